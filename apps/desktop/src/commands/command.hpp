@@ -1,0 +1,56 @@
+#pragma once
+// What a command handler sees and answers. A call carries its name, the camelCase arguments
+// object, the application state once start-up has built it, and the shell's channel factory.
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "json.hpp"
+
+#include "error.hpp"
+
+namespace mirevast {
+struct AppState;
+}
+
+namespace mirevast::commands {
+
+// A stream of tagged JSON messages towards the front end, in order.
+class Channel {
+ public:
+  virtual ~Channel() = default;
+  virtual void send(const Json& message) = 0;
+};
+
+// Builds the channel for the value the front end sent under the key "channel";
+// nullptr when the value does not name a channel of this shell.
+using ChannelFactory = std::function<std::shared_ptr<Channel>(const Json& channel_value)>;
+
+// The failure value the front end's promise is rejected with: the object form of a
+// CommandError, or a plain text (argument refusals, unknown command).
+struct Failure {
+  Json value;
+
+  Failure(const CommandError& error) : value(into_invoke_error(error)) {}  // NOLINT
+  static Failure text(std::string text) { return Failure(Json(std::move(text))); }
+
+ private:
+  explicit Failure(Json v) : value(std::move(v)) {}
+};
+
+using Outcome = std::expected<Json, Failure>;
+
+struct Call {
+  std::string_view name;
+  Json args;  // always an object (an absent body is {})
+  AppState* state = nullptr;
+  ChannelFactory channels;
+};
+
+using Responder = std::function<void(Outcome)>;
+using Handler = std::function<Outcome(Call&)>;
+
+}  // namespace mirevast::commands

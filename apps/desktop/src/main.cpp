@@ -1,0 +1,5 @@
+#include "shell/entry.hpp"
+
+int main(int argc, char** argv) {
+  return mirevast::shell::run(argc, argv);
+}

@@ -1,0 +1,93 @@
+#include "provider_catalogues.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace mirevast {
+
+namespace {
+
+struct OrderflowProvider {
+  std::string_view id, name, coverage;
+  bool implemented;
+};
+
+constexpr std::array kOrderflowProviders = {
+    OrderflowProvider{"databento", "Databento", "US-Futures/Aktien, echtes MBO/Tick-Feed", true},
+    OrderflowProvider{"polygon", "Polygon.io", "US-Aktien/Optionen, Trades- und Quotes-Feed",
+                      false},
+    OrderflowProvider{"broker_specific", "Broker-eigener Feed (z. B. Rithmic, CQG)",
+                      "Futures-Broker mit DOM/Footprint-Zugang", false},
+};
+
+struct NewsProvider {
+  std::string_view id, name;
+  bool implemented;
+};
+
+constexpr std::array kNewsProviders = {
+    NewsProvider{"finnhub", "Finnhub", true},
+    NewsProvider{"trading_economics", "Trading Economics", false},
+    NewsProvider{"fmp", "Financial Modeling Prep", false},
+};
+
+struct CalendarProvider {
+  std::string_view id, name;
+  bool available;
+  std::string_view note, limitation;  // empty limitation: none
+};
+
+constexpr std::array kCalendarProviders = {
+    CalendarProvider{
+        "google", "Google Calendar", true,
+        "Google Kalender → Einstellungen → Kalender integrieren → Geheime Adresse im iCal-Format.",
+        ""},
+    CalendarProvider{"microsoft", "Microsoft 365 / Outlook", true,
+                     "Outlook → Einstellungen → Kalender → Freigegebene Kalender → Kalender "
+                     "veröffentlichen → ICS-Link.",
+                     ""},
+    CalendarProvider{
+        "apple", "Apple / iCloud", true,
+        "iCloud Kalender → Kalender freigeben → Öffentlicher Kalender → Link kopieren.", ""},
+    CalendarProvider{
+        "caldav", "CalDAV", true,
+        "Die .ics-Adresse deines CalDAV-Servers (Nextcloud, Fastmail, eigener Server).", ""},
+    CalendarProvider{"timetree", "TimeTree", false,
+                     "TimeTree hat seine Programmierschnittstelle am 22.12.2023 abgeschaltet und "
+                     "bietet keinen Kalender-Link an. Eine echte Verbindung ist von außen nicht "
+                     "möglich — eine vorgetäuschte wäre schlimmer als keine.",
+                     "TIMETREE_EXTERNAL_PROVIDER_LIMITATION"},
+};
+
+}  // namespace
+
+Json orderflow_providers_json() {
+  Json out = Json::array();
+  for (const auto& p : kOrderflowProviders) {
+    out.push_back(
+        {{"id", p.id}, {"name", p.name}, {"coverage", p.coverage}, {"implemented", p.implemented}});
+  }
+  return out;
+}
+
+Json news_providers_json() {
+  Json out = Json::array();
+  for (const auto& p : kNewsProviders) {
+    out.push_back({{"id", p.id}, {"name", p.name}, {"implemented", p.implemented}});
+  }
+  return out;
+}
+
+Json calendar_providers_json() {
+  Json out = Json::array();
+  for (const auto& p : kCalendarProviders) {
+    out.push_back({{"id", p.id},
+                   {"name", p.name},
+                   {"available", p.available},
+                   {"note", p.note},
+                   {"limitation", p.limitation.empty() ? Json(nullptr) : Json(p.limitation)}});
+  }
+  return out;
+}
+
+}  // namespace mirevast

@@ -1,0 +1,58 @@
+#include "shell/bridge_guard.hpp"
+
+#include <array>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+namespace mirevast::shell {
+
+BridgeGuard::BridgeGuard(std::string token, std::uint16_t port)
+    : token_(std::move(token)),
+      host_(fmt::format("127.0.0.1:{}", port)),
+      origin_(fmt::format("http://127.0.0.1:{}", port)) {}
+
+Verdict BridgeGuard::check_origin(std::string_view host,
+                                  std::optional<std::string_view> origin) const {
+  if (host != host_) {
+    return Verdict::forbidden;
+  }
+  if (origin && *origin != origin_) {
+    return Verdict::forbidden;
+  }
+  return Verdict::allowed;
+}
+
+Verdict BridgeGuard::check_token(std::string_view authorization) const {
+  constexpr std::string_view kScheme = "Bearer ";
+  if (!authorization.starts_with(kScheme)) {
+    return Verdict::unauthorized;
+  }
+  std::string_view given = authorization.substr(kScheme.size());
+  if (given.size() != token_.size() ||
+      CRYPTO_memcmp(given.data(), token_.data(), token_.size()) != 0) {
+    return Verdict::unauthorized;
+  }
+  return Verdict::allowed;
+}
+
+std::string BridgeGuard::address() const {
+  return fmt::format("http://{}/#token={}", host_, token_);
+}
+
+std::string random_token() {
+  std::array<unsigned char, 32> bytes{};
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    throw std::runtime_error("no random source for the bridge token");
+  }
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    out += fmt::format("{:02x}", b);
+  }
+  return out;
+}
+
+}  // namespace mirevast::shell

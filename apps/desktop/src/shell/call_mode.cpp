@@ -1,0 +1,173 @@
+#include "shell/call_mode.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lib.hpp"
+
+namespace mirevast::shell {
+
+namespace {
+
+// Whole lines only: channel messages and answers come from several threads.
+class LinePrinter {
+ public:
+  void print(std::string_view line) {
+    std::lock_guard lock(mutex_);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+
+ private:
+  std::mutex mutex_;
+};
+
+class PrintingEvents : public EventSink {
+ public:
+  explicit PrintingEvents(LinePrinter& out) : out_(out) {}
+  void emit(std::string_view name, const Json& payload) override {
+    out_.print("event " + std::string(name) + " " + payload.dump());
+  }
+
+ private:
+  LinePrinter& out_;
+};
+
+class PrintingChannel : public commands::Channel {
+ public:
+  explicit PrintingChannel(LinePrinter& out) : out_(out) {}
+  void send(const Json& message) override { out_.print("channel " + message.dump()); }
+
+ private:
+  LinePrinter& out_;
+};
+
+std::string failure_text(const Json& failure) {
+  return failure.is_string() ? failure.get<std::string>() : failure.dump();
+}
+
+struct Result {
+  bool ok;
+  std::string text;
+};
+
+// Dispatches one command and waits for its answer.
+Result call_and_wait(App& app, LinePrinter& out, std::string_view command,
+                     std::string_view json_args) {
+  Json args = Json::parse(json_args, nullptr, false);
+  if (args.is_discarded() || !args.is_object()) {
+    return {false, "Die Argumente müssen ein JSON-Objekt sein."};
+  }
+  commands::Call call;
+  call.name = command;
+  call.args = std::move(args);
+  call.state = app.state.get();
+  call.channels = [&out](const Json&) { return std::make_shared<PrintingChannel>(out); };
+
+  std::promise<Result> answered;
+  auto result = answered.get_future();
+  bool handled = commands::dispatch_command(
+      app.registry, *app.tasks, std::move(call), [&answered](commands::Outcome outcome) {
+        if (outcome) {
+          answered.set_value({true, outcome->dump()});
+        } else {
+          answered.set_value({false, failure_text(outcome.error().value)});
+        }
+      });
+  if (!handled) {
+    return {false, commands::not_found_text(command)};
+  }
+  return result.get();
+}
+
+std::expected<std::unique_ptr<App>, std::string> start(LinePrinter& out) {
+  auto app = setup_app(std::make_shared<PrintingEvents>(out));
+  if (!app) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
+  }
+  return app;
+}
+
+// Splits "<command> <json>"; the JSON may be left out.
+std::pair<std::string_view, std::string_view> split_command(std::string_view line) {
+  auto space = line.find(' ');
+  if (space == std::string_view::npos) {
+    return {line, "{}"};
+  }
+  return {line.substr(0, space), line.substr(space + 1)};
+}
+
+}  // namespace
+
+int run_single_call(std::string_view command, std::string_view json_args) {
+  LinePrinter out;
+  auto app = start(out);
+  if (!app) {
+    return 1;
+  }
+  Result result = call_and_wait(**app, out, command, json_args);
+  out.print(result.text);
+  (*app)->tasks->stop();
+  return result.ok ? 0 : 1;
+}
+
+int run_call_script(std::string_view path) {
+  std::ifstream file{std::string(path)};
+  if (!file) {
+    std::fprintf(stderr, "cannot read script %.*s\n", static_cast<int>(path.size()), path.data());
+    return 2;
+  }
+  LinePrinter out;
+  auto app = start(out);
+  if (!app) {
+    return 1;
+  }
+  std::atomic<bool> all_ok = true;
+  auto report = [&](std::string_view command, const Result& result) {
+    out.print(std::string(result.ok ? "answer " : "error ") + std::string(command) + " " +
+              result.text);
+    if (!result.ok) {
+      all_ok = false;
+    }
+  };
+
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line[0] != '#') {
+      lines.push_back(std::move(line));
+    }
+  }
+  std::vector<std::thread> delayed;
+  for (const std::string& text : lines) {
+    std::string_view line = text;
+    if (line.starts_with("after ")) {
+      line.remove_prefix(6);
+      auto space = line.find(' ');
+      int ms = std::stoi(std::string(line.substr(0, space)));
+      std::string rest(space == std::string_view::npos ? "" : line.substr(space + 1));
+      delayed.emplace_back([&, ms, rest] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        auto [command, json] = split_command(rest);
+        report(command, call_and_wait(**app, out, command, json));
+      });
+      continue;
+    }
+    auto [command, json] = split_command(line);
+    report(command, call_and_wait(**app, out, command, json));
+  }
+  for (auto& thread : delayed) {
+    thread.join();
+  }
+  (*app)->tasks->stop();
+  return all_ok ? 0 : 1;
+}
+
+}  // namespace mirevast::shell

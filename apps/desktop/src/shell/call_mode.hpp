@@ -1,0 +1,18 @@
+#pragma once
+// `mirevast call`: the start-up without a window, then one command (or a script of commands),
+// with channel messages, events and answers printed on standard output, a line each.
+
+#include <string_view>
+
+namespace mirevast::shell {
+
+// Prints the answer as JSON, or the failure (a refusal as its plain text, a command error as
+// its JSON object); exits 1 on a failure.
+int run_single_call(std::string_view command, std::string_view json_args);
+
+// One "<command> <json>" per line, run in order; a line "after <ms> <command> <json>" runs
+// concurrently after the delay. Answers print as "answer <command> <json>" or
+// "error <command> <failure>"; exits 1 when any command failed.
+int run_call_script(std::string_view path);
+
+}  // namespace mirevast::shell

@@ -1,0 +1,42 @@
+#pragma once
+// Fans events and channel messages out to every connected event stream of serve mode.
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mirevast::shell {
+
+class EventHub {
+ public:
+  class Subscription {
+   public:
+    // Waits up to the timeout for the next message; nullopt on time-out or when closed.
+    std::optional<std::string> next(std::chrono::milliseconds timeout);
+    bool closed() const;
+
+   private:
+    friend class EventHub;
+    mutable std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::string> queue_;
+    bool closed_ = false;
+  };
+
+  std::shared_ptr<Subscription> subscribe();
+  void unsubscribe(const std::shared_ptr<Subscription>& subscription);
+  void publish(const std::string& message);
+  void close_all();
+
+ private:
+  // A subscriber that stops reading must not grow without bound.
+  static constexpr std::size_t kMaxQueued = 10000;
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<Subscription>> subscribers_;
+};
+
+}  // namespace mirevast::shell

@@ -1,0 +1,12 @@
+#pragma once
+// `mirevast --serve`: the start-up without a window and a bridge over HTTP on 127.0.0.1 only.
+// Every bridge request must carry the per-run token; foreign hosts and origins are refused.
+
+#include <cstdint>
+
+namespace mirevast::shell {
+
+// Port 0 picks a free one. Prints "http://127.0.0.1:<port>/#token=<token>" once listening.
+int run_serve_mode(std::uint16_t port);
+
+}  // namespace mirevast::shell
