@@ -6,6 +6,7 @@
 
 #include "app_dirs.hpp"
 #include "build_info.hpp"
+#include "commands/diagnostics_commands.hpp"
 #include "commands/system_commands.hpp"
 #include "logging.hpp"
 
@@ -54,6 +55,7 @@ std::expected<std::filesystem::path, std::string> prepare_data_dir() {
 
 void register_all_commands(commands::CommandRegistry& registry) {
   commands::register_system_commands(registry);
+  commands::register_diagnostics_commands(registry);
 }
 
 std::expected<std::unique_ptr<App>, std::string> setup_app(std::shared_ptr<EventSink> events) {

@@ -1,0 +1,50 @@
+#include "utf8.hpp"
+
+#include <cstdint>
+
+#include <unicode/utf8.h>
+
+namespace mirevast::text {
+
+namespace {
+
+bool is_continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+bool is_char_boundary(std::string_view text, std::size_t pos) {
+  return pos == text.size() || (pos < text.size() && !is_continuation(text[pos]));
+}
+
+std::size_t next_char_boundary(std::string_view text, std::size_t pos) {
+  ++pos;
+  while (pos < text.size() && is_continuation(text[pos])) {
+    ++pos;
+  }
+  return pos;
+}
+
+std::string_view utf8_prefix(std::string_view text, std::size_t chars) {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < text.size() && seen < chars; ++seen) {
+    end = next_char_boundary(text, end);
+  }
+  return text.substr(0, end);
+}
+
+bool is_valid_utf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace mirevast::text
