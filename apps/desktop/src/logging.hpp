@@ -1,11 +1,13 @@
 #pragma once
-// Structured log events: a level, a target (the module that logs), a message and named fields.
-// Every line passes the redaction of log_redaction.hpp before it reaches the file.
+// Structured log events: a level, a target (the module that logs), a message and named fields,
+// plus the spans entered on the logging thread. Every line passes the redaction of
+// log_redaction.hpp before a background thread appends it to the day's file.
 
 #include <expected>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,7 +40,11 @@ inline void debug(std::string_view target, std::string_view message,
   log_event(Level::debug, target, message, fields);
 }
 
-// Keeps the background writer alive; releasing it flushes what the writer still holds.
+// Whether an event at this level would be written (cheap; lets callers skip building fields).
+bool enabled(Level level);
+
+// Keeps the background writer alive; releasing it writes out what the queue still holds and
+// stops logging for the rest of the process.
 class LogGuard {
  public:
   LogGuard() = default;
@@ -48,7 +54,11 @@ class LogGuard {
   std::shared_ptr<void> writer_;
 };
 
-// Sets up the daily files in log_dir as the process-wide default, once.
+// The lowest level written for a filter text in spdlog's SPDLOG_LEVEL form ("debug",
+// "info,mirevast=trace"); nullopt when nothing is written ("off"). Unset or unparsable: info.
+std::optional<Level> parse_level_filter(std::optional<std::string_view> value);
+
+// Sets up the daily files in log_dir as the process-wide default, once; a second call aborts.
 // Fails with "log directory is writable" when the folder cannot be used.
 std::expected<LogGuard, std::string> init_logging(const std::filesystem::path& log_dir);
 

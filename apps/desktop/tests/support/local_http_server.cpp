@@ -1,0 +1,52 @@
+#include "support/local_http_server.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace mirevast::testing {
+
+LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& add_routes) {
+  add_routes(server_);
+  // stop() waits for idle keep-alive connections to time out; keep that wait short.
+  server_.set_keep_alive_timeout(1);
+  const int port = server_.bind_to_any_port("127.0.0.1");
+  if (port <= 0) {
+    throw std::runtime_error("test server cannot bind");
+  }
+  port_ = static_cast<std::uint16_t>(port);
+  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  // stop() before the loop has started would be lost and the join would hang.
+  while (!server_.is_running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+LocalHttpServer::~LocalHttpServer() {
+  server_.stop();
+  thread_.join();
+}
+
+std::string LocalHttpServer::url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::uint16_t unused_local_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::runtime_error("no free loopback port");
+  }
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+}  // namespace mirevast::testing
