@@ -9,7 +9,9 @@
 #include "lib.hpp"
 #include "logging.hpp"
 #include "shell/bridge_guard.hpp"
+#include "shell/embedded_files.hpp"
 #include "shell/event_hub.hpp"
+#include "shell/front_end_requests.hpp"
 
 namespace mirevast::shell {
 
@@ -46,7 +48,7 @@ class HubChannel : public commands::Channel {
 
 bool guard_request(const BridgeGuard& guard, const httplib::Request& req, httplib::Response& res,
                    bool needs_token) {
-  std::optional<std::string_view> origin;
+  std::optional<std::string> origin;
   if (req.has_header("Origin")) {
     origin = req.get_header_value("Origin");
   }
@@ -95,6 +97,19 @@ void answer_bridge_call(App& app, EventHub& hub, const httplib::Request& req,
   res.set_content(result ? result->dump() : result.error().value.dump(), kJson);
 }
 
+void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request& req,
+                     httplib::Response& res) {
+  auto file = resolve_front_end_request(files, req.path);
+  if (!file) {
+    res.status = 404;
+    return;
+  }
+  if (file->policy) {
+    res.set_header("Content-Security-Policy", *file->policy);
+  }
+  res.set_content(std::move(file->body), file->content_type);
+}
+
 void stream_events(EventHub& hub, httplib::Response& res) {
   auto subscription = hub.subscribe();
   res.set_header("Cache-Control", "no-store");
@@ -125,6 +140,8 @@ int run_serve_mode(std::uint16_t port) {
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(32); };
   server.set_payload_max_length(kMaxRequestBody);
+  // Headers and body go out in separate writes; without this, delayed ACKs add 40 ms a call.
+  server.set_tcp_nodelay(true);
   int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : port;
   if (port != 0 && !server.bind_to_port("127.0.0.1", port)) {
     bound = -1;
@@ -143,6 +160,12 @@ int run_serve_mode(std::uint16_t port) {
   server.Get("/events", [&](const httplib::Request& req, httplib::Response& res) {
     if (guard_request(guard, req, res, true)) {
       stream_events(hub, res);
+    }
+  });
+  EmbeddedFrontEndFiles front_end(embedded_front_end());
+  server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    if (guard_request(guard, req, res, false)) {
+      serve_front_end(front_end, req, res);
     }
   });
 

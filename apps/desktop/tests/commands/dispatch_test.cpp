@@ -1,0 +1,124 @@
+// The dispatch road: exact names only, synchronous answers inside the call, asynchronous ones
+// from a task, and an answer even when a body throws.
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <stdexcept>
+
+#include "commands/args.hpp"
+#include "commands/registry.hpp"
+#include "task_pool.hpp"
+
+namespace mirevast::commands {
+namespace {
+
+Outcome echo_message(Call& call) {
+  auto message = required_text(call, "message");
+  if (!message) {
+    return std::unexpected(message.error());
+  }
+  return Json(*message);
+}
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  DispatchTest() {
+    registry.add({"echo_message_sync", Kind::sync, 1, false, echo_message});
+    registry.add({"echo_message_async", Kind::async, 1, false, echo_message});
+    registry.add({"throwing_command", Kind::async, 1, false,
+                  [](Call&) -> Outcome { throw std::runtime_error("boom"); }});
+    registry.add({"no_data_command", Kind::async_no_data, 1, false,
+                  [](Call& call) -> Outcome { return Json(call.args.size()); }});
+  }
+
+  // Dispatches and waits; nullopt when the name was not handled.
+  std::optional<Outcome> call(std::string name, Json args) {
+    std::promise<Outcome> answered;
+    auto future = answered.get_future();
+    Call c{name, std::move(args), nullptr, nullptr};
+    bool handled = dispatch_command(registry, pool, std::move(c), [&](Outcome outcome) {
+      answered.set_value(std::move(outcome));
+    });
+    if (!handled) {
+      return std::nullopt;
+    }
+    return future.get();
+  }
+
+  TaskPool pool{2, 1};
+  CommandRegistry registry;
+};
+
+TEST_F(DispatchTest, UnknownNamesAreNotHandled) {
+  for (const std::string& name :
+       std::vector<std::string>{"echo_message", "ECHO_MESSAGE_SYNC", "echo_message_sync ", "short",
+                                std::string(39, 'a'), ""}) {
+    EXPECT_FALSE(call(name, Json::object()).has_value()) << name;
+  }
+  EXPECT_EQ(not_found_text("web_searc"), "Command web_searc not found");
+}
+
+TEST_F(DispatchTest, SynchronousCommandAnswersBeforeDispatchReturns) {
+  bool answered = false;
+  Call c{"echo_message_sync", Json{{"message", "hallo"}}, nullptr, nullptr};
+  dispatch_command(registry, pool, std::move(c), [&](Outcome outcome) {
+    answered = true;
+    EXPECT_EQ(*outcome, Json("hallo"));
+  });
+  EXPECT_TRUE(answered);
+}
+
+TEST_F(DispatchTest, ArgumentRefusalsNameKeyAndCommand) {
+  auto missing = call("echo_message_async", Json::object());
+  ASSERT_TRUE(missing && !*missing);
+  EXPECT_EQ(missing->error().value,
+            Json("invalid args `message` for command `echo_message_async`: command "
+                 "echo_message_async missing required key message"));
+
+  auto wrong_type = call("echo_message_async", Json{{"message", 5}});
+  ASSERT_TRUE(wrong_type && !*wrong_type);
+  EXPECT_EQ(wrong_type->error().value,
+            Json("invalid args `message` for command `echo_message_async`: invalid type: "
+                 "integer `5`, expected a string"));
+
+  auto null_value = call("echo_message_async", Json{{"message", nullptr}});
+  ASSERT_TRUE(null_value && !*null_value);
+  EXPECT_NE(null_value->error().value.get<std::string>().find("missing required key"),
+            std::string::npos);
+}
+
+TEST_F(DispatchTest, ThrowingBodyStillAnswersWithCommandError) {
+  auto outcome = call("throwing_command", Json::object());
+  ASSERT_TRUE(outcome && !*outcome);
+  const Json& failure = outcome->error().value;
+  ASSERT_TRUE(failure.is_object());
+  EXPECT_FALSE(failure["message"].get<std::string>().empty());
+  EXPECT_FALSE(failure.contains("code"));
+}
+
+TEST_F(DispatchTest, CommandWithoutRequestDataSeesNoArguments) {
+  auto outcome = call("no_data_command", Json{{"anything", 1}, {"more", 2}});
+  ASSERT_TRUE(outcome && *outcome);
+  EXPECT_EQ(**outcome, Json(0));
+}
+
+TEST(CommandErrorForm, CodeIsLeftOutWhenAbsent) {
+  EXPECT_EQ(into_invoke_error(new_command_error("x")).dump(), R"({"message":"x"})");
+  EXPECT_EQ(into_invoke_error(with_error_code("x", "write_refused")).dump(),
+            R"({"message":"x","code":"write_refused"})");
+}
+
+TEST(CommandErrorForm, WriteCodes) {
+  EXPECT_EQ(default_write_refused_code(with_error_code("x", "intent_mismatch")).code,
+            "intent_mismatch");
+  EXPECT_EQ(default_write_refused_code(new_command_error("x")).code, "write_refused");
+  EXPECT_EQ(flag_unconfirmed_write(with_error_code("Cloud nicht erreichbar: t", "a")).code,
+            "unconfirmed_write");
+  EXPECT_EQ(
+      flag_unconfirmed_write(new_command_error("Unerwartete Antwort vom Cloud-Dienst: t")).code,
+      std::nullopt);
+}
+
+}  // namespace
+}  // namespace mirevast::commands

@@ -1,0 +1,106 @@
+#include "support/temp_profile.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace mirevast::testing {
+
+namespace {
+
+std::filesystem::path make_temp_root() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "mirevast-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp failed");
+  }
+  return pattern;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (auto& t : texts) {
+    out.push_back(t.data());
+  }
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+TempProfile::TempProfile() : root_(make_temp_root()) {}
+
+TempProfile::~TempProfile() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::filesystem::path TempProfile::data_dir() const {
+  return root_ / "data" / "com.kelmaro.app";
+}
+
+std::filesystem::path TempProfile::log_dir() const {
+  return root_ / "state" / "com.kelmaro.app" / "logs";
+}
+
+std::vector<std::string> TempProfile::environment() const {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string_view entry(*e);
+    if (!entry.starts_with("HOME=") && !entry.starts_with("XDG_DATA_HOME=") &&
+        !entry.starts_with("XDG_STATE_HOME=")) {
+      env.emplace_back(entry);
+    }
+  }
+  env.push_back("HOME=" + root_.string());
+  env.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
+  env.push_back("XDG_STATE_HOME=" + (root_ / "state").string());
+  return env;
+}
+
+SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::string>& args) {
+  std::vector<std::string> argv_texts{MIREVAST_BINARY};
+  argv_texts.insert(argv_texts.end(), args.begin(), args.end());
+  std::vector<std::string> env_texts = profile.environment();
+  auto argv = c_strings(argv_texts);
+  auto envp = c_strings(env_texts);
+
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  if (rc != 0) {
+    close(pipe_fds[0]);
+    throw std::runtime_error("posix_spawn failed");
+  }
+  return {pid, pipe_fds[0]};
+}
+
+ProgramResult run_program(const TempProfile& profile, const std::vector<std::string>& args) {
+  SpawnedProgram child = spawn_program(profile, args);
+  ProgramResult result;
+  char buffer[4096];
+  for (ssize_t n; (n = read(child.stdout_fd, buffer, sizeof buffer)) > 0;) {
+    result.out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(child.stdout_fd);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace mirevast::testing

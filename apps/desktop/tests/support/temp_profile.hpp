@@ -1,0 +1,44 @@
+#pragma once
+// A throw-away user profile: HOME and the XDG folders point into a fresh temporary folder,
+// so the program under test never touches the real user's data or logs.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mirevast::testing {
+
+class TempProfile {
+ public:
+  TempProfile();
+  ~TempProfile();
+  TempProfile(const TempProfile&) = delete;
+  TempProfile& operator=(const TempProfile&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path data_dir() const;  // …/data/com.kelmaro.app
+  std::filesystem::path log_dir() const;   // …/state/com.kelmaro.app/logs
+  // "NAME=value" entries for a child's environment, on top of the current one.
+  std::vector<std::string> environment() const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+struct ProgramResult {
+  int exit_code = -1;
+  std::string out;  // standard output
+};
+
+struct SpawnedProgram {
+  int pid = -1;
+  int stdout_fd = -1;  // the read end of the child's standard output
+};
+
+// Starts the built program with the arguments; the caller reads and reaps it.
+SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::string>& args);
+
+// Runs the built program with the arguments and waits for it.
+ProgramResult run_program(const TempProfile& profile, const std::vector<std::string>& args);
+
+}  // namespace mirevast::testing
