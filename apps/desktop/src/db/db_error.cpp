@@ -1,0 +1,13 @@
+#include "db/db_error.hpp"
+
+namespace mirevast::db {
+
+DbError engine_error(sqlite3* db) {
+  return DbError{DbErrorKind::engine, sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+}
+
+DbError row_not_found_error() {
+  return DbError{DbErrorKind::row_not_found, SQLITE_DONE, "row not found"};
+}
+
+}  // namespace mirevast::db

@@ -1,0 +1,197 @@
+#include "db/migrations.hpp"
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "db/statement.hpp"
+
+namespace mirevast::db {
+
+namespace {
+
+using Checksum = std::array<unsigned char, 48>;
+
+struct AppliedVersion {
+  std::int64_t version;
+  bool success;
+  std::vector<unsigned char> checksum;
+};
+
+constexpr std::string_view kCreateRecord = R"(
+CREATE TABLE IF NOT EXISTS schema_migrations (
+  version INTEGER PRIMARY KEY,
+  description TEXT NOT NULL,
+  installed_at TEXT NOT NULL DEFAULT (datetime('now')),
+  success INTEGER NOT NULL,
+  checksum BLOB NOT NULL,
+  duration_ns INTEGER NOT NULL
+))";
+
+constexpr std::string_view kSelectApplied =
+    "SELECT version, success, checksum FROM schema_migrations ORDER BY version";
+
+constexpr std::string_view kInsertApplied =
+    "INSERT INTO schema_migrations (version, description, success, checksum, duration_ns) "
+    "VALUES (?, ?, 1, ?, ?)";
+
+Checksum sha384(std::string_view text) {
+  Checksum digest{};
+  unsigned int size = 0;
+  EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_sha384(), nullptr);
+  return digest;
+}
+
+MigrationError record_error(const DbError& error) {
+  return MigrationError{MigrationErrorKind::record, 0,
+                        fmt::format("the migration record could not be used: {}", error.message)};
+}
+
+std::expected<std::vector<AppliedVersion>, MigrationError> read_applied(sqlite3* db) {
+  if (auto created = execute_script(db, kCreateRecord); !created) {
+    return std::unexpected(record_error(created.error()));
+  }
+  auto stmt = Statement::prepare(db, kSelectApplied);
+  if (!stmt) {
+    return std::unexpected(record_error(stmt.error()));
+  }
+  std::vector<AppliedVersion> applied;
+  for (;;) {
+    auto row = stmt->step();
+    if (!row) {
+      return std::unexpected(record_error(row.error()));
+    }
+    if (!*row) {
+      return applied;
+    }
+    applied.push_back({stmt->column_int64(0), stmt->column_int64(1) != 0, stmt->column_blob(2)});
+  }
+}
+
+const Migration* find_migration(std::span<const Migration> migrations, std::int64_t version) {
+  const auto it = std::find_if(migrations.begin(), migrations.end(),
+                               [version](const Migration& m) { return m.version == version; });
+  return it == migrations.end() ? nullptr : &*it;
+}
+
+// Steps 1 and 2 of every run: the record must describe a history this build can continue.
+std::expected<void, MigrationError> check_applied(std::span<const AppliedVersion> applied,
+                                                  std::span<const Migration> migrations) {
+  for (const auto& entry : applied) {
+    if (!entry.success) {
+      return std::unexpected(MigrationError{
+          MigrationErrorKind::failed_earlier, entry.version,
+          fmt::format("migration {} is recorded as not completed; the database needs repair "
+                      "before it can be used",
+                      entry.version)});
+    }
+  }
+  for (const auto& entry : applied) {
+    const Migration* carried = find_migration(migrations, entry.version);
+    if (carried == nullptr) {
+      return std::unexpected(MigrationError{
+          MigrationErrorKind::unknown_version, entry.version,
+          fmt::format("migration {} was applied by a newer build of the program; this build "
+                      "does not know it",
+                      entry.version)});
+    }
+    const Checksum expected = sha384(carried->sql);
+    if (!std::equal(expected.begin(), expected.end(), entry.checksum.begin(),
+                    entry.checksum.end())) {
+      return std::unexpected(MigrationError{
+          MigrationErrorKind::changed_checksum, entry.version,
+          fmt::format("migration {} ({}) differs from the text applied to this database",
+                      entry.version, carried->description)});
+    }
+  }
+  return {};
+}
+
+bool is_applied(std::span<const AppliedVersion> applied, std::int64_t version) {
+  return std::any_of(applied.begin(), applied.end(),
+                     [version](const AppliedVersion& a) { return a.version == version; });
+}
+
+void roll_back(sqlite3* db) {
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+MigrationError statement_error(const Migration& migration, const DbError& error) {
+  return MigrationError{MigrationErrorKind::failed_statement, migration.version,
+                        fmt::format("migration {} ({}) failed: {}", migration.version,
+                                    migration.description, error.message)};
+}
+
+std::expected<void, DbError> record_applied(sqlite3* db, const Migration& migration,
+                                            std::chrono::nanoseconds duration) {
+  auto stmt = Statement::prepare(db, kInsertApplied);
+  if (!stmt) {
+    return std::unexpected(stmt.error());
+  }
+  const Checksum checksum = sha384(migration.sql);
+  stmt->bind_int64(1, migration.version)
+      .bind_text(2, migration.description)
+      .bind_blob(3, checksum)
+      .bind_int64(4, duration.count());
+  return stmt->run();
+}
+
+// Step 3 for one version: the script and its record commit together or not at all.
+std::expected<void, MigrationError> apply_one(sqlite3* db, const Migration& migration) {
+  if (auto begun = execute_script(db, "BEGIN IMMEDIATE"); !begun) {
+    return std::unexpected(statement_error(migration, begun.error()));
+  }
+  const auto started = std::chrono::steady_clock::now();
+  if (auto ran = execute_script(db, migration.sql); !ran) {
+    roll_back(db);
+    return std::unexpected(statement_error(migration, ran.error()));
+  }
+  const auto duration = std::chrono::steady_clock::now() - started;
+  if (auto recorded = record_applied(db, migration, duration); !recorded) {
+    roll_back(db);
+    return std::unexpected(record_error(recorded.error()));
+  }
+  if (auto committed = execute_script(db, "COMMIT"); !committed) {
+    roll_back(db);
+    return std::unexpected(statement_error(migration, committed.error()));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<void, MigrationError> apply_migrations(sqlite3* db,
+                                                     std::span<const Migration> migrations,
+                                                     std::int64_t last_version) {
+  auto applied = read_applied(db);
+  if (!applied) {
+    return std::unexpected(applied.error());
+  }
+  if (auto fits = check_applied(*applied, migrations); !fits) {
+    return std::unexpected(fits.error());
+  }
+  for (const auto& migration : migrations) {
+    if (migration.version > last_version || is_applied(*applied, migration.version)) {
+      continue;
+    }
+    if (auto done = apply_one(db, migration); !done) {
+      return std::unexpected(done.error());
+    }
+  }
+  return {};
+}
+
+std::expected<void, MigrationError> run_migrations(sqlite3* db) {
+  return apply_migrations(db, embedded_migrations());
+}
+
+std::expected<void, MigrationError> run_migrations_up_to(sqlite3* db, std::int64_t last_version) {
+  return apply_migrations(db, embedded_migrations(), last_version);
+}
+
+}  // namespace mirevast::db
