@@ -1,0 +1,86 @@
+#include "db/cipher/connection.hpp"
+
+#include "db/cipher/format.hpp"
+#include "db/cipher/key_handoff.hpp"
+#include "db/cipher/redact.hpp"
+#include "db/cipher/reserve.hpp"
+#include "db/cipher/sql_text.hpp"
+#include "db/cipher/vfs.hpp"
+
+namespace mirevast::db::cipher {
+namespace {
+
+Error open_error(sqlite3* db, int rc) {
+  return Error{rc, redact_key_text(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+}
+
+// SQLite reads nothing before the first statement; this one proves the key.
+std::expected<void, Error> check_readable(sqlite3* db) {
+  if (auto done = execute(db, "PRAGMA temp_store = MEMORY"); !done)
+    return done;
+  return execute(db, "SELECT count(*) FROM main.sqlite_schema");
+}
+
+// VACUUM INTO gives the copy the reserve the main database asks for: raised for the time of
+// an encrypted copy of a plain database, then put back.
+class RequestedReserve {
+ public:
+  RequestedReserve(sqlite3* db, int reserve) : db_(db), previous_(reserve) {
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_RESERVE_BYTES, &previous_);
+  }
+  ~RequestedReserve() { sqlite3_file_control(db_, "main", SQLITE_FCNTL_RESERVE_BYTES, &previous_); }
+  RequestedReserve(const RequestedReserve&) = delete;
+  RequestedReserve& operator=(const RequestedReserve&) = delete;
+
+ private:
+  sqlite3* db_;
+  int previous_;
+};
+
+}  // namespace
+
+std::expected<Connection, Error> open(const std::filesystem::path& path,
+                                      const std::optional<Key>& key, int flags) {
+  if (auto registered = register_vfs(); !registered)
+    return std::unexpected(registered.error());
+  sqlite3* raw = nullptr;
+  int rc = SQLITE_OK;
+  {
+    KeyHandoff handoff(key);
+    rc = sqlite3_open_v2(path.c_str(), &raw, flags, kVfsName);
+  }
+  Connection db(raw);
+  if (rc != SQLITE_OK)
+    return std::unexpected(open_error(raw, rc));
+  if (key)
+    request_cipher_reserve(db.get(), "main");
+  if (auto readable = check_readable(db.get()); !readable) {
+    return std::unexpected(readable.error());
+  }
+  return db;
+}
+
+std::expected<void, Error> attach(sqlite3* db, const std::filesystem::path& path,
+                                  std::string_view schema, const std::optional<Key>& key) {
+  const std::string name = quote_identifier(schema);
+  {
+    KeyHandoff handoff(key);
+    if (auto done = execute_with_text(db, "ATTACH DATABASE ?1 AS " + name, path.string()); !done) {
+      return done;
+    }
+  }
+  if (key)
+    request_cipher_reserve(db, std::string(schema).c_str());
+  return {};
+}
+
+std::expected<void, Error> vacuum_into(sqlite3* db, const std::filesystem::path& path,
+                                       const std::optional<Key>& key) {
+  std::optional<RequestedReserve> reserve;
+  if (key)
+    reserve.emplace(db, static_cast<int>(kReserveSize));
+  KeyHandoff handoff(key);
+  return execute_with_text(db, "VACUUM INTO ?1", path.string());
+}
+
+}  // namespace mirevast::db::cipher

@@ -1,0 +1,194 @@
+#include "db/cipher/database_io.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "logging.hpp"
+
+namespace mirevast::db::cipher {
+namespace {
+
+constexpr std::string_view kLogTarget = "db::cipher";
+
+using Bytes = std::uint8_t*;
+
+int read_raw(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+  return file->pMethods->xRead(file, buffer, amount, offset);
+}
+
+int write_raw(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+  return file->pMethods->xWrite(file, buffer, amount, offset);
+}
+
+std::uint32_t page_number_at(sqlite3_int64 offset) {
+  return static_cast<std::uint32_t>(offset / static_cast<sqlite3_int64>(kPageSize)) + 1;
+}
+
+bool is_whole_page(int amount, sqlite3_int64 offset) {
+  return amount == static_cast<int>(kPageSize) &&
+         offset % static_cast<sqlite3_int64>(kPageSize) == 0;
+}
+
+// SQLite's page-size and reserve bytes of page 1: the codec needs 4096-byte pages with room
+// for IV and HMAC, or it would overwrite the end of every page.
+bool has_cipher_layout(const std::uint8_t* page1) {
+  const unsigned page_size = page1[16] << 8 | page1[17];
+  return page_size == kPageSize && page1[20] == kReserveSize;
+}
+
+void report_unauthentic_page(std::string_view file_kind, std::uint32_t pgno) {
+  logging::warn(kLogTarget, "page authentication failed",
+                {{"file", std::string(file_kind)}, {"page", std::to_string(pgno)}});
+}
+
+// Reads page `pgno` whole and decrypts it into `page`.
+int read_page(DatabaseCodec& codec, sqlite3_file* file, std::uint32_t pgno, Bytes page) {
+  const int rc = read_raw(file, page, kPageSize, (sqlite3_int64{pgno} - 1) * kPageSize);
+  if (rc == SQLITE_IOERR_SHORT_READ) {
+    // Past the end: SQLite expects zeros, and a torn tail is no page at all.
+    std::memset(page, 0, kPageSize);
+    return rc;
+  }
+  if (rc != SQLITE_OK)
+    return rc;
+  Salt salt{};
+  std::memcpy(salt.data(), page, kSaltSize);
+  auto page_codec = pgno == 1 ? codec.codec_for_salt(salt) : codec.codec_for_file();
+  if (!page_codec)
+    return page_codec.error();
+  if (!(*page_codec)->decrypt(pgno, page)) {
+    report_unauthentic_page("database", pgno);
+    return pgno == 1 ? SQLITE_NOTADB : SQLITE_CORRUPT;
+  }
+  return SQLITE_OK;
+}
+
+// A read that is not one whole page: SQLite probes the header of page 1 this way (at open and
+// for the change counter). A page that does not authenticate reads as absent, so that the
+// real read of the page reports the failure.
+int read_part(DatabaseCodec& codec, sqlite3_file* file, Bytes buffer, int amount,
+              sqlite3_int64 offset) {
+  while (amount > 0) {
+    const std::uint32_t pgno = page_number_at(offset);
+    const auto within = static_cast<std::size_t>(offset % kPageSize);
+    const int take = static_cast<int>(std::min<std::size_t>(amount, kPageSize - within));
+    const int rc = read_page(codec, file, pgno, codec.scratch());
+    if (rc != SQLITE_OK) {
+      std::memset(buffer, 0, amount);
+      return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT ? SQLITE_IOERR_SHORT_READ : rc;
+    }
+    std::memcpy(buffer, codec.scratch() + within, take);
+    buffer += take;
+    offset += take;
+    amount -= take;
+  }
+  return SQLITE_OK;
+}
+
+// Without a key the file is plain, but SQLite's header probe at open must not read the salt
+// and ciphertext of an encrypted file as a page size: such a header reads as absent, so a key
+// given later by the pragma still finds the pager in its defaults.
+int read_unkeyed(sqlite3_file* file, Bytes buffer, int amount, sqlite3_int64 offset) {
+  const int rc = read_raw(file, buffer, amount, offset);
+  const bool header_probe =
+      offset == 0 && amount >= static_cast<int>(kSaltSize) && amount < static_cast<int>(kPageSize);
+  if (rc == SQLITE_OK && header_probe &&
+      std::memcmp(buffer, kPlainHeader.data(), kPlainHeader.size()) != 0) {
+    std::memset(buffer, 0, amount);
+    return SQLITE_IOERR_SHORT_READ;
+  }
+  return rc;
+}
+
+bool is_journal_page(int amount, sqlite3_int64 offset) {
+  // Headers sit on sector boundaries; a page image follows its 4-byte page number, so it
+  // starts 4 bytes past a multiple of 8.
+  return amount == static_cast<int>(kPageSize) && offset % 8 == 4;
+}
+
+struct JournalRecord {
+  std::uint32_t pgno;
+  PageCodec* codec;
+};
+
+// The page number stored just before the image, and the codec of the database.
+std::expected<JournalRecord, int> journal_record(DatabaseCodec& codec, sqlite3_file* file,
+                                                 sqlite3_int64 offset) {
+  std::uint8_t raw[4];
+  const int rc = read_raw(file, raw, sizeof raw, offset - 4);
+  if (rc != SQLITE_OK)
+    return std::unexpected(rc == SQLITE_IOERR_SHORT_READ ? SQLITE_IOERR : rc);
+  auto page_codec = codec.codec_for_file();
+  if (!page_codec)
+    return std::unexpected(page_codec.error());
+  const std::uint32_t pgno = std::uint32_t{raw[0]} << 24 | std::uint32_t{raw[1]} << 16 |
+                             std::uint32_t{raw[2]} << 8 | raw[3];
+  return JournalRecord{pgno, *page_codec};
+}
+
+}  // namespace
+
+int read_database(DatabaseCodec& codec, sqlite3_file* file, void* buffer, int amount,
+                  sqlite3_int64 offset) {
+  const auto bytes = static_cast<Bytes>(buffer);
+  if (!codec.keyed())
+    return read_unkeyed(file, bytes, amount, offset);
+  if (is_whole_page(amount, offset))
+    return read_page(codec, file, page_number_at(offset), bytes);
+  return read_part(codec, file, bytes, amount, offset);
+}
+
+int write_database(DatabaseCodec& codec, sqlite3_file* file, const void* buffer, int amount,
+                   sqlite3_int64 offset) {
+  if (!codec.keyed())
+    return write_raw(file, buffer, amount, offset);
+  const auto plain = static_cast<const std::uint8_t*>(buffer);
+  const std::uint32_t pgno = page_number_at(offset);
+  if (!is_whole_page(amount, offset) || (pgno == 1 && !has_cipher_layout(plain))) {
+    logging::error(kLogTarget,
+                   "encrypted database write refused: needs 4096-byte pages with 80 "
+                   "reserved bytes");
+    return SQLITE_IOERR_WRITE;
+  }
+  auto page_codec = codec.codec_for_file();
+  if (!page_codec)
+    return page_codec.error();
+  if (!(*page_codec)->encrypt(pgno, plain, codec.scratch()))
+    return SQLITE_IOERR_WRITE;
+  return write_raw(file, codec.scratch(), amount, offset);
+}
+
+int read_journal(DatabaseCodec& codec, sqlite3_file* file, void* buffer, int amount,
+                 sqlite3_int64 offset) {
+  const int rc = read_raw(file, buffer, amount, offset);
+  if (rc != SQLITE_OK || !codec.keyed() || !is_journal_page(amount, offset))
+    return rc;
+  const auto record = journal_record(codec, file, offset);
+  if (!record)
+    return record.error();
+  // An image that does not authenticate stops the rollback with an error: reading it as the
+  // end of the journal would delete the journal with the transaction half undone.
+  if (!record->codec->decrypt(record->pgno, static_cast<Bytes>(buffer))) {
+    report_unauthentic_page("journal", record->pgno);
+    return SQLITE_NOTADB;
+  }
+  return SQLITE_OK;
+}
+
+int write_journal(DatabaseCodec& codec, sqlite3_file* file, const void* buffer, int amount,
+                  sqlite3_int64 offset) {
+  if (!codec.keyed() || !is_journal_page(amount, offset)) {
+    return write_raw(file, buffer, amount, offset);
+  }
+  const auto record = journal_record(codec, file, offset);
+  if (!record)
+    return record.error();
+  if (!record->codec->encrypt(record->pgno, static_cast<const std::uint8_t*>(buffer),
+                              codec.scratch())) {
+    return SQLITE_IOERR_WRITE;
+  }
+  return write_raw(file, codec.scratch(), amount, offset);
+}
+
+}  // namespace mirevast::db::cipher

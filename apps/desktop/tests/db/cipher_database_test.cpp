@@ -1,0 +1,146 @@
+// Encrypted database files as they lie on disk: format, wrong keys, damaged pages, the pragma.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "db/cipher_fixture.hpp"
+
+namespace mirevast::db::cipher {
+namespace {
+
+using namespace testing;
+
+const std::string kMarker = "Zahlungsreferenz-4711-vertraulich";
+
+void fill(sqlite3* db, int rows) {
+  exec(db, "CREATE TABLE IF NOT EXISTS notes(id INTEGER PRIMARY KEY, body TEXT)");
+  exec(db, "BEGIN");
+  for (int i = 0; i < rows; ++i) {
+    exec(db, "INSERT INTO notes(body) VALUES ('" + kMarker + " " + std::to_string(i) + "')");
+  }
+  exec(db, "COMMIT");
+}
+
+void flip_byte(const std::filesystem::path& path, std::streamoff at) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekg(at);
+  const char byte = static_cast<char>(file.get() ^ 0x40);
+  file.seekp(at);
+  file.put(byte);
+}
+
+TEST(CipherDatabase, AFileWrittenWithAKeyIsEncryptedInTheReferenceFormat) {
+  ScratchDir dir;
+  const auto path = dir / "kelmaro.db";
+  {
+    auto db = open_or_fail(path, raw_key());
+    fill(db.get(), 500);
+  }
+  const std::string bytes = file_bytes(path);
+  EXPECT_FALSE(starts_plain(bytes));
+  EXPECT_EQ(bytes.size() % kPageSize, 0u);
+  EXPECT_GT(bytes.size(), 4 * kPageSize);
+  EXPECT_EQ(bytes.find(kMarker), std::string::npos);
+  EXPECT_EQ(run_decoder(path), 0);
+
+  auto db = open_or_fail(path, raw_key());
+  EXPECT_EQ(query_text(db.get(), "SELECT count(*) FROM notes"), "500");
+  EXPECT_EQ(query_text(db.get(), "PRAGMA integrity_check"), "ok");
+}
+
+TEST(CipherDatabase, AKeyThatDoesNotFitFailsAndLeavesTheFileAsItWas) {
+  ScratchDir dir;
+  const auto path = dir / "kelmaro.db";
+  {
+    auto db = open_or_fail(path, raw_key());
+    fill(db.get(), 50);
+  }
+  const std::string before = sha256_of(file_bytes(path));
+  const std::string wrong_literal = "x'" + std::string(64, '7') + "'";
+  for (const auto& key :
+       {Key::parse(wrong_literal), Key::parse("passwort"), std::optional<Key>{}}) {
+    const auto db = open(path, key);
+    ASSERT_FALSE(db.has_value());
+    EXPECT_EQ(db.error().code, SQLITE_NOTADB);
+    EXPECT_EQ(db.error().message.find(std::string(64, '7')), std::string::npos);
+  }
+  EXPECT_EQ(sha256_of(file_bytes(path)), before);
+}
+
+TEST(CipherDatabase, AChangedByteOnDiskIsAnErrorNeverData) {
+  ScratchDir dir;
+  const auto path = dir / "kelmaro.db";
+  {
+    auto db = open_or_fail(path, raw_key());
+    fill(db.get(), 500);
+  }
+  const auto last_page = static_cast<std::streamoff>(file_bytes(path).size() - kPageSize);
+  flip_byte(path, last_page + 100);
+  EXPECT_EQ(run_decoder(path), 1);
+  {
+    auto db = open_or_fail(path, raw_key());
+    const std::string result = query_text(db.get(), "SELECT group_concat(body) FROM notes");
+    EXPECT_EQ(result, "error: database disk image is malformed");
+    EXPECT_EQ(sqlite3_errcode(db.get()), SQLITE_CORRUPT);
+  }
+  flip_byte(path, 200);  // page 1
+  const auto db = open(path, raw_key());
+  ASSERT_FALSE(db.has_value());
+  EXPECT_EQ(db.error().code, SQLITE_NOTADB);
+}
+
+// The pool keys its connections in SQL, as the reference implementation is keyed.
+TEST(CipherDatabase, ThePragmaKeysAConnectionOpenedThroughTheVfs) {
+  ASSERT_TRUE(register_vfs().has_value());
+  ScratchDir dir;
+  struct Case {
+    std::string file;
+    std::string pragma;
+    std::optional<Key> key;
+  } cases[] = {
+      {"raw.db", "PRAGMA key = \"" + key_literal() + "\"", raw_key()},
+      {"pass.db", "PRAGMA key = 'Mein Passwort'", Key::parse("Mein Passwort")},
+  };
+  for (const auto& c : cases) {
+    const auto path = dir / c.file;
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, kDefaultOpenFlags, kVfsName), SQLITE_OK);
+    Connection db(raw);
+    EXPECT_EQ(query_text(db.get(), c.pragma), "ok");
+    fill(db.get(), 20);
+    db.reset();
+
+    EXPECT_FALSE(starts_plain(file_bytes(path))) << c.file;
+    if (c.key->kind() == Key::Kind::raw)
+      EXPECT_EQ(run_decoder(path), 0);
+    auto reopened = open_or_fail(path, c.key);
+    EXPECT_EQ(query_text(reopened.get(), "SELECT count(*) FROM notes"), "20") << c.file;
+  }
+}
+
+TEST(CipherDatabase, WithoutAKeyTheFileIsPlainSqlite) {
+  ScratchDir dir;
+  const auto path = dir / "plain.db";
+  {
+    auto db = open_or_fail(path, std::nullopt);
+    fill(db.get(), 10);
+  }
+  EXPECT_TRUE(starts_plain(file_bytes(path)));
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  Connection stock(raw);
+  EXPECT_EQ(query_text(stock.get(), "SELECT count(*) FROM notes"), "10");
+}
+
+TEST(CipherDatabase, WalIsRefusedForAnEncryptedDatabase) {
+  ScratchDir dir;
+  auto db = open_or_fail(dir / "kelmaro.db", raw_key());
+  fill(db.get(), 1);
+  EXPECT_EQ(query_text(db.get(), "PRAGMA journal_mode = WAL"),
+            "error: WAL journal mode is not supported for encrypted databases");
+  EXPECT_EQ(query_text(db.get(), "PRAGMA journal_mode"), "delete");
+}
+
+}  // namespace
+}  // namespace mirevast::db::cipher

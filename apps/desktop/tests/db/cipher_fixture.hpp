@@ -1,0 +1,100 @@
+#pragma once
+// Shared pieces of the cipher tests: a scratch folder, a fixed raw key, the bytes on disk,
+// and short SQL helpers.
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "db/cipher/cipher.hpp"
+#include "db/cipher/format.hpp"
+
+namespace mirevast::db::cipher::testing {
+
+inline const std::string kHexKey =
+    "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
+
+inline std::string key_literal() {
+  return "x'" + kHexKey + "'";
+}
+inline Key raw_key() {
+  return *Key::parse(key_literal());
+}
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "cipher-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchDir() { std::filesystem::remove_all(path_); }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::string sha256_of(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+  return std::string(reinterpret_cast<char*>(digest), length);
+}
+
+inline bool starts_plain(const std::string& bytes) {
+  return bytes.compare(0, kPlainHeader.size(), kPlainHeader) == 0;
+}
+
+inline void exec(sqlite3* db, const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    ADD_FAILURE() << sql << ": " << (message ? message : "?");
+  }
+  sqlite3_free(message);
+}
+
+// The first column of the first row, or "error: …".
+inline std::string query_text(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  std::string result;
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(statement, 0);
+    result = text ? reinterpret_cast<const char*>(text) : "";
+  } else if (rc != SQLITE_DONE) {
+    result = std::string("error: ") + sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(statement);
+  return result;
+}
+
+inline Connection open_or_fail(const std::filesystem::path& path, const std::optional<Key>& key) {
+  auto db = open(path, key);
+  EXPECT_TRUE(db.has_value()) << (db ? "" : db.error().message);
+  return db ? std::move(*db) : Connection{};
+}
+
+// Exit status of the independent decoder run over `path` with the fixed key.
+inline int run_decoder(const std::filesystem::path& path) {
+  const std::string command = std::string("/usr/bin/python3 ") + MIREVAST_TEST_SOURCE_DIR +
+                              "/db/sqlcipher_decode.py '" + path.string() + "' " + kHexKey +
+                              " > /dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace mirevast::db::cipher::testing
