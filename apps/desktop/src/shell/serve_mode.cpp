@@ -107,7 +107,13 @@ void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request&
   if (file->policy) {
     res.set_header("Content-Security-Policy", *file->policy);
   }
-  res.set_content(std::move(file->body), file->content_type);
+  // Sent as a sized stream: httplib would otherwise compress every text file again on each
+  // request, at Brotli's slowest setting.
+  auto body = std::make_shared<const std::string>(std::move(file->body));
+  res.set_content_provider(body->size(), file->content_type,
+                           [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             return sink.write(body->data() + offset, length);
+                           });
 }
 
 void stream_events(EventHub& hub, httplib::Response& res) {

@@ -1,0 +1,77 @@
+#include "shell/front_end_requests.hpp"
+
+#include <array>
+
+#include "logging.hpp"
+#include "shell/security_policy.hpp"
+
+namespace mirevast::shell {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::shell::front_end";
+constexpr std::string_view kEntryDocument = "/index.html";
+
+std::string_view content_type_of(std::string_view path) {
+  struct Type {
+    std::string_view extension;
+    std::string_view content_type;
+  };
+  static constexpr std::array<Type, 4> kTypes{{
+      {".html", "text/html; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".png", "image/png"},
+  }};
+  for (const Type& type : kTypes) {
+    if (path.ends_with(type.extension)) {
+      return type.content_type;
+    }
+  }
+  return "application/octet-stream";
+}
+
+// "/", "", "a//b/" become "index.html", "index.html", "a//b" (without the leading slash).
+std::string normalised(std::string_view request_path) {
+  std::string path(request_path);
+  for (char& c : path) {
+    if (c == '\\') {
+      c = '/';
+    }
+  }
+  std::size_t first = path.find_first_not_of('/');
+  if (first == std::string::npos) {
+    return "index.html";
+  }
+  std::size_t last = path.find_last_not_of('/');
+  return path.substr(first, last - first + 1);
+}
+
+std::optional<FrontEndResponse> respond(const EmbeddedFrontEndFiles& files, std::string path) {
+  auto body = files.read_file(path);
+  if (!body) {
+    return std::nullopt;
+  }
+  FrontEndResponse response{path, std::move(*body), std::string(content_type_of(path)), {}};
+  if (path.ends_with(".html")) {
+    auto digests = files.policy_digests(path);
+    response.policy = policy_with_script_digests(digests);
+  }
+  return response;
+}
+
+}  // namespace
+
+std::optional<FrontEndResponse> resolve_front_end_request(const EmbeddedFrontEndFiles& files,
+                                                          std::string_view request_path) {
+  std::string path = "/" + normalised(request_path);
+  for (std::string candidate : {path, path + ".html", path + "/index.html"}) {
+    if (auto response = respond(files, std::move(candidate))) {
+      return response;
+    }
+  }
+  logging::info(kTarget, "serving the entry document for an unknown path", {{"path", path}});
+  return respond(files, std::string(kEntryDocument));
+}
+
+}  // namespace mirevast::shell

@@ -1,0 +1,38 @@
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { chromium, type Page } from "playwright-core";
+
+export interface OpenBrowser {
+  newPage: (width?: number, height?: number) => Promise<Page>;
+  close: () => Promise<void>;
+}
+
+// Debian's Chromium, headless, on a fresh profile that talks to nothing but the test server.
+export async function openBrowser(): Promise<OpenBrowser> {
+  const profile = mkdtempSync(join(tmpdir(), "mirevast-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+  return {
+    newPage: async (width = 1200, height = 800) => {
+      const page = await context.newPage();
+      await page.setViewportSize({ width, height });
+      return page;
+    },
+    close: async () => {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}

@@ -1,0 +1,145 @@
+import { createHash } from "node:crypto";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { request } from "node:http";
+import { fileURLToPath } from "node:url";
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { median, scriptSizes } from "./figures";
+import { startServe, type Served } from "./serve";
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+const dist = fileURLToPath(new URL("../../dist/", import.meta.url));
+
+let served: Served;
+let chromium: OpenBrowser;
+
+beforeAll(async () => {
+  served = await startServe();
+  chromium = await openBrowser();
+});
+afterAll(async () => {
+  await chromium?.close();
+  await served?.stop();
+});
+
+// A page that records every script it loaded and every policy violation it hit.
+async function openFrame(width = 1200, height = 800) {
+  const page = await chromium.newPage(width, height);
+  const scripts = new Map<string, string>();
+  const problems: string[] = [];
+  page.on("response", async (response) => {
+    if (response.url().endsWith(".js")) scripts.set(response.url(), sha256(await response.body()));
+  });
+  page.on("console", (message) => {
+    if (message.type() === "error") problems.push(message.text());
+  });
+  page.on("pageerror", (error) => problems.push(error.message));
+  return { page, scripts, problems };
+}
+
+const sha256 = (bytes: Buffer) => `'sha256-${createHash("sha256").update(bytes).digest("base64")}'`;
+const frameText = (page: Page) => page.locator(".mv-frame").innerText();
+
+describe("the served front end", () => {
+  it("boots the German frame, asks the runtime mode and hides the token", async () => {
+    const { page, problems } = await openFrame();
+    const runtimeMode = page.waitForResponse((r) => r.url().endsWith("/ipc/get_runtime_mode"));
+    await page.goto(served.address);
+    expect((await runtimeMode).status()).toBe(200);
+    expect(await (await runtimeMode).json()).toBe("production_cloud");
+    await page.getByText("Kein Konto verbunden").waitFor();
+    expect(await frameText(page)).toContain("Vollbild");
+    expect(page.url()).toBe(`${served.origin}/`);
+    expect(await page.evaluate(() => sessionStorage.getItem("mirevast.serve-token"))).toBe(served.token);
+    expect(await page.title()).toBe("Mirevast");
+    mkdirSync(artifacts, { recursive: true });
+    await page.screenshot({ path: `${artifacts}frame.png` });
+    expect(problems).toEqual([]);
+    await page.close();
+  });
+
+  it("switches to English and keeps the bridge across a reload", async () => {
+    const { page, problems } = await openFrame();
+    await page.goto(served.address);
+    await page.getByText("Kein Konto verbunden").waitFor();
+    await page.evaluate(() => localStorage.setItem("mirevast.locale", "en"));
+    const runtimeMode = page.waitForResponse((r) => r.url().endsWith("/ipc/get_runtime_mode"));
+    await page.reload();
+    expect((await runtimeMode).status()).toBe(200);
+    await page.getByText("No account connected").waitFor();
+    expect(await frameText(page)).toContain("Fullscreen");
+    expect(await frameText(page)).not.toContain("Vollbild");
+    expect(problems).toEqual([]);
+    await page.evaluate(() => localStorage.removeItem("mirevast.locale"));
+    await page.close();
+  });
+
+  it("replaces an unknown route by the start page", async () => {
+    const { page } = await openFrame();
+    await page.goto(served.address);
+    await page.getByText("Kein Konto verbunden").waitFor();
+    await page.evaluate(() => (window.location.hash = "#/x"));
+    await page.waitForFunction(() => window.location.hash === "#/");
+    await page.goto(`${served.origin}/#/x`);
+    await page.waitForFunction(() => window.location.hash === "#/");
+    await page.close();
+  });
+
+  it("sends the policy with one digest per script, matching what the page loads", async () => {
+    const { page, scripts } = await openFrame();
+    const document = page.waitForResponse((r) => r.url() === `${served.origin}/`);
+    await page.goto(served.address);
+    await page.getByText("Kein Konto verbunden").waitFor();
+    const policy = (await document).headers()["content-security-policy"];
+    const digests = policy.match(/'sha256-[A-Za-z0-9+/]{43}='/g) ?? [];
+    expect(policy).toMatch(/^default-src 'self'; script-src 'self'( 'sha256-[^']+')+; style-src 'self' 'unsafe-inline'; /);
+    expect(digests).toHaveLength(scriptSizes(dist).length);
+    expect(scripts.size).toBeGreaterThan(0);
+    for (const digest of scripts.values()) expect(digests).toContain(digest);
+    await page.close();
+  });
+
+  it("refuses documents to a foreign host", async () => {
+    const status = await new Promise<number>((resolve, reject) => {
+      const url = new URL(served.origin);
+      request({ host: url.hostname, port: url.port, path: "/", headers: { Host: "evil.example" } }, (res) => {
+        res.resume();
+        resolve(res.statusCode ?? 0);
+      })
+        .on("error", reject)
+        .end();
+    });
+    expect(status).toBe(403);
+  });
+
+  it("reports its figures", async () => {
+    const { page } = await openFrame();
+    await page.goto(served.address);
+    await page.getByText("Kein Konto verbunden").waitFor();
+    // Time from the start of navigation to the first paint after the frame appeared.
+    await page.addInitScript(() => {
+      new MutationObserver((_changes, observer) => {
+        if (!document.querySelector(".mv-frame")) return;
+        observer.disconnect();
+        requestAnimationFrame(() => Object.assign(window, { framePainted: performance.now() }));
+      }).observe(document, { childList: true, subtree: true });
+    });
+    const loads: number[] = [];
+    for (let i = 0; i < 10; i += 1) {
+      await page.reload();
+      loads.push(await (await page.waitForFunction(() => (window as unknown as { framePainted?: number }).framePainted)).jsonValue() as number);
+    }
+    const [main, ...chunks] = scriptSizes(dist);
+    const figures = {
+      mainModule: main,
+      largestChunk: chunks.sort((a, b) => b.raw - a.raw)[0] ?? null,
+      firstFrameMsMedian: Math.round(median(loads) * 10) / 10,
+      firstFrameMs: loads.map((ms) => Math.round(ms)),
+    };
+    writeFileSync(`${artifacts}figures.json`, `${JSON.stringify(figures, null, 2)}\n`);
+    console.log(JSON.stringify(figures));
+    expect(main.raw).toBeLessThan(800 * 1024);
+    await page.close();
+  });
+});

@@ -1,0 +1,28 @@
+// The real frame with one extra page that always fails, and the command client exposed to the
+// test: served by the test itself on the program's origin, so it talks to the real bridge.
+import { createRoot } from "react-dom/client";
+import { StrictMode } from "react";
+import { api } from "../../src/client/api";
+import { errorCode, errorMessage } from "../../src/client/errors";
+import { pickTransport } from "../../src/client/pickTransport";
+import { setTransport } from "../../src/client/transport";
+import { AppRoot } from "../../src/shell/AppRoot";
+import { pages } from "../../src/shell/pages";
+import { createAppRouter } from "../../src/shell/router";
+import "../../src/styles/index.css";
+import { initTexts } from "../../src/texts/i18n";
+
+function FaultyPage(): never {
+  throw new Error("Absichtlich kaputt für test@example.de");
+}
+
+initTexts();
+setTransport(pickTransport());
+Object.assign(window, { harness: { api, errorMessage, errorCode } });
+
+const router = createAppRouter([...pages, { path: "faulty", routeLabel: "Testseite", Page: FaultyPage }]);
+createRoot(document.getElementById("root") as HTMLElement).render(
+  <StrictMode>
+    <AppRoot router={router} />
+  </StrictMode>,
+);

@@ -1,0 +1,86 @@
+import { Channel } from "./channel";
+import { EventStream, type StreamFrame } from "./eventStream";
+import type { Transport } from "./transport";
+
+// Messages of a channel travel on the event stream, which may trail the command's answer.
+const channelDrainMs = 2000;
+
+async function readJson(response: Response): Promise<{ value: unknown } | null> {
+  try {
+    return { value: JSON.parse(await response.text()) };
+  } catch {
+    return null;
+  }
+}
+
+// 200 carries the result; 400 and 404 carry the failure value itself. Anything else is the
+// bridge refusing or breaking, reported as a plain text like the shell's own refusals.
+function failureOf(status: number, body: { value: unknown } | null): unknown {
+  if ((status === 400 || status === 404) && body) return body.value;
+  if (status === 401 || status === 403) return "Die Verbindung zum Programm wurde abgelehnt.";
+  return `Unerwartete Antwort des Programms (HTTP ${status}).`;
+}
+
+function channelsIn(args: Record<string, unknown>): Channel[] {
+  return Object.values(args).filter((value): value is Channel => value instanceof Channel);
+}
+
+// The serve-mode bridge: POST /ipc/<command> and one server-sent-event stream.
+export function createHttpBridge(token: string): Transport {
+  const authorization = `Bearer ${token}`;
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  const channels = new Map<string, { channel: Channel; received: number }>();
+
+  const dispatch = (frame: StreamFrame) => {
+    if (frame.kind === "event" && frame.name) {
+      listeners.get(frame.name)?.forEach((handler) => handler(frame.payload));
+    } else if (frame.kind === "channel") {
+      const open = channels.get(String(frame.id));
+      if (open) open.channel.receive(open.received++, frame.message);
+    }
+  };
+  const stream = new EventStream(authorization, dispatch);
+
+  const track = (channel: Channel) => {
+    channels.set(String(channel.id), { channel, received: 0 });
+    channel.onRelease = () => channels.delete(String(channel.id));
+  };
+  const finish = (channel: Channel) =>
+    setTimeout(() => channel.end((channels.get(String(channel.id))?.received ?? 0) - 1), channelDrainMs);
+
+  const post = async (name: string, args: Record<string, unknown>) => {
+    let response: Response;
+    try {
+      response = await fetch(`/ipc/${name}`, {
+        method: "POST",
+        headers: { Authorization: authorization, "Content-Type": "application/json" },
+        body: JSON.stringify(args, (_key, value: unknown) => (value instanceof Channel ? value.id : value)),
+      });
+    } catch {
+      throw "Das Programm ist nicht erreichbar.";
+    }
+    const body = await readJson(response);
+    if (response.ok) return body?.value ?? null;
+    throw failureOf(response.status, body);
+  };
+
+  return {
+    async invoke(name, args) {
+      const streaming = channelsIn(args);
+      if (streaming.length === 0) return post(name, args);
+      await stream.open();
+      streaming.forEach(track);
+      try {
+        return await post(name, args);
+      } finally {
+        streaming.forEach(finish);
+      }
+    },
+    listen(event, handler) {
+      const set = listeners.get(event) ?? new Set();
+      listeners.set(event, set.add(handler));
+      void stream.open();
+      return () => void set.delete(handler);
+    },
+  };
+}

@@ -1,0 +1,8 @@
+import { createHttpBridge } from "./httpBridge";
+import { takeServeToken } from "./serveToken";
+import type { Transport } from "./transport";
+
+// Chosen once at start, before the router reads the address.
+export function pickTransport(): Transport {
+  return createHttpBridge(takeServeToken() ?? "");
+}

@@ -1,0 +1,24 @@
+// The one way the front end reaches the back end; which bridge carries it is chosen at start.
+export interface Transport {
+  invoke(name: string, args: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: (payload: unknown) => void): () => void;
+}
+
+let current: Transport | null = null;
+
+export function setTransport(transport: Transport): void {
+  current = transport;
+}
+
+function transport(): Transport {
+  if (!current) throw new Error("No command bridge was chosen at start");
+  return current;
+}
+
+export function invoke<T>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  return transport().invoke(name, args) as Promise<T>;
+}
+
+export function listen<T = unknown>(event: string, handler: (payload: T) => void): () => void {
+  return transport().listen(event, handler as (payload: unknown) => void);
+}

@@ -1,0 +1,19 @@
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import { pickTransport } from "./client/pickTransport";
+import { setTransport } from "./client/transport";
+import { AppRoot } from "./shell/AppRoot";
+import { createAppRouter } from "./shell/router";
+import { followAccount } from "./shell/sessionStore";
+import "./styles/index.css";
+import { initTexts } from "./texts/i18n";
+
+initTexts();
+setTransport(pickTransport());
+followAccount();
+
+createRoot(document.getElementById("root") as HTMLElement).render(
+  <StrictMode>
+    <AppRoot router={createAppRouter()} />
+  </StrictMode>,
+);

@@ -1,0 +1,27 @@
+import { useTranslation } from "react-i18next";
+import { useSessionStore } from "./sessionStore";
+
+export function accountName(displayName: string | null, email: string | null): string | null {
+  const trimmed = displayName?.trim();
+  if (trimmed) return trimmed;
+  return email ? email.split("@")[0] : null;
+}
+
+export function AccountCard() {
+  const { t } = useTranslation("shell");
+  const email = useSessionStore((s) => s.email);
+  const displayName = useSessionStore((s) => s.displayName);
+  const name = accountName(displayName, email) ?? t("account.noAccount");
+  return (
+    <div className="mv-account">
+      <span className="mv-account__name" title={name}>
+        {name}
+      </span>
+      {email && (
+        <span className="mv-account__email" title={email}>
+          {email}
+        </span>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,15 @@
+import { useTranslation } from "react-i18next";
+import { NavLinkItem } from "./NavLinkItem";
+import type { NavigationEntry } from "./navigation";
+
+export function BottomNav({ entries }: { entries: readonly NavigationEntry[] }) {
+  const { t } = useTranslation("shell");
+  if (entries.length === 0) return null;
+  return (
+    <nav className="mv-bottom-nav" aria-label={t("ariaMainNav")}>
+      {entries.map((entry) => (
+        <NavLinkItem key={entry.path} entry={entry} className="mv-bottom-nav__entry" />
+      ))}
+    </nav>
+  );
+}

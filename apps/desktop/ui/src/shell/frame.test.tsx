@@ -1,0 +1,117 @@
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { lazy } from "react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installFakeTransport } from "../testing/fakeTransport";
+import { resetStores } from "../testing/resetStores";
+import { LineIcon } from "../ui/LineIcon";
+import { AppRoot } from "./AppRoot";
+import type { PageDefinition } from "./navigation";
+import { createAppRouter } from "./router";
+import { useSessionStore } from "./sessionStore";
+
+const icon = (
+  <LineIcon>
+    <circle cx="12" cy="12" r="8" />
+  </LineIcon>
+);
+
+function Faulty(): never {
+  throw new Error("Seite kaputt");
+}
+
+const testPages: PageDefinition[] = [
+  { path: "/", routeLabel: "die Startseite", Page: () => <p>Start</p>, nav: { labelKey: "nav.home", icon, section: "primary" } },
+  { path: "banking", routeLabel: "Banking", Page: () => <p>Konto</p>, nav: { labelKey: "nav.banking", icon, section: "modules", accent: "banking" } },
+  { path: "settings", routeLabel: "Einstellungen", Page: () => <p>Einstellungen</p>, nav: { labelKey: "nav.settings", icon, section: "primary" } },
+  { path: "settings/admin", routeLabel: "Admin", Page: () => <p>Admin</p> },
+  { path: "faulty", routeLabel: "Kaputt", Page: Faulty },
+  {
+    path: "unreachable",
+    routeLabel: "Fern",
+    Page: lazy(() => Promise.reject(new TypeError("Failed to fetch dynamically imported module"))),
+  },
+];
+
+function renderFrame(hash: string, pages: PageDefinition[] = testPages) {
+  window.history.replaceState(null, "", `/${hash}`);
+  return render(<AppRoot router={createAppRouter(pages)} />);
+}
+
+let bridge: ReturnType<typeof installFakeTransport>;
+
+beforeEach(() => {
+  bridge = installFakeTransport({
+    get_runtime_mode: () => "production_cloud",
+    record_client_error: () => null,
+  });
+  vi.spyOn(console, "error").mockImplementation(() => {});
+  vi.spyOn(console, "warn").mockImplementation(() => {});
+});
+afterEach(resetStores);
+
+describe("the frame", () => {
+  it("boots with the runtime mode and shows the empty frame in German", async () => {
+    renderFrame("", []);
+    await screen.findByText("Kein Konto verbunden");
+    expect(useSessionStore.getState()).toMatchObject({ booted: true, runtimeMode: "production_cloud" });
+    expect(screen.getByRole("button", { name: /Vollbild/ }).title).toBe("Vollbild (F11)");
+    expect(screen.getByAltText("Mirevast")).toBeTruthy();
+    expect(screen.queryByRole("heading", { name: "Übersicht" })).toBeNull();
+    expect(screen.queryByRole("navigation", { name: "Hauptnavigation" })).toBeNull();
+  });
+
+  it("opens even when the session check fails", async () => {
+    bridge = installFakeTransport({});
+    renderFrame("", []);
+    await screen.findByText("Kein Konto verbunden");
+    expect(useSessionStore.getState()).toMatchObject({ booted: true, runtimeMode: null });
+  });
+
+  it("replaces an unknown path by the start page", async () => {
+    renderFrame("#/x");
+    await screen.findByText("Start");
+    expect(window.location.hash).toBe("#/");
+  });
+
+  it("lists the sections with entries and marks the active one", async () => {
+    renderFrame("#/settings/admin");
+    await screen.findByText("Admin");
+    expect(screen.getByRole("heading", { name: "Übersicht" })).toBeTruthy();
+    expect(screen.getByRole("heading", { name: "Module" })).toBeTruthy();
+    expect(screen.queryByRole("heading", { name: "Tools" })).toBeNull();
+    const active = screen.getAllByRole("link").filter((link) => link.getAttribute("aria-current") === "page");
+    expect(active.map((link) => link.getAttribute("href"))).toEqual(["#/settings", "#/settings"]);
+  });
+
+  it("keeps a failing page inside its area, reports it and leads home", async () => {
+    renderFrame("#/faulty");
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("„Kaputt“ konnte nicht geladen werden");
+    expect(screen.getByText("Kein Konto verbunden")).toBeTruthy();
+    await waitFor(() =>
+      expect(bridge.invoke).toHaveBeenCalledWith("record_client_error", expect.objectContaining({ label: "Kaputt", message: "Error: Seite kaputt" })),
+    );
+    fireEvent.click(screen.getByRole("button", { name: "Zur Startseite" }));
+    await screen.findByText("Start");
+  });
+
+  it("shows the module error view when a page cannot be fetched", async () => {
+    renderFrame("#/unreachable");
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("„Fern“ konnte nicht geladen werden");
+    expect(screen.getAllByRole("link").length).toBeGreaterThan(0);
+  });
+
+  it("toggles fullscreen once while F11 is held", async () => {
+    const request = vi.fn(async () => {});
+    document.documentElement.requestFullscreen = request;
+    renderFrame("", []);
+    await screen.findByText("Kein Konto verbunden");
+    act(() => {
+      fireEvent.keyDown(window, { key: "F11" });
+      fireEvent.keyDown(window, { key: "F11", repeat: true });
+      fireEvent.keyDown(window, { key: "F11", repeat: true });
+    });
+    expect(request).toHaveBeenCalledOnce();
+  });
+});

@@ -1,0 +1,36 @@
+import type { ComponentType, ReactNode } from "react";
+import type { ModuleAccent } from "../ui/moduleColours";
+
+export type NavigationSection = "primary" | "modules" | "tools";
+export const navigationSections: readonly NavigationSection[] = ["primary", "modules", "tools"];
+
+export interface NavigationEntry {
+  path: string;
+  labelKey: string;
+  icon: ReactNode;
+  section: NavigationSection;
+  accent?: ModuleAccent;
+}
+
+// A page of the route table; `path` is "/" for the index page, else the route path without
+// the leading slash. Pages with `nav` also appear in the navigation.
+export interface PageDefinition {
+  path: string;
+  routeLabel: string;
+  Page: ComponentType;
+  nav?: Omit<NavigationEntry, "path">;
+}
+
+export const settingsPath = "/settings";
+
+export function navigationEntriesOf(pages: readonly PageDefinition[]): NavigationEntry[] {
+  return pages.flatMap((page) =>
+    page.nav ? [{ ...page.nav, path: page.path === "/" ? "/" : `/${page.path}` }] : [],
+  );
+}
+
+// "/" is active only on itself; every other entry also on the paths below it.
+export function isEntryActive(entryPath: string, currentPath: string): boolean {
+  if (entryPath === "/") return currentPath === "/";
+  return currentPath === entryPath || currentPath.startsWith(`${entryPath}/`);
+}

@@ -1,0 +1,28 @@
+import { createHashRouter, Navigate, type RouteObject } from "react-router";
+import { AppLayout } from "./AppLayout";
+import { navigationEntriesOf, type PageDefinition } from "./navigation";
+import { NavigationErrorView } from "./NavigationErrorView";
+import { pages } from "./pages";
+import { RouteFrame } from "./RouteFrame";
+
+function pageRoute({ path, routeLabel, Page }: PageDefinition): RouteObject {
+  const element = (
+    <RouteFrame label={routeLabel}>
+      <Page />
+    </RouteFrame>
+  );
+  return path === "/" ? { index: true, element } : { path, element };
+}
+
+export function appRoutes(pageList: readonly PageDefinition[] = pages): RouteObject[] {
+  return [
+    {
+      path: "/",
+      element: <AppLayout entries={navigationEntriesOf(pageList)} />,
+      errorElement: <NavigationErrorView />,
+      children: [...pageList.map(pageRoute), { path: "*", element: <Navigate to="/" replace /> }],
+    },
+  ];
+}
+
+export const createAppRouter = (pageList?: readonly PageDefinition[]) => createHashRouter(appRoutes(pageList));

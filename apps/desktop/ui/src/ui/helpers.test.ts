@@ -1,0 +1,27 @@
+import { describe, expect, it } from "vitest";
+import { frameLimiter } from "./frameLimiter";
+import { seededRandom } from "./seededRandom";
+import { responsiveSize } from "./useResponsiveSize";
+
+describe("responsiveSize", () => {
+  it.each([
+    [500, 190],
+    [1000, 340],
+    [1400, 440],
+  ])("on a %i px window is %i", (width, size) => expect(responsiveSize(190, 440, 0.34, width)).toBe(size));
+});
+
+describe("frameLimiter", () => {
+  it("passes a frame only after a full interval less a millisecond", () => {
+    const pass = frameLimiter(50); // 20 ms, 19 ms with slack
+    expect([0, 10, 18.9, 19, 30, 38, 60].map(pass)).toEqual([true, false, false, true, false, true, true]);
+  });
+});
+
+describe("seededRandom", () => {
+  it("is Mulberry32", () => {
+    const next = seededRandom(1);
+    expect([next(), next(), next()]).toEqual([0.6270739405881613, 0.002735721180215478, 0.5274470399599522]);
+    expect(seededRandom(42)()).toBe(0.6011037519201636);
+  });
+});
