@@ -1,0 +1,74 @@
+#pragma once
+// A loopback HTTP server for the provider tests: it records every request and answers each
+// route from a script — a status and body chunks, each written and flushed on its own, ending
+// normally, with the connection closed mid-body, or with a stall (nothing more is sent until
+// the server shuts down).
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace mirevast::test {
+
+struct RecordedRequest {
+  std::string method;
+  std::string path;
+  httplib::Headers headers;
+  std::string body;
+
+  bool has_header(const std::string& name) const { return headers.count(name) > 0; }
+  std::string header(const std::string& name) const;
+};
+
+enum class BodyEnd { complete, close, stall };
+
+struct ScriptedReply {
+  int status = 200;
+  std::string content_type = "application/json";
+  std::vector<std::string> chunks;  // empty chunks are skipped: one would end a chunked body
+  BodyEnd end = BodyEnd::complete;
+  bool stall_before_status = false;  // accept the request, then send nothing at all
+};
+
+// "data: <data>" lines and the blank line that ends a server-sent event.
+std::string sse_event(const std::string& data, const std::string& name = "");
+
+class ScriptedServer {
+ public:
+  ScriptedServer();
+  ScriptedServer(const ScriptedServer&) = delete;
+  ScriptedServer& operator=(const ScriptedServer&) = delete;
+  ~ScriptedServer();
+
+  // "http://127.0.0.1:<port>".
+  std::string origin() const;
+
+  // Answers every request for method and path with reply until another reply replaces it.
+  // An unscripted route answers 404.
+  void script(const std::string& method, const std::string& path, ScriptedReply reply);
+
+  std::vector<RecordedRequest> requests() const;
+
+ private:
+  void answer(const httplib::Request& request, httplib::Response& response);
+  bool write_body(const ScriptedReply& reply, httplib::DataSink& sink);
+  void wait_for_stop();
+
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::map<std::string, ScriptedReply> replies_;
+  std::vector<RecordedRequest> requests_;
+  std::condition_variable stop_signal_;
+  bool stopping_ = false;
+};
+
+}  // namespace mirevast::test

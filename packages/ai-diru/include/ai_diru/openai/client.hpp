@@ -1,0 +1,43 @@
+#pragma once
+// Requests to the OpenAI API and the reading of its streamed chat completions.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ai_diru/ai_error.hpp"
+#include "ai_diru/chat.hpp"
+#include "ai_diru/chat_stream.hpp"
+#include "ai_diru/http/http_client.hpp"
+#include "ai_diru/log_sink.hpp"
+
+namespace mirevast::ai {
+
+inline constexpr std::string_view kOpenAiBaseUrl = "https://api.openai.com/v1";
+
+namespace openai {
+
+// {"model", "messages", "stream": true, "stream_options": {"include_usage": true},
+// "temperature" when given}, compact.
+std::string chat_completion_body(ChatRequest request);
+
+// The data of one event: nothing, an item, or an error item. "[DONE]" gives nothing.
+std::optional<ChatStreamResult> parse_stream_chunk(std::string_view data);
+
+AiError openai_error_from_status(std::uint16_t status, std::string_view body);
+AiError openai_error_from_transport(const TransportError& failure);
+
+// GET /models with the key.
+std::expected<void, AiError> check_key(const HttpClient& client, std::string_view base_url,
+                                       std::string_view api_key);
+
+// POST /chat/completions; the stream is there once the service has accepted the request.
+std::expected<ChatStream, AiError> start_chat_completions(const HttpClient& client,
+                                                          std::string_view base_url,
+                                                          std::string_view api_key,
+                                                          ChatRequest request, const LogSink& log);
+
+}  // namespace openai
+}  // namespace mirevast::ai

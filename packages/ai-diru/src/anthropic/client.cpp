@@ -1,0 +1,86 @@
+#include "ai_diru/anthropic/client.hpp"
+
+#include <fmt/core.h>
+
+#include "hosted_call.hpp"
+#include "http/status_text.hpp"
+#include "wire_json.hpp"
+
+namespace mirevast::ai::anthropic {
+
+namespace {
+
+constexpr std::string_view kTarget = "ai_diru::anthropic::client";
+
+HttpRequest keyed_request(HttpMethod method, std::string url, std::string_view api_key) {
+  return HttpRequest{
+      method, std::move(url), {{"x-api-key", api_key}, {"anthropic-version", kApiVersion}}, {}};
+}
+
+// The event stream of one message; message_stop gives the Done item that marks its end.
+struct EventMapping {
+  StreamCounters counters;
+
+  std::optional<ChatStreamResult> map(const SseResult& frame) {
+    if (!frame) {
+      return std::unexpected(AiError::network(frame.error()));
+    }
+    return parse_stream_event(*frame, counters);
+  }
+  AiError transport_failure(const TransportError& failure) const {
+    return sse_transport_failure(failure);
+  }
+};
+
+}  // namespace
+
+std::string messages_body(ChatRequest request) {
+  std::string system;
+  bool has_system = false;
+  OrderedJson messages = OrderedJson::array();
+  for (auto& message : request.messages) {
+    if (message.role == ChatRole::System) {
+      system += has_system ? "\n\n" : "";
+      system += message.content;
+      has_system = true;
+      continue;
+    }
+    messages.push_back(message_json(role_wire_name(message.role), std::move(message.content)));
+  }
+  OrderedJson body;
+  body["model"] = std::move(request.model);
+  body["max_tokens"] = kMaxTokens;
+  if (has_system) {
+    body["system"] = std::move(system);
+  }
+  body["messages"] = std::move(messages);
+  body["stream"] = true;
+  if (request.temperature) {
+    body["temperature"] = float_json(*request.temperature);
+  }
+  return body.dump();
+}
+
+AiError anthropic_error_from_transport(const TransportError& failure) {
+  return hosted_error_from_transport(failure);
+}
+
+std::expected<void, AiError> check_key(const HttpClient& client, std::string_view base_url,
+                                       std::string_view api_key) {
+  return check_hosted_key(
+      client, keyed_request(HttpMethod::get, fmt::format("{}/models", base_url), api_key),
+      &anthropic_error_from_status);
+}
+
+std::expected<ChatStream, AiError> start_messages(const HttpClient& client,
+                                                  std::string_view base_url,
+                                                  std::string_view api_key, ChatRequest request,
+                                                  const LogSink& log) {
+  HttpRequest http = keyed_request(HttpMethod::post, fmt::format("{}/messages", base_url), api_key);
+  http.body = messages_body(std::move(request));
+  const RefusalLog refusal{kTarget, "Anthropic messages request failed", &http_status_text};
+  return start_hosted_stream(client, http, &anthropic_error_from_status, log, refusal,
+                             EventMapping{});
+}
+
+}  // namespace mirevast::ai::anthropic

@@ -1,0 +1,136 @@
+// The records Anthropic answers with: stream events and error envelopes. Every member named
+// here is required.
+
+#include <fmt/core.h>
+
+#include "ai_diru/anthropic/client.hpp"
+#include "hosted_call.hpp"
+#include "json_read.hpp"
+
+namespace mirevast::ai::anthropic {
+
+namespace {
+
+struct ErrorBody {
+  std::string type;
+  std::string message;
+};
+
+// What one event does: nothing, or an item to hand on.
+using EventOutcome = std::expected<std::optional<ChatStreamResult>, std::string>;
+
+std::expected<ErrorBody, std::string> read_error_body(const Json& envelope) {
+  const auto error = required_object(envelope, "error");
+  if (!error) {
+    return std::unexpected(error.error());
+  }
+  const auto type = required_string(**error, "type");
+  const auto message = required_string(**error, "message");
+  if (!type || !message) {
+    return std::unexpected(!type ? type.error() : message.error());
+  }
+  return ErrorBody{**type, **message};
+}
+
+// A usage count two levels down: outer.inner.name.
+std::expected<std::uint32_t, std::string> nested_count(const Json& event, std::string_view outer,
+                                                       std::string_view inner,
+                                                       std::string_view name) {
+  const auto first = required_object(event, outer);
+  if (!first) {
+    return std::unexpected(first.error());
+  }
+  if (inner.empty()) {
+    return required_u32(**first, name);
+  }
+  const auto second = required_object(**first, inner);
+  if (!second) {
+    return std::unexpected(second.error());
+  }
+  return required_u32(**second, name);
+}
+
+EventOutcome content_delta(const Json& event) {
+  const auto delta = required_object(event, "delta");
+  if (!delta) {
+    return std::unexpected(delta.error());
+  }
+  const auto type = required_string(**delta, "type");
+  if (!type) {
+    return std::unexpected(type.error());
+  }
+  if (**type != "text_delta") {
+    return std::nullopt;
+  }
+  const auto text = required_string(**delta, "text");
+  if (!text) {
+    return std::unexpected(text.error());
+  }
+  return ChatStreamItem{ChatStreamItem::Text{**text}};
+}
+
+AiError in_stream_error(ErrorBody error) {
+  if (error.type == "authentication_error") {
+    return AiError::of(AiErrorKind::InvalidApiKey);
+  }
+  if (error.type == "rate_limit_error") {
+    return AiError::of(AiErrorKind::RateLimited);
+  }
+  if (error.type == "overloaded_error") {
+    return AiError::server(529, std::move(error.message));
+  }
+  return AiError::unknown(std::move(error.message));
+}
+
+EventOutcome read_event(const Json& event, StreamCounters& counters) {
+  const auto type = required_string(event, "type");
+  if (!type) {
+    return std::unexpected(type.error());
+  }
+  if (**type == "message_start" || **type == "message_delta") {
+    const bool start = **type == "message_start";
+    const auto count = start ? nested_count(event, "message", "usage", "input_tokens")
+                             : nested_count(event, "usage", "", "output_tokens");
+    if (!count) {
+      return std::unexpected(count.error());
+    }
+    (start ? counters.input_tokens : counters.output_tokens) = *count;
+    return std::nullopt;
+  }
+  if (**type == "content_block_delta") {
+    return content_delta(event);
+  }
+  if (**type == "message_stop") {
+    return ChatStreamItem{
+        ChatStreamItem::Done{TokenUsage{counters.input_tokens, counters.output_tokens}}};
+  }
+  if (**type == "error") {
+    auto error = read_error_body(event);
+    if (!error) {
+      return std::unexpected(error.error());
+    }
+    return std::optional<ChatStreamResult>(std::unexpected(in_stream_error(std::move(*error))));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ChatStreamResult> parse_stream_event(std::string_view data,
+                                                   StreamCounters& counters) {
+  const auto document = parse_json_document(data);
+  auto outcome = document ? read_event(*document, counters) : std::unexpected(document.error());
+  if (!outcome) {
+    return std::unexpected(AiError::unknown(
+        fmt::format("failed to parse Anthropic stream event: {}", outcome.error())));
+  }
+  return std::move(*outcome);
+}
+
+AiError anthropic_error_from_status(std::uint16_t status, std::string_view body) {
+  const auto document = parse_json_document(body);
+  const auto error = document ? read_error_body(*document) : std::unexpected(document.error());
+  return hosted_error_from_status(status, error ? error->message : std::string(body), false);
+}
+
+}  // namespace mirevast::ai::anthropic

@@ -1,0 +1,74 @@
+#include "hosted_call.hpp"
+
+#include <array>
+
+namespace mirevast::ai {
+
+namespace {
+
+bool is_success(std::uint16_t status) {
+  return status >= 200 && status <= 299;
+}
+
+// A body that cannot be read counts as empty.
+std::string body_text(HttpResponse& response) {
+  auto body = response.read_to_string();
+  return body ? std::move(*body) : std::string();
+}
+
+}  // namespace
+
+AiError hosted_error_from_transport(const TransportError& failure) {
+  if (failure.kind == TransportFailure::timeout || failure.kind == TransportFailure::connect) {
+    return AiError::network(failure.description);
+  }
+  return AiError::unknown(failure.description);
+}
+
+AiError hosted_error_from_status(std::uint16_t status, std::string message, bool quota_exhausted) {
+  if (status == 401) {
+    return AiError::of(AiErrorKind::InvalidApiKey);
+  }
+  if (status == 429) {
+    return AiError::of(quota_exhausted ? AiErrorKind::QuotaExceeded : AiErrorKind::RateLimited);
+  }
+  if (status >= 500 && status <= 599) {
+    return AiError::server(status, std::move(message));
+  }
+  return AiError::unknown(std::move(message));
+}
+
+std::expected<void, AiError> check_hosted_key(const HttpClient& client, const HttpRequest& request,
+                                              StatusMapping map_status) {
+  auto response = client.send(request);
+  if (!response) {
+    return std::unexpected(hosted_error_from_transport(response.error()));
+  }
+  if (is_success(response->status())) {
+    return {};
+  }
+  return std::unexpected(map_status(response->status(), body_text(*response)));
+}
+
+std::expected<HttpResponse, AiError> open_hosted_stream(const HttpClient& client,
+                                                        const HttpRequest& request,
+                                                        StatusMapping map_status,
+                                                        const LogSink& log,
+                                                        const RefusalLog& refusal) {
+  auto response = client.send(request);
+  if (!response) {
+    return std::unexpected(hosted_error_from_transport(response.error()));
+  }
+  const std::uint16_t status = response->status();
+  if (is_success(status)) {
+    return std::move(*response);
+  }
+  const std::string body = body_text(*response);
+  const std::string status_field = refusal.status_field(status);
+  const std::string logged_body = loggable_body(log, body);
+  const std::array fields{LogField{"status", status_field}, LogField{"body", logged_body}};
+  log.emit(LogLevel::warn, refusal.target, refusal.message, fields);
+  return std::unexpected(map_status(status, body));
+}
+
+}  // namespace mirevast::ai

@@ -1,0 +1,135 @@
+#include "ai_diru/ollama/client.hpp"
+
+#include <fmt/core.h>
+
+#include <array>
+
+#include "ai_diru/stream/ndjson_reader.hpp"
+#include "json_read.hpp"
+#include "stream/framed_stream.hpp"
+#include "wire_json.hpp"
+
+namespace mirevast::ai::ollama {
+
+namespace {
+
+constexpr std::string_view kTarget = "ai_diru::ollama::client";
+
+bool is_success(std::uint16_t status) {
+  return status >= 200 && status <= 299;
+}
+
+std::expected<ModelInfo, std::string> read_model_info(const Json& entry) {
+  const auto name = required_string(entry, "name");
+  if (!name) {
+    return std::unexpected(name.error());
+  }
+  return ModelInfo{**name};
+}
+
+std::expected<std::vector<std::string>, AiError> fetch_model_names(const HttpClient& client,
+                                                                   std::string_view base_url,
+                                                                   const LogSink& log) {
+  auto response =
+      client.send(HttpRequest{HttpMethod::get, fmt::format("{}/api/tags", base_url), {}, {}});
+  if (!response) {
+    return std::unexpected(ollama_unavailable_error(response.error(), log));
+  }
+  if (!is_success(response->status())) {
+    return std::unexpected(AiError::of(AiErrorKind::LocalUnavailable));
+  }
+  const auto unreadable = [](std::string_view why) {
+    return std::unexpected(
+        AiError::unknown(fmt::format("failed to parse Ollama /api/tags response: {}", why)));
+  };
+  const auto body = response->read_to_string();
+  if (!body) {
+    return unreadable(body.error().description);
+  }
+  auto tags = parse_tags_response(*body);
+  if (!tags) {
+    return unreadable(tags.error());
+  }
+  std::vector<std::string> names;
+  names.reserve(tags->models.size());
+  for (auto& model : tags->models) {
+    names.push_back(std::move(model.name));
+  }
+  return names;
+}
+
+// Ollama's frames are the lines of the body.
+struct LineMapping {
+  LogSink log;
+
+  std::optional<ChatStreamResult> map(std::string_view line) const {
+    return parse_stream_line(line);
+  }
+  AiError transport_failure(const TransportError& failure) const {
+    return ollama_unavailable_error(failure, log);
+  }
+};
+
+}  // namespace
+
+std::expected<TagsResponse, std::string> parse_tags_response(std::string_view body) {
+  const auto document = parse_json_document(body);
+  if (!document) {
+    return std::unexpected(document.error());
+  }
+  if (!document->is_object()) {
+    return std::unexpected(wrong_type("tags response", "an object"));
+  }
+  TagsResponse tags;
+  const Json* models = find_member(*document, "models");
+  if (models == nullptr) {
+    return tags;
+  }
+  if (!models->is_array()) {
+    return std::unexpected(wrong_type("models", "an array"));
+  }
+  for (const Json& entry : *models) {
+    auto model = read_model_info(entry);
+    if (!model) {
+      return std::unexpected(model.error());
+    }
+    tags.models.push_back(std::move(*model));
+  }
+  return tags;
+}
+
+std::future<std::expected<std::vector<std::string>, AiError>> list_models(const HttpClient& client,
+                                                                          std::string_view base_url,
+                                                                          const LogSink& log) {
+  return std::async(std::launch::deferred,
+                    [&client, base_url, &log] { return fetch_model_names(client, base_url, log); });
+}
+
+AiError ollama_unavailable_error(const TransportError& failure, const LogSink& log) {
+  const std::array fields{LogField{"error", failure.description}};
+  log.emit(LogLevel::debug, kTarget, "Ollama request failed to connect", fields);
+  return AiError::of(AiErrorKind::LocalUnavailable);
+}
+
+std::string chat_body(ChatRequest request) {
+  OrderedJson body;
+  body["model"] = std::move(request.model);
+  body["messages"] = wire_messages_json(std::move(request.messages));
+  body["stream"] = true;
+  return body.dump();
+}
+
+std::expected<ChatStream, AiError> start_chat(const HttpClient& client, std::string_view base_url,
+                                              ChatRequest request, const LogSink& log) {
+  auto response = client.send(HttpRequest{
+      HttpMethod::post, fmt::format("{}/api/chat", base_url), {}, chat_body(std::move(request))});
+  if (!response) {
+    return std::unexpected(ollama_unavailable_error(response.error(), log));
+  }
+  if (!is_success(response->status())) {
+    return std::unexpected(AiError::of(AiErrorKind::LocalUnavailable));
+  }
+  return make_framed_stream<NdjsonReader>(std::move(*response), LineMapping{log});
+}
+
+}  // namespace mirevast::ai::ollama

@@ -1,0 +1,24 @@
+#include "ai_diru/ollama/mod.hpp"
+
+#include "ai_diru/ollama/client.hpp"
+
+namespace mirevast::ai {
+
+std::expected<void, AiError> OllamaClient::check(std::string_view) const {
+  const auto names = ollama::list_models(wiring_.client, wiring_.base_url, wiring_.log).get();
+  if (!names) {
+    return std::unexpected(names.error());
+  }
+  return {};
+}
+
+std::expected<ChatStream, AiError> OllamaClient::start(std::string_view,
+                                                       ChatRequest request) const {
+  return ollama::start_chat(wiring_.client, wiring_.base_url, std::move(request), wiring_.log);
+}
+
+OllamaClient new_ollama_client(LogSink log, HttpTimeouts timeouts) {
+  return OllamaClient({std::string(kOllamaBaseUrl), HttpClient(timeouts), std::move(log)});
+}
+
+}  // namespace mirevast::ai

@@ -1,0 +1,81 @@
+#include "ai_diru/openai/client.hpp"
+
+#include <fmt/core.h>
+
+#include "hosted_call.hpp"
+#include "wire_json.hpp"
+
+namespace mirevast::ai::openai {
+
+namespace {
+
+constexpr std::string_view kTarget = "ai_diru::openai::client";
+constexpr std::string_view kDoneMarker = "[DONE]";
+
+std::string status_number(std::uint16_t status) {
+  return fmt::format("{}", status);
+}
+
+HttpRequest keyed_request(HttpMethod method, std::string url, const std::string& authorization) {
+  return HttpRequest{method, std::move(url), {{"Authorization", authorization}}, {}};
+}
+
+// The event stream of one completion. "[DONE]" is the service's end marker.
+struct ChunkMapping {
+  bool done_marker_seen = false;
+
+  std::optional<ChatStreamResult> map(const SseResult& frame) {
+    if (!frame) {
+      return std::unexpected(AiError::network(frame.error()));
+    }
+    if (*frame == kDoneMarker) {
+      done_marker_seen = true;
+      return std::nullopt;
+    }
+    return parse_stream_chunk(*frame);
+  }
+  AiError transport_failure(const TransportError& failure) const {
+    return sse_transport_failure(failure);
+  }
+  bool end_marker_seen() const { return done_marker_seen; }
+};
+
+}  // namespace
+
+std::string chat_completion_body(ChatRequest request) {
+  OrderedJson body;
+  body["model"] = std::move(request.model);
+  body["messages"] = wire_messages_json(std::move(request.messages));
+  body["stream"] = true;
+  body["stream_options"] = {{"include_usage", true}};
+  if (request.temperature) {
+    body["temperature"] = float_json(*request.temperature);
+  }
+  return body.dump();
+}
+
+AiError openai_error_from_transport(const TransportError& failure) {
+  return hosted_error_from_transport(failure);
+}
+
+std::expected<void, AiError> check_key(const HttpClient& client, std::string_view base_url,
+                                       std::string_view api_key) {
+  const std::string authorization = fmt::format("Bearer {}", api_key);
+  return check_hosted_key(
+      client, keyed_request(HttpMethod::get, fmt::format("{}/models", base_url), authorization),
+      &openai_error_from_status);
+}
+
+std::expected<ChatStream, AiError> start_chat_completions(const HttpClient& client,
+                                                          std::string_view base_url,
+                                                          std::string_view api_key,
+                                                          ChatRequest request, const LogSink& log) {
+  const std::string authorization = fmt::format("Bearer {}", api_key);
+  HttpRequest http =
+      keyed_request(HttpMethod::post, fmt::format("{}/chat/completions", base_url), authorization);
+  http.body = chat_completion_body(std::move(request));
+  const RefusalLog refusal{kTarget, "OpenAI chat completions request failed", &status_number};
+  return start_hosted_stream(client, http, &openai_error_from_status, log, refusal, ChunkMapping{});
+}
+
+}  // namespace mirevast::ai::openai
