@@ -77,8 +77,9 @@ TEST_F(PageCodecVectors, EncryptedPagesMatchTheIndependentComputation) {
     ASSERT_TRUE(codec->encrypt_with_iv(vector.pgno, plain_.data(), iv_.data(), out.data()));
     EXPECT_EQ(hex(testing::sha256_of(as_string(out.data(), out.size()))), vector.page_sha256)
         << "page " << vector.pgno;
-    if (vector.pgno == 1)
+    if (vector.pgno == 1) {
       EXPECT_EQ(as_string(out.data(), kSaltSize), as_string(salt_.data(), kSaltSize));
+    }
   }
 }
 

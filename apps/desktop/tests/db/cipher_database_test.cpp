@@ -13,15 +13,6 @@ using namespace testing;
 
 const std::string kMarker = "Zahlungsreferenz-4711-vertraulich";
 
-void fill(sqlite3* db, int rows) {
-  exec(db, "CREATE TABLE IF NOT EXISTS notes(id INTEGER PRIMARY KEY, body TEXT)");
-  exec(db, "BEGIN");
-  for (int i = 0; i < rows; ++i) {
-    exec(db, "INSERT INTO notes(body) VALUES ('" + kMarker + " " + std::to_string(i) + "')");
-  }
-  exec(db, "COMMIT");
-}
-
 void flip_byte(const std::filesystem::path& path, std::streamoff at) {
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
   file.seekg(at);
@@ -35,7 +26,7 @@ TEST(CipherDatabase, AFileWrittenWithAKeyIsEncryptedInTheReferenceFormat) {
   const auto path = dir / "kelmaro.db";
   {
     auto db = open_or_fail(path, raw_key());
-    fill(db.get(), 500);
+    fill_notes(db.get(), 500, kMarker);
   }
   const std::string bytes = file_bytes(path);
   EXPECT_FALSE(starts_plain(bytes));
@@ -54,7 +45,7 @@ TEST(CipherDatabase, AKeyThatDoesNotFitFailsAndLeavesTheFileAsItWas) {
   const auto path = dir / "kelmaro.db";
   {
     auto db = open_or_fail(path, raw_key());
-    fill(db.get(), 50);
+    fill_notes(db.get(), 50, kMarker);
   }
   const std::string before = sha256_of(file_bytes(path));
   const std::string wrong_literal = "x'" + std::string(64, '7') + "'";
@@ -73,7 +64,7 @@ TEST(CipherDatabase, AChangedByteOnDiskIsAnErrorNeverData) {
   const auto path = dir / "kelmaro.db";
   {
     auto db = open_or_fail(path, raw_key());
-    fill(db.get(), 500);
+    fill_notes(db.get(), 500, kMarker);
   }
   const auto last_page = static_cast<std::streamoff>(file_bytes(path).size() - kPageSize);
   flip_byte(path, last_page + 100);
@@ -108,12 +99,13 @@ TEST(CipherDatabase, ThePragmaKeysAConnectionOpenedThroughTheVfs) {
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, kDefaultOpenFlags, kVfsName), SQLITE_OK);
     Connection db(raw);
     EXPECT_EQ(query_text(db.get(), c.pragma), "ok");
-    fill(db.get(), 20);
+    fill_notes(db.get(), 20, kMarker);
     db.reset();
 
     EXPECT_FALSE(starts_plain(file_bytes(path))) << c.file;
-    if (c.key->kind() == Key::Kind::raw)
+    if (c.key->kind() == Key::Kind::raw) {
       EXPECT_EQ(run_decoder(path), 0);
+    }
     auto reopened = open_or_fail(path, c.key);
     EXPECT_EQ(query_text(reopened.get(), "SELECT count(*) FROM notes"), "20") << c.file;
   }
@@ -124,7 +116,7 @@ TEST(CipherDatabase, WithoutAKeyTheFileIsPlainSqlite) {
   const auto path = dir / "plain.db";
   {
     auto db = open_or_fail(path, std::nullopt);
-    fill(db.get(), 10);
+    fill_notes(db.get(), 10, kMarker);
   }
   EXPECT_TRUE(starts_plain(file_bytes(path)));
   sqlite3* raw = nullptr;
@@ -136,7 +128,7 @@ TEST(CipherDatabase, WithoutAKeyTheFileIsPlainSqlite) {
 TEST(CipherDatabase, WalIsRefusedForAnEncryptedDatabase) {
   ScratchDir dir;
   auto db = open_or_fail(dir / "kelmaro.db", raw_key());
-  fill(db.get(), 1);
+  fill_notes(db.get(), 1, kMarker);
   EXPECT_EQ(query_text(db.get(), "PRAGMA journal_mode = WAL"),
             "error: WAL journal mode is not supported for encrypted databases");
   EXPECT_EQ(query_text(db.get(), "PRAGMA journal_mode"), "delete");

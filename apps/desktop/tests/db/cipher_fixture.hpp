@@ -82,6 +82,14 @@ inline std::string query_text(sqlite3* db, const std::string& sql) {
   return result;
 }
 
+// A table "notes" with `rows` rows of `marker` followed by the row number.
+inline void fill_notes(sqlite3* db, int rows, const std::string& marker) {
+  exec(db, "CREATE TABLE IF NOT EXISTS notes(id INTEGER PRIMARY KEY, body TEXT)");
+  exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(rows) + ") INSERT INTO notes(body) SELECT '" + marker +
+               " ' || i FROM n");
+}
+
 inline Connection open_or_fail(const std::filesystem::path& path, const std::optional<Key>& key) {
   auto db = open(path, key);
   EXPECT_TRUE(db.has_value()) << (db ? "" : db.error().message);

@@ -196,7 +196,9 @@ std::expected<void, Error> copy_everything(sqlite3* db, const std::vector<Schema
 class ForeignKeysOff {
  public:
   explicit ForeignKeysOff(sqlite3* db) : db_(db) {
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, &was_on_);
+    // The out value reports the state after the call, so ask first, then switch off.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, -1, &was_on_);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, nullptr);
   }
   ~ForeignKeysOff() { sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, was_on_, nullptr); }
   ForeignKeysOff(const ForeignKeysOff&) = delete;
