@@ -81,7 +81,7 @@ describe("ErrorBoundary", () => {
 
   it("shows and copies the redacted details", async () => {
     quiet();
-    const writeText = vi.fn(async () => {});
+    const writeText = vi.fn(async (_text: string) => {});
     vi.stubGlobal("navigator", { ...navigator, clipboard: { writeText } });
     render(
       <ErrorBoundary>
@@ -92,7 +92,7 @@ describe("ErrorBoundary", () => {
     expect(screen.getByText(/Beträge, IBANs/)).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Details kopieren" }));
     await screen.findByRole("button", { name: "Kopiert" });
-    const copied = writeText.mock.calls[0][0] as string;
+    const copied = writeText.mock.calls[0][0];
     expect(copied.startsWith("Error: Schlüssel [redacted:token]\n\nError: Schlüssel [redacted:token]\n")).toBe(true);
     expect(copied).not.toContain("sk-abc");
     vi.unstubAllGlobals();

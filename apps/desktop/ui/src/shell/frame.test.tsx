@@ -34,7 +34,8 @@ const testPages: PageDefinition[] = [
 
 function renderFrame(hash: string, pages: PageDefinition[] = testPages) {
   window.history.replaceState(null, "", `/${hash}`);
-  return render(<AppRoot router={createAppRouter(pages)} />);
+  // React retries a failed concurrent render synchronously and tells about it; expected here.
+  return render(<AppRoot router={createAppRouter(pages)} />, { onRecoverableError: () => {} });
 }
 
 let bridge: ReturnType<typeof installFakeTransport>;
