@@ -1,0 +1,149 @@
+#include "db/pool.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace mirevast::db {
+
+namespace {
+
+constexpr std::string_view kTimeoutText = "pool timed out while waiting for an open connection";
+
+using Clock = std::chrono::steady_clock;
+
+DbError pool_timeout_error() {
+  return DbError{DbErrorKind::engine, SQLITE_BUSY, std::string(kTimeoutText)};
+}
+
+// A cheap statement that fails on a connection that can no longer read the file.
+bool connection_works(sqlite3* db) {
+  return sqlite3_exec(db, "SELECT 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
+bool is_pool_timeout(const DbError& error) {
+  return error.message == kTimeoutText;
+}
+
+PooledConnection::PooledConnection(std::shared_ptr<Pool> pool, sqlite3* db,
+                                   Clock::time_point opened)
+    : pool_(std::move(pool)), db_(db), opened_(opened) {}
+
+PooledConnection::PooledConnection(PooledConnection&& other) noexcept
+    : pool_(std::move(other.pool_)),
+      db_(std::exchange(other.db_, nullptr)),
+      opened_(other.opened_) {}
+
+PooledConnection::~PooledConnection() {
+  if (db_ != nullptr && pool_) {
+    pool_->give_back(db_, opened_);
+  }
+}
+
+Pool::Pool(std::filesystem::path path, std::optional<cipher::Key> key, PoolSettings settings)
+    : path_(std::move(path)), key_(std::move(key)), settings_(settings) {}
+
+Pool::~Pool() = default;
+
+std::expected<std::shared_ptr<Pool>, DbError> Pool::open(std::filesystem::path path,
+                                                         std::optional<cipher::Key> key,
+                                                         PoolSettings settings) {
+  std::shared_ptr<Pool> pool(new Pool(std::move(path), std::move(key), settings));
+  auto first = pool->open_connection();
+  if (!first) {
+    return std::unexpected(first.error());
+  }
+  auto now = Clock::now();
+  pool->idle_.push_back({std::move(*first), now, now});
+  pool->open_count_ = 1;
+  return pool;
+}
+
+std::expected<cipher::Connection, DbError> Pool::open_connection() const {
+  auto db = cipher::open(path_, key_);
+  if (!db) {
+    return std::unexpected(DbError{DbErrorKind::engine, db.error().code, db.error().message});
+  }
+  sqlite3_busy_timeout(db->get(), static_cast<int>(settings_.busy_timeout.count()));
+  if (sqlite3_exec(db->get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return std::unexpected(engine_error(db->get()));
+  }
+  return std::move(*db);
+}
+
+// Most recently returned first, so rarely used connections age out; expired ones are closed.
+std::optional<Pool::Idle> Pool::take_usable_idle(std::unique_lock<std::mutex>&) {
+  auto now = Clock::now();
+  while (!idle_.empty()) {
+    Idle candidate = std::move(idle_.back());
+    idle_.pop_back();
+    bool expired = now - candidate.opened > settings_.max_lifetime ||
+                   now - candidate.returned > settings_.idle_timeout;
+    if (!expired && connection_works(candidate.db.get())) {
+      return candidate;
+    }
+    --open_count_;  // candidate closes here
+  }
+  return std::nullopt;
+}
+
+std::expected<PooledConnection, DbError> Pool::acquire() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t ticket = next_ticket_++;
+  const auto deadline = Clock::now() + settings_.acquire_timeout;
+  // Waiters are served in ticket order; a waiter that gives up passes its turn on.
+  while (true) {
+    if (ticket == serving_) {
+      if (auto idle = take_usable_idle(lock)) {
+        ++serving_;
+        freed_.notify_all();
+        return PooledConnection(shared_from_this(), idle->db.release(), idle->opened);
+      }
+      if (open_count_ < settings_.max_connections) {
+        ++open_count_;
+        ++serving_;
+        freed_.notify_all();
+        lock.unlock();
+        auto opened = open_connection();
+        if (!opened) {
+          lock.lock();
+          --open_count_;
+          freed_.notify_all();
+          return std::unexpected(opened.error());
+        }
+        return PooledConnection(shared_from_this(), opened->release(), Clock::now());
+      }
+    }
+    if (freed_.wait_until(lock, deadline) == std::cv_status::timeout) {
+      abandoned_.push_back(ticket);
+      skip_abandoned_tickets();
+      freed_.notify_all();
+      return std::unexpected(pool_timeout_error());
+    }
+    skip_abandoned_tickets();
+  }
+}
+
+void Pool::skip_abandoned_tickets() {
+  for (auto it = std::find(abandoned_.begin(), abandoned_.end(), serving_); it != abandoned_.end();
+       it = std::find(abandoned_.begin(), abandoned_.end(), serving_)) {
+    abandoned_.erase(it);
+    ++serving_;
+  }
+}
+
+void Pool::give_back(sqlite3* db, Clock::time_point opened) {
+  cipher::Connection connection(db);
+  auto now = Clock::now();
+  std::lock_guard lock(mutex_);
+  // A connection left inside a transaction by its borrower is not reused.
+  if (now - opened > settings_.max_lifetime || !sqlite3_get_autocommit(db)) {
+    --open_count_;
+  } else {
+    idle_.push_back({std::move(connection), opened, now});
+  }
+  freed_.notify_all();
+}
+
+}  // namespace mirevast::db
