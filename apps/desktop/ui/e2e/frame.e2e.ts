@@ -88,15 +88,22 @@ describe("the served front end", () => {
 
   it("sends the policy with one digest per script, matching what the page loads", async () => {
     const { page, scripts } = await openFrame();
-    const document = page.waitForResponse((r) => r.url() === `${served.origin}/`);
+    const entry = page.waitForResponse((r) => r.url() === `${served.origin}/`);
     await page.goto(served.address);
     await page.getByText("Kein Konto verbunden").waitFor();
-    const policy = (await document).headers()["content-security-policy"];
+    const policy = (await entry).headers()["content-security-policy"];
     const digests = policy.match(/'sha256-[A-Za-z0-9+/]{43}='/g) ?? [];
     expect(policy).toMatch(/^default-src 'self'; script-src 'self'( 'sha256-[^']+')+; style-src 'self' 'unsafe-inline'; /);
     expect(digests).toHaveLength(scriptSizes(dist).length);
     expect(scripts.size).toBeGreaterThan(0);
     for (const digest of scripts.values()) expect(digests).toContain(digest);
+    const inlineRan = await page.evaluate(() => {
+      const script = document.createElement("script");
+      script.textContent = "document.body.dataset.inline = 'ran'";
+      document.head.append(script);
+      return document.body.dataset.inline === "ran";
+    });
+    expect(inlineRan).toBe(false);
     await page.close();
   });
 

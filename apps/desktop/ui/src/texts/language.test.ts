@@ -1,5 +1,5 @@
 import i18n from "i18next";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { applyLanguage, applySettingsLanguage, localeStorageKey, storedLanguage } from "./language";
 import { parseEuroInput } from "./money";
 
@@ -32,6 +32,13 @@ describe("applySettingsLanguage", () => {
   it("only stores the shown language when the stored value differs", () => {
     expect(applySettingsLanguage("de")).toBe(true);
     expect(localStorage.getItem(localeStorageKey)).toBe("de");
+    expect(applySettingsLanguage("de")).toBe(false);
+  });
+
+  it("counts an unreadable storage as no change", () => {
+    vi.spyOn(Storage.prototype, "getItem").mockImplementation(() => {
+      throw new Error("denied");
+    });
     expect(applySettingsLanguage("de")).toBe(false);
   });
 

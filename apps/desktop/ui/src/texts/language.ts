@@ -9,11 +9,12 @@ export function isLanguage(value: unknown): value is Language {
   return value === "de" || value === "en";
 }
 
-function readStored(): string | null {
+// undefined when the storage cannot be read at all.
+function readStored(): string | null | undefined {
   try {
     return localStorage.getItem(localeStorageKey);
   } catch {
-    return null;
+    return undefined;
   }
 }
 
@@ -43,7 +44,8 @@ export function applyLanguage(language: Language): void {
 export function applySettingsLanguage(language: unknown): boolean {
   if (!isLanguage(language)) return false;
   if (i18n.language === language) {
-    if (readStored() === language) return false;
+    const stored = readStored();
+    if (stored === undefined || stored === language) return false;
     store(language);
     return true;
   }
