@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "ai_diru/ollama/client.hpp"
 #include "ai_diru/ollama/mod.hpp"
@@ -64,6 +64,28 @@ TEST_F(OllamaClientTest, JoinsLinesAndAnUmlautSplitAcrossChunks) {
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(test::joined_text(results), "Grüße");
   EXPECT_EQ(results[2], done_item(TokenUsage{26, 290}));
+}
+
+TEST_F(OllamaClientTest, ServesConcurrentStreamsFromOneClient) {
+  server_.answer_chat({"{\"message\":{\"content\":\"Gr\xC3", "\xBC\xC3\x9F\"}}\n",
+                       "{\"message\":{\"content\":\"e\"}}\n{\"done\":true}\n"});
+  const auto client = client_at(server_.base_url());
+  std::vector<std::string> answers(6);
+  std::vector<std::thread> readers;
+  for (auto& answer : answers) {
+    readers.emplace_back([&] {
+      for (int round = 0; round < 5; ++round) {
+        auto stream = start(client);
+        answer += stream ? test::joined_text(read_all(*stream)) : "failed";
+      }
+    });
+  }
+  for (auto& reader : readers) {
+    reader.join();
+  }
+  for (const auto& answer : answers) {
+    EXPECT_EQ(answer, "GrüßeGrüßeGrüßeGrüßeGrüße");
+  }
 }
 
 TEST_F(OllamaClientTest, SendsModelMessagesAndStreamOnly) {

@@ -37,18 +37,19 @@ std::optional<std::string_view> LineSplitter::take_rest() {
 }
 
 std::size_t LineSplitter::find_break() const {
-  if (breaks_ == LineBreaks::lf) {
-    const void* found = std::memchr(input_.data(), '\n', input_.size());
+  const auto position = [this](const void* found) {
     return found == nullptr
                ? std::string_view::npos
                : static_cast<std::size_t>(static_cast<const char*>(found) - input_.data());
+  };
+  const std::size_t lf = position(std::memchr(input_.data(), '\n', input_.size()));
+  if (breaks_ == LineBreaks::lf) {
+    return lf;
   }
-  for (std::size_t i = 0; i < input_.size(); ++i) {
-    if (input_[i] == '\n' || input_[i] == '\r') {
-      return i;
-    }
-  }
-  return std::string_view::npos;
+  // A CR before the LF ends the line there (CR LF, or a lone CR).
+  const std::size_t before_lf = lf == std::string_view::npos ? input_.size() : lf;
+  const std::size_t cr = position(std::memchr(input_.data(), '\r', before_lf));
+  return cr != std::string_view::npos ? cr : lf;
 }
 
 std::string_view LineSplitter::hand_out(std::string_view tail) {
