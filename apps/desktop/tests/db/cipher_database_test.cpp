@@ -81,6 +81,23 @@ TEST(CipherDatabase, AChangedByteOnDiskIsAnErrorNeverData) {
   EXPECT_EQ(db.error().code, SQLITE_NOTADB);
 }
 
+// Page 1 is kept between statements; it must never stand in for what is on disk now.
+TEST(CipherDatabase, AReaderSeesAnotherWritersCommitAndAChangedPageOne) {
+  ScratchDir dir;
+  const auto path = dir / "kelmaro.db";
+  auto reader = open_or_fail(path, raw_key());
+  fill_notes(reader.get(), 10, kMarker);
+  EXPECT_EQ(query_text(reader.get(), "SELECT count(*) FROM notes"), "10");
+  {
+    auto writer = open_or_fail(path, raw_key());
+    fill_notes(writer.get(), 5, kMarker);
+  }
+  EXPECT_EQ(query_text(reader.get(), "SELECT count(*) FROM notes"), "15");
+  flip_byte(path, 300);
+  EXPECT_EQ(query_text(reader.get(), "SELECT count(*) FROM notes"),
+            "error: file is not a database");
+}
+
 // The pool keys its connections in SQL, as the reference implementation is keyed.
 TEST(CipherDatabase, ThePragmaKeysAConnectionOpenedThroughTheVfs) {
   ASSERT_TRUE(register_vfs().has_value());

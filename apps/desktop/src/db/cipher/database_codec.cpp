@@ -2,6 +2,8 @@
 
 #include <openssl/rand.h>
 
+#include <cstring>
+
 #include "logging.hpp"
 
 namespace mirevast::db::cipher {
@@ -14,6 +16,21 @@ constexpr std::string_view kLogTarget = "db::cipher";
 void DatabaseCodec::set_key(std::optional<Key> key) {
   key_ = std::move(key);
   codec_.reset();
+  page1_known_ = false;
+}
+
+bool DatabaseCodec::recall_page1(const std::uint8_t* raw, std::uint8_t* plain) const {
+  // The whole page is compared, so a match is the very page authenticated before.
+  if (!page1_known_ || std::memcmp(raw, page1_raw_.data(), kPageSize) != 0)
+    return false;
+  std::memcpy(plain, page1_plain_.data(), kPageSize);
+  return true;
+}
+
+void DatabaseCodec::remember_page1(const std::uint8_t* raw, const std::uint8_t* plain) {
+  std::memcpy(page1_raw_.data(), raw, kPageSize);
+  std::memcpy(page1_plain_.data(), plain, kPageSize);
+  page1_known_ = true;
 }
 
 std::expected<PageCodec*, int> DatabaseCodec::codec_for_file() {

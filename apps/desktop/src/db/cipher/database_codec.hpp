@@ -33,11 +33,19 @@ class DatabaseCodec {
   // Room for one page, so that reads and writes allocate nothing.
   std::uint8_t* scratch() { return scratch_.data(); }
 
+  // SQLite checks page 1's change counter at the start of every transaction. Page 1 as last
+  // read or written is kept, so that bytes on disk equal to it need no new HMAC and decryption.
+  bool recall_page1(const std::uint8_t* raw, std::uint8_t* plain) const;
+  void remember_page1(const std::uint8_t* raw, const std::uint8_t* plain);
+
  private:
   sqlite3_file* file_;
   std::optional<Key> key_;
   std::unique_ptr<PageCodec> codec_;
   std::array<std::uint8_t, kPageSize> scratch_{};
+  bool page1_known_ = false;
+  std::array<std::uint8_t, kPageSize> page1_raw_{};
+  std::array<std::uint8_t, kPageSize> page1_plain_{};
 };
 
 }  // namespace mirevast::db::cipher

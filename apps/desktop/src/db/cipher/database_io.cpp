@@ -42,9 +42,26 @@ void report_unauthentic_page(std::string_view file_kind, std::uint32_t pgno) {
                 {{"file", std::string(file_kind)}, {"page", std::to_string(pgno)}});
 }
 
+// Decrypts page 1, read raw into `page`, or takes it from the codec's copy.
+int decrypt_page1(DatabaseCodec& codec, Bytes page) {
+  if (codec.recall_page1(page, page))
+    return SQLITE_OK;
+  Salt salt{};
+  std::memcpy(salt.data(), page, kSaltSize);
+  auto page_codec = codec.codec_for_salt(salt);
+  if (!page_codec)
+    return page_codec.error();
+  std::uint8_t raw[kPageSize];
+  std::memcpy(raw, page, kPageSize);
+  if (!(*page_codec)->decrypt(1, page))
+    return SQLITE_NOTADB;
+  codec.remember_page1(raw, page);
+  return SQLITE_OK;
+}
+
 // Reads page `pgno` whole and decrypts it into `page`.
 int read_page(DatabaseCodec& codec, sqlite3_file* file, std::uint32_t pgno, Bytes page) {
-  const int rc = read_raw(file, page, kPageSize, (sqlite3_int64{pgno} - 1) * kPageSize);
+  int rc = read_raw(file, page, kPageSize, (sqlite3_int64{pgno} - 1) * kPageSize);
   if (rc == SQLITE_IOERR_SHORT_READ) {
     // Past the end: SQLite expects zeros, and a torn tail is no page at all.
     std::memset(page, 0, kPageSize);
@@ -52,16 +69,17 @@ int read_page(DatabaseCodec& codec, sqlite3_file* file, std::uint32_t pgno, Byte
   }
   if (rc != SQLITE_OK)
     return rc;
-  Salt salt{};
-  std::memcpy(salt.data(), page, kSaltSize);
-  auto page_codec = pgno == 1 ? codec.codec_for_salt(salt) : codec.codec_for_file();
-  if (!page_codec)
-    return page_codec.error();
-  if (!(*page_codec)->decrypt(pgno, page)) {
-    report_unauthentic_page("database", pgno);
-    return pgno == 1 ? SQLITE_NOTADB : SQLITE_CORRUPT;
+  if (pgno == 1) {
+    rc = decrypt_page1(codec, page);
+  } else {
+    auto page_codec = codec.codec_for_file();
+    if (!page_codec)
+      return page_codec.error();
+    rc = (*page_codec)->decrypt(pgno, page) ? SQLITE_OK : SQLITE_CORRUPT;
   }
-  return SQLITE_OK;
+  if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+    report_unauthentic_page("database", pgno);
+  return rc;
 }
 
 // A read that is not one whole page: SQLite probes the header of page 1 this way (at open and
@@ -156,7 +174,10 @@ int write_database(DatabaseCodec& codec, sqlite3_file* file, const void* buffer,
     return page_codec.error();
   if (!(*page_codec)->encrypt(pgno, plain, codec.scratch()))
     return SQLITE_IOERR_WRITE;
-  return write_raw(file, codec.scratch(), amount, offset);
+  const int rc = write_raw(file, codec.scratch(), amount, offset);
+  if (rc == SQLITE_OK && pgno == 1)
+    codec.remember_page1(codec.scratch(), plain);
+  return rc;
 }
 
 int read_journal(DatabaseCodec& codec, sqlite3_file* file, void* buffer, int amount,
