@@ -7,8 +7,16 @@
 #include "app_dirs.hpp"
 #include "build_info.hpp"
 #include "commands/diagnostics_commands.hpp"
+#include "commands/provider_key_commands.hpp"
+#include "commands/settings_commands.hpp"
 #include "commands/system_commands.hpp"
+#include "db/cipher/vfs.hpp"
+#include "db/open.hpp"
+#include "db_encryption.hpp"
 #include "logging.hpp"
+#include "provider_log.hpp"
+#include "security.hpp"
+#include "settings/startup_jobs.hpp"
 
 namespace mirevast {
 
@@ -51,14 +59,46 @@ std::expected<std::filesystem::path, std::string> prepare_data_dir() {
   return *dir;
 }
 
+struct StartupJobsResult {
+  std::shared_ptr<db::Pool> pool;
+  bool minimize_to_tray = true;
+};
+
+// The start-up jobs, each run to its end on the task pool, one after another. Only opening the
+// database can stop the start; every other job logs its failure and the start goes on.
+std::expected<StartupJobsResult, std::string> run_startup_jobs(TaskPool& tasks,
+                                                               platform::SecretStore& secrets,
+                                                               const std::filesystem::path& dir) {
+  tasks.run_and_wait([&] {
+    if (auto migrated = migrate_to_encrypted_database(secrets, dir); !migrated) {
+      logging::warn(kTarget,
+                    "database encryption-at-rest migration did not complete, continuing on the "
+                    "existing plaintext database: " +
+                        migrated.error().text());
+    }
+  });
+  auto pool = tasks.run_and_wait([&] { return db::open_database(secrets, dir); });
+  if (!pool) {
+    return std::unexpected(pool.error());
+  }
+  StartupJobsResult result{std::move(*pool)};
+  tasks.run_and_wait([&] { settings::run_cloud_project_check(*result.pool, secrets); });
+  result.minimize_to_tray =
+      tasks.run_and_wait([&] { return settings::read_minimize_to_tray(*result.pool); });
+  return result;
+}
+
 }  // namespace
 
 void register_all_commands(commands::CommandRegistry& registry) {
   commands::register_system_commands(registry);
+  commands::register_provider_key_commands(registry);
   commands::register_diagnostics_commands(registry);
+  commands::register_settings_commands(registry);
 }
 
-std::expected<std::unique_ptr<App>, std::string> setup_app(std::shared_ptr<EventSink> events) {
+std::expected<std::unique_ptr<App>, std::string> setup_app_with(std::shared_ptr<EventSink> events,
+                                                                PlatformServices services) {
   auto guard = start_logging();
   if (!guard) {
     return std::unexpected(guard.error());
@@ -67,15 +107,27 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(std::shared_ptr<Event
   if (!dir) {
     return std::unexpected(dir.error());
   }
+  restrict_directory_permissions(*dir);
 
   auto app = std::make_unique<App>();
   app->tasks = std::make_unique<TaskPool>(task_threads(), 4);
+  if (auto registered = db::cipher::register_vfs(); !registered) {
+    return std::unexpected(registered.error().message);
+  }
+  auto jobs = run_startup_jobs(*app->tasks, *services.secrets, *dir);
+  if (!jobs) {
+    return std::unexpected(jobs.error());
+  }
   register_all_commands(app->registry);
 
   app->state = std::make_unique<AppState>();
+  app->state->pool = std::move(jobs->pool);
+  app->state->minimize_to_tray->store(jobs->minimize_to_tray);
   app->state->data_dir = *dir;
+  app->state->providers = ai::build_provider_registry(provider_log_sink());
   app->state->events = std::move(events);
   app->state->tasks = app->tasks.get();
+  app->state->secrets = std::move(services.secrets);
   app->state->log_guard = std::move(*guard);
   return app;
 }

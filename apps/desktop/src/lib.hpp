@@ -19,6 +19,16 @@ struct App {
   std::unique_ptr<AppState> state;
 };
 
+// The platform layer's implementations the start-up puts into the state.
+struct PlatformServices {
+  std::shared_ptr<platform::SecretStore> secrets;
+};
+
+std::expected<std::unique_ptr<App>, std::string> setup_app_with(std::shared_ptr<EventSink> events,
+                                                                PlatformServices services);
+
+// setup_app_with the Linux platform layer. Defined by the shell, which links that layer; the
+// core itself stays free of platform libraries.
 std::expected<std::unique_ptr<App>, std::string> setup_app(std::shared_ptr<EventSink> events);
 
 // Every domain's register_<domain>_commands, in one place.

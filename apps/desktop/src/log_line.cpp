@@ -56,7 +56,7 @@ void append_field(std::string& line, const Field& field) {
 
 std::string format_log_line(std::chrono::system_clock::time_point time, Level level,
                             std::string_view spans, std::string_view target,
-                            std::string_view message, std::initializer_list<Field> fields) {
+                            std::string_view message, std::span<const Field> fields) {
   std::string line = format_utc_timestamp(time);
   line += ' ';
   line += level_text(level);

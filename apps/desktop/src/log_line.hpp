@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,13 @@ void append_field(std::string& line, const Field& field);
 
 std::string format_log_line(std::chrono::system_clock::time_point time, Level level,
                             std::string_view spans, std::string_view target,
-                            std::string_view message, std::initializer_list<Field> fields);
+                            std::string_view message, std::span<const Field> fields);
+
+inline std::string format_log_line(std::chrono::system_clock::time_point time, Level level,
+                                   std::string_view spans, std::string_view target,
+                                   std::string_view message, std::initializer_list<Field> fields) {
+  return format_log_line(time, level, spans, target, message,
+                         std::span<const Field>(fields.begin(), fields.size()));
+}
 
 }  // namespace mirevast::logging

@@ -101,7 +101,7 @@ bool enabled(Level level) {
 }
 
 void log_event(Level level, std::string_view target, std::string_view message,
-               std::initializer_list<Field> fields) {
+               std::span<const Field> fields) {
   if (!enabled(level)) {
     return;
   }

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,12 @@ struct Field {
 };
 
 void log_event(Level level, std::string_view target, std::string_view message,
-               std::initializer_list<Field> fields = {});
+               std::span<const Field> fields);
+
+inline void log_event(Level level, std::string_view target, std::string_view message,
+                      std::initializer_list<Field> fields = {}) {
+  log_event(level, target, message, std::span<const Field>(fields.begin(), fields.size()));
+}
 
 inline void info(std::string_view target, std::string_view message,
                  std::initializer_list<Field> fields = {}) {

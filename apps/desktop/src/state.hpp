@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "ai_diru/registry.hpp"
 #include "events.hpp"
 #include "logging.hpp"
 
@@ -16,13 +17,26 @@ namespace mirevast {
 
 class TaskPool;
 
+namespace platform {
+class SecretStore;
+}
+namespace db {
+class Pool;
+}
+
 struct AppState {
+  // Every storage function takes a connection from it for one statement or one transaction.
+  std::shared_ptr<db::Pool> pool;
   std::filesystem::path data_dir;
+  // Exactly "ollama", "openai" and "anthropic"; none is contacted at start-up.
+  ai::ProviderRegistry providers;
   std::shared_ptr<std::atomic<bool>> minimize_to_tray = std::make_shared<std::atomic<bool>>(true);
   std::mutex lookup_mutex;
   std::map<std::string, std::string> lookup;
   std::shared_ptr<EventSink> events;
   TaskPool* tasks = nullptr;
+  // The operating system's credential store; every secret of the system lives there.
+  std::shared_ptr<platform::SecretStore> secrets;
   logging::LogGuard log_guard;
 };
 

@@ -66,7 +66,9 @@ std::expected<cipher::Connection, DbError> Pool::open_connection() const {
     return std::unexpected(DbError{DbErrorKind::engine, db.error().code, db.error().message});
   }
   sqlite3_busy_timeout(db->get(), static_cast<int>(settings_.busy_timeout.count()));
-  if (sqlite3_exec(db->get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  // Every page read from disk costs an HMAC check; a larger cache keeps hot pages decrypted.
+  if (sqlite3_exec(db->get(), "PRAGMA foreign_keys = ON; PRAGMA cache_size = -16384", nullptr,
+                   nullptr, nullptr) != SQLITE_OK) {
     return std::unexpected(engine_error(db->get()));
   }
   return std::move(*db);

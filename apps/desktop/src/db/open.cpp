@@ -1,0 +1,82 @@
+#include "db/open.hpp"
+
+#include "db/migrations.hpp"
+#include "db/title_backfill.hpp"
+#include "db_encryption.hpp"
+#include "logging.hpp"
+
+namespace mirevast::db {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::db";
+
+// The key for the live file. A file that is still plain SQLite (its encryption did not complete
+// this start) is opened without one, so the program goes on with it as the start-up announced;
+// the next start tries the encryption again.
+std::expected<std::optional<cipher::Key>, std::string> key_for(platform::SecretStore& store,
+                                                               const std::filesystem::path& file) {
+  if (database_file_state(file) == DatabaseFileState::plaintext) {
+    logging::warn(kTarget, "opening the database without encryption until its migration succeeds");
+    return std::optional<cipher::Key>{};
+  }
+  auto key = load_or_create_database_key(store, file);
+  if (!key) {
+    return std::unexpected("could not obtain the database encryption key from the OS keychain: " +
+                           key.error().text());
+  }
+  auto literal = database_key_literal(*key);
+  platform::wipe_string(*key);
+  if (!literal) {
+    return std::unexpected("could not obtain the database encryption key from the OS keychain: " +
+                           literal.error().text());
+  }
+  auto parsed = cipher::Key::parse(*literal);
+  platform::wipe_string(*literal);
+  return parsed;
+}
+
+// A failed repair never stops the opening; the unmarked rows are looked at next start.
+void repair_placeholder_titles(Pool& pool) {
+  auto repaired = backfill_auto_titles(pool);
+  if (!repaired) {
+    logging::warn(kTarget, "conversation title backfill skipped",
+                  {{"error", repaired.error().message}});
+  } else if (*repaired > 0) {
+    logging::info(kTarget, "repaired placeholder conversation titles",
+                  {{"repaired", std::to_string(*repaired)}});
+  }
+}
+
+}  // namespace
+
+std::expected<std::shared_ptr<Pool>, std::string> open_database(
+    platform::SecretStore& store, const std::filesystem::path& data_dir, PoolSettings settings) {
+  std::error_code ec;
+  std::filesystem::create_directories(data_dir, ec);
+  if (ec) {
+    return std::unexpected(ec.message());
+  }
+  auto file = data_dir / kDatabaseFileName;
+  auto key = key_for(store, file);
+  if (!key) {
+    return std::unexpected(key.error());
+  }
+  auto pool = Pool::open(file, std::move(*key), settings);
+  if (!pool) {
+    return std::unexpected(pool.error().message);
+  }
+  {
+    auto connection = (*pool)->acquire();
+    if (!connection) {
+      return std::unexpected(connection.error().message);
+    }
+    if (auto migrated = run_migrations(connection->get()); !migrated) {
+      return std::unexpected(migrated.error().message);
+    }
+  }
+  repair_placeholder_titles(**pool);
+  return std::move(*pool);
+}
+
+}  // namespace mirevast::db

@@ -1,0 +1,120 @@
+#include "platform/linux/libsecret_secret_store.hpp"
+
+#include <fmt/format.h>
+#include <libsecret/secret.h>
+
+#include "credential_scope.hpp"
+
+namespace mirevast::platform {
+
+namespace {
+
+using Kind = CredentialStoreError::Kind;
+
+constexpr const char* kServiceAttribute = "service";
+constexpr const char* kEntryAttribute = "entry";
+constexpr const char* kTextContent = "text/plain";
+
+// Items are matched by their two attributes alone, not by the schema name, just as an entry is
+// found by its service and name: an item written by another tool with the same attributes is
+// the same entry.
+SecretSchema make_credential_schema() {
+  SecretSchema schema{};  // the reserved members stay zero
+  schema.name = "com.kelmaro.app.Credential";
+  schema.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
+  schema.attributes[0] = {kServiceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
+  schema.attributes[1] = {kEntryAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
+  return schema;
+}
+
+const SecretSchema* credential_schema() {
+  static const SecretSchema schema = make_credential_schema();
+  return &schema;
+}
+
+// Only a store that is there and answers may say "no entry"; everything else is an error, so a
+// missing keyring never looks like a missing key.
+Kind kind_of(const GError& error) {
+  if (error.domain == G_IO_ERROR) {
+    return Kind::unavailable;  // no bus address, no socket, connection refused or closed
+  }
+  if (error.domain == G_DBUS_ERROR) {
+    bool refused =
+        error.code == G_DBUS_ERROR_ACCESS_DENIED || error.code == G_DBUS_ERROR_AUTH_FAILED;
+    return refused ? Kind::no_access : Kind::unavailable;  // e.g. no Secret Service on the bus
+  }
+  if (error.domain == SECRET_ERROR &&
+      (error.code == SECRET_ERROR_IS_LOCKED || error.code == SECRET_ERROR_NO_SUCH_OBJECT)) {
+    return Kind::no_access;  // locked, or no default collection to write into
+  }
+  return Kind::platform_failure;
+}
+
+CredentialStoreError store_error(const GError& error, std::string_view operation,
+                                 std::string_view entry) {
+  return {kind_of(error), fmt::format("{} of entry \"{}\" failed: {} ({} {})", operation, entry,
+                                      error.message, g_quark_to_string(error.domain), error.code)};
+}
+
+}  // namespace
+
+LibsecretSecretStore::LibsecretSecretStore(std::string service) : service_(std::move(service)) {}
+
+const std::string& LibsecretSecretStore::service() const {
+  return service_ ? *service_ : credential_scope();
+}
+
+StoreResult<std::optional<SecretText>> LibsecretSecretStore::read_entry(std::string_view entry) {
+  const std::string name(entry);
+  g_autoptr(GError) error = nullptr;
+  SecretValue* value =
+      secret_password_lookup_binary_sync(credential_schema(), nullptr, &error, kServiceAttribute,
+                                         service().c_str(), kEntryAttribute, name.c_str(), nullptr);
+  if (error != nullptr) {
+    return std::unexpected(store_error(*error, "reading", entry));
+  }
+  if (value == nullptr) {
+    return std::optional<SecretText>{};
+  }
+  gsize length = 0;
+  const gchar* bytes = secret_value_get(value, &length);
+  SecretText secret(std::string_view(bytes, length));
+  secret_value_unref(value);  // libsecret keeps the value in memory it wipes on release
+  if (!utf16_length(secret.view())) {
+    return std::unexpected(CredentialStoreError{
+        Kind::not_valid_text, fmt::format("the secret of entry \"{}\" is not UTF-8 text", entry)});
+  }
+  return std::optional<SecretText>{std::move(secret)};
+}
+
+StoreResult<void> LibsecretSecretStore::write_entry(std::string_view entry,
+                                                    const SecretText& secret) {
+  const std::string name(entry);
+  const std::string label = fmt::format("{} ({})", entry, service());
+  // The binary form keeps the exact bytes; the text form would stop at an embedded zero.
+  SecretValue* value =
+      secret_value_new(secret.c_str(), static_cast<gssize>(secret.size()), kTextContent);
+  g_autoptr(GError) error = nullptr;
+  secret_password_store_binary_sync(credential_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                    value, nullptr, &error, kServiceAttribute, service().c_str(),
+                                    kEntryAttribute, name.c_str(), nullptr);
+  secret_value_unref(value);
+  if (error != nullptr) {
+    return std::unexpected(store_error(*error, "writing", entry));
+  }
+  return {};
+}
+
+StoreResult<void> LibsecretSecretStore::erase_entry(std::string_view entry) {
+  const std::string name(entry);
+  g_autoptr(GError) error = nullptr;
+  // FALSE without an error means there was nothing to delete, which counts as deleted.
+  secret_password_clear_sync(credential_schema(), nullptr, &error, kServiceAttribute,
+                             service().c_str(), kEntryAttribute, name.c_str(), nullptr);
+  if (error != nullptr) {
+    return std::unexpected(store_error(*error, "deleting", entry));
+  }
+  return {};
+}
+
+}  // namespace mirevast::platform

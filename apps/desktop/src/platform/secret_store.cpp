@@ -1,0 +1,94 @@
+#include "platform/secret_store.hpp"
+
+#include <fmt/format.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace mirevast::platform {
+
+namespace {
+
+std::string_view kind_text(CredentialStoreError::Kind kind) {
+  using Kind = CredentialStoreError::Kind;
+  switch (kind) {
+    case Kind::unavailable:
+      return "store unavailable";
+    case Kind::no_access:
+      return "no access";
+    case Kind::not_valid_text:
+      return "not valid text";
+    case Kind::too_long:
+      return "too long";
+    case Kind::invalid:
+      return "invalid";
+    case Kind::platform_failure:
+      return "platform failure";
+  }
+  return "unknown";
+}
+
+StoreResult<void> check_limit(std::string_view what, std::string_view text, std::size_t limit) {
+  auto units = utf16_length(text);
+  if (!units) {
+    return std::unexpected(CredentialStoreError{CredentialStoreError::Kind::invalid,
+                                                fmt::format("the {} is not UTF-8 text", what)});
+  }
+  if (*units > limit) {
+    return std::unexpected(CredentialStoreError{
+        CredentialStoreError::Kind::too_long,
+        fmt::format("the {} has {} UTF-16 code units; the limit is {}", what, *units, limit)});
+  }
+  return {};
+}
+
+StoreResult<void> check_entry_name(std::string_view entry) {
+  return check_limit("entry name", entry, kLongestEntryName);
+}
+
+}  // namespace
+
+std::optional<std::size_t> utf16_length(std::string_view utf8) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const auto end = static_cast<std::int32_t>(utf8.size());
+  std::size_t units = 0;
+  for (std::int32_t i = 0; i < end;) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, end, c);
+    if (c < 0) {
+      return std::nullopt;
+    }
+    units += U16_LENGTH(c);
+  }
+  return units;
+}
+
+std::string describe(const CredentialStoreError& error) {
+  return fmt::format("{}: {}", kind_text(error.kind), error.description);
+}
+
+StoreResult<std::optional<SecretText>> SecretStore::get(std::string_view entry) {
+  if (auto checked = check_entry_name(entry); !checked) {
+    return std::unexpected(checked.error());
+  }
+  return read_entry(entry);
+}
+
+StoreResult<void> SecretStore::set(std::string_view entry, const SecretText& secret) {
+  if (auto checked = check_entry_name(entry); !checked) {
+    return checked;
+  }
+  if (auto checked = check_limit("secret", secret.view(), kLongestSecret); !checked) {
+    return checked;
+  }
+  return write_entry(entry, secret);
+}
+
+StoreResult<void> SecretStore::remove(std::string_view entry) {
+  if (auto checked = check_entry_name(entry); !checked) {
+    return checked;
+  }
+  return erase_entry(entry);
+}
+
+}  // namespace mirevast::platform

@@ -1,0 +1,68 @@
+#pragma once
+// The operating system's credential store: one secret text per entry name, under the service
+// name of the installation. A missing entry is a normal result (none on read, done on delete);
+// everything else that goes wrong is a CredentialStoreError.
+//
+// The store's limits are checked here, before any implementation is asked, so that every store
+// refuses the same names and secrets: an entry name of at most 513 and a secret of at most 1,280
+// UTF-16 code units, both valid UTF-8.
+
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/secret_text.hpp"
+
+namespace mirevast::platform {
+
+inline constexpr std::size_t kLongestEntryName = 513;  // UTF-16 code units
+inline constexpr std::size_t kLongestSecret = 1280;    // UTF-16 code units
+
+struct CredentialStoreError {
+  enum class Kind {
+    unavailable,       // no store to talk to (no session bus, no keyring service)
+    no_access,         // the store is there but refuses this session (locked, denied)
+    not_valid_text,    // the stored secret is not UTF-8 text
+    too_long,          // a name or secret beyond the store's limit
+    invalid,           // a name or secret that is not acceptable (not UTF-8)
+    platform_failure,  // any other failure of the store
+  };
+
+  Kind kind;
+  // English, for the log; names entries and limits, never a secret.
+  std::string description;
+
+  bool operator==(const CredentialStoreError&) const = default;
+};
+
+// The length in UTF-16 code units, which is how the platform stores measure names and secrets;
+// none for text that is not UTF-8.
+std::optional<std::size_t> utf16_length(std::string_view utf8);
+
+// "<kind>: <description>", the text a command logs before answering its fixed German error.
+std::string describe(const CredentialStoreError& error);
+
+template <typename T>
+using StoreResult = std::expected<T, CredentialStoreError>;
+
+class SecretStore {
+ public:
+  virtual ~SecretStore() = default;
+
+  // The entry's secret; none when the store holds no entry of that name.
+  StoreResult<std::optional<SecretText>> get(std::string_view entry);
+  // Creates the entry or replaces its secret in one step; a refused secret leaves the old one.
+  StoreResult<void> set(std::string_view entry, const SecretText& secret);
+  // A missing entry counts as deleted.
+  StoreResult<void> remove(std::string_view entry);
+
+ protected:
+  // Called only with names and secrets that are within the limits.
+  virtual StoreResult<std::optional<SecretText>> read_entry(std::string_view entry) = 0;
+  virtual StoreResult<void> write_entry(std::string_view entry, const SecretText& secret) = 0;
+  virtual StoreResult<void> erase_entry(std::string_view entry) = 0;
+};
+
+}  // namespace mirevast::platform
