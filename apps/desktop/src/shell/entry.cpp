@@ -1,13 +1,16 @@
 #include "shell/entry.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "shell/call_mode.hpp"
+#include "shell/desktop/desktop_mode.hpp"
 #include "shell/serve_mode.hpp"
 
 namespace mirevast::shell {
@@ -21,6 +24,12 @@ int usage() {
       "       mirevast --serve [--port N]\n",
       stderr);
   return 2;
+}
+
+bool has_display() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
 }
 
 std::optional<std::uint16_t> parse_port(std::string_view text) {
@@ -59,7 +68,11 @@ int run(int argc, char** argv) {
     }
     return usage();
   }
-  // Without a desktop window, every other start serves the front end on loopback.
+  bool serve = std::ranges::find(args, std::string_view("--serve")) != args.end();
+  if (!serve && has_display()) {
+    return run_desktop_mode(argc, argv);
+  }
+  // Without a display, every other start serves the front end on loopback.
   return run_serve(args);
 }
 

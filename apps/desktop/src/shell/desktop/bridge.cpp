@@ -1,0 +1,149 @@
+#include "shell/desktop/bridge.hpp"
+
+#include "logging.hpp"
+#include "shell/desktop/app_config.hpp"
+#include "shell/desktop/app_origin.hpp"
+#include "shell/desktop/builtin_commands.hpp"
+#include "shell/desktop/builtin_permissions.hpp"
+#include "shell/desktop/main_loop.hpp"
+
+namespace mirevast::shell {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::shell::bridge";
+constexpr const char* kHandlerName = "mirevast";
+
+class PageChannel : public commands::Channel {
+ public:
+  PageChannel(std::shared_ptr<PageEvents> events, Json id)
+      : events_(std::move(events)), id_(std::move(id)) {}
+  void send(const Json& message) override { events_->send_channel(id_, message); }
+
+ private:
+  std::shared_ptr<PageEvents> events_;
+  Json id_;
+};
+
+// One pending reply; the JavaScript context and the reply live until it is answered.
+class PendingReply {
+ public:
+  PendingReply(JSCContext* context, WebKitScriptMessageReply* reply)
+      : context_(JSC_CONTEXT(g_object_ref(context))),
+        reply_(webkit_script_message_reply_ref(reply)) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void answer(const Json& body) {
+    std::string text = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+    JSCValue* value = jsc_value_new_from_json(context_, text.c_str());
+    webkit_script_message_reply_return_value(reply_, value);
+    g_object_unref(value);
+  }
+
+ private:
+  JSCContext* context_;
+  WebKitScriptMessageReply* reply_;
+};
+
+Json success(Json value) {
+  return Json{{"ok", true}, {"value", std::move(value)}};
+}
+
+Json failure(Json error) {
+  return Json{{"ok", false}, {"error", std::move(error)}};
+}
+
+Json outcome_body(const commands::Outcome& outcome) {
+  return outcome ? success(*outcome) : failure(outcome.error().value);
+}
+
+void dispatch_own_command(BridgeTarget& target, const std::string& name, Json args,
+                          std::shared_ptr<PendingReply> reply) {
+  commands::Call call;
+  call.name = name;
+  call.args = std::move(args);
+  call.state = target.app->state.get();
+  call.channels = [events = target.events](const Json& id) -> std::shared_ptr<commands::Channel> {
+    if (!id.is_number_integer() && !id.is_string()) {
+      return nullptr;
+    }
+    return std::make_shared<PageChannel>(events, id);
+  };
+  bool handled = commands::dispatch_command(
+      target.app->registry, *target.app->tasks, std::move(call),
+      [reply](commands::Outcome outcome) {
+        post_to_main([reply, body = outcome_body(outcome)] { reply->answer(body); });
+      });
+  if (!handled) {
+    reply->answer(failure(commands::not_found_text(name)));
+  }
+}
+
+void handle_message(BridgeTarget& target, const Json& message,
+                    const std::shared_ptr<PendingReply>& reply) {
+  if (message.contains("listen") && message["listen"].is_string()) {
+    target.events->page_listens(message["listen"].get<std::string>());
+    reply->answer(success(nullptr));
+    return;
+  }
+  if (!message.contains("cmd") || !message["cmd"].is_string()) {
+    reply->answer(failure("Unbekannte Nachricht an das Programm."));
+    return;
+  }
+  std::string name = message["cmd"].get<std::string>();
+  Json args = message.value("args", Json::object());
+  if (!args.is_object()) {
+    reply->answer(failure("Die Argumente müssen ein JSON-Objekt sein."));
+    return;
+  }
+  if (is_built_in(name)) {
+    bool allowed = built_in_allowed(name, kMainWindow, true);
+    reply->answer(outcome_body(allowed ? run_built_in(target.window, name, args)
+                                       : commands::Outcome(std::unexpected(
+                                             commands::Failure::text("Nicht erlaubt: " + name)))));
+    return;
+  }
+  if (target.app == nullptr) {
+    reply->answer(failure("Das Programm startet noch."));
+    return;
+  }
+  dispatch_own_command(target, name, std::move(args), reply);
+}
+
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
+                           WebKitScriptMessageReply* reply, gpointer data) {
+  auto& target = *static_cast<BridgeTarget*>(data);
+  auto pending = std::make_shared<PendingReply>(jsc_value_get_context(value), reply);
+  const char* uri = webkit_web_view_get_uri(target.view);
+  if (uri == nullptr || !is_app_origin(uri)) {
+    logging::warn(kTarget, "refused a bridge call from a foreign origin",
+                  {{"origin", uri == nullptr ? "" : uri}});
+    pending->answer(failure("Die Verbindung zum Programm wurde abgelehnt."));
+    return TRUE;
+  }
+  gchar* text = jsc_value_to_json(value, 0);
+  Json message = text == nullptr ? Json() : Json::parse(text, nullptr, false);
+  g_free(text);
+  if (!message.is_object()) {
+    pending->answer(failure("Unbekannte Nachricht an das Programm."));
+    return TRUE;
+  }
+  handle_message(target, message, pending);
+  return TRUE;
+}
+
+}  // namespace
+
+void install_bridge(WebKitUserContentManager* manager, BridgeTarget* target) {
+  g_signal_connect(manager, "script-message-with-reply-received::mirevast",
+                   G_CALLBACK(on_script_message), target);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName,
+                                                                         nullptr);
+}
+
+}  // namespace mirevast::shell

@@ -1,0 +1,26 @@
+#pragma once
+// The command bridge of window "main": a script message handler named "mirevast" whose reply
+// carries {ok, value} or {ok: false, error}. Only the page of window "main" at the
+// application's own origin is answered.
+
+#include <memory>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "lib.hpp"
+#include "shell/desktop/page_events.hpp"
+
+namespace mirevast::shell {
+
+struct BridgeTarget {
+  WebKitWebView* view = nullptr;
+  GtkWindow* window = nullptr;
+  std::shared_ptr<PageEvents> events;
+  App* app = nullptr;  // set once the start-up has built it
+};
+
+// Registers the handler on the view's content manager; the target outlives the view.
+void install_bridge(WebKitUserContentManager* manager, BridgeTarget* target);
+
+}  // namespace mirevast::shell

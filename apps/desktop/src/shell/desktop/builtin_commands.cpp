@@ -1,0 +1,54 @@
+#include "shell/desktop/builtin_commands.hpp"
+
+#include <string>
+
+#include "build_info.hpp"
+#include "shell/desktop/app_config.hpp"
+
+namespace mirevast::shell {
+
+namespace {
+
+commands::Outcome refused(std::string text) {
+  return std::unexpected(commands::Failure::text(std::move(text)));
+}
+
+bool is_fullscreen(GtkWindow* window) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  return gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+}
+
+commands::Outcome set_fullscreen(GtkWindow* window, const Json& args) {
+  if (!args.contains("value") || !args["value"].is_boolean()) {
+    return refused("Das Argument value muss wahr oder falsch sein.");
+  }
+  if (args["value"].get<bool>()) {
+    gtk_window_fullscreen(window);
+  } else {
+    gtk_window_unfullscreen(window);
+  }
+  return Json(nullptr);
+}
+
+}  // namespace
+
+commands::Outcome run_built_in(GtkWindow* window, std::string_view key, const Json& args) {
+  if (key == "plugin:window|set_fullscreen") {
+    return set_fullscreen(window, args);
+  }
+  if (key == "plugin:window|is_fullscreen") {
+    return Json(is_fullscreen(window));
+  }
+  if (key == "plugin:app|name") {
+    return Json(kProductName);
+  }
+  if (key == "plugin:app|identifier") {
+    return Json(kIdentifier);
+  }
+  if (key == "plugin:app|version") {
+    return Json(build_info::kVersion);
+  }
+  return refused("Diese Funktion steht in diesem Fenster nicht zur Verfügung: " + std::string(key));
+}
+
+}  // namespace mirevast::shell

@@ -1,0 +1,181 @@
+#include "shell/desktop/desktop_mode.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "build_info.hpp"
+#include "lib.hpp"
+#include "logging.hpp"
+#include "shell/desktop/app_config.hpp"
+#include "shell/desktop/app_scheme.hpp"
+#include "shell/desktop/application_id.hpp"
+#include "shell/desktop/bridge.hpp"
+#include "shell/desktop/deep_link_registration.hpp"
+#include "shell/desktop/launch_args.hpp"
+#include "shell/desktop/main_window.hpp"
+#include "shell/desktop/page_events.hpp"
+#include "shell/desktop/tray.hpp"
+#include "shell/desktop/web_policies.hpp"
+
+namespace mirevast::shell {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::shell::desktop";
+// Lets a WebDriver session drive window "main" (the window tests); off otherwise.
+constexpr std::string_view kAutomationFlag = "--automation";
+
+class DesktopShell : public tray::TrayActions {
+ public:
+  explicit DesktopShell(GtkApplication* gtk_app) : gtk_app_(gtk_app) {}
+
+  int start(const std::vector<std::string>& args);
+  void second_start(const std::vector<std::string>& args);
+  void finish() {
+    if (app_) {
+      app_->tasks->stop();
+    }
+  }
+
+  bool main_visible() override { return gtk_widget_get_visible(GTK_WIDGET(main_.window)) != 0; }
+  void show_main() override { bring_forward(main_.window); }
+  void hide_main() override { gtk_widget_hide(GTK_WIDGET(main_.window)); }
+  void quit() override { g_application_quit(G_APPLICATION(gtk_app_)); }
+
+ private:
+  void open_main_window(bool automation);
+  void allow_automation(WebKitWebContext* context);
+  void announce_links(const std::vector<std::string>& args);
+
+  GtkApplication* gtk_app_;
+  EmbeddedFrontEndFiles files_{embedded_front_end()};
+  std::shared_ptr<PageEvents> events_ = std::make_shared<PageEvents>();
+  BridgeTarget bridge_;
+  MainWindow main_;
+  std::unique_ptr<App> app_;
+};
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    static_cast<PageEvents*>(data)->page_replaced();
+  }
+}
+
+WebKitWebView* view_for_automation(WebKitAutomationSession*, gpointer data) {
+  return static_cast<WebKitWebView*>(data);
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(kProductName).c_str());
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(view_for_automation), data);
+}
+
+void DesktopShell::allow_automation(WebKitWebContext* context) {
+  webkit_web_context_set_automation_allowed(context, TRUE);
+  g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), main_.view);
+}
+
+void DesktopShell::open_main_window(bool automation) {
+  WebKitWebContext* context = webkit_web_context_get_default();
+  register_app_scheme(context, &files_);
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  main_ = create_main_window(gtk_app_, content, automation);
+  bridge_ = {main_.view, main_.window, events_, nullptr};
+  install_bridge(content, &bridge_);
+  g_object_unref(content);
+  events_->attach(main_.view);
+  install_navigation_policy(main_.view);
+  g_signal_connect(main_.view, "load-changed", G_CALLBACK(on_load_changed), events_.get());
+  if (automation) {
+    allow_automation(context);
+  }
+  webkit_web_view_load_uri(main_.view, std::string(kStartPage).c_str());
+  gtk_widget_show_all(GTK_WIDGET(main_.window));
+}
+
+void DesktopShell::announce_links(const std::vector<std::string>& args) {
+  auto links = deep_links_in(args);
+  if (!links.empty()) {
+    events_->emit(kDeepLinkEvent, Json(links));
+  }
+}
+
+int DesktopShell::start(const std::vector<std::string>& args) {
+  // The outcome of the registration does not matter to the start.
+  (void)register_deep_link_scheme();
+  open_main_window(std::ranges::find(args, kAutomationFlag) != args.end());
+  auto app = setup_app(events_);
+  if (!app) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
+    gtk_widget_destroy(GTK_WIDGET(main_.window));
+    return 1;
+  }
+  app_ = std::move(*app);
+  bridge_.app = app_.get();
+  announce_links(args);
+  auto icon_folder = std::filesystem::path(g_get_user_runtime_dir()) / kIdentifier;
+  if (auto tray = tray::build_tray(*this, icon_folder); !tray) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", tray.error().c_str());
+    gtk_widget_destroy(GTK_WIDGET(main_.window));
+    return 1;
+  }
+  install_close_handler(main_.window, app_->state->minimize_to_tray);
+  install_microphone_permission_handler(main_.view);
+  if (launched_minimized(args)) {
+    hide_main();
+  }
+  logging::info(kTarget, "window main is ready");
+  return 0;
+}
+
+void DesktopShell::second_start(const std::vector<std::string>& args) {
+  if (main_.window != nullptr) {
+    bring_forward(main_.window);
+  }
+  announce_links(args);
+}
+
+std::vector<std::string> arguments_of(GApplicationCommandLine* command_line) {
+  int argc = 0;
+  gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
+  std::vector<std::string> args(argv, argv + argc);
+  g_strfreev(argv);
+  return args;
+}
+
+int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer data) {
+  auto& shell = *static_cast<DesktopShell*>(data);
+  static bool started = false;
+  auto args = arguments_of(command_line);
+  if (started) {
+    shell.second_start(args);
+    return 0;
+  }
+  started = true;
+  return shell.start(args);
+}
+
+std::optional<std::string_view> scope_variable() {
+  const char* value = std::getenv("MIREVAST_CREDENTIAL_SCOPE");
+  return value == nullptr ? std::nullopt : std::optional<std::string_view>(value);
+}
+
+}  // namespace
+
+int run_desktop_mode(int argc, char** argv) {
+  std::string id = application_id(scope_variable());
+  GtkApplication* gtk_app = gtk_application_new(id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+  DesktopShell shell(gtk_app);
+  g_signal_connect(gtk_app, "command-line", G_CALLBACK(on_command_line), &shell);
+  int status = g_application_run(G_APPLICATION(gtk_app), argc, argv);
+  shell.finish();
+  g_object_unref(gtk_app);
+  return status;
+}
+
+}  // namespace mirevast::shell

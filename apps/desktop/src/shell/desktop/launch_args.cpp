@@ -1,0 +1,33 @@
+#include "shell/desktop/launch_args.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "shell/desktop/app_config.hpp"
+
+namespace mirevast::shell {
+
+namespace {
+
+bool is_deep_link(std::string_view arg) {
+  if (arg.size() <= kDeepLinkScheme.size() || arg[kDeepLinkScheme.size()] != ':') {
+    return false;
+  }
+  return std::equal(
+      kDeepLinkScheme.begin(), kDeepLinkScheme.end(), arg.begin(),
+      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+}  // namespace
+
+bool launched_minimized(std::span<const std::string> args) {
+  return std::ranges::find(args, kMinimizedFlag) != args.end();
+}
+
+std::vector<std::string> deep_links_in(std::span<const std::string> args) {
+  std::vector<std::string> links;
+  std::ranges::copy_if(args, std::back_inserter(links), is_deep_link);
+  return links;
+}
+
+}  // namespace mirevast::shell

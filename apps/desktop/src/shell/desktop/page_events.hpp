@@ -1,0 +1,41 @@
+#pragma once
+// Events and channel messages from the back end into the page of window "main", as
+// "mirevast-bridge" DOM events. Opened links are held back until the page listens for them,
+// so a link that started the program is not lost while the page loads.
+
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <webkit2/webkit2.h>
+
+#include "events.hpp"
+#include "json.hpp"
+
+namespace mirevast::shell {
+
+inline constexpr std::string_view kDeepLinkEvent = "deep-link://new-url";
+
+class PageEvents : public EventSink {
+ public:
+  // Main thread; the view lives as long as the process.
+  void attach(WebKitWebView* view);
+  // Any thread.
+  void emit(std::string_view name, const Json& payload) override;
+  void send_channel(const Json& id, const Json& message);
+  // Main thread: the page announced a listener, or a new document replaced the page.
+  void page_listens(const std::string& name);
+  void page_replaced();
+
+ private:
+  void deliver_event(const std::string& name, const Json& payload);
+  void run_in_page(const Json& frame);
+
+  WebKitWebView* view_ = nullptr;
+  std::set<std::string> listened_;
+  std::deque<Json> held_links_;
+};
+
+}  // namespace mirevast::shell

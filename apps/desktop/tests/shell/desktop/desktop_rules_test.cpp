@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/desktop/app_origin.hpp"
+#include "shell/desktop/application_id.hpp"
+#include "shell/desktop/builtin_permissions.hpp"
+#include "shell/desktop/deep_link_registration.hpp"
+#include "shell/desktop/launch_args.hpp"
+#include "shell/desktop/tray_menu.hpp"
+
+namespace mirevast::shell {
+namespace {
+
+TEST(AppOrigin, OnlyTheEmbeddedFrontEndsOwnOriginCounts) {
+  EXPECT_TRUE(is_app_origin("mirevast-app://localhost"));
+  EXPECT_TRUE(is_app_origin("mirevast-app://localhost/index.html#/chat"));
+  EXPECT_TRUE(is_app_origin("mirevast-app://localhost?x=1"));
+  EXPECT_FALSE(is_app_origin("mirevast-app://localhost.evil.example/"));
+  EXPECT_FALSE(is_app_origin("mirevast-app://localhost:8080/"));
+  EXPECT_FALSE(is_app_origin("http://localhost/"));
+  EXPECT_FALSE(is_app_origin("https://mirevast-app://localhost/"));
+  EXPECT_FALSE(is_app_origin(""));
+}
+
+TEST(LaunchArgs, MinimizedIsExactAndCaseSensitive) {
+  using Args = std::vector<std::string>;
+  EXPECT_TRUE(launched_minimized(Args{"/usr/bin/mirevast", "x", "--minimized"}));
+  EXPECT_FALSE(launched_minimized(Args{"/usr/bin/mirevast", "--Minimized"}));
+  EXPECT_FALSE(launched_minimized(Args{"--minimized=1", "--minimizedx", "-minimized"}));
+  EXPECT_FALSE(launched_minimized(Args{}));
+}
+
+TEST(LaunchArgs, DeepLinksAreTheArgumentsOfTheSchemeInOrder) {
+  std::vector<std::string> args{"/usr/bin/mirevast", "MIREVAST://auth/complete?ticket=a",
+                                "--minimized",       "mirevast:x",
+                                "mirevastx://y",     "https://a"};
+  EXPECT_EQ(deep_links_in(args),
+            (std::vector<std::string>{"MIREVAST://auth/complete?ticket=a", "mirevast:x"}));
+}
+
+TEST(BuiltInPermissions, TheTableDecidesForMainAtTheOwnOrigin) {
+  for (const char* allowed : {"plugin:window|set_fullscreen", "plugin:process|restart",
+                              "plugin:opener|open_path", "plugin:updater|download_and_install",
+                              "plugin:window|internal_toggle_maximize", "plugin:event|listen"}) {
+    EXPECT_TRUE(built_in_allowed(allowed, "main", true)) << allowed;
+    EXPECT_FALSE(built_in_allowed(allowed, "other", true)) << allowed;
+    EXPECT_FALSE(built_in_allowed(allowed, "main", false)) << allowed;
+  }
+  for (const char* refused :
+       {"plugin:process|exit", "plugin:window|set_size", "plugin:window|set_focus",
+        "plugin:window|toggle_maximize", "plugin:window|minimize", "plugin:window|close",
+        "plugin:window|hide", "plugin:window|show", "plugin:deep-link|get_current", "plugin:window",
+        "plugin:|", "get_runtime_mode"}) {
+    EXPECT_FALSE(built_in_allowed(refused, "main", true)) << refused;
+  }
+}
+
+TEST(ApplicationId, ASeparateCredentialScopeIsASeparateInstance) {
+  EXPECT_EQ(application_id(std::nullopt), "com.kelmaro.app");
+  EXPECT_EQ(application_id(""), "com.kelmaro.app");
+  EXPECT_EQ(application_id("9-test_a"), "com.kelmaro.app.scope_9_test_a");
+}
+
+TEST(DeepLinkRegistration, TheEntryHandlesTheSchemeWithTheProgramQuoted) {
+  std::string entry = deep_link_desktop_entry("/opt/my app/mirevast");
+  EXPECT_NE(entry.find("Exec=\"/opt/my app/mirevast\" %u\n"), std::string::npos);
+  EXPECT_NE(entry.find("MimeType=x-scheme-handler/mirevast;\n"), std::string::npos);
+  EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n"));
+}
+
+class RecordingTray : public tray::TrayActions {
+ public:
+  bool visible = true;
+  std::vector<std::string> calls;
+  bool main_visible() override { return visible; }
+  void show_main() override {
+    visible = true;
+    calls.emplace_back("show");
+  }
+  void hide_main() override {
+    visible = false;
+    calls.emplace_back("hide");
+  }
+  void quit() override { calls.emplace_back("quit"); }
+};
+
+TEST(TrayMenu, ToggleHidesAndShowsQuitEndsUnknownDoesNothing) {
+  RecordingTray tray;
+  tray::handle_tray_menu_event(tray, "toggle");
+  tray::handle_tray_menu_event(tray, "toggle");
+  tray::handle_tray_menu_event(tray, "Toggle");
+  tray::handle_tray_menu_event(tray, "");
+  tray::handle_tray_menu_event(tray, "quit");
+  EXPECT_EQ(tray.calls, (std::vector<std::string>{"hide", "show", "quit"}));
+}
+
+TEST(TrayMenu, EntriesInOrder) {
+  ASSERT_EQ(tray::kMenu.size(), 3u);
+  EXPECT_EQ(tray::kMenu[0].label, "Anzeigen/Verbergen");
+  EXPECT_TRUE(tray::kMenu[1].id.empty());
+  EXPECT_EQ(tray::kMenu[2].id, "quit");
+  EXPECT_EQ(tray::kMenu[2].label, "Beenden");
+}
+
+}  // namespace
+}  // namespace mirevast::shell

@@ -1,0 +1,74 @@
+import { Channel } from "./channel";
+import type { Transport } from "./transport";
+
+// The desktop window's bridge: a script message handler whose reply settles the call. Events and
+// channel messages arrive as "mirevast-bridge" events on the window, in the order they were sent.
+interface MessageHandler {
+  postMessage(message: unknown): Promise<unknown>;
+}
+
+type Reply = { ok: true; value?: unknown } | { ok: false; error: unknown };
+type Frame =
+  | { kind: "event"; name: string; payload: unknown }
+  | { kind: "channel"; id: number | string; message: unknown };
+
+export const bridgeEventName = "mirevast-bridge";
+
+export function desktopHandler(): MessageHandler | null {
+  const host = window as { webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> } };
+  return host.webkit?.messageHandlers?.mirevast ?? null;
+}
+
+export function createDesktopBridge(handler: MessageHandler): Transport {
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  const channels = new Map<string, { channel: Channel; received: number }>();
+
+  window.addEventListener(bridgeEventName, (event) => {
+    const frame = (event as CustomEvent<Frame>).detail;
+    if (frame.kind === "event") {
+      listeners.get(frame.name)?.forEach((listener) => listener(frame.payload));
+    } else if (frame.kind === "channel") {
+      const open = channels.get(String(frame.id));
+      if (open) open.channel.receive(open.received++, frame.message);
+    }
+  });
+
+  const track = (channel: Channel) => {
+    channels.set(String(channel.id), { channel, received: 0 });
+    channel.onRelease = () => channels.delete(String(channel.id));
+  };
+  // Every message sent before the answer has arrived by the time the reply settles.
+  const finish = (channel: Channel) => channel.end((channels.get(String(channel.id))?.received ?? 0) - 1);
+
+  const post = async (message: unknown): Promise<Reply> => {
+    try {
+      return (await handler.postMessage(message)) as Reply;
+    } catch {
+      throw "Das Programm ist nicht erreichbar.";
+    }
+  };
+
+  return {
+    async invoke(name, args) {
+      const streaming = Object.values(args).filter((value): value is Channel => value instanceof Channel);
+      streaming.forEach(track);
+      const plain = JSON.parse(
+        JSON.stringify(args, (_key, value: unknown) => (value instanceof Channel ? value.id : value)),
+      ) as unknown;
+      try {
+        const reply = await post({ cmd: name, args: plain });
+        if (reply.ok) return reply.value ?? null;
+        throw reply.error;
+      } finally {
+        streaming.forEach(finish);
+      }
+    },
+    listen(event, listener) {
+      const set = listeners.get(event) ?? new Set();
+      listeners.set(event, set.add(listener));
+      // The shell holds back events such as opened links until the page says it listens.
+      if (set.size === 1) void post({ listen: event }).catch(() => undefined);
+      return () => void set.delete(listener);
+    },
+  };
+}
