@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/test_database.hpp"
 
@@ -77,40 +79,32 @@ TEST_F(TitleBackfill, VoiceInputSetsTheVoiceFlag) {
   EXPECT_EQ(title(typed), "Nachricht");
 }
 
-TEST_F(TitleBackfill, PlaceholderWithoutUserMessageStaysButIsMarked) {
-  const auto id = conversation("Neue Unterhaltung");
-  message(id, "assistant", "Guten Tag");
+TEST_F(TitleBackfill, TitlesWithoutRepairStay) {
+  struct Case {
+    std::string_view title;
+    std::string_view source;
+    std::string_view role;  // of the conversation's only message
+    std::int64_t backfilled;
+  };
+  const Case cases[] = {
+      {"Neue Unterhaltung", "auto", "assistant", 1},  // no user message to derive from
+      {"Umsatz 2024", "auto", "user", 1},             // a real title
+      {"Untitled", "user", "user", 0},                // typed by the user: never selected
+  };
+  std::vector<std::int64_t> ids;
+  for (const Case& c : cases) {
+    ids.push_back(conversation(c.title, c.source));
+    message(ids.back(), c.role, "Zeig mir die Rechnungen");
+  }
 
   auto repaired = backfill_auto_titles(*pool_);
 
   ASSERT_TRUE(repaired) << repaired.error().message;
   EXPECT_EQ(*repaired, 0u);
-  EXPECT_EQ(title(id), "Neue Unterhaltung");
-  EXPECT_EQ(backfilled(id), 1);
-}
-
-TEST_F(TitleBackfill, RealTitleStaysButIsMarked) {
-  const auto id = conversation("Umsatz 2024");
-  message(id, "user", "Zeig mir die Rechnungen");
-
-  auto repaired = backfill_auto_titles(*pool_);
-
-  ASSERT_TRUE(repaired) << repaired.error().message;
-  EXPECT_EQ(*repaired, 0u);
-  EXPECT_EQ(title(id), "Umsatz 2024");
-  EXPECT_EQ(backfilled(id), 1);
-}
-
-TEST_F(TitleBackfill, UserTitleIsNeverTouched) {
-  const auto id = conversation("Untitled", "user");
-  message(id, "user", "Zeig mir die Rechnungen");
-
-  auto repaired = backfill_auto_titles(*pool_);
-
-  ASSERT_TRUE(repaired) << repaired.error().message;
-  EXPECT_EQ(*repaired, 0u);
-  EXPECT_EQ(title(id), "Untitled");
-  EXPECT_EQ(backfilled(id), 0);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(title(ids[i]), cases[i].title);
+    EXPECT_EQ(backfilled(ids[i]), cases[i].backfilled) << cases[i].title;
+  }
 }
 
 TEST_F(TitleBackfill, SecondRunSelectsNothing) {
