@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "app_dirs.hpp"
+#include "backup/staged_restore.hpp"
 #include "build_info.hpp"
+#include "commands/backup_commands.hpp"
 #include "commands/diagnostics_commands.hpp"
 #include "commands/provider_key_commands.hpp"
 #include "commands/settings_commands.hpp"
@@ -69,6 +71,10 @@ struct StartupJobsResult {
 std::expected<StartupJobsResult, std::string> run_startup_jobs(TaskPool& tasks,
                                                                platform::SecretStore& secrets,
                                                                const std::filesystem::path& dir) {
+  // Staged restore: replaces the live file before anything migrates or opens it.
+  if (auto restored = backup::apply_pending_restore(dir); !restored) {
+    return std::unexpected("Wiederherstellung fehlgeschlagen: " + restored.error().text());
+  }
   tasks.run_and_wait([&] {
     if (auto migrated = migrate_to_encrypted_database(secrets, dir); !migrated) {
       logging::warn(kTarget,
@@ -95,6 +101,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   commands::register_provider_key_commands(registry);
   commands::register_diagnostics_commands(registry);
   commands::register_settings_commands(registry);
+  commands::register_backup_commands(registry);  // backup and restore
 }
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(std::shared_ptr<EventSink> events,

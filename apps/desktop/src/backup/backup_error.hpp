@@ -1,0 +1,29 @@
+#pragma once
+// The one error of backup and restore; its text is what the user sees.
+
+#include <string>
+
+namespace mirevast::backup {
+
+struct BackupError {
+  enum class Kind {
+    database,            // a statement or the pool failed
+    file,                // a file could not be read, written or moved
+    encryption,          // key derivation or encryption failed
+    not_a_backup,        // no backup, or its content is no database
+    wrong_password,      // the tag did not verify
+    damaged_database,    // the sealed database fails its integrity check
+    incompatible,        // the sealed database was made by a build this one cannot continue
+    destination_refused  // the destination lies inside the data folder
+  };
+  Kind kind;
+  std::string detail;  // the engine's or the operating system's text, where one belongs
+
+  std::string text() const;
+};
+
+BackupError database_failure(std::string detail);
+BackupError file_failure(std::string detail);
+BackupError backup_failure(BackupError::Kind kind);
+
+}  // namespace mirevast::backup
