@@ -31,13 +31,19 @@ bool encrypted(const benchmark::State& state) {
   return state.range(0) == 1;
 }
 
+// Both modes get the page cache the program's pool gives its connections.
 Connection open_for(const benchmark::State& state, const std::filesystem::path& path) {
-  if (encrypted(state))
-    return std::move(*open(path, Key::parse("x'" + kHexKey + "'")));
-  sqlite3* raw = nullptr;
-  sqlite3_open_v2(path.c_str(), &raw, kDefaultOpenFlags, nullptr);
-  sqlite3_exec(raw, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
-  return Connection(raw);
+  Connection db;
+  if (encrypted(state)) {
+    db = std::move(*open(path, Key::parse("x'" + kHexKey + "'")));
+  } else {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.c_str(), &raw, kDefaultOpenFlags, nullptr);
+    sqlite3_exec(raw, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    db = Connection(raw);
+  }
+  sqlite3_exec(db.get(), "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+  return db;
 }
 
 void exec(sqlite3* db, const char* sql) {
