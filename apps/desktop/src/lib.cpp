@@ -9,6 +9,7 @@
 #include "build_info.hpp"
 #include "commands/backup_commands.hpp"
 #include "commands/diagnostics_commands.hpp"
+#include "commands/privacy_commands.hpp"
 #include "commands/provider_key_commands.hpp"
 #include "commands/settings_commands.hpp"
 #include "commands/system_commands.hpp"
@@ -101,7 +102,8 @@ void register_all_commands(commands::CommandRegistry& registry) {
   commands::register_provider_key_commands(registry);
   commands::register_diagnostics_commands(registry);
   commands::register_settings_commands(registry);
-  commands::register_backup_commands(registry);  // backup and restore
+  commands::register_backup_commands(registry);   // backup and restore
+  commands::register_privacy_commands(registry);  // rows without owner
 }
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(std::shared_ptr<EventSink> events,
