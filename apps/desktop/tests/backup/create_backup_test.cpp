@@ -34,10 +34,13 @@ std::string run_decoder(const fs::path& backup, std::string_view passphrase, con
   return output;
 }
 
+// Other tests create and remove folders in the same temporary folder meanwhile, so a walk
+// step that fails skips on instead of ending the test.
 bool any_file_named(const fs::path& folder, std::string_view prefix) {
   std::error_code ec;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
-    if (entry.path().filename().string().starts_with(prefix)) {
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path().filename().string().starts_with(prefix)) {
       return true;
     }
   }
