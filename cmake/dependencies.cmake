@@ -18,6 +18,7 @@ pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 pkg_check_modules(APPINDICATOR REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.1)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)  # the window tests' close requests
 # --- end of desktop window shell ---
 # Argon2id for the backup key.
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)

@@ -1,0 +1,114 @@
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/desktop_session.hpp"
+#include "support/x11_windows.hpp"
+
+namespace mirevast::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kBridgeCall =
+    "const done = arguments[arguments.length - 1];"
+    "window.webkit.messageHandlers.mirevast.postMessage(%s).then(done, e => done(String(e)));";
+
+std::string bridge_call(const Json& message) {
+  std::string script = kBridgeCall;
+  return script.replace(script.find("%s"), 2, message.dump());
+}
+
+class DesktopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (auto why = desktop_unavailable()) {
+      GTEST_SKIP() << *why;
+    }
+  }
+};
+
+TEST_F(DesktopWindow, ShowsTheFrontEndAndAnswersOnlyItsOwnOrigin) {
+  DesktopSession session;
+  session.open_window({});
+  EXPECT_EQ(session.execute("return [window.innerWidth, window.innerHeight]"),
+            Json::array({1200, 800}));
+  Json mode =
+      session.execute_async(bridge_call({{"cmd", "get_runtime_mode"}, {"args", Json::object()}}));
+  EXPECT_EQ(mode["ok"], true);
+  EXPECT_EQ(mode["value"], "production_cloud");
+  Json unknown =
+      session.execute_async(bridge_call({{"cmd", "no_such_command"}, {"args", Json::object()}}));
+  EXPECT_EQ(unknown["ok"], false);
+  EXPECT_EQ(unknown["error"], "Command no_such_command not found");
+  for (const char* refused : {"plugin:process|exit", "plugin:window|set_size"}) {
+    Json answer = session.execute_async(bridge_call({{"cmd", refused}, {"args", Json::object()}}));
+    EXPECT_EQ(answer.value("ok", true), false) << refused;
+  }
+  Json fullscreen = session.execute_async(bridge_call({{"cmd", "plugin:window|is_fullscreen"}}));
+  EXPECT_EQ(fullscreen["value"], false);
+  std::this_thread::sleep_for(500ms);  // let the front end draw its first frame
+  session.save_screenshot(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) /
+                          "../../../test-artifacts" / "desktop_window.png");
+
+  // Another origin never gets the page of window "main", so it reaches no command.
+  session.execute("location.href = 'http://127.0.0.1:9/'; return null");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(session.execute("return location.origin"), "mirevast-app://localhost");
+}
+
+TEST_F(DesktopWindow, OnlyTheExactMinimizedFlagHidesMain) {
+  DesktopSession session;
+  session.open_window({"--Minimized"});
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(session.execute("return document.visibilityState"), "visible");
+}
+
+bool exited_within(int pid, std::chrono::milliseconds limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      return true;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+bool wait_for_mapped(const std::string& display, std::optional<bool> expected) {
+  for (int i = 0; i < 100; ++i) {
+    if (main_window_mapped(display) == expected) {
+      return true;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+TEST_F(DesktopWindow, MinimizedHidesMainAndASecondStartBringsItForward) {
+  DesktopSession session;
+  int pid = session.spawn_program({"--minimized"});
+  EXPECT_TRUE(wait_for_mapped(session.display(), false));
+  EXPECT_EQ(session.run_program({}), 0);
+  EXPECT_TRUE(wait_for_mapped(session.display(), true));
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST_F(DesktopWindow, ClosingMainHidesItWhileMinimizeToTrayIsAbsent) {
+  DesktopSession session;
+  int pid = session.spawn_program({});
+  ASSERT_TRUE(wait_for_mapped(session.display(), true));
+  ASSERT_TRUE(request_close(session.display()));
+  EXPECT_TRUE(wait_for_mapped(session.display(), false));
+  EXPECT_FALSE(exited_within(pid, 500ms));
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace mirevast::testing

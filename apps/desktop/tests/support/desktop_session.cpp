@@ -1,0 +1,245 @@
+#include "support/desktop_session.hpp"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+#include <httplib.h>
+#include <sodium.h>
+
+extern char** environ;
+
+namespace mirevast::testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<char*> c_strings(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (auto& t : texts) {
+    out.push_back(t.data());
+  }
+  out.push_back(nullptr);
+  return out;
+}
+
+std::vector<std::string> current_environment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    env.emplace_back(*e);
+  }
+  return env;
+}
+
+// Standard error goes nowhere: the window's libraries are chatty under Xvfb.
+int spawn(std::vector<std::string> argv, std::vector<std::string> env) {
+  auto args = c_strings(argv);
+  auto envp = c_strings(env);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    throw std::runtime_error("cannot start " + argv[0]);
+  }
+  return pid;
+}
+
+void stop(int pid) {
+  if (pid > 0) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+// A port the kernel just handed out and took back; the driver binds it right after.
+std::uint16_t free_port() {
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  bind(probe, reinterpret_cast<sockaddr*>(&address), size);
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+  close(probe);
+  return ntohs(address.sin_port);
+}
+
+bool on_path(const char* program) {
+  std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+std::string random_scope() {
+  std::random_device seed;
+  return "window" + std::to_string(seed() % 100000000u);
+}
+
+}  // namespace
+
+std::optional<std::string> desktop_unavailable() {
+  if (!on_path("Xvfb") || !on_path("WebKitWebDriver")) {
+    return "Xvfb or WebKitWebDriver is not installed";
+  }
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    return "no D-Bus session bus (run the tests through scripts/test)";
+  }
+  return std::nullopt;
+}
+
+DesktopSession::DesktopSession() : scope_(random_scope()) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  xvfb_pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x1000x24",
+                     "-nolisten", "tcp"},
+                    current_environment());
+  close(fds[1]);
+  char buffer[32] = {};
+  ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+  close(fds[0]);
+  if (n <= 0) {
+    throw std::runtime_error("Xvfb did not start");
+  }
+  display_ = ":" + std::string(buffer, static_cast<std::size_t>(n - 1));
+}
+
+DesktopSession::~DesktopSession() {
+  if (!session_.empty()) {
+    httplib::Client client("127.0.0.1", driver_port_);
+    client.Delete("/session/" + session_);
+  }
+  stop(driver_pid_);
+  stop(xvfb_pid_);
+}
+
+std::vector<std::string> DesktopSession::environment() const {
+  std::vector<std::string> env;
+  for (const std::string& entry : profile_.environment()) {
+    if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=") &&
+        !entry.starts_with("XDG_CONFIG_HOME=") && !entry.starts_with("XDG_CACHE_HOME=")) {
+      env.push_back(entry);
+    }
+  }
+  env.push_back("DISPLAY=" + display_);
+  env.push_back("XDG_CONFIG_HOME=" + (profile_.root() / "config").string());
+  env.push_back("XDG_CACHE_HOME=" + (profile_.root() / "cache").string());
+  env.push_back("MIREVAST_CREDENTIAL_SCOPE=" + scope_);
+  env.push_back("NO_AT_BRIDGE=1");
+  return env;
+}
+
+Json DesktopSession::driver_call(const std::string& method, const std::string& path,
+                                 const Json& body) {
+  httplib::Client client("127.0.0.1", driver_port_);
+  client.set_read_timeout(60, 0);
+  auto result =
+      method == "GET" ? client.Get(path) : client.Post(path, body.dump(), "application/json");
+  if (!result) {
+    throw std::runtime_error("no answer from the driver for " + path);
+  }
+  Json answer = Json::parse(result->body, nullptr, false);
+  if (result->status != 200) {
+    throw std::runtime_error("driver: " + result->body);
+  }
+  return answer.value("value", Json());
+}
+
+void DesktopSession::open_window(const std::vector<std::string>& args) {
+  driver_port_ = free_port();
+  driver_pid_ = spawn({"WebKitWebDriver", "--port=" + std::to_string(driver_port_)}, environment());
+  Json arguments = Json::array({"--automation"});
+  for (const std::string& arg : args) {
+    arguments.push_back(arg);
+  }
+  Json capabilities = {
+      {"capabilities",
+       {{"alwaysMatch",
+         {{"webkitgtk:browserOptions", {{"binary", MIREVAST_BINARY}, {"args", arguments}}}}}}}};
+  for (int attempt = 0; attempt < 100 && session_.empty(); ++attempt) {
+    httplib::Client client("127.0.0.1", driver_port_);
+    client.set_connection_timeout(1, 0);
+    if (!client.Get("/status")) {
+      std::this_thread::sleep_for(50ms);
+      continue;
+    }
+    session_ = driver_call("POST", "/session", capabilities).at("sessionId").get<std::string>();
+  }
+  if (session_.empty() || !wait_for("return location.origin + '|' + document.readyState",
+                                    "mirevast-app://localhost|complete")) {
+    throw std::runtime_error("the window did not show the front end");
+  }
+}
+
+Json DesktopSession::execute(const std::string& script) {
+  return driver_call("POST", "/session/" + session_ + "/execute/sync",
+                     {{"script", script}, {"args", Json::array()}});
+}
+
+Json DesktopSession::execute_async(const std::string& script) {
+  return driver_call("POST", "/session/" + session_ + "/execute/async",
+                     {{"script", script}, {"args", Json::array()}});
+}
+
+bool DesktopSession::wait_for(const std::string& script, const Json& expected,
+                              std::chrono::milliseconds limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    try {
+      if (execute(script) == expected) {
+        return true;
+      }
+    } catch (const std::runtime_error&) {
+      // the page may be between documents
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+void DesktopSession::save_screenshot(const std::filesystem::path& file) {
+  std::string encoded =
+      driver_call("GET", "/session/" + session_ + "/screenshot", {}).get<std::string>();
+  std::filesystem::create_directories(file.parent_path());
+  std::string bytes(encoded.size(), '\0');
+  std::size_t length = 0;
+  sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), encoded.data(),
+                    encoded.size(), nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL);
+  bytes.resize(length);
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (out != nullptr) {
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+}
+
+int DesktopSession::spawn_program(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{MIREVAST_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return spawn(argv, environment());
+}
+
+int DesktopSession::run_program(const std::vector<std::string>& args) {
+  int pid = spawn_program(args);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace mirevast::testing

@@ -1,0 +1,57 @@
+#pragma once
+// The real window under a private Xvfb display, driven through WebKitWebDriver. Every window
+// test gets its own display, profile and single-instance name, so they run in parallel.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json.hpp"
+#include "support/temp_profile.hpp"
+
+namespace mirevast::testing {
+
+// Why window tests cannot run here (no Xvfb, no driver, no session bus), or nothing.
+std::optional<std::string> desktop_unavailable();
+
+class DesktopSession {
+ public:
+  DesktopSession();
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  // Environment entries for the program: the profile, the display, the instance's scope.
+  std::vector<std::string> environment() const;
+  const TempProfile& profile() const { return profile_; }
+  const std::string& display() const { return display_; }
+
+  // Starts the driver and a session on the program with the arguments; waits for the page.
+  void open_window(const std::vector<std::string>& args);
+  Json execute(const std::string& script);
+  Json execute_async(const std::string& script);  // the script calls arguments[0] with its value
+  // Polls the script until it answers the expected value or the time is up.
+  bool wait_for(const std::string& script, const Json& expected,
+                std::chrono::milliseconds limit = std::chrono::seconds(10));
+  void save_screenshot(const std::filesystem::path& file);
+
+  // The program started without the driver, and waited for.
+  int run_program(const std::vector<std::string>& args);
+  int spawn_program(const std::vector<std::string>& args);  // pid
+
+ private:
+  Json driver_call(const std::string& method, const std::string& path, const Json& body);
+
+  TempProfile profile_;
+  int xvfb_pid_ = -1;
+  std::string display_;
+  std::string scope_;
+  int driver_pid_ = -1;
+  std::uint16_t driver_port_ = 0;
+  std::string session_;
+};
+
+}  // namespace mirevast::testing

@@ -1,0 +1,75 @@
+#include "support/x11_windows.hpp"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+namespace mirevast::testing {
+
+namespace {
+
+// The top-level window titled "Mirevast" that is as large as window "main" (the tray's
+// fallback icon window carries the same title).
+Window find_main(Display* display) {
+  Window root = DefaultRootWindow(display);
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) {
+    return 0;
+  }
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    char* name = nullptr;
+    XWindowAttributes attributes;
+    if (XFetchName(display, children[i], &name) != 0 && name != nullptr &&
+        std::strcmp(name, "Mirevast") == 0 &&
+        XGetWindowAttributes(display, children[i], &attributes) && attributes.width >= 900) {
+      found = children[i];
+    }
+    XFree(name);
+  }
+  XFree(children);
+  return found;
+}
+
+}  // namespace
+
+bool request_close(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) {
+    return false;
+  }
+  Window window = find_main(display);
+  if (window != 0) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+  }
+  XCloseDisplay(display);
+  return window != 0;
+}
+
+std::optional<bool> main_window_mapped(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<bool> mapped;
+  if (Window window = find_main(display); window != 0) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    mapped = attributes.map_state == IsViewable;
+  }
+  XCloseDisplay(display);
+  return mapped;
+}
+
+}  // namespace mirevast::testing

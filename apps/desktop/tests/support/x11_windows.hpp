@@ -1,0 +1,15 @@
+#pragma once
+// Window "main" seen from the X server of a window test: is it mapped, and asking it to close
+// the way a window manager does.
+
+#include <optional>
+#include <string>
+
+namespace mirevast::testing {
+
+// Sends the window manager's close request to the top-level window titled "Mirevast".
+bool request_close(const std::string& display);
+// Whether that window is mapped; nothing when no such window exists.
+std::optional<bool> main_window_mapped(const std::string& display);
+
+}  // namespace mirevast::testing
