@@ -1,0 +1,18 @@
+#pragma once
+// Runs work inside BEGIN IMMEDIATE … COMMIT: the write lock is taken before the first read, so
+// a concurrent writer makes the busy time-out wait instead of failing the commit.
+
+#include <sqlite3.h>
+
+#include <expected>
+#include <functional>
+
+#include "db/db_error.hpp"
+
+namespace mirevast::db {
+
+// Any failure of the work or the commit rolls everything back and is returned.
+std::expected<void, DbError> in_immediate_transaction(
+    sqlite3* db, const std::function<std::expected<void, DbError>()>& work);
+
+}  // namespace mirevast::db
