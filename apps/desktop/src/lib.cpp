@@ -7,6 +7,7 @@
 #include "app_dirs.hpp"
 #include "backup/staged_restore.hpp"
 #include "build_info.hpp"
+#include "commands/account_data_commands.hpp"
 #include "commands/backup_commands.hpp"
 #include "commands/diagnostics_commands.hpp"
 #include "commands/privacy_commands.hpp"
@@ -15,6 +16,7 @@
 #include "commands/system_commands.hpp"
 #include "db/cipher/vfs.hpp"
 #include "db/open.hpp"
+#include "db/pending_removals.hpp"
 #include "db_encryption.hpp"
 #include "logging.hpp"
 #include "provider_log.hpp"
@@ -62,6 +64,20 @@ std::expected<std::filesystem::path, std::string> prepare_data_dir() {
   return *dir;
 }
 
+// Files of deleted accounts whose removal failed before; their notes stay until they are gone.
+void finish_owed_account_files(db::Pool& pool, const std::filesystem::path& dir) {
+  auto finished = db::finish_pending_removals(pool, dir, std::nullopt);
+  if (!finished) {
+    logging::warn(kTarget, "account file retry skipped", {{"error", finished.error().message}});
+    return;
+  }
+  if (finished->removed > 0 || !finished->outstanding.empty()) {
+    logging::info(kTarget, "finished account files whose removal was outstanding",
+                  {{"removed", std::to_string(finished->removed)},
+                   {"outstanding", std::to_string(finished->outstanding.size())}});
+  }
+}
+
 struct StartupJobsResult {
   std::shared_ptr<db::Pool> pool;
   bool minimize_to_tray = true;
@@ -89,6 +105,7 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(TaskPool& tasks,
     return std::unexpected(pool.error());
   }
   StartupJobsResult result{std::move(*pool)};
+  tasks.run_and_wait([&] { finish_owed_account_files(*result.pool, dir); });
   tasks.run_and_wait([&] { settings::run_cloud_project_check(*result.pool, secrets); });
   result.minimize_to_tray =
       tasks.run_and_wait([&] { return settings::read_minimize_to_tray(*result.pool); });
@@ -102,8 +119,9 @@ void register_all_commands(commands::CommandRegistry& registry) {
   commands::register_provider_key_commands(registry);
   commands::register_diagnostics_commands(registry);
   commands::register_settings_commands(registry);
-  commands::register_backup_commands(registry);   // backup and restore
-  commands::register_privacy_commands(registry);  // rows without owner
+  commands::register_backup_commands(registry);        // backup and restore
+  commands::register_privacy_commands(registry);       // rows without owner
+  commands::register_account_data_commands(registry);  // account export and deletion
 }
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(std::shared_ptr<EventSink> events,
