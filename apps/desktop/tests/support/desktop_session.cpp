@@ -16,8 +16,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gio/gio.h>
 #include <httplib.h>
 #include <sodium.h>
+
+#include "shell/desktop/application_id.hpp"
 
 extern char** environ;
 
@@ -26,6 +29,10 @@ namespace mirevast::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Bounds for a loaded machine: the processes of a window test start and end slowly there.
+constexpr auto kSettleLimit = 30s;
+constexpr int kDriverAnswerSeconds = 120;
 
 std::vector<char*> c_strings(std::vector<std::string>& texts) {
   std::vector<char*> out;
@@ -87,7 +94,7 @@ bool on_path(const char* program) {
 
 std::string random_scope() {
   std::random_device seed;
-  return "window" + std::to_string(seed() % 100000000u);
+  return "window" + std::to_string(getpid()) + "x" + std::to_string(seed() % 100000000u);
 }
 
 }  // namespace
@@ -103,6 +110,9 @@ std::optional<std::string> desktop_unavailable() {
 }
 
 DesktopSession::DesktopSession() : scope_(random_scope()) {
+  // Programs of parallel tests must not share files of the runtime folder (the tray's icon).
+  std::filesystem::create_directories(runtime_dir());
+  std::filesystem::permissions(runtime_dir(), std::filesystem::perms::owner_all);
   int fds[2];
   if (pipe(fds) != 0) {
     throw std::runtime_error("pipe failed");
@@ -111,35 +121,79 @@ DesktopSession::DesktopSession() : scope_(random_scope()) {
                      "-nolisten", "tcp"},
                     current_environment());
   close(fds[1]);
-  char buffer[32] = {};
-  ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+  // Xvfb writes the number it chose, then a newline, once it accepts clients.
+  std::string number;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') {
+    number += c;
+  }
   close(fds[0]);
-  if (n <= 0) {
+  if (number.empty()) {
     throw std::runtime_error("Xvfb did not start");
   }
-  display_ = ":" + std::string(buffer, static_cast<std::size_t>(n - 1));
+  display_ = ":" + number;
 }
 
 DesktopSession::~DesktopSession() {
+  end_driver();
+  stop(xvfb_pid_);
+}
+
+void DesktopSession::end_driver() {
   if (!session_.empty()) {
     httplib::Client client("127.0.0.1", driver_port_);
+    client.set_read_timeout(kDriverAnswerSeconds, 0);
     client.Delete("/session/" + session_);
+    session_.clear();
   }
   stop(driver_pid_);
-  stop(xvfb_pid_);
+  driver_pid_ = -1;
+}
+
+bool DesktopSession::close_window() {
+  end_driver();
+  auto until = std::chrono::steady_clock::now() + kSettleLimit;
+  while (instance_running()) {
+    if (std::chrono::steady_clock::now() >= until) {
+      return false;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
+bool DesktopSession::instance_running() const {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus == nullptr) {
+    return false;
+  }
+  std::string name = shell::application_id(scope_);
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1,
+      nullptr, nullptr);
+  gboolean owned = FALSE;
+  if (reply != nullptr) {
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+  }
+  g_object_unref(bus);
+  return owned != FALSE;
 }
 
 std::vector<std::string> DesktopSession::environment() const {
   std::vector<std::string> env;
   for (const std::string& entry : profile_.environment()) {
     if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=") &&
-        !entry.starts_with("XDG_CONFIG_HOME=") && !entry.starts_with("XDG_CACHE_HOME=")) {
+        !entry.starts_with("XDG_CONFIG_HOME=") && !entry.starts_with("XDG_CACHE_HOME=") &&
+        !entry.starts_with("XDG_RUNTIME_DIR=")) {
       env.push_back(entry);
     }
   }
   env.push_back("DISPLAY=" + display_);
   env.push_back("XDG_CONFIG_HOME=" + (profile_.root() / "config").string());
   env.push_back("XDG_CACHE_HOME=" + (profile_.root() / "cache").string());
+  env.push_back("XDG_RUNTIME_DIR=" + runtime_dir().string());
   env.push_back("MIREVAST_CREDENTIAL_SCOPE=" + scope_);
   env.push_back("NO_AT_BRIDGE=1");
   return env;
@@ -148,7 +202,7 @@ std::vector<std::string> DesktopSession::environment() const {
 Json DesktopSession::driver_call(const std::string& method, const std::string& path,
                                  const Json& body) {
   httplib::Client client("127.0.0.1", driver_port_);
-  client.set_read_timeout(60, 0);
+  client.set_read_timeout(kDriverAnswerSeconds, 0);
   auto result =
       method == "GET" ? client.Get(path) : client.Post(path, body.dump(), "application/json");
   if (!result) {
@@ -172,11 +226,12 @@ void DesktopSession::open_window(const std::vector<std::string>& args) {
       {"capabilities",
        {{"alwaysMatch",
          {{"webkitgtk:browserOptions", {{"binary", MIREVAST_BINARY}, {"args", arguments}}}}}}}};
-  for (int attempt = 0; attempt < 100 && session_.empty(); ++attempt) {
+  auto until = std::chrono::steady_clock::now() + kSettleLimit;
+  while (session_.empty() && std::chrono::steady_clock::now() < until) {
     httplib::Client client("127.0.0.1", driver_port_);
     client.set_connection_timeout(1, 0);
     if (!client.Get("/status")) {
-      std::this_thread::sleep_for(50ms);
+      std::this_thread::sleep_for(100ms);
       continue;
     }
     session_ = driver_call("POST", "/session", capabilities).at("sessionId").get<std::string>();

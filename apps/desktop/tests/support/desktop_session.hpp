@@ -31,11 +31,13 @@ class DesktopSession {
 
   // Starts the driver and a session on the program with the arguments; waits for the page.
   void open_window(const std::vector<std::string>& args);
+  // Ends the driver's session and waits until the program has left the session bus.
+  bool close_window();
   Json execute(const std::string& script);
   Json execute_async(const std::string& script);  // the script calls arguments[0] with its value
   // Polls the script until it answers the expected value or the time is up.
   bool wait_for(const std::string& script, const Json& expected,
-                std::chrono::milliseconds limit = std::chrono::seconds(10));
+                std::chrono::milliseconds limit = std::chrono::seconds(30));
   void save_screenshot(const std::filesystem::path& file);
 
   // The program started without the driver, and waited for.
@@ -43,6 +45,9 @@ class DesktopSession {
   int spawn_program(const std::vector<std::string>& args);  // pid
 
  private:
+  std::filesystem::path runtime_dir() const { return profile_.root() / "runtime"; }
+  void end_driver();
+  bool instance_running() const;
   Json driver_call(const std::string& method, const std::string& path, const Json& body);
 
   TempProfile profile_;

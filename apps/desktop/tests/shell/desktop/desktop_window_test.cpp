@@ -68,25 +68,36 @@ TEST_F(DesktopWindow, OnlyTheExactMinimizedFlagHidesMain) {
   EXPECT_EQ(session.execute("return document.visibilityState"), "visible");
 }
 
-bool exited_within(int pid, std::chrono::milliseconds limit) {
+// Generous: under a full test run the window takes seconds to appear.
+constexpr auto kWindowLimit = 30s;
+
+// The exit status, or nothing while the program still runs after the limit.
+std::optional<int> exit_status_within(int pid, std::chrono::milliseconds limit) {
   auto until = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < until) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) {
-      return true;
+  do {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     std::this_thread::sleep_for(50ms);
-  }
-  return false;
+  } while (std::chrono::steady_clock::now() < until);
+  return std::nullopt;
 }
 
 bool wait_for_mapped(const std::string& display, std::optional<bool> expected) {
-  for (int i = 0; i < 100; ++i) {
-    if (main_window_mapped(display) == expected) {
-      return true;
+  auto until = std::chrono::steady_clock::now() + kWindowLimit;
+  while (main_window_mapped(display) != expected) {
+    if (std::chrono::steady_clock::now() >= until) {
+      return false;
     }
     std::this_thread::sleep_for(100ms);
   }
-  return false;
+  return true;
+}
+
+void end_program(int pid) {
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
 }
 
 TEST_F(DesktopWindow, MinimizedHidesMainAndASecondStartBringsItForward) {
@@ -95,8 +106,7 @@ TEST_F(DesktopWindow, MinimizedHidesMainAndASecondStartBringsItForward) {
   EXPECT_TRUE(wait_for_mapped(session.display(), false));
   EXPECT_EQ(session.run_program({}), 0);
   EXPECT_TRUE(wait_for_mapped(session.display(), true));
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  end_program(pid);
 }
 
 TEST_F(DesktopWindow, ClosingMainHidesItWhileMinimizeToTrayIsAbsent) {
@@ -105,9 +115,23 @@ TEST_F(DesktopWindow, ClosingMainHidesItWhileMinimizeToTrayIsAbsent) {
   ASSERT_TRUE(wait_for_mapped(session.display(), true));
   ASSERT_TRUE(request_close(session.display()));
   EXPECT_TRUE(wait_for_mapped(session.display(), false));
-  EXPECT_FALSE(exited_within(pid, 500ms));
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(exit_status_within(pid, 500ms), std::nullopt);
+  end_program(pid);
+}
+
+TEST_F(DesktopWindow, ClosingMainEndsTheProgramOnceMinimizeToTrayIsSavedOff) {
+  DesktopSession session;
+  session.open_window({});
+  Json settings = {{"startWithWindows", false}, {"minimizeToTray", false}, {"language", "de"}};
+  Json saved = session.execute_async(
+      bridge_call({{"cmd", "save_general_settings"}, {"args", {{"settings", settings}}}}));
+  ASSERT_EQ(saved["ok"], true) << saved.dump();
+  ASSERT_TRUE(session.close_window());
+
+  int pid = session.spawn_program({});
+  ASSERT_TRUE(wait_for_mapped(session.display(), true));
+  ASSERT_TRUE(request_close(session.display()));
+  EXPECT_EQ(exit_status_within(pid, kWindowLimit), 0);
 }
 
 }  // namespace
