@@ -6,6 +6,7 @@
 #include "shell/desktop/builtin_commands.hpp"
 #include "shell/desktop/builtin_permissions.hpp"
 #include "shell/desktop/main_loop.hpp"
+#include "shell/desktop/updater_commands.hpp"
 
 namespace mirevast::shell {
 
@@ -62,6 +63,13 @@ Json outcome_body(const commands::Outcome& outcome) {
   return outcome ? success(*outcome) : failure(outcome.error().value);
 }
 
+// An answer that arrives on another thread goes to the page from the main thread.
+std::function<void(commands::Outcome)> answer_later(std::shared_ptr<PendingReply> reply) {
+  return [reply = std::move(reply)](commands::Outcome outcome) {
+    post_to_main([reply, body = outcome_body(outcome)] { reply->answer(body); });
+  };
+}
+
 void dispatch_own_command(BridgeTarget& target, const std::string& name, Json args,
                           std::shared_ptr<PendingReply> reply) {
   commands::Call call;
@@ -74,13 +82,21 @@ void dispatch_own_command(BridgeTarget& target, const std::string& name, Json ar
     }
     return std::make_shared<PageChannel>(events, id);
   };
-  bool handled = commands::dispatch_command(
-      target.app->registry, *target.app->tasks, std::move(call),
-      [reply](commands::Outcome outcome) {
-        post_to_main([reply, body = outcome_body(outcome)] { reply->answer(body); });
-      });
+  bool handled = commands::dispatch_command(target.app->registry, *target.app->tasks,
+                                            std::move(call), answer_later(reply));
   if (!handled) {
     reply->answer(failure(commands::not_found_text(name)));
+  }
+}
+
+void handle_built_in(const BridgeTarget& target, const std::string& name, const Json& args,
+                     const std::shared_ptr<PendingReply>& reply) {
+  if (!built_in_allowed(name, kMainWindow, true)) {
+    reply->answer(failure("Nicht erlaubt: " + name));
+  } else if (is_updater_command(name)) {
+    run_updater_command(name, args, target.events, answer_later(reply));
+  } else {
+    reply->answer(outcome_body(run_built_in(target.window, name, args)));
   }
 }
 
@@ -102,10 +118,7 @@ void handle_message(BridgeTarget& target, const Json& message,
     return;
   }
   if (is_built_in(name)) {
-    bool allowed = built_in_allowed(name, kMainWindow, true);
-    reply->answer(outcome_body(allowed ? run_built_in(target.window, name, args)
-                                       : commands::Outcome(std::unexpected(
-                                             commands::Failure::text("Nicht erlaubt: " + name)))));
+    handle_built_in(target, name, args, reply);
     return;
   }
   if (target.app == nullptr) {

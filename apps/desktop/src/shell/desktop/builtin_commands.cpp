@@ -4,6 +4,7 @@
 
 #include "build_info.hpp"
 #include "shell/desktop/app_config.hpp"
+#include "shell/desktop/process_restart.hpp"
 
 namespace mirevast::shell {
 
@@ -47,6 +48,10 @@ commands::Outcome run_built_in(GtkWindow* window, std::string_view key, const Js
   }
   if (key == "plugin:app|version") {
     return Json(build_info::kVersion);
+  }
+  if (key == "plugin:process|restart") {
+    request_restart();  // the loop ends after this answer has gone out
+    return Json(nullptr);
   }
   return refused("Diese Funktion steht in diesem Fenster nicht zur Verfügung: " + std::string(key));
 }

@@ -16,6 +16,7 @@
 #include "shell/desktop/launch_args.hpp"
 #include "shell/desktop/main_window.hpp"
 #include "shell/desktop/page_events.hpp"
+#include "shell/desktop/process_restart.hpp"
 #include "shell/desktop/tray.hpp"
 #include "shell/desktop/web_policies.hpp"
 
@@ -168,6 +169,8 @@ std::optional<std::string_view> scope_variable() {
 }  // namespace
 
 int run_desktop_mode(int argc, char** argv) {
+  std::error_code ec;
+  auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::string id = application_id(scope_variable());
   GtkApplication* gtk_app = gtk_application_new(id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   DesktopShell shell(gtk_app);
@@ -175,6 +178,9 @@ int run_desktop_mode(int argc, char** argv) {
   int status = g_application_run(G_APPLICATION(gtk_app), argc, argv);
   shell.finish();
   g_object_unref(gtk_app);
+  if (!ec) {
+    restart_if_requested(program, id, argv);
+  }
   return status;
 }
 

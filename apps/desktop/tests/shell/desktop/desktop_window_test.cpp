@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "support/desktop_session.hpp"
@@ -132,6 +133,63 @@ TEST_F(DesktopWindow, ClosingMainEndsTheProgramOnceMinimizeToTrayIsSavedOff) {
   ASSERT_TRUE(wait_for_mapped(session.display(), true));
   ASSERT_TRUE(request_close(session.display()));
   EXPECT_EQ(exit_status_within(pid, kWindowLimit), 0);
+}
+
+}  // namespace
+}  // namespace mirevast::testing
+
+namespace mirevast::testing {
+namespace {
+
+// How often the program has logged that window "main" is ready, over all its log files.
+int window_starts(const TempProfile& profile) {
+  int starts = 0;
+  auto logs = profile.root() / "state" / "com.kelmaro.app" / "logs";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(logs, ec)) {
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      starts += line.find("window main is ready") != std::string::npos ? 1 : 0;
+    }
+  }
+  return starts;
+}
+
+bool wait_for_starts(const TempProfile& profile, int expected) {
+  auto until = std::chrono::steady_clock::now() + kWindowLimit;
+  while (window_starts(profile) < expected) {
+    if (std::chrono::steady_clock::now() >= until) {
+      return false;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
+TEST_F(DesktopWindow, UpdaterCommandsAnswerFromTheirThreadAndRestartStartsTheProgramAgain) {
+  DesktopSession session;
+  session.open_window({});
+  const struct {
+    const char* command;
+    const char* error;
+  } cases[] = {
+      {"plugin:updater|check", "Updates sind in dieser Ausgabe nicht eingerichtet."},
+      {"plugin:updater|install", "Es liegt kein geprüftes Update zur Installation bereit."},
+      {"plugin:updater|download", "Es wurde kein Update gefunden, das geladen werden kann."},
+  };
+  for (const auto& c : cases) {
+    Json answer = session.execute_async(bridge_call({{"cmd", c.command}}));
+    EXPECT_EQ(answer.value("ok", true), false) << c.command;
+    EXPECT_EQ(answer["error"], c.error) << c.command;
+  }
+  ASSERT_TRUE(wait_for_starts(session.profile(), 1));
+  try {
+    session.execute_async(bridge_call({{"cmd", "plugin:process|restart"}}));
+  } catch (const std::runtime_error&) {
+    // the program may be gone before the driver has the answer
+  }
+  EXPECT_TRUE(wait_for_starts(session.profile(), 2));
+  EXPECT_TRUE(wait_for_mapped(session.display(), true));
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+#include "shell/desktop/updater_commands.hpp"
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "logging.hpp"
+#include "shell/desktop/updater.hpp"
+
+namespace mirevast::shell {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::shell::updater";
+constexpr std::string_view kPrefix = "plugin:updater|";
+
+// What the last check offered and the last verified download, until installed.
+struct UpdaterState {
+  std::mutex mutex;
+  std::optional<UpdateOffer> offer;
+  std::optional<VerifiedPackage> package;
+};
+
+UpdaterState& state() {
+  static UpdaterState instance;
+  return instance;
+}
+
+commands::Outcome refused(std::string_view log_text, std::string text) {
+  logging::warn(kTarget, "update step failed", {{"reason", std::string(log_text)}});
+  return std::unexpected(commands::Failure::text(std::move(text)));
+}
+
+commands::Outcome check() {
+  if (configured_updater().base_url.empty()) {
+    return refused("no feed in this build", "Updates sind in dieser Ausgabe nicht eingerichtet.");
+  }
+  auto found = check_for_update(configured_updater());
+  if (!found) {
+    return refused(found.error(), "Die Suche nach Updates ist fehlgeschlagen.");
+  }
+  std::lock_guard lock(state().mutex);
+  state().offer = *found;
+  state().package.reset();
+  if (!*found) {
+    return Json(nullptr);
+  }
+  const UpdateOffer& offer = **found;
+  return Json{{"version", offer.version},
+              {"currentVersion", configured_updater().current_version},
+              {"date", offer.pub_date},
+              {"body", offer.notes}};
+}
+
+commands::Outcome download(const Json& args, const std::shared_ptr<PageEvents>& events) {
+  std::optional<UpdateOffer> offer;
+  {
+    std::lock_guard lock(state().mutex);
+    offer = state().offer;
+  }
+  if (!offer) {
+    return refused("no update offered", "Es wurde kein Update gefunden, das geladen werden kann.");
+  }
+  Json channel = args.value("onEvent", Json());
+  auto package = download_update(configured_updater(), *offer, [&](const Json& message) {
+    if (!channel.is_null()) {
+      events->send_channel(channel, message);
+    }
+  });
+  if (!package) {
+    return refused(package.error(), "Das Update konnte nicht geladen oder bestätigt werden.");
+  }
+  std::lock_guard lock(state().mutex);
+  state().package = std::move(*package);
+  return Json(nullptr);
+}
+
+commands::Outcome install() {
+  std::lock_guard lock(state().mutex);
+  if (!state().package) {
+    return refused("nothing downloaded", "Es liegt kein geprüftes Update zur Installation bereit.");
+  }
+  std::error_code ec;
+  auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    return refused(ec.message(), "Das Update konnte nicht installiert werden.");
+  }
+  if (auto installed = install_update(*state().package, program); !installed) {
+    return refused(installed.error(), "Das Update konnte nicht installiert werden.");
+  }
+  state().package.reset();
+  logging::info(kTarget, "update installed");
+  return Json(nullptr);
+}
+
+commands::Outcome run(std::string_view command, const Json& args,
+                      const std::shared_ptr<PageEvents>& events) {
+  if (command == "check") {
+    return check();
+  }
+  if (command == "download") {
+    return download(args, events);
+  }
+  if (command == "install") {
+    return install();
+  }
+  auto downloaded = download(args, events);
+  return downloaded ? install() : downloaded;
+}
+
+}  // namespace
+
+bool is_updater_command(std::string_view key) {
+  return key.starts_with(kPrefix);
+}
+
+void run_updater_command(std::string_view key, const Json& args, std::shared_ptr<PageEvents> events,
+                         std::function<void(commands::Outcome)> answer) {
+  std::thread([command = std::string(key.substr(kPrefix.size())), args, events = std::move(events),
+               answer = std::move(answer)] {
+    answer(run(command, args, events));
+  }).detach();
+}
+
+}  // namespace mirevast::shell
