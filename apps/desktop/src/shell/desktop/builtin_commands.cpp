@@ -4,6 +4,8 @@
 
 #include "build_info.hpp"
 #include "shell/desktop/app_config.hpp"
+#include "shell/desktop/autostart.hpp"
+#include "shell/desktop/opener.hpp"
 #include "shell/desktop/process_restart.hpp"
 
 namespace mirevast::shell {
@@ -33,7 +35,16 @@ commands::Outcome set_fullscreen(GtkWindow* window, const Json& args) {
 
 }  // namespace
 
+constexpr std::string_view kOpener = "plugin:opener|";
+constexpr std::string_view kAutostart = "plugin:autostart|";
+
 commands::Outcome run_built_in(GtkWindow* window, std::string_view key, const Json& args) {
+  if (key.starts_with(kOpener)) {
+    return run_opener_command(key.substr(kOpener.size()), args);
+  }
+  if (key.starts_with(kAutostart)) {
+    return run_autostart_command(key.substr(kAutostart.size()));
+  }
   if (key == "plugin:window|set_fullscreen") {
     return set_fullscreen(window, args);
   }

@@ -135,12 +135,6 @@ TEST_F(DesktopWindow, ClosingMainEndsTheProgramOnceMinimizeToTrayIsSavedOff) {
   EXPECT_EQ(exit_status_within(pid, kWindowLimit), 0);
 }
 
-}  // namespace
-}  // namespace mirevast::testing
-
-namespace mirevast::testing {
-namespace {
-
 // How often the program has logged that window "main" is ready, over all its log files.
 int window_starts(const TempProfile& profile) {
   int starts = 0;
@@ -190,6 +184,44 @@ TEST_F(DesktopWindow, UpdaterCommandsAnswerFromTheirThreadAndRestartStartsThePro
   }
   EXPECT_TRUE(wait_for_starts(session.profile(), 2));
   EXPECT_TRUE(wait_for_mapped(session.display(), true));
+}
+
+TEST_F(DesktopWindow, OpenerRefusesOutOfScopeItemsAndAutostartFollowsThePage) {
+  DesktopSession session;
+  session.open_window({});
+  auto data = session.profile().root() / "data" / "com.kelmaro.app";
+  const struct {
+    const char* command;
+    Json args;
+    const char* error;
+  } refusals[] = {
+      {"plugin:opener|open_path",
+       {{"path", (data / "mirevast.db").string()}},
+       "Diese Datei darf nicht geöffnet werden."},
+      {"plugin:opener|open_path",
+       {{"path", (data / "invoices/../x.pdf").string()}},
+       "Diese Datei darf nicht geöffnet werden."},
+      {"plugin:opener|reveal_item_in_dir",
+       {{"path", "/etc/passwd"}},
+       "Diese Datei darf nicht geöffnet werden."},
+      {"plugin:opener|open_url",
+       {{"url", "file:///etc/passwd"}},
+       "Dieser Link darf nicht geöffnet werden."},
+  };
+  for (const auto& c : refusals) {
+    Json answer = session.execute_async(bridge_call({{"cmd", c.command}, {"args", c.args}}));
+    EXPECT_EQ(answer.value("ok", true), false) << c.args;
+    EXPECT_EQ(answer["error"], c.error) << c.args;
+  }
+  auto entry = session.profile().root() / "config" / "autostart" / "com.kelmaro.app.desktop";
+  for (bool on : {true, false}) {
+    Json set = session.execute_async(
+        bridge_call({{"cmd", on ? "plugin:autostart|enable" : "plugin:autostart|disable"}}));
+    EXPECT_EQ(set["ok"], true) << set;
+    Json state = session.execute_async(bridge_call({{"cmd", "plugin:autostart|is_enabled"}}));
+    EXPECT_EQ(state["value"], on);
+    EXPECT_EQ(std::filesystem::exists(entry), on);
+  }
 }
 
 }  // namespace
