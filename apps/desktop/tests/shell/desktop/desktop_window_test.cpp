@@ -127,6 +127,9 @@ TEST_F(DesktopWindow, ClosingMainEndsTheProgramOnceMinimizeToTrayIsSavedOff) {
   Json saved = session.execute_async(
       bridge_call({{"cmd", "save_general_settings"}, {"args", {{"settings", settings}}}}));
   ASSERT_EQ(saved["ok"], true) << saved.dump();
+  // Close "main" itself rather than leave it to the driver, which does not always end the
+  // program it started; with the setting saved off, the close ends it.
+  ASSERT_TRUE(request_close(session.display()));
   ASSERT_TRUE(session.close_window());
 
   int pid = session.spawn_program({});
