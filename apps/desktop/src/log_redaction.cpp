@@ -1,5 +1,7 @@
 #include "log_redaction.hpp"
 
+#include "utf8.hpp"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -147,72 +149,11 @@ bool apply_rule(const CompiledRule& rule, pcre2_match_context* context, std::str
   return false;
 }
 
-// Length of the valid sequence starting with lead at text[at], or 0 plus the length of the
-// maximal invalid subpart in bad_length.
-std::size_t valid_sequence_length(std::string_view text, std::size_t at, std::size_t& bad_length) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t needed = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    needed = 1;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    needed = 2;
-    low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-    high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    needed = 3;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-  } else {
-    bad_length = 1;
-    return 0;
-  }
-  std::size_t next = at + 1;
-  for (std::size_t i = 0; i < needed; ++i, ++next) {
-    if (next >= text.size()) {
-      bad_length = next - at;
-      return 0;
-    }
-    const auto byte = static_cast<unsigned char>(text[next]);
-    const unsigned char min = i == 0 ? low : 0x80;
-    const unsigned char max = i == 0 ? high : 0xBF;
-    if (byte < min || byte > max) {
-      bad_length = next - at;
-      return 0;
-    }
-  }
-  return needed + 1;
-}
-
 }  // namespace
-
-std::string to_valid_utf8(std::string_view text) {
-  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
-      out += text[at++];
-      continue;
-    }
-    std::size_t bad_length = 0;
-    const std::size_t length = valid_sequence_length(text, at, bad_length);
-    if (length > 0) {
-      out.append(text.substr(at, length));
-      at += length;
-    } else {
-      out += kReplacement;
-      at += bad_length;
-    }
-  }
-  return out;
-}
 
 std::string redact_log_text(std::string_view text) {
   const RuleSet& set = rule_set();
-  std::string result = to_valid_utf8(text);
+  std::string result = text::to_valid_utf8(text);
   for (const CompiledRule& rule : set.rules) {
     if (!apply_rule(rule, set.context.get(), result)) {
       return std::string(kUncheckedText);

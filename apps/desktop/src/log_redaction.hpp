@@ -12,7 +12,4 @@ namespace mirevast::logging {
 // next runs. Invalid UTF-8 is first decoded lossily (U+FFFD), so every text gets redacted.
 std::string redact_log_text(std::string_view text);
 
-// Replaces every invalid UTF-8 sequence by U+FFFD, one per maximal invalid subpart.
-std::string to_valid_utf8(std::string_view text);
-
 }  // namespace mirevast::logging

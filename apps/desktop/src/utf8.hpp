@@ -3,6 +3,7 @@
 // (Unicode scalar values, not bytes) and validation.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace mirevast::text {
@@ -17,5 +18,8 @@ std::size_t next_char_boundary(std::string_view text, std::size_t pos);
 std::string_view utf8_prefix(std::string_view text, std::size_t chars);
 
 bool is_valid_utf8(std::string_view text);
+
+// Replaces every invalid sequence by U+FFFD, one per maximal invalid subpart.
+std::string to_valid_utf8(std::string_view text);
 
 }  // namespace mirevast::text

@@ -2,6 +2,7 @@
 // how the rules act together in their fixed order.
 
 #include "log_redaction.hpp"
+#include "utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST(LogRedaction, InvalidUtf8BecomesOneReplacementPerBadSubpart) {
       {"a\x80z", "a" + kBad + "z"},                                   // lone continuation byte
   };
   for (const auto& [input, expected] : cases) {
-    EXPECT_EQ(to_valid_utf8(input), expected);
+    EXPECT_EQ(text::to_valid_utf8(input), expected);
   }
 }
 
