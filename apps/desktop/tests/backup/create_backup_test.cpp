@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_profile.hpp"
+
 #include <cstdio>
 
 #include "backup/backup_file.hpp"
@@ -24,14 +26,7 @@ std::string run_decoder(const fs::path& backup, std::string_view passphrase, con
   const std::string command =
       "/usr/bin/python3 " MIREVAST_TEST_SOURCE_DIR "/backup/backup_decode.py '" + backup.string() +
       "' '" + std::string(passphrase) + "' '" + out.string() + "'";
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    for (int c; (c = std::fgetc(pipe)) != EOF;) {
-      output += static_cast<char>(c);
-    }
-    pclose(pipe);
-  }
-  return output;
+  return testing::shell_output(command);
 }
 
 // Other tests create and remove folders in the same temporary folder meanwhile, so a walk

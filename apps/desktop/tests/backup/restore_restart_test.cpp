@@ -23,21 +23,11 @@ namespace fs = std::filesystem;
 using testing::file_bytes;
 using testing::read_text;
 using testing::run_program;
+using testing::shell_output;
 using testing::TempProfile;
 
 constexpr std::string_view kPassphrase = "Neustart-Probe";
 constexpr std::string_view kMarker = "SELECT value FROM settings WHERE key = 'restore_marker'";
-
-std::string shell_output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    for (int c; (c = std::fgetc(pipe)) != EOF;) {
-      out += static_cast<char>(c);
-    }
-    pclose(pipe);
-  }
-  return out;
-}
 
 class RestoreRestartTest : public ::testing::Test {
  protected:

@@ -22,6 +22,8 @@
 namespace mirevast::commands {
 namespace {
 
+using testing::shell_output;
+
 using platform::MemorySecretStore;
 using platform::SecretText;
 
@@ -233,17 +235,6 @@ class ScopedVariable {
   const char* name_;
   std::optional<std::string> old_;
 };
-
-std::string shell_output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    for (int c; (c = std::fgetc(pipe)) != EOF;) {
-      out += static_cast<char>(c);
-    }
-    pclose(pipe);
-  }
-  return out;
-}
 
 bool folder_holds(const std::filesystem::path& folder, std::string_view needle) {
   std::error_code ec;

@@ -47,16 +47,7 @@ class FirstStartTest : public ::testing::Test {
     }
   }
   std::string lookup_key() {
-    std::string out;
-    std::string command = "secret-tool lookup service '" + scope + "' entry db_encryption_key";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[256];
-      while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        out += buffer;
-      }
-      pclose(pipe);
-    }
-    return out;
+    return shell_output("secret-tool lookup service '" + scope + "' entry db_encryption_key");
   }
 
   TempProfile profile;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -87,6 +88,17 @@ SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::
     throw std::runtime_error("posix_spawn failed");
   }
   return {pid, pipe_fds[0]};
+}
+
+std::string shell_output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+      out += static_cast<char>(c);
+    }
+    pclose(pipe);
+  }
+  return out;
 }
 
 ProgramResult run_program(const TempProfile& profile, const std::vector<std::string>& args) {

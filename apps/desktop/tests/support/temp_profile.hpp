@@ -38,6 +38,9 @@ struct SpawnedProgram {
 // Starts the built program with the arguments; the caller reads and reaps it.
 SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::string>& args);
 
+// Standard output of a shell command (secret-tool and the like), empty when it cannot run.
+std::string shell_output(const std::string& command);
+
 // Runs the built program with the arguments and waits for it.
 ProgramResult run_program(const TempProfile& profile, const std::vector<std::string>& args);
 
