@@ -6,6 +6,7 @@
 #include "shell/desktop/builtin_commands.hpp"
 #include "shell/desktop/builtin_permissions.hpp"
 #include "shell/desktop/main_loop.hpp"
+#include "shell/desktop/native_dialogs.hpp"
 #include "shell/desktop/updater_commands.hpp"
 
 namespace mirevast::shell {
@@ -93,6 +94,9 @@ void handle_built_in(const BridgeTarget& target, const std::string& name, const 
                      const std::shared_ptr<PendingReply>& reply) {
   if (!built_in_allowed(name, kMainWindow, true)) {
     reply->answer(failure("Nicht erlaubt: " + name));
+  } else if (is_dialog_command(name)) {
+    run_dialog_command(target.window, name, args,
+                       [reply](commands::Outcome outcome) { reply->answer(outcome_body(outcome)); });
   } else if (is_updater_command(name)) {
     run_updater_command(name, args, target.events, answer_later(reply));
   } else {

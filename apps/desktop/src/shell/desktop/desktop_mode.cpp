@@ -10,6 +10,7 @@
 #include "logging.hpp"
 #include "shell/desktop/app_config.hpp"
 #include "shell/desktop/app_scheme.hpp"
+#include "shell/desktop/application_context.hpp"
 #include "shell/desktop/application_id.hpp"
 #include "shell/desktop/bridge.hpp"
 #include "shell/desktop/deep_link_registration.hpp"
@@ -30,7 +31,8 @@ constexpr std::string_view kAutomationFlag = "--automation";
 
 class DesktopShell : public tray::TrayActions {
  public:
-  explicit DesktopShell(GtkApplication* gtk_app) : gtk_app_(gtk_app) {}
+  DesktopShell(GtkApplication* gtk_app, ApplicationContext context)
+      : gtk_app_(gtk_app), context_(std::move(context)) {}
 
   int start(const std::vector<std::string>& args);
   void second_start(const std::vector<std::string>& args);
@@ -51,7 +53,7 @@ class DesktopShell : public tray::TrayActions {
   void announce_links(const std::vector<std::string>& args);
 
   GtkApplication* gtk_app_;
-  EmbeddedFrontEndFiles files_{embedded_front_end()};
+  const ApplicationContext context_;
   std::shared_ptr<PageEvents> events_ = std::make_shared<PageEvents>();
   BridgeTarget bridge_;
   MainWindow main_;
@@ -83,9 +85,9 @@ void DesktopShell::allow_automation(WebKitWebContext* context) {
 
 void DesktopShell::open_main_window(bool automation) {
   WebKitWebContext* context = webkit_web_context_get_default();
-  register_app_scheme(context, &files_);
+  register_app_scheme(context, &context_.files);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  main_ = create_main_window(gtk_app_, content, automation);
+  main_ = create_main_window(gtk_app_, content, context_.icon.get(), automation);
   bridge_ = {main_.view, main_.window, events_, nullptr};
   install_bridge(content, &bridge_);
   g_object_unref(content);
@@ -120,7 +122,7 @@ int DesktopShell::start(const std::vector<std::string>& args) {
   bridge_.app = app_.get();
   announce_links(args);
   auto icon_folder = std::filesystem::path(g_get_user_runtime_dir()) / kIdentifier;
-  if (auto tray = tray::build_tray(*this, icon_folder); !tray) {
+  if (auto tray = tray::build_tray(*this, context_.icon.get(), icon_folder); !tray) {
     std::fprintf(stderr, "Failed to setup app: %s\n", tray.error().c_str());
     gtk_widget_destroy(GTK_WIDGET(main_.window));
     return 1;
@@ -169,11 +171,12 @@ std::optional<std::string_view> scope_variable() {
 }  // namespace
 
 int run_desktop_mode(int argc, char** argv) {
+  ApplicationContext context = create_application_context(embedded_front_end());
   std::error_code ec;
   auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::string id = application_id(scope_variable());
   GtkApplication* gtk_app = gtk_application_new(id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
-  DesktopShell shell(gtk_app);
+  DesktopShell shell(gtk_app, std::move(context));
   g_signal_connect(gtk_app, "command-line", G_CALLBACK(on_command_line), &shell);
   int status = g_application_run(G_APPLICATION(gtk_app), argc, argv);
   shell.finish();

@@ -3,13 +3,12 @@
 #include <string>
 
 #include "shell/desktop/app_config.hpp"
-#include "shell/desktop/window_icon.hpp"
 
 namespace mirevast::shell {
 
 namespace {
 
-void apply_window_settings(GtkWindow* window) {
+void apply_window_settings(GtkWindow* window, GdkPixbuf* icon) {
   gtk_window_set_title(window, std::string(kProductName).c_str());
   gtk_window_set_default_size(window, kWindowWidth, kWindowHeight);
   GdkGeometry limits{};
@@ -17,9 +16,7 @@ void apply_window_settings(GtkWindow* window) {
   limits.min_height = kMinWindowHeight;
   gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
   gtk_window_set_resizable(window, TRUE);
-  GdkPixbuf* icon = default_window_icon();
   gtk_window_set_icon(window, icon);
-  g_object_unref(icon);
 }
 
 gboolean on_delete(GtkWidget* widget, GdkEvent*, gpointer data) {
@@ -34,9 +31,9 @@ gboolean on_delete(GtkWidget* widget, GdkEvent*, gpointer data) {
 }  // namespace
 
 MainWindow create_main_window(GtkApplication* app, WebKitUserContentManager* content,
-                              bool automation) {
+                              GdkPixbuf* icon, bool automation) {
   GtkWidget* window = gtk_application_window_new(app);
-  apply_window_settings(GTK_WINDOW(window));
+  apply_window_settings(GTK_WINDOW(window), icon);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content,
                                             "is-controlled-by-automation", automation, nullptr));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));

@@ -16,7 +16,7 @@ struct MainWindow {
 
 // Under automation the view is one a WebDriver session may drive.
 MainWindow create_main_window(GtkApplication* app, WebKitUserContentManager* content,
-                              bool automation);
+                              GdkPixbuf* icon, bool automation);
 
 // A close request hides the window while the flag is set, read at that moment; otherwise the
 // window closes and, being the only one, ends the application.

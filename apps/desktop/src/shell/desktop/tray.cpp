@@ -36,9 +36,9 @@ GtkWidget* build_menu(TrayActions& actions) {
 
 }  // namespace
 
-std::expected<void, std::string> build_tray(TrayActions& actions,
+std::expected<void, std::string> build_tray(TrayActions& actions, GdkPixbuf* icon_image,
                                             const std::filesystem::path& icon_folder) {
-  auto icon = mirevast::shell::write_window_icon(icon_folder);
+  auto icon = mirevast::shell::write_window_icon(icon_image, icon_folder);
   if (!icon) {
     return std::unexpected("app icon must be configured");
   }

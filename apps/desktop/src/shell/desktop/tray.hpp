@@ -11,8 +11,8 @@
 
 namespace mirevast::tray {
 
-// The actions outlive the tray; the icon file is written into icon_folder.
-std::expected<void, std::string> build_tray(TrayActions& actions,
+// The actions outlive the tray; the icon is written as a file into icon_folder.
+std::expected<void, std::string> build_tray(TrayActions& actions, GdkPixbuf* icon,
                                             const std::filesystem::path& icon_folder);
 
 }  // namespace mirevast::tray

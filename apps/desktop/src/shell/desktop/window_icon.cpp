@@ -40,14 +40,12 @@ GdkPixbuf* default_window_icon() {
                                   kSize * 4, nullptr, nullptr);
 }
 
-std::optional<std::filesystem::path> write_window_icon(const std::filesystem::path& folder) {
+std::optional<std::filesystem::path> write_window_icon(GdkPixbuf* icon,
+                                                      const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   auto path = folder / "mirevast-icon.png";
-  GdkPixbuf* icon = default_window_icon();
-  gboolean saved = gdk_pixbuf_save(icon, path.c_str(), "png", nullptr, nullptr);
-  g_object_unref(icon);
-  if (!saved) {
+  if (!gdk_pixbuf_save(icon, path.c_str(), "png", nullptr, nullptr)) {
     return std::nullopt;
   }
   return path;

@@ -50,6 +50,10 @@ TEST_F(DesktopWindow, ShowsTheFrontEndAndAnswersOnlyItsOwnOrigin) {
     Json answer = session.execute_async(bridge_call({{"cmd", refused}, {"args", Json::object()}}));
     EXPECT_EQ(answer.value("ok", true), false) << refused;
   }
+  // The dialogs are wired to the bridge; options they cannot read open nothing.
+  Json dialog = session.execute_async(
+      bridge_call({{"cmd", "plugin:dialog|save"}, {"args", {{"options", {{"filters", "mrvs"}}}}}}));
+  EXPECT_EQ(dialog["error"], "Die Dialog-Option filters muss eine Liste sein.");
   Json fullscreen = session.execute_async(bridge_call({{"cmd", "plugin:window|is_fullscreen"}}));
   EXPECT_EQ(fullscreen["value"], false);
   std::this_thread::sleep_for(500ms);  // let the front end draw its first frame
