@@ -3,21 +3,16 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/served_program.hpp"
 
 namespace {
 
@@ -44,56 +39,10 @@ Latencies measure(httplib::Client& client, const std::string& path, const httpli
   return {us[us.size() / 2], us[us.size() * 99 / 100]};
 }
 
-// Starts `mirevast --serve` on a throw-away profile; answers pid, port and token.
-struct Served {
-  pid_t pid;
-  int port;
-  std::string token;
-};
-
-Served start_serve(const std::filesystem::path& profile) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    std::abort();
-  }
-  std::vector<std::string> env_texts;
-  for (char** e = environ; *e != nullptr; ++e) {
-    env_texts.emplace_back(*e);
-  }
-  env_texts.push_back("HOME=" + profile.string());
-  env_texts.push_back("XDG_DATA_HOME=" + (profile / "data").string());
-  env_texts.push_back("XDG_STATE_HOME=" + (profile / "state").string());
-  std::vector<char*> envp;
-  for (auto& t : env_texts) {
-    envp.push_back(t.data());
-  }
-  envp.push_back(nullptr);
-  std::string bin = MIREVAST_BINARY;
-  std::string a1 = "--serve", a2 = "--port", a3 = "0";
-  char* argv[] = {bin.data(), a1.data(), a2.data(), a3.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
-    std::abort();
-  }
-  close(fds[1]);
-  std::string line;
-  for (char c; read(fds[0], &c, 1) == 1 && c != '\n';) {
-    line += c;
-  }
-  std::smatch m;
-  if (!std::regex_match(line, m, std::regex(R"(http://127\.0\.0\.1:(\d+)/#token=(\w+))"))) {
-    std::abort();
-  }
-  return {pid, std::stoi(m[1]), m[2]};
-}
-
 void BM_ServeRoundTripVersusEcho(benchmark::State& state) {
   auto profile = std::filesystem::temp_directory_path() / "mirevast-bench-serve";
   std::filesystem::remove_all(profile);
-  Served served = start_serve(profile);
+  auto served = mirevast::bench::start_serve(profile);
 
   httplib::Server echo;
   echo.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
@@ -122,8 +71,7 @@ void BM_ServeRoundTripVersusEcho(benchmark::State& state) {
   }
   echo.stop();
   echo_thread.join();
-  kill(served.pid, SIGTERM);
-  waitpid(served.pid, nullptr, 0);
+  mirevast::bench::stop_program(served.pid);
   std::filesystem::remove_all(profile);
 }
 BENCHMARK(BM_ServeRoundTripVersusEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
