@@ -122,9 +122,9 @@ void BM_StartToFirstAnswer(benchmark::State& state) {
       auto start = std::chrono::steady_clock::now();
       auto served = bench::start_serve(profile);
       wait_for_answer(served);
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             start)
-                       .count());
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
       bench::stop_program(served.pid);
       std::filesystem::remove_all(profile);
     }

@@ -76,8 +76,8 @@ Served start_serve(const std::filesystem::path& profile) {
   if (pipe(fds) != 0) {
     std::abort();
   }
-  pid_t pid = spawn({MIREVAST_BINARY, "--serve", "--port", "0"}, profile_environment(profile),
-                    fds[1]);
+  pid_t pid =
+      spawn({MIREVAST_BINARY, "--serve", "--port", "0"}, profile_environment(profile), fds[1]);
   close(fds[1]);
   std::string line = read_line(fds[0]);
   close(fds[0]);

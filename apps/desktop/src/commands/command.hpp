@@ -43,6 +43,11 @@ struct Failure {
 
 using Outcome = std::expected<Json, Failure>;
 
+// A plain-text refusal (a built-in's argument check, a service that is not there).
+inline Outcome refusal(std::string text) {
+  return std::unexpected(Failure::text(std::move(text)));
+}
+
 struct Call {
   std::string_view name;
   Json args;  // always an object (an absent body is {})

@@ -95,8 +95,9 @@ void handle_built_in(const BridgeTarget& target, const std::string& name, const 
   if (!built_in_allowed(name, kMainWindow, true)) {
     reply->answer(failure("Nicht erlaubt: " + name));
   } else if (is_dialog_command(name)) {
-    run_dialog_command(target.window, name, args,
-                       [reply](commands::Outcome outcome) { reply->answer(outcome_body(outcome)); });
+    run_dialog_command(target.window, name, args, [reply](commands::Outcome outcome) {
+      reply->answer(outcome_body(outcome));
+    });
   } else if (is_updater_command(name)) {
     run_updater_command(name, args, target.events, answer_later(reply));
   } else {

@@ -12,10 +12,6 @@ namespace mirevast::shell {
 
 namespace {
 
-commands::Outcome refused(std::string text) {
-  return std::unexpected(commands::Failure::text(std::move(text)));
-}
-
 bool is_fullscreen(GtkWindow* window) {
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
   return gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
@@ -23,7 +19,7 @@ bool is_fullscreen(GtkWindow* window) {
 
 commands::Outcome set_fullscreen(GtkWindow* window, const Json& args) {
   if (!args.contains("value") || !args["value"].is_boolean()) {
-    return refused("Das Argument value muss wahr oder falsch sein.");
+    return commands::refusal("Das Argument value muss wahr oder falsch sein.");
   }
   if (args["value"].get<bool>()) {
     gtk_window_fullscreen(window);
@@ -64,7 +60,8 @@ commands::Outcome run_built_in(GtkWindow* window, std::string_view key, const Js
     request_restart();  // the loop ends after this answer has gone out
     return Json(nullptr);
   }
-  return refused("Diese Funktion steht in diesem Fenster nicht zur Verfügung: " + std::string(key));
+  return commands::refusal("Diese Funktion steht in diesem Fenster nicht zur Verfügung: " +
+                           std::string(key));
 }
 
 }  // namespace mirevast::shell

@@ -10,10 +10,6 @@ namespace mirevast::shell {
 
 namespace {
 
-commands::Outcome refused(std::string text) {
-  return std::unexpected(commands::Failure::text(std::move(text)));
-}
-
 struct PendingChooser {
   commands::Responder answer;
   bool multiple = false;
@@ -88,7 +84,8 @@ const char* default_title(bool saving, const FileDialogOptions& options) {
 
 void show_file_chooser(GtkWindow* parent, bool saving, const FileDialogOptions& options,
                        commands::Responder answer) {
-  const char* title = options.title.empty() ? default_title(saving, options) : options.title.c_str();
+  const char* title =
+      options.title.empty() ? default_title(saving, options) : options.title.c_str();
   GtkFileChooserNative* native =
       gtk_file_chooser_native_new(title, parent, chooser_action(saving, options),
                                   saving ? "_Speichern" : "_Öffnen", "_Abbrechen");
@@ -129,8 +126,8 @@ void show_message(GtkWindow* parent, const MessageDialogOptions& options,
   GtkWidget* dialog = gtk_message_dialog_new(
       parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
       message_type(options.kind), GTK_BUTTONS_NONE, "%s", options.message.c_str());
-  gtk_dialog_add_button(GTK_DIALOG(dialog),
-                        options.ok_label ? options.ok_label->c_str() : "_OK", GTK_RESPONSE_OK);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), options.ok_label ? options.ok_label->c_str() : "_OK",
+                        GTK_RESPONSE_OK);
   if (!options.title.empty()) {
     gtk_window_set_title(GTK_WINDOW(dialog), options.title.c_str());
   }
@@ -152,7 +149,7 @@ void run_dialog_command(GtkWindow* parent, std::string_view key, const Json& arg
   if (command == "message") {
     auto options = read_message_dialog_options(args);
     if (!options) {
-      answer(refused(options.error()));
+      answer(commands::refusal(options.error()));
       return;
     }
     show_message(parent, *options, std::move(answer));
@@ -160,7 +157,7 @@ void run_dialog_command(GtkWindow* parent, std::string_view key, const Json& arg
   }
   auto options = read_file_dialog_options(args);
   if (!options) {
-    answer(refused(options.error()));
+    answer(commands::refusal(options.error()));
     return;
   }
   show_file_chooser(parent, command == "save", *options, std::move(answer));

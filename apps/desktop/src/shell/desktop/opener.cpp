@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::shell::opener";
 
-commands::Outcome refused(std::string text) {
-  return std::unexpected(commands::Failure::text(std::move(text)));
-}
-
 std::string text_argument(const Json& args, const char* name) {
   return args.contains(name) && args[name].is_string() ? args[name].get<std::string>() : "";
 }
@@ -29,7 +25,7 @@ commands::Outcome launch(const std::string& uri) {
     logging::warn(kTarget, "no program opened the item",
                   {{"error", error == nullptr ? "" : error->message}});
     g_clear_error(&error);
-    return refused("Kein Programm konnte das Element öffnen.");
+    return commands::refusal("Kein Programm konnte das Element öffnen.");
   }
   return Json(nullptr);
 }
@@ -76,11 +72,11 @@ commands::Outcome run_opener_command(std::string_view command, const Json& args)
   if (command == "open_url") {
     std::string url = text_argument(args, "url");
     return url_in_open_scope(url) ? launch(url)
-                                  : refused("Dieser Link darf nicht geöffnet werden.");
+                                  : commands::refusal("Dieser Link darf nicht geöffnet werden.");
   }
   auto path = scoped_path(args);
   if (!path) {
-    return refused("Diese Datei darf nicht geöffnet werden.");
+    return commands::refusal("Diese Datei darf nicht geöffnet werden.");
   }
   return command == "open_path" ? launch(file_uri(*path)) : reveal(*path);
 }

@@ -30,7 +30,7 @@ UpdaterState& state() {
 
 commands::Outcome refused(std::string_view log_text, std::string text) {
   logging::warn(kTarget, "update step failed", {{"reason", std::string(log_text)}});
-  return std::unexpected(commands::Failure::text(std::move(text)));
+  return commands::refusal(std::move(text));
 }
 
 commands::Outcome check() {

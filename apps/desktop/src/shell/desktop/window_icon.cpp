@@ -41,7 +41,7 @@ GdkPixbuf* default_window_icon() {
 }
 
 std::optional<std::filesystem::path> write_window_icon(GdkPixbuf* icon,
-                                                      const std::filesystem::path& folder) {
+                                                       const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   auto path = folder / "mirevast-icon.png";

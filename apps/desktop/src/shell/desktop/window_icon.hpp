@@ -14,6 +14,6 @@ GdkPixbuf* default_window_icon();
 // The icon written as a PNG file into the folder, for services that take a file; nothing when
 // it cannot be written.
 std::optional<std::filesystem::path> write_window_icon(GdkPixbuf* icon,
-                                                      const std::filesystem::path& folder);
+                                                       const std::filesystem::path& folder);
 
 }  // namespace mirevast::shell
