@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/served_program.hpp"
+#include "support/serve_process.hpp"
 
 namespace {
 
@@ -40,9 +39,8 @@ Latencies measure(httplib::Client& client, const std::string& path, const httpli
 }
 
 void BM_ServeRoundTripVersusEcho(benchmark::State& state) {
-  auto profile = std::filesystem::temp_directory_path() / "mirevast-bench-serve";
-  std::filesystem::remove_all(profile);
-  auto served = mirevast::bench::start_serve(profile);
+  mirevast::testing::TempProfile profile;
+  mirevast::testing::ServeProcess served(profile);
 
   httplib::Server echo;
   echo.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
@@ -52,13 +50,13 @@ void BM_ServeRoundTripVersusEcho(benchmark::State& state) {
   int echo_port = echo.bind_to_any_port("127.0.0.1");
   std::thread echo_thread([&] { echo.listen_after_bind(); });
 
-  httplib::Client mirevast_client("127.0.0.1", served.port);
+  httplib::Client mirevast_client("127.0.0.1", served.port());
   httplib::Client echo_client("127.0.0.1", echo_port);
   mirevast_client.set_keep_alive(true);
   echo_client.set_keep_alive(true);
   mirevast_client.set_tcp_nodelay(true);
   echo_client.set_tcp_nodelay(true);
-  httplib::Headers auth{{"Authorization", "Bearer " + served.token}};
+  httplib::Headers auth{{"Authorization", "Bearer " + served.token()}};
 
   for (auto _ : state) {
     Latencies bridge = measure(mirevast_client, "/ipc/get_runtime_mode", auth);
@@ -71,8 +69,6 @@ void BM_ServeRoundTripVersusEcho(benchmark::State& state) {
   }
   echo.stop();
   echo_thread.join();
-  mirevast::bench::stop_program(served.pid);
-  std::filesystem::remove_all(profile);
 }
 BENCHMARK(BM_ServeRoundTripVersusEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
 

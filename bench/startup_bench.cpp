@@ -5,11 +5,12 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,26 +18,20 @@
 #include <thread>
 #include <vector>
 
-#include "support/served_program.hpp"
+#include "support/desktop_session.hpp"
+#include "support/serve_process.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-namespace bench = mirevast::bench;
+namespace testing = mirevast::testing;
 
 constexpr int kStarts = 10;
 constexpr auto kIdle = 15s;
 
-std::filesystem::path fresh_profile(const std::string& name) {
-  auto profile = std::filesystem::temp_directory_path() / ("mirevast-bench-" + name);
-  std::filesystem::remove_all(profile);
-  std::filesystem::create_directories(profile);
-  return profile;
-}
-
-void wait_for_answer(const bench::Served& served) {
-  httplib::Client client("127.0.0.1", served.port);
-  httplib::Headers auth{{"Authorization", "Bearer " + served.token}};
+void wait_for_answer(const testing::ServeProcess& served) {
+  httplib::Client client("127.0.0.1", served.port());
+  httplib::Headers auth{{"Authorization", "Bearer " + served.token()}};
   for (;;) {
     auto res = client.Post("/ipc/get_runtime_mode", auth, "{}", "application/json");
     if (res && res->status == 200) {
@@ -118,15 +113,13 @@ void BM_StartToFirstAnswer(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> ms;
     for (int i = 0; i < kStarts; ++i) {
-      auto profile = fresh_profile("start");
+      testing::TempProfile profile;
       auto start = std::chrono::steady_clock::now();
-      auto served = bench::start_serve(profile);
+      testing::ServeProcess served(profile);
       wait_for_answer(served);
       ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count());
-      bench::stop_program(served.pid);
-      std::filesystem::remove_all(profile);
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = (ms[kStarts / 2 - 1] + ms[kStarts / 2]) / 2;
@@ -138,31 +131,27 @@ BENCHMARK(BM_StartToFirstAnswer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_IdleMemoryServe(benchmark::State& state) {
   for (auto _ : state) {
-    auto profile = fresh_profile("serve-memory");
-    auto served = bench::start_serve(profile);
+    testing::TempProfile profile;
+    testing::ServeProcess served(profile);
     wait_for_answer(served);
     std::this_thread::sleep_for(kIdle);
-    report(state, "serve", tree_memory(served.pid));
-    bench::stop_program(served.pid);
-    std::filesystem::remove_all(profile);
+    report(state, "serve", tree_memory(served.pid()));
   }
 }
 BENCHMARK(BM_IdleMemoryServe)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_IdleMemoryWindow(benchmark::State& state) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
-    state.SkipWithError("Xvfb is not installed");
+  if (auto why = testing::desktop_unavailable()) {
+    state.SkipWithError(why->c_str());
     return;
   }
   for (auto _ : state) {
-    auto [display_pid, display] = bench::start_display();
-    auto profile = fresh_profile("window-memory");
-    pid_t program = bench::start_window(profile, display);
+    testing::DesktopSession session;  // a private display and profile
+    pid_t program = session.spawn_program({});
     std::this_thread::sleep_for(kIdle);  // start-up, the page's first frame, then idle
     report(state, "window", tree_memory(program));
-    bench::stop_program(program);
-    bench::stop_program(display_pid);
-    std::filesystem::remove_all(profile);
+    kill(program, SIGTERM);
+    waitpid(program, nullptr, 0);
   }
 }
 BENCHMARK(BM_IdleMemoryWindow)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,12 +1,10 @@
 #include "support/desktop_session.hpp"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -21,8 +19,7 @@
 #include <sodium.h>
 
 #include "shell/desktop/application_id.hpp"
-
-extern char** environ;
+#include "support/child_process.hpp"
 
 namespace mirevast::testing {
 
@@ -34,37 +31,9 @@ using namespace std::chrono_literals;
 constexpr auto kSettleLimit = 30s;
 constexpr int kDriverAnswerSeconds = 120;
 
-std::vector<char*> c_strings(std::vector<std::string>& texts) {
-  std::vector<char*> out;
-  for (auto& t : texts) {
-    out.push_back(t.data());
-  }
-  out.push_back(nullptr);
-  return out;
-}
-
-std::vector<std::string> current_environment() {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    env.emplace_back(*e);
-  }
-  return env;
-}
-
 // Standard error goes nowhere: the window's libraries are chatty under Xvfb.
-int spawn(std::vector<std::string> argv, std::vector<std::string> env) {
-  auto args = c_strings(argv);
-  auto envp = c_strings(env);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    throw std::runtime_error("cannot start " + argv[0]);
-  }
-  return pid;
+int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  return spawn_child(argv, env, {.quiet_stderr = true}).pid;
 }
 
 void stop(int pid) {

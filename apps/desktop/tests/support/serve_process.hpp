@@ -15,6 +15,7 @@ class ServeProcess {
   ServeProcess(const ServeProcess&) = delete;
   ServeProcess& operator=(const ServeProcess&) = delete;
 
+  int pid() const { return child_.pid; }
   std::uint16_t port() const { return port_; }
   const std::string& token() const { return token_; }
   const std::string& address() const { return address_; }  // the printed line

@@ -1,15 +1,11 @@
 #include "support/temp_profile.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace mirevast::testing {
 
@@ -21,15 +17,6 @@ std::filesystem::path make_temp_root() {
     throw std::runtime_error("mkdtemp failed");
   }
   return pattern;
-}
-
-std::vector<char*> c_strings(std::vector<std::string>& texts) {
-  std::vector<char*> out;
-  for (auto& t : texts) {
-    out.push_back(t.data());
-  }
-  out.push_back(nullptr);
-  return out;
 }
 
 }  // namespace
@@ -51,8 +38,7 @@ std::filesystem::path TempProfile::log_dir() const {
 
 std::vector<std::string> TempProfile::environment() const {
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string_view entry(*e);
+  for (const std::string& entry : current_environment()) {
     if (!entry.starts_with("HOME=") && !entry.starts_with("XDG_DATA_HOME=") &&
         !entry.starts_with("XDG_STATE_HOME=")) {
       env.emplace_back(entry);
@@ -65,29 +51,9 @@ std::vector<std::string> TempProfile::environment() const {
 }
 
 SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::string>& args) {
-  std::vector<std::string> argv_texts{MIREVAST_BINARY};
-  argv_texts.insert(argv_texts.end(), args.begin(), args.end());
-  std::vector<std::string> env_texts = profile.environment();
-  auto argv = c_strings(argv_texts);
-  auto envp = c_strings(env_texts);
-
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) {
-    throw std::runtime_error("pipe failed");
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_fds[1]);
-  if (rc != 0) {
-    close(pipe_fds[0]);
-    throw std::runtime_error("posix_spawn failed");
-  }
-  return {pid, pipe_fds[0]};
+  std::vector<std::string> argv{MIREVAST_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return spawn_child(argv, profile.environment(), {.capture_stdout = true});
 }
 
 std::string shell_output(const std::string& command) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.hpp"
+
 namespace mirevast::testing {
 
 class TempProfile {
@@ -28,11 +30,6 @@ class TempProfile {
 struct ProgramResult {
   int exit_code = -1;
   std::string out;  // standard output
-};
-
-struct SpawnedProgram {
-  int pid = -1;
-  int stdout_fd = -1;  // the read end of the child's standard output
 };
 
 // Starts the built program with the arguments; the caller reads and reaps it.

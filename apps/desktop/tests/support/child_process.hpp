@@ -1,0 +1,26 @@
+#pragma once
+// Starting a child process with an environment of our choosing, for tests and benchmarks.
+
+#include <string>
+#include <vector>
+
+namespace mirevast::testing {
+
+struct ChildStreams {
+  bool capture_stdout = false;  // a pipe to read the child's standard output from
+  bool quiet_stderr = false;    // standard error goes to /dev/null
+};
+
+struct SpawnedProgram {
+  int pid = -1;
+  int stdout_fd = -1;  // the read end of the child's standard output, when captured
+};
+
+// The "NAME=value" entries of this process.
+std::vector<std::string> current_environment();
+
+// Starts argv[0] (looked up on PATH) with exactly env; throws std::runtime_error when it cannot.
+SpawnedProgram spawn_child(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& env, ChildStreams streams);
+
+}  // namespace mirevast::testing
