@@ -119,32 +119,32 @@ std::expected<MessageKind, std::string> read_kind(const Json& object) {
 
 std::expected<FileDialogOptions, std::string> read_file_dialog_options(const Json& args) {
   const Json& object = options_of(args);
-  FileDialogOptions options;
   auto title = optional_text(object, "title");
   auto default_path = optional_text(object, "defaultPath");
   auto filters = read_filters(object);
   auto multiple = optional_flag(object, "multiple");
   auto directory = optional_flag(object, "directory");
-  for (const auto* failed : {&title, &default_path}) {
-    if (!*failed) {
-      return Refusal(failed->error());
-    }
+  // The first refusal in the order of the options.
+  if (!title) {
+    return Refusal(title.error());
+  }
+  if (!default_path) {
+    return Refusal(default_path.error());
   }
   if (!filters) {
     return Refusal(filters.error());
   }
-  for (const auto* failed : {&multiple, &directory}) {
-    if (!*failed) {
-      return Refusal(failed->error());
-    }
+  if (!multiple) {
+    return Refusal(multiple.error());
   }
-  options.title = std::move(*title);
+  if (!directory) {
+    return Refusal(directory.error());
+  }
+  FileDialogOptions options{std::move(*title), std::nullopt, std::move(*filters), *multiple,
+                            *directory};
   if (!default_path->empty()) {
     options.default_path = std::move(*default_path);
   }
-  options.filters = std::move(*filters);
-  options.multiple = *multiple;
-  options.directory = *directory;
   return options;
 }
 
