@@ -17,10 +17,9 @@ namespace {
 using test::BodyEnd;
 using test::cut_off_item;
 using test::done_item;
+using test::kQuick;
 using test::read_all;
 using test::text_item;
-
-constexpr HttpTimeouts kQuick{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)};
 
 class OllamaClientTest : public testing::Test {
  protected:

@@ -16,11 +16,11 @@ namespace {
 using test::BodyEnd;
 using test::cut_off_item;
 using test::done_item;
+using test::kQuick;
 using test::read_all;
 using test::sse_event;
 using test::text_item;
 
-constexpr HttpTimeouts kQuick{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)};
 constexpr std::string_view kKey = "sk-test-123";
 
 ChatRequest request_with(std::optional<float> temperature) {

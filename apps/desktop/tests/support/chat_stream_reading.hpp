@@ -1,12 +1,18 @@
 #pragma once
-// Helpers the provider tests share: reading a whole stream, and an address nobody listens on.
+// Helpers the provider tests share: reading a whole stream, short time-outs, and an address
+// nobody listens on.
 
 #include <string>
 #include <vector>
 
 #include "ai_diru/chat_stream.hpp"
+#include "ai_diru/http/http_client.hpp"
 
 namespace mirevast::test {
+
+// Connect and read limits for a client talking to a double on loopback.
+inline constexpr ai::HttpTimeouts kQuick{std::chrono::milliseconds(1000),
+                                         std::chrono::milliseconds(1000)};
 
 // Every result of the stream until its end.
 std::vector<ai::ChatStreamResult> read_all(ai::ChatStream& stream);
