@@ -2,9 +2,9 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { pickTransport } from "./client/pickTransport";
 import { setTransport } from "./client/transport";
-import { AppRoot } from "./shell/AppRoot";
-import { createAppRouter } from "./shell/router";
-import { followAccount } from "./shell/sessionStore";
+import { AppRoot } from "./app/AppRoot";
+import { createAppRouter } from "./app/router";
+import { followAccount } from "./app/sessionStore";
 import "./styles/index.css";
 import { initTexts } from "./texts/i18n";
 

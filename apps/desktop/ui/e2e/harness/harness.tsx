@@ -2,13 +2,13 @@
 // test: served by the test itself on the program's origin, so it talks to the real bridge.
 import { createRoot } from "react-dom/client";
 import { StrictMode } from "react";
+import { AppRoot } from "../../src/app/AppRoot";
+import { pages } from "../../src/app/pages";
+import { createAppRouter } from "../../src/app/router";
 import { api } from "../../src/client/api";
 import { errorCode, errorMessage } from "../../src/client/errors";
 import { pickTransport } from "../../src/client/pickTransport";
 import { setTransport } from "../../src/client/transport";
-import { AppRoot } from "../../src/shell/AppRoot";
-import { pages } from "../../src/shell/pages";
-import { createAppRouter } from "../../src/shell/router";
 import "../../src/styles/index.css";
 import { initTexts } from "../../src/texts/i18n";
 

@@ -1,5 +1,5 @@
-import { useDomainStore } from "../domains/domainStore";
-import { useSessionStore } from "../shell/sessionStore";
+import { useSessionStore } from "../app/sessionStore";
+import { useDomainStore } from "../refresh/domainStore";
 
 const domainStart = useDomainStore.getState();
 const sessionStart = useSessionStore.getState();

@@ -1,4 +1,4 @@
-import { api } from "../client/api";
+import { api } from "../../client/api";
 
 export interface ClientErrorReport {
   label: string | null;

@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import { RouterProvider } from "react-router";
-import { ErrorBoundary } from "../errors/ErrorBoundary";
-import { reportClientError } from "../errors/reportClientError";
+import { ErrorBoundary } from "./errors/ErrorBoundary";
+import { reportClientError } from "./errors/reportClientError";
 import { useSessionStore } from "./sessionStore";
 
 type Router = Parameters<typeof RouterProvider>[0]["router"];

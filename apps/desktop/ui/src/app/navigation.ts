@@ -1,5 +1,5 @@
 import type { ComponentType, ReactNode } from "react";
-import type { ModuleAccent } from "../ui/moduleColours";
+import type { ModuleAccent } from "../components/moduleColours";
 
 export type NavigationSection = "primary" | "modules" | "tools";
 export const navigationSections: readonly NavigationSection[] = ["primary", "modules", "tools"];

@@ -1,9 +1,9 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { lazy } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LineIcon } from "../components/LineIcon";
 import { installFakeTransport } from "../testing/fakeTransport";
 import { resetStores } from "../testing/resetStores";
-import { LineIcon } from "../ui/LineIcon";
 import { AppRoot } from "./AppRoot";
 import type { PageDefinition } from "./navigation";
 import { createAppRouter } from "./router";

@@ -1,7 +1,7 @@
 import { useEffect, useMemo } from "react";
 import { isRouteErrorResponse, useRouteError } from "react-router";
-import { ErrorBoundary } from "../errors/ErrorBoundary";
-import { reportClientError } from "../errors/reportClientError";
+import { ErrorBoundary } from "./errors/ErrorBoundary";
+import { reportClientError } from "./errors/reportClientError";
 
 const reported = new Set<string>();
 

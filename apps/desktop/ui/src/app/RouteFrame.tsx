@@ -1,7 +1,7 @@
 import { Suspense, type ReactNode } from "react";
 import { useNavigate } from "react-router";
-import { ErrorBoundary } from "../errors/ErrorBoundary";
-import { reportClientError } from "../errors/reportClientError";
+import { ErrorBoundary } from "./errors/ErrorBoundary";
+import { reportClientError } from "./errors/reportClientError";
 
 // A page that fails to load or to render takes down only its own area.
 export function RouteFrame({ label, children }: { label: string; children: ReactNode }) {

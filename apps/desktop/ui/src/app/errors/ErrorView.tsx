@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorText } from "../texts/errorText";
-import { Button } from "../ui/Button";
+import { Button } from "../../components/Button";
+import { errorText } from "../../texts/errorText";
 import type { CaughtError } from "./caughtError";
 
 export type ErrorScope = "app" | "module";

@@ -1,6 +1,6 @@
 import { Outlet, useLocation } from "react-router";
-import { useDomainChangedEvent } from "../domains/useDomainChangedEvent";
-import { AmbientBackground } from "../ui/AmbientBackground";
+import { AmbientBackground } from "../components/AmbientBackground";
+import { useDomainChangedEvent } from "../refresh/useDomainChangedEvent";
 import { BottomNav } from "./BottomNav";
 import { FullscreenButton } from "./FullscreenButton";
 import { useF11, useFullscreen } from "./fullscreen";

@@ -1,5 +1,5 @@
 import { useTranslation } from "react-i18next";
-import { ProductMark } from "../ui/ProductMark";
+import { ProductMark } from "../components/ProductMark";
 import { AccountCard } from "./AccountCard";
 import { NavLinkItem } from "./NavLinkItem";
 import { navigationSections, settingsPath, type NavigationEntry } from "./navigation";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { crystalCut, growthProgress, levelLine } from "./levels";
+import { crystalCut, growthProgress, levelLine } from "./growthLevels";
 
 describe("growthProgress", () => {
   it.each([

@@ -1,7 +1,7 @@
 import { create } from "zustand";
 import { api } from "../client/api";
 import type { RuntimeMode } from "../client/types";
-import { useDomainStore } from "../domains/domainStore";
+import { useDomainStore } from "../refresh/domainStore";
 
 interface SessionState {
   runtimeMode: RuntimeMode | null;

@@ -1,8 +1,8 @@
 import type { CSSProperties } from "react";
 import { useTranslation } from "react-i18next";
 import { Link, useLocation } from "react-router";
-import { classNames } from "../ui/classNames";
-import { moduleColours } from "../ui/moduleColours";
+import { classNames } from "../components/classNames";
+import { moduleColours } from "../components/moduleColours";
 import { isEntryActive, type NavigationEntry } from "./navigation";
 
 // One navigation entry, tinted with its module's colours while active.
