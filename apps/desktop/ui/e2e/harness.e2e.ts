@@ -65,8 +65,10 @@ describe("the command client against the real bridge", () => {
     expect(providers.result.map((p) => p.id)).toContain("finnhub");
   });
 
-  it("shows a failing view's fallback text and records the error", async () => {
+  it("fetches a page's own chunk on its first visit, then shows its fallback text and records the error", async () => {
+    const chunk = page.waitForResponse((r) => /\/harness\/assets\/FaultyPage-[\w-]+\.js$/.test(r.url()));
     await page.evaluate(() => (window.location.hash = "#/faulty"));
+    expect((await chunk).ok()).toBe(true);
     const alert = page.getByRole("alert");
     await alert.waitFor();
     expect(await alert.innerText()).toContain("„Testseite“ konnte nicht geladen werden");

@@ -1,5 +1,6 @@
-// The real frame with one extra page that always fails, and the command client exposed to the
-// test: served by the test itself on the program's origin, so it talks to the real bridge.
+// The real frame with one extra page that always fails, loaded lazily like every page, and the
+// command client exposed to the test: served by the test itself on the program's origin, so it
+// talks to the real bridge.
 import { createRoot } from "react-dom/client";
 import { StrictMode } from "react";
 import { AppRoot } from "../../src/app/AppRoot";
@@ -12,15 +13,12 @@ import { setTransport } from "../../src/client/transport";
 import "../../src/styles/index.css";
 import { initTexts } from "../../src/texts/i18n";
 
-function FaultyPage(): never {
-  throw new Error("Absichtlich kaputt für test@example.de");
-}
-
 initTexts();
 setTransport(pickTransport());
 Object.assign(window, { harness: { api, errorMessage, errorCode } });
 
-const router = createAppRouter([...pages, { path: "faulty", routeLabel: "Testseite", Page: FaultyPage }]);
+const faulty = { path: "faulty", routeLabel: "Testseite", load: () => import("./FaultyPage").then((m) => m.FaultyPage) };
+const router = createAppRouter([...pages, faulty]);
 createRoot(document.getElementById("root") as HTMLElement).render(
   <StrictMode>
     <AppRoot router={router} />

@@ -1,5 +1,4 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { lazy } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LineIcon } from "../components/LineIcon";
 import { installFakeTransport } from "../testing/fakeTransport";
@@ -19,16 +18,19 @@ function Faulty(): never {
   throw new Error("Seite kaputt");
 }
 
+// A page module that arrives at once and shows one line.
+const shows = (text: string) => async () => () => <p>{text}</p>;
+
 const testPages: PageDefinition[] = [
-  { path: "/", routeLabel: "die Startseite", Page: () => <p>Start</p>, nav: { labelKey: "nav.home", icon, section: "primary" } },
-  { path: "banking", routeLabel: "Banking", Page: () => <p>Konto</p>, nav: { labelKey: "nav.banking", icon, section: "modules", accent: "banking" } },
-  { path: "settings", routeLabel: "Einstellungen", Page: () => <p>Einstellungen</p>, nav: { labelKey: "nav.settings", icon, section: "primary" } },
-  { path: "settings/admin", routeLabel: "Admin", Page: () => <p>Admin</p> },
-  { path: "faulty", routeLabel: "Kaputt", Page: Faulty },
+  { path: "/", routeLabel: "die Startseite", load: shows("Start"), nav: { labelKey: "nav.home", icon, section: "primary" } },
+  { path: "banking", routeLabel: "Banking", load: shows("Konto"), nav: { labelKey: "nav.banking", icon, section: "modules", accent: "banking" } },
+  { path: "settings", routeLabel: "Einstellungen", load: shows("Einstellungen"), nav: { labelKey: "nav.settings", icon, section: "primary" } },
+  { path: "settings/admin", routeLabel: "Admin", load: shows("Admin") },
+  { path: "faulty", routeLabel: "Kaputt", load: async () => Faulty },
   {
     path: "unreachable",
     routeLabel: "Fern",
-    Page: lazy(() => Promise.reject(new TypeError("Failed to fetch dynamically imported module"))),
+    load: () => Promise.reject(new TypeError("Failed to fetch dynamically imported module")),
   },
 ];
 

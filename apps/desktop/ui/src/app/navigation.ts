@@ -13,11 +13,12 @@ export interface NavigationEntry {
 }
 
 // A page of the route table; `path` is "/" for the index page, else the route path without
-// the leading slash. Pages with `nav` also appear in the navigation.
+// the leading slash. `load` imports the page's module on its first visit, so every page is its
+// own chunk. Pages with `nav` also appear in the navigation.
 export interface PageDefinition {
   path: string;
   routeLabel: string;
-  Page: ComponentType;
+  load: () => Promise<ComponentType>;
   nav?: Omit<NavigationEntry, "path">;
 }
 

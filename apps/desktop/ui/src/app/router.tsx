@@ -1,3 +1,4 @@
+import { lazy } from "react";
 import { createHashRouter, Navigate, type RouteObject } from "react-router";
 import { AppLayout } from "./AppLayout";
 import { navigationEntriesOf, type PageDefinition } from "./navigation";
@@ -5,7 +6,8 @@ import { NavigationErrorView } from "./NavigationErrorView";
 import { pages } from "./pages";
 import { RouteFrame } from "./RouteFrame";
 
-function pageRoute({ path, routeLabel, Page }: PageDefinition): RouteObject {
+function pageRoute({ path, routeLabel, load }: PageDefinition): RouteObject {
+  const Page = lazy(() => load().then((Component) => ({ default: Component })));
   const element = (
     <RouteFrame label={routeLabel}>
       <Page />
