@@ -1,9 +1,19 @@
 import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
+import type { Plugin } from "vite";
 import { defineConfig } from "vitest/config";
+import { writeCommandNames } from "./tools/commandNames.mjs";
+
+// The build, the dev server and the unit tests all write the command names before anything else.
+const commandNames: Plugin = {
+  name: "mirevast-command-names",
+  buildStart() {
+    writeCommandNames();
+  },
+};
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [commandNames, react()],
   server: { port: 1420, strictPort: true },
   build: {
     outDir: fileURLToPath(new URL("../dist", import.meta.url)),

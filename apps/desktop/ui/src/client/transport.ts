@@ -1,3 +1,9 @@
+import type { CommandName } from "./generated/commandNames";
+
+// The window shell's own services ("plugin:dialog|open", …); the shell checks them by its own table.
+export type ShellBuiltIn = `plugin:${string}|${string}`;
+export type InvokeName = CommandName | ShellBuiltIn;
+
 // The one way the front end reaches the back end; which bridge carries it is chosen at start.
 export interface Transport {
   invoke(name: string, args: Record<string, unknown>): Promise<unknown>;
@@ -15,7 +21,7 @@ function transport(): Transport {
   return current;
 }
 
-export function invoke<T>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+export function invoke<T>(name: InvokeName, args: Record<string, unknown> = {}): Promise<T> {
   return transport().invoke(name, args) as Promise<T>;
 }
 

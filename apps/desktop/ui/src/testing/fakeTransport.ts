@@ -1,11 +1,13 @@
 import { vi } from "vitest";
-import { setTransport, type Transport } from "../client/transport";
+import { setTransport, type InvokeName, type Transport } from "../client/transport";
+
+type Answers = Partial<Record<InvokeName, (args: Record<string, unknown>) => unknown>>;
 
 // A bridge for component tests: answers come from `answers`, events are pushed with `emit`.
-export function installFakeTransport(answers: Record<string, (args: Record<string, unknown>) => unknown> = {}) {
+export function installFakeTransport(answers: Answers = {}) {
   const listeners = new Map<string, Set<(payload: unknown) => void>>();
   const invoke = vi.fn(async (name: string, args: Record<string, unknown>) => {
-    const answer = answers[name];
+    const answer = answers[name as InvokeName];
     if (!answer) throw `Command ${name} not found`;
     return answer(args);
   });
