@@ -16,12 +16,13 @@
 #include "ai_diru/ollama/mod.hpp"
 #include "ai_diru/openai/client.hpp"
 #include "ai_diru/openai/mod.hpp"
-#include "ai_diru/stream/ndjson_reader.hpp"
-#include "ai_diru/stream/sse_reader.hpp"
+#include "net/ndjson_reader.hpp"
+#include "net/sse_reader.hpp"
 
 namespace {
 
 using namespace mirevast::ai;
+namespace net = mirevast::net;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kChunk = 16 * 1024;  // libcurl's usual write size
@@ -66,7 +67,7 @@ void BM_NdjsonReader(benchmark::State& state) {
   const std::string body = sample_body(ollama_line);
   for (auto _ : state) {
     std::size_t lines = 0;
-    read_in_chunks<NdjsonReader>(body, [&](std::string_view) { ++lines; });
+    read_in_chunks<net::NdjsonReader>(body, [&](std::string_view) { ++lines; });
     benchmark::DoNotOptimize(lines);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
@@ -76,7 +77,7 @@ BENCHMARK(BM_NdjsonReader);
 void BM_NdjsonWithOllamaLines(benchmark::State& state) {
   const std::string body = sample_body(ollama_line);
   for (auto _ : state) {
-    read_in_chunks<NdjsonReader>(body, [](std::string_view line) {
+    read_in_chunks<net::NdjsonReader>(body, [](std::string_view line) {
       benchmark::DoNotOptimize(ollama::parse_stream_line(line));
     });
   }
@@ -88,7 +89,7 @@ void BM_SseReader(benchmark::State& state) {
   const std::string body = sample_body(openai_event);
   for (auto _ : state) {
     std::size_t events = 0;
-    read_in_chunks<SseReader>(body, [&](const SseResult&) { ++events; });
+    read_in_chunks<net::SseReader>(body, [&](const net::SseResult&) { ++events; });
     benchmark::DoNotOptimize(events);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
@@ -98,7 +99,7 @@ BENCHMARK(BM_SseReader);
 void BM_SseWithOpenAiChunks(benchmark::State& state) {
   const std::string body = sample_body(openai_event);
   for (auto _ : state) {
-    read_in_chunks<SseReader>(body, [](const SseResult& frame) {
+    read_in_chunks<net::SseReader>(body, [](const net::SseResult& frame) {
       benchmark::DoNotOptimize(openai::parse_stream_chunk(*frame));
     });
   }
@@ -175,7 +176,7 @@ void BM_OllamaTokenLatency(benchmark::State& state) {
       "/api/chat", "application/x-ndjson",
       [](const std::string& stamp) { return R"({"message":{"content":")" + stamp + "\"}}\n"; },
       "{\"done\":true}\n");
-  const OllamaClient client({server.origin(), HttpClient(), LogSink{}});
+  const OllamaClient client({server.origin(), new_provider_http_client(), LogSink{}});
   for (auto _ : state) {
     auto stream = client.chat_stream("", {"m", {{ChatRole::User, "hi"}}, {}}).get();
     if (!stream) {
@@ -194,7 +195,7 @@ void BM_OpenAiTokenLatency(benchmark::State& state) {
         return "data: {\"choices\":[{\"delta\":{\"content\":\"" + stamp + "\"}}]}\n\n";
       },
       "data: [DONE]\n\n");
-  const OpenAiClient client({server.origin() + "/v1", HttpClient(), LogSink{}});
+  const OpenAiClient client({server.origin() + "/v1", new_provider_http_client(), LogSink{}});
   for (auto _ : state) {
     auto stream = client.chat_stream("key", {"m", {{ChatRole::User, "hi"}}, {}}).get();
     if (!stream) {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "commands/all_commands.hpp"
 #include "commands/registry.hpp"
-#include "lib.hpp"
-#include "task_pool.hpp"
+#include "runtime/task_pool.hpp"
 
 namespace {
 std::atomic<std::size_t> g_allocations{0};
@@ -40,7 +40,7 @@ using mirevast::commands::CommandRegistry;
 const CommandRegistry& registry() {
   static CommandRegistry r = [] {
     CommandRegistry built;
-    mirevast::register_all_commands(built);
+    mirevast::commands::register_all_commands(built);
     return built;
   }();
   return r;
@@ -60,7 +60,7 @@ BENCHMARK(BM_LookUpName);
 
 void BM_DispatchSynchronousCommand(benchmark::State& state) {
   const CommandRegistry& r = registry();
-  mirevast::TaskPool pool(1, 1);
+  mirevast::runtime::TaskPool pool(1, 1);
   std::size_t before = g_allocations.load();
   for (auto _ : state) {
     mirevast::commands::Call call{"get_runtime_mode", mirevast::Json::object(), nullptr, nullptr};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "log_redaction.hpp"
+#include "logging/log_redaction.hpp"
 
 namespace {
 

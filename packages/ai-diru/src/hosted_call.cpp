@@ -6,23 +6,23 @@ namespace mirevast::ai {
 
 namespace {
 
-bool is_success(std::uint16_t status) {
+bool is_success(int status) {
   return status >= 200 && status <= 299;
 }
 
 // A body that cannot be read counts as empty.
-std::string body_text(HttpResponse& response) {
+std::string body_text(net::HttpStream& response) {
   auto body = response.read_to_string();
   return body ? std::move(*body) : std::string();
 }
 
 }  // namespace
 
-AiError hosted_error_from_transport(const TransportError& failure) {
-  if (failure.kind == TransportFailure::timeout || failure.kind == TransportFailure::connect) {
-    return AiError::network(failure.description);
+AiError hosted_error_from_transport(const net::HttpError& failure) {
+  if (failure.kind == net::HttpErrorKind::timeout || failure.kind == net::HttpErrorKind::connect) {
+    return AiError::network(failure.message);
   }
-  return AiError::unknown(failure.description);
+  return AiError::unknown(failure.message);
 }
 
 AiError hosted_error_from_status(std::uint16_t status, std::string message, bool quota_exhausted) {
@@ -38,28 +38,30 @@ AiError hosted_error_from_status(std::uint16_t status, std::string message, bool
   return AiError::unknown(std::move(message));
 }
 
-std::expected<void, AiError> check_hosted_key(const HttpClient& client, const HttpRequest& request,
+std::expected<void, AiError> check_hosted_key(const net::HttpClient& client,
+                                              const net::HttpRequest& request,
                                               StatusMapping map_status) {
-  auto response = client.send(request);
+  auto response = client.open(request);
   if (!response) {
     return std::unexpected(hosted_error_from_transport(response.error()));
   }
   if (is_success(response->status())) {
     return {};
   }
-  return std::unexpected(map_status(response->status(), body_text(*response)));
+  return std::unexpected(
+      map_status(static_cast<std::uint16_t>(response->status()), body_text(*response)));
 }
 
-std::expected<HttpResponse, AiError> open_hosted_stream(const HttpClient& client,
-                                                        const HttpRequest& request,
-                                                        StatusMapping map_status,
-                                                        const LogSink& log,
-                                                        const RefusalLog& refusal) {
-  auto response = client.send(request);
+std::expected<net::HttpStream, AiError> open_hosted_stream(const net::HttpClient& client,
+                                                           const net::HttpRequest& request,
+                                                           StatusMapping map_status,
+                                                           const LogSink& log,
+                                                           const RefusalLog& refusal) {
+  auto response = client.open(request);
   if (!response) {
     return std::unexpected(hosted_error_from_transport(response.error()));
   }
-  const std::uint16_t status = response->status();
+  const auto status = static_cast<std::uint16_t>(response->status());
   if (is_success(status)) {
     return std::move(*response);
   }

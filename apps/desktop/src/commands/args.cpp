@@ -140,7 +140,7 @@ Arg<Json> required_value(const Call& call, std::string_view key) {
   return *value;
 }
 
-Arg<AppState*> require_state(const Call& call) {
+Arg<runtime::AppState*> require_state(const Call& call) {
   if (call.state == nullptr) {
     return std::unexpected(Failure::text(fmt::format(
         "command {} needs the application state `state`, which is not ready yet", call.name)));

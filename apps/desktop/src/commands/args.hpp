@@ -33,7 +33,7 @@ Arg<std::optional<bool>> optional_bool(const Call& call, std::string_view key);
 Arg<std::optional<std::int64_t>> optional_int(const Call& call, std::string_view key);
 
 // The application state; refused while start-up has not built it yet.
-Arg<AppState*> require_state(const Call& call);
+Arg<runtime::AppState*> require_state(const Call& call);
 
 // The channel named by the argument "channel".
 Arg<std::shared_ptr<Channel>> required_channel(const Call& call);

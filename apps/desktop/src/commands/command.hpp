@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "json.hpp"
+#include "base/json.hpp"
 
-#include "error.hpp"
+#include "commands/command_error.hpp"
 
-namespace mirevast {
+namespace mirevast::runtime {
 struct AppState;
 }
 
@@ -51,7 +51,7 @@ inline Outcome refusal(std::string text) {
 struct Call {
   std::string_view name;
   Json args;  // always an object (an absent body is {})
-  AppState* state = nullptr;
+  runtime::AppState* state = nullptr;
   ChannelFactory channels;
 };
 

@@ -1,6 +1,6 @@
 #include "commands/data_folder_arg.hpp"
 
-#include "state.hpp"
+#include "runtime/app_state.hpp"
 
 namespace mirevast::commands {
 

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "logging.hpp"
-#include "task_pool.hpp"
+#include "logging/logging.hpp"
+#include "runtime/task_pool.hpp"
 
 namespace mirevast::commands {
 
@@ -90,7 +90,7 @@ std::string not_found_text(std::string_view name) {
   return fmt::format("Command {} not found", name);
 }
 
-bool dispatch_command(const CommandRegistry& registry, TaskPool& pool, Call call,
+bool dispatch_command(const CommandRegistry& registry, runtime::TaskPool& pool, Call call,
                       Responder respond) {
   const CommandSpec* spec = registry.find(call.name);
   if (spec == nullptr) {

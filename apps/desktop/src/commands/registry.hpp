@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "commands/command.hpp"
+#include "commands/subsystem.hpp"
 
-namespace mirevast {
+namespace mirevast::runtime {
 class TaskPool;
 }
 
@@ -23,7 +24,7 @@ enum class Kind {
 struct CommandSpec {
   std::string_view name;
   Kind kind = Kind::async;
-  int owner = 0;  // the subsystem whose domain the command belongs to
+  Subsystem owner = Subsystem::core;  // whose domain the command belongs to
   bool streams = false;
   Handler handler;
 };
@@ -53,7 +54,7 @@ std::string not_found_text(std::string_view name);
 // Hands the call to its handler. Synchronous commands answer before this returns, the others
 // from a task on the pool. Answers false (and never calls respond) for an unknown name.
 // A handler that throws still answers, with a CommandError.
-bool dispatch_command(const CommandRegistry& registry, TaskPool& pool, Call call,
+bool dispatch_command(const CommandRegistry& registry, runtime::TaskPool& pool, Call call,
                       Responder respond);
 
 }  // namespace mirevast::commands

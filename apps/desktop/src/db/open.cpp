@@ -1,9 +1,8 @@
 #include "db/open.hpp"
 
+#include "db/encryption.hpp"
 #include "db/migrations.hpp"
-#include "db/title_backfill.hpp"
-#include "db_encryption.hpp"
-#include "logging.hpp"
+#include "logging/logging.hpp"
 
 namespace mirevast::db {
 
@@ -36,18 +35,6 @@ std::expected<std::optional<cipher::Key>, std::string> key_for(platform::SecretS
   return parsed;
 }
 
-// A failed repair never stops the opening; the unmarked rows are looked at next start.
-void repair_placeholder_titles(Pool& pool) {
-  auto repaired = backfill_auto_titles(pool);
-  if (!repaired) {
-    logging::warn(kTarget, "conversation title backfill skipped",
-                  {{"error", repaired.error().message}});
-  } else if (*repaired > 0) {
-    logging::info(kTarget, "repaired placeholder conversation titles",
-                  {{"repaired", std::to_string(*repaired)}});
-  }
-}
-
 }  // namespace
 
 std::expected<std::shared_ptr<Pool>, std::string> open_database(
@@ -75,7 +62,6 @@ std::expected<std::shared_ptr<Pool>, std::string> open_database(
       return std::unexpected(migrated.error().message);
     }
   }
-  repair_placeholder_titles(**pool);
   return std::move(*pool);
 }
 

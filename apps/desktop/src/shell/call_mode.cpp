@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "lib.hpp"
+#include "app/startup.hpp"
 
 namespace mirevast::shell {
 
@@ -30,7 +30,7 @@ class LinePrinter {
   std::mutex mutex_;
 };
 
-class PrintingEvents : public EventSink {
+class PrintingEvents : public runtime::EventSink {
  public:
   explicit PrintingEvents(LinePrinter& out) : out_(out) {}
   void emit(std::string_view name, const Json& payload) override {
@@ -60,7 +60,7 @@ struct Result {
 };
 
 // Dispatches one command and waits for its answer.
-Result call_and_wait(App& app, LinePrinter& out, std::string_view command,
+Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
                      std::string_view json_args) {
   Json args = Json::parse(json_args, nullptr, false);
   if (args.is_discarded() || !args.is_object()) {
@@ -88,8 +88,8 @@ Result call_and_wait(App& app, LinePrinter& out, std::string_view command,
   return result.get();
 }
 
-std::expected<std::unique_ptr<App>, std::string> start(LinePrinter& out) {
-  auto app = setup_app(std::make_shared<PrintingEvents>(out));
+std::expected<std::unique_ptr<app::App>, std::string> start(LinePrinter& out) {
+  auto app = app::setup_app(std::make_shared<PrintingEvents>(out));
   if (!app) {
     std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
   }

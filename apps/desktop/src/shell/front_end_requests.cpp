@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "logging.hpp"
+#include "logging/logging.hpp"
 #include "shell/security_policy.hpp"
 
 namespace mirevast::shell {

@@ -6,8 +6,8 @@
 
 #include <httplib.h>
 
-#include "lib.hpp"
-#include "logging.hpp"
+#include "app/startup.hpp"
+#include "logging/logging.hpp"
 #include "shell/bridge_guard.hpp"
 #include "shell/embedded_files.hpp"
 #include "shell/event_hub.hpp"
@@ -21,7 +21,7 @@ constexpr std::string_view kTarget = "mirevast::shell::serve";
 constexpr std::size_t kMaxRequestBody = 16 * 1024 * 1024;
 constexpr const char* kJson = "application/json";
 
-class HubEvents : public EventSink {
+class HubEvents : public runtime::EventSink {
  public:
   explicit HubEvents(EventHub& hub) : hub_(hub) {}
   void emit(std::string_view name, const Json& payload) override {
@@ -63,7 +63,7 @@ bool guard_request(const BridgeGuard& guard, const httplib::Request& req, httpli
   return false;
 }
 
-void answer_bridge_call(App& app, EventHub& hub, const httplib::Request& req,
+void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& req,
                         httplib::Response& res) {
   std::string name = req.matches[1];
   Json args = req.body.empty() ? Json::object() : Json::parse(req.body, nullptr, false);
@@ -137,7 +137,7 @@ void stream_events(EventHub& hub, httplib::Response& res) {
 
 int run_serve_mode(std::uint16_t port) {
   EventHub hub;
-  auto app = setup_app(std::make_shared<HubEvents>(hub));
+  auto app = app::setup_app(std::make_shared<HubEvents>(hub));
   if (!app) {
     std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
     return 1;

@@ -8,7 +8,7 @@
 
 #include "commands/args.hpp"
 #include "commands/registry.hpp"
-#include "task_pool.hpp"
+#include "runtime/task_pool.hpp"
 
 namespace mirevast::commands {
 namespace {
@@ -24,11 +24,11 @@ Outcome echo_message(Call& call) {
 class DispatchTest : public ::testing::Test {
  protected:
   DispatchTest() {
-    registry.add({"echo_message_sync", Kind::sync, 1, false, echo_message});
-    registry.add({"echo_message_async", Kind::async, 1, false, echo_message});
-    registry.add({"throwing_command", Kind::async, 1, false,
+    registry.add({"echo_message_sync", Kind::sync, Subsystem::core, false, echo_message});
+    registry.add({"echo_message_async", Kind::async, Subsystem::core, false, echo_message});
+    registry.add({"throwing_command", Kind::async, Subsystem::core, false,
                   [](Call&) -> Outcome { throw std::runtime_error("boom"); }});
-    registry.add({"no_data_command", Kind::async_no_data, 1, false,
+    registry.add({"no_data_command", Kind::async_no_data, Subsystem::core, false,
                   [](Call& call) -> Outcome { return Json(call.args.size()); }});
   }
 
@@ -46,7 +46,7 @@ class DispatchTest : public ::testing::Test {
     return future.get();
   }
 
-  TaskPool pool{2, 1};
+  runtime::TaskPool pool{2, 1};
   CommandRegistry registry;
 };
 

@@ -20,6 +20,8 @@ namespace {
 
 using Kind = CredentialStoreError::Kind;
 
+constexpr std::string_view kApplication = "com.kelmaro.app";
+
 struct ToolResult {
   int exit_code = -1;
   std::string out;
@@ -89,7 +91,7 @@ class LibsecretStoreTest : public ::testing::Test {
 
   std::string service = "com.kelmaro.app.test-" + std::to_string(getpid()) + "-" +
                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  LibsecretSecretStore store{service};
+  LibsecretSecretStore store{kApplication, service};
 };
 
 TEST_F(LibsecretStoreTest, StoredSecretIsFoundBySecretToolAndReadBack) {
@@ -124,7 +126,7 @@ TEST_F(LibsecretStoreTest, SetReplacesTheOneEntryAndRemoveDeletesIt) {
 
 TEST_F(LibsecretStoreTest, EntriesOfOtherServicesAreNotSeen) {
   ASSERT_TRUE(store.set("openai_api_key", SecretText("mine")).has_value());
-  LibsecretSecretStore other{service + "-other"};
+  LibsecretSecretStore other{kApplication, service + "-other"};
   auto read = other.get("openai_api_key");
   ASSERT_TRUE(read.has_value()) << describe(read.error());
   EXPECT_FALSE(read->has_value());
@@ -155,7 +157,7 @@ TEST_F(LibsecretStoreTest, UnreachableBusIsUnavailableNotMissing) {
   EXPECT_EXIT(
       {
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/mirevast-bus", 1);
-        LibsecretSecretStore dead{service};
+        LibsecretSecretStore dead(kApplication, service);
         auto got = dead.get("openai_api_key");
         auto written = dead.set("openai_api_key", SecretText("key"));
         auto removed = dead.remove("openai_api_key");

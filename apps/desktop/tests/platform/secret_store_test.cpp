@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/memory_secret_store.hpp"
+#include "support/memory_secret_store.hpp"
 
 namespace mirevast::platform {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "ai_diru/http/http_client.hpp"
 #include "ai_diru/log_sink.hpp"
 #include "ai_diru/provider.hpp"
+#include "ai_diru/provider_http.hpp"
 
 namespace mirevast::ai {
 
 struct ProviderWiring {
   std::string base_url;  // no trailing slash
-  HttpClient client;
+  net::HttpClient client;
   LogSink log;
 };
 

@@ -3,7 +3,7 @@
 #include <fmt/core.h>
 
 #include "hosted_call.hpp"
-#include "http/status_text.hpp"
+#include "net/status_text.hpp"
 #include "wire_json.hpp"
 
 namespace mirevast::ai::anthropic {
@@ -12,22 +12,21 @@ namespace {
 
 constexpr std::string_view kTarget = "ai_diru::anthropic::client";
 
-HttpRequest keyed_request(HttpMethod method, std::string url, std::string_view api_key) {
-  return HttpRequest{
-      method, std::move(url), {{"x-api-key", api_key}, {"anthropic-version", kApiVersion}}, {}};
+net::HttpHeaders key_headers(std::string_view api_key) {
+  return {{"x-api-key", std::string(api_key)}, {"anthropic-version", std::string(kApiVersion)}};
 }
 
 // The event stream of one message; message_stop gives the Done item that marks its end.
 struct EventMapping {
   StreamCounters counters;
 
-  std::optional<ChatStreamResult> map(const SseResult& frame) {
+  std::optional<ChatStreamResult> map(const net::SseResult& frame) {
     if (!frame) {
       return std::unexpected(AiError::network(frame.error()));
     }
     return parse_stream_event(*frame, counters);
   }
-  AiError transport_failure(const TransportError& failure) const {
+  AiError transport_failure(const net::HttpError& failure) const {
     return sse_transport_failure(failure);
   }
 };
@@ -61,24 +60,25 @@ std::string messages_body(ChatRequest request) {
   return body.dump();
 }
 
-AiError anthropic_error_from_transport(const TransportError& failure) {
+AiError anthropic_error_from_transport(const net::HttpError& failure) {
   return hosted_error_from_transport(failure);
 }
 
-std::expected<void, AiError> check_key(const HttpClient& client, std::string_view base_url,
+std::expected<void, AiError> check_key(const net::HttpClient& client, std::string_view base_url,
                                        std::string_view api_key) {
-  return check_hosted_key(
-      client, keyed_request(HttpMethod::get, fmt::format("{}/models", base_url), api_key),
-      &anthropic_error_from_status);
+  return check_hosted_key(client,
+                          provider_get(fmt::format("{}/models", base_url), key_headers(api_key)),
+                          &anthropic_error_from_status);
 }
 
-std::expected<ChatStream, AiError> start_messages(const HttpClient& client,
+std::expected<ChatStream, AiError> start_messages(const net::HttpClient& client,
                                                   std::string_view base_url,
                                                   std::string_view api_key, ChatRequest request,
                                                   const LogSink& log) {
-  HttpRequest http = keyed_request(HttpMethod::post, fmt::format("{}/messages", base_url), api_key);
-  http.body = messages_body(std::move(request));
-  const RefusalLog refusal{kTarget, "Anthropic messages request failed", &http_status_text};
+  const net::HttpRequest http =
+      provider_json_post(fmt::format("{}/messages", base_url), key_headers(api_key),
+                         messages_body(std::move(request)));
+  const RefusalLog refusal{kTarget, "Anthropic messages request failed", &net::http_status_text};
   return start_hosted_stream(client, http, &anthropic_error_from_status, log, refusal,
                              EventMapping{});
 }

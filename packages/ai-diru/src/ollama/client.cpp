@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "ai_diru/stream/ndjson_reader.hpp"
 #include "json_read.hpp"
+#include "net/ndjson_reader.hpp"
 #include "stream/framed_stream.hpp"
 #include "wire_json.hpp"
 
@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kTarget = "ai_diru::ollama::client";
 
-bool is_success(std::uint16_t status) {
+bool is_success(int status) {
   return status >= 200 && status <= 299;
 }
 
@@ -27,11 +27,10 @@ std::expected<ModelInfo, std::string> read_model_info(const Json& entry) {
   return ModelInfo{**name};
 }
 
-std::expected<std::vector<std::string>, AiError> fetch_model_names(const HttpClient& client,
+std::expected<std::vector<std::string>, AiError> fetch_model_names(const net::HttpClient& client,
                                                                    std::string_view base_url,
                                                                    const LogSink& log) {
-  auto response =
-      client.send(HttpRequest{HttpMethod::get, fmt::format("{}/api/tags", base_url), {}, {}});
+  auto response = client.open(provider_get(fmt::format("{}/api/tags", base_url)));
   if (!response) {
     return std::unexpected(ollama_unavailable_error(response.error(), log));
   }
@@ -44,7 +43,7 @@ std::expected<std::vector<std::string>, AiError> fetch_model_names(const HttpCli
   };
   const auto body = response->read_to_string();
   if (!body) {
-    return unreadable(body.error().description);
+    return unreadable(body.error().message);
   }
   auto tags = parse_tags_response(*body);
   if (!tags) {
@@ -65,7 +64,7 @@ struct LineMapping {
   std::optional<ChatStreamResult> map(std::string_view line) const {
     return parse_stream_line(line);
   }
-  AiError transport_failure(const TransportError& failure) const {
+  AiError transport_failure(const net::HttpError& failure) const {
     return ollama_unavailable_error(failure, log);
   }
 };
@@ -98,15 +97,14 @@ std::expected<TagsResponse, std::string> parse_tags_response(std::string_view bo
   return tags;
 }
 
-std::future<std::expected<std::vector<std::string>, AiError>> list_models(const HttpClient& client,
-                                                                          std::string_view base_url,
-                                                                          const LogSink& log) {
+std::future<std::expected<std::vector<std::string>, AiError>> list_models(
+    const net::HttpClient& client, std::string_view base_url, const LogSink& log) {
   return std::async(std::launch::deferred,
                     [&client, base_url, &log] { return fetch_model_names(client, base_url, log); });
 }
 
-AiError ollama_unavailable_error(const TransportError& failure, const LogSink& log) {
-  const std::array fields{LogField{"error", failure.description}};
+AiError ollama_unavailable_error(const net::HttpError& failure, const LogSink& log) {
+  const std::array fields{LogField{"error", failure.message}};
   log.emit(LogLevel::debug, kTarget, "Ollama request failed to connect", fields);
   return AiError::of(AiErrorKind::LocalUnavailable);
 }
@@ -119,17 +117,18 @@ std::string chat_body(ChatRequest request) {
   return body.dump();
 }
 
-std::expected<ChatStream, AiError> start_chat(const HttpClient& client, std::string_view base_url,
-                                              ChatRequest request, const LogSink& log) {
-  auto response = client.send(HttpRequest{
-      HttpMethod::post, fmt::format("{}/api/chat", base_url), {}, chat_body(std::move(request))});
+std::expected<ChatStream, AiError> start_chat(const net::HttpClient& client,
+                                              std::string_view base_url, ChatRequest request,
+                                              const LogSink& log) {
+  auto response = client.open(
+      provider_json_post(fmt::format("{}/api/chat", base_url), {}, chat_body(std::move(request))));
   if (!response) {
     return std::unexpected(ollama_unavailable_error(response.error(), log));
   }
   if (!is_success(response->status())) {
     return std::unexpected(AiError::of(AiErrorKind::LocalUnavailable));
   }
-  return make_framed_stream<NdjsonReader>(std::move(*response), LineMapping{log});
+  return make_framed_stream<net::NdjsonReader>(std::move(*response), LineMapping{log});
 }
 
 }  // namespace mirevast::ai::ollama

@@ -16,15 +16,15 @@ std::string status_number(std::uint16_t status) {
   return fmt::format("{}", status);
 }
 
-HttpRequest keyed_request(HttpMethod method, std::string url, const std::string& authorization) {
-  return HttpRequest{method, std::move(url), {{"Authorization", authorization}}, {}};
+net::HttpHeaders key_headers(std::string_view api_key) {
+  return {{"Authorization", fmt::format("Bearer {}", api_key)}};
 }
 
 // The event stream of one completion. "[DONE]" is the service's end marker.
 struct ChunkMapping {
   bool done_marker_seen = false;
 
-  std::optional<ChatStreamResult> map(const SseResult& frame) {
+  std::optional<ChatStreamResult> map(const net::SseResult& frame) {
     if (!frame) {
       return std::unexpected(AiError::network(frame.error()));
     }
@@ -34,7 +34,7 @@ struct ChunkMapping {
     }
     return parse_stream_chunk(*frame);
   }
-  AiError transport_failure(const TransportError& failure) const {
+  AiError transport_failure(const net::HttpError& failure) const {
     return sse_transport_failure(failure);
   }
   bool end_marker_seen() const { return done_marker_seen; }
@@ -54,26 +54,24 @@ std::string chat_completion_body(ChatRequest request) {
   return body.dump();
 }
 
-AiError openai_error_from_transport(const TransportError& failure) {
+AiError openai_error_from_transport(const net::HttpError& failure) {
   return hosted_error_from_transport(failure);
 }
 
-std::expected<void, AiError> check_key(const HttpClient& client, std::string_view base_url,
+std::expected<void, AiError> check_key(const net::HttpClient& client, std::string_view base_url,
                                        std::string_view api_key) {
-  const std::string authorization = fmt::format("Bearer {}", api_key);
-  return check_hosted_key(
-      client, keyed_request(HttpMethod::get, fmt::format("{}/models", base_url), authorization),
-      &openai_error_from_status);
+  return check_hosted_key(client,
+                          provider_get(fmt::format("{}/models", base_url), key_headers(api_key)),
+                          &openai_error_from_status);
 }
 
-std::expected<ChatStream, AiError> start_chat_completions(const HttpClient& client,
+std::expected<ChatStream, AiError> start_chat_completions(const net::HttpClient& client,
                                                           std::string_view base_url,
                                                           std::string_view api_key,
                                                           ChatRequest request, const LogSink& log) {
-  const std::string authorization = fmt::format("Bearer {}", api_key);
-  HttpRequest http =
-      keyed_request(HttpMethod::post, fmt::format("{}/chat/completions", base_url), authorization);
-  http.body = chat_completion_body(std::move(request));
+  const net::HttpRequest http =
+      provider_json_post(fmt::format("{}/chat/completions", base_url), key_headers(api_key),
+                         chat_completion_body(std::move(request)));
   const RefusalLog refusal{kTarget, "OpenAI chat completions request failed", &status_number};
   return start_hosted_stream(client, http, &openai_error_from_status, log, refusal, ChunkMapping{});
 }

@@ -9,14 +9,14 @@
 #include <optional>
 
 #include "ai_diru/chat_stream.hpp"
-#include "ai_diru/http/http_client.hpp"
+#include "ai_diru/provider_http.hpp"
 
 namespace mirevast::ai {
 
 template <class Reader, class Mapping>
 class FramedStream final : public ChatStreamSource {
  public:
-  FramedStream(HttpResponse body, Mapping mapping)
+  FramedStream(net::HttpStream body, Mapping mapping)
       : body_(std::move(body)), mapping_(std::move(mapping)) {}
 
   std::optional<ChatStreamResult> next() override {
@@ -62,7 +62,7 @@ class FramedStream final : public ChatStreamSource {
     return ChatStreamResult(ChatStreamItem{ChatStreamItem::CutOff{}});
   }
 
-  HttpResponse body_;
+  net::HttpStream body_;
   Reader reader_;
   Mapping mapping_;
   bool body_ended_ = false;
@@ -71,7 +71,7 @@ class FramedStream final : public ChatStreamSource {
 };
 
 template <class Reader, class Mapping>
-ChatStream make_framed_stream(HttpResponse body, Mapping mapping) {
+ChatStream make_framed_stream(net::HttpStream body, Mapping mapping) {
   return ChatStream(
       std::make_unique<FramedStream<Reader, Mapping>>(std::move(body), std::move(mapping)));
 }

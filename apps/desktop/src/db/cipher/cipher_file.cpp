@@ -8,7 +8,7 @@
 #include "db/cipher/reserve.hpp"
 #include "db/cipher/temp_file_cipher.hpp"
 #include "db/cipher/vfs.hpp"
-#include "logging.hpp"
+#include "logging/logging.hpp"
 
 namespace mirevast::db::cipher {
 namespace {

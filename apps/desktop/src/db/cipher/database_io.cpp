@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "logging.hpp"
+#include "logging/logging.hpp"
 
 namespace mirevast::db::cipher {
 namespace {

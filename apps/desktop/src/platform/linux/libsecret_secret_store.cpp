@@ -1,9 +1,6 @@
 #include "platform/linux/libsecret_secret_store.hpp"
 
 #include <fmt/format.h>
-#include <libsecret/secret.h>
-
-#include "credential_scope.hpp"
 
 namespace mirevast::platform {
 
@@ -18,18 +15,13 @@ constexpr const char* kTextContent = "text/plain";
 // Items are matched by their two attributes alone, not by the schema name, just as an entry is
 // found by its service and name: an item written by another tool with the same attributes is
 // the same entry.
-SecretSchema make_credential_schema() {
+SecretSchema make_credential_schema(const std::string& name) {
   SecretSchema schema{};  // the reserved members stay zero
-  schema.name = "com.kelmaro.app.Credential";
+  schema.name = name.c_str();
   schema.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
   schema.attributes[0] = {kServiceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
   schema.attributes[1] = {kEntryAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
   return schema;
-}
-
-const SecretSchema* credential_schema() {
-  static const SecretSchema schema = make_credential_schema();
-  return &schema;
 }
 
 // Only a store that is there and answers may say "no entry"; everything else is an error, so a
@@ -58,17 +50,25 @@ CredentialStoreError store_error(const GError& error, std::string_view operation
 
 }  // namespace
 
-LibsecretSecretStore::LibsecretSecretStore(std::string service) : service_(std::move(service)) {}
+LibsecretSecretStore::LibsecretSecretStore(std::string_view application,
+                                           std::function<std::string()> service)
+    : schema_name_(std::string(application) + ".Credential"),
+      schema_(make_credential_schema(schema_name_)),
+      resolve_service_(std::move(service)) {}
 
-const std::string& LibsecretSecretStore::service() const {
-  return service_ ? *service_ : credential_scope();
+LibsecretSecretStore::LibsecretSecretStore(std::string_view application, std::string service)
+    : LibsecretSecretStore(application, [service] { return service; }) {}
+
+const std::string& LibsecretSecretStore::service() {
+  std::call_once(resolved_, [this] { service_ = resolve_service_(); });
+  return service_;
 }
 
 StoreResult<std::optional<SecretText>> LibsecretSecretStore::read_entry(std::string_view entry) {
   const std::string name(entry);
   g_autoptr(GError) error = nullptr;
   SecretValue* value =
-      secret_password_lookup_binary_sync(credential_schema(), nullptr, &error, kServiceAttribute,
+      secret_password_lookup_binary_sync(schema(), nullptr, &error, kServiceAttribute,
                                          service().c_str(), kEntryAttribute, name.c_str(), nullptr);
   if (error != nullptr) {
     return std::unexpected(store_error(*error, "reading", entry));
@@ -95,8 +95,8 @@ StoreResult<void> LibsecretSecretStore::write_entry(std::string_view entry,
   SecretValue* value =
       secret_value_new(secret.c_str(), static_cast<gssize>(secret.size()), kTextContent);
   g_autoptr(GError) error = nullptr;
-  secret_password_store_binary_sync(credential_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                    value, nullptr, &error, kServiceAttribute, service().c_str(),
+  secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value,
+                                    nullptr, &error, kServiceAttribute, service().c_str(),
                                     kEntryAttribute, name.c_str(), nullptr);
   secret_value_unref(value);
   if (error != nullptr) {
@@ -109,8 +109,8 @@ StoreResult<void> LibsecretSecretStore::erase_entry(std::string_view entry) {
   const std::string name(entry);
   g_autoptr(GError) error = nullptr;
   // FALSE without an error means there was nothing to delete, which counts as deleted.
-  secret_password_clear_sync(credential_schema(), nullptr, &error, kServiceAttribute,
-                             service().c_str(), kEntryAttribute, name.c_str(), nullptr);
+  secret_password_clear_sync(schema(), nullptr, &error, kServiceAttribute, service().c_str(),
+                             kEntryAttribute, name.c_str(), nullptr);
   if (error != nullptr) {
     return std::unexpected(store_error(*error, "deleting", entry));
   }

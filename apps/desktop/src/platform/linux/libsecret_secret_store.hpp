@@ -5,8 +5,13 @@
 //   secret-tool lookup service <scope> entry <name>
 // finds it. Calls are synchronous and safe from any thread; no secret is cached here.
 
-#include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
+
+#include <libsecret/secret.h>
+
+#include <mutex>
 
 #include "platform/secret_store.hpp"
 
@@ -14,10 +19,11 @@ namespace mirevast::platform {
 
 class LibsecretSecretStore : public SecretStore {
  public:
-  // Entries under credential_scope(), resolved at the first operation, not at construction.
-  LibsecretSecretStore() = default;
+  // Entries under the service name that `service` answers at the first operation, not at
+  // construction (resolving it may end the process). `application` names the items' schema.
+  LibsecretSecretStore(std::string_view application, std::function<std::string()> service);
   // Entries under this service name.
-  explicit LibsecretSecretStore(std::string service);
+  LibsecretSecretStore(std::string_view application, std::string service);
 
  protected:
   StoreResult<std::optional<SecretText>> read_entry(std::string_view entry) override;
@@ -25,9 +31,14 @@ class LibsecretSecretStore : public SecretStore {
   StoreResult<void> erase_entry(std::string_view entry) override;
 
  private:
-  const std::string& service() const;
+  const std::string& service();
+  const SecretSchema* schema() const { return &schema_; }
 
-  std::optional<std::string> service_;
+  std::string schema_name_;
+  SecretSchema schema_;
+  std::function<std::string()> resolve_service_;
+  std::once_flag resolved_;
+  std::string service_;
 };
 
 }  // namespace mirevast::platform

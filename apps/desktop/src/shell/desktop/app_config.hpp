@@ -1,13 +1,11 @@
 #pragma once
-// The window shell's fixed settings: identity, window "main", the origin the embedded front end
+// The window shell's fixed settings: window "main", the origin the embedded front end
 // is served from, and the deep-link scheme.
 
 #include <string_view>
 
 namespace mirevast::shell {
 
-inline constexpr std::string_view kIdentifier = "com.kelmaro.app";
-inline constexpr std::string_view kProductName = "Mirevast";
 inline constexpr std::string_view kMainWindow = "main";
 inline constexpr int kWindowWidth = 1200;
 inline constexpr int kWindowHeight = 800;
@@ -20,6 +18,5 @@ inline constexpr std::string_view kAppOrigin = "mirevast-app://localhost";
 inline constexpr std::string_view kStartPage = "mirevast-app://localhost/index.html";
 
 inline constexpr std::string_view kDeepLinkScheme = "mirevast";
-inline constexpr std::string_view kMinimizedFlag = "--minimized";
 
 }  // namespace mirevast::shell

@@ -2,12 +2,13 @@
 
 #include <cctype>
 
+#include "runtime/identity.hpp"
 #include "shell/desktop/app_config.hpp"
 
 namespace mirevast::shell {
 
 std::string application_id(std::optional<std::string_view> credential_scope_value) {
-  std::string id(kIdentifier);
+  std::string id(runtime::kAppIdentifier);
   if (!credential_scope_value || credential_scope_value->empty()) {
     return id;
   }

@@ -1,6 +1,6 @@
 #include "shell/desktop/bridge.hpp"
 
-#include "logging.hpp"
+#include "logging/logging.hpp"
 #include "shell/desktop/app_config.hpp"
 #include "shell/desktop/app_origin.hpp"
 #include "shell/desktop/builtin_commands.hpp"

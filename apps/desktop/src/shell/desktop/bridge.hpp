@@ -8,7 +8,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "lib.hpp"
+#include "app/startup.hpp"
 #include "shell/desktop/page_events.hpp"
 
 namespace mirevast::shell {
@@ -17,7 +17,7 @@ struct BridgeTarget {
   WebKitWebView* view = nullptr;
   GtkWindow* window = nullptr;
   std::shared_ptr<PageEvents> events;
-  App* app = nullptr;  // set once the start-up has built it
+  app::App* app = nullptr;  // set once the start-up has built it
 };
 
 // Registers the handler on the view's content manager; the target outlives the view.

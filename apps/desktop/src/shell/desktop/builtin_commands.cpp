@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "build_info.hpp"
+#include "runtime/build_info.hpp"
+#include "runtime/identity.hpp"
 #include "shell/desktop/app_config.hpp"
-#include "shell/desktop/autostart.hpp"
+#include "shell/desktop/autostart_commands.hpp"
 #include "shell/desktop/opener.hpp"
 #include "shell/desktop/process_restart.hpp"
 
@@ -48,10 +49,10 @@ commands::Outcome run_built_in(GtkWindow* window, std::string_view key, const Js
     return Json(is_fullscreen(window));
   }
   if (key == "plugin:app|name") {
-    return Json(kProductName);
+    return Json(runtime::kProductName);
   }
   if (key == "plugin:app|identifier") {
-    return Json(kIdentifier);
+    return Json(runtime::kAppIdentifier);
   }
   if (key == "plugin:app|version") {
     return Json(build_info::kVersion);

@@ -5,6 +5,7 @@
 
 #include <gio/gdesktopappinfo.h>
 
+#include "runtime/identity.hpp"
 #include "shell/desktop/app_config.hpp"
 
 namespace mirevast::shell {
@@ -45,7 +46,7 @@ std::string deep_link_desktop_entry(const std::filesystem::path& program) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" +
-         std::string(kProductName) +
+         std::string(runtime::kProductName) +
          "\n"
          "Exec=" +
          quoted_exec_path(program) +

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "build_info.hpp"
-#include "lib.hpp"
-#include "logging.hpp"
+#include "app/startup.hpp"
+#include "logging/logging.hpp"
+#include "runtime/build_info.hpp"
+#include "runtime/identity.hpp"
 #include "shell/desktop/app_config.hpp"
 #include "shell/desktop/app_scheme.hpp"
 #include "shell/desktop/application_context.hpp"
@@ -57,7 +58,7 @@ class DesktopShell : public tray::TrayActions {
   std::shared_ptr<PageEvents> events_ = std::make_shared<PageEvents>();
   BridgeTarget bridge_;
   MainWindow main_;
-  std::unique_ptr<App> app_;
+  std::unique_ptr<app::App> app_;
 };
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -72,7 +73,7 @@ WebKitWebView* view_for_automation(WebKitAutomationSession*, gpointer data) {
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
   WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, std::string(kProductName).c_str());
+  webkit_application_info_set_name(info, std::string(runtime::kProductName).c_str());
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(view_for_automation), data);
@@ -112,7 +113,7 @@ int DesktopShell::start(const std::vector<std::string>& args) {
   // The outcome of the registration does not matter to the start.
   (void)register_deep_link_scheme();
   open_main_window(std::ranges::find(args, kAutomationFlag) != args.end());
-  auto app = setup_app(events_);
+  auto app = app::setup_app(events_);
   if (!app) {
     std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
     gtk_widget_destroy(GTK_WIDGET(main_.window));
@@ -121,7 +122,7 @@ int DesktopShell::start(const std::vector<std::string>& args) {
   app_ = std::move(*app);
   bridge_.app = app_.get();
   announce_links(args);
-  auto icon_folder = std::filesystem::path(g_get_user_runtime_dir()) / kIdentifier;
+  auto icon_folder = std::filesystem::path(g_get_user_runtime_dir()) / runtime::kAppIdentifier;
   if (auto tray = tray::build_tray(*this, context_.icon.get(), icon_folder); !tray) {
     std::fprintf(stderr, "Failed to setup app: %s\n", tray.error().c_str());
     gtk_widget_destroy(GTK_WIDGET(main_.window));

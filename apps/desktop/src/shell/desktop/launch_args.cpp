@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/identity.hpp"
 #include "shell/desktop/app_config.hpp"
 
 namespace mirevast::shell {
@@ -21,7 +22,7 @@ bool is_deep_link(std::string_view arg) {
 }  // namespace
 
 bool launched_minimized(std::span<const std::string> args) {
-  return std::ranges::find(args, kMinimizedFlag) != args.end();
+  return std::ranges::find(args, runtime::kMinimizedFlag) != args.end();
 }
 
 std::vector<std::string> deep_links_in(std::span<const std::string> args) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/identity.hpp"
 #include "shell/desktop/app_config.hpp"
 
 namespace mirevast::shell {
@@ -9,7 +10,7 @@ namespace mirevast::shell {
 namespace {
 
 void apply_window_settings(GtkWindow* window, GdkPixbuf* icon) {
-  gtk_window_set_title(window, std::string(kProductName).c_str());
+  gtk_window_set_title(window, std::string(runtime::kProductName).c_str());
   gtk_window_set_default_size(window, kWindowWidth, kWindowHeight);
   GdkGeometry limits{};
   limits.min_width = kMinWindowWidth;

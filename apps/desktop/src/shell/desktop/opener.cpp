@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app_dirs.hpp"
-#include "logging.hpp"
+#include "logging/logging.hpp"
+#include "runtime/app_dirs.hpp"
 #include "shell/desktop/opener_scope.hpp"
 
 namespace mirevast::shell {
@@ -59,7 +59,7 @@ commands::Outcome reveal(const std::filesystem::path& path) {
 
 std::optional<std::filesystem::path> scoped_path(const Json& args) {
   std::filesystem::path path = text_argument(args, "path");
-  auto data = data_dir();
+  auto data = runtime::data_dir();
   if (path.empty() || !data || !path_in_open_scope(path, *data)) {
     return std::nullopt;
   }

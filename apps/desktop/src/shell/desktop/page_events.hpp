@@ -11,14 +11,14 @@
 
 #include <webkit2/webkit2.h>
 
-#include "events.hpp"
-#include "json.hpp"
+#include "base/json.hpp"
+#include "runtime/events.hpp"
 
 namespace mirevast::shell {
 
 inline constexpr std::string_view kDeepLinkEvent = "deep-link://new-url";
 
-class PageEvents : public EventSink {
+class PageEvents : public runtime::EventSink {
  public:
   // Main thread; the view lives as long as the process.
   void attach(WebKitWebView* view);

@@ -9,7 +9,7 @@
 
 #include <gio/gio.h>
 
-#include "logging.hpp"
+#include "logging/logging.hpp"
 
 namespace mirevast::shell {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "logging.hpp"
-#include "shell/desktop/updater.hpp"
+#include "domains/update/updater.hpp"
+#include "logging/logging.hpp"
 
 namespace mirevast::shell {
 
@@ -19,8 +19,8 @@ constexpr std::string_view kPrefix = "plugin:updater|";
 // What the last check offered and the last verified download, until installed.
 struct UpdaterState {
   std::mutex mutex;
-  std::optional<UpdateOffer> offer;
-  std::optional<VerifiedPackage> package;
+  std::optional<update::UpdateOffer> offer;
+  std::optional<update::VerifiedPackage> package;
 };
 
 UpdaterState& state() {
@@ -34,10 +34,10 @@ commands::Outcome refused(std::string_view log_text, std::string text) {
 }
 
 commands::Outcome check() {
-  if (configured_updater().base_url.empty()) {
+  if (update::configured_updater().base_url.empty()) {
     return refused("no feed in this build", "Updates sind in dieser Ausgabe nicht eingerichtet.");
   }
-  auto found = check_for_update(configured_updater());
+  auto found = update::check_for_update(update::configured_updater());
   if (!found) {
     return refused(found.error(), "Die Suche nach Updates ist fehlgeschlagen.");
   }
@@ -47,15 +47,15 @@ commands::Outcome check() {
   if (!*found) {
     return Json(nullptr);
   }
-  const UpdateOffer& offer = **found;
+  const update::UpdateOffer& offer = **found;
   return Json{{"version", offer.version},
-              {"currentVersion", configured_updater().current_version},
+              {"currentVersion", update::configured_updater().current_version},
               {"date", offer.pub_date},
               {"body", offer.notes}};
 }
 
 commands::Outcome download(const Json& args, const std::shared_ptr<PageEvents>& events) {
-  std::optional<UpdateOffer> offer;
+  std::optional<update::UpdateOffer> offer;
   {
     std::lock_guard lock(state().mutex);
     offer = state().offer;
@@ -64,11 +64,12 @@ commands::Outcome download(const Json& args, const std::shared_ptr<PageEvents>& 
     return refused("no update offered", "Es wurde kein Update gefunden, das geladen werden kann.");
   }
   Json channel = args.value("onEvent", Json());
-  auto package = download_update(configured_updater(), *offer, [&](const Json& message) {
-    if (!channel.is_null()) {
-      events->send_channel(channel, message);
-    }
-  });
+  auto package =
+      update::download_update(update::configured_updater(), *offer, [&](const Json& message) {
+        if (!channel.is_null()) {
+          events->send_channel(channel, message);
+        }
+      });
   if (!package) {
     return refused(package.error(), "Das Update konnte nicht geladen oder bestätigt werden.");
   }
@@ -87,7 +88,7 @@ commands::Outcome install() {
   if (ec) {
     return refused(ec.message(), "Das Update konnte nicht installiert werden.");
   }
-  if (auto installed = install_update(*state().package, program); !installed) {
+  if (auto installed = update::install_update(*state().package, program); !installed) {
     return refused(installed.error(), "Das Update konnte nicht installiert werden.");
   }
   state().package.reset();

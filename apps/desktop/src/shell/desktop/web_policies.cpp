@@ -1,6 +1,6 @@
 #include "shell/desktop/web_policies.hpp"
 
-#include "logging.hpp"
+#include "logging/logging.hpp"
 #include "shell/desktop/app_origin.hpp"
 
 namespace mirevast::shell {

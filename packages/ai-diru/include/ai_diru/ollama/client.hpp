@@ -12,8 +12,8 @@
 #include "ai_diru/ai_error.hpp"
 #include "ai_diru/chat.hpp"
 #include "ai_diru/chat_stream.hpp"
-#include "ai_diru/http/http_client.hpp"
 #include "ai_diru/log_sink.hpp"
+#include "ai_diru/provider_http.hpp"
 
 namespace mirevast::ai {
 
@@ -35,12 +35,11 @@ struct TagsResponse {
 std::expected<TagsResponse, std::string> parse_tags_response(std::string_view body);
 
 // The names of the installed models, in the server's order.
-std::future<std::expected<std::vector<std::string>, AiError>> list_models(const HttpClient& client,
-                                                                          std::string_view base_url,
-                                                                          const LogSink& log);
+std::future<std::expected<std::vector<std::string>, AiError>> list_models(
+    const net::HttpClient& client, std::string_view base_url, const LogSink& log);
 
 // Logs the transport failure at debug level and answers LocalUnavailable.
-AiError ollama_unavailable_error(const TransportError& failure, const LogSink& log);
+AiError ollama_unavailable_error(const net::HttpError& failure, const LogSink& log);
 
 // The /api/chat body: {"model", "messages", "stream": true}; the temperature is not sent.
 std::string chat_body(ChatRequest request);
@@ -49,8 +48,9 @@ std::string chat_body(ChatRequest request);
 std::optional<ChatStreamResult> parse_stream_line(std::string_view line);
 
 // Sends the chat request; the stream is there once the server has accepted it.
-std::expected<ChatStream, AiError> start_chat(const HttpClient& client, std::string_view base_url,
-                                              ChatRequest request, const LogSink& log);
+std::expected<ChatStream, AiError> start_chat(const net::HttpClient& client,
+                                              std::string_view base_url, ChatRequest request,
+                                              const LogSink& log);
 
 }  // namespace ollama
 }  // namespace mirevast::ai

@@ -20,6 +20,6 @@ class OllamaClient final : public HttpProvider {
 };
 
 // The client of the local server at kOllamaBaseUrl, with a new HTTP client of its own.
-OllamaClient new_ollama_client(LogSink log, HttpTimeouts timeouts = {});
+OllamaClient new_ollama_client(LogSink log, net::HttpTimeouts timeouts = kProviderTimeouts);
 
 }  // namespace mirevast::ai

@@ -10,8 +10,8 @@
 #include "ai_diru/ai_error.hpp"
 #include "ai_diru/chat.hpp"
 #include "ai_diru/chat_stream.hpp"
-#include "ai_diru/http/http_client.hpp"
 #include "ai_diru/log_sink.hpp"
+#include "ai_diru/provider_http.hpp"
 
 namespace mirevast::ai {
 
@@ -27,14 +27,14 @@ std::string chat_completion_body(ChatRequest request);
 std::optional<ChatStreamResult> parse_stream_chunk(std::string_view data);
 
 AiError openai_error_from_status(std::uint16_t status, std::string_view body);
-AiError openai_error_from_transport(const TransportError& failure);
+AiError openai_error_from_transport(const net::HttpError& failure);
 
 // GET /models with the key.
-std::expected<void, AiError> check_key(const HttpClient& client, std::string_view base_url,
+std::expected<void, AiError> check_key(const net::HttpClient& client, std::string_view base_url,
                                        std::string_view api_key);
 
 // POST /chat/completions; the stream is there once the service has accepted the request.
-std::expected<ChatStream, AiError> start_chat_completions(const HttpClient& client,
+std::expected<ChatStream, AiError> start_chat_completions(const net::HttpClient& client,
                                                           std::string_view base_url,
                                                           std::string_view api_key,
                                                           ChatRequest request, const LogSink& log);

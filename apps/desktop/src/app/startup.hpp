@@ -1,0 +1,36 @@
+#pragma once
+// The start-up shared by every shell: logging, the data folder, the start-up jobs and the
+// application state. A failure here ends the process with "Failed to setup app: <text>".
+
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "commands/registry.hpp"
+#include "platform/secret_store.hpp"
+#include "runtime/app_state.hpp"
+#include "runtime/events.hpp"
+#include "runtime/task_pool.hpp"
+
+namespace mirevast::app {
+
+// Everything a running shell holds: the runtime, the command table and the state.
+struct App {
+  std::unique_ptr<runtime::TaskPool> tasks;
+  commands::CommandRegistry registry;
+  std::unique_ptr<runtime::AppState> state;
+};
+
+// The platform layer's implementations the start-up puts into the state.
+struct PlatformServices {
+  std::shared_ptr<platform::SecretStore> secrets;
+};
+
+std::expected<std::unique_ptr<App>, std::string> setup_app_with(
+    std::shared_ptr<runtime::EventSink> events, PlatformServices services);
+
+// setup_app_with the Linux platform layer: the session's Secret Service as the credential store.
+std::expected<std::unique_ptr<App>, std::string> setup_app(
+    std::shared_ptr<runtime::EventSink> events);
+
+}  // namespace mirevast::app

@@ -1,0 +1,110 @@
+#include "app/startup_jobs.hpp"
+
+#include <string_view>
+
+#include "cloud/project_check.hpp"
+#include "db/encryption.hpp"
+#include "db/open.hpp"
+#include "db/settings_store.hpp"
+#include "domains/account/pending_removals.hpp"
+#include "domains/backup/staged_restore.hpp"
+#include "domains/chat/title_backfill.hpp"
+#include "logging/logging.hpp"
+
+namespace mirevast::app {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::lib";
+constexpr std::string_view kSettingsTarget = "mirevast::settings";
+constexpr std::string_view kCloudSessionEntry = "cloud_session";
+
+void migrate_to_encryption(platform::SecretStore& secrets, const std::filesystem::path& dir) {
+  if (auto migrated = db::migrate_to_encrypted_database(secrets, dir); !migrated) {
+    logging::warn(kTarget,
+                  "database encryption-at-rest migration did not complete, continuing on the "
+                  "existing plaintext database: " +
+                      migrated.error().text());
+  }
+}
+
+// A failed repair never stops the start; the unmarked rows are looked at next start.
+void repair_placeholder_titles(db::Pool& pool) {
+  auto repaired = chat::backfill_auto_titles(pool);
+  if (!repaired) {
+    logging::warn("mirevast::db", "conversation title backfill skipped",
+                  {{"error", repaired.error().message}});
+  } else if (*repaired > 0) {
+    logging::info("mirevast::db", "repaired placeholder conversation titles",
+                  {{"repaired", std::to_string(*repaired)}});
+  }
+}
+
+// Files of deleted accounts whose removal failed before; their notes stay until they are gone.
+void finish_owed_account_files(db::Pool& pool, const std::filesystem::path& dir) {
+  auto finished = account::finish_pending_removals(pool, dir, std::nullopt);
+  if (!finished) {
+    logging::warn(kTarget, "account file retry skipped", {{"error", finished.error().message}});
+    return;
+  }
+  if (finished->removed > 0 || !finished->outstanding.empty()) {
+    logging::info(kTarget, "finished account files whose removal was outstanding",
+                  {{"removed", std::to_string(finished->removed)},
+                   {"outstanding", std::to_string(finished->outstanding.size())}});
+  }
+}
+
+}  // namespace
+
+std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool& tasks,
+                                                               platform::SecretStore& secrets,
+                                                               const std::filesystem::path& dir) {
+  // Staged restore: replaces the live file before anything migrates or opens it.
+  if (auto restored = backup::apply_pending_restore(dir); !restored) {
+    return std::unexpected("Wiederherstellung fehlgeschlagen: " + restored.error().text());
+  }
+  tasks.run_and_wait([&] { migrate_to_encryption(secrets, dir); });
+  auto pool = tasks.run_and_wait([&] { return db::open_database(secrets, dir); });
+  if (!pool) {
+    return std::unexpected(pool.error());
+  }
+  StartupJobsResult result{std::move(*pool)};
+  tasks.run_and_wait([&] { repair_placeholder_titles(*result.pool); });
+  tasks.run_and_wait([&] { run_cloud_project_check(*result.pool, secrets); });
+  tasks.run_and_wait([&] { finish_owed_account_files(*result.pool, dir); });
+  result.minimize_to_tray = tasks.run_and_wait([&] { return read_minimize_to_tray(*result.pool); });
+  return result;
+}
+
+bool read_minimize_to_tray(db::Pool& pool) {
+  auto connection = pool.acquire();
+  if (!connection) {
+    return true;
+  }
+  auto stored = db::get_setting(connection->get(), "minimize_to_tray");
+  if (!stored || !*stored) {
+    return true;
+  }
+  return **stored == "true";
+}
+
+void run_cloud_project_check(db::Pool& pool, platform::SecretStore& secrets,
+                             const cloud::CloudConfig& config) {
+  auto switched = cloud::check_cloud_project(pool, config);
+  if (!switched) {
+    logging::warn(kSettingsTarget, "cloud project check failed",
+                  {{"error", switched.error().message}});
+    return;
+  }
+  if (!*switched) {
+    return;
+  }
+  auto removed = secrets.remove(kCloudSessionEntry);
+  if (!removed) {
+    logging::warn(kSettingsTarget, "could not clear the session of the retired project",
+                  {{"error", platform::describe(removed.error())}});
+  }
+  logging::info(kSettingsTarget, "cloud project migrated; the next start asks for a sign-in");
+}
+
+}  // namespace mirevast::app

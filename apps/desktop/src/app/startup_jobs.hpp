@@ -1,0 +1,41 @@
+#pragma once
+// The start-up jobs, run one after another to their end before the program takes commands:
+// a waiting staged restore, the encryption-at-rest migration, opening the database (the one
+// job whose failure stops the start) with the repair of placeholder conversation titles, the
+// cloud project check, the removals of account files still owed, and reading the close-to-tray
+// flag.
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "cloud/hosted_settings.hpp"
+#include "db/pool.hpp"
+#include "platform/secret_store.hpp"
+#include "runtime/task_pool.hpp"
+
+namespace mirevast::app {
+
+struct StartupJobsResult {
+  std::shared_ptr<db::Pool> pool;
+  bool minimize_to_tray = true;
+};
+
+// Each job runs on the task pool; only the restore and the opening can stop the start, every
+// other job logs its failure and the start goes on.
+std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool& tasks,
+                                                               platform::SecretStore& secrets,
+                                                               const std::filesystem::path& dir);
+
+// The stored "minimize_to_tray": true exactly for "true", and true when there is no row or the
+// database cannot be read. Never fails.
+bool read_minimize_to_tray(db::Pool& pool);
+
+// The cloud project check as the start-up runs it: after a switch the stored session belonged to
+// the retired project and is deleted, so the next start asks for a sign-in. Failures are
+// logged; start-up goes on either way.
+void run_cloud_project_check(db::Pool& pool, platform::SecretStore& secrets,
+                             const cloud::CloudConfig& config = cloud::built_in_cloud_config());
+
+}  // namespace mirevast::app

@@ -1,0 +1,119 @@
+#include "base/regex_pattern.hpp"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "base/utf8.hpp"
+
+namespace mirevast::base {
+
+namespace {
+
+// Generous for the short texts these patterns see, small enough to stop pathological input.
+constexpr std::uint32_t kMatchLimit = 5'000'000;
+constexpr std::uint32_t kDepthLimit = 100'000;
+
+struct MatchDataDeleter {
+  void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+};
+
+[[noreturn]] void abort_on_bad_pattern(std::string_view pattern, int error, PCRE2_SIZE offset) {
+  PCRE2_UCHAR message[256];
+  pcre2_get_error_message(error, message, sizeof message);
+  std::fprintf(stderr, "regular expression does not compile at %zu: %s: %.*s\n",
+               static_cast<std::size_t>(offset), reinterpret_cast<const char*>(message),
+               static_cast<int>(pattern.size()), pattern.data());
+  std::abort();
+}
+
+}  // namespace
+
+RegexPattern::RegexPattern(std::string_view pattern, std::uint32_t extra_options) {
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                        PCRE2_UTF | PCRE2_UCP | extra_options, &error, &offset, nullptr);
+  if (code_ == nullptr) {
+    abort_on_bad_pattern(pattern, error, offset);
+  }
+  // Without JIT support the interpreter serves; the result is the same.
+  pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
+  context_ = pcre2_match_context_create(nullptr);
+  if (context_ == nullptr) {
+    std::abort();
+  }
+  pcre2_set_match_limit(context_, kMatchLimit);
+  pcre2_set_depth_limit(context_, kDepthLimit);
+}
+
+RegexPattern::~RegexPattern() {
+  pcre2_match_context_free(context_);
+  pcre2_code_free(code_);
+}
+
+std::optional<RegexMatch> RegexPattern::find(std::string_view subject, std::size_t from) const {
+  if (from > subject.size()) {
+    return std::nullopt;
+  }
+  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
+      pcre2_match_data_create_from_pattern(code_, nullptr));
+  if (!data) {
+    return std::nullopt;
+  }
+  int count = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from,
+                          0, data.get(), context_);
+  if (count <= 0) {
+    return std::nullopt;
+  }
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+  std::uint32_t pairs = pcre2_get_ovector_count(data.get());
+  RegexMatch match;
+  match.start = ovector[0];
+  match.end = ovector[1];
+  match.groups.reserve(pairs);
+  for (std::uint32_t i = 0; i < pairs; ++i) {
+    PCRE2_SIZE begin = ovector[2 * i];
+    PCRE2_SIZE end = ovector[2 * i + 1];
+    if (begin == PCRE2_UNSET) {
+      match.groups.emplace_back(std::nullopt);
+    } else {
+      match.groups.emplace_back(subject.substr(begin, end - begin));
+    }
+  }
+  return match;
+}
+
+std::vector<RegexMatch> RegexPattern::find_all(std::string_view subject) const {
+  std::vector<RegexMatch> matches;
+  std::size_t pos = 0;
+  while (pos <= subject.size()) {
+    auto match = find(subject, pos);
+    if (!match) {
+      break;
+    }
+    // After an empty match the search goes on one whole character further.
+    pos = match->end > match->start ? match->end : next_char_boundary(subject, match->end);
+    matches.push_back(std::move(*match));
+  }
+  return matches;
+}
+
+std::string RegexPattern::replace_all(std::string_view subject,
+                                      std::string_view replacement) const {
+  std::string out;
+  out.reserve(subject.size());
+  std::size_t copied = 0;
+  for (const RegexMatch& match : find_all(subject)) {
+    out.append(subject.substr(copied, match.start - copied));
+    out.append(replacement);
+    copied = match.end;
+  }
+  out.append(subject.substr(copied));
+  return out;
+}
+
+}  // namespace mirevast::base

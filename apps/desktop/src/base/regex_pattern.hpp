@@ -1,0 +1,54 @@
+#pragma once
+// A compiled PCRE2 pattern for UTF-8 text: Unicode-aware classes, JIT when available, and a
+// bounded amount of backtracking so that no input can stall a caller. One pattern object is
+// meant to be compiled once and then shared read-only by every thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct pcre2_real_code_8;
+struct pcre2_real_match_context_8;
+
+namespace mirevast::base {
+
+// Byte positions into the subject. Group 0 is the whole match; a group that took no part in
+// the match is empty.
+struct RegexMatch {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::vector<std::optional<std::string_view>> groups;
+
+  std::optional<std::string_view> group(std::size_t index) const {
+    return index < groups.size() ? groups[index] : std::nullopt;
+  }
+};
+
+class RegexPattern {
+ public:
+  // Options are PCRE2 compile flags added to UTF and UCP (for example PCRE2_EXTENDED).
+  // A pattern that does not compile is a programming error and aborts.
+  explicit RegexPattern(std::string_view pattern, std::uint32_t extra_options = 0);
+  ~RegexPattern();
+  RegexPattern(const RegexPattern&) = delete;
+  RegexPattern& operator=(const RegexPattern&) = delete;
+
+  // The first match starting at or after byte `from`; the text before `from` still counts as
+  // context for \b and look-behinds. Invalid UTF-8 or a hit match limit give no match.
+  std::optional<RegexMatch> find(std::string_view subject, std::size_t from = 0) const;
+
+  // Every non-overlapping match, left to right.
+  std::vector<RegexMatch> find_all(std::string_view subject) const;
+
+  // Every non-overlapping match replaced by `replacement`, taken literally.
+  std::string replace_all(std::string_view subject, std::string_view replacement) const;
+
+ private:
+  pcre2_real_code_8* code_ = nullptr;
+  pcre2_real_match_context_8* context_ = nullptr;
+};
+
+}  // namespace mirevast::base

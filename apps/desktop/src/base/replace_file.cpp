@@ -1,0 +1,86 @@
+#include "base/replace_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace mirevast::base {
+
+namespace {
+
+std::string errno_text() {
+  return std::strerror(errno);
+}
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes and flushes a fresh temporary file; answers its path.
+std::expected<std::string, std::string> write_temporary(const std::filesystem::path& destination,
+                                                        std::span<const std::uint8_t> bytes) {
+  std::string name =
+      (destination.parent_path() / ("." + destination.filename().string() + ".partial-XXXXXX"))
+          .string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    return std::unexpected(errno_text());
+  }
+  const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
+  std::string failure = written ? std::string() : errno_text();
+  if (::close(fd) != 0 && written) {
+    failure = errno_text();
+  }
+  if (!failure.empty()) {
+    ::unlink(name.c_str());
+    return std::unexpected(failure);
+  }
+  return name;
+}
+
+}  // namespace
+
+std::expected<void, std::string> replace_file(const std::filesystem::path& destination,
+                                              std::span<const std::uint8_t> bytes) {
+  const std::filesystem::path folder =
+      destination.has_parent_path() ? destination.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    return std::unexpected(ec.message());
+  }
+  auto temporary = write_temporary(folder / destination.filename(), bytes);
+  if (!temporary) {
+    return std::unexpected(temporary.error());
+  }
+  if (::rename(temporary->c_str(), destination.c_str()) != 0) {
+    const std::string failure = errno_text();
+    ::unlink(temporary->c_str());
+    return std::unexpected(failure);
+  }
+  sync_folder(folder);
+  return {};
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace mirevast::base

@@ -1,0 +1,21 @@
+#pragma once
+// Writing a file so that it is either the old file or the whole new one: the bytes go to a
+// temporary file beside the destination, are flushed, and a rename puts them in place.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace mirevast::base {
+
+// Creates missing parent folders. Fails with the operating system's text; the destination is
+// then untouched and no temporary file stays.
+std::expected<void, std::string> replace_file(const std::filesystem::path& destination,
+                                              std::span<const std::uint8_t> bytes);
+
+// Makes a finished rename in `folder` survive a power loss.
+void sync_folder(const std::filesystem::path& folder);
+
+}  // namespace mirevast::base

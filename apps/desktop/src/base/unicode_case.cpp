@@ -1,0 +1,67 @@
+#include "base/unicode_case.hpp"
+
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+namespace mirevast::base {
+
+namespace {
+
+LowerMapping single(char32_t c) {
+  LowerMapping mapping;
+  mapping.chars[0] = c;
+  mapping.size = 1;
+  return mapping;
+}
+
+}  // namespace
+
+LowerMapping lower_mapping(char32_t c) {
+  if (c < 0x80) {
+    return single(c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c);
+  }
+  UChar source[2];
+  int32_t source_length = 0;
+  U16_APPEND_UNSAFE(source, source_length, static_cast<UChar32>(c));
+  UChar lowered[2 * LowerMapping::kCapacity];
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length =
+      u_strToLower(lowered, 2 * LowerMapping::kCapacity, source, source_length, "", &status);
+  if (U_FAILURE(status)) {
+    return single(c);
+  }
+  LowerMapping mapping;
+  for (int32_t i = 0; i < length && mapping.size < LowerMapping::kCapacity;) {
+    UChar32 unit;
+    U16_NEXT(lowered, i, length, unit);
+    mapping.chars[mapping.size++] = static_cast<char32_t>(unit);
+  }
+  return mapping;
+}
+
+std::string to_lower(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      out.append(text.substr(start, i - start));
+      continue;
+    }
+    LowerMapping mapping = lower_mapping(static_cast<char32_t>(c));
+    for (std::size_t k = 0; k < mapping.size; ++k) {
+      uint8_t encoded[U8_MAX_LENGTH];
+      int32_t n = 0;
+      U8_APPEND_UNSAFE(encoded, n, static_cast<UChar32>(mapping.chars[k]));
+      out.append(reinterpret_cast<const char*>(encoded), n);
+    }
+  }
+  return out;
+}
+
+}  // namespace mirevast::base

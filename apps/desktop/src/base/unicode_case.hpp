@@ -1,0 +1,23 @@
+#pragma once
+// Full Unicode lower-case mapping (ICU, root locale), one character at a time: a character
+// may map to more than one, as the capital I with a dot above does.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace mirevast::base {
+
+struct LowerMapping {
+  static constexpr std::size_t kCapacity = 4;
+  char32_t chars[kCapacity] = {};
+  std::size_t size = 0;
+};
+
+LowerMapping lower_mapping(char32_t c);
+
+// The text with every character replaced by its full lower-case mapping; bytes that are not
+// valid UTF-8 are kept as they are.
+std::string to_lower(std::string_view text);
+
+}  // namespace mirevast::base

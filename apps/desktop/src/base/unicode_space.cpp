@@ -1,0 +1,60 @@
+#include "base/unicode_space.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace mirevast::base {
+
+namespace {
+
+bool is_space(UChar32 c) {
+  return c >= 0 && u_isUWhiteSpace(c);
+}
+
+std::int32_t length_of(std::string_view text) {
+  return static_cast<std::int32_t>(text.size());
+}
+
+}  // namespace
+
+std::string_view trim_white_space(std::string_view utf8) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  std::int32_t begin = 0;
+  std::int32_t end = length_of(utf8);
+  while (begin < end) {
+    std::int32_t next = begin;
+    UChar32 c = 0;
+    U8_NEXT(s, next, end, c);
+    if (!is_space(c)) {
+      break;
+    }
+    begin = next;
+  }
+  while (end > begin) {
+    std::int32_t previous = end;
+    UChar32 c = 0;
+    U8_PREV(s, begin, previous, c);
+    if (!is_space(c)) {
+      break;
+    }
+    end = previous;
+  }
+  return utf8.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+bool contains_white_space(std::string_view utf8) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const std::int32_t end = length_of(utf8);
+  for (std::int32_t i = 0; i < end;) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, end, c);
+    if (is_space(c)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace mirevast::base

@@ -1,0 +1,15 @@
+#pragma once
+// White space in the Unicode sense (the White_Space property: the ASCII blanks, tabs and line
+// breaks, U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000),
+// for texts that must be trimmed or refused the same way whatever keyboard produced them.
+
+#include <string_view>
+
+namespace mirevast::base {
+
+// The text without white space at either end. Bytes that are not UTF-8 count as non-space.
+std::string_view trim_white_space(std::string_view utf8);
+
+bool contains_white_space(std::string_view utf8);
+
+}  // namespace mirevast::base

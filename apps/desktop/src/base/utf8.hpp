@@ -1,0 +1,37 @@
+#pragma once
+// Character-level walking of UTF-8 text: boundaries, prefixes counted in characters
+// (Unicode scalar values, not bytes), validation and repair. Validation skips ASCII eight bytes
+// at a time, since model streams and logs are mostly ASCII.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mirevast::base {
+
+// 0 and the text's length count as boundaries.
+bool is_char_boundary(std::string_view text, std::size_t pos);
+
+// The first boundary after `pos` (at most the text's length + 1 when pos is the end).
+std::size_t next_char_boundary(std::string_view text, std::size_t pos);
+
+// The longest prefix holding at most `chars` characters.
+std::string_view utf8_prefix(std::string_view text, std::size_t chars);
+
+// The largest cut at or below `limit` bytes that does not split a character.
+std::size_t utf8_floor(std::string_view text, std::size_t limit);
+
+struct Utf8Fault {
+  std::size_t offset = 0;  // where the first bad sequence starts
+  std::size_t length = 0;  // its maximal invalid part, which one U+FFFD replaces
+};
+
+std::optional<Utf8Fault> find_utf8_fault(std::string_view text);
+
+bool is_valid_utf8(std::string_view text);
+
+// Replaces every invalid sequence by U+FFFD, one per maximal invalid subpart.
+std::string to_valid_utf8(std::string_view text);
+
+}  // namespace mirevast::base

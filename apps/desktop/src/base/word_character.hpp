@@ -1,0 +1,14 @@
+#pragma once
+// Letters and digits in the Unicode sense: the Alphabetic property or a number category (Nd,
+// Nl, No), so "ä", "Ⅻ" and "²" count as well as ASCII letters and digits.
+
+#include <string_view>
+
+namespace mirevast::base {
+
+bool is_word_character(char32_t c);
+
+// Bytes that are not UTF-8 count as no word character.
+bool has_word_character(std::string_view utf8);
+
+}  // namespace mirevast::base

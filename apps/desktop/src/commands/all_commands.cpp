@@ -1,0 +1,31 @@
+// The one place that knows every domain: each adds its own commands, one line per domain.
+
+#include "commands/all_commands.hpp"
+
+#include "domains/account/account_commands.hpp"
+#include "domains/backup/backup_commands.hpp"
+#include "domains/calendar/calendar_commands.hpp"
+#include "domains/diagnostics/diagnostics_commands.hpp"
+#include "domains/news/news_commands.hpp"
+#include "domains/routing/routing_commands.hpp"
+#include "domains/settings/provider_key_commands.hpp"
+#include "domains/settings/settings_commands.hpp"
+#include "domains/trading/trading_commands.hpp"
+#include "domains/voice/voice_commands.hpp"
+
+namespace mirevast::commands {
+
+void register_all_commands(CommandRegistry& registry) {
+  diagnostics::register_diagnostics_commands(registry);
+  settings::register_provider_key_commands(registry);
+  settings::register_settings_commands(registry);
+  backup::register_backup_commands(registry);
+  account::register_account_commands(registry);
+  routing::register_routing_commands(registry);
+  voice::register_voice_commands(registry);
+  news::register_news_commands(registry);
+  trading::register_trading_commands(registry);
+  calendar::register_calendar_commands(registry);
+}
+
+}  // namespace mirevast::commands

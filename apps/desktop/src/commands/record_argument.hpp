@@ -1,0 +1,54 @@
+#pragma once
+// Records as command arguments: a record (or a list of records) is one named argument; a
+// missing key, or a value the record's reader refuses, answers the bridge's plain-text refusal
+// before the command body runs.
+
+#include <string_view>
+#include <vector>
+
+#include "base/record_form.hpp"
+#include "commands/args.hpp"
+
+namespace mirevast::commands {
+
+template <typename S>
+Arg<S> read_record_argument(const Call& call, std::string_view key,
+                            const base::RecordForm<S>& form) {
+  auto value = required_value(call, key);
+  if (!value) {
+    return std::unexpected(value.error());
+  }
+  auto record = base::parse_record(form, *value);
+  if (!record) {
+    return std::unexpected(Failure::text(invalid_value_refusal(call.name, key, record.error())));
+  }
+  return std::move(*record);
+}
+
+// A list of records; any bad element refuses the whole argument.
+template <typename S>
+Arg<std::vector<S>> read_record_list_argument(const Call& call, std::string_view key,
+                                              const base::RecordForm<S>& form) {
+  auto value = required_value(call, key);
+  if (!value) {
+    return std::unexpected(value.error());
+  }
+  auto refuse = [&](std::string_view description) {
+    return std::unexpected(Failure::text(invalid_value_refusal(call.name, key, description)));
+  };
+  if (!value->is_array()) {
+    return refuse(base::invalid_type_description(*value, "a sequence"));
+  }
+  std::vector<S> records;
+  records.reserve(value->size());
+  for (const Json& element : *value) {
+    auto record = base::parse_record(form, element);
+    if (!record) {
+      return refuse(record.error());
+    }
+    records.push_back(std::move(*record));
+  }
+  return records;
+}
+
+}  // namespace mirevast::commands

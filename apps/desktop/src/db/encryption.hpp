@@ -1,0 +1,52 @@
+#pragma once
+// The database key and the one-time move of an older plaintext database into the encrypted
+// form. The live file is never written: a snapshot is exported into an encrypted copy, the copy
+// is verified against the snapshot, and only then do renames put it in place.
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/secret_store.hpp"
+
+namespace mirevast::db {
+
+inline constexpr std::string_view kDatabaseFileName = "kelmaro.db";
+inline constexpr std::string_view kDatabaseKeyEntry = "db_encryption_key";
+
+struct DbEncryptionError {
+  enum class Kind { key_store, key_generation, database, file, verification };
+  Kind kind;
+  std::string detail;
+
+  // The German text shown: "Schlüsselspeicher-Fehler: …", "Datenbankfehler: …", …
+  std::string text() const;
+};
+
+enum class DatabaseFileState { missing, plaintext, encrypted };
+
+// Looks only at the first 16 bytes: a plain SQLite file begins with "SQLite format 3\0".
+// An empty or shorter file counts as encrypted-or-unknown, which is never migrated.
+DatabaseFileState database_file_state(const std::filesystem::path& file);
+
+// The key stored under "db_encryption_key", made (32 random bytes as 64 lowercase hexadecimal
+// digits) when the entry does not exist. A new key is never made while a non-empty file that is
+// not a plain SQLite database lies at `database_file`: it could never be opened again.
+std::expected<std::string, DbEncryptionError> load_or_create_database_key(
+    platform::SecretStore& store, const std::filesystem::path& database_file);
+
+// "x'<64 hex>'" of a stored key, checked to be 64 lowercase hexadecimal digits.
+std::expected<std::string, DbEncryptionError> database_key_literal(std::string_view key);
+
+// The steps of the swap, for tests that make one of them fail.
+enum class SwapStep { move_live_aside, move_copy_in, delete_moved_aside };
+using SwapFault = std::function<bool(SwapStep)>;
+
+// Encrypts "kelmaro.db" in data_dir when it is still a plain SQLite file; success when there is
+// nothing to do. Also sweeps what an interrupted earlier attempt left behind.
+std::expected<void, DbEncryptionError> migrate_to_encrypted_database(
+    platform::SecretStore& store, const std::filesystem::path& data_dir,
+    const SwapFault& fault = nullptr);
+
+}  // namespace mirevast::db

@@ -1,0 +1,71 @@
+#include "db/settings_store.hpp"
+
+#include "db/statement.hpp"
+
+namespace mirevast::db {
+
+namespace {
+
+constexpr std::string_view kSelect = "SELECT value FROM settings WHERE key = ?";
+constexpr std::string_view kUpsert =
+    "INSERT INTO settings (key, value) VALUES (?, ?) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+std::expected<void, DbError> upsert_rows(sqlite3* db, std::span<const SettingRow> rows) {
+  for (const SettingRow& row : rows) {
+    auto written = put_setting(db, row.key, row.value);
+    if (!written) {
+      return written;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<std::optional<std::string>, DbError> get_setting(sqlite3* db, std::string_view key) {
+  auto stmt = Statement::prepare(db, kSelect);
+  if (!stmt) {
+    return std::unexpected(stmt.error());
+  }
+  stmt->bind_text(1, key);
+  auto row = stmt->step();
+  if (!row) {
+    return std::unexpected(row.error());
+  }
+  if (!*row) {
+    return std::optional<std::string>{};
+  }
+  return std::optional<std::string>{stmt->column_text(0)};
+}
+
+std::expected<void, DbError> put_setting(sqlite3* db, std::string_view key,
+                                         std::string_view value) {
+  auto stmt = Statement::prepare(db, kUpsert);
+  if (!stmt) {
+    return std::unexpected(stmt.error());
+  }
+  stmt->bind_text(1, key).bind_text(2, value);
+  return stmt->run();
+}
+
+std::expected<void, DbError> put_settings(sqlite3* db, std::span<const SettingRow> rows) {
+  // IMMEDIATE takes the write lock up front, so the busy time-out covers a concurrent writer.
+  auto begun = execute_script(db, "BEGIN IMMEDIATE");
+  if (!begun) {
+    return begun;
+  }
+  auto written = upsert_rows(db, rows);
+  if (!written) {
+    DbError error = written.error();  // ROLLBACK replaces the connection's last error
+    (void)execute_script(db, "ROLLBACK");
+    return std::unexpected(std::move(error));
+  }
+  auto committed = execute_script(db, "COMMIT");
+  if (!committed) {
+    (void)execute_script(db, "ROLLBACK");
+  }
+  return committed;
+}
+
+}  // namespace mirevast::db

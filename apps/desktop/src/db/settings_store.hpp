@@ -1,0 +1,69 @@
+#pragma once
+// The settings table: one text row per key. Reading a key that has no row gives none, so the
+// caller's default applies; writing replaces the row's value. Every layer keeps its settings
+// here (the hosted connection as well as the domains' sections), so it sits with the engine.
+
+#include <sqlite3.h>
+
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/record_form.hpp"
+#include "db/db_error.hpp"
+
+namespace mirevast::db {
+
+struct SettingRow {
+  std::string key;
+  std::string value;
+};
+
+std::expected<std::optional<std::string>, DbError> get_setting(sqlite3* db, std::string_view key);
+
+std::expected<void, DbError> put_setting(sqlite3* db, std::string_view key, std::string_view value);
+
+// Writes every row in one transaction, so a failure leaves none of them changed.
+std::expected<void, DbError> put_settings(sqlite3* db, std::span<const SettingRow> rows);
+
+// A settings section is a record form whose members carry settings keys.
+// Starts from `record` (the section's defaults) and takes every stored key that fits; the first
+// database error ends the load, and no partly read section is returned.
+template <typename S>
+std::expected<S, DbError> load_record(sqlite3* db, const base::RecordForm<S>& form, S record) {
+  for (const base::Field<S>& member : form.fields) {
+    if (member.key.empty()) {
+      continue;
+    }
+    auto text = get_setting(db, member.key);
+    if (!text) {
+      return std::unexpected(text.error());
+    }
+    if (*text) {
+      member.read_stored(record, **text);
+    }
+  }
+  return record;
+}
+
+template <typename S>
+std::vector<SettingRow> record_rows(const base::RecordForm<S>& form, const S& record) {
+  std::vector<SettingRow> rows;
+  for (const base::Field<S>& member : form.fields) {
+    if (!member.key.empty()) {
+      rows.push_back({std::string(member.key), member.stored(record)});
+    }
+  }
+  return rows;
+}
+
+// Every key of the section, also those that did not change, in one transaction.
+template <typename S>
+std::expected<void, DbError> store_record(sqlite3* db, const base::RecordForm<S>& form,
+                                          const S& record) {
+  return put_settings(db, record_rows(form, record));
+}
+
+}  // namespace mirevast::db

@@ -1,0 +1,122 @@
+#include "domains/account/account_deletion.hpp"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "db/immediate_transaction.hpp"
+#include "db/pool.hpp"
+#include "db/statement.hpp"
+#include "db/table_ownership.hpp"
+#include "domains/account/account_files.hpp"
+#include "domains/account/account_folder.hpp"
+#include "domains/account/pending_removals.hpp"
+
+namespace mirevast::account {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 3> kDocumentTables = {"sources", "source_origins",
+                                                             "source_passages"};
+constexpr std::array<std::string_view, 6> kBusinessTables = {
+    "invoices", "invoice_items", "invoice_payments",
+    "payouts",  "bank_imports",  "bank_transactions"};
+
+bool listed(std::span<const std::string_view> tables, std::string_view table) {
+  return std::find(tables.begin(), tables.end(), table) != tables.end();
+}
+
+bool deleted_by_walk(const db::OwnershipEntry& entry, bool keep_business_records) {
+  return entry.kind == db::OwnershipKind::account && !listed(kDocumentTables, entry.table) &&
+         !(keep_business_records && listed(kBusinessTables, entry.table));
+}
+
+std::expected<void, db::DbError> delete_rows(sqlite3* db, const fs::path& data_dir,
+                                             std::string_view scope, bool keep_business_records) {
+  if (auto noted = account::note_account_files(db, data_dir, scope, keep_business_records);
+      !noted) {
+    return noted;
+  }
+  for (const db::OwnershipEntry& entry : db::ownership()) {
+    if (!deleted_by_walk(entry, keep_business_records)) {
+      continue;
+    }
+    auto stmt =
+        db::Statement::prepare(db, fmt::format("DELETE FROM {} WHERE {}", entry.table, entry.text));
+    if (!stmt) {
+      return std::unexpected(stmt.error());
+    }
+    stmt->bind_text(1, scope);
+    if (auto deleted = stmt->run(); !deleted) {
+      return deleted;
+    }
+  }
+  return {};
+}
+
+bool holds_entries(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator entries(folder, ec);
+  return !ec && entries != fs::directory_iterator();
+}
+
+std::vector<std::string> remaining_notes(const fs::path& data_dir, std::string_view scope) {
+  std::vector<std::string> remaining;
+  if (holds_entries(account::account_projects_dir(data_dir, scope))) {
+    remaining.push_back("Programmierprojekte im Ordner „projekte/" +
+                        account::account_folder_name(scope) +
+                        "“ — eigene Dateien, werden nicht automatisch gelöscht");
+  }
+  if (std::uint64_t old_exports = count_unattributed_exports(data_dir); old_exports > 0) {
+    remaining.push_back(fmt::format(
+        "{} ältere Export-Datei(en) im Ordner „exports“ ohne Kontozuordnung — nicht gelöscht, "
+        "weil nicht belegbar ist, von welchem Konto sie stammen",
+        old_exports));
+  }
+  return remaining;
+}
+
+}  // namespace
+
+Json account_deletion_report_json(const AccountDeletionReport& report) {
+  return Json{{"complete", report.complete},
+              {"keptBusinessRecords", report.kept_business_records},
+              {"filesRemoved", report.files_removed},
+              {"filesOutstanding", report.files_outstanding},
+              {"remaining", report.remaining}};
+}
+
+std::expected<AccountDeletionReport, db::DbError> delete_account_data(db::Pool& pool,
+                                                                      const fs::path& data_dir,
+                                                                      std::string_view scope,
+                                                                      bool keep_business_records) {
+  {
+    auto connection = pool.acquire();
+    if (!connection) {
+      return std::unexpected(connection.error());
+    }
+    auto deleted = db::in_immediate_transaction(connection->get(), [&] {
+      return delete_rows(connection->get(), data_dir, scope, keep_business_records);
+    });
+    if (!deleted) {
+      return std::unexpected(deleted.error());
+    }
+  }
+  auto finished = account::finish_pending_removals(pool, data_dir, scope);
+  if (!finished) {
+    return std::unexpected(finished.error());
+  }
+  AccountDeletionReport report;
+  report.kept_business_records = keep_business_records;
+  report.files_removed = finished->removed;
+  report.files_outstanding = std::move(finished->outstanding);
+  report.remaining = remaining_notes(data_dir, scope);
+  report.complete = report.files_outstanding.empty() && report.remaining.empty();
+  return report;
+}
+
+}  // namespace mirevast::account

@@ -1,0 +1,331 @@
+#include "domains/account/data_export.hpp"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "base/replace_file.hpp"
+#include "base/rfc3339_time.hpp"
+#include "db/managed_file.hpp"
+#include "db/pool.hpp"
+#include "db/row_json.hpp"
+#include "db/table_ownership.hpp"
+#include "domains/account/account_folder.hpp"
+
+namespace mirevast::account {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;  // sorted keys throughout the document
+
+constexpr std::array<std::string_view, 45> kExportedTables = {
+    "business_goals",
+    "mentor_tasks",
+    "mentor_focus_tasks",
+    "calendar_events",
+    "calendar_subscriptions",
+    "automation_jobs",
+    "automation_runs",
+    "payouts",
+    "invoices",
+    "invoice_items",
+    "invoice_payments",
+    "bank_transactions",
+    "bank_imports",
+    "leads",
+    "outreach_templates",
+    "outreach_messages",
+    "subscriptions",
+    "shopify_connections",
+    "social_connections",
+    "tradingview_connections",
+    "tradingview_streams",
+    "tradingview_events",
+    "trading_analyses",
+    "market_requests",
+    "footprint_bars",
+    "footprint_imbalances",
+    "memories",
+    "memory_versions",
+    "knowledge_nodes",
+    "knowledge_edges",
+    "learned_patterns",
+    "learning_candidates",
+    "communication_profile",
+    "conversations",
+    "messages",
+    "voice_turns",
+    "notifications",
+    "ai_feedback",
+    "sources",
+    "source_origins",
+    "source_passages",
+    "agent_runs",
+    "body_metrics",
+    "body_goals",
+    "nutrition_entries",
+};
+
+constexpr std::string_view kOriginalsQuery =
+    "SELECT id, original_filename, stored_path, content_hash FROM sources WHERE account_scope = "
+    "? ORDER BY received_at";
+constexpr std::string_view kOriginalAbsent = "Original fehlt auf der Festplatte";
+constexpr std::string_view kOriginalChanged =
+    "Original stimmt nicht mehr mit dem gespeicherten Prüfwert überein";
+// A document id becomes part of a file name, so only the key's own form is taken.
+constexpr std::string_view kIdNotUuid = "Dokumentkennung hat nicht die erwartete Form";
+
+struct StatementFree {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using RawStatement = std::unique_ptr<sqlite3_stmt, StatementFree>;
+
+commands::CommandError database_failure(sqlite3* db) {
+  return commands::map_database_error(sqlite3_errmsg(db));
+}
+
+// Every row of the query, the scope bound to its one placeholder.
+std::expected<json, commands::CommandError> scoped_rows(sqlite3* db, std::string_view sql,
+                                                        std::string_view scope) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return std::unexpected(database_failure(db));
+  }
+  RawStatement stmt(raw);
+  sqlite3_bind_text(raw, 1, scope.data(), static_cast<int>(scope.size()), SQLITE_TRANSIENT);
+  json rows = json::array();
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    rows.push_back(db::row_to_json(raw));
+  }
+  if (rc != SQLITE_DONE) {
+    return std::unexpected(database_failure(db));
+  }
+  return rows;
+}
+
+std::expected<json, commands::CommandError> account_tables(sqlite3* db, std::string_view scope) {
+  json tables = json::object();
+  for (std::string_view table : kExportedTables) {
+    const db::OwnershipEntry* entry = db::find_ownership(table);
+    if (entry == nullptr || entry->kind != db::OwnershipKind::account) {
+      tables[std::string(table)] = json::array();
+      continue;
+    }
+    auto rows =
+        scoped_rows(db, fmt::format("SELECT * FROM {} WHERE {}", entry->table, entry->text), scope);
+    if (!rows) {
+      return std::unexpected(rows.error());
+    }
+    tables[std::string(table)] = std::move(*rows);
+  }
+  return tables;
+}
+
+std::string file_time(std::chrono::system_clock::time_point now) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  std::array<char, 32> text{};
+  std::size_t size = std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &utc);
+  return std::string(text.data(), size);
+}
+
+bool is_uuid(std::string_view id) {
+  if (id.size() != 36) {
+    return false;
+  }
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? id[i] != '-' : std::isxdigit(static_cast<unsigned char>(id[i])) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::expected<std::string, std::string> read_whole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return std::unexpected(std::generic_category().message(errno));
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    return std::unexpected(std::generic_category().message(errno));
+  }
+  return bytes;
+}
+
+std::string sha256_hex(std::string_view bytes) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+  unsigned int size = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr);
+  std::string hex;
+  for (unsigned int i = 0; i < size; ++i) {
+    hex += fmt::format("{:02x}", digest[i]);
+  }
+  return hex;
+}
+
+struct Original {
+  std::string id;
+  std::optional<std::string> filename;
+  std::string stored_path;
+  std::string content_hash;
+};
+
+struct Copying {
+  const fs::path& data_dir;
+  const fs::path& exports;
+  const std::string& base_name;
+  ExportResult& result;
+};
+
+json entry_for(const Original& original, std::string_view status, std::optional<std::string> file) {
+  return json{{"sourceId", original.id},
+              {"originalFilename", original.filename ? json(*original.filename) : json(nullptr)},
+              {"sha256", original.content_hash},
+              {"file", file ? json(*file) : json(nullptr)},
+              {"status", status}};
+}
+
+json not_copied(const Original& original, std::string_view status, std::string_view reason,
+                ExportResult& result) {
+  result.missing.push_back(original.filename.value_or(original.id) + ": " + std::string(reason));
+  return entry_for(original, status, std::nullopt);
+}
+
+std::expected<json, commands::CommandError> copy_original(const Original& original,
+                                                          Copying& copying) {
+  if (!is_uuid(original.id)) {
+    return not_copied(original, "fehlt", kIdNotUuid, copying.result);
+  }
+  db::ManagedFileOutcome checked =
+      db::resolve_managed_file(copying.data_dir, "sources", original.stored_path);
+  if (auto* refusal = std::get_if<db::ManagedFileRefused>(&checked)) {
+    return not_copied(original, "fehlt", refusal->reason, copying.result);
+  }
+  const auto* path = std::get_if<fs::path>(&checked);
+  if (path == nullptr) {
+    return not_copied(original, "fehlt", kOriginalAbsent, copying.result);
+  }
+  auto bytes = read_whole(*path);
+  if (!bytes) {
+    return not_copied(original, "fehlt", bytes.error(), copying.result);
+  }
+  if (sha256_hex(*bytes) != original.content_hash) {
+    return not_copied(original, "beschädigt", kOriginalChanged, copying.result);
+  }
+  std::string name = copying.base_name + "-dokument-" + original.id;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  if (auto written = base::replace_file(copying.exports / name, {data, bytes->size()}); !written) {
+    return std::unexpected(commands::new_command_error(written.error()));
+  }
+  ++copying.result.documents_exported;
+  return entry_for(original, "exportiert", name);
+}
+
+std::expected<std::vector<Original>, commands::CommandError> read_originals(
+    sqlite3* db, std::string_view scope) {
+  auto rows = scoped_rows(db, kOriginalsQuery, scope);
+  if (!rows) {
+    return std::unexpected(rows.error());
+  }
+  std::vector<Original> originals;
+  for (const json& row : *rows) {
+    const json& name = row["original_filename"];
+    originals.push_back({row["id"].get<std::string>(),
+                         name.is_string() ? std::optional(name.get<std::string>()) : std::nullopt,
+                         row["stored_path"].get<std::string>(),
+                         row["content_hash"].get<std::string>()});
+  }
+  return originals;
+}
+
+std::expected<json, commands::CommandError> copy_originals(sqlite3* db, std::string_view scope,
+                                                           Copying& copying) {
+  auto originals = read_originals(db, scope);
+  if (!originals) {
+    return std::unexpected(originals.error());
+  }
+  json documents = json::array();
+  for (const Original& original : *originals) {
+    auto entry = copy_original(original, copying);
+    if (!entry) {
+      return std::unexpected(entry.error());
+    }
+    documents.push_back(std::move(*entry));
+  }
+  return documents;
+}
+
+}  // namespace
+
+Json export_result_json(const ExportResult& result) {
+  return Json{{"path", result.path.string()},
+              {"complete", result.complete},
+              {"documentsExported", result.documents_exported},
+              {"missing", result.missing}};
+}
+
+std::expected<ExportResult, commands::CommandError> export_account_data(db::Pool& pool,
+                                                                        std::string_view scope,
+                                                                        const fs::path& data_dir) {
+  auto connection = pool.acquire();
+  if (!connection) {
+    return std::unexpected(commands::map_database_error(connection.error().message));
+  }
+  auto tables = account_tables(connection->get(), scope);
+  if (!tables) {
+    return std::unexpected(tables.error());
+  }
+  const auto now = std::chrono::system_clock::now();
+  json document{
+      {"exportedAt", base::format_utc(std::chrono::time_point_cast<std::chrono::nanoseconds>(now))},
+      {"format", "mirevast-export-v1"},
+      {"tables", std::move(*tables)}};
+  const fs::path exports = data_dir / "exports";
+  std::error_code ec;
+  fs::create_directories(exports, ec);
+  if (ec) {
+    return std::unexpected(commands::new_command_error(ec.message()));
+  }
+  const std::string base_name = account::account_export_prefix(scope) + file_time(now);
+  ExportResult result;
+  Copying copying{data_dir, exports, base_name, result};
+  auto documents = copy_originals(connection->get(), scope, copying);
+  if (!documents) {
+    return std::unexpected(documents.error());
+  }
+  result.complete = result.missing.empty();
+  document["documents"] = std::move(*documents);
+  document["complete"] = result.complete;
+  document["missing"] = result.missing;
+  std::string text;
+  try {
+    text = document.dump(2);
+  } catch (const json::exception& error) {  // text that is not UTF-8
+    return std::unexpected(commands::new_command_error(error.what()));
+  }
+  result.path = exports / (base_name + ".json");
+  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (auto written = base::replace_file(result.path, {data, text.size()}); !written) {
+    return std::unexpected(commands::new_command_error(written.error()));
+  }
+  return result;
+}
+
+}  // namespace mirevast::account

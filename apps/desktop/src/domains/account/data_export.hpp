@@ -1,0 +1,36 @@
+#pragma once
+// A readable copy of one account's data: a "mirevast-export-v1" JSON document with the
+// account's rows of 45 tables, and beside it a checked copy of every document original, all in
+// the data folder's "exports" under the account's export prefix.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.hpp"
+#include "commands/command_error.hpp"
+
+namespace mirevast::db {
+class Pool;
+}
+
+namespace mirevast::account {
+
+struct ExportResult {
+  std::filesystem::path path;  // the JSON document
+  bool complete = true;
+  std::int64_t documents_exported = 0;
+  std::vector<std::string> missing;
+};
+
+// {"path", "complete", "documentsExported", "missing"}
+Json export_result_json(const ExportResult& result);
+
+// An original that is missing, unreadable or changed is recorded, never a failure.
+std::expected<ExportResult, commands::CommandError> export_account_data(
+    db::Pool& pool, std::string_view scope, const std::filesystem::path& data_dir);
+
+}  // namespace mirevast::account

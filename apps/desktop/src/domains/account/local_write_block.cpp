@@ -1,0 +1,24 @@
+#include "domains/account/local_write_block.hpp"
+
+#include "db/pool.hpp"
+#include "domains/audit/audit_log.hpp"
+
+namespace mirevast::account {
+
+std::optional<commands::CommandError> block_local_business_write(
+    const std::shared_ptr<db::Pool>& pool, std::string_view domain, runtime::RuntimeMode mode) {
+  if (mode != runtime::RuntimeMode::production_cloud) {
+    return std::nullopt;
+  }
+  if (pool) {
+    if (auto connection = pool->acquire()) {
+      // The refusal stands whether or not it could be recorded.
+      (void)audit::insert_risk_audit_log(connection->get(), "local_business_write_blocked", domain,
+                                         std::nullopt, std::nullopt, audit::RiskLevel::high,
+                                         audit::AuditResult::denied, std::nullopt);
+    }
+  }
+  return commands::new_command_error(std::string(kCloudRequiredText));
+}
+
+}  // namespace mirevast::account

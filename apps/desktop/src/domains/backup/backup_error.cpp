@@ -1,0 +1,42 @@
+#include "domains/backup/backup_error.hpp"
+
+namespace mirevast::backup {
+
+std::string BackupError::text() const {
+  switch (kind) {
+    case Kind::database:
+      return "Datenbankfehler: " + detail;
+    case Kind::file:
+      return "Dateifehler: " + detail;
+    case Kind::encryption:
+      return "Verschlüsselung fehlgeschlagen";
+    case Kind::not_a_backup:
+      return "Diese Datei ist kein Mirevast-Backup oder ist beschädigt";
+    case Kind::wrong_password:
+      return "Falsches Passwort oder beschädigte Datei";
+    case Kind::damaged_database:
+      return "Die Datenbank in diesem Backup ist beschädigt und kann nicht wiederhergestellt "
+             "werden.";
+    case Kind::incompatible:
+      return "Dieses Backup stammt von einer anderen Mirevast-Version und kann mit dieser "
+             "Version nicht wiederhergestellt werden.";
+    case Kind::destination_refused:
+      return "Das Backup kann nicht im Datenordner von Mirevast gespeichert werden. Bitte wähle "
+             "einen anderen Ort.";
+  }
+  return {};
+}
+
+BackupError database_failure(std::string detail) {
+  return BackupError{BackupError::Kind::database, std::move(detail)};
+}
+
+BackupError file_failure(std::string detail) {
+  return BackupError{BackupError::Kind::file, std::move(detail)};
+}
+
+BackupError backup_failure(BackupError::Kind kind) {
+  return BackupError{kind, {}};
+}
+
+}  // namespace mirevast::backup

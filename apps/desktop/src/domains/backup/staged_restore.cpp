@@ -1,0 +1,187 @@
+#include "domains/backup/staged_restore.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include "base/replace_file.hpp"
+#include "db/encryption.hpp"
+#include "db/statement.hpp"
+#include "domains/backup/backup_file.hpp"
+#include "domains/backup/image_check.hpp"
+
+namespace mirevast::backup {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The companions of the replaced database go aside with it: a leftover rollback journal under
+// the live name would be rolled into the restored database.
+constexpr std::array<std::string_view, 3> kCompanionSuffixes = {"-journal", "-wal", "-shm"};
+
+std::string errno_text() {
+  return std::strerror(errno);
+}
+
+std::expected<WipedBytes, BackupError> read_whole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    return std::unexpected(file_failure(errno_text()));
+  }
+  WipedBytes bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    return std::unexpected(file_failure(errno_text()));
+  }
+  return bytes;
+}
+
+std::expected<void, BackupError> sync_file(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    const std::string failure = errno_text();
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    return std::unexpected(file_failure(failure));
+  }
+  ::close(fd);
+  return {};
+}
+
+// The staged copy must open under the device key and be whole before it may wait for a start.
+std::expected<void, BackupError> verify_staged(const fs::path& path, const db::cipher::Key& key) {
+  auto db = db::cipher::open(path, key, SQLITE_OPEN_READONLY);
+  if (!db) {
+    return std::unexpected(database_failure(db.error().message));
+  }
+  auto stmt = db::Statement::prepare(db->get(), "PRAGMA quick_check");
+  auto row = stmt ? stmt->step() : std::expected<bool, db::DbError>(false);
+  if (!row || !*row || stmt->column_text(0) != "ok") {
+    return std::unexpected(database_failure("the staged copy did not verify"));
+  }
+  return {};
+}
+
+// An encrypted copy of the image, complete on disk, under a name of its own.
+std::expected<void, BackupError> write_encrypted_copy(sqlite3* image, const fs::path& path,
+                                                      const db::cipher::Key& key) {
+  if (auto copied = db::cipher::vacuum_into(image, path, key); !copied) {
+    return std::unexpected(database_failure(copied.error().message));
+  }
+  if (auto synced = sync_file(path); !synced) {
+    return synced;
+  }
+  return verify_staged(path, key);
+}
+
+std::expected<void, BackupError> stage_image(sqlite3* image, const fs::path& data_dir,
+                                             const db::cipher::Key& key) {
+  std::error_code ec;
+  fs::create_directories(data_dir, ec);
+  if (ec) {
+    return std::unexpected(file_failure(ec.message()));
+  }
+  const fs::path partial = data_dir / (std::string(kPendingRestoreName) + ".partial");
+  fs::remove(partial, ec);
+  auto written = write_encrypted_copy(image, partial, key);
+  if (written && ::rename(partial.c_str(), (data_dir / kPendingRestoreName).c_str()) != 0) {
+    written = std::unexpected(file_failure(errno_text()));
+  }
+  if (!written) {
+    fs::remove(partial, ec);
+    return written;
+  }
+  base::sync_folder(data_dir);
+  return {};
+}
+
+std::string utc_stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+  return text;
+}
+
+std::expected<void, BackupError> move_file(const fs::path& from, const fs::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    return std::unexpected(file_failure(errno_text()));
+  }
+  return {};
+}
+
+// Moves the live database and its companions aside under one time stamp.
+std::expected<void, BackupError> move_live_aside(const fs::path& live) {
+  const std::string aside = live.string() + std::string(kPreRestoreInfix) + utc_stamp();
+  std::error_code ec;
+  if (fs::exists(live, ec)) {
+    if (auto moved = move_file(live, aside); !moved) {
+      return moved;
+    }
+  }
+  for (std::string_view suffix : kCompanionSuffixes) {
+    const fs::path companion = live.string() + std::string(suffix);
+    if (fs::exists(fs::symlink_status(companion, ec))) {
+      if (auto moved = move_file(companion, aside + std::string(suffix)); !moved) {
+        return moved;
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<void, BackupError> restore_from_backup(std::string_view passphrase,
+                                                     const fs::path& backup_path,
+                                                     const fs::path& data_dir,
+                                                     const db::cipher::Key& device_key) {
+  auto file = read_whole(backup_path);
+  if (!file) {
+    return std::unexpected(file.error());
+  }
+  auto plain = open_backup(file->view(), passphrase);
+  if (!plain) {
+    return std::unexpected(plain.error());
+  }
+  auto image = open_image(*plain);
+  if (!image) {
+    return std::unexpected(image.error());
+  }
+  if (auto fits = check_image(image->get()); !fits) {
+    return fits;
+  }
+  return stage_image(image->get(), data_dir, device_key);
+}
+
+bool has_pending_restore(const fs::path& data_dir) {
+  std::error_code ec;
+  return fs::exists(data_dir / kPendingRestoreName, ec);
+}
+
+std::expected<void, BackupError> apply_pending_restore(const fs::path& data_dir) {
+  if (!has_pending_restore(data_dir)) {
+    return {};
+  }
+  const fs::path live = data_dir / db::kDatabaseFileName;
+  if (auto aside = move_live_aside(live); !aside) {
+    return aside;
+  }
+  base::sync_folder(data_dir);
+  if (auto moved = move_file(data_dir / kPendingRestoreName, live); !moved) {
+    return moved;
+  }
+  base::sync_folder(data_dir);
+  return {};
+}
+
+}  // namespace mirevast::backup

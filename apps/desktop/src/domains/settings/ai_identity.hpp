@@ -1,0 +1,45 @@
+#pragma once
+// The assistant's identity as kept on this device: how it addresses the user, its own name,
+// the user's gender and its voice. There is no built-in assistant name.
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "base/record_form.hpp"
+#include "db/db_error.hpp"
+#include "db/settings_store.hpp"
+
+namespace mirevast::settings {
+
+struct AiIdentity {
+  std::string preferred_address;
+  std::string assistant_name;
+  std::string user_gender;  // "male", "female" or empty
+  std::string voice_id;     // "male_1", "male_2", "female_1", "female_2" or empty
+  bool setup_completed = false;
+  // The stored voice is no longer offered and must be chosen again. Derived, never stored.
+  bool voice_setup_required = false;
+
+  bool operator==(const AiIdentity&) const = default;
+};
+
+inline constexpr std::size_t kIdentityTextLimit = 32;
+
+// All six members required on input; a gender or voice outside the allowed values is taken
+// here and cleared by store_ai_identity.
+const base::RecordForm<AiIdentity>& ai_identity_form();
+
+std::expected<AiIdentity, db::DbError> load_ai_identity(sqlite3* db);
+
+// Stores the cleaned identity and answers it, with voice_setup_required false.
+std::expected<AiIdentity, db::DbError> store_ai_identity(sqlite3* db, const AiIdentity& identity);
+
+// Drops control and invisible formatting characters, shrinks runs of white space to one blank
+// with none at either end, and keeps the first `limit` characters.
+std::string normalize_identity_text(std::string_view text, std::size_t limit);
+
+}  // namespace mirevast::settings

@@ -1,0 +1,123 @@
+#include "domains/settings/provider_key_commands.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "commands/args.hpp"
+#include "commands/secret_args.hpp"
+#include "domains/settings/credentials.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::settings {
+
+namespace {
+
+constexpr auto kOwner = commands::Subsystem::core;
+
+std::string known_providers_text() {
+  std::string out;
+  for (std::string_view name : kKeyProviders) {
+    out += fmt::format("{}`{}`", out.empty() ? "" : ", ", name);
+  }
+  return out;
+}
+
+// "provider" as a text naming one of the key providers.
+commands::Arg<std::string> key_provider(const commands::Call& call) {
+  auto provider = commands::required_text(call, "provider");
+  if (!provider) {
+    return provider;
+  }
+  if (std::find(kKeyProviders.begin(), kKeyProviders.end(), *provider) == kKeyProviders.end()) {
+    return std::unexpected(commands::Failure::text(
+        commands::invalid_value_refusal(call.name, "provider",
+                                        fmt::format("unknown variant `{}`, expected one of {}",
+                                                    *provider, known_providers_text()))));
+  }
+  return provider;
+}
+
+// What every key command works on: the provider's name and the store.
+struct KeyTarget {
+  std::string provider;
+  platform::SecretStore* store = nullptr;
+};
+
+commands::Arg<KeyTarget> key_target(const commands::Call& call) {
+  auto provider = key_provider(call);
+  if (!provider) {
+    return std::unexpected(provider.error());
+  }
+  auto state = commands::require_state(call);
+  if (!state) {
+    return std::unexpected(state.error());
+  }
+  if (!(*state)->secrets) {
+    return std::unexpected(
+        commands::map_credential_error("no credential store in the application state"));
+  }
+  return KeyTarget{std::move(*provider), (*state)->secrets.get()};
+}
+
+Json status_json(const settings::ProviderKeyStatus& status) {
+  Json out = Json::object();
+  out["provider"] = status.provider;
+  out["configured"] = status.configured;
+  out["last4"] = status.last4 ? Json(*status.last4) : Json(nullptr);
+  return out;
+}
+
+Json status_of(const KeyTarget& target) {
+  return status_json(settings::provider_key_status(*target.store, target.provider));
+}
+
+commands::Outcome get_provider_status(commands::Call& call) {
+  auto target = key_target(call);
+  if (!target) {
+    return std::unexpected(target.error());
+  }
+  return status_of(*target);
+}
+
+commands::Outcome save_provider_api_key(commands::Call& call) {
+  // Out of the arguments first, so that no refusal below leaves the key behind in the call.
+  auto api_key = commands::take_secret_text(call, "apiKey");
+  auto target = key_target(call);
+  if (!target) {
+    return std::unexpected(target.error());
+  }
+  if (!api_key) {
+    return std::unexpected(api_key.error());
+  }
+  auto stored = settings::store_provider_api_key(*target->store, target->provider, *api_key);
+  api_key->wipe();
+  if (!stored) {
+    return std::unexpected(commands::map_credential_error(platform::describe(stored.error())));
+  }
+  return status_of(*target);
+}
+
+commands::Outcome delete_provider_api_key(commands::Call& call) {
+  auto target = key_target(call);
+  if (!target) {
+    return std::unexpected(target.error());
+  }
+  auto removed = settings::remove_provider_api_key(*target->store, target->provider);
+  if (!removed) {
+    return std::unexpected(commands::map_credential_error(platform::describe(removed.error())));
+  }
+  return status_of(*target);
+}
+
+}  // namespace
+
+void register_provider_key_commands(commands::CommandRegistry& registry) {
+  registry.add({"get_provider_status", commands::Kind::sync, kOwner, false, get_provider_status});
+  registry.add(
+      {"save_provider_api_key", commands::Kind::sync, kOwner, false, save_provider_api_key});
+  registry.add(
+      {"delete_provider_api_key", commands::Kind::sync, kOwner, false, delete_provider_api_key});
+}
+
+}  // namespace mirevast::settings

@@ -1,0 +1,12 @@
+#include "domains/trading/trading_commands.hpp"
+
+#include "domains/trading/orderflow_providers.hpp"
+
+namespace mirevast::trading {
+
+void register_trading_commands(commands::CommandRegistry& registry) {
+  registry.add({"list_orderflow_providers", commands::Kind::sync, commands::Subsystem::core, false,
+                [](commands::Call&) -> commands::Outcome { return orderflow_providers_json(); }});
+}
+
+}  // namespace mirevast::trading

@@ -1,0 +1,160 @@
+#include "domains/update/updater.hpp"
+
+#include <fstream>
+
+#include <sodium.h>
+
+#include <charconv>
+
+#include "domains/update/download_messages.hpp"
+#include "domains/update/minisign.hpp"
+#include "net/http_client.hpp"
+#include "runtime/build_info.hpp"
+
+namespace mirevast::update {
+
+namespace {
+
+constexpr std::string_view kFeedPath = "/updates/windows-x86_64/{{current_version}}";
+constexpr std::string_view kVersionPlaceholder = "{{current_version}}";
+
+// The feed's address and the package's may redirect, but only within their own host.
+net::HttpRequest get_request(std::string url) {
+  net::HttpRequest request;
+  request.url = std::move(url);
+  request.follow_redirects = true;
+  return request;
+}
+
+std::expected<UpdateOffer, std::string> read_offer(const std::string& body) {
+  Json answer = Json::parse(body, nullptr, false);
+  if (!answer.is_object() || !answer.contains("version") || !answer["version"].is_string() ||
+      !answer.contains("url") || !answer["url"].is_string()) {
+    return std::unexpected("the update feed answered no update description");
+  }
+  UpdateOffer offer{answer["version"].get<std::string>(), answer["url"].get<std::string>(), "",
+                    answer.value("notes", Json()), answer.value("pub_date", Json())};
+  if (answer.contains("signature") && answer["signature"].is_string()) {
+    offer.signature = answer["signature"].get<std::string>();
+  }
+  return offer;
+}
+
+std::optional<std::string> decoded_signature(const std::string& encoded) {
+  std::string out(encoded.size(), '\0');
+  std::size_t length = 0;
+  if (encoded.empty() || sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(),
+                                           encoded.data(), encoded.size(), nullptr, &length,
+                                           nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+    return std::nullopt;
+  }
+  out.resize(length);
+  return out;
+}
+
+std::optional<std::uint64_t> content_length(const net::HttpStream& response) {
+  auto text = response.header("Content-Length");
+  std::uint64_t length = 0;
+  if (!text ||
+      std::from_chars(text->data(), text->data() + text->size(), length).ec != std::errc()) {
+    return std::nullopt;
+  }
+  return length;
+}
+
+}  // namespace
+
+UpdaterConfig configured_updater() {
+  return {build_info::kApiBaseUrl, build_info::kUpdatePublicKey, build_info::kVersion};
+}
+
+std::string feed_path(std::string_view current_version) {
+  std::string path(kFeedPath);
+  return path.replace(path.find(kVersionPlaceholder), kVersionPlaceholder.size(), current_version);
+}
+
+std::expected<std::optional<UpdateOffer>, std::string> check_for_update(
+    const UpdaterConfig& config) {
+  std::string base = config.base_url;
+  if (!base.starts_with("http://") && !base.starts_with("https://")) {
+    return std::unexpected("updates are not configured in this build");
+  }
+  while (base.ends_with('/')) {
+    base.pop_back();
+  }
+  auto result =
+      net::general_http_client().send(get_request(base + feed_path(config.current_version)));
+  if (!result) {
+    return std::unexpected("the update feed could not be reached");
+  }
+  if (result->status == 204) {
+    return std::nullopt;
+  }
+  if (result->status != 200) {
+    return std::unexpected("the update feed answered status " + std::to_string(result->status));
+  }
+  auto offer = read_offer(result->body);
+  if (!offer) {
+    return std::unexpected(offer.error());
+  }
+  return std::optional<UpdateOffer>(std::move(*offer));
+}
+
+std::expected<VerifiedPackage, std::string> download_update(
+    const UpdaterConfig& config, const UpdateOffer& offer,
+    const std::function<void(const Json&)>& message) {
+  auto signature = decoded_signature(offer.signature);
+  if (!signature || config.public_key.empty()) {
+    return std::unexpected("the update carries no signature that could be checked");
+  }
+  if (!offer.url.starts_with("http://") && !offer.url.starts_with("https://")) {
+    return std::unexpected("the update's download address is not http or https");
+  }
+  auto response = net::general_http_client().open(get_request(offer.url));
+  if (!response || response->status() != 200) {
+    return std::unexpected("the update could not be downloaded");
+  }
+  message(download_started_message(content_length(*response)));
+  VerifiedPackage package;
+  while (true) {
+    auto chunk = response->next_chunk();
+    if (!chunk) {
+      return std::unexpected("the update could not be downloaded");
+    }
+    if (!*chunk) {
+      break;
+    }
+    package.bytes.append(**chunk);
+    message(download_progress_message((*chunk)->size()));
+  }
+  message(download_finished_message());
+  if (auto verified = verify_minisign(config.public_key, *signature, package.bytes); !verified) {
+    return std::unexpected(verified.error());
+  }
+  return package;
+}
+
+std::expected<void, std::string> install_update(const VerifiedPackage& package,
+                                                const std::filesystem::path& target) {
+  std::filesystem::path staged = target;
+  staged += ".update";
+  {
+    std::ofstream out(staged, std::ios::binary | std::ios::trunc);
+    out.write(package.bytes.data(), static_cast<std::streamsize>(package.bytes.size()));
+    if (!out.flush()) {
+      return std::unexpected("the update could not be written");
+    }
+  }
+  std::error_code ec;
+  std::filesystem::permissions(staged, std::filesystem::perms(0755), ec);
+  if (!ec) {
+    std::filesystem::rename(staged, target, ec);
+  }
+  if (ec) {
+    std::filesystem::remove(staged, ec);
+    return std::unexpected("the update could not be installed");
+  }
+  return {};
+}
+
+}  // namespace mirevast::update

@@ -1,0 +1,78 @@
+#include "logging/log_line.hpp"
+
+#include <fmt/format.h>
+
+#include <ctime>
+
+namespace mirevast::logging {
+
+namespace {
+
+std::string_view level_text(Level level) {
+  switch (level) {
+    case Level::trace:
+      return "TRACE";
+    case Level::debug:
+      return "DEBUG";
+    case Level::info:
+      return " INFO";
+    case Level::warn:
+      return " WARN";
+    case Level::error:
+      return "ERROR";
+  }
+  return "ERROR";
+}
+
+bool needs_quotes(std::string_view value) {
+  return value.find_first_of(" \t") != std::string_view::npos &&
+         value.find('"') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string format_utc_timestamp(std::chrono::system_clock::time_point time) {
+  using namespace std::chrono;
+  const auto seconds = floor<std::chrono::seconds>(time);
+  const auto micros = duration_cast<microseconds>(time - seconds).count();
+  const std::time_t whole = system_clock::to_time_t(seconds);
+  std::tm utc{};
+  gmtime_r(&whole, &utc);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:06}Z", utc.tm_year + 1900,
+                     utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, micros);
+}
+
+void append_field(std::string& line, const Field& field) {
+  line += field.name;
+  line += '=';
+  if (needs_quotes(field.value)) {
+    line += '"';
+    line += field.value;
+    line += '"';
+  } else {
+    line += field.value;
+  }
+}
+
+std::string format_log_line(std::chrono::system_clock::time_point time, Level level,
+                            std::string_view spans, std::string_view target,
+                            std::string_view message, std::span<const Field> fields) {
+  std::string line = format_utc_timestamp(time);
+  line += ' ';
+  line += level_text(level);
+  line += ' ';
+  if (!spans.empty()) {
+    line += spans;
+    line += ": ";
+  }
+  line += target;
+  line += ": ";
+  line += message;
+  for (const Field& field : fields) {
+    line += ' ';
+    append_field(line, field);
+  }
+  return line;
+}
+
+}  // namespace mirevast::logging

@@ -1,0 +1,133 @@
+#pragma once
+// The one HTTP client of the program and its packages. A client is a pool of connections and a
+// TLS session cache, safe to use from any thread at once. A request either returns its whole
+// answer (send) or returns as soon as the status and headers are in hand, its body then pulled
+// chunk by chunk by whoever holds the stream (open: model answers, downloads).
+//
+// Secrets travel in headers and bodies, so the client keeps them where the caller sent them:
+// redirects are not followed unless a request asks, and then only to the same scheme, host and
+// port; an address carrying user information ("http://a@b/") is refused, since what a reader
+// takes for the host is not always the host the request goes to.
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirevast::net {
+
+struct HttpHeader {
+  std::string name;
+  std::string value;  // an empty value is sent as an empty header
+};
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  std::vector<HttpHeader> headers;
+  std::string body;  // sent by every method but GET and HEAD
+  // A whole-request limit for this call; only takes effect when shorter than the client's.
+  std::optional<std::chrono::milliseconds> timeout;
+  // Follow 301, 302, 303, 307 and 308 answers to the same scheme, host and port; a redirect
+  // elsewhere fails the request.
+  bool follow_redirects = false;
+};
+
+enum class HttpErrorKind { connect, timeout, other };
+
+struct HttpError {
+  HttpErrorKind kind = HttpErrorKind::other;
+  std::string message;  // English, for the log; never holds a header value or the body
+};
+
+using HttpHeaders = std::vector<HttpHeader>;
+
+// The first header of that name, compared without regard to case.
+std::optional<std::string_view> find_header(const HttpHeaders& headers, std::string_view name);
+
+struct HttpResponse {
+  int status = 0;
+  HttpHeaders headers;  // of the final answer, in the order received
+  std::string body;
+
+  std::optional<std::string_view> header(std::string_view name) const {
+    return find_header(headers, name);
+  }
+};
+
+struct HttpTimeouts {
+  std::chrono::milliseconds connect{10'000};  // TCP and TLS
+  // From sending to the end of the answer's body; none for streams that may run long.
+  std::optional<std::chrono::milliseconds> total;
+  // Longest wait for the next byte while a reader waits; none: only the total limit counts.
+  std::optional<std::chrono::milliseconds> idle;
+
+  bool operator==(const HttpTimeouts&) const = default;
+};
+
+class Transfer;
+
+// An answer whose body is still arriving.
+class HttpStream {
+ public:
+  explicit HttpStream(std::unique_ptr<Transfer> transfer);
+  HttpStream(HttpStream&&) noexcept;
+  HttpStream& operator=(HttpStream&&) noexcept;
+  ~HttpStream();  // abandons the rest of the body
+
+  int status() const;
+  const HttpHeaders& headers() const;
+  std::optional<std::string_view> header(std::string_view name) const;
+
+  // The next piece of the body, valid until the next call; nullopt at its end. A transport
+  // failure is reported once; after it the body counts as ended.
+  std::expected<std::optional<std::string_view>, HttpError> next_chunk();
+
+  std::expected<std::string, HttpError> read_to_string();
+
+ private:
+  std::unique_ptr<Transfer> transfer_;
+};
+
+class ConnectionPool;
+
+class HttpClient {
+ public:
+  // A client with connections of its own.
+  explicit HttpClient(HttpTimeouts timeouts);
+
+  // Fails when no status arrives (refused or broken connection, a time-out), when the request
+  // cannot be sent as written (an unsafe header, method or address, refused before anything goes
+  // out), or when the body breaks off.
+  std::expected<HttpResponse, HttpError> send(const HttpRequest& request) const;
+  std::expected<HttpStream, HttpError> open(const HttpRequest& request) const;
+
+  HttpTimeouts timeouts() const { return timeouts_; }
+
+  // Handles are equal when they share one pool.
+  bool operator==(const HttpClient& other) const { return pool_ == other.pool_; }
+
+ private:
+  std::shared_ptr<ConnectionPool> pool_;
+  HttpTimeouts timeouts_;
+};
+
+// The process-wide clients, which differ only in how long a request may take. Each is built on
+// first use and lives as long as the process.
+// 10 s to connect, 180 s in all: the cloud chat stream, the agent's model calls, the API
+// service's health check.
+HttpClient long_http_client();
+// 10 s / 10 s: quick look-ups that must not hold the user up.
+HttpClient short_http_client();
+// 10 s / 60 s: every other outside call.
+HttpClient general_http_client();
+
+// Whether the host a request to `url` would reach is this machine: "localhost", an address in
+// 127.0.0.0/8 or ::1. An address with user information is never loopback.
+bool is_loopback_url(std::string_view url);
+
+}  // namespace mirevast::net

@@ -1,0 +1,364 @@
+#include "net/transfer.hpp"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+#include "net/url_parts.hpp"
+
+namespace mirevast::net {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kMaxRedirects = 10;
+
+HttpError refused(std::string message) {
+  return HttpError{HttpErrorKind::other, std::move(message)};
+}
+
+HttpErrorKind classify(CURLcode code) {
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpErrorKind::timeout;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_SSL_CONNECT_ERROR:
+      return HttpErrorKind::connect;
+    default:
+      return HttpErrorKind::other;
+  }
+}
+
+bool is_token_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+bool is_method(std::string_view method) {
+  return !method.empty() &&
+         std::ranges::all_of(method, [](char c) { return (c >= 'A' && c <= 'Z') || c == '-'; });
+}
+
+// libcurl sends header text as given, so a line break in a name or value could smuggle in
+// another header or a second request.
+bool is_sendable(const HttpHeader& header) {
+  const bool name_ok = !header.name.empty() && std::ranges::all_of(header.name, is_token_char);
+  const bool value_ok = std::ranges::none_of(
+      header.value, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+  return name_ok && value_ok;
+}
+
+// "Name;" is libcurl's way to send a header with an empty value ("Name:" would remove it).
+std::string header_line(const HttpHeader& header) {
+  if (header.value.empty()) {
+    return fmt::format("{};", header.name);
+  }
+  return fmt::format("{}: {}", header.name, header.value);
+}
+
+std::expected<UrlParts, HttpError> checked_address(std::string_view url) {
+  auto parts = parse_url(url);
+  if (!parts) {
+    return std::unexpected(refused("the address is not an absolute http or https address"));
+  }
+  if (parts->has_user_info) {
+    return std::unexpected(refused("an address with user information is refused"));
+  }
+  return *parts;
+}
+
+bool is_redirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+}  // namespace
+
+Transfer::Transfer(std::shared_ptr<ConnectionPool> pool, HttpTimeouts timeouts)
+    : pool_(std::move(pool)), timeouts_(timeouts) {}
+
+Transfer::~Transfer() {
+  end_leg();
+  if (multi_ != nullptr) {
+    pool_->release(multi_);
+  }
+}
+
+std::expected<void, HttpError> Transfer::start(const HttpRequest& request) {
+  if (!is_method(request.method)) {
+    return std::unexpected(refused("invalid request method"));
+  }
+  for (const HttpHeader& header : request.headers) {
+    if (!is_sendable(header)) {
+      // The value may be a key: it never goes into the text.
+      return std::unexpected(refused(fmt::format("invalid value for header {}", header.name)));
+    }
+  }
+  std::optional<milliseconds> total = timeouts_.total;
+  if (request.timeout && (!total || *request.timeout < *total)) {
+    total = request.timeout;
+  }
+  if (total) {
+    deadline_ = Clock::now() + *total;
+  }
+  request_headers_ = &request.headers;
+  multi_ = pool_->acquire();
+  if (multi_ == nullptr) {
+    return std::unexpected(refused("cannot start the request"));
+  }
+  Leg leg{request.method, request.url, request.body};
+  for (int hops = 0;; ++hops) {
+    if (auto begun = begin_leg(leg); !begun) {
+      return begun;
+    }
+    if (auto waited = pump_until(&Transfer::has_status); !waited) {
+      return waited;
+    }
+    if (!has_status()) {
+      failure_reported_ = true;
+      return std::unexpected(failure());
+    }
+    if (!request.follow_redirects || !is_redirect(status_)) {
+      return {};
+    }
+    auto next = next_leg(leg, hops);
+    if (!next) {
+      return std::unexpected(next.error());
+    }
+    if (!*next) {
+      return {};  // a redirect without a location is the answer
+    }
+    end_leg();
+    leg = std::move(**next);
+  }
+}
+
+std::expected<std::optional<Transfer::Leg>, HttpError> Transfer::next_leg(const Leg& leg,
+                                                                          int hops) const {
+  char* location = nullptr;
+  curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location);
+  if (location == nullptr) {
+    return std::nullopt;
+  }
+  if (hops + 1 > kMaxRedirects) {
+    return std::unexpected(refused("too many redirects"));
+  }
+  auto from = parse_url(leg.url);
+  auto to = checked_address(location);
+  if (!to) {
+    return std::unexpected(to.error());
+  }
+  if (!from || !same_origin(*from, *to)) {
+    return std::unexpected(refused("a redirect to another address is refused"));
+  }
+  Leg next{leg.method, location, leg.body};
+  // 303 always, and 301/302 after a POST, continue as GET without the body, as browsers do.
+  if ((status_ == 303 && leg.method != "HEAD") ||
+      ((status_ == 301 || status_ == 302) && leg.method == "POST")) {
+    next.method = "GET";
+    next.body.clear();
+  }
+  return next;
+}
+
+std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
+  if (auto address = checked_address(leg.url); !address) {
+    return std::unexpected(address.error());
+  }
+  for (const HttpHeader& header : *request_headers_) {
+    header_lines_ = curl_slist_append(header_lines_, header_line(header).c_str());
+  }
+  // libcurl 7.88 would hold back a body above 1 KiB for a second, waiting for 100-continue.
+  header_lines_ = curl_slist_append(header_lines_, "Expect:");
+  easy_ = curl_easy_init();
+  if (easy_ == nullptr || header_lines_ == nullptr) {
+    return std::unexpected(refused("cannot create a request"));
+  }
+  curl_easy_setopt(easy_, CURLOPT_SHARE, pool_->share());
+  curl_easy_setopt(easy_, CURLOPT_URL, leg.url.c_str());
+  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);  // required when many threads use curl
+  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
+  if (auto left = remaining_total()) {
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS,
+                     std::max<long>(1, static_cast<long>(left->count())));
+  }
+  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_buffer_.data());
+  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+  curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, header_lines_);
+  if (leg.method == "GET") {
+    curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+  } else if (leg.method == "HEAD") {
+    curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+  } else {
+    // Every other method sends its body, an empty one with Content-Length: 0.
+    request_body_ = leg.body;
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_body_.data());
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request_body_.size()));
+    if (leg.method != "POST") {
+      curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, leg.method.c_str());
+    }
+  }
+  if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+    return std::unexpected(refused("cannot start the request"));
+  }
+  attached_ = true;
+  return {};
+}
+
+void Transfer::end_leg() {
+  if (attached_) {
+    curl_multi_remove_handle(multi_, easy_);
+    attached_ = false;
+  }
+  if (easy_ != nullptr) {
+    curl_easy_cleanup(easy_);
+    easy_ = nullptr;
+  }
+  curl_slist_free_all(header_lines_);
+  header_lines_ = nullptr;
+  status_ = 0;
+  headers_.clear();
+  received_.clear();
+  finished_ = false;
+  result_ = CURLE_OK;
+  error_buffer_[0] = '\0';
+}
+
+std::expected<std::optional<std::string_view>, HttpError> Transfer::next_chunk() {
+  delivered_.clear();
+  if (!has_body() && !finished_) {
+    if (auto waited = pump_until(&Transfer::has_body); !waited) {
+      return std::unexpected(waited.error());
+    }
+  }
+  if (has_body()) {
+    std::swap(received_, delivered_);
+    return std::optional<std::string_view>(delivered_);
+  }
+  if (result_ != CURLE_OK && !failure_reported_) {
+    failure_reported_ = true;
+    return std::unexpected(failure());
+  }
+  return std::optional<std::string_view>();
+}
+
+std::optional<milliseconds> Transfer::remaining_total() const {
+  if (!deadline_) {
+    return std::nullopt;
+  }
+  return std::chrono::duration_cast<milliseconds>(*deadline_ - Clock::now());
+}
+
+std::expected<void, HttpError> Transfer::pump_until(bool (Transfer::*ready)() const) {
+  // Without an idle limit libcurl's own total limit ends a stalled request; the wait is only
+  // cut into slices then.
+  constexpr milliseconds kSlice(1000);
+  std::optional<Clock::time_point> idle_deadline;
+  if (timeouts_.idle) {
+    idle_deadline = Clock::now() + *timeouts_.idle;
+  }
+  while (true) {
+    const std::uint64_t seen_before = bytes_seen_;
+    int running = 0;
+    if (const CURLMcode code = curl_multi_perform(multi_, &running); code != CURLM_OK) {
+      return std::unexpected(refused(curl_multi_strerror(code)));
+    }
+    collect_finished();
+    if ((this->*ready)() || finished_) {
+      return {};
+    }
+    const auto now = Clock::now();
+    milliseconds wait = kSlice;
+    if (idle_deadline) {
+      if (bytes_seen_ != seen_before) {
+        idle_deadline = now + *timeouts_.idle;
+      } else if (now >= *idle_deadline) {
+        return std::unexpected(stop_idle());
+      }
+      wait = std::chrono::duration_cast<milliseconds>(*idle_deadline - now);
+    }
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::max<std::int64_t>(wait.count(), 1)),
+                    nullptr);
+  }
+}
+
+void Transfer::collect_finished() {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
+      finished_ = true;
+      result_ = message->data.result;
+    }
+  }
+}
+
+HttpError Transfer::stop_idle() {
+  if (attached_) {
+    curl_multi_remove_handle(multi_, easy_);
+    attached_ = false;
+  }
+  finished_ = true;
+  result_ = CURLE_OPERATION_TIMEDOUT;
+  failure_reported_ = true;
+  return HttpError{HttpErrorKind::timeout,
+                   fmt::format("no data received for {} ms", timeouts_.idle->count())};
+}
+
+HttpError Transfer::failure() const {
+  std::string message = curl_easy_strerror(result_);
+  if (error_buffer_[0] != '\0') {
+    message += ": ";
+    message += error_buffer_.data();
+  }
+  return HttpError{classify(result_), std::move(message)};
+}
+
+std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* transfer = static_cast<Transfer*>(self);
+  transfer->received_.append(data, size * count);
+  transfer->bytes_seen_ += size * count;
+  return size * count;
+}
+
+std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* transfer = static_cast<Transfer*>(self);
+  const std::string_view line(data, size * count);
+  transfer->bytes_seen_ += line.size();
+  if (line.starts_with("HTTP/")) {
+    transfer->headers_.clear();  // a new answer after a 100 Continue
+    return line.size();
+  }
+  // The blank line closes a header block; 1xx blocks come before the real one.
+  if (line == "\r\n" || line == "\n") {
+    long code = 0;
+    curl_easy_getinfo(transfer->easy_, CURLINFO_RESPONSE_CODE, &code);
+    if (code >= 200) {
+      transfer->status_ = static_cast<int>(code);
+    }
+    return line.size();
+  }
+  const auto colon = line.find(':');
+  if (colon != std::string_view::npos) {
+    transfer->headers_.push_back({trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1))});
+  }
+  return line.size();
+}
+
+}  // namespace mirevast::net

@@ -1,0 +1,42 @@
+#include "runtime/app_dirs.hpp"
+
+#include <cstdlib>
+
+namespace mirevast::runtime {
+
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path, else HOME joined with the
+// fallback. Relative values are ignored, as the base-directory rules ask.
+std::expected<std::filesystem::path, std::string> xdg_base(const char* variable,
+                                                           const char* home_fallback) {
+  if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
+    return std::filesystem::path(value);
+  }
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') {
+    return std::unexpected(
+        std::string("Der Benutzerordner ist unbekannt (HOME ist nicht gesetzt)."));
+  }
+  return std::filesystem::path(home) / home_fallback;
+}
+
+}  // namespace
+
+std::expected<std::filesystem::path, std::string> data_dir() {
+  auto base = xdg_base("XDG_DATA_HOME", ".local/share");
+  if (!base) {
+    return std::unexpected(base.error());
+  }
+  return *base / kAppIdentifier;
+}
+
+std::expected<std::filesystem::path, std::string> log_dir() {
+  auto base = xdg_base("XDG_STATE_HOME", ".local/state");
+  if (!base) {
+    return std::unexpected(base.error());
+  }
+  return *base / kAppIdentifier / "logs";
+}
+
+}  // namespace mirevast::runtime

@@ -1,0 +1,38 @@
+#pragma once
+// The one record of long-lived objects every command and background task shares. Built once by
+// the start-up; the parts that change after that sit behind a lock or an atomic.
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+#include "ai_diru/registry.hpp"
+#include "logging/logging.hpp"
+#include "runtime/events.hpp"
+
+namespace mirevast::platform {
+class SecretStore;
+}
+namespace mirevast::db {
+class Pool;
+}
+
+namespace mirevast::runtime {
+
+class TaskPool;
+
+struct AppState {
+  // Every storage function takes a connection from it for one statement or one transaction.
+  std::shared_ptr<db::Pool> pool;
+  std::filesystem::path data_dir;
+  // Exactly "ollama", "openai" and "anthropic"; none is contacted at start-up.
+  ai::ProviderRegistry providers;
+  std::shared_ptr<std::atomic<bool>> minimize_to_tray = std::make_shared<std::atomic<bool>>(true);
+  std::shared_ptr<EventSink> events;
+  TaskPool* tasks = nullptr;
+  // The operating system's credential store; every secret of the system lives there.
+  std::shared_ptr<platform::SecretStore> secrets;
+  logging::LogGuard log_guard;
+};
+
+}  // namespace mirevast::runtime

@@ -1,0 +1,16 @@
+#pragma once
+// Events from the back end to every window of the front end, by name.
+
+#include <string_view>
+
+#include "base/json.hpp"
+
+namespace mirevast::runtime {
+
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void emit(std::string_view name, const Json& payload) = 0;
+};
+
+}  // namespace mirevast::runtime

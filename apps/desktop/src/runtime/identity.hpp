@@ -1,0 +1,14 @@
+#pragma once
+// Who the program is: its identifier (the name of its folders, its session-bus name and its
+// credential scope all start with it), the product name people see, and the flag it starts
+// with when the session starts it.
+
+#include <string_view>
+
+namespace mirevast::runtime {
+
+inline constexpr std::string_view kAppIdentifier = "com.kelmaro.app";
+inline constexpr std::string_view kProductName = "Mirevast";
+inline constexpr std::string_view kMinimizedFlag = "--minimized";
+
+}  // namespace mirevast::runtime

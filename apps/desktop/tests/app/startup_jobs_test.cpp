@@ -1,0 +1,95 @@
+// The settings' start-up jobs on a pool over a migrated database file.
+
+#include "app/startup_jobs.hpp"
+
+#include <gtest/gtest.h>
+
+#include "cloud/project_check.hpp"
+#include "db/settings_store.hpp"
+#include "support/memory_secret_store.hpp"
+#include "support/test_cloud_config.hpp"
+#include "support/test_database.hpp"
+
+namespace mirevast::app {
+namespace {
+
+using mirevast::testing::migrated_template;
+using mirevast::testing::TestDatabase;
+
+const cloud::CloudConfig& kConfig = testing::kTestCloudConfig;
+using testing::kLiveProjectUrl;
+using testing::kRetiredProjectUrl;
+
+class StartupJobsTest : public ::testing::Test {
+ protected:
+  StartupJobsTest() {
+    auto opened = db::Pool::open(db.path(), std::nullopt);
+    EXPECT_TRUE(opened) << opened.error().message;
+    pool = opened.value_or(nullptr);
+  }
+  void put(std::string_view key, std::string_view value) {
+    ASSERT_TRUE(db::put_setting(db.handle(), key, value));
+  }
+  std::string cloud_rows() {
+    return db.text(
+        "SELECT group_concat(key || '=' || value, ' ') FROM "
+        "(SELECT key, value FROM settings WHERE key LIKE 'cloud_%' ORDER BY key)");
+  }
+
+  TestDatabase db{migrated_template()};
+  std::shared_ptr<db::Pool> pool;
+};
+
+TEST_F(StartupJobsTest, MinimizeToTrayIsTrueUnlessStoredOtherwise) {
+  EXPECT_TRUE(read_minimize_to_tray(*pool));
+  for (auto [text, flag] : {std::pair{"true", true}, std::pair{"false", false},
+                            std::pair{"False", false}, std::pair{"0", false}}) {
+    put("minimize_to_tray", text);
+    EXPECT_EQ(read_minimize_to_tray(*pool), flag) << text;
+  }
+}
+
+TEST_F(StartupJobsTest, AnUnreadableDatabaseReadsMinimizeToTrayAsTrue) {
+  put("minimize_to_tray", "false");
+  db.exec("DROP TABLE settings");
+  EXPECT_TRUE(read_minimize_to_tray(*pool));
+  EXPECT_FALSE(cloud::check_cloud_project(*pool, kConfig));
+}
+
+TEST_F(StartupJobsTest, AFreshInstallationHasNothingToMove) {
+  put("cloud_supabase_anon_key", "sb_publishable_other");
+  auto switched = cloud::check_cloud_project(*pool, kConfig);
+  ASSERT_TRUE(switched);
+  EXPECT_FALSE(*switched);
+  EXPECT_EQ(cloud_rows(), "cloud_supabase_anon_key=sb_publishable_other");
+}
+
+TEST_F(StartupJobsTest, ARetiredFunctionsAddressRewritesAllThreeOnce) {
+  put("cloud_enabled", "false");
+  put("cloud_supabase_url", kLiveProjectUrl);
+  put("cloud_functions_base_url", kRetiredProjectUrl + "/functions/v1");
+  auto switched = cloud::check_cloud_project(*pool, kConfig);
+  ASSERT_TRUE(switched && *switched);
+  EXPECT_EQ(cloud_rows(),
+            "cloud_enabled=false "
+            "cloud_functions_base_url=https://builtinprojectref0001.supabase.co/functions/v1 "
+            "cloud_supabase_anon_key=sb_publishable_built_in "
+            "cloud_supabase_url=https://builtinprojectref0001.supabase.co");
+  auto again = cloud::check_cloud_project(*pool, kConfig);
+  EXPECT_TRUE(again && !*again);
+}
+
+TEST_F(StartupJobsTest, TheStartUpJobClearsTheSessionOfTheRetiredProjectOnly) {
+  platform::MemorySecretStore secrets;
+  ASSERT_TRUE(secrets.set("cloud_session", platform::SecretText("{}")));
+  put("cloud_supabase_url", "https://otherprojectref00001.supabase.co");
+  run_cloud_project_check(*pool, secrets, kConfig);
+  EXPECT_EQ(secrets.entry_count(), 1U);
+
+  put("cloud_supabase_url", kRetiredProjectUrl);
+  run_cloud_project_check(*pool, secrets, kConfig);
+  EXPECT_EQ(secrets.entry_count(), 0U);
+}
+
+}  // namespace
+}  // namespace mirevast::app

@@ -1,0 +1,165 @@
+// Moving a plaintext database into the encrypted form: nothing is lost whatever step fails,
+// and the key is never remade for a database that already needs one.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "db/cipher/connection.hpp"
+#include "db/encryption.hpp"
+#include "db/open.hpp"
+#include "support/memory_secret_store.hpp"
+#include "support/temp_profile.hpp"
+
+namespace mirevast::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+void exec(sqlite3* db, const char* sql) {
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+}
+
+std::int64_t count_rows(sqlite3* db, const char* table) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    return -1;
+  }
+  std::int64_t n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+  sqlite3_finalize(stmt);
+  return n;
+}
+
+// A plaintext database as an older version left it, with stale companion files.
+void make_plaintext_fixture(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)");
+  exec(db, "CREATE TABLE tags(name TEXT)");
+  exec(db,
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<250) "
+       "INSERT INTO notes(body) SELECT 'Notiz ' || i FROM n");
+  exec(db, "INSERT INTO tags VALUES ('a'), ('b'), ('c')");
+  sqlite3_close(db);
+  std::ofstream(file.string() + "-wal") << "stale";
+  std::ofstream(file.string() + "-shm") << "stale";
+}
+
+class EncryptionMigrationTest : public ::testing::Test {
+ protected:
+  EncryptionMigrationTest() : dir(profile.root() / "Daten mit 'Hochkomma'") {
+    fs::create_directories(dir);
+  }
+  fs::path live() const { return dir / db::kDatabaseFileName; }
+  // Files an attempt makes; none may outlive it.
+  bool attempt_files_left() const {
+    for (const auto& name : names()) {
+      if (name.find(".migration-") != std::string::npos ||
+          name.find(".pre-encryption-") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      out.push_back(e.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::optional<db::cipher::Key> stored_key() {
+    auto key = store.get(db::kDatabaseKeyEntry);
+    return db::cipher::Key::parse("x'" + std::string((*key)->view()) + "'");
+  }
+
+  testing::TempProfile profile;
+  fs::path dir;
+  platform::MemorySecretStore store;
+};
+
+TEST_F(EncryptionMigrationTest, NothingToDoWithoutAPlainFile) {
+  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir));
+  EXPECT_TRUE(names().empty());
+  EXPECT_EQ(store.entry_count(), 0u);  // no key made for nothing
+
+  std::ofstream(live()) << "";
+  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir));
+  EXPECT_EQ(fs::file_size(live()), 0u);
+}
+
+TEST_F(EncryptionMigrationTest, EncryptsAndKeepsEveryRow) {
+  make_plaintext_fixture(live());
+  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir));
+
+  EXPECT_EQ(db::database_file_state(live()), db::DatabaseFileState::encrypted);
+  EXPECT_EQ(names(), std::vector<std::string>{"kelmaro.db"});
+  auto db = db::cipher::open(live(), stored_key());
+  ASSERT_TRUE(db);
+  EXPECT_EQ(count_rows(db->get(), "notes"), 250);
+  EXPECT_EQ(count_rows(db->get(), "tags"), 3);
+}
+
+TEST_F(EncryptionMigrationTest, EveryFailingSwapStepKeepsTheDataReadable) {
+  for (db::SwapStep step : {db::SwapStep::move_live_aside, db::SwapStep::move_copy_in}) {
+    make_plaintext_fixture(live());
+    auto result =
+        db::migrate_to_encrypted_database(store, dir, [step](db::SwapStep s) { return s == step; });
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, db::DbEncryptionError::Kind::file);
+    EXPECT_TRUE(result.error().text().starts_with("Dateifehler: "));
+    // The plaintext database is back in place, and nothing of the attempt is left.
+    EXPECT_EQ(db::database_file_state(live()), db::DatabaseFileState::plaintext);
+    EXPECT_FALSE(attempt_files_left());
+    auto db = db::cipher::open(live(), std::nullopt);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(count_rows(db->get(), "notes"), 250);
+    db.value().reset();
+    fs::remove(live());
+  }
+}
+
+TEST_F(EncryptionMigrationTest, PlaintextCopyLeftBehindIsSweptNextStart) {
+  make_plaintext_fixture(live());
+  ASSERT_TRUE(db::migrate_to_encrypted_database(
+      store, dir, [](db::SwapStep s) { return s == db::SwapStep::delete_moved_aside; }));
+  ASSERT_EQ(names().size(), 2u);  // the encrypted database and the moved-aside plaintext
+
+  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir));
+  EXPECT_EQ(names(), std::vector<std::string>{"kelmaro.db"});
+}
+
+TEST_F(EncryptionMigrationTest, UnavailableStoreLeavesThePlainFileAlone) {
+  make_plaintext_fixture(live());
+  store.set_available(false);
+  auto result = db::migrate_to_encrypted_database(store, dir);
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(result.error().text().starts_with("Schlüsselspeicher-Fehler: "));
+  EXPECT_EQ(db::database_file_state(live()), db::DatabaseFileState::plaintext);
+  EXPECT_FALSE(attempt_files_left());
+}
+
+TEST_F(EncryptionMigrationTest, NoNewKeyBesideAnEncryptedFile) {
+  make_plaintext_fixture(live());
+  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir));
+  ASSERT_TRUE(store.remove(db::kDatabaseKeyEntry));
+
+  auto key = db::load_or_create_database_key(store, live());
+  ASSERT_FALSE(key);
+  EXPECT_EQ(key.error().kind, db::DbEncryptionError::Kind::key_store);
+  EXPECT_EQ(store.entry_count(), 0u);
+}
+
+TEST(DatabaseKeyLiteral, AcceptsOnlyLowercaseHex) {
+  EXPECT_TRUE(db::database_key_literal(std::string(64, 'a')));
+  for (std::string bad : {std::string(63, 'a'), std::string(64, 'A'), std::string(64, 'g'),
+                          std::string(60, 'a') + "'; x"}) {
+    EXPECT_FALSE(db::database_key_literal(bad)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace mirevast::db

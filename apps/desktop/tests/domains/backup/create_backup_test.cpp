@@ -1,0 +1,198 @@
+// Backups of the live encrypted database: the passphrase rule, the file format read back by an
+// independent decoder, no plain copy anywhere, and a destination that is replaced whole.
+
+#include "domains/backup/create_backup.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_profile.hpp"
+
+#include <cstdio>
+
+#include "base/json.hpp"
+#include "domains/backup/backup_file.hpp"
+#include "support/live_database.hpp"
+
+namespace mirevast::backup {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::file_bytes;
+using testing::LiveDatabase;
+
+constexpr std::string_view kPassphrase = "korrekt Pferd 🐎";
+
+std::string run_decoder(const fs::path& backup, std::string_view passphrase, const fs::path& out) {
+  const std::string command =
+      "/usr/bin/python3 " MIREVAST_TEST_SOURCE_DIR "/domains/backup/backup_decode.py '" +
+      backup.string() + "' '" + std::string(passphrase) + "' '" + out.string() + "'";
+  return testing::shell_output(command);
+}
+
+// Other tests create and remove folders in the same temporary folder meanwhile, so a walk
+// step that fails skips on instead of ending the test.
+bool any_file_named(const fs::path& folder, std::string_view prefix) {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path().filename().string().starts_with(prefix)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class CreateBackupTest : public ::testing::Test {
+ protected:
+  CreateBackupTest() {
+    live.exec(
+        "INSERT INTO settings(key, value) VALUES ('backup_marker', 'Geheimer Vermerk 4711');"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<300) "
+        "INSERT INTO settings(key, value) SELECT 'filler_' || i, hex(randomblob(64)) FROM n;");
+    fs::create_directories(out_dir);
+  }
+  ~CreateBackupTest() override { fs::remove_all(out_dir); }
+
+  std::expected<void, commands::CommandError> make(std::string_view passphrase,
+                                                   const fs::path& dest) {
+    return create_backup(live.pool(), live.data_dir(), passphrase, dest);
+  }
+
+  LiveDatabase live;
+  fs::path out_dir = fs::temp_directory_path() / ("backup-out-" + std::to_string(getpid()));
+};
+
+TEST_F(CreateBackupTest, PassphraseNeedsEightCharactersNotBytes) {
+  struct Case {
+    std::string_view passphrase;
+    bool accepted;
+  } cases[] = {{"1234567", false}, {"12345678", true}, {"äöüß", false}, {"äöüßäöüß", true}};
+  for (const auto& c : cases) {
+    const fs::path dest = out_dir / "b.mrvsbak";
+    fs::remove(dest);
+    auto made = make(c.passphrase, dest);
+    EXPECT_EQ(made.has_value(), c.accepted) << c.passphrase;
+    EXPECT_EQ(fs::exists(dest), c.accepted) << c.passphrase;
+    if (!c.accepted) {
+      EXPECT_EQ(made.error().message, kPassphraseTooShort);
+      EXPECT_FALSE(made.error().code);
+    }
+  }
+}
+
+TEST_F(CreateBackupTest, TheDecoderOpensAWholeSealedDatabase) {
+  const fs::path dest = out_dir / "neu" / "tiefer" / "sicherung.bin";
+  ASSERT_TRUE(make(kPassphrase, dest));
+  const std::string bytes = file_bytes(dest);
+  ASSERT_TRUE(bytes.starts_with("MRVSBAK1"));
+  EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos);
+  EXPECT_EQ(bytes.find("Geheimer Vermerk"), std::string::npos);
+
+  const Json decoded = Json::parse(run_decoder(dest, kPassphrase, out_dir / "plain.db"));
+  EXPECT_EQ(decoded["plain_size"].get<std::size_t>() + 52, bytes.size());
+  EXPECT_EQ(decoded["integrity"], "ok");
+  EXPECT_EQ(decoded["counts"]["settings"], live.integer("SELECT COUNT(*) FROM settings"));
+  EXPECT_EQ(decoded["counts"]["schema_migrations"],
+            live.integer("SELECT COUNT(*) FROM schema_migrations"));
+  // The audit entry is written after the file, so the copy does not hold it yet.
+  EXPECT_EQ(live.integer("SELECT COUNT(*) FROM audit_logs WHERE action = 'backup_created' AND "
+                         "entity_type = 'account' AND entity_id IS NULL AND details_json IS NULL"),
+            1);
+}
+
+TEST_F(CreateBackupTest, NoPlainCopyIsLeftAnywhere) {
+  ASSERT_TRUE(make(kPassphrase, out_dir / "b.bin"));
+  EXPECT_FALSE(any_file_named(fs::temp_directory_path(), "mirevast-backup-"));
+  for (const auto& entry : fs::recursive_directory_iterator(live.data_dir())) {
+    EXPECT_EQ(file_bytes(entry.path()).find("Geheimer Vermerk"), std::string::npos) << entry.path();
+  }
+  for (const auto& entry : fs::directory_iterator(out_dir)) {
+    EXPECT_EQ(entry.path().filename(), "b.bin");  // no partial file beside it
+  }
+}
+
+TEST_F(CreateBackupTest, TwoBackupsShareNoSaltNonceOrCiphertext) {
+  ASSERT_TRUE(make(kPassphrase, out_dir / "a.bin"));
+  ASSERT_TRUE(make(kPassphrase, out_dir / "b.bin"));
+  const std::string a = file_bytes(out_dir / "a.bin");
+  const std::string b = file_bytes(out_dir / "b.bin");
+  EXPECT_NE(a.substr(8, 16), b.substr(8, 16));
+  EXPECT_NE(a.substr(24, 12), b.substr(24, 12));
+  EXPECT_NE(a.substr(36, 64), b.substr(36, 64));
+}
+
+TEST_F(CreateBackupTest, AnExistingDestinationIsReplacedWhole) {
+  const fs::path dest = out_dir / "b.bin";
+  testing::write_bytes(dest, "alte Sicherung");
+  ASSERT_TRUE(make(kPassphrase, dest));
+  EXPECT_TRUE(file_bytes(dest).starts_with("MRVSBAK1"));
+}
+
+TEST_F(CreateBackupTest, AFailedWriteLeavesNothingBeside) {
+  const fs::path dest = out_dir / "ordner";
+  fs::create_directories(dest / "inhalt");
+  auto made = make(kPassphrase, dest);
+  ASSERT_FALSE(made);
+  EXPECT_TRUE(made.error().message.starts_with("Dateifehler: ")) << made.error().message;
+  EXPECT_TRUE(fs::exists(dest / "inhalt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(CreateBackupTest, DestinationsInsideTheDataFolderAreRefused) {
+  const std::string before = file_bytes(live.file());
+  for (const fs::path& dest :
+       {live.file(), live.data_dir() / "exports" / "b.bin",
+        live.data_dir() / ".." / live.data_dir().filename() / "kelmaro.db-journal"}) {
+    auto made = make(kPassphrase, dest);
+    ASSERT_FALSE(made) << dest;
+    EXPECT_TRUE(made.error().message.starts_with("Das Backup kann nicht im Datenordner"));
+  }
+  EXPECT_EQ(file_bytes(live.file()), before);
+  EXPECT_FALSE(fs::exists(live.data_dir() / "exports"));
+}
+
+TEST(BackupFile, OpensOnlyWithTheRightPassphraseAndWholeBytes) {
+  const std::string plain = std::string("SQLite format 3\0", 16) + std::string(500, 'x');
+  const std::span<const std::uint8_t> plain_bytes(
+      reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size());
+  auto sealed = seal_backup(plain_bytes, "richtiges Passwort");
+  ASSERT_TRUE(sealed);
+  ASSERT_EQ(sealed->size(), plain.size() + 52);
+  auto opened = open_backup(*sealed, "richtiges Passwort");
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(std::equal(plain_bytes.begin(), plain_bytes.end(), opened->data()));
+
+  auto flipped = *sealed;
+  flipped[100] ^= 1;
+  using Kind = BackupError::Kind;
+  struct Case {
+    std::vector<std::uint8_t> file;
+    std::string_view passphrase;
+    Kind kind;
+  } cases[] = {
+      {*sealed, "falsches Passwort", Kind::wrong_password},
+      {flipped, "richtiges Passwort", Kind::wrong_password},
+      {std::vector<std::uint8_t>(sealed->begin(), sealed->begin() + 35), "richtiges Passwort",
+       Kind::not_a_backup},
+      {std::vector<std::uint8_t>(sealed->begin(), sealed->begin() + 36), "richtiges Passwort",
+       Kind::wrong_password},
+      {std::vector<std::uint8_t>(sealed->begin(), sealed->begin() + 40), "richtiges Passwort",
+       Kind::wrong_password},
+      {std::vector<std::uint8_t>(200, 'M'), "richtiges Passwort", Kind::not_a_backup},
+  };
+  for (const auto& c : cases) {
+    auto result = open_backup(c.file, c.passphrase);
+    ASSERT_FALSE(result) << c.file.size();
+    EXPECT_EQ(result.error().kind, c.kind) << c.file.size();
+  }
+
+  const std::string not_sqlite(100, 'z');
+  auto sealed_other = seal_backup(
+      {reinterpret_cast<const std::uint8_t*>(not_sqlite.data()), not_sqlite.size()}, "pw");
+  auto other = open_backup(*sealed_other, "pw");
+  ASSERT_FALSE(other);
+  EXPECT_EQ(other.error().text(), "Diese Datei ist kein Mirevast-Backup oder ist beschädigt");
+}
+
+}  // namespace
+}  // namespace mirevast::backup

@@ -1,0 +1,109 @@
+// The general and provider settings commands, dispatched as tasks on a pool over a migrated
+// database file.
+
+#include <gtest/gtest.h>
+
+#include "db/pool.hpp"
+#include "support/command_harness.hpp"
+#include "support/test_database.hpp"
+
+namespace mirevast::settings {
+namespace {
+
+using testing::migrated_template;
+using testing::TestDatabase;
+
+constexpr std::string_view kDatabaseFailure =
+    R"({"message":"Datenbankfehler. Bitte versuche es erneut."})";
+
+class SettingsCommandsTest : public ::testing::Test {
+ protected:
+  SettingsCommandsTest() {
+    auto opened = db::Pool::open(db.path(), std::nullopt);
+    EXPECT_TRUE(opened) << opened.error().message;
+    state.pool = opened.value_or(nullptr);
+  }
+
+  // The answer's JSON text, or the failure's (a plain text stays unquoted).
+  std::string call(std::string_view name, Json args = Json::object()) {
+    return commands.text(name, std::move(args));
+  }
+
+  std::string settings_rows() {
+    return db.text(
+        "SELECT coalesce(group_concat(key || '=' || value, ' '), '') FROM (SELECT * FROM settings "
+        "WHERE key NOT LIKE 'tts_%' ORDER BY key)");
+  }
+
+  TestDatabase db{migrated_template()};
+  testing::CommandHarness commands;
+  runtime::AppState& state = commands.state();
+};
+
+TEST_F(SettingsCommandsTest, AreAsynchronousCommandsOfTheSettingsSubsystem) {
+  for (std::string_view name : {"get_general_settings", "save_general_settings",
+                                "get_provider_settings", "save_provider_settings"}) {
+    const commands::CommandSpec* spec = commands.registry().find(name);
+    ASSERT_NE(spec, nullptr) << name;
+    EXPECT_EQ(spec->kind, commands::Kind::async);
+    EXPECT_EQ(spec->owner, commands::Subsystem::settings);
+  }
+}
+
+TEST_F(SettingsCommandsTest, AnEmptyTableAnswersTheDefaults) {
+  EXPECT_EQ(call("get_general_settings"),
+            R"({"startWithWindows":false,"minimizeToTray":true,"language":"de"})");
+  EXPECT_EQ(call("get_provider_settings"),
+            R"({"activeProvider":"ollama","ollamaModel":"llama3.1"})");
+}
+
+TEST_F(SettingsCommandsTest, SavingGeneralSettingsStoresThemAndSetsTheCloseFlag) {
+  Json settings = {{"startWithWindows", true}, {"minimizeToTray", false}, {"language", "xx"}};
+  EXPECT_EQ(call("save_general_settings", {{"settings", settings}}), "null");
+  EXPECT_FALSE(state.minimize_to_tray->load());
+  EXPECT_EQ(settings_rows(), "language=xx minimize_to_tray=false");
+  EXPECT_EQ(call("get_general_settings"),
+            R"({"startWithWindows":false,"minimizeToTray":false,"language":"xx"})");
+}
+
+TEST_F(SettingsCommandsTest, ARefusedArgumentWritesNothing) {
+  const std::string before = settings_rows();
+  EXPECT_EQ(call("save_provider_settings", {{"settings", {{"activeProvider", "openai"}}}}),
+            "invalid args `settings` for command `save_provider_settings`: missing field "
+            "`ollamaModel`");
+  EXPECT_EQ(call("save_provider_settings"),
+            "invalid args `settings` for command `save_provider_settings`: command "
+            "save_provider_settings missing required key settings");
+  EXPECT_EQ(call("save_general_settings",
+                 {{"settings", {{"startWithWindows", false}, {"minimizeToTray", false}}}}),
+            "invalid args `settings` for command `save_general_settings`: missing field "
+            "`language`");
+  EXPECT_EQ(settings_rows(), before);
+  EXPECT_TRUE(state.minimize_to_tray->load());
+}
+
+TEST_F(SettingsCommandsTest, ProviderSettingsAreStoredAsGiven) {
+  Json settings = {{"activeProvider", "mistral"}, {"ollamaModel", ""}, {"extra", 1}};
+  EXPECT_EQ(call("save_provider_settings", {{"settings", settings}}), "null");
+  EXPECT_EQ(call("get_provider_settings"), R"({"activeProvider":"mistral","ollamaModel":""})");
+  EXPECT_EQ(call("save_provider_settings", {{"settings", Json::array({"openai", "llama3.2"})}}),
+            "null");
+  EXPECT_EQ(settings_rows(), "active_provider=openai ollama_model=llama3.2");
+}
+
+TEST_F(SettingsCommandsTest, AFailedSaveChangesNeitherTheTableNorTheCloseFlag) {
+  db.exec(
+      "CREATE TRIGGER refuse_language BEFORE INSERT ON settings WHEN NEW.key = 'language' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  Json settings = {{"startWithWindows", false}, {"minimizeToTray", false}, {"language", "en"}};
+  EXPECT_EQ(call("save_general_settings", {{"settings", settings}}), kDatabaseFailure);
+  EXPECT_TRUE(state.minimize_to_tray->load());
+  EXPECT_EQ(settings_rows(), "");
+
+  db.exec("DROP TABLE settings");
+  EXPECT_EQ(call("get_general_settings"), kDatabaseFailure);
+  EXPECT_EQ(call("get_provider_settings"), kDatabaseFailure);
+}
+
+}  // namespace
+}  // namespace mirevast::settings

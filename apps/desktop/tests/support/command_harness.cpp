@@ -1,0 +1,52 @@
+#include "support/command_harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "commands/all_commands.hpp"
+
+namespace mirevast::testing {
+
+CommandHarness::CommandHarness() {
+  commands::register_all_commands(registry_);
+}
+
+commands::Outcome CommandHarness::outcome(std::string_view name, Json args) {
+  std::promise<commands::Outcome> answer;
+  auto answered = answer.get_future();
+  const bool handled = commands::dispatch_command(
+      registry_, tasks_, commands::Call{name, std::move(args), &state_, nullptr},
+      [&answer](commands::Outcome outcome) { answer.set_value(std::move(outcome)); });
+  if (!handled) {
+    ADD_FAILURE() << name << " is not a command";
+    return commands::refusal("not a command");
+  }
+  return answered.get();
+}
+
+Json CommandHarness::call(std::string_view name, Json args) {
+  commands::Outcome answer = outcome(name, std::move(args));
+  return answer ? *answer : answer.error().value;
+}
+
+std::string CommandHarness::text(std::string_view name, Json args) {
+  commands::Outcome answer = outcome(name, std::move(args));
+  if (answer) {
+    return answer->dump();
+  }
+  const Json& failure = answer.error().value;
+  return failure.is_string() ? failure.get<std::string>() : failure.dump();
+}
+
+std::optional<commands::Outcome> CommandHarness::answered_during_dispatch(std::string_view name,
+                                                                          Json args) {
+  std::optional<commands::Outcome> answer;
+  const bool handled = commands::dispatch_command(
+      registry_, tasks_, commands::Call{name, std::move(args), &state_, nullptr},
+      [&answer](commands::Outcome outcome) { answer = std::move(outcome); });
+  EXPECT_TRUE(handled) << name;
+  return answer;
+}
+
+}  // namespace mirevast::testing
