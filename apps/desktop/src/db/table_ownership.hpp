@@ -20,6 +20,9 @@ namespace mirevast::db {
 // binding it to a condition selects exactly that table's quarantined rows.
 inline constexpr std::string_view kUnattributedScope = "unattributed";
 
+// The one local organisation row that every business row's organization_id holds.
+inline constexpr std::int64_t kDefaultOrganizationId = 1;
+
 enum class OwnershipKind { account, device };
 
 struct OwnershipEntry {

@@ -1,6 +1,7 @@
 #include "domains/account/local_organization.hpp"
 
 #include "db/statement.hpp"
+#include "db/table_ownership.hpp"
 
 namespace mirevast::account {
 
@@ -19,7 +20,7 @@ std::expected<Organization, db::DbError> get_organization(sqlite3* db) {
   if (!stmt) {
     return std::unexpected(stmt.error());
   }
-  stmt->bind_int64(1, kDefaultOrganizationId);
+  stmt->bind_int64(1, db::kDefaultOrganizationId);
   auto row = stmt->step();
   if (!row) {
     return std::unexpected(row.error());
@@ -36,7 +37,7 @@ std::expected<Organization, db::DbError> rename_organization(sqlite3* db, std::s
   if (!stmt) {
     return std::unexpected(stmt.error());
   }
-  stmt->bind_text(1, name).bind_int64(2, kDefaultOrganizationId);
+  stmt->bind_text(1, name).bind_int64(2, db::kDefaultOrganizationId);
   if (auto done = stmt->run(); !done) {
     return std::unexpected(done.error());
   }

@@ -14,8 +14,6 @@
 
 namespace mirevast::account {
 
-inline constexpr std::int64_t kDefaultOrganizationId = 1;
-
 struct Organization {
   std::int64_t id = 0;
   std::string name;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "db/statement.hpp"
-#include "domains/account/local_organization.hpp"
+#include "db/table_ownership.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::audit {
@@ -37,7 +37,7 @@ std::expected<void, db::DbError> insert_entry(sqlite3* db, std::string_view acti
   if (!stmt) {
     return std::unexpected(stmt.error());
   }
-  stmt->bind_int64(1, account::kDefaultOrganizationId)
+  stmt->bind_int64(1, db::kDefaultOrganizationId)
       .bind_text(2, action)
       .bind_text(3, entity_type)
       .bind_optional_int64(4, entity_id)
@@ -142,7 +142,7 @@ std::expected<std::vector<AuditLogEntry>, db::DbError> list_audit_logs(sqlite3* 
   if (!stmt) {
     return std::unexpected(stmt.error());
   }
-  stmt->bind_int64(1, account::kDefaultOrganizationId).bind_int64(2, limit);
+  stmt->bind_int64(1, db::kDefaultOrganizationId).bind_int64(2, limit);
   std::vector<AuditLogEntry> entries;
   for (;;) {
     auto row = stmt->step();

@@ -1,0 +1,2 @@
+// Wrong: the bottom layer includes another layer.
+#include "logging/log.hpp"

@@ -1,0 +1,2 @@
+// Wrong: the engine reaches up into a domain.
+#include "domains/chat/title.hpp"

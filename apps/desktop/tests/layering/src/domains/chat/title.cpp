@@ -1,0 +1,3 @@
+#include "db/pool.hpp"
+#include "logging/log.hpp"
+#include "domains/chat/title.hpp"

@@ -1,0 +1,4 @@
+// Allowed: a listed domain edge, a lower layer, the own domain.
+#include "domains/chat/title.hpp"
+#include "domains/notes/notes.hpp"
+#include "base/text.hpp"

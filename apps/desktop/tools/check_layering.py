@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Checks the include direction of the sources against the tables of src/README.md.
+
+Usage: check_layering.py <src folder> [<package folder> ...]
+
+Every `#include "…"` of a file under the source folder or a package is resolved to a layer;
+an edge that the README's `layers` and `domains` blocks do not allow is printed, one per line,
+  <file>: includes "<path>" (<from> -> <to>)
+and the exit status is 1. An include that resolves to no known place is reported the same way.
+Files at the top of the source folder (the process entry) are not checked.
+"""
+
+import pathlib
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".inc", ".in"}
+# The one file that knows every domain: it fills the command table.
+REACHES_UP = {"commands/all_commands.cpp"}
+
+
+def read_block(readme, name):
+    match = re.search(r"```" + name + r"\n(.*?)```", readme, re.DOTALL)
+    if not match:
+        sys.exit(f"README.md has no ```{name} block")
+    rules = {}
+    for line in match.group(1).splitlines():
+        words = line.split()
+        if words:
+            rules[words[0]] = set(words[1:])
+    return rules
+
+
+def general(layer):
+    return "domains" if layer.startswith("domains/") else layer
+
+
+class Rules:
+    def __init__(self, readme):
+        self.layers = read_block(readme, "layers")
+        self.domains = read_block(readme, "domains")
+
+    def layer_of(self, path):
+        """The layer of a path under the source folder ("db", "domains/chat"), or None."""
+        parts = path.split("/")
+        if len(parts) < 2 or (parts[0] == "domains" and len(parts) < 3):
+            return None
+        layer = "domains/" + parts[1] if parts[0] == "domains" else parts[0]
+        return layer if general(layer) in self.layers else None
+
+    def allows(self, source, target):
+        if source == target:
+            return True
+        if source.startswith("domains/") and target.startswith("domains/"):
+            own, wanted = source.split("/", 1)[1], target.split("/", 1)[1]
+            return wanted in self.domains.get(own, set()) | self.domains.get("*", set())
+        return general(target) in self.layers.get(general(source), set())
+
+
+def sources(root):
+    for file in sorted(root.rglob("*")):
+        if file.is_file() and file.suffix in SOURCE_SUFFIXES:
+            yield file
+
+
+def includes(file):
+    return INCLUDE.findall(file.read_text(encoding="utf-8", errors="replace"))
+
+
+def check_src(src, rules):
+    problems = []
+    for file in sources(src):
+        relative = file.relative_to(src).as_posix()
+        source = rules.layer_of(relative)
+        if source is None or relative in REACHES_UP:
+            continue
+        for include in includes(file):
+            target = rules.layer_of(include)
+            if target is None or not rules.allows(source, target):
+                problems.append(f'{relative}: includes "{include}" ({source} -> {target})')
+    return problems
+
+
+def check_package(package, rules):
+    """A package is one layer, named like its folder; its own headers sit under include/<name>/
+    or beside its sources."""
+    name = package.name.replace("-", "_")
+    problems = []
+    for file in sources(package):
+        relative = f"{package.name}/{file.relative_to(package).as_posix()}"
+        if "/tests/" in f"/{relative}":
+            continue
+        for include in includes(file):
+            own = (include.startswith(name + "/") or (package / "src" / include).exists()
+                   or (file.parent / include).exists())
+            target = name if own else rules.layer_of(include)
+            if target is None or not rules.allows(name, target):
+                problems.append(f'{relative}: includes "{include}" ({name} -> {target})')
+    return problems
+
+
+def main(argv):
+    if len(argv) < 2:
+        sys.exit(__doc__)
+    src = pathlib.Path(argv[1])
+    rules = Rules((src / "README.md").read_text(encoding="utf-8"))
+    problems = check_src(src, rules)
+    for package in argv[2:]:
+        problems += check_package(pathlib.Path(package), rules)
+    for problem in problems:
+        print(problem)
+    print(f"{len(problems)} include(s) against the layering")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
