@@ -12,8 +12,9 @@
 #include <vector>
 
 #include <brotli/encode.h>
-#include <openssl/evp.h>
 #include <openssl/sha.h>
+
+#include "base/base64.hpp"
 
 namespace {
 
@@ -64,11 +65,9 @@ std::optional<std::string> compress(const std::string& bytes) {
 
 // "'sha256-<standard base64 with padding>'", the form a script-src source takes.
 std::string digest_source(const std::string& bytes) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
+  std::uint8_t digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-  unsigned char base64[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
-  int length = EVP_EncodeBlock(base64, digest, SHA256_DIGEST_LENGTH);
-  return "'sha256-" + std::string(reinterpret_cast<char*>(base64), length) + "'";
+  return "'sha256-" + mirevast::base::base64_encode(digest) + "'";
 }
 
 // The bodies of <script> elements without a src attribute.

@@ -24,7 +24,7 @@ void migrate_to_encryption(platform::SecretStore& secrets, const std::filesystem
     logging::warn(kTarget,
                   "database encryption-at-rest migration did not complete, continuing on the "
                   "existing plaintext database: " +
-                      migrated.error().text());
+                      describe(migrated.error()));
   }
 }
 
@@ -61,7 +61,7 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool
                                                                const std::filesystem::path& dir) {
   // Staged restore: replaces the live file before anything migrates or opens it.
   if (auto restored = backup::apply_pending_restore(dir); !restored) {
-    return std::unexpected("Wiederherstellung fehlgeschlagen: " + restored.error().text());
+    return std::unexpected("Wiederherstellung fehlgeschlagen: " + describe(restored.error()));
   }
   tasks.run_and_wait([&] { migrate_to_encryption(secrets, dir); });
   auto pool = tasks.run_and_wait([&] { return db::open_database(secrets, dir); });

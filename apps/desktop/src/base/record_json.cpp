@@ -77,6 +77,13 @@ JsonRead<float> read_json_float(const Json& value) {
   return static_cast<float>(value.get<double>());
 }
 
+JsonRead<double> read_json_double(const Json& value) {
+  if (!value.is_number()) {
+    return std::unexpected(invalid_type_description(value, "f64"));
+  }
+  return value.get<double>();
+}
+
 JsonRead<std::int64_t> read_json_int64(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto whole = value.get<std::uint64_t>();

@@ -24,6 +24,8 @@ JsonRead<std::string> read_json_text(const Json& value);
 JsonRead<std::optional<std::string>> read_json_optional_text(const Json& value);
 // Any JSON number, held as the nearest float; no range is checked.
 JsonRead<float> read_json_float(const Json& value);
+// Any JSON number, as a double.
+JsonRead<double> read_json_double(const Json& value);
 // A whole number within the 64-bit range; a fraction is refused.
 JsonRead<std::int64_t> read_json_int64(const Json& value);
 // The position of the wire name in `names`, compared exactly.

@@ -13,10 +13,6 @@ namespace mirevast::base {
 
 namespace {
 
-// Generous for the short texts these patterns see, small enough to stop pathological input.
-constexpr std::uint32_t kMatchLimit = 5'000'000;
-constexpr std::uint32_t kDepthLimit = 100'000;
-
 struct MatchDataDeleter {
   void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
 };
@@ -32,7 +28,8 @@ struct MatchDataDeleter {
 
 }  // namespace
 
-RegexPattern::RegexPattern(std::string_view pattern, std::uint32_t extra_options) {
+RegexPattern::RegexPattern(std::string_view pattern, std::uint32_t extra_options,
+                           RegexLimits limits) {
   int error = 0;
   PCRE2_SIZE offset = 0;
   code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
@@ -46,8 +43,8 @@ RegexPattern::RegexPattern(std::string_view pattern, std::uint32_t extra_options
   if (context_ == nullptr) {
     std::abort();
   }
-  pcre2_set_match_limit(context_, kMatchLimit);
-  pcre2_set_depth_limit(context_, kDepthLimit);
+  pcre2_set_match_limit(context_, limits.match);
+  pcre2_set_depth_limit(context_, limits.depth);
 }
 
 RegexPattern::~RegexPattern() {
@@ -114,6 +111,42 @@ std::string RegexPattern::replace_all(std::string_view subject,
   }
   out.append(subject.substr(copied));
   return out;
+}
+
+bool RegexPattern::substitute_all(std::string& text, std::string_view replacement) const {
+  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
+      pcre2_match_data_create_from_pattern(code_, nullptr));
+  if (!data) {
+    return false;
+  }
+  const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+  // Most texts hold no match: they are searched once and never copied.
+  int rc = pcre2_match(code_, subject, text.size(), 0, 0, data.get(), context_);
+  if (rc == PCRE2_ERROR_NOMATCH) {
+    return true;
+  }
+  if (rc < 0) {
+    return false;
+  }
+  constexpr std::uint32_t kOptions = PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH |
+                                     PCRE2_SUBSTITUTE_MATCHED | PCRE2_NO_UTF_CHECK;
+  std::string out(text.size() + 64, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    PCRE2_SIZE out_length = out.size();
+    rc = pcre2_substitute(code_, subject, text.size(), 0, kOptions, data.get(), context_,
+                          reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
+                          reinterpret_cast<PCRE2_UCHAR*>(out.data()), &out_length);
+    if (rc >= 0) {
+      out.resize(out_length);
+      text.swap(out);
+      return true;
+    }
+    if (rc != PCRE2_ERROR_NOMEMORY) {
+      return false;
+    }
+    out.resize(out_length);  // the length it needs, terminating zero included
+  }
+  return false;
 }
 
 }  // namespace mirevast::base

@@ -27,11 +27,18 @@ struct RegexMatch {
   }
 };
 
+// How much backtracking one match may take before it gives up.
+struct RegexLimits {
+  std::uint32_t match = 5'000'000;
+  std::uint32_t depth = 100'000;
+};
+
 class RegexPattern {
  public:
   // Options are PCRE2 compile flags added to UTF and UCP (for example PCRE2_EXTENDED).
   // A pattern that does not compile is a programming error and aborts.
-  explicit RegexPattern(std::string_view pattern, std::uint32_t extra_options = 0);
+  explicit RegexPattern(std::string_view pattern, std::uint32_t extra_options = 0,
+                        RegexLimits limits = {});
   ~RegexPattern();
   RegexPattern(const RegexPattern&) = delete;
   RegexPattern& operator=(const RegexPattern&) = delete;
@@ -45,6 +52,12 @@ class RegexPattern {
 
   // Every non-overlapping match replaced by `replacement`, taken literally.
   std::string replace_all(std::string_view subject, std::string_view replacement) const;
+
+  // Replaces every non-overlapping match in `text` by `replacement`, in which "$1" and
+  // "${name}" stand for groups; a text without a match is left as it is. False when the text
+  // could not be searched to its end (invalid UTF-8 or a limit hit), so a caller can tell an
+  // unchecked text from one without matches.
+  bool substitute_all(std::string& text, std::string_view replacement) const;
 
  private:
   pcre2_real_code_8* code_ = nullptr;

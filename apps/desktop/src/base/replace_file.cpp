@@ -29,6 +29,19 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// Writes every byte, flushes to disk and closes; the first failure's text.
+std::expected<void, std::string> finish_file(int fd, std::span<const std::uint8_t> bytes) {
+  const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
+  std::string failure = written ? std::string() : errno_text();
+  if (::close(fd) != 0 && written) {
+    failure = errno_text();
+  }
+  if (!failure.empty()) {
+    return std::unexpected(failure);
+  }
+  return {};
+}
+
 // Writes and flushes a fresh temporary file; answers its path.
 std::expected<std::string, std::string> write_temporary(const std::filesystem::path& destination,
                                                         std::span<const std::uint8_t> bytes) {
@@ -39,14 +52,9 @@ std::expected<std::string, std::string> write_temporary(const std::filesystem::p
   if (fd < 0) {
     return std::unexpected(errno_text());
   }
-  const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-  std::string failure = written ? std::string() : errno_text();
-  if (::close(fd) != 0 && written) {
-    failure = errno_text();
-  }
-  if (!failure.empty()) {
+  if (auto finished = finish_file(fd, bytes); !finished) {
     ::unlink(name.c_str());
-    return std::unexpected(failure);
+    return std::unexpected(finished.error());
   }
   return name;
 }
@@ -73,6 +81,15 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& desti
   }
   sync_folder(folder);
   return {};
+}
+
+std::expected<void, std::string> write_file_synced(const std::filesystem::path& path,
+                                                   std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return std::unexpected(errno_text());
+  }
+  return finish_file(fd, bytes);
 }
 
 void sync_folder(const std::filesystem::path& folder) {

@@ -15,6 +15,11 @@ namespace mirevast::base {
 std::expected<void, std::string> replace_file(const std::filesystem::path& destination,
                                               std::span<const std::uint8_t> bytes);
 
+// Creates or truncates `path`, writes the bytes and flushes them to disk, for a caller that
+// renames the file into place itself.
+std::expected<void, std::string> write_file_synced(const std::filesystem::path& path,
+                                                   std::span<const std::uint8_t> bytes);
+
 // Makes a finished rename in `folder` survive a power loss.
 void sync_folder(const std::filesystem::path& folder);
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/record_json.hpp"
+
 namespace mirevast::commands {
 
 namespace {
@@ -17,49 +19,25 @@ const Json* find_value(const Call& call, std::string_view key) {
   return &*it;
 }
 
-std::string describe_found(const Json& found) {
-  switch (found.type()) {
-    case Json::value_t::string:
-      return fmt::format("string {}", found.dump());
-    case Json::value_t::boolean:
-      return fmt::format("boolean `{}`", found.get<bool>());
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-      return fmt::format("integer `{}`", found.dump());
-    case Json::value_t::number_float:
-      return fmt::format("floating point `{}`", found.dump());
-    case Json::value_t::array:
-      return "sequence";
-    case Json::value_t::object:
-      return "map";
-    case Json::value_t::null:
-      return "null";
-    default:
-      return "value";
-  }
-}
-
-Failure type_refusal(const Call& call, std::string_view key, const Json& found,
-                     std::string_view expected) {
-  return Failure::text(
-      invalid_value_refusal(call.name, key, invalid_type_description(found, expected)));
-}
-
 Failure missing(const Call& call, std::string_view key) {
   return Failure::text(missing_key_refusal(call.name, key));
 }
 
-template <typename T, typename Check, typename Get>
-Arg<std::optional<T>> read_optional(const Call& call, std::string_view key,
-                                    std::string_view expected, Check check, Get get) {
+// Missing or null is absent; anything else goes through the record readers, whose complaint
+// becomes the refusal.
+template <typename Reader>
+auto read_optional(const Call& call, std::string_view key, Reader reader)
+    -> Arg<std::optional<typename std::invoke_result_t<Reader, const Json&>::value_type>> {
+  using T = typename std::invoke_result_t<Reader, const Json&>::value_type;
   const Json* value = find_value(call, key);
   if (value == nullptr) {
     return std::optional<T>{};
   }
-  if (!check(*value)) {
-    return std::unexpected(type_refusal(call, key, *value, expected));
+  auto read = reader(*value);
+  if (!read) {
+    return std::unexpected(Failure::text(invalid_value_refusal(call.name, key, read.error())));
   }
-  return std::optional<T>{get(*value)};
+  return std::optional<T>{std::move(*read)};
 }
 
 template <typename T>
@@ -71,13 +49,6 @@ Arg<T> require_present(const Call& call, std::string_view key, Arg<std::optional
     return std::unexpected(missing(call, key));
   }
   return std::move(**read);
-}
-
-bool is_signed_64(const Json& v) {
-  if (v.is_number_integer() && !v.is_number_unsigned()) {
-    return true;
-  }
-  return v.is_number_unsigned() && v.get<std::uint64_t>() <= INT64_MAX;
 }
 
 }  // namespace
@@ -92,25 +63,16 @@ std::string invalid_value_refusal(std::string_view command, std::string_view key
   return fmt::format("invalid args `{}` for command `{}`: {}", key, command, description);
 }
 
-std::string invalid_type_description(const Json& found, std::string_view expected) {
-  return fmt::format("invalid type: {}, expected {}", describe_found(found), expected);
-}
-
 Arg<std::optional<std::string>> optional_text(const Call& call, std::string_view key) {
-  return read_optional<std::string>(
-      call, key, "a string", [](const auto& v) { return v.is_string(); },
-      [](const auto& v) { return v.template get<std::string>(); });
+  return read_optional(call, key, base::read_json_text);
 }
 
 Arg<std::optional<bool>> optional_bool(const Call& call, std::string_view key) {
-  return read_optional<bool>(
-      call, key, "a boolean", [](const auto& v) { return v.is_boolean(); },
-      [](const auto& v) { return v.template get<bool>(); });
+  return read_optional(call, key, base::read_json_bool);
 }
 
 Arg<std::optional<std::int64_t>> optional_int(const Call& call, std::string_view key) {
-  return read_optional<std::int64_t>(call, key, "i64", is_signed_64,
-                                     [](const auto& v) { return v.template get<std::int64_t>(); });
+  return read_optional(call, key, base::read_json_int64);
 }
 
 Arg<std::string> required_text(const Call& call, std::string_view key) {
@@ -126,10 +88,7 @@ Arg<std::int64_t> required_int(const Call& call, std::string_view key) {
 }
 
 Arg<double> required_number(const Call& call, std::string_view key) {
-  return require_present(call, key,
-                         read_optional<double>(
-                             call, key, "f64", [](const auto& v) { return v.is_number(); },
-                             [](const auto& v) { return v.template get<double>(); }));
+  return require_present(call, key, read_optional(call, key, base::read_json_double));
 }
 
 Arg<Json> required_value(const Call& call, std::string_view key) {
@@ -155,7 +114,8 @@ Arg<std::shared_ptr<Channel>> required_channel(const Call& call) {
   }
   std::shared_ptr<Channel> channel = call.channels ? call.channels(*value) : nullptr;
   if (!channel) {
-    return std::unexpected(type_refusal(call, "channel", *value, "a channel"));
+    return std::unexpected(Failure::text(invalid_value_refusal(
+        call.name, "channel", base::invalid_type_description(*value, "a channel"))));
   }
   return channel;
 }

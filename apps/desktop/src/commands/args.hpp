@@ -1,5 +1,6 @@
 #pragma once
-// Typed readers of a call's arguments, giving exactly the refusal texts the front end expects:
+// Typed readers of a call's arguments, on the record forms' JSON readers, giving exactly the
+// refusal texts the front end expects:
 //   invalid args `<key>` for command `<name>`: command <name> missing required key <key>
 //   invalid args `<key>` for command `<name>`: <what the JSON reader found wrong>
 
@@ -17,8 +18,6 @@ using Arg = std::expected<T, Failure>;
 std::string missing_key_refusal(std::string_view command, std::string_view key);
 std::string invalid_value_refusal(std::string_view command, std::string_view key,
                                   std::string_view description);
-// "invalid type: integer `5`, expected a string"
-std::string invalid_type_description(const Json& found, std::string_view expected);
 
 // Required arguments: missing or null refuses with the missing-key text.
 Arg<std::string> required_text(const Call& call, std::string_view key);

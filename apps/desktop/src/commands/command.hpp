@@ -2,6 +2,7 @@
 // What a command handler sees and answers. A call carries its name, the camelCase arguments
 // object, the application state once start-up has built it, and the shell's channel factory.
 
+#include <concepts>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -9,8 +10,8 @@
 #include <string_view>
 
 #include "base/json.hpp"
-
 #include "commands/command_error.hpp"
+#include "commands/to_failure.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -29,12 +30,22 @@ class Channel {
 // nullptr when the value does not name a channel of this shell.
 using ChannelFactory = std::function<std::shared_ptr<Channel>(const Json& channel_value)>;
 
+// Whether an error type has a to_failure that picks the user's text for it (the engines' in
+// commands/to_failure.hpp, each domain's beside its commands).
+template <typename E>
+concept HasFailureText = requires(const E& error) {
+  { to_failure(error) } -> std::convertible_to<CommandError>;
+};
+
 // The failure value the front end's promise is rejected with: the object form of a
-// CommandError, or a plain text (argument refusals, unknown command).
+// CommandError, or a plain text (argument refusals, unknown command). Any error with a
+// to_failure converts, so MIREVAST_TRY passes a domain's error straight to the edge.
 struct Failure {
   Json value;
 
-  Failure(const CommandError& error) : value(into_invoke_error(error)) {}  // NOLINT
+  Failure(const CommandError& error) : value(command_error_json(error)) {}  // NOLINT
+  template <HasFailureText E>
+  Failure(const E& error) : Failure(to_failure(error)) {}  // NOLINT
   static Failure text(std::string text) { return Failure(Json(std::move(text))); }
 
  private:

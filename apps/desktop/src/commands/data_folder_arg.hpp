@@ -11,7 +11,9 @@ namespace mirevast::commands {
 inline constexpr std::string_view kDataFolderUnknown =
     "Konnte das App-Datenverzeichnis nicht bestimmen.";
 
-// Refused with kDataFolderUnknown while the state names no data folder.
-Arg<std::filesystem::path> app_data_folder(const Call& call);
+// Refused with `unknown` (kDataFolderUnknown unless the command words it itself) while the
+// state names no data folder.
+Arg<std::filesystem::path> app_data_folder(const Call& call,
+                                           std::string_view unknown = kDataFolderUnknown);
 
 }  // namespace mirevast::commands

@@ -43,7 +43,7 @@ Outcome run_guarded(const CommandSpec& spec, Call& call) {
   } catch (...) {
     logging::error("mirevast::commands", "command aborted", {{"command", std::string(spec.name)}});
   }
-  return std::unexpected(Failure(new_command_error(std::string(kAbortedText))));
+  return std::unexpected(Failure(command_error(std::string(kAbortedText))));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "base/file_stamp.hpp"
 #include "db/cipher/connection.hpp"
 #include "db/cipher/export.hpp"
 #include "db/db_error.hpp"
@@ -141,10 +142,7 @@ std::expected<std::string, DbEncryptionError> first_row_text(sqlite3* db, std::s
 std::string utc_stamp(bool with_micros) {
   auto now = std::chrono::system_clock::now();
   auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch());
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  std::string stamp = fmt::format("{:%Y%m%d-%H%M%S}", utc);
+  std::string stamp = base::utc_file_stamp(now);
   if (with_micros) {
     stamp += fmt::format(".{:06}", micros.count() % 1000000);
   }
@@ -327,8 +325,10 @@ std::expected<void, DbEncryptionError> swap_in(const fs::path& live, const fs::p
 
 }  // namespace
 
-std::string DbEncryptionError::text() const {
-  switch (kind) {
+std::string describe(const DbEncryptionError& error) {
+  using Kind = DbEncryptionError::Kind;
+  const std::string& detail = error.detail;
+  switch (error.kind) {
     case Kind::key_store:
       return "Schlüsselspeicher-Fehler: " + detail;
     case Kind::key_generation:

@@ -19,10 +19,10 @@ struct DbEncryptionError {
   enum class Kind { key_store, key_generation, database, file, verification };
   Kind kind;
   std::string detail;
-
-  // The German text shown: "Schlüsselspeicher-Fehler: …", "Datenbankfehler: …", …
-  std::string text() const;
 };
+
+// The German text shown: "Schlüsselspeicher-Fehler: …", "Datenbankfehler: …", …
+std::string describe(const DbEncryptionError& error);
 
 enum class DatabaseFileState { missing, plaintext, encrypted };
 

@@ -22,13 +22,13 @@ std::expected<std::optional<cipher::Key>, std::string> key_for(platform::SecretS
   auto key = load_or_create_database_key(store, file);
   if (!key) {
     return std::unexpected("could not obtain the database encryption key from the OS keychain: " +
-                           key.error().text());
+                           describe(key.error()));
   }
   auto literal = database_key_literal(*key);
   platform::wipe_string(*key);
   if (!literal) {
     return std::unexpected("could not obtain the database encryption key from the OS keychain: " +
-                           literal.error().text());
+                           describe(literal.error()));
   }
   auto parsed = cipher::Key::parse(*literal);
   platform::wipe_string(*literal);

@@ -1,13 +1,13 @@
 #pragma once
 // One result row as a JSON object, column name → stored value, keys in byte order.
 
-#include <sqlite3.h>
-
 #include <nlohmann/json.hpp>
+
+#include "db/statement.hpp"
 
 namespace mirevast::db {
 
 // Integers stay integers, non-finite reals become null, blobs standard Base64 with padding.
-nlohmann::json row_to_json(sqlite3_stmt* row);
+nlohmann::json row_to_json(const Statement& row);
 
 }  // namespace mirevast::db

@@ -40,6 +40,8 @@ class Statement {
   std::expected<void, DbError> run();
 
   int parameter_count() const;
+  // For readers of whole rows (db/row_json.hpp); the statement keeps owning it.
+  sqlite3_stmt* handle() const { return stmt_; }
   std::int64_t column_int64(int column) const;
   std::string column_text(int column) const;
   std::vector<unsigned char> column_blob(int column) const;

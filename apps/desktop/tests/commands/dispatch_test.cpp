@@ -104,20 +104,9 @@ TEST_F(DispatchTest, CommandWithoutRequestDataSeesNoArguments) {
 }
 
 TEST(CommandErrorForm, CodeIsLeftOutWhenAbsent) {
-  EXPECT_EQ(into_invoke_error(new_command_error("x")).dump(), R"({"message":"x"})");
-  EXPECT_EQ(into_invoke_error(with_error_code("x", "write_refused")).dump(),
+  EXPECT_EQ(command_error_json(command_error("x")).dump(), R"({"message":"x"})");
+  EXPECT_EQ(command_error_json(command_error("x", "write_refused")).dump(),
             R"({"message":"x","code":"write_refused"})");
-}
-
-TEST(CommandErrorForm, WriteCodes) {
-  EXPECT_EQ(default_write_refused_code(with_error_code("x", "intent_mismatch")).code,
-            "intent_mismatch");
-  EXPECT_EQ(default_write_refused_code(new_command_error("x")).code, "write_refused");
-  EXPECT_EQ(flag_unconfirmed_write(with_error_code("Cloud nicht erreichbar: t", "a")).code,
-            "unconfirmed_write");
-  EXPECT_EQ(
-      flag_unconfirmed_write(new_command_error("Unerwartete Antwort vom Cloud-Dienst: t")).code,
-      std::nullopt);
 }
 
 }  // namespace

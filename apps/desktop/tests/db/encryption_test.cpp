@@ -110,7 +110,7 @@ TEST_F(EncryptionMigrationTest, EveryFailingSwapStepKeepsTheDataReadable) {
         db::migrate_to_encrypted_database(store, dir, [step](db::SwapStep s) { return s == step; });
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, db::DbEncryptionError::Kind::file);
-    EXPECT_TRUE(result.error().text().starts_with("Dateifehler: "));
+    EXPECT_TRUE(describe(result.error()).starts_with("Dateifehler: "));
     // The plaintext database is back in place, and nothing of the attempt is left.
     EXPECT_EQ(db::database_file_state(live()), db::DatabaseFileState::plaintext);
     EXPECT_FALSE(attempt_files_left());
@@ -137,7 +137,7 @@ TEST_F(EncryptionMigrationTest, UnavailableStoreLeavesThePlainFileAlone) {
   store.set_available(false);
   auto result = db::migrate_to_encrypted_database(store, dir);
   ASSERT_FALSE(result);
-  EXPECT_TRUE(result.error().text().starts_with("Schlüsselspeicher-Fehler: "));
+  EXPECT_TRUE(describe(result.error()).starts_with("Schlüsselspeicher-Fehler: "));
   EXPECT_EQ(db::database_file_state(live()), db::DatabaseFileState::plaintext);
   EXPECT_FALSE(attempt_files_left());
 }

@@ -38,16 +38,28 @@ std::filesystem::path TempProfile::log_dir() const {
 
 std::vector<std::string> TempProfile::environment() const {
   std::vector<std::string> env;
+  bool scoped = false;
   for (const std::string& entry : current_environment()) {
     if (!entry.starts_with("HOME=") && !entry.starts_with("XDG_DATA_HOME=") &&
         !entry.starts_with("XDG_STATE_HOME=")) {
       env.emplace_back(entry);
     }
+    scoped = scoped || entry.starts_with("MIREVAST_CREDENTIAL_SCOPE=");
   }
   env.push_back("HOME=" + root_.string());
   env.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
   env.push_back("XDG_STATE_HOME=" + (root_ / "state").string());
+  // Programs of tests running side by side share one keyring: each profile gets entries of its
+  // own, so no test's database key is another's. A test that names a scope keeps it.
+  if (!scoped) {
+    env.push_back("MIREVAST_CREDENTIAL_SCOPE=" + credential_scope_suffix());
+  }
   return env;
+}
+
+std::string TempProfile::credential_scope_suffix() const {
+  // The folder's random part: letters and digits, which a scope takes.
+  return "test-" + root_.filename().string().substr(std::string_view("mirevast-test-").size());
 }
 
 SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::string>& args) {

@@ -20,8 +20,10 @@ class TempProfile {
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path data_dir() const;  // …/data/com.kelmaro.app
   std::filesystem::path log_dir() const;   // …/state/com.kelmaro.app/logs
-  // "NAME=value" entries for a child's environment, on top of the current one.
+  // "NAME=value" entries for a child's environment, on top of the current one; with a
+  // credential scope of the profile's own unless the current environment names one.
   std::vector<std::string> environment() const;
+  std::string credential_scope_suffix() const;
 
  private:
   std::filesystem::path root_;

@@ -1,6 +1,8 @@
 #include "domains/account/account_commands.hpp"
 
+#include "base/try.hpp"
 #include "commands/data_folder_arg.hpp"
+#include "commands/with_connection.hpp"
 #include "db/pool.hpp"
 #include "db/table_ownership.hpp"
 #include "domains/account/account_deletion.hpp"
@@ -18,68 +20,31 @@ constexpr std::string_view kUnconfirmed =
     "Das Löschen des Kontos muss ausdrücklich bestätigt werden.";
 
 commands::Arg<std::string> account_scope(commands::Call& call) {
-  auto state = commands::require_state(call);
-  if (!state) {
-    return std::unexpected(state.error());
-  }
-  auto scope = session_account_scope(**state);
-  if (!scope) {
-    return std::unexpected(commands::Failure(scope.error()));
-  }
-  return *scope;
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(std::string scope, session_account_scope(*state));
+  return scope;
 }
 
 commands::Outcome export_all_data(commands::Call& call) {
-  auto scope = account_scope(call);
-  if (!scope) {
-    return std::unexpected(scope.error());
-  }
-  auto dir = commands::app_data_folder(call);
-  if (!dir) {
-    return std::unexpected(dir.error());
-  }
-  db::Pool& pool = *call.state->pool;
-  auto exported = account::export_account_data(pool, *scope, *dir);
-  if (!exported) {
-    return std::unexpected(commands::Failure(exported.error()));
-  }
-  auto connection = pool.acquire();
-  if (!connection) {
-    return std::unexpected(
-        commands::Failure(commands::map_database_error(connection.error().message)));
-  }
-  auto audited = audit::insert_audit_log(connection->get(), "data_exported", "account",
-                                         std::nullopt, std::nullopt);
-  if (!audited) {
-    return std::unexpected(
-        commands::Failure(commands::map_database_error(audited.error().message)));
-  }
-  return account::export_result_json(*exported);
+  MIREVAST_TRY(const std::string scope, account_scope(call));
+  MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call));
+  MIREVAST_TRY(const ExportResult exported, export_account_data(*call.state->pool, scope, dir));
+  MIREVAST_TRY(commands::with_connection(call, [](sqlite3* db) {
+    return audit::insert_audit_log(db, "data_exported", "account", std::nullopt, std::nullopt);
+  }));
+  return export_result_json(exported);
 }
 
 commands::Outcome delete_local_account(commands::Call& call) {
-  auto confirmed = commands::required_bool(call, "confirm");
+  MIREVAST_TRY(const bool confirmed, commands::required_bool(call, "confirm"));
+  MIREVAST_TRY(const bool keep, commands::required_bool(call, "keepBusinessRecords"));
   if (!confirmed) {
-    return std::unexpected(confirmed.error());
+    return std::unexpected(commands::command_error(std::string(kUnconfirmed)));
   }
-  auto keep = commands::required_bool(call, "keepBusinessRecords");
-  if (!keep) {
-    return std::unexpected(keep.error());
-  }
-  if (!*confirmed) {
-    return std::unexpected(
-        commands::Failure(commands::new_command_error(std::string(kUnconfirmed))));
-  }
-  auto scope = account_scope(call);
-  if (!scope) {
-    return std::unexpected(scope.error());
-  }
-  auto report =
-      account::delete_account_data(*call.state->pool, call.state->data_dir, *scope, *keep);
-  if (!report) {
-    return std::unexpected(commands::Failure(commands::map_database_error(report.error().message)));
-  }
-  return account::account_deletion_report_json(*report);
+  MIREVAST_TRY(const std::string scope, account_scope(call));
+  MIREVAST_TRY(const AccountDeletionReport report,
+               delete_account_data(*call.state->pool, call.state->data_dir, scope, keep));
+  return account_deletion_report_json(report);
 }
 
 // Four sentences of the settings page, joined as it has always shown them.
@@ -106,22 +71,10 @@ std::string explanation() {
 }
 
 commands::Outcome unattributed_data_status(commands::Call& call) {
-  auto state = commands::require_state(call);
-  if (!state) {
-    return std::unexpected(state.error());
-  }
-  auto connection = (*state)->pool->acquire();
-  if (!connection) {
-    return std::unexpected(
-        commands::Failure(commands::map_database_error(connection.error().message)));
-  }
-  auto counts = db::count_unattributed_rows(connection->get());
-  if (!counts) {
-    return std::unexpected(commands::Failure(commands::map_database_error(counts.error().message)));
-  }
+  MIREVAST_TRY(const auto counts, commands::with_connection(call, db::count_unattributed_rows));
   std::int64_t total = 0;
   Json kinds = Json::array();
-  for (const auto& count : *counts) {
+  for (const auto& count : counts) {
     total += count.count;
     kinds.push_back(Json{{"label", std::string(count.label)}, {"count", count.count}});
   }

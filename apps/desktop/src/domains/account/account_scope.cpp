@@ -1,5 +1,7 @@
 #include "domains/account/account_scope.hpp"
 
+#include "base/try.hpp"
+
 #include "base/unicode_space.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "db/pool.hpp"
@@ -12,15 +14,6 @@ namespace mirevast::account {
 namespace {
 
 constexpr std::string_view kCloudSessionEntry = "cloud_session";
-constexpr std::string_view kNoAccount =
-    "Kein Konto bestimmt. Inhalte können ohne Konto nicht zugeordnet werden.";
-constexpr std::string_view kNoKnownAccount =
-    "Diese Inhalte gehören zu keinem bekannten Konto. Sie bleiben getrennt, bis ihre Herkunft "
-    "geklärt ist.";
-// The organisation lookup's text while no hosted client is part of the program.
-constexpr std::string_view kOrganisationUnknown =
-    "Das Konto konnte nicht eindeutig bestimmt werden (Cloud-Verbindung ist nicht konfiguriert.).";
-
 bool is_session_object(const nlohmann::json& session) {
   if (!session.is_object()) {
     return false;
@@ -43,16 +36,10 @@ std::optional<std::string> user_id_of(std::string_view stored) {
   return session["user_id"].get<std::string>();
 }
 
-std::expected<bool, commands::CommandError> cloud_enabled(runtime::AppState& state) {
-  auto connection = state.pool->acquire();
-  if (!connection) {
-    return std::unexpected(commands::map_database_error(connection.error().message));
-  }
-  auto settings = cloud::load_cloud_settings(connection->get());
-  if (!settings) {
-    return std::unexpected(commands::map_database_error(settings.error().message));
-  }
-  return settings->enabled;
+std::expected<bool, db::DbError> cloud_enabled(runtime::AppState& state) {
+  MIREVAST_TRY(auto connection, state.pool->acquire());
+  MIREVAST_TRY(const auto settings, cloud::load_cloud_settings(connection.get()));
+  return settings.enabled;
 }
 
 }  // namespace
@@ -67,22 +54,22 @@ std::string scope_for(std::optional<std::string_view> organization_id) {
   return std::string(kLocalScope);
 }
 
-std::expected<std::string, commands::CommandError> check_owned_scope(std::string_view scope) {
+std::expected<std::string, AccountError> check_owned_scope(std::string_view scope) {
   std::string_view trimmed = base::trim_white_space(scope);
   if (trimmed.empty()) {
-    return std::unexpected(commands::new_command_error(std::string(kNoAccount)));
+    return std::unexpected(AccountError{AccountError::Kind::no_account, ""});
   }
   if (trimmed == db::kUnattributedScope) {
-    return std::unexpected(commands::new_command_error(std::string(kNoKnownAccount)));
+    return std::unexpected(AccountError{AccountError::Kind::unknown_account, ""});
   }
   return std::string(trimmed);
 }
 
-std::expected<std::optional<std::string>, commands::CommandError> stored_session_user(
+std::expected<std::optional<std::string>, AccountError> stored_session_user(
     runtime::AppState& state) {
   auto stored = state.secrets->get(kCloudSessionEntry);
   if (!stored) {
-    return std::unexpected(commands::map_credential_error(platform::describe(stored.error())));
+    return std::unexpected(account_error(stored.error()));
   }
   if (!*stored) {
     return std::optional<std::string>();
@@ -90,22 +77,19 @@ std::expected<std::optional<std::string>, commands::CommandError> stored_session
   return user_id_of((*stored)->view());
 }
 
-std::expected<std::string, commands::CommandError> session_account_scope(runtime::AppState& state) {
+std::expected<std::string, AccountError> session_account_scope(runtime::AppState& state) {
   auto enabled = cloud_enabled(state);
   if (!enabled) {
-    return std::unexpected(enabled.error());
+    return std::unexpected(account_error(enabled.error()));
   }
   if (!*enabled) {
     return check_owned_scope(scope_for(std::nullopt));
   }
-  auto user = stored_session_user(state);
+  MIREVAST_TRY(const auto user, stored_session_user(state));
   if (!user) {
-    return std::unexpected(user.error());
-  }
-  if (!*user) {
     return check_owned_scope(scope_for(std::nullopt));
   }
-  return std::unexpected(commands::new_command_error(std::string(kOrganisationUnknown)));
+  return std::unexpected(AccountError{AccountError::Kind::organisation_unknown, ""});
 }
 
 }  // namespace mirevast::account

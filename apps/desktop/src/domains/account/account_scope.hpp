@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_error.hpp"
+#include "domains/account/account_error.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -22,15 +22,15 @@ inline constexpr std::string_view kLocalScope = "local";
 std::string scope_for(std::optional<std::string_view> organization_id);
 
 // The trimmed scope; refuses an empty text and the marker of rows without owner.
-std::expected<std::string, commands::CommandError> check_owned_scope(std::string_view scope);
+std::expected<std::string, AccountError> check_owned_scope(std::string_view scope);
 
 // The user id of the stored "cloud_session" entry when it holds a complete session; the
 // credential store's failure is passed on, so a signed-in user is never taken for local.
-std::expected<std::optional<std::string>, commands::CommandError> stored_session_user(
+std::expected<std::optional<std::string>, AccountError> stored_session_user(
     runtime::AppState& state);
 
 // The scope of the current session. A stored session needs the account's organisation, which
 // only the hosted backend knows; without it the scope is refused rather than guessed.
-std::expected<std::string, commands::CommandError> session_account_scope(runtime::AppState& state);
+std::expected<std::string, AccountError> session_account_scope(runtime::AppState& state);
 
 }  // namespace mirevast::account

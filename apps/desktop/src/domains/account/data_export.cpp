@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,11 +13,14 @@
 
 #include <fmt/format.h>
 
+#include "base/file_stamp.hpp"
 #include "base/replace_file.hpp"
 #include "base/rfc3339_time.hpp"
+#include "base/try.hpp"
 #include "db/managed_file.hpp"
 #include "db/pool.hpp"
 #include "db/row_json.hpp"
+#include "db/row_reader.hpp"
 #include "db/table_ownership.hpp"
 #include "domains/account/account_folder.hpp"
 
@@ -86,38 +88,17 @@ constexpr std::string_view kOriginalChanged =
 // A document id becomes part of a file name, so only the key's own form is taken.
 constexpr std::string_view kIdNotUuid = "Dokumentkennung hat nicht die erwartete Form";
 
-struct StatementFree {
-  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using RawStatement = std::unique_ptr<sqlite3_stmt, StatementFree>;
-
-commands::CommandError database_failure(sqlite3* db) {
-  return commands::map_database_error(sqlite3_errmsg(db));
-}
-
 // Every row of the query, the scope bound to its one placeholder.
-std::expected<json, commands::CommandError> scoped_rows(sqlite3* db, std::string_view sql,
-                                                        std::string_view scope) {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
-      SQLITE_OK) {
-    sqlite3_finalize(raw);
-    return std::unexpected(database_failure(db));
-  }
-  RawStatement stmt(raw);
-  sqlite3_bind_text(raw, 1, scope.data(), static_cast<int>(scope.size()), SQLITE_TRANSIENT);
-  json rows = json::array();
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-    rows.push_back(db::row_to_json(raw));
-  }
-  if (rc != SQLITE_DONE) {
-    return std::unexpected(database_failure(db));
-  }
-  return rows;
+std::expected<json, db::DbError> scoped_rows(sqlite3* db, std::string_view sql,
+                                             std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_text(1, scope);
+  MIREVAST_TRY(auto rows,
+               db::read_rows(stmt, [](db::Statement& row) { return db::row_to_json(row); }));
+  return json(std::move(rows));
 }
 
-std::expected<json, commands::CommandError> account_tables(sqlite3* db, std::string_view scope) {
+std::expected<json, db::DbError> account_tables(sqlite3* db, std::string_view scope) {
   json tables = json::object();
   for (std::string_view table : kExportedTables) {
     const db::OwnershipEntry* entry = db::find_ownership(table);
@@ -125,23 +106,12 @@ std::expected<json, commands::CommandError> account_tables(sqlite3* db, std::str
       tables[std::string(table)] = json::array();
       continue;
     }
-    auto rows =
-        scoped_rows(db, fmt::format("SELECT * FROM {} WHERE {}", entry->table, entry->text), scope);
-    if (!rows) {
-      return std::unexpected(rows.error());
-    }
-    tables[std::string(table)] = std::move(*rows);
+    MIREVAST_TRY(
+        tables[std::string(table)],
+        scoped_rows(db, fmt::format("SELECT * FROM {} WHERE {}", entry->table, entry->text),
+                    scope));
   }
   return tables;
-}
-
-std::string file_time(std::chrono::system_clock::time_point now) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  std::array<char, 32> text{};
-  std::size_t size = std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &utc);
-  return std::string(text.data(), size);
 }
 
 bool is_uuid(std::string_view id) {
@@ -208,8 +178,7 @@ json not_copied(const Original& original, std::string_view status, std::string_v
   return entry_for(original, status, std::nullopt);
 }
 
-std::expected<json, commands::CommandError> copy_original(const Original& original,
-                                                          Copying& copying) {
+std::expected<json, AccountError> copy_original(const Original& original, Copying& copying) {
   if (!is_uuid(original.id)) {
     return not_copied(original, "fehlt", kIdNotUuid, copying.result);
   }
@@ -232,20 +201,17 @@ std::expected<json, commands::CommandError> copy_original(const Original& origin
   std::string name = copying.base_name + "-dokument-" + original.id;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
   if (auto written = base::replace_file(copying.exports / name, {data, bytes->size()}); !written) {
-    return std::unexpected(commands::new_command_error(written.error()));
+    return std::unexpected(AccountError{AccountError::Kind::file, written.error()});
   }
   ++copying.result.documents_exported;
   return entry_for(original, "exportiert", name);
 }
 
-std::expected<std::vector<Original>, commands::CommandError> read_originals(
-    sqlite3* db, std::string_view scope) {
-  auto rows = scoped_rows(db, kOriginalsQuery, scope);
-  if (!rows) {
-    return std::unexpected(rows.error());
-  }
+std::expected<std::vector<Original>, db::DbError> read_originals(sqlite3* db,
+                                                                 std::string_view scope) {
+  MIREVAST_TRY(const json rows, scoped_rows(db, kOriginalsQuery, scope));
   std::vector<Original> originals;
-  for (const json& row : *rows) {
+  for (const json& row : rows) {
     const json& name = row["original_filename"];
     originals.push_back({row["id"].get<std::string>(),
                          name.is_string() ? std::optional(name.get<std::string>()) : std::nullopt,
@@ -255,19 +221,16 @@ std::expected<std::vector<Original>, commands::CommandError> read_originals(
   return originals;
 }
 
-std::expected<json, commands::CommandError> copy_originals(sqlite3* db, std::string_view scope,
-                                                           Copying& copying) {
+std::expected<json, AccountError> copy_originals(sqlite3* db, std::string_view scope,
+                                                 Copying& copying) {
   auto originals = read_originals(db, scope);
   if (!originals) {
-    return std::unexpected(originals.error());
+    return std::unexpected(account_error(originals.error()));
   }
   json documents = json::array();
   for (const Original& original : *originals) {
-    auto entry = copy_original(original, copying);
-    if (!entry) {
-      return std::unexpected(entry.error());
-    }
-    documents.push_back(std::move(*entry));
+    MIREVAST_TRY(json entry, copy_original(original, copying));
+    documents.push_back(std::move(entry));
   }
   return documents;
 }
@@ -281,16 +244,16 @@ Json export_result_json(const ExportResult& result) {
               {"missing", result.missing}};
 }
 
-std::expected<ExportResult, commands::CommandError> export_account_data(db::Pool& pool,
-                                                                        std::string_view scope,
-                                                                        const fs::path& data_dir) {
+std::expected<ExportResult, AccountError> export_account_data(db::Pool& pool,
+                                                              std::string_view scope,
+                                                              const fs::path& data_dir) {
   auto connection = pool.acquire();
   if (!connection) {
-    return std::unexpected(commands::map_database_error(connection.error().message));
+    return std::unexpected(account_error(connection.error()));
   }
   auto tables = account_tables(connection->get(), scope);
   if (!tables) {
-    return std::unexpected(tables.error());
+    return std::unexpected(account_error(tables.error()));
   }
   const auto now = std::chrono::system_clock::now();
   json document{
@@ -301,29 +264,26 @@ std::expected<ExportResult, commands::CommandError> export_account_data(db::Pool
   std::error_code ec;
   fs::create_directories(exports, ec);
   if (ec) {
-    return std::unexpected(commands::new_command_error(ec.message()));
+    return std::unexpected(AccountError{AccountError::Kind::file, ec.message()});
   }
-  const std::string base_name = account::account_export_prefix(scope) + file_time(now);
+  const std::string base_name = account_export_prefix(scope) + base::utc_file_stamp(now);
   ExportResult result;
   Copying copying{data_dir, exports, base_name, result};
-  auto documents = copy_originals(connection->get(), scope, copying);
-  if (!documents) {
-    return std::unexpected(documents.error());
-  }
+  MIREVAST_TRY(json documents, copy_originals(connection->get(), scope, copying));
   result.complete = result.missing.empty();
-  document["documents"] = std::move(*documents);
+  document["documents"] = std::move(documents);
   document["complete"] = result.complete;
   document["missing"] = result.missing;
   std::string text;
   try {
     text = document.dump(2);
   } catch (const json::exception& error) {  // text that is not UTF-8
-    return std::unexpected(commands::new_command_error(error.what()));
+    return std::unexpected(AccountError{AccountError::Kind::file, error.what()});
   }
   result.path = exports / (base_name + ".json");
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
   if (auto written = base::replace_file(result.path, {data, text.size()}); !written) {
-    return std::unexpected(commands::new_command_error(written.error()));
+    return std::unexpected(AccountError{AccountError::Kind::file, written.error()});
   }
   return result;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/json.hpp"
-#include "commands/command_error.hpp"
+#include "domains/account/account_error.hpp"
 
 namespace mirevast::db {
 class Pool;
@@ -30,7 +30,7 @@ struct ExportResult {
 Json export_result_json(const ExportResult& result);
 
 // An original that is missing, unreadable or changed is recorded, never a failure.
-std::expected<ExportResult, commands::CommandError> export_account_data(
+std::expected<ExportResult, AccountError> export_account_data(
     db::Pool& pool, std::string_view scope, const std::filesystem::path& data_dir);
 
 }  // namespace mirevast::account

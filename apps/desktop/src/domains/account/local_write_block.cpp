@@ -5,8 +5,9 @@
 
 namespace mirevast::account {
 
-std::optional<commands::CommandError> block_local_business_write(
-    const std::shared_ptr<db::Pool>& pool, std::string_view domain, runtime::RuntimeMode mode) {
+std::optional<AccountError> block_local_business_write(const std::shared_ptr<db::Pool>& pool,
+                                                       std::string_view domain,
+                                                       runtime::RuntimeMode mode) {
   if (mode != runtime::RuntimeMode::production_cloud) {
     return std::nullopt;
   }
@@ -18,7 +19,7 @@ std::optional<commands::CommandError> block_local_business_write(
                                          audit::AuditResult::denied, std::nullopt);
     }
   }
-  return commands::new_command_error(std::string(kCloudRequiredText));
+  return AccountError{AccountError::Kind::cloud_required, std::string(domain)};
 }
 
 }  // namespace mirevast::account

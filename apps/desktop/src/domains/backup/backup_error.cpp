@@ -1,10 +1,15 @@
 #include "domains/backup/backup_error.hpp"
 
+#include "commands/to_failure.hpp"
+
 namespace mirevast::backup {
 
-std::string BackupError::text() const {
-  switch (kind) {
+std::string describe(const BackupError& error) {
+  using Kind = BackupError::Kind;
+  const std::string& detail = error.detail;
+  switch (error.kind) {
     case Kind::database:
+    case Kind::audit:
       return "Datenbankfehler: " + detail;
     case Kind::file:
       return "Dateifehler: " + detail;
@@ -23,8 +28,17 @@ std::string BackupError::text() const {
     case Kind::destination_refused:
       return "Das Backup kann nicht im Datenordner von Mirevast gespeichert werden. Bitte wähle "
              "einen anderen Ort.";
+    case Kind::passphrase_too_short:
+      return "Das Backup-Passwort muss mindestens 8 Zeichen haben.";
   }
   return {};
+}
+
+commands::CommandError to_failure(const BackupError& error) {
+  if (error.kind == BackupError::Kind::audit) {
+    return commands::database_failure(error.detail);
+  }
+  return commands::command_error(describe(error));
 }
 
 BackupError database_failure(std::string detail) {

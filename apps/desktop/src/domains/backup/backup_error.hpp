@@ -1,26 +1,33 @@
 #pragma once
-// The one error of backup and restore; its text is what the user sees.
+// The one error of backup and restore. Its description is German, since the user reads it: as
+// a command's failure, and after "Wiederherstellung fehlgeschlagen: " when a staged restore
+// stops the start.
 
 #include <string>
+
+#include "commands/command_error.hpp"
 
 namespace mirevast::backup {
 
 struct BackupError {
   enum class Kind {
-    database,            // a statement or the pool failed
-    file,                // a file could not be read, written or moved
-    encryption,          // key derivation or encryption failed
-    not_a_backup,        // no backup, or its content is no database
-    wrong_password,      // the tag did not verify
-    damaged_database,    // the sealed database fails its integrity check
-    incompatible,        // the sealed database was made by a build this one cannot continue
-    destination_refused  // the destination lies inside the data folder
+    database,              // a statement or the pool failed
+    file,                  // a file could not be read, written or moved
+    encryption,            // key derivation or encryption failed
+    not_a_backup,          // no backup, or its content is no database
+    wrong_password,        // the tag did not verify
+    damaged_database,      // the sealed database fails its integrity check
+    incompatible,          // the sealed database was made by a build this one cannot continue
+    destination_refused,   // the destination lies inside the data folder
+    passphrase_too_short,  // under eight characters
+    audit                  // the backup stands, its audit entry could not be written
   };
   Kind kind;
   std::string detail;  // the engine's or the operating system's text, where one belongs
-
-  std::string text() const;
 };
+
+std::string describe(const BackupError& error);
+commands::CommandError to_failure(const BackupError& error);
 
 BackupError database_failure(std::string detail);
 BackupError file_failure(std::string detail);

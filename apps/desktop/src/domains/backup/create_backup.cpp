@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/replace_file.hpp"
+#include "base/try.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/backup/backup_file.hpp"
 #include "domains/backup/plain_image.hpp"
@@ -17,10 +18,6 @@ std::size_t character_count(std::string_view text) {
   }));
 }
 
-commands::CommandError command_error(const BackupError& error) {
-  return commands::new_command_error(error.text());
-}
-
 std::expected<WipedBytes, BackupError> live_image(db::Pool& pool) {
   auto connection = pool.acquire();
   if (!connection) {
@@ -29,23 +26,11 @@ std::expected<WipedBytes, BackupError> live_image(db::Pool& pool) {
   return plain_database_image(connection->get());
 }
 
-std::expected<void, BackupError> write_backup(db::Pool& pool, std::string_view passphrase,
-                                              const std::filesystem::path& destination) {
-  std::expected<std::vector<std::uint8_t>, BackupError> sealed;
-  {
-    auto plain = live_image(pool);
-    if (!plain) {
-      return std::unexpected(plain.error());
-    }
-    sealed = seal_backup(plain->view(), passphrase);
-  }
-  if (!sealed) {
-    return std::unexpected(sealed.error());
-  }
-  if (auto written = base::replace_file(destination, *sealed); !written) {
-    return std::unexpected(file_failure(written.error()));
-  }
-  return {};
+// The plain image lives only until it is sealed.
+std::expected<std::vector<std::uint8_t>, BackupError> sealed_image(db::Pool& pool,
+                                                                   std::string_view passphrase) {
+  MIREVAST_TRY(const WipedBytes plain, live_image(pool));
+  return seal_backup(plain.view(), passphrase);
 }
 
 }  // namespace
@@ -66,27 +51,27 @@ bool lies_inside(const std::filesystem::path& path, const std::filesystem::path&
   return mismatch.first == base.end();
 }
 
-std::expected<void, commands::CommandError> create_backup(
-    db::Pool& pool, const std::filesystem::path& data_dir, std::string_view passphrase,
-    const std::filesystem::path& destination) {
+std::expected<void, BackupError> create_backup(db::Pool& pool,
+                                               const std::filesystem::path& data_dir,
+                                               std::string_view passphrase,
+                                               const std::filesystem::path& destination) {
   if (character_count(passphrase) < kShortestPassphrase) {
-    return std::unexpected(commands::new_command_error(std::string(kPassphraseTooShort)));
+    return std::unexpected(backup_failure(BackupError::Kind::passphrase_too_short));
   }
   // The live database, its journal and the staged restore must never be overwritten.
   if (lies_inside(destination, data_dir)) {
-    return std::unexpected(command_error(backup_failure(BackupError::Kind::destination_refused)));
+    return std::unexpected(backup_failure(BackupError::Kind::destination_refused));
   }
-  if (auto written = write_backup(pool, passphrase, destination); !written) {
-    return std::unexpected(command_error(written.error()));
+  MIREVAST_TRY(const auto sealed, sealed_image(pool, passphrase));
+  if (auto written = base::replace_file(destination, sealed); !written) {
+    return std::unexpected(file_failure(written.error()));
   }
   auto connection = pool.acquire();
-  if (!connection) {
-    return std::unexpected(commands::map_database_error(connection.error().message));
-  }
-  if (auto audited = audit::insert_audit_log(connection->get(), "backup_created", "account",
-                                             std::nullopt, std::nullopt);
-      !audited) {
-    return std::unexpected(commands::map_database_error(audited.error().message));
+  auto audited = connection ? audit::insert_audit_log(connection->get(), "backup_created",
+                                                      "account", std::nullopt, std::nullopt)
+                            : std::unexpected(connection.error());
+  if (!audited) {
+    return std::unexpected(BackupError{BackupError::Kind::audit, audited.error().message});
   }
   return {};
 }

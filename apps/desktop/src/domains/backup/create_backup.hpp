@@ -5,22 +5,20 @@
 #include <filesystem>
 #include <string_view>
 
-#include "commands/command_error.hpp"
 #include "db/pool.hpp"
+#include "domains/backup/backup_error.hpp"
 
 namespace mirevast::backup {
 
 inline constexpr std::size_t kShortestPassphrase = 8;  // characters, not bytes
-inline constexpr std::string_view kPassphraseTooShort =
-    "Das Backup-Passwort muss mindestens 8 Zeichen haben.";
 
 // Refuses a passphrase under eight characters and a destination inside the data folder; the
 // destination is replaced in one rename, so a failure leaves an earlier backup as it was.
 // Writes the audit entry "backup_created" after the file.
-std::expected<void, commands::CommandError> create_backup(db::Pool& pool,
-                                                          const std::filesystem::path& data_dir,
-                                                          std::string_view passphrase,
-                                                          const std::filesystem::path& destination);
+std::expected<void, BackupError> create_backup(db::Pool& pool,
+                                               const std::filesystem::path& data_dir,
+                                               std::string_view passphrase,
+                                               const std::filesystem::path& destination);
 
 // Whether `path` (existing or not) lies inside `folder`, compared on canonical forms.
 bool lies_inside(const std::filesystem::path& path, const std::filesystem::path& folder);

@@ -5,11 +5,12 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <system_error>
 
+#include "base/file_stamp.hpp"
 #include "base/replace_file.hpp"
 #include "db/encryption.hpp"
 #include "db/statement.hpp"
@@ -103,15 +104,6 @@ std::expected<void, BackupError> stage_image(sqlite3* image, const fs::path& dat
   return {};
 }
 
-std::string utc_stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-  return text;
-}
-
 std::expected<void, BackupError> move_file(const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
     return std::unexpected(file_failure(errno_text()));
@@ -121,7 +113,8 @@ std::expected<void, BackupError> move_file(const fs::path& from, const fs::path&
 
 // Moves the live database and its companions aside under one time stamp.
 std::expected<void, BackupError> move_live_aside(const fs::path& live) {
-  const std::string aside = live.string() + std::string(kPreRestoreInfix) + utc_stamp();
+  const std::string aside = live.string() + std::string(kPreRestoreInfix) +
+                            base::utc_file_stamp(std::chrono::system_clock::now());
   std::error_code ec;
   if (fs::exists(live, ec)) {
     if (auto moved = move_file(live, aside); !moved) {

@@ -1,14 +1,11 @@
 #include "domains/diagnostics/client_error_log.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <system_error>
 
+#include "base/replace_file.hpp"
 #include "base/utf8.hpp"
 
 namespace mirevast::diagnostics {
@@ -24,43 +21,19 @@ std::mutex& file_mutex() {
   return mutex;
 }
 
-std::string errno_text() {
-  return std::error_code(errno, std::system_category()).message();
+DiagnosticsError file_error(std::string detail) {
+  return {DiagnosticsError::Kind::file, std::move(detail)};
 }
 
-std::expected<void, std::string> write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return std::unexpected(errno_text());
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return {};
-}
-
-// Creates or truncates the file, writes every line with its line feed and flushes to disk.
+// Every line with its line feed, flushed to disk.
 std::expected<void, std::string> write_lines_synced(const fs::path& path,
                                                     const std::vector<std::string>& lines) {
   std::string content;
   for (const std::string& line : lines) {
     content.append(line).push_back('\n');
   }
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    return std::unexpected(errno_text());
-  }
-  auto written = write_all(fd, content);
-  if (written && ::fsync(fd) != 0) {
-    written = std::unexpected(errno_text());
-  }
-  if (::close(fd) != 0 && written) {
-    written = std::unexpected(errno_text());
-  }
-  return written;
+  return base::write_file_synced(
+      path, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
 }
 
 std::vector<std::string> split_lines(std::string_view content) {
@@ -83,14 +56,14 @@ fs::path client_error_file(const fs::path& data_dir) {
   return data_dir / kDiagnosticsFolder / kClientErrorFile;
 }
 
-std::expected<void, std::string> append_client_error(const fs::path& data_dir,
-                                                     const ClientErrorRecord& record) {
+std::expected<void, DiagnosticsError> append_client_error(const fs::path& data_dir,
+                                                          const ClientErrorRecord& record) {
   std::lock_guard lock(file_mutex());
   fs::path file = client_error_file(data_dir);
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) {
-    return std::unexpected(ec.message());
+    return std::unexpected(file_error(ec.message()));
   }
   std::vector<std::string> lines = read_client_error_lines(file);
   lines.push_back(
@@ -99,13 +72,12 @@ std::expected<void, std::string> append_client_error(const fs::path& data_dir,
     lines.erase(lines.begin(), lines.end() - kMaxClientErrors);
   }
   fs::path temp = file.parent_path() / kClientErrorTempFile;
-  auto written = write_lines_synced(temp, lines);
-  if (!written) {
-    return written;
+  if (auto written = write_lines_synced(temp, lines); !written) {
+    return std::unexpected(file_error(written.error()));
   }
   fs::rename(temp, file, ec);
   if (ec) {
-    return std::unexpected(ec.message());
+    return std::unexpected(file_error(ec.message()));
   }
   return {};
 }
@@ -132,12 +104,12 @@ std::vector<ClientErrorRecord> load_client_errors(const fs::path& data_dir) {
   return records;
 }
 
-std::expected<void, std::string> clear_client_error_log(const fs::path& data_dir) {
+std::expected<void, DiagnosticsError> clear_client_error_log(const fs::path& data_dir) {
   std::lock_guard lock(file_mutex());
   std::error_code ec;
   fs::remove(client_error_file(data_dir), ec);
   if (ec) {
-    return std::unexpected(ec.message());
+    return std::unexpected(file_error(ec.message()));
   }
   return {};
 }

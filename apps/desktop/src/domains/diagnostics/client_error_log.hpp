@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "domains/diagnostics/client_error_record.hpp"
+#include "domains/diagnostics/diagnostics_error.hpp"
 
 namespace mirevast::diagnostics {
 
@@ -22,9 +23,9 @@ inline constexpr std::size_t kMaxClientErrors = 200;
 std::filesystem::path client_error_file(const std::filesystem::path& data_dir);
 
 // Adds the record as the newest line, dropping the oldest beyond the limit. Lines that do not
-// parse are kept. The error is the operating system's text.
-std::expected<void, std::string> append_client_error(const std::filesystem::path& data_dir,
-                                                     const ClientErrorRecord& record);
+// parse are kept.
+std::expected<void, DiagnosticsError> append_client_error(const std::filesystem::path& data_dir,
+                                                          const ClientErrorRecord& record);
 
 // The file's lines (a CR LF break counts as one); a missing file or one that is not UTF-8
 // text gives none.
@@ -34,6 +35,6 @@ std::vector<std::string> read_client_error_lines(const std::filesystem::path& fi
 std::vector<ClientErrorRecord> load_client_errors(const std::filesystem::path& data_dir);
 
 // Deletes the file when it exists; the folder and a left-behind temporary file stay.
-std::expected<void, std::string> clear_client_error_log(const std::filesystem::path& data_dir);
+std::expected<void, DiagnosticsError> clear_client_error_log(const std::filesystem::path& data_dir);
 
 }  // namespace mirevast::diagnostics

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "base/rfc3339_time.hpp"
+#include "base/try.hpp"
 #include "commands/args.hpp"
+#include "commands/data_folder_arg.hpp"
 #include "domains/diagnostics/client_error_log.hpp"
 #include "domains/diagnostics/diagnostic_redaction.hpp"
 #include "runtime/app_state.hpp"
@@ -20,61 +22,31 @@ constexpr auto kOwner = commands::Subsystem::core;
 
 constexpr std::string_view kDataDirUnknown = "Der Datenordner ist unbekannt.";
 
-commands::Arg<std::filesystem::path> data_folder(const commands::Call& call) {
-  auto state = commands::require_state(call);
-  if (!state) {
-    return std::unexpected(state.error());
-  }
-  if ((*state)->data_dir.empty()) {
-    return std::unexpected(
-        commands::Failure(commands::new_command_error(std::string(kDataDirUnknown))));
-  }
-  return (*state)->data_dir;
-}
-
 std::string now_rfc3339() {
   using namespace std::chrono;
   return base::format_utc(time_point_cast<nanoseconds>(system_clock::now()));
 }
 
 commands::Outcome record_client_error(commands::Call& call) {
-  auto label = commands::optional_text(call, "label");
-  if (!label) {
-    return std::unexpected(label.error());
-  }
-  auto message = commands::required_text(call, "message");
-  if (!message) {
-    return std::unexpected(message.error());
-  }
-  auto stack = commands::required_text(call, "stack");
-  if (!stack) {
-    return std::unexpected(stack.error());
-  }
-  auto dir = data_folder(call);
-  if (!dir) {
-    return std::unexpected(dir.error());
-  }
-  diagnostics::ClientErrorRecord record;
+  MIREVAST_TRY(const auto label, commands::optional_text(call, "label"));
+  MIREVAST_TRY(const std::string message, commands::required_text(call, "message"));
+  MIREVAST_TRY(const std::string stack, commands::required_text(call, "stack"));
+  MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call, kDataDirUnknown));
+  ClientErrorRecord record;
   record.occurred_at = now_rfc3339();
-  if (*label) {
-    record.label = diagnostics::redact_diagnostic_text(**label);
+  if (label) {
+    record.label = redact_diagnostic_text(*label);
   }
-  record.message = diagnostics::redact_diagnostic_text(*message);
-  record.stack = diagnostics::redact_diagnostic_text(*stack);
+  record.message = redact_diagnostic_text(message);
+  record.stack = redact_diagnostic_text(stack);
   record.app_version = build_info::kVersion;
-  auto appended = diagnostics::append_client_error(*dir, record);
-  if (!appended) {
-    return std::unexpected(commands::Failure(commands::new_command_error(appended.error())));
-  }
+  MIREVAST_TRY(append_client_error(dir, record));
   return Json(nullptr);
 }
 
 commands::Outcome list_client_errors(commands::Call& call) {
-  auto dir = data_folder(call);
-  if (!dir) {
-    return std::unexpected(dir.error());
-  }
-  auto records = diagnostics::load_client_errors(*dir);
+  MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call, kDataDirUnknown));
+  auto records = load_client_errors(dir);
   Json newest_first = Json::array();
   std::for_each(records.rbegin(), records.rend(), [&](const auto& record) {
     newest_first.push_back(diagnostics::client_error_record_json(record));
@@ -83,14 +55,8 @@ commands::Outcome list_client_errors(commands::Call& call) {
 }
 
 commands::Outcome clear_client_errors(commands::Call& call) {
-  auto dir = data_folder(call);
-  if (!dir) {
-    return std::unexpected(dir.error());
-  }
-  auto cleared = diagnostics::clear_client_error_log(*dir);
-  if (!cleared) {
-    return std::unexpected(commands::Failure(commands::new_command_error(cleared.error())));
-  }
+  MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call, kDataDirUnknown));
+  MIREVAST_TRY(clear_client_error_log(dir));
   return Json(nullptr);
 }
 

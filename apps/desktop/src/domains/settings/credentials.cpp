@@ -9,7 +9,6 @@ namespace mirevast::settings {
 namespace {
 
 constexpr std::size_t kHintLength = 4;
-constexpr std::string_view kInvalidAccountText = "Ungültige Kennung des verbundenen Kontos.";
 
 bool is_continuation_byte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -89,11 +88,13 @@ std::string_view connection_platform_name(ConnectionPlatform platform) {
   return "";
 }
 
-std::expected<std::string, commands::CommandError> connection_secret_key(
-    std::string_view scope, ConnectionPlatform platform, std::string_view account_id) {
+std::expected<std::string, SettingsError> connection_secret_key(std::string_view scope,
+                                                                ConnectionPlatform platform,
+                                                                std::string_view account_id) {
   std::string_view id = base::trim_white_space(account_id);
   if (id.empty() || id.find('|') != std::string_view::npos || base::contains_white_space(id)) {
-    return std::unexpected(commands::new_command_error(std::string(kInvalidAccountText)));
+    return std::unexpected(
+        SettingsError{SettingsError::Kind::invalid_account_id, std::string(account_id)});
   }
   return fmt::format("conn|{}|{}|{}", connection_platform_name(platform), scope, id);
 }

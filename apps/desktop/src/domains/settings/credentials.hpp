@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_error.hpp"
+#include "domains/settings/settings_error.hpp"
 #include "platform/secret_store.hpp"
 
 namespace mirevast::settings {
@@ -54,7 +54,8 @@ std::string_view connection_platform_name(ConnectionPlatform platform);
 // "conn|<platform>|<scope>|<account id>", the secret name of a connected account's token; keys
 // of different account scopes never collide. Refuses an account id that is empty after
 // trimming or holds "|" or white space. Touches no store.
-std::expected<std::string, commands::CommandError> connection_secret_key(
-    std::string_view scope, ConnectionPlatform platform, std::string_view account_id);
+std::expected<std::string, SettingsError> connection_secret_key(std::string_view scope,
+                                                                ConnectionPlatform platform,
+                                                                std::string_view account_id);
 
 }  // namespace mirevast::settings

@@ -1,9 +1,7 @@
 #include "domains/settings/provider_key_commands.hpp"
 
-#include <fmt/format.h>
-
-#include <algorithm>
-
+#include "base/record_json.hpp"
+#include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/secret_args.hpp"
 #include "domains/settings/credentials.hpp"
@@ -15,27 +13,15 @@ namespace {
 
 constexpr auto kOwner = commands::Subsystem::core;
 
-std::string known_providers_text() {
-  std::string out;
-  for (std::string_view name : kKeyProviders) {
-    out += fmt::format("{}`{}`", out.empty() ? "" : ", ", name);
-  }
-  return out;
-}
-
 // "provider" as a text naming one of the key providers.
 commands::Arg<std::string> key_provider(const commands::Call& call) {
-  auto provider = commands::required_text(call, "provider");
-  if (!provider) {
-    return provider;
-  }
-  if (std::find(kKeyProviders.begin(), kKeyProviders.end(), *provider) == kKeyProviders.end()) {
+  MIREVAST_TRY(const std::string provider, commands::required_text(call, "provider"));
+  auto index = base::read_json_variant(Json(provider), kKeyProviders);
+  if (!index) {
     return std::unexpected(commands::Failure::text(
-        commands::invalid_value_refusal(call.name, "provider",
-                                        fmt::format("unknown variant `{}`, expected one of {}",
-                                                    *provider, known_providers_text()))));
+        commands::invalid_value_refusal(call.name, "provider", index.error())));
   }
-  return provider;
+  return std::string(kKeyProviders[*index]);
 }
 
 // What every key command works on: the provider's name and the store.
@@ -45,19 +31,13 @@ struct KeyTarget {
 };
 
 commands::Arg<KeyTarget> key_target(const commands::Call& call) {
-  auto provider = key_provider(call);
-  if (!provider) {
-    return std::unexpected(provider.error());
-  }
-  auto state = commands::require_state(call);
-  if (!state) {
-    return std::unexpected(state.error());
-  }
-  if (!(*state)->secrets) {
+  MIREVAST_TRY(std::string provider, key_provider(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  if (!state->secrets) {
     return std::unexpected(
-        commands::map_credential_error("no credential store in the application state"));
+        commands::credential_failure("no credential store in the application state"));
   }
-  return KeyTarget{std::move(*provider), (*state)->secrets.get()};
+  return KeyTarget{std::move(provider), state->secrets.get()};
 }
 
 Json status_json(const settings::ProviderKeyStatus& status) {
@@ -73,41 +53,27 @@ Json status_of(const KeyTarget& target) {
 }
 
 commands::Outcome get_provider_status(commands::Call& call) {
-  auto target = key_target(call);
-  if (!target) {
-    return std::unexpected(target.error());
-  }
-  return status_of(*target);
+  MIREVAST_TRY(const KeyTarget target, key_target(call));
+  return status_of(target);
 }
 
 commands::Outcome save_provider_api_key(commands::Call& call) {
   // Out of the arguments first, so that no refusal below leaves the key behind in the call.
   auto api_key = commands::take_secret_text(call, "apiKey");
-  auto target = key_target(call);
-  if (!target) {
-    return std::unexpected(target.error());
-  }
+  MIREVAST_TRY(const KeyTarget target, key_target(call));
   if (!api_key) {
     return std::unexpected(api_key.error());
   }
-  auto stored = settings::store_provider_api_key(*target->store, target->provider, *api_key);
+  auto stored = store_provider_api_key(*target.store, target.provider, *api_key);
   api_key->wipe();
-  if (!stored) {
-    return std::unexpected(commands::map_credential_error(platform::describe(stored.error())));
-  }
-  return status_of(*target);
+  MIREVAST_TRY(stored);
+  return status_of(target);
 }
 
 commands::Outcome delete_provider_api_key(commands::Call& call) {
-  auto target = key_target(call);
-  if (!target) {
-    return std::unexpected(target.error());
-  }
-  auto removed = settings::remove_provider_api_key(*target->store, target->provider);
-  if (!removed) {
-    return std::unexpected(commands::map_credential_error(platform::describe(removed.error())));
-  }
-  return status_of(*target);
+  MIREVAST_TRY(const KeyTarget target, key_target(call));
+  MIREVAST_TRY(remove_provider_api_key(*target.store, target.provider));
+  return status_of(target);
 }
 
 }  // namespace

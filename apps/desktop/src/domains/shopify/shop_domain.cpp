@@ -1,7 +1,5 @@
 #include "domains/shopify/shop_domain.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "base/unicode_space.hpp"
@@ -31,13 +29,6 @@ bool is_host_label(std::string_view label) {
          label.back() != '-' && std::all_of(label.begin(), label.end(), is_label_char);
 }
 
-commands::CommandError refusal(std::string_view suffix) {
-  return commands::new_command_error(fmt::format(
-      "Ungültige Shop-Domain. Bitte gib den Namen deines Shops oder eine Adresse der Form "
-      "<name>{} ein.",
-      suffix));
-}
-
 }  // namespace
 
 const std::string& built_in_shop_domain_suffix() {
@@ -45,8 +36,8 @@ const std::string& built_in_shop_domain_suffix() {
   return suffix;
 }
 
-std::expected<std::string, commands::CommandError> normalize_shop_domain(std::string_view input,
-                                                                         std::string_view suffix) {
+std::expected<std::string, ShopifyError> normalize_shop_domain(std::string_view input,
+                                                               std::string_view suffix) {
   std::string_view text = base::trim_white_space(input);
   text = drop_repeated_prefix(text, "https://");
   text = drop_repeated_prefix(text, "http://");
@@ -61,7 +52,8 @@ std::expected<std::string, commands::CommandError> normalize_shop_domain(std::st
     domain += suffix;
   }
   if (!is_host_label(std::string_view(domain).substr(0, domain.size() - suffix.size()))) {
-    return std::unexpected(refusal(suffix));
+    return std::unexpected(
+        ShopifyError{ShopifyError::Kind::invalid_shop_domain, std::string(suffix)});
   }
   return domain;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_error.hpp"
+#include "domains/shopify/shopify_error.hpp"
 
 namespace mirevast::shopify {
 
@@ -17,7 +17,7 @@ const std::string& built_in_shop_domain_suffix();
 // stand there) and trailing "/", and appends the suffix when the text does not end with it
 // (compared byte for byte). An empty result stays empty: it clears the shop. Anything that is
 // not then "<label><suffix>" is refused.
-std::expected<std::string, commands::CommandError> normalize_shop_domain(
+std::expected<std::string, ShopifyError> normalize_shop_domain(
     std::string_view input, std::string_view suffix = built_in_shop_domain_suffix());
 
 }  // namespace mirevast::shopify

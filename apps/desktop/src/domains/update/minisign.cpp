@@ -6,25 +6,16 @@
 
 #include <sodium.h>
 
+#include "base/base64.hpp"
+
 namespace mirevast::update {
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kKeyIdSize = 8;
 constexpr std::string_view kTrustedPrefix = "trusted comment: ";
-
-std::optional<Bytes> from_base64(std::string_view text) {
-  Bytes out(text.size());
-  std::size_t length = 0;
-  if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length, nullptr,
-                        sodium_base64_VARIANT_ORIGINAL) != 0) {
-    return std::nullopt;
-  }
-  out.resize(length);
-  return out;
-}
 
 std::vector<std::string_view> lines_of(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -46,13 +37,13 @@ struct PublicKey {
 };
 
 std::optional<PublicKey> read_public_key(std::string_view encoded) {
-  auto file = from_base64(encoded);
+  auto file = base::base64_decode(encoded);
   if (!file) {
     return std::nullopt;
   }
   auto lines =
       lines_of(std::string_view(reinterpret_cast<const char*>(file->data()), file->size()));
-  auto record = lines.size() >= 2 ? from_base64(lines[1]) : std::nullopt;
+  auto record = lines.size() >= 2 ? base::base64_decode(lines[1]) : std::nullopt;
   if (!record || record->size() != 2 + kKeyIdSize + crypto_sign_PUBLICKEYBYTES ||
       (*record)[0] != 'E' || (*record)[1] != 'd') {
     return std::nullopt;
@@ -78,40 +69,47 @@ Bytes signed_message(char algorithm, std::string_view package) {
 
 }  // namespace
 
-std::expected<void, std::string> verify_minisign(std::string_view public_key,
+std::expected<void, UpdateError> verify_minisign(std::string_view public_key,
                                                  std::string_view signature,
                                                  std::string_view package) {
   if (sodium_init() < 0) {
-    return std::unexpected("the signature library did not start");
+    return std::unexpected(
+        UpdateError{UpdateError::Kind::signature, "the signature library did not start"});
   }
   auto key = read_public_key(public_key);
   if (!key) {
-    return std::unexpected("the configured update key is not a minisign public key");
+    return std::unexpected(UpdateError{UpdateError::Kind::signature,
+                                       "the configured update key is not a minisign public key"});
   }
   auto lines = lines_of(signature);
   if (lines.size() < 4 || !lines[2].starts_with(kTrustedPrefix)) {
-    return std::unexpected("the update signature is not a minisign signature");
+    return std::unexpected(UpdateError{UpdateError::Kind::signature,
+                                       "the update signature is not a minisign signature"});
   }
-  auto record = from_base64(lines[1]);
-  auto global = from_base64(lines[3]);
+  auto record = base::base64_decode(lines[1]);
+  auto global = base::base64_decode(lines[3]);
   if (!record || record->size() != 2 + kKeyIdSize + crypto_sign_BYTES || (*record)[0] != 'E' ||
       ((*record)[1] != 'd' && (*record)[1] != 'D') || !global ||
       global->size() != crypto_sign_BYTES) {
-    return std::unexpected("the update signature is not a minisign signature");
+    return std::unexpected(UpdateError{UpdateError::Kind::signature,
+                                       "the update signature is not a minisign signature"});
   }
   if (!std::equal(key->key_id.begin(), key->key_id.end(), record->begin() + 2)) {
-    return std::unexpected("the update was signed with another key");
+    return std::unexpected(
+        UpdateError{UpdateError::Kind::signature, "the update was signed with another key"});
   }
   const unsigned char* package_signature = record->data() + 2 + kKeyIdSize;
   if (!signature_holds(package_signature, signed_message(static_cast<char>((*record)[1]), package),
                        key->key)) {
-    return std::unexpected("the update signature does not match the package");
+    return std::unexpected(UpdateError{UpdateError::Kind::signature,
+                                       "the update signature does not match the package"});
   }
   Bytes comment(package_signature, package_signature + crypto_sign_BYTES);
   std::string_view trusted = lines[2].substr(kTrustedPrefix.size());
   comment.insert(comment.end(), trusted.begin(), trusted.end());
   if (!signature_holds(global->data(), comment, key->key)) {
-    return std::unexpected("the trusted comment of the update signature does not hold");
+    return std::unexpected(UpdateError{
+        UpdateError::Kind::signature, "the trusted comment of the update signature does not hold"});
   }
   return {};
 }

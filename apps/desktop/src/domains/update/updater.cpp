@@ -2,10 +2,9 @@
 
 #include <fstream>
 
-#include <sodium.h>
-
 #include <charconv>
 
+#include "base/base64.hpp"
 #include "domains/update/download_messages.hpp"
 #include "domains/update/minisign.hpp"
 #include "net/http_client.hpp"
@@ -26,11 +25,12 @@ net::HttpRequest get_request(std::string url) {
   return request;
 }
 
-std::expected<UpdateOffer, std::string> read_offer(const std::string& body) {
+std::expected<UpdateOffer, UpdateError> read_offer(const std::string& body) {
   Json answer = Json::parse(body, nullptr, false);
   if (!answer.is_object() || !answer.contains("version") || !answer["version"].is_string() ||
       !answer.contains("url") || !answer["url"].is_string()) {
-    return std::unexpected("the update feed answered no update description");
+    return std::unexpected(
+        UpdateError{UpdateError::Kind::feed, "the update feed answered no update description"});
   }
   UpdateOffer offer{answer["version"].get<std::string>(), answer["url"].get<std::string>(), "",
                     answer.value("notes", Json()), answer.value("pub_date", Json())};
@@ -40,16 +40,13 @@ std::expected<UpdateOffer, std::string> read_offer(const std::string& body) {
   return offer;
 }
 
+// The feed carries the minisign signature file as Base64.
 std::optional<std::string> decoded_signature(const std::string& encoded) {
-  std::string out(encoded.size(), '\0');
-  std::size_t length = 0;
-  if (encoded.empty() || sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(),
-                                           encoded.data(), encoded.size(), nullptr, &length,
-                                           nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+  auto bytes = base::base64_decode(encoded);
+  if (encoded.empty() || !bytes) {
     return std::nullopt;
   }
-  out.resize(length);
-  return out;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 std::optional<std::uint64_t> content_length(const net::HttpStream& response) {
@@ -73,11 +70,12 @@ std::string feed_path(std::string_view current_version) {
   return path.replace(path.find(kVersionPlaceholder), kVersionPlaceholder.size(), current_version);
 }
 
-std::expected<std::optional<UpdateOffer>, std::string> check_for_update(
+std::expected<std::optional<UpdateOffer>, UpdateError> check_for_update(
     const UpdaterConfig& config) {
   std::string base = config.base_url;
   if (!base.starts_with("http://") && !base.starts_with("https://")) {
-    return std::unexpected("updates are not configured in this build");
+    return std::unexpected(
+        UpdateError{UpdateError::Kind::not_configured, "updates are not configured in this build"});
   }
   while (base.ends_with('/')) {
     base.pop_back();
@@ -85,13 +83,16 @@ std::expected<std::optional<UpdateOffer>, std::string> check_for_update(
   auto result =
       net::general_http_client().send(get_request(base + feed_path(config.current_version)));
   if (!result) {
-    return std::unexpected("the update feed could not be reached");
+    return std::unexpected(
+        UpdateError{UpdateError::Kind::feed, "the update feed could not be reached"});
   }
   if (result->status == 204) {
     return std::nullopt;
   }
   if (result->status != 200) {
-    return std::unexpected("the update feed answered status " + std::to_string(result->status));
+    return std::unexpected(
+        UpdateError{UpdateError::Kind::feed,
+                    "the update feed answered status " + std::to_string(result->status)});
   }
   auto offer = read_offer(result->body);
   if (!offer) {
@@ -100,26 +101,30 @@ std::expected<std::optional<UpdateOffer>, std::string> check_for_update(
   return std::optional<UpdateOffer>(std::move(*offer));
 }
 
-std::expected<VerifiedPackage, std::string> download_update(
+std::expected<VerifiedPackage, UpdateError> download_update(
     const UpdaterConfig& config, const UpdateOffer& offer,
     const std::function<void(const Json&)>& message) {
   auto signature = decoded_signature(offer.signature);
   if (!signature || config.public_key.empty()) {
-    return std::unexpected("the update carries no signature that could be checked");
+    return std::unexpected(UpdateError{UpdateError::Kind::download,
+                                       "the update carries no signature that could be checked"});
   }
   if (!offer.url.starts_with("http://") && !offer.url.starts_with("https://")) {
-    return std::unexpected("the update's download address is not http or https");
+    return std::unexpected(UpdateError{UpdateError::Kind::download,
+                                       "the update's download address is not http or https"});
   }
   auto response = net::general_http_client().open(get_request(offer.url));
   if (!response || response->status() != 200) {
-    return std::unexpected("the update could not be downloaded");
+    return std::unexpected(
+        UpdateError{UpdateError::Kind::download, "the update could not be downloaded"});
   }
   message(download_started_message(content_length(*response)));
   VerifiedPackage package;
   while (true) {
     auto chunk = response->next_chunk();
     if (!chunk) {
-      return std::unexpected("the update could not be downloaded");
+      return std::unexpected(
+          UpdateError{UpdateError::Kind::download, "the update could not be downloaded"});
     }
     if (!*chunk) {
       break;
@@ -134,7 +139,7 @@ std::expected<VerifiedPackage, std::string> download_update(
   return package;
 }
 
-std::expected<void, std::string> install_update(const VerifiedPackage& package,
+std::expected<void, UpdateError> install_update(const VerifiedPackage& package,
                                                 const std::filesystem::path& target) {
   std::filesystem::path staged = target;
   staged += ".update";
@@ -142,7 +147,8 @@ std::expected<void, std::string> install_update(const VerifiedPackage& package,
     std::ofstream out(staged, std::ios::binary | std::ios::trunc);
     out.write(package.bytes.data(), static_cast<std::streamsize>(package.bytes.size()));
     if (!out.flush()) {
-      return std::unexpected("the update could not be written");
+      return std::unexpected(
+          UpdateError{UpdateError::Kind::install, "the update could not be written"});
     }
   }
   std::error_code ec;
@@ -152,7 +158,8 @@ std::expected<void, std::string> install_update(const VerifiedPackage& package,
   }
   if (ec) {
     std::filesystem::remove(staged, ec);
-    return std::unexpected("the update could not be installed");
+    return std::unexpected(
+        UpdateError{UpdateError::Kind::install, "the update could not be installed"});
   }
   return {};
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/json.hpp"
+#include "domains/update/update_error.hpp"
 
 namespace mirevast::update {
 
@@ -39,16 +40,16 @@ UpdaterConfig configured_updater();
 
 std::string feed_path(std::string_view current_version);
 
-std::expected<std::optional<UpdateOffer>, std::string> check_for_update(
+std::expected<std::optional<UpdateOffer>, UpdateError> check_for_update(
     const UpdaterConfig& config);
 
 // Sends {"event": "Started" | "Progress" | "Finished", ...} to `message` while downloading.
-std::expected<VerifiedPackage, std::string> download_update(
+std::expected<VerifiedPackage, UpdateError> download_update(
     const UpdaterConfig& config, const UpdateOffer& offer,
     const std::function<void(const Json&)>& message);
 
 // Replaces `target` by the package in one rename, executable.
-std::expected<void, std::string> install_update(const VerifiedPackage& package,
+std::expected<void, UpdateError> install_update(const VerifiedPackage& package,
                                                 const std::filesystem::path& target);
 
 }  // namespace mirevast::update

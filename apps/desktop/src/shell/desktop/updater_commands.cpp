@@ -39,7 +39,7 @@ commands::Outcome check() {
   }
   auto found = update::check_for_update(update::configured_updater());
   if (!found) {
-    return refused(found.error(), "Die Suche nach Updates ist fehlgeschlagen.");
+    return refused(describe(found.error()), "Die Suche nach Updates ist fehlgeschlagen.");
   }
   std::lock_guard lock(state().mutex);
   state().offer = *found;
@@ -71,7 +71,8 @@ commands::Outcome download(const Json& args, const std::shared_ptr<PageEvents>& 
         }
       });
   if (!package) {
-    return refused(package.error(), "Das Update konnte nicht geladen oder bestätigt werden.");
+    return refused(describe(package.error()),
+                   "Das Update konnte nicht geladen oder bestätigt werden.");
   }
   std::lock_guard lock(state().mutex);
   state().package = std::move(*package);
@@ -89,7 +90,7 @@ commands::Outcome install() {
     return refused(ec.message(), "Das Update konnte nicht installiert werden.");
   }
   if (auto installed = update::install_update(*state().package, program); !installed) {
-    return refused(installed.error(), "Das Update konnte nicht installiert werden.");
+    return refused(describe(installed.error()), "Das Update konnte nicht installiert werden.");
   }
   state().package.reset();
   logging::info(kTarget, "update installed");

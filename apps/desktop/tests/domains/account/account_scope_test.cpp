@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/to_failure.hpp"
+
 #include "runtime/app_state.hpp"
 #include "support/live_database.hpp"
 #include "support/memory_secret_store.hpp"
@@ -44,9 +46,9 @@ TEST(ScopeForTest, FormsOfTheOrganisationId) {
 
 TEST(CheckOwnedScopeTest, RefusesEmptyAndUnattributed) {
   EXPECT_EQ(account::check_owned_scope(" cloud:7 ").value(), "cloud:7");
-  EXPECT_EQ(account::check_owned_scope(" ").error().message,
+  EXPECT_EQ(to_failure(account::check_owned_scope(" ").error()).message,
             "Kein Konto bestimmt. Inhalte können ohne Konto nicht zugeordnet werden.");
-  EXPECT_EQ(account::check_owned_scope("unattributed").error().message,
+  EXPECT_EQ(to_failure(account::check_owned_scope("unattributed").error()).message,
             "Diese Inhalte gehören zu keinem bekannten Konto. Sie bleiben getrennt, bis ihre "
             "Herkunft geklärt ist.");
 }
@@ -72,14 +74,15 @@ TEST_F(AccountScopeTest, IncompleteSessionsCountAsSignedOut) {
 TEST_F(AccountScopeTest, StoredSessionIsNeverTakenForLocal) {
   store_session(kSession);
   EXPECT_EQ(account::stored_session_user(state).value(), "u-1");
-  EXPECT_EQ(account::session_account_scope(state).error().message,
+  EXPECT_EQ(to_failure(account::session_account_scope(state).error()).message,
             "Das Konto konnte nicht eindeutig bestimmt werden (Cloud-Verbindung ist nicht "
             "konfiguriert.).");
 }
 
 TEST_F(AccountScopeTest, UnreachableStoreIsTheCredentialError) {
   secrets->set_available(false);
-  EXPECT_EQ(account::session_account_scope(state).error().message, commands::kCredentialErrorText);
+  EXPECT_EQ(to_failure(account::session_account_scope(state).error()).message,
+            commands::kCredentialErrorText);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "db/pool.hpp"
 #include "db/row_json.hpp"
+#include "db/statement.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::account {
@@ -56,7 +57,7 @@ TEST_F(DataExportTest, HoldsOnlyTheAccountsRowsUnderSortedKeys) {
       "INSERT INTO notifications (organization_id, category, title, body, scope) VALUES (1, "
       "'c', 'n', 'b', 'cloud:9')");
   auto exported = account::export_account_data(live.pool(), "local", live.data_dir());
-  ASSERT_TRUE(exported) << exported.error().message;
+  ASSERT_TRUE(exported) << describe(exported.error());
   EXPECT_EQ(exported->path.parent_path(), live.data_dir() / "exports");
   EXPECT_TRUE(exported->path.filename().string().starts_with("mirevast-export-lokal-"));
   EXPECT_EQ(exported->path.extension(), ".json");
@@ -96,7 +97,7 @@ TEST_F(DataExportTest, OriginalsAreCopiedOrReportedByState) {
   write_original("geaendert.txt", "abd");
 
   auto exported = account::export_account_data(live.pool(), "local", live.data_dir());
-  ASSERT_TRUE(exported) << exported.error().message;
+  ASSERT_TRUE(exported) << describe(exported.error());
   EXPECT_FALSE(exported->complete);
   EXPECT_EQ(exported->documents_exported, 1);
   EXPECT_EQ(exported->missing,
@@ -139,16 +140,15 @@ TEST_F(DataExportTest, OriginalsAreCopiedOrReportedByState) {
 TEST(RowToJson, ValuesKeepTheirStoredKind) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-  sqlite3_stmt* row = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db,
-                               "SELECT 2.5 AS r, 0 AS i, x'00ff10' AS b, x'' AS e, NULL AS n, "
-                               "'t' AS t, 9e999 AS inf",
-                               -1, &row, nullptr),
-            SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
-  EXPECT_EQ(db::row_to_json(row).dump(),
-            R"({"b":"AP8Q","e":"","i":0,"inf":null,"n":null,"r":2.5,"t":"t"})");
-  sqlite3_finalize(row);
+  {
+    auto row = db::Statement::prepare(db,
+                                      "SELECT 2.5 AS r, 0 AS i, x'00ff10' AS b, x'' AS e, NULL AS "
+                                      "n, 't' AS t, 9e999 AS inf");
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->step().value_or(false));
+    EXPECT_EQ(db::row_to_json(*row).dump(),
+              R"({"b":"AP8Q","e":"","i":0,"inf":null,"n":null,"r":2.5,"t":"t"})");
+  }
   sqlite3_close(db);
 }
 

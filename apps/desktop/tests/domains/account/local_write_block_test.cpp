@@ -31,8 +31,11 @@ TEST(LocalWriteBlock, RefusesAndAuditsInTheShippedBuild) {
     auto refusal = account::block_local_business_write(*pool, "payout",
                                                        runtime::RuntimeMode::production_cloud);
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->message, account::kCloudRequiredText);
-    EXPECT_EQ(refusal->code, std::nullopt);
+    EXPECT_EQ(refusal->kind, AccountError::Kind::cloud_required);
+    const commands::CommandError failure = to_failure(*refusal);
+    EXPECT_TRUE(failure.message.starts_with(
+        "CLOUD_REQUIRED: Diese Version von Mirevast verlangt eine aktive Cloud-Verbindung"));
+    EXPECT_EQ(failure.code, std::nullopt);
   }
   auto c = (*pool)->acquire();
   EXPECT_EQ(scalar(c->get(),
@@ -46,7 +49,7 @@ TEST(LocalWriteBlock, AnswersTheRefusalWithoutADatabase) {
   auto refusal = account::block_local_business_write(nullptr, "banking",
                                                      runtime::RuntimeMode::production_cloud);
   ASSERT_TRUE(refusal);
-  EXPECT_TRUE(refusal->message.starts_with("CLOUD_REQUIRED: "));
+  EXPECT_EQ(refusal->kind, AccountError::Kind::cloud_required);
 }
 
 TEST(LocalWriteBlock, OtherBuildsWriteLocally) {

@@ -53,8 +53,7 @@ class CreateBackupTest : public ::testing::Test {
   }
   ~CreateBackupTest() override { fs::remove_all(out_dir); }
 
-  std::expected<void, commands::CommandError> make(std::string_view passphrase,
-                                                   const fs::path& dest) {
+  std::expected<void, BackupError> make(std::string_view passphrase, const fs::path& dest) {
     return create_backup(live.pool(), live.data_dir(), passphrase, dest);
   }
 
@@ -74,8 +73,9 @@ TEST_F(CreateBackupTest, PassphraseNeedsEightCharactersNotBytes) {
     EXPECT_EQ(made.has_value(), c.accepted) << c.passphrase;
     EXPECT_EQ(fs::exists(dest), c.accepted) << c.passphrase;
     if (!c.accepted) {
-      EXPECT_EQ(made.error().message, kPassphraseTooShort);
-      EXPECT_FALSE(made.error().code);
+      EXPECT_EQ(made.error().kind, BackupError::Kind::passphrase_too_short);
+      EXPECT_EQ(to_failure(made.error()).message,
+                "Das Backup-Passwort muss mindestens 8 Zeichen haben.");
     }
   }
 }
@@ -133,7 +133,7 @@ TEST_F(CreateBackupTest, AFailedWriteLeavesNothingBeside) {
   fs::create_directories(dest / "inhalt");
   auto made = make(kPassphrase, dest);
   ASSERT_FALSE(made);
-  EXPECT_TRUE(made.error().message.starts_with("Dateifehler: ")) << made.error().message;
+  EXPECT_TRUE(describe(made.error()).starts_with("Dateifehler: ")) << describe(made.error());
   EXPECT_TRUE(fs::exists(dest / "inhalt"));
   EXPECT_EQ(std::distance(fs::directory_iterator(out_dir), fs::directory_iterator()), 1);
 }
@@ -145,7 +145,7 @@ TEST_F(CreateBackupTest, DestinationsInsideTheDataFolderAreRefused) {
         live.data_dir() / ".." / live.data_dir().filename() / "kelmaro.db-journal"}) {
     auto made = make(kPassphrase, dest);
     ASSERT_FALSE(made) << dest;
-    EXPECT_TRUE(made.error().message.starts_with("Das Backup kann nicht im Datenordner"));
+    EXPECT_TRUE(describe(made.error()).starts_with("Das Backup kann nicht im Datenordner"));
   }
   EXPECT_EQ(file_bytes(live.file()), before);
   EXPECT_FALSE(fs::exists(live.data_dir() / "exports"));
@@ -191,7 +191,7 @@ TEST(BackupFile, OpensOnlyWithTheRightPassphraseAndWholeBytes) {
       {reinterpret_cast<const std::uint8_t*>(not_sqlite.data()), not_sqlite.size()}, "pw");
   auto other = open_backup(*sealed_other, "pw");
   ASSERT_FALSE(other);
-  EXPECT_EQ(other.error().text(), "Diese Datei ist kein Mirevast-Backup oder ist beschädigt");
+  EXPECT_EQ(describe(other.error()), "Diese Datei ist kein Mirevast-Backup oder ist beschädigt");
 }
 
 }  // namespace

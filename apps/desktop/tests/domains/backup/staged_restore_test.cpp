@@ -60,7 +60,7 @@ class StagedRestoreTest : public ::testing::Test {
 
   std::string stage(const fs::path& from, std::string_view passphrase = kPassphrase) {
     auto staged = restore_from_backup(passphrase, from, live.data_dir(), device_key());
-    return staged ? "ok" : staged.error().text();
+    return staged ? "ok" : describe(staged.error());
   }
 
   LiveDatabase live;
@@ -126,7 +126,7 @@ TEST_F(StagedRestoreTest, ADamagedImageIsRefused) {
     plain[page * page_size] = 0x5a;
   }
   const fs::path damaged = seal(plain, ".damaged");
-  EXPECT_EQ(stage(damaged), backup_failure(BackupError::Kind::damaged_database).text());
+  EXPECT_EQ(stage(damaged), describe(backup_failure(BackupError::Kind::damaged_database)));
   EXPECT_FALSE(has_pending_restore(live.data_dir()));
   fs::remove(damaged);
 }

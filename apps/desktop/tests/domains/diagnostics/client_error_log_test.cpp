@@ -149,7 +149,7 @@ TEST_F(ClientErrorLog, FailedWriteLeavesTheOldFile) {
   fs::create_directories(file().parent_path() / kClientErrorTempFile);
   auto appended = append_client_error(dir_, record(2));
   ASSERT_FALSE(appended);
-  EXPECT_FALSE(appended.error().empty());
+  EXPECT_FALSE(appended.error().detail.empty());
   EXPECT_EQ(content(), before);
 }
 

@@ -80,8 +80,7 @@ TEST(Credentials, ConnectionKeysTrimTheAccountAndRefuseAmbiguousOnes) {
                                    "\xE2\x80\xA8"}) {
     auto result = connection_secret_key("local", ConnectionPlatform::tradingview, refused);
     ASSERT_FALSE(result.has_value()) << refused;
-    EXPECT_EQ(result.error(),
-              commands::new_command_error("Ungültige Kennung des verbundenen Kontos."));
+    EXPECT_EQ(to_failure(result.error()).message, "Ungültige Kennung des verbundenen Kontos.");
   }
 }
 

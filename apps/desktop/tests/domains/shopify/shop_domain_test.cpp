@@ -53,10 +53,11 @@ TEST(ShopDomain, RefusesWhatWouldNameAnotherHost) {
   for (std::string_view input : refused) {
     auto domain = shopify::normalize_shop_domain(input, kSuffix);
     ASSERT_FALSE(domain) << input << " gave " << *domain;
-    EXPECT_EQ(domain.error().message,
+    const commands::CommandError failure = to_failure(domain.error());
+    EXPECT_EQ(failure.message,
               "Ungültige Shop-Domain. Bitte gib den Namen deines Shops oder eine Adresse der Form "
               "<name>.myshopify.com ein.");
-    EXPECT_FALSE(domain.error().code);
+    EXPECT_FALSE(failure.code);
   }
 }
 

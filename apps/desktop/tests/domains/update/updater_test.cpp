@@ -87,10 +87,10 @@ class UpdaterTest : public ::testing::Test {
     signature_ = signature_file.empty() ? Json() : Json(base64(signature_file));
   }
 
-  std::expected<void, std::string> update(std::vector<Json>* messages = nullptr) {
+  std::expected<void, UpdateError> update(std::vector<Json>* messages = nullptr) {
     auto found = update::check_for_update(config);
     if (!found || !*found) {
-      return std::unexpected("no offer");
+      return std::unexpected(UpdateError{UpdateError::Kind::feed, "no offer"});
     }
     auto package = update::download_update(config, **found, [&](const Json& m) {
       if (messages != nullptr) {

@@ -1,0 +1,34 @@
+#pragma once
+// Propagating a failure in one line. For an expression that answers std::expected:
+//
+//   MIREVAST_TRY(auto rows, read_rows(db));   // on an error the function returns it, else
+//                                             // `rows` takes the value
+//   MIREVAST_TRY(write_rows(db, rows));       // the same for std::expected<void, E>
+//
+// The error is returned as it is; the function's own error type must be constructible from it
+// (the command edge's Failure is, from every error type that has a to_failure). Neither
+// argument may hold a comma outside parentheses.
+
+#include <expected>
+#include <utility>
+
+#define MIREVAST_TRY_JOIN_(a, b) a##b
+#define MIREVAST_TRY_NAME_(line) MIREVAST_TRY_JOIN_(mirevast_try_, line)
+
+#define MIREVAST_TRY_VALUE_(result, lhs, expr)         \
+  auto result = (expr);                                \
+  if (!result) {                                       \
+    return std::unexpected(std::move(result).error()); \
+  }                                                    \
+  lhs = std::move(*result)
+
+#define MIREVAST_TRY_VOID_(result, expr)               \
+  if (auto result = (expr); !result) {                 \
+    return std::unexpected(std::move(result).error()); \
+  }                                                    \
+  static_assert(true, "")
+
+#define MIREVAST_TRY_PICK_(_1, _2, chosen, ...) chosen
+#define MIREVAST_TRY(...)                                                        \
+  MIREVAST_TRY_PICK_(__VA_ARGS__, MIREVAST_TRY_VALUE_, MIREVAST_TRY_VOID_, none) \
+  (MIREVAST_TRY_NAME_(__LINE__), __VA_ARGS__)

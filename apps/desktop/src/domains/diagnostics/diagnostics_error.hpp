@@ -1,0 +1,19 @@
+#pragma once
+// The one error of the diagnostics domain: the client error file could not be written.
+
+#include <string>
+
+#include "commands/command_error.hpp"
+
+namespace mirevast::diagnostics {
+
+struct DiagnosticsError {
+  enum class Kind { file };
+  Kind kind;
+  std::string detail;  // the file system's text
+};
+
+std::string describe(const DiagnosticsError& error);
+commands::CommandError to_failure(const DiagnosticsError& error);
+
+}  // namespace mirevast::diagnostics
