@@ -6,6 +6,7 @@
 
 #include "app/provider_log.hpp"
 #include "app/startup_jobs.hpp"
+#include "base/try.hpp"
 #include "commands/all_commands.hpp"
 #include "db/cipher/vfs.hpp"
 #include "logging/logging.hpp"
@@ -26,16 +27,10 @@ std::size_t task_threads() {
 }
 
 std::expected<logging::LogGuard, std::string> start_logging() {
-  auto dir = runtime::log_dir();
-  if (!dir) {
-    return std::unexpected(dir.error());
-  }
+  MIREVAST_TRY(auto dir, runtime::log_dir());
   std::error_code ignored;
-  std::filesystem::create_directories(*dir, ignored);  // opening the file decides
-  auto guard = logging::init_logging(*dir);
-  if (!guard) {
-    return std::unexpected(guard.error());
-  }
+  std::filesystem::create_directories(dir, ignored);  // opening the file decides
+  MIREVAST_TRY(auto guard, logging::init_logging(dir));
   logging::info(kTarget, "mirevast starting",
                 {{"version", build_info::kVersion},
                  {"commit", build_info::kCommit},
@@ -44,52 +39,40 @@ std::expected<logging::LogGuard, std::string> start_logging() {
 }
 
 std::expected<std::filesystem::path, std::string> prepare_data_dir() {
-  auto dir = runtime::data_dir();
-  if (!dir) {
-    return std::unexpected(dir.error());
-  }
+  MIREVAST_TRY(auto dir, runtime::data_dir());
   std::error_code ec;
-  std::filesystem::create_directories(*dir, ec);
+  std::filesystem::create_directories(dir, ec);
   if (ec) {
     return std::unexpected(ec.message());
   }
-  return *dir;
+  return dir;
 }
 
 }  // namespace
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(
     std::shared_ptr<runtime::EventSink> events, PlatformServices services) {
-  auto guard = start_logging();
-  if (!guard) {
-    return std::unexpected(guard.error());
-  }
-  auto dir = prepare_data_dir();
-  if (!dir) {
-    return std::unexpected(dir.error());
-  }
-  platform::restrict_directory_permissions(*dir);
+  MIREVAST_TRY(auto guard, start_logging());
+  MIREVAST_TRY(auto dir, prepare_data_dir());
+  platform::restrict_directory_permissions(dir);
 
   auto app = std::make_unique<App>();
   app->tasks = std::make_unique<runtime::TaskPool>(task_threads(), 4);
   if (auto registered = db::cipher::register_vfs(); !registered) {
     return std::unexpected(registered.error().message);
   }
-  auto jobs = run_startup_jobs(*app->tasks, *services.secrets, *dir);
-  if (!jobs) {
-    return std::unexpected(jobs.error());
-  }
+  MIREVAST_TRY(auto jobs, run_startup_jobs(*app->tasks, *services.secrets, dir));
   commands::register_all_commands(app->registry);
 
   app->state = std::make_unique<runtime::AppState>();
-  app->state->pool = std::move(jobs->pool);
-  app->state->minimize_to_tray->store(jobs->minimize_to_tray);
-  app->state->data_dir = *dir;
+  app->state->pool = std::move(jobs.pool);
+  app->state->minimize_to_tray->store(jobs.minimize_to_tray);
+  app->state->data_dir = dir;
   app->state->providers = ai::build_provider_registry(provider_log_sink());
   app->state->events = std::move(events);
   app->state->tasks = app->tasks.get();
   app->state->secrets = std::move(services.secrets);
-  app->state->log_guard = std::move(*guard);
+  app->state->log_guard = std::move(guard);
   return app;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/try.hpp"
 #include "cloud/project_check.hpp"
 #include "db/encryption.hpp"
 #include "db/open.hpp"
@@ -64,11 +65,8 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool
     return std::unexpected("Wiederherstellung fehlgeschlagen: " + describe(restored.error()));
   }
   tasks.run_and_wait([&] { migrate_to_encryption(secrets, dir); });
-  auto pool = tasks.run_and_wait([&] { return db::open_database(secrets, dir); });
-  if (!pool) {
-    return std::unexpected(pool.error());
-  }
-  StartupJobsResult result{std::move(*pool)};
+  MIREVAST_TRY(auto pool, tasks.run_and_wait([&] { return db::open_database(secrets, dir); }));
+  StartupJobsResult result{std::move(pool)};
   tasks.run_and_wait([&] { repair_placeholder_titles(*result.pool); });
   tasks.run_and_wait([&] { run_cloud_project_check(*result.pool, secrets); });
   tasks.run_and_wait([&] { finish_owed_account_files(*result.pool, dir); });

@@ -15,6 +15,7 @@
 
 #include "base/json.hpp"
 #include "base/record_json.hpp"
+#include "base/try.hpp"
 #include "base/value_forms.hpp"
 
 namespace mirevast::base {
@@ -64,11 +65,8 @@ struct OptionalInt64Form {
     if (value.is_null()) {
       return Value{};
     }
-    auto number = read_json_int64(value);
-    if (!number) {
-      return std::unexpected(number.error());
-    }
-    return Value{*number};
+    MIREVAST_TRY(auto number, read_json_int64(value));
+    return Value{number};
   }
 };
 
@@ -137,11 +135,8 @@ struct EnumForm {
   std::string stored(E member) const { return std::string(name_of(member)); }
   Json json(E member) const { return name_of(member); }
   JsonRead<E> read_json(const Json& value) const {
-    auto index = read_json_variant(value, names);
-    if (!index) {
-      return std::unexpected(index.error());
-    }
-    return static_cast<E>(*index);
+    MIREVAST_TRY(auto index, read_json_variant(value, names));
+    return static_cast<E>(index);
   }
   std::string_view name_of(E member) const { return names[static_cast<std::size_t>(member)]; }
 };

@@ -1,5 +1,7 @@
 #include "base/record_json.hpp"
 
+#include "base/try.hpp"
+
 #include <fmt/format.h>
 
 namespace mirevast::base {
@@ -63,11 +65,8 @@ JsonRead<std::optional<std::string>> read_json_optional_text(const Json& value) 
   if (value.is_null()) {
     return std::optional<std::string>{};
   }
-  auto text = read_json_text(value);
-  if (!text) {
-    return std::unexpected(text.error());
-  }
-  return std::optional<std::string>{std::move(*text)};
+  MIREVAST_TRY(auto text, read_json_text(value));
+  return std::optional<std::string>{std::move(text)};
 }
 
 JsonRead<float> read_json_float(const Json& value) {

@@ -1,5 +1,7 @@
 #include "base/replace_file.hpp"
 
+#include "base/try.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -70,13 +72,10 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& desti
   if (ec) {
     return std::unexpected(ec.message());
   }
-  auto temporary = write_temporary(folder / destination.filename(), bytes);
-  if (!temporary) {
-    return std::unexpected(temporary.error());
-  }
-  if (::rename(temporary->c_str(), destination.c_str()) != 0) {
+  MIREVAST_TRY(auto temporary, write_temporary(folder / destination.filename(), bytes));
+  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
     const std::string failure = errno_text();
-    ::unlink(temporary->c_str());
+    ::unlink(temporary.c_str());
     return std::unexpected(failure);
   }
   sync_folder(folder);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/try.hpp"
 #include "db/settings_store.hpp"
 #include "logging/logging.hpp"
 
@@ -16,11 +17,8 @@ constexpr std::string_view kTarget = "mirevast::settings";
 // not).
 std::expected<bool, db::DbError> stores_retired_address(sqlite3* db, std::string_view key,
                                                         const CloudConfig& config) {
-  auto stored = db::get_setting(db, key);
-  if (!stored) {
-    return std::unexpected(stored.error());
-  }
-  return *stored && is_retired_cloud_project_url(**stored, config);
+  MIREVAST_TRY(auto stored, db::get_setting(db, key));
+  return stored && is_retired_cloud_project_url(*stored, config);
 }
 
 std::expected<bool, db::DbError> points_at_retired_project(sqlite3* db, const CloudConfig& config) {
@@ -36,11 +34,8 @@ std::expected<bool, db::DbError> points_at_retired_project(sqlite3* db, const Cl
 }  // namespace
 
 std::expected<bool, db::DbError> check_cloud_project(db::Pool& pool, const CloudConfig& config) {
-  auto connection = pool.acquire();
-  if (!connection) {
-    return std::unexpected(connection.error());
-  }
-  auto retired = points_at_retired_project(connection->get(), config);
+  MIREVAST_TRY(auto connection, pool.acquire());
+  auto retired = points_at_retired_project(connection.get(), config);
   if (!retired || !*retired) {
     return retired;
   }
@@ -49,10 +44,7 @@ std::expected<bool, db::DbError> check_cloud_project(db::Pool& pool, const Cloud
       {"cloud_supabase_anon_key", config.publishable_key},
       {"cloud_functions_base_url", config.functions_url},
   }};
-  auto written = db::put_settings(connection->get(), built_in_rows);
-  if (!written) {
-    return std::unexpected(written.error());
-  }
+  MIREVAST_TRY(db::put_settings(connection.get(), built_in_rows));
   logging::info(kTarget,
                 "cloud project switched away from a retired project; stored session is void");
   return true;

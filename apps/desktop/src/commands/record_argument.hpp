@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/record_form.hpp"
+#include "base/try.hpp"
 #include "commands/args.hpp"
 
 namespace mirevast::commands {
@@ -14,11 +15,8 @@ namespace mirevast::commands {
 template <typename S>
 Arg<S> read_record_argument(const Call& call, std::string_view key,
                             const base::RecordForm<S>& form) {
-  auto value = required_value(call, key);
-  if (!value) {
-    return std::unexpected(value.error());
-  }
-  auto record = base::parse_record(form, *value);
+  MIREVAST_TRY(auto value, required_value(call, key));
+  auto record = base::parse_record(form, value);
   if (!record) {
     return std::unexpected(Failure::text(invalid_value_refusal(call.name, key, record.error())));
   }
@@ -29,19 +27,16 @@ Arg<S> read_record_argument(const Call& call, std::string_view key,
 template <typename S>
 Arg<std::vector<S>> read_record_list_argument(const Call& call, std::string_view key,
                                               const base::RecordForm<S>& form) {
-  auto value = required_value(call, key);
-  if (!value) {
-    return std::unexpected(value.error());
-  }
+  MIREVAST_TRY(auto value, required_value(call, key));
   auto refuse = [&](std::string_view description) {
     return std::unexpected(Failure::text(invalid_value_refusal(call.name, key, description)));
   };
-  if (!value->is_array()) {
-    return refuse(base::invalid_type_description(*value, "a sequence"));
+  if (!value.is_array()) {
+    return refuse(base::invalid_type_description(value, "a sequence"));
   }
   std::vector<S> records;
-  records.reserve(value->size());
-  for (const Json& element : *value) {
+  records.reserve(value.size());
+  for (const Json& element : value) {
     auto record = base::parse_record(form, element);
     if (!record) {
       return refuse(record.error());

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "base/file_stamp.hpp"
+#include "base/try.hpp"
 #include "db/cipher/connection.hpp"
 #include "db/cipher/export.hpp"
 #include "db/db_error.hpp"
@@ -198,40 +199,31 @@ struct AttemptFiles {
 std::expected<db::cipher::Key, DbEncryptionError> export_encrypted_copy(
     platform::SecretStore& store, const fs::path& live, const AttemptFiles& files) {
   {
-    auto db = open_step(live, std::nullopt, false);
-    if (!db) {
-      return std::unexpected(db.error());
-    }
-    if (auto done = db::cipher::vacuum_into(db->get(), files.snapshot, std::nullopt); !done) {
+    MIREVAST_TRY(auto db, open_step(live, std::nullopt, false));
+    if (auto done = db::cipher::vacuum_into(db.get(), files.snapshot, std::nullopt); !done) {
       return std::unexpected(database_error(done.error().message));
     }
   }
-  auto key_text = load_or_create_database_key(store, live);
-  if (!key_text) {
-    return std::unexpected(key_text.error());
-  }
-  auto literal = database_key_literal(*key_text);
-  platform::wipe_string(*key_text);
+  MIREVAST_TRY(auto key_text, load_or_create_database_key(store, live));
+  auto literal = database_key_literal(key_text);
+  platform::wipe_string(key_text);
   if (!literal) {
     return std::unexpected(literal.error());
   }
   db::cipher::Key key = *db::cipher::Key::parse(*literal);
   platform::wipe_string(*literal);
 
-  auto db = open_step(files.snapshot, std::nullopt, true);
-  if (!db) {
-    return std::unexpected(db.error());
-  }
-  if (auto attached = db::cipher::attach(db->get(), files.copy, "migration_target", key);
+  MIREVAST_TRY(auto db, open_step(files.snapshot, std::nullopt, true));
+  if (auto attached = db::cipher::attach(db.get(), files.copy, "migration_target", key);
       !attached) {
     return std::unexpected(database_error(attached.error().message));
   }
-  if (auto exported = db::cipher::export_database(db->get(), "migration_target"); !exported) {
+  if (auto exported = db::cipher::export_database(db.get(), "migration_target"); !exported) {
     return std::unexpected(database_error(exported.error().message));
   }
-  if (sqlite3_exec(db->get(), "DETACH DATABASE migration_target", nullptr, nullptr, nullptr) !=
+  if (sqlite3_exec(db.get(), "DETACH DATABASE migration_target", nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
-    return std::unexpected(database_error(db::engine_error(db->get()).message));
+    return std::unexpected(database_error(db::engine_error(db.get()).message));
   }
   return key;
 }
@@ -240,47 +232,26 @@ std::expected<void, DbEncryptionError> verify_copy(const AttemptFiles& files,
                                                    const db::cipher::Key& key) {
   RowCounts before;
   {
-    auto db = open_step(files.snapshot, std::nullopt, false);
-    if (!db) {
-      return std::unexpected(db.error());
-    }
-    auto counts = row_counts(db->get());
-    if (!counts) {
-      return std::unexpected(counts.error());
-    }
-    before = std::move(*counts);
+    MIREVAST_TRY(auto db, open_step(files.snapshot, std::nullopt, false));
+    MIREVAST_TRY(auto counts, row_counts(db.get()));
+    before = std::move(counts);
   }
   {
-    auto db = open_step(files.copy, key, false);
-    if (!db) {
-      return std::unexpected(db.error());
-    }
-    auto after = row_counts(db->get());
-    if (!after) {
-      return std::unexpected(after.error());
-    }
-    if (*after != before) {
+    MIREVAST_TRY(auto db, open_step(files.copy, key, false));
+    MIREVAST_TRY(auto after, row_counts(db.get()));
+    if (after != before) {
       return std::unexpected(verification_error(
           fmt::format("row counts differ after migration (before: {}, after: {})",
-                      describe_counts(before), describe_counts(*after))));
+                      describe_counts(before), describe_counts(after))));
     }
-    auto integrity = first_row_text(db->get(), "PRAGMA integrity_check");
-    if (!integrity) {
-      return std::unexpected(integrity.error());
-    }
-    if (*integrity != "ok") {
-      return std::unexpected(verification_error("PRAGMA integrity_check reported: " + *integrity));
+    MIREVAST_TRY(auto integrity, first_row_text(db.get(), "PRAGMA integrity_check"));
+    if (integrity != "ok") {
+      return std::unexpected(verification_error("PRAGMA integrity_check reported: " + integrity));
     }
   }
   // A fresh connection keyed like the pool's must read the copy.
-  auto probe = open_step(files.copy, key, false);
-  if (!probe) {
-    return std::unexpected(probe.error());
-  }
-  auto listed = first_row_text(probe->get(), "SELECT COUNT(*) FROM sqlite_master");
-  if (!listed) {
-    return std::unexpected(listed.error());
-  }
+  MIREVAST_TRY(auto probe, open_step(files.copy, key, false));
+  MIREVAST_TRY(first_row_text(probe.get(), "SELECT COUNT(*) FROM sqlite_master"));
   return {};
 }
 
@@ -410,11 +381,8 @@ std::expected<void, DbEncryptionError> migrate_to_encrypted_database(platform::S
       data_dir / (std::string(kDatabaseFileName) + std::string(kCopyInfix) + stamp)};
 
   auto attempt = [&]() -> std::expected<void, DbEncryptionError> {
-    auto key = export_encrypted_copy(store, live, files);
-    if (!key) {
-      return std::unexpected(key.error());
-    }
-    if (auto verified = verify_copy(files, *key); !verified) {
+    MIREVAST_TRY(auto key, export_encrypted_copy(store, live, files));
+    if (auto verified = verify_copy(files, key); !verified) {
       return verified;
     }
     return swap_in(live, files.copy, fault);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/try.hpp"
 #include "db/statement.hpp"
 
 namespace mirevast::db {
@@ -129,16 +130,13 @@ MigrationError statement_error(const Migration& migration, const DbError& error)
 
 std::expected<void, DbError> record_applied(sqlite3* db, const Migration& migration,
                                             std::chrono::nanoseconds duration) {
-  auto stmt = Statement::prepare(db, kInsertApplied);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, kInsertApplied));
   const Checksum checksum = sha384(migration.sql);
-  stmt->bind_int64(1, migration.version)
+  stmt.bind_int64(1, migration.version)
       .bind_text(2, migration.description)
       .bind_blob(3, checksum)
       .bind_int64(4, duration.count());
-  return stmt->run();
+  return stmt.run();
 }
 
 // Step 3 for one version: the script and its record commit together or not at all.
@@ -168,20 +166,13 @@ std::expected<void, MigrationError> apply_one(sqlite3* db, const Migration& migr
 std::expected<void, MigrationError> apply_migrations(sqlite3* db,
                                                      std::span<const Migration> migrations,
                                                      std::int64_t last_version) {
-  auto applied = read_applied(db);
-  if (!applied) {
-    return std::unexpected(applied.error());
-  }
-  if (auto fits = check_applied(*applied, migrations); !fits) {
-    return std::unexpected(fits.error());
-  }
+  MIREVAST_TRY(auto applied, read_applied(db));
+  MIREVAST_TRY(check_applied(applied, migrations));
   for (const auto& migration : migrations) {
-    if (migration.version > last_version || is_applied(*applied, migration.version)) {
+    if (migration.version > last_version || is_applied(applied, migration.version)) {
       continue;
     }
-    if (auto done = apply_one(db, migration); !done) {
-      return std::unexpected(done.error());
-    }
+    MIREVAST_TRY(apply_one(db, migration));
   }
   return {};
 }

@@ -1,5 +1,6 @@
 #include "db/open.hpp"
 
+#include "base/try.hpp"
 #include "db/encryption.hpp"
 #include "db/migrations.hpp"
 #include "logging/logging.hpp"
@@ -45,11 +46,8 @@ std::expected<std::shared_ptr<Pool>, std::string> open_database(
     return std::unexpected(ec.message());
   }
   auto file = data_dir / kDatabaseFileName;
-  auto key = key_for(store, file);
-  if (!key) {
-    return std::unexpected(key.error());
-  }
-  auto pool = Pool::open(file, std::move(*key), settings);
+  MIREVAST_TRY(auto key, key_for(store, file));
+  auto pool = Pool::open(file, std::move(key), settings);
   if (!pool) {
     return std::unexpected(pool.error().message);
   }

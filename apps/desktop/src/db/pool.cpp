@@ -1,5 +1,7 @@
 #include "db/pool.hpp"
 
+#include "base/try.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -50,12 +52,9 @@ std::expected<std::shared_ptr<Pool>, DbError> Pool::open(std::filesystem::path p
                                                          std::optional<cipher::Key> key,
                                                          PoolSettings settings) {
   std::shared_ptr<Pool> pool(new Pool(std::move(path), std::move(key), settings));
-  auto first = pool->open_connection();
-  if (!first) {
-    return std::unexpected(first.error());
-  }
+  MIREVAST_TRY(auto first, pool->open_connection());
   auto now = Clock::now();
-  pool->idle_.push_back({std::move(*first), now, now});
+  pool->idle_.push_back({std::move(first), now, now});
   pool->open_count_ = 1;
   return pool;
 }

@@ -6,6 +6,8 @@
 
 #include "db/statement.hpp"
 
+#include "base/try.hpp"
+
 namespace mirevast::db {
 
 template <typename Read>
@@ -13,11 +15,8 @@ auto read_rows(Statement& stmt, Read read)
     -> std::expected<std::vector<decltype(read(stmt))>, DbError> {
   std::vector<decltype(read(stmt))> rows;
   for (;;) {
-    auto row = stmt.step();
+    MIREVAST_TRY(auto row, stmt.step());
     if (!row) {
-      return std::unexpected(row.error());
-    }
-    if (!*row) {
       return rows;
     }
     rows.push_back(read(stmt));

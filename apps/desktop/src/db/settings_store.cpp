@@ -1,5 +1,6 @@
 #include "db/settings_store.hpp"
 
+#include "base/try.hpp"
 #include "db/statement.hpp"
 
 namespace mirevast::db {
@@ -24,29 +25,20 @@ std::expected<void, DbError> upsert_rows(sqlite3* db, std::span<const SettingRow
 }  // namespace
 
 std::expected<std::optional<std::string>, DbError> get_setting(sqlite3* db, std::string_view key) {
-  auto stmt = Statement::prepare(db, kSelect);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_text(1, key);
-  auto row = stmt->step();
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, kSelect));
+  stmt.bind_text(1, key);
+  MIREVAST_TRY(auto row, stmt.step());
   if (!row) {
-    return std::unexpected(row.error());
-  }
-  if (!*row) {
     return std::optional<std::string>{};
   }
-  return std::optional<std::string>{stmt->column_text(0)};
+  return std::optional<std::string>{stmt.column_text(0)};
 }
 
 std::expected<void, DbError> put_setting(sqlite3* db, std::string_view key,
                                          std::string_view value) {
-  auto stmt = Statement::prepare(db, kUpsert);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_text(1, key).bind_text(2, value);
-  return stmt->run();
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, kUpsert));
+  stmt.bind_text(1, key).bind_text(2, value);
+  return stmt.run();
 }
 
 std::expected<void, DbError> put_settings(sqlite3* db, std::span<const SettingRow> rows) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/record_form.hpp"
+#include "base/try.hpp"
 #include "db/db_error.hpp"
 
 namespace mirevast::db {
@@ -37,12 +38,9 @@ std::expected<S, DbError> load_record(sqlite3* db, const base::RecordForm<S>& fo
     if (member.key.empty()) {
       continue;
     }
-    auto text = get_setting(db, member.key);
-    if (!text) {
-      return std::unexpected(text.error());
-    }
-    if (*text) {
-      member.read_stored(record, **text);
+    MIREVAST_TRY(auto text, get_setting(db, member.key));
+    if (text) {
+      member.read_stored(record, *text);
     }
   }
   return record;

@@ -1,5 +1,7 @@
 #include "db/statement.hpp"
 
+#include "base/try.hpp"
+
 #include <utility>
 
 namespace mirevast::db {
@@ -87,11 +89,8 @@ std::expected<bool, DbError> Statement::step() {
 
 std::expected<void, DbError> Statement::run() {
   for (;;) {
-    auto row = step();
+    MIREVAST_TRY(auto row, step());
     if (!row) {
-      return std::unexpected(row.error());
-    }
-    if (!*row) {
       return {};
     }
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "base/try.hpp"
 #include "db/statement.hpp"
 
 namespace mirevast::db {
@@ -154,16 +155,10 @@ std::expected<std::int64_t, DbError> count_account_rows(sqlite3* db, const Owner
   // and it is bound.
   const std::string sql =
       "SELECT COUNT(*) FROM " + std::string(entry.table) + " WHERE " + std::string(entry.text);
-  auto stmt = Statement::prepare(db, sql);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_text(1, scope);
-  auto row = stmt->step();
-  if (!row) {
-    return std::unexpected(row.error());
-  }
-  return *row ? stmt->column_int64(0) : 0;
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, sql));
+  stmt.bind_text(1, scope);
+  MIREVAST_TRY(auto row, stmt.step());
+  return row ? stmt.column_int64(0) : 0;
 }
 
 std::expected<std::vector<UnattributedCount>, DbError> count_unattributed_rows(sqlite3* db) {
@@ -173,12 +168,9 @@ std::expected<std::vector<UnattributedCount>, DbError> count_unattributed_rows(s
     if (entry == nullptr || entry->kind != OwnershipKind::account) {
       continue;
     }
-    auto count = count_account_rows(db, *entry, kUnattributedScope);
-    if (!count) {
-      return std::unexpected(count.error());
-    }
-    if (*count > 0) {
-      counts.push_back({counted.label, *count});
+    MIREVAST_TRY(auto count, count_account_rows(db, *entry, kUnattributedScope));
+    if (count > 0) {
+      counts.push_back({counted.label, count});
     }
   }
   return counts;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/try.hpp"
 #include "net/url_parts.hpp"
 
 namespace mirevast::net {
@@ -132,15 +133,12 @@ std::expected<void, HttpError> Transfer::start(const HttpRequest& request) {
     if (!request.follow_redirects || !is_redirect(status_)) {
       return {};
     }
-    auto next = next_leg(leg, hops);
+    MIREVAST_TRY(auto next, next_leg(leg, hops));
     if (!next) {
-      return std::unexpected(next.error());
-    }
-    if (!*next) {
       return {};  // a redirect without a location is the answer
     }
     end_leg();
-    leg = std::move(**next);
+    leg = std::move(*next);
   }
 }
 
@@ -155,11 +153,8 @@ std::expected<std::optional<Transfer::Leg>, HttpError> Transfer::next_leg(const 
     return std::unexpected(refused("too many redirects"));
   }
   auto from = parse_url(leg.url);
-  auto to = checked_address(location);
-  if (!to) {
-    return std::unexpected(to.error());
-  }
-  if (!from || !same_origin(*from, *to)) {
+  MIREVAST_TRY(auto to, checked_address(location));
+  if (!from || !same_origin(*from, to)) {
     return std::unexpected(refused("a redirect to another address is refused"));
   }
   Leg next{leg.method, location, leg.body};
@@ -173,9 +168,7 @@ std::expected<std::optional<Transfer::Leg>, HttpError> Transfer::next_leg(const 
 }
 
 std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
-  if (auto address = checked_address(leg.url); !address) {
-    return std::unexpected(address.error());
-  }
+  MIREVAST_TRY(checked_address(leg.url));
   for (const HttpHeader& header : *request_headers_) {
     header_lines_ = curl_slist_append(header_lines_, header_line(header).c_str());
   }
@@ -244,9 +237,7 @@ void Transfer::end_leg() {
 std::expected<std::optional<std::string_view>, HttpError> Transfer::next_chunk() {
   delivered_.clear();
   if (!has_body() && !finished_) {
-    if (auto waited = pump_until(&Transfer::has_body); !waited) {
-      return std::unexpected(waited.error());
-    }
+    MIREVAST_TRY(pump_until(&Transfer::has_body));
   }
   if (has_body()) {
     std::swap(received_, delivered_);

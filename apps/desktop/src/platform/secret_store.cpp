@@ -1,5 +1,7 @@
 #include "platform/secret_store.hpp"
 
+#include "base/try.hpp"
+
 #include <fmt/format.h>
 #include <unicode/utf8.h>
 
@@ -68,9 +70,7 @@ std::string describe(const CredentialStoreError& error) {
 }
 
 StoreResult<std::optional<SecretText>> SecretStore::get(std::string_view entry) {
-  if (auto checked = check_entry_name(entry); !checked) {
-    return std::unexpected(checked.error());
-  }
+  MIREVAST_TRY(check_entry_name(entry));
   return read_entry(entry);
 }
 

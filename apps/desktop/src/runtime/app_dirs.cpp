@@ -1,5 +1,7 @@
 #include "runtime/app_dirs.hpp"
 
+#include "base/try.hpp"
+
 #include <cstdlib>
 
 namespace mirevast::runtime {
@@ -24,19 +26,13 @@ std::expected<std::filesystem::path, std::string> xdg_base(const char* variable,
 }  // namespace
 
 std::expected<std::filesystem::path, std::string> data_dir() {
-  auto base = xdg_base("XDG_DATA_HOME", ".local/share");
-  if (!base) {
-    return std::unexpected(base.error());
-  }
-  return *base / kAppIdentifier;
+  MIREVAST_TRY(auto base, xdg_base("XDG_DATA_HOME", ".local/share"));
+  return base / kAppIdentifier;
 }
 
 std::expected<std::filesystem::path, std::string> log_dir() {
-  auto base = xdg_base("XDG_STATE_HOME", ".local/state");
-  if (!base) {
-    return std::unexpected(base.error());
-  }
-  return *base / kAppIdentifier / "logs";
+  MIREVAST_TRY(auto base, xdg_base("XDG_STATE_HOME", ".local/state"));
+  return base / kAppIdentifier / "logs";
 }
 
 }  // namespace mirevast::runtime

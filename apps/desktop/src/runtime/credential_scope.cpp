@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "logging/logging.hpp"
 #include "runtime/app_dirs.hpp"
@@ -82,11 +83,8 @@ std::expected<std::string, std::string> resolve_credential_scope(
   if (!value) {
     return std::string(identifier);
   }
-  auto suffix = validate_scope_suffix(*value);
-  if (!suffix) {
-    return std::unexpected(suffix.error());
-  }
-  return fmt::format("{}.{}", identifier, *suffix);
+  MIREVAST_TRY(auto suffix, validate_scope_suffix(*value));
+  return fmt::format("{}.{}", identifier, suffix);
 }
 
 std::string scope_refusal_message(std::string_view value, std::string_view reason) {

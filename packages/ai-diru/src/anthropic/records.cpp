@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 
 #include "ai_diru/anthropic/client.hpp"
+#include "base/try.hpp"
 #include "hosted_call.hpp"
 #include "json_read.hpp"
 
@@ -20,12 +21,9 @@ struct ErrorBody {
 using EventOutcome = std::expected<std::optional<ChatStreamResult>, std::string>;
 
 std::expected<ErrorBody, std::string> read_error_body(const Json& envelope) {
-  const auto error = required_object(envelope, "error");
-  if (!error) {
-    return std::unexpected(error.error());
-  }
-  const auto type = required_string(**error, "type");
-  const auto message = required_string(**error, "message");
+  MIREVAST_TRY(auto error, required_object(envelope, "error"));
+  const auto type = required_string(*error, "type");
+  const auto message = required_string(*error, "message");
   if (!type || !message) {
     return std::unexpected(!type ? type.error() : message.error());
   }
@@ -36,37 +34,22 @@ std::expected<ErrorBody, std::string> read_error_body(const Json& envelope) {
 std::expected<std::uint32_t, std::string> nested_count(const Json& event, std::string_view outer,
                                                        std::string_view inner,
                                                        std::string_view name) {
-  const auto first = required_object(event, outer);
-  if (!first) {
-    return std::unexpected(first.error());
-  }
+  MIREVAST_TRY(auto first, required_object(event, outer));
   if (inner.empty()) {
-    return required_u32(**first, name);
+    return required_u32(*first, name);
   }
-  const auto second = required_object(**first, inner);
-  if (!second) {
-    return std::unexpected(second.error());
-  }
-  return required_u32(**second, name);
+  MIREVAST_TRY(auto second, required_object(*first, inner));
+  return required_u32(*second, name);
 }
 
 EventOutcome content_delta(const Json& event) {
-  const auto delta = required_object(event, "delta");
-  if (!delta) {
-    return std::unexpected(delta.error());
-  }
-  const auto type = required_string(**delta, "type");
-  if (!type) {
-    return std::unexpected(type.error());
-  }
-  if (**type != "text_delta") {
+  MIREVAST_TRY(auto delta, required_object(event, "delta"));
+  MIREVAST_TRY(auto type, required_string(*delta, "type"));
+  if (*type != "text_delta") {
     return std::nullopt;
   }
-  const auto text = required_string(**delta, "text");
-  if (!text) {
-    return std::unexpected(text.error());
-  }
-  return ChatStreamItem{ChatStreamItem::Text{**text}};
+  MIREVAST_TRY(auto text, required_string(*delta, "text"));
+  return ChatStreamItem{ChatStreamItem::Text{*text}};
 }
 
 AiError in_stream_error(ErrorBody error) {
@@ -83,33 +66,24 @@ AiError in_stream_error(ErrorBody error) {
 }
 
 EventOutcome read_event(const Json& event, StreamCounters& counters) {
-  const auto type = required_string(event, "type");
-  if (!type) {
-    return std::unexpected(type.error());
-  }
-  if (**type == "message_start" || **type == "message_delta") {
-    const bool start = **type == "message_start";
-    const auto count = start ? nested_count(event, "message", "usage", "input_tokens")
-                             : nested_count(event, "usage", "", "output_tokens");
-    if (!count) {
-      return std::unexpected(count.error());
-    }
-    (start ? counters.input_tokens : counters.output_tokens) = *count;
+  MIREVAST_TRY(auto type, required_string(event, "type"));
+  if (*type == "message_start" || *type == "message_delta") {
+    const bool start = *type == "message_start";
+    MIREVAST_TRY(auto count, start ? nested_count(event, "message", "usage", "input_tokens")
+                                   : nested_count(event, "usage", "", "output_tokens"));
+    (start ? counters.input_tokens : counters.output_tokens) = count;
     return std::nullopt;
   }
-  if (**type == "content_block_delta") {
+  if (*type == "content_block_delta") {
     return content_delta(event);
   }
-  if (**type == "message_stop") {
+  if (*type == "message_stop") {
     return ChatStreamItem{
         ChatStreamItem::Done{TokenUsage{counters.input_tokens, counters.output_tokens}}};
   }
-  if (**type == "error") {
-    auto error = read_error_body(event);
-    if (!error) {
-      return std::unexpected(error.error());
-    }
-    return std::optional<ChatStreamResult>(std::unexpected(in_stream_error(std::move(*error))));
+  if (*type == "error") {
+    MIREVAST_TRY(auto error, read_error_body(event));
+    return std::optional<ChatStreamResult>(std::unexpected(in_stream_error(std::move(error))));
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/try.hpp"
 #include "json_read.hpp"
 #include "net/ndjson_reader.hpp"
 #include "stream/framed_stream.hpp"
@@ -20,11 +21,8 @@ bool is_success(int status) {
 }
 
 std::expected<ModelInfo, std::string> read_model_info(const Json& entry) {
-  const auto name = required_string(entry, "name");
-  if (!name) {
-    return std::unexpected(name.error());
-  }
-  return ModelInfo{**name};
+  MIREVAST_TRY(auto name, required_string(entry, "name"));
+  return ModelInfo{*name};
 }
 
 std::expected<std::vector<std::string>, AiError> fetch_model_names(const net::HttpClient& client,
@@ -72,15 +70,12 @@ struct LineMapping {
 }  // namespace
 
 std::expected<TagsResponse, std::string> parse_tags_response(std::string_view body) {
-  const auto document = parse_json_document(body);
-  if (!document) {
-    return std::unexpected(document.error());
-  }
-  if (!document->is_object()) {
+  MIREVAST_TRY(auto document, parse_json_document(body));
+  if (!document.is_object()) {
     return std::unexpected(wrong_type("tags response", "an object"));
   }
   TagsResponse tags;
-  const Json* models = find_member(*document, "models");
+  const Json* models = find_member(document, "models");
   if (models == nullptr) {
     return tags;
   }
@@ -88,11 +83,8 @@ std::expected<TagsResponse, std::string> parse_tags_response(std::string_view bo
     return std::unexpected(wrong_type("models", "an array"));
   }
   for (const Json& entry : *models) {
-    auto model = read_model_info(entry);
-    if (!model) {
-      return std::unexpected(model.error());
-    }
-    tags.models.push_back(std::move(*model));
+    MIREVAST_TRY(auto model, read_model_info(entry));
+    tags.models.push_back(std::move(model));
   }
   return tags;
 }

@@ -1,14 +1,12 @@
 #include "ai_diru/ollama/mod.hpp"
 
 #include "ai_diru/ollama/client.hpp"
+#include "base/try.hpp"
 
 namespace mirevast::ai {
 
 std::expected<void, AiError> OllamaClient::check(std::string_view) const {
-  const auto names = ollama::list_models(wiring_.client, wiring_.base_url, wiring_.log).get();
-  if (!names) {
-    return std::unexpected(names.error());
-  }
+  MIREVAST_TRY(ollama::list_models(wiring_.client, wiring_.base_url, wiring_.log).get());
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "ai_diru/ollama/client.hpp"
+#include "base/try.hpp"
 #include "json_read.hpp"
 
 namespace mirevast::ai::ollama {
@@ -29,11 +30,8 @@ std::expected<std::optional<std::uint32_t>, std::string> optional_count(const Js
   if (member == nullptr) {
     return std::nullopt;
   }
-  const auto count = as_u32(*member, name);
-  if (!count) {
-    return std::unexpected(count.error());
-  }
-  return *count;
+  MIREVAST_TRY(auto count, as_u32(*member, name));
+  return count;
 }
 
 std::expected<std::string, std::string> message_content(const Json& object) {
@@ -59,11 +57,8 @@ std::expected<ChatStreamLine, std::string> read_line(const Json& object) {
     return std::unexpected(wrong_type("line", "an object"));
   }
   ChatStreamLine line;
-  auto content = message_content(object);
-  if (!content) {
-    return std::unexpected(content.error());
-  }
-  line.content = std::move(*content);
+  MIREVAST_TRY(auto content, message_content(object));
+  line.content = std::move(content);
   if (const Json* done = find_member(object, "done")) {
     if (!done->is_boolean()) {
       return std::unexpected(wrong_type("done", "a boolean"));

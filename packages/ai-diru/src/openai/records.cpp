@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "ai_diru/openai/client.hpp"
+#include "base/try.hpp"
 #include "hosted_call.hpp"
 #include "json_read.hpp"
 
@@ -16,16 +17,10 @@ struct ErrorEnvelope {
 };
 
 std::expected<ErrorEnvelope, std::string> read_error_envelope(const Json& document) {
-  const auto body = required_object(document, "error");
-  if (!body) {
-    return std::unexpected(body.error());
-  }
-  const auto message = required_string(**body, "message");
-  if (!message) {
-    return std::unexpected(message.error());
-  }
-  ErrorEnvelope envelope{**message, std::nullopt};
-  if (const Json* code = find_member(**body, "code"); code != nullptr && !code->is_null()) {
+  MIREVAST_TRY(auto body, required_object(document, "error"));
+  MIREVAST_TRY(auto message, required_string(*body, "message"));
+  ErrorEnvelope envelope{*message, std::nullopt};
+  if (const Json* code = find_member(*body, "code"); code != nullptr && !code->is_null()) {
     if (!code->is_string()) {
       return std::unexpected(wrong_type("code", "a string"));
     }

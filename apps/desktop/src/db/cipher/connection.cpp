@@ -1,5 +1,6 @@
 #include "db/cipher/connection.hpp"
 
+#include "base/try.hpp"
 #include "db/cipher/format.hpp"
 #include "db/cipher/key_handoff.hpp"
 #include "db/cipher/redact.hpp"
@@ -54,9 +55,7 @@ std::expected<Connection, Error> open(const std::filesystem::path& path,
     return std::unexpected(open_error(raw, rc));
   if (key)
     request_cipher_reserve(db.get(), "main");
-  if (auto readable = check_readable(db.get()); !readable) {
-    return std::unexpected(readable.error());
-  }
+  MIREVAST_TRY(check_readable(db.get()));
   return db;
 }
 

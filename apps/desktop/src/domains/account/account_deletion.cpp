@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/try.hpp"
 #include "db/immediate_transaction.hpp"
 #include "db/pool.hpp"
 #include "db/statement.hpp"
@@ -45,13 +46,10 @@ std::expected<void, db::DbError> delete_rows(sqlite3* db, const fs::path& data_d
     if (!deleted_by_walk(entry, keep_business_records)) {
       continue;
     }
-    auto stmt =
-        db::Statement::prepare(db, fmt::format("DELETE FROM {} WHERE {}", entry.table, entry.text));
-    if (!stmt) {
-      return std::unexpected(stmt.error());
-    }
-    stmt->bind_text(1, scope);
-    if (auto deleted = stmt->run(); !deleted) {
+    MIREVAST_TRY(auto stmt, db::Statement::prepare(db, fmt::format("DELETE FROM {} WHERE {}",
+                                                                   entry.table, entry.text)));
+    stmt.bind_text(1, scope);
+    if (auto deleted = stmt.run(); !deleted) {
       return deleted;
     }
   }
@@ -95,25 +93,19 @@ std::expected<AccountDeletionReport, db::DbError> delete_account_data(db::Pool& 
                                                                       std::string_view scope,
                                                                       bool keep_business_records) {
   {
-    auto connection = pool.acquire();
-    if (!connection) {
-      return std::unexpected(connection.error());
-    }
-    auto deleted = db::in_immediate_transaction(connection->get(), [&] {
-      return delete_rows(connection->get(), data_dir, scope, keep_business_records);
+    MIREVAST_TRY(auto connection, pool.acquire());
+    auto deleted = db::in_immediate_transaction(connection.get(), [&] {
+      return delete_rows(connection.get(), data_dir, scope, keep_business_records);
     });
     if (!deleted) {
       return std::unexpected(deleted.error());
     }
   }
-  auto finished = account::finish_pending_removals(pool, data_dir, scope);
-  if (!finished) {
-    return std::unexpected(finished.error());
-  }
+  MIREVAST_TRY(auto finished, account::finish_pending_removals(pool, data_dir, scope));
   AccountDeletionReport report;
   report.kept_business_records = keep_business_records;
-  report.files_removed = finished->removed;
-  report.files_outstanding = std::move(finished->outstanding);
+  report.files_removed = finished.removed;
+  report.files_outstanding = std::move(finished.outstanding);
   report.remaining = remaining_notes(data_dir, scope);
   report.complete = report.files_outstanding.empty() && report.remaining.empty();
   return report;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "db/managed_file.hpp"
 #include "db/row_reader.hpp"
@@ -48,23 +49,17 @@ std::vector<std::string> export_names(const fs::path& data_dir) {
 
 std::expected<void, db::DbError> run_with_text(sqlite3* db, std::string_view sql,
                                                std::string_view value) {
-  auto stmt = db::Statement::prepare(db, sql);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_text(1, value);
-  return stmt->run();
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_text(1, value);
+  return stmt.run();
 }
 
 // Every value of the query's first column, the scope bound to its one placeholder.
 std::expected<std::vector<std::optional<std::string>>, db::DbError> column_values(
     sqlite3* db, std::string_view sql, std::string_view scope) {
-  auto stmt = db::Statement::prepare(db, sql);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_text(1, scope);
-  return db::read_rows(*stmt, [](const db::Statement& row) { return row.column_optional_text(0); });
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_text(1, scope);
+  return db::read_rows(stmt, [](const db::Statement& row) { return row.column_optional_text(0); });
 }
 
 std::expected<void, db::DbError> note_if_managed(sqlite3* db, const fs::path& data_dir,
@@ -86,12 +81,9 @@ struct AccountSource {
 std::expected<std::vector<AccountSource>, db::DbError> account_sources(sqlite3* db,
                                                                        std::string_view scope,
                                                                        bool keep_business_records) {
-  auto stmt = db::Statement::prepare(db, kAccountSources);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_text(1, scope).bind_int64(2, keep_business_records ? 1 : 0);
-  return db::read_rows(*stmt, [](const db::Statement& row) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kAccountSources));
+  stmt.bind_text(1, scope).bind_int64(2, keep_business_records ? 1 : 0);
+  return db::read_rows(stmt, [](const db::Statement& row) {
     return AccountSource{row.column_text(0), row.column_text(1)};
   });
 }
@@ -99,12 +91,9 @@ std::expected<std::vector<AccountSource>, db::DbError> account_sources(sqlite3* 
 // The note comes before the rows, so the original is never left without either.
 std::expected<void, db::DbError> delete_source(sqlite3* db, std::string_view scope,
                                                const AccountSource& source) {
-  auto stmt = db::Statement::prepare(db, kNoteSource);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_text(1, source.id).bind_text(2, scope).bind_text(3, source.stored_path);
-  if (auto noted = stmt->run(); !noted) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kNoteSource));
+  stmt.bind_text(1, source.id).bind_text(2, scope).bind_text(3, source.stored_path);
+  if (auto noted = stmt.run(); !noted) {
     return noted;
   }
   for (std::string_view sql : kSourceRowDeletes) {
@@ -117,11 +106,8 @@ std::expected<void, db::DbError> delete_source(sqlite3* db, std::string_view sco
 
 std::expected<void, db::DbError> delete_sources(sqlite3* db, std::string_view scope,
                                                 bool keep_business_records) {
-  auto sources = account_sources(db, scope, keep_business_records);
-  if (!sources) {
-    return std::unexpected(sources.error());
-  }
-  for (const AccountSource& source : *sources) {
+  MIREVAST_TRY(auto sources, account_sources(db, scope, keep_business_records));
+  for (const AccountSource& source : sources) {
     if (auto deleted = delete_source(db, scope, source); !deleted) {
       return deleted;
     }
@@ -131,12 +117,10 @@ std::expected<void, db::DbError> delete_sources(sqlite3* db, std::string_view sc
 
 std::expected<void, db::DbError> note_invoice_files(sqlite3* db, const fs::path& data_dir,
                                                     std::string_view scope) {
-  auto stmt = db::Statement::prepare(db, "SELECT id, pdf_path FROM invoices WHERE scope = ?");
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_text(1, scope);
-  auto invoices = db::read_rows(*stmt, [](const db::Statement& row) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(db, "SELECT id, pdf_path FROM invoices WHERE scope = ?"));
+  stmt.bind_text(1, scope);
+  auto invoices = db::read_rows(stmt, [](const db::Statement& row) {
     return std::pair(row.column_int64(0), row.column_optional_text(1));
   });
   if (!invoices) {
@@ -158,11 +142,9 @@ std::expected<void, db::DbError> note_invoice_files(sqlite3* db, const fs::path&
 
 std::expected<void, db::DbError> note_statement_files(sqlite3* db, const fs::path& data_dir,
                                                       std::string_view scope) {
-  auto paths = column_values(db, "SELECT storage_path FROM bank_imports WHERE scope = ?", scope);
-  if (!paths) {
-    return std::unexpected(paths.error());
-  }
-  for (const auto& path : *paths) {
+  MIREVAST_TRY(auto paths,
+               column_values(db, "SELECT storage_path FROM bank_imports WHERE scope = ?", scope));
+  for (const auto& path : paths) {
     if (!path) {
       continue;
     }
@@ -225,12 +207,9 @@ std::optional<std::string> managed_file_note(const fs::path& data_dir, std::stri
 std::expected<void, db::DbError> note_file_removal(sqlite3* db, std::string_view scope,
                                                    std::string_view managed_dir,
                                                    std::string_view note_path) {
-  auto stmt = db::Statement::prepare(db, kNoteFile);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_text(1, scope).bind_text(2, managed_dir).bind_text(3, note_path);
-  return stmt->run();
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kNoteFile));
+  stmt.bind_text(1, scope).bind_text(2, managed_dir).bind_text(3, note_path);
+  return stmt.run();
 }
 
 std::expected<void, db::DbError> note_account_files(sqlite3* db, const fs::path& data_dir,

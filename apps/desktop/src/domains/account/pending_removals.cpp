@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "base/try.hpp"
 #include "db/pool.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
@@ -63,48 +64,34 @@ const NoteKind& file_notes() {
 
 std::expected<std::vector<Note>, db::DbError> read_notes(db::Pool& pool, const NoteKind& kind,
                                                          std::optional<std::string_view> scope) {
-  auto connection = pool.acquire();
-  if (!connection) {
-    return std::unexpected(connection.error());
-  }
-  auto stmt = db::Statement::prepare(connection->get(), kind.select);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_optional_text(1, scope);
-  return db::read_rows(*stmt, kind.read);
+  MIREVAST_TRY(auto connection, pool.acquire());
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(connection.get(), kind.select));
+  stmt.bind_optional_text(1, scope);
+  return db::read_rows(stmt, kind.read);
 }
 
 // The note is deleted when its file is gone, else it records the failure.
 std::expected<void, db::DbError> record_result(db::Pool& pool, const NoteKind& kind,
                                                const Note& note,
                                                const std::expected<void, std::string>& removed) {
-  auto connection = pool.acquire();
-  if (!connection) {
-    return std::unexpected(connection.error());
-  }
-  auto stmt = db::Statement::prepare(connection->get(), removed ? kind.finish : kind.keep);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
+  MIREVAST_TRY(auto connection, pool.acquire());
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(connection.get(), removed ? kind.finish : kind.keep));
   if (removed) {
-    kind.bind_key(*stmt, 1, note);
+    kind.bind_key(stmt, 1, note);
   } else {
-    stmt->bind_text(1, removed.error());
-    kind.bind_key(*stmt, 2, note);
+    stmt.bind_text(1, removed.error());
+    kind.bind_key(stmt, 2, note);
   }
-  return stmt->run();
+  return stmt.run();
 }
 
 std::expected<void, db::DbError> finish_notes(db::Pool& pool, const std::filesystem::path& data_dir,
                                               std::optional<std::string_view> scope,
                                               const NoteKind& kind,
                                               PendingRemovalOutcome& outcome) {
-  auto notes = read_notes(pool, kind, scope);
-  if (!notes) {
-    return std::unexpected(notes.error());
-  }
-  for (const Note& note : *notes) {
+  MIREVAST_TRY(auto notes, read_notes(pool, kind, scope));
+  for (const Note& note : notes) {
     auto removed = remove_account_file(data_dir, note.managed_dir, note.path);
     if (auto recorded = record_result(pool, kind, note, removed); !recorded) {
       return recorded;
@@ -124,9 +111,7 @@ std::expected<PendingRemovalOutcome, db::DbError> finish_pending_removals(
     db::Pool& pool, const std::filesystem::path& data_dir, std::optional<std::string_view> scope) {
   PendingRemovalOutcome outcome;
   for (const NoteKind* kind : {&document_notes(), &file_notes()}) {
-    if (auto finished = finish_notes(pool, data_dir, scope, *kind, outcome); !finished) {
-      return std::unexpected(finished.error());
-    }
+    MIREVAST_TRY(finish_notes(pool, data_dir, scope, *kind, outcome));
   }
   return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/try.hpp"
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
 #include "logging/logging.hpp"
@@ -33,11 +34,8 @@ std::expected<void, db::DbError> insert_entry(sqlite3* db, std::string_view acti
                                               std::optional<std::int64_t> entity_id,
                                               std::optional<std::string_view> details_json,
                                               const Policy& policy) {
-  auto stmt = db::Statement::prepare(db, kInsert);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_int64(1, db::kDefaultOrganizationId)
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kInsert));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
       .bind_text(2, action)
       .bind_text(3, entity_type)
       .bind_optional_int64(4, entity_id)
@@ -45,7 +43,7 @@ std::expected<void, db::DbError> insert_entry(sqlite3* db, std::string_view acti
       .bind_optional_text(6, policy.risk_level)
       .bind_optional_text(7, policy.result)
       .bind_optional_text(8, policy.request_id);
-  return stmt->run();
+  return stmt.run();
 }
 
 AuditLogEntry read_entry(const db::Statement& stmt) {
@@ -138,21 +136,15 @@ void audit_committed_write(sqlite3* db, std::string_view action, std::string_vie
 
 std::expected<std::vector<AuditLogEntry>, db::DbError> list_audit_logs(sqlite3* db,
                                                                        std::int64_t limit) {
-  auto stmt = db::Statement::prepare(db, kList);
-  if (!stmt) {
-    return std::unexpected(stmt.error());
-  }
-  stmt->bind_int64(1, db::kDefaultOrganizationId).bind_int64(2, limit);
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kList));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_int64(2, limit);
   std::vector<AuditLogEntry> entries;
   for (;;) {
-    auto row = stmt->step();
+    MIREVAST_TRY(auto row, stmt.step());
     if (!row) {
-      return std::unexpected(row.error());
-    }
-    if (!*row) {
       return entries;
     }
-    entries.push_back(read_entry(*stmt));
+    entries.push_back(read_entry(stmt));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "base/try.hpp"
 #include "domains/backup/backup_key.hpp"
 
 namespace mirevast::backup {
@@ -71,12 +72,9 @@ std::expected<std::vector<std::uint8_t>, BackupError> seal_backup(
   if (RAND_bytes(out.data() + kSaltOffset, kSaltSize + kNonceSize) != 1) {
     return std::unexpected(encryption_failure());
   }
-  auto key = derive_backup_key(
-      passphrase, std::span<const std::uint8_t, kSaltSize>(out.data() + kSaltOffset, kSaltSize));
-  if (!key) {
-    return std::unexpected(key.error());
-  }
-  Context ctx = keyed_context(*key, out.data() + kNonceOffset, true);
+  MIREVAST_TRY(auto key, derive_backup_key(passphrase, std::span<const std::uint8_t, kSaltSize>(
+                                                           out.data() + kSaltOffset, kSaltSize)));
+  Context ctx = keyed_context(key, out.data() + kNonceOffset, true);
   int final_size = 0;
   std::uint8_t rest[kTagSize];  // GCM writes nothing here
   std::uint8_t* tag = out.data() + kHeaderSize + plain.size();
@@ -94,17 +92,14 @@ std::expected<WipedBytes, BackupError> open_backup(std::span<const std::uint8_t>
       !std::equal(kBackupMagic.begin(), kBackupMagic.end(), file.begin())) {
     return std::unexpected(backup_failure(BackupError::Kind::not_a_backup));
   }
-  auto key = derive_backup_key(
-      passphrase, std::span<const std::uint8_t, kSaltSize>(file.data() + kSaltOffset, kSaltSize));
-  if (!key) {
-    return std::unexpected(key.error());
-  }
+  MIREVAST_TRY(auto key, derive_backup_key(passphrase, std::span<const std::uint8_t, kSaltSize>(
+                                                           file.data() + kSaltOffset, kSaltSize)));
   if (file.size() <= kHeaderSize + kTagSize) {
     return std::unexpected(backup_failure(BackupError::Kind::wrong_password));
   }
   const std::size_t sealed = file.size() - kHeaderSize - kTagSize;
   WipedBytes plain(sealed);
-  Context ctx = keyed_context(*key, file.data() + kNonceOffset, false);
+  Context ctx = keyed_context(key, file.data() + kNonceOffset, false);
   if (!ctx) {
     return std::unexpected(encryption_failure());
   }

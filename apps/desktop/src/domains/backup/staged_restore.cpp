@@ -12,6 +12,7 @@
 
 #include "base/file_stamp.hpp"
 #include "base/replace_file.hpp"
+#include "base/try.hpp"
 #include "db/encryption.hpp"
 #include "db/statement.hpp"
 #include "domains/backup/backup_file.hpp"
@@ -138,22 +139,13 @@ std::expected<void, BackupError> restore_from_backup(std::string_view passphrase
                                                      const fs::path& backup_path,
                                                      const fs::path& data_dir,
                                                      const db::cipher::Key& device_key) {
-  auto file = read_whole(backup_path);
-  if (!file) {
-    return std::unexpected(file.error());
-  }
-  auto plain = open_backup(file->view(), passphrase);
-  if (!plain) {
-    return std::unexpected(plain.error());
-  }
-  auto image = open_image(*plain);
-  if (!image) {
-    return std::unexpected(image.error());
-  }
-  if (auto fits = check_image(image->get()); !fits) {
+  MIREVAST_TRY(auto file, read_whole(backup_path));
+  MIREVAST_TRY(auto plain, open_backup(file.view(), passphrase));
+  MIREVAST_TRY(auto image, open_image(plain));
+  if (auto fits = check_image(image.get()); !fits) {
     return fits;
   }
-  return stage_image(image->get(), data_dir, device_key);
+  return stage_image(image.get(), data_dir, device_key);
 }
 
 bool has_pending_restore(const fs::path& data_dir) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/try.hpp"
 #include "db/statement.hpp"
 #include "domains/chat/conversation_title.hpp"
 #include "domains/chat/placeholder_title.hpp"
@@ -29,15 +30,9 @@ struct FirstUserMessage {
 template <typename Use>
 auto with_statement(db::Pool& pool, std::string_view sql, Use use)
     -> decltype(use(std::declval<db::Statement&>())) {
-  auto connection = pool.acquire();
-  if (!connection) {
-    return std::unexpected(connection.error());
-  }
-  auto statement = db::Statement::prepare(connection->get(), sql);
-  if (!statement) {
-    return std::unexpected(statement.error());
-  }
-  return use(*statement);
+  MIREVAST_TRY(auto connection, pool.acquire());
+  MIREVAST_TRY(auto statement, db::Statement::prepare(connection.get(), sql));
+  return use(statement);
 }
 
 // Read completely before any update: an open read would keep the writers on the other
@@ -50,11 +45,8 @@ std::expected<std::vector<UnmarkedConversation>, db::DbError> select_unmarked(db
           -> std::expected<std::vector<UnmarkedConversation>, db::DbError> {
         std::vector<UnmarkedConversation> rows;
         for (;;) {
-          auto row = statement.step();
+          MIREVAST_TRY(auto row, statement.step());
           if (!row) {
-            return std::unexpected(row.error());
-          }
-          if (!*row) {
             return rows;
           }
           rows.push_back({statement.column_int64(0), statement.column_text(1)});
@@ -69,11 +61,8 @@ std::expected<std::optional<FirstUserMessage>, db::DbError> first_user_message(
       "SELECT content, input_mode FROM messages WHERE conversation_id = ? AND role = 'user' "
       "ORDER BY id LIMIT 1",
       [&](db::Statement& statement) -> std::expected<std::optional<FirstUserMessage>, db::DbError> {
-        auto row = statement.bind_int64(1, conversation_id).step();
+        MIREVAST_TRY(auto row, statement.bind_int64(1, conversation_id).step());
         if (!row) {
-          return std::unexpected(row.error());
-        }
-        if (!*row) {
           return std::nullopt;
         }
         return FirstUserMessage{statement.column_text(0), statement.column_text(1)};
@@ -99,39 +88,24 @@ std::expected<bool, db::DbError> repair_title(db::Pool& pool, const UnmarkedConv
   if (!chat::is_placeholder_title(row.title)) {
     return false;
   }
-  auto message = first_user_message(pool, row.id);
+  MIREVAST_TRY(auto message, first_user_message(pool, row.id));
   if (!message) {
-    return std::unexpected(message.error());
-  }
-  if (!*message) {
     return false;
   }
-  auto updated = set_title(
-      pool, row.id, chat::derive_title((*message)->content, (*message)->input_mode == "voice"));
-  if (!updated) {
-    return std::unexpected(updated.error());
-  }
+  MIREVAST_TRY(set_title(pool, row.id,
+                         chat::derive_title((message)->content, (message)->input_mode == "voice")));
   return true;
 }
 
 }  // namespace
 
 std::expected<std::size_t, db::DbError> backfill_auto_titles(db::Pool& pool) {
-  auto rows = select_unmarked(pool);
-  if (!rows) {
-    return std::unexpected(rows.error());
-  }
+  MIREVAST_TRY(auto rows, select_unmarked(pool));
   std::size_t repaired = 0;
-  for (const UnmarkedConversation& row : *rows) {
-    auto replaced = repair_title(pool, row);
-    if (!replaced) {
-      return std::unexpected(replaced.error());
-    }
-    repaired += *replaced ? 1 : 0;
-    auto marked = mark_backfilled(pool, row.id);
-    if (!marked) {
-      return std::unexpected(marked.error());
-    }
+  for (const UnmarkedConversation& row : rows) {
+    MIREVAST_TRY(auto replaced, repair_title(pool, row));
+    repaired += replaced ? 1 : 0;
+    MIREVAST_TRY(mark_backfilled(pool, row.id));
   }
   return repaired;
 }

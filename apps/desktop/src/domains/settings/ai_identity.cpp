@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
 
@@ -85,10 +86,7 @@ std::expected<AiIdentity, db::DbError> store_ai_identity(sqlite3* db, const AiId
     cleaned.voice_id.clear();
   }
   cleaned.voice_setup_required = false;
-  auto stored = db::store_record(db, ai_identity_form(), cleaned);
-  if (!stored) {
-    return std::unexpected(stored.error());
-  }
+  MIREVAST_TRY(db::store_record(db, ai_identity_form(), cleaned));
   return cleaned;
 }
 

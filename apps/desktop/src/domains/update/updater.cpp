@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "base/base64.hpp"
+#include "base/try.hpp"
 #include "domains/update/download_messages.hpp"
 #include "domains/update/minisign.hpp"
 #include "net/http_client.hpp"
@@ -94,11 +95,8 @@ std::expected<std::optional<UpdateOffer>, UpdateError> check_for_update(
         UpdateError{UpdateError::Kind::feed,
                     "the update feed answered status " + std::to_string(result->status)});
   }
-  auto offer = read_offer(result->body);
-  if (!offer) {
-    return std::unexpected(offer.error());
-  }
-  return std::optional<UpdateOffer>(std::move(*offer));
+  MIREVAST_TRY(auto offer, read_offer(result->body));
+  return std::optional<UpdateOffer>(std::move(offer));
 }
 
 std::expected<VerifiedPackage, UpdateError> download_update(
@@ -133,9 +131,7 @@ std::expected<VerifiedPackage, UpdateError> download_update(
     message(download_progress_message((*chunk)->size()));
   }
   message(download_finished_message());
-  if (auto verified = verify_minisign(config.public_key, *signature, package.bytes); !verified) {
-    return std::unexpected(verified.error());
-  }
+  MIREVAST_TRY(verify_minisign(config.public_key, *signature, package.bytes));
   return package;
 }
 

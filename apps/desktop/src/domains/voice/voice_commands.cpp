@@ -1,5 +1,6 @@
 #include "domains/voice/voice_commands.hpp"
 
+#include "base/try.hpp"
 #include "commands/args.hpp"
 #include "logging/logging.hpp"
 
@@ -10,16 +11,10 @@ namespace {
 // The front end's live-voice mode talks to the voice service itself; its stages reach the log
 // through here.
 commands::Outcome log_voice_diagnostic(commands::Call& call) {
-  auto stage = commands::required_text(call, "stage");
-  if (!stage) {
-    return std::unexpected(stage.error());
-  }
-  auto detail = commands::required_text(call, "detail");
-  if (!detail) {
-    return std::unexpected(detail.error());
-  }
+  MIREVAST_TRY(auto stage, commands::required_text(call, "stage"));
+  MIREVAST_TRY(auto detail, commands::required_text(call, "detail"));
   logging::info("mirevast::voice::live", "live voice",
-                {{"stage", std::move(*stage)}, {"detail", std::move(*detail)}});
+                {{"stage", std::move(stage)}, {"detail", std::move(detail)}});
   return Json(nullptr);
 }
 
