@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/try.hpp"
+#include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
 #include "logging/logging.hpp"
@@ -138,14 +139,7 @@ std::expected<std::vector<AuditLogEntry>, db::DbError> list_audit_logs(sqlite3* 
                                                                        std::int64_t limit) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kList));
   stmt.bind_int64(1, db::kDefaultOrganizationId).bind_int64(2, limit);
-  std::vector<AuditLogEntry> entries;
-  for (;;) {
-    MIREVAST_TRY(auto row, stmt.step());
-    if (!row) {
-      return entries;
-    }
-    entries.push_back(read_entry(stmt));
-  }
+  return db::read_rows(stmt, read_entry);
 }
 
 }  // namespace mirevast::audit
