@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,24 @@ namespace {
 struct MatchDataDeleter {
   void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
 };
+
+// Room for the whole match and every group of any pattern here; checked when one compiles.
+constexpr std::uint32_t kMostPairs = 32;
+
+// Scratch for one match at a time on this thread, one per size, so matching allocates nothing
+// and a match fills no more pairs than its pattern has (their number is what a match costs).
+pcre2_match_data* thread_match_data(std::uint32_t pairs) {
+  thread_local std::array<std::unique_ptr<pcre2_match_data, MatchDataDeleter>, kMostPairs + 1>
+      by_size;
+  auto& data = by_size[pairs];
+  if (!data) {
+    data.reset(pcre2_match_data_create(pairs, nullptr));
+    if (!data) {
+      std::abort();
+    }
+  }
+  return data.get();
+}
 
 [[noreturn]] void abort_on_bad_pattern(std::string_view pattern, int error, PCRE2_SIZE offset) {
   PCRE2_UCHAR message[256];
@@ -37,6 +56,14 @@ RegexPattern::RegexPattern(std::string_view pattern, std::uint32_t extra_options
   if (code_ == nullptr) {
     abort_on_bad_pattern(pattern, error, offset);
   }
+  std::uint32_t groups = 0;
+  pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &groups);
+  pairs_ = groups + 1;
+  if (pairs_ > kMostPairs) {
+    std::fprintf(stderr, "regular expression has too many groups: %.*s\n",
+                 static_cast<int>(pattern.size()), pattern.data());
+    std::abort();
+  }
   // Without JIT support the interpreter serves; the result is the same.
   pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
   context_ = pcre2_match_context_create(nullptr);
@@ -56,18 +83,14 @@ std::optional<RegexMatch> RegexPattern::find(std::string_view subject, std::size
   if (from > subject.size()) {
     return std::nullopt;
   }
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
-      pcre2_match_data_create_from_pattern(code_, nullptr));
-  if (!data) {
-    return std::nullopt;
-  }
+  pcre2_match_data* data = thread_match_data(pairs_);
   int count = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from,
-                          0, data.get(), context_);
+                          0, data, context_);
   if (count <= 0) {
     return std::nullopt;
   }
-  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-  std::uint32_t pairs = pcre2_get_ovector_count(data.get());
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+  const std::uint32_t pairs = pairs_;
   RegexMatch match;
   match.start = ovector[0];
   match.end = ovector[1];
@@ -113,15 +136,13 @@ std::string RegexPattern::replace_all(std::string_view subject,
   return out;
 }
 
-bool RegexPattern::substitute_all(std::string& text, std::string_view replacement) const {
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
-      pcre2_match_data_create_from_pattern(code_, nullptr));
-  if (!data) {
-    return false;
-  }
+bool RegexPattern::substitute_all(std::string& text, std::string_view replacement,
+                                  Utf8 utf8) const {
+  pcre2_match_data* data = thread_match_data(pairs_);
   const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+  const std::uint32_t check = utf8 == Utf8::known_valid ? PCRE2_NO_UTF_CHECK : 0;
   // Most texts hold no match: they are searched once and never copied.
-  int rc = pcre2_match(code_, subject, text.size(), 0, 0, data.get(), context_);
+  int rc = pcre2_match(code_, subject, text.size(), 0, check, data, context_);
   if (rc == PCRE2_ERROR_NOMATCH) {
     return true;
   }
@@ -133,7 +154,7 @@ bool RegexPattern::substitute_all(std::string& text, std::string_view replacemen
   std::string out(text.size() + 64, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     PCRE2_SIZE out_length = out.size();
-    rc = pcre2_substitute(code_, subject, text.size(), 0, kOptions, data.get(), context_,
+    rc = pcre2_substitute(code_, subject, text.size(), 0, kOptions, data, context_,
                           reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
                           reinterpret_cast<PCRE2_UCHAR*>(out.data()), &out_length);
     if (rc >= 0) {

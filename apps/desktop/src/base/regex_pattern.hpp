@@ -53,15 +53,21 @@ class RegexPattern {
   // Every non-overlapping match replaced by `replacement`, taken literally.
   std::string replace_all(std::string_view subject, std::string_view replacement) const;
 
+  // Whether a text must be checked to be UTF-8 before it is searched; a caller that runs many
+  // patterns over one text it has made valid says so once.
+  enum class Utf8 { check, known_valid };
+
   // Replaces every non-overlapping match in `text` by `replacement`, in which "$1" and
   // "${name}" stand for groups; a text without a match is left as it is. False when the text
   // could not be searched to its end (invalid UTF-8 or a limit hit), so a caller can tell an
   // unchecked text from one without matches.
-  bool substitute_all(std::string& text, std::string_view replacement) const;
+  bool substitute_all(std::string& text, std::string_view replacement,
+                      Utf8 utf8 = Utf8::check) const;
 
  private:
   pcre2_real_code_8* code_ = nullptr;
   pcre2_real_match_context_8* context_ = nullptr;
+  std::uint32_t pairs_ = 1;  // the whole match and each group
 };
 
 }  // namespace mirevast::base

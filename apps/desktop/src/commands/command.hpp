@@ -11,10 +11,16 @@
 
 #include "base/json.hpp"
 #include "commands/command_error.hpp"
-#include "commands/to_failure.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
+}
+namespace mirevast::db {
+struct DbError;
+struct DbEncryptionError;
+}  // namespace mirevast::db
+namespace mirevast::platform {
+struct CredentialStoreError;
 }
 
 namespace mirevast::commands {
@@ -30,8 +36,12 @@ class Channel {
 // nullptr when the value does not name a channel of this shell.
 using ChannelFactory = std::function<std::shared_ptr<Channel>(const Json& channel_value)>;
 
-// Whether an error type has a to_failure that picks the user's text for it (the engines' in
-// commands/to_failure.hpp, each domain's beside its commands).
+// The engines' failures (commands/to_failure.hpp); each domain's sits beside its error type.
+CommandError to_failure(const db::DbError& error);
+CommandError to_failure(const db::DbEncryptionError& error);
+CommandError to_failure(const platform::CredentialStoreError& error);
+
+// Whether an error type has a to_failure that picks the user's text for it.
 template <typename E>
 concept HasFailureText = requires(const E& error) {
   { to_failure(error) } -> std::convertible_to<CommandError>;

@@ -1,6 +1,9 @@
 #include "commands/to_failure.hpp"
 
+#include "db/db_error.hpp"
+#include "db/encryption.hpp"
 #include "logging/logging.hpp"
+#include "platform/secret_store.hpp"
 
 namespace mirevast::commands {
 

@@ -5,10 +5,7 @@
 
 #include <string_view>
 
-#include "commands/command_error.hpp"
-#include "db/db_error.hpp"
-#include "db/encryption.hpp"
-#include "platform/secret_store.hpp"
+#include "commands/command.hpp"
 
 namespace mirevast::commands {
 
@@ -16,10 +13,9 @@ inline constexpr std::string_view kDatabaseErrorText = "Datenbankfehler. Bitte v
 inline constexpr std::string_view kCredentialErrorText =
     "Zugriff auf den Windows Credential Manager fehlgeschlagen.";
 
-CommandError to_failure(const db::DbError& error);
-CommandError to_failure(const platform::CredentialStoreError& error);
-// The database key's own texts ("Schlüsselspeicher-Fehler: …").
-CommandError to_failure(const db::DbEncryptionError& error);
+// to_failure(db::DbError) and to_failure(platform::CredentialStoreError) answer these two; the
+// database key's errors keep their own texts ("Schlüsselspeicher-Fehler: …"). All three are
+// declared in commands/command.hpp, where every failure is made.
 
 // The same two answers for a domain error that carries such a failure as its detail.
 CommandError database_failure(std::string_view detail);

@@ -60,7 +60,8 @@ const std::vector<std::unique_ptr<base::RegexPattern>>& rules() {
 std::string redact_log_text(std::string_view text) {
   std::string result = base::to_valid_utf8(text);
   for (std::size_t i = 0; i < kRuleSpecs.size(); ++i) {
-    if (!rules()[i]->substitute_all(result, kRuleSpecs[i].replacement)) {
+    if (!rules()[i]->substitute_all(result, kRuleSpecs[i].replacement,
+                                    base::RegexPattern::Utf8::known_valid)) {
       return std::string(kUncheckedText);
     }
   }

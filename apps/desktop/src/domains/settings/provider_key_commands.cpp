@@ -4,6 +4,7 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/secret_args.hpp"
+#include "commands/to_failure.hpp"
 #include "domains/settings/credentials.hpp"
 #include "runtime/app_state.hpp"
 
