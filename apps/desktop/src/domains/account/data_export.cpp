@@ -1,7 +1,5 @@
 #include "domains/account/data_export.hpp"
 
-#include <openssl/evp.h>
-
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -16,6 +14,7 @@
 #include "base/file_stamp.hpp"
 #include "base/replace_file.hpp"
 #include "base/rfc3339_time.hpp"
+#include "base/sha256.hpp"
 #include "base/try.hpp"
 #include "db/managed_file.hpp"
 #include "db/pool.hpp"
@@ -139,17 +138,6 @@ std::expected<std::string, std::string> read_whole(const fs::path& path) {
   return bytes;
 }
 
-std::string sha256_hex(std::string_view bytes) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr);
-  std::string hex;
-  for (unsigned int i = 0; i < size; ++i) {
-    hex += fmt::format("{:02x}", digest[i]);
-  }
-  return hex;
-}
-
 struct Original {
   std::string id;
   std::optional<std::string> filename;
@@ -195,7 +183,7 @@ std::expected<json, AccountError> copy_original(const Original& original, Copyin
   if (!bytes) {
     return not_copied(original, "fehlt", bytes.error(), copying.result);
   }
-  if (sha256_hex(*bytes) != original.content_hash) {
+  if (base::sha256_hex(*bytes) != original.content_hash) {
     return not_copied(original, "beschädigt", kOriginalChanged, copying.result);
   }
   std::string name = copying.base_name + "-dokument-" + original.id;
