@@ -108,7 +108,9 @@ class BoundedBuilder {
     const bool object = container.is_object();
     Json* slot = place(std::move(container));
     levels_.push_back(
-        {slot, {}, object ? std::make_unique<std::unordered_map<std::string, std::size_t>>() : nullptr});
+        {slot,
+         {},
+         object ? std::make_unique<std::unordered_map<std::string, std::size_t>>() : nullptr});
     return true;
   }
 
@@ -134,11 +136,11 @@ std::expected<Json, JsonParseError> parse_json(std::string_view text, JsonReadRu
 std::string describe(const JsonParseError& error) {
   switch (error.kind) {
     case JsonParseError::Kind::syntax:
-      return "not JSON: " + error.detail;
+      return error.detail;
     case JsonParseError::Kind::too_deep:
       return "nested too deeply: " + error.detail;
     case JsonParseError::Kind::duplicate_member:
-      return "member given twice: " + error.detail;
+      return fmt::format("duplicate field `{}`", error.detail);
   }
   return error.detail;
 }

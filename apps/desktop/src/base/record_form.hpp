@@ -70,6 +70,16 @@ struct OptionalInt64Form {
   }
 };
 
+// A text or null; crosses the command boundary only.
+struct OptionalTextForm {
+  static constexpr bool kOptionalInJson = true;
+  using Value = std::optional<std::string>;
+  void read_stored(Value& member, std::string_view text) const { member = std::string(text); }
+  std::string stored(const Value& member) const { return member.value_or(""); }
+  Json json(const Value& member) const { return member ? Json(*member) : Json(nullptr); }
+  JsonRead<Value> read_json(const Json& value) const { return read_json_optional_text(value); }
+};
+
 struct FloatForm {
   static constexpr bool kOptionalInJson = false;
   void read_stored(float& member, std::string_view text) const {
@@ -102,6 +112,16 @@ struct ChoiceForm : TextForm {
       }
     }
     return false;
+  }
+};
+
+// A text the front end must give as one of `names` (any other is refused as an unknown
+// variant); a stored text is taken as it is.
+struct KnownTextForm : TextForm {
+  std::span<const std::string_view> names;
+  JsonRead<std::string> read_json(const Json& value) const {
+    MIREVAST_TRY(auto index, read_json_variant(value, names));
+    return std::string(names[index]);
   }
 };
 
@@ -159,6 +179,34 @@ template <typename S>
 struct RecordForm {
   std::string_view type_name;  // how the JSON reader names the record ("struct VoiceSettings")
   std::vector<Field<S>> fields;
+};
+
+template <typename S>
+std::expected<S, std::string> parse_record_object(const RecordForm<S>& form, const Json& value);
+template <typename S>
+Json record_json(const RecordForm<S>& form, const S& record);
+
+// A record inside a record, or null; crosses the command boundary only.
+template <typename T>
+struct OptionalRecordForm {
+  static constexpr bool kOptionalInJson = true;
+  using Value = std::optional<T>;
+  const RecordForm<T>* form;
+  void read_stored(Value&, std::string_view) const {}
+  std::string stored(const Value&) const { return {}; }
+  Json json(const Value& member) const {
+    return member ? record_json(*form, *member) : Json(nullptr);
+  }
+  JsonRead<Value> read_json(const Json& value) const {
+    if (value.is_null()) {
+      return Value{};
+    }
+    auto record = parse_record_object(*form, value);
+    if (!record) {
+      return std::unexpected(record.error());
+    }
+    return Value{std::move(*record)};
+  }
 };
 
 template <typename S, typename T, typename Form>
@@ -249,6 +297,15 @@ std::expected<S, std::string> record_from_array(const RecordForm<S>& form, const
 }
 
 }  // namespace detail
+
+// An object member by member, unknown members skipped; anything else is refused.
+template <typename S>
+std::expected<S, std::string> parse_record_object(const RecordForm<S>& form, const Json& value) {
+  if (!value.is_object()) {
+    return std::unexpected(not_a_record(value, form.type_name));
+  }
+  return detail::record_from_object(form, value);
+}
 
 // An object member by member (unknown members skipped) or an array positionally.
 template <typename S>

@@ -5,6 +5,7 @@
 #include "domains/account/account_commands.hpp"
 #include "domains/backup/backup_commands.hpp"
 #include "domains/calendar/calendar_commands.hpp"
+#include "domains/cloud_account/cloud_account_commands.hpp"
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
@@ -26,6 +27,7 @@ void register_all_commands(CommandRegistry& registry) {
   news::register_news_commands(registry);
   trading::register_trading_commands(registry);
   calendar::register_calendar_commands(registry);
+  cloud_account::register_cloud_account_commands(registry);
 }
 
 }  // namespace mirevast::commands

@@ -22,6 +22,11 @@ struct DbEncryptionError;
 namespace mirevast::platform {
 struct CredentialStoreError;
 }
+namespace mirevast::cloud {
+struct CloudError;
+struct CloudAuthError;
+struct SessionError;
+}  // namespace mirevast::cloud
 
 namespace mirevast::commands {
 
@@ -40,6 +45,9 @@ using ChannelFactory = std::function<std::shared_ptr<Channel>(const Json& channe
 CommandError to_failure(const db::DbError& error);
 CommandError to_failure(const db::DbEncryptionError& error);
 CommandError to_failure(const platform::CredentialStoreError& error);
+CommandError to_failure(const cloud::CloudError& error);
+CommandError to_failure(const cloud::CloudAuthError& error);
+CommandError to_failure(const cloud::SessionError& error);
 
 // Whether an error type has a to_failure that picks the user's text for it.
 template <typename E>

@@ -1,0 +1,30 @@
+#pragma once
+// One page of a long hosted list, with the number of rows the whole list holds: the request
+// carries the range headers, the answer's "Content-Range" gives the total. The answer is not
+// judged here; the caller reads its rows with parse_row_list.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mirevast::cloud {
+
+struct PostgrestPage {
+  std::string body;
+  int status = 0;
+  std::optional<std::int64_t> total;
+};
+
+// Rows `from` to `from + max(limit, 1) - 1` (at the end of the index range rather than past
+// it). The error is the HTTP client's description of a transport failure.
+std::expected<PostgrestPage, std::string> fetch_postgrest_page(
+    std::string_view address, std::string_view publishable_key, std::string_view access_token,
+    std::string_view path, std::uint64_t from, std::uint64_t limit);
+
+// The signed 64-bit number after the last "/" of a "Content-Range" value ("0-24/137" → 137);
+// none for "*", a missing "/" or anything else.
+std::optional<std::int64_t> read_content_range_total(std::string_view header);
+
+}  // namespace mirevast::cloud

@@ -1,0 +1,51 @@
+#pragma once
+// The cloud session in the credential store (entry "cloud_session"), and the current session
+// that every cloud operation starts from: the stored one, refreshed first when it expires within
+// 30 seconds, or none when nobody is signed in.
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cloud/cloud_session.hpp"
+#include "cloud/hosted_settings.hpp"
+#include "platform/secret_store.hpp"
+
+namespace mirevast::cloud {
+
+inline constexpr std::string_view kCloudSessionEntry = "cloud_session";
+inline constexpr std::int64_t kRefreshMargin = 30;  // seconds before the expiry
+
+struct SessionError {
+  enum class Kind {
+    credential_store,  // detail: the store's description
+    not_saved,         // detail: why the session could not be written
+    refresh_failed,    // detail: the display text of the refresh's failure
+  };
+  Kind kind;
+  std::string detail;
+};
+
+std::string describe(const SessionError& error);
+
+std::expected<void, SessionError> save_cloud_session(platform::SecretStore& store,
+                                                     const CloudSession& session);
+
+// An entry that holds no valid session is deleted (with a warning) and reads as none.
+std::expected<std::optional<CloudSession>, SessionError> load_cloud_session(
+    platform::SecretStore& store);
+
+// The stored session's user id without touching the network or the entry; none for no entry,
+// a failing store or an entry that is not a session.
+std::optional<std::string> stored_session_user_id(platform::SecretStore& store);
+
+std::expected<void, SessionError> delete_cloud_session(platform::SecretStore& store);
+
+// Refreshes are one at a time: a caller that finds the session due waits for a refresh under
+// way and then uses what it stored, so single-use refresh tokens are spent once. A refused
+// refresh deletes the entry only while it still holds the refresh token that was refused.
+std::expected<std::optional<CloudSession>, SessionError> current_cloud_session(
+    platform::SecretStore& store, const CloudSettings& settings);
+
+}  // namespace mirevast::cloud
