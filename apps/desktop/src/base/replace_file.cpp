@@ -6,15 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 #include <system_error>
 
 namespace mirevast::base {
 
 namespace {
 
-std::string errno_text() {
-  return std::strerror(errno);
+std::error_code errno_error() {
+  return {errno, std::generic_category()};
 }
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
@@ -31,28 +31,28 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-// Writes every byte, flushes to disk and closes; the first failure's text.
-std::expected<void, std::string> finish_file(int fd, std::span<const std::uint8_t> bytes) {
+// Writes every byte, flushes to disk and closes; the first failure.
+std::expected<void, std::error_code> finish_file(int fd, std::span<const std::uint8_t> bytes) {
   const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-  std::string failure = written ? std::string() : errno_text();
+  std::error_code failure = written ? std::error_code() : errno_error();
   if (::close(fd) != 0 && written) {
-    failure = errno_text();
+    failure = errno_error();
   }
-  if (!failure.empty()) {
+  if (failure) {
     return std::unexpected(failure);
   }
   return {};
 }
 
 // Writes and flushes a fresh temporary file; answers its path.
-std::expected<std::string, std::string> write_temporary(const std::filesystem::path& destination,
-                                                        std::span<const std::uint8_t> bytes) {
+std::expected<std::string, std::error_code> write_temporary(
+    const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
   std::string name =
       (destination.parent_path() / ("." + destination.filename().string() + ".partial-XXXXXX"))
           .string();
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    return std::unexpected(errno_text());
+    return std::unexpected(errno_error());
   }
   if (auto finished = finish_file(fd, bytes); !finished) {
     ::unlink(name.c_str());
@@ -63,18 +63,18 @@ std::expected<std::string, std::string> write_temporary(const std::filesystem::p
 
 }  // namespace
 
-std::expected<void, std::string> replace_file(const std::filesystem::path& destination,
-                                              std::span<const std::uint8_t> bytes) {
+std::expected<void, std::error_code> replace_file(const std::filesystem::path& destination,
+                                                  std::span<const std::uint8_t> bytes) {
   const std::filesystem::path folder =
       destination.has_parent_path() ? destination.parent_path() : std::filesystem::path(".");
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    return std::unexpected(ec.message());
+    return std::unexpected(ec);
   }
   MIREVAST_TRY(auto temporary, write_temporary(folder / destination.filename(), bytes));
   if (::rename(temporary.c_str(), destination.c_str()) != 0) {
-    const std::string failure = errno_text();
+    const std::error_code failure = errno_error();
     ::unlink(temporary.c_str());
     return std::unexpected(failure);
   }
@@ -82,11 +82,11 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& desti
   return {};
 }
 
-std::expected<void, std::string> write_file_synced(const std::filesystem::path& path,
-                                                   std::span<const std::uint8_t> bytes) {
+std::expected<void, std::error_code> write_file_synced(const std::filesystem::path& path,
+                                                       std::span<const std::uint8_t> bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    return std::unexpected(errno_text());
+    return std::unexpected(errno_error());
   }
   return finish_file(fd, bytes);
 }

@@ -6,19 +6,19 @@
 #include <expected>
 #include <filesystem>
 #include <span>
-#include <string>
+#include <system_error>
 
 namespace mirevast::base {
 
-// Creates missing parent folders. Fails with the operating system's text; the destination is
+// Creates missing parent folders. Fails with the operating system's error; the destination is
 // then untouched and no temporary file stays.
-std::expected<void, std::string> replace_file(const std::filesystem::path& destination,
-                                              std::span<const std::uint8_t> bytes);
+std::expected<void, std::error_code> replace_file(const std::filesystem::path& destination,
+                                                  std::span<const std::uint8_t> bytes);
 
 // Creates or truncates `path`, writes the bytes and flushes them to disk, for a caller that
 // renames the file into place itself.
-std::expected<void, std::string> write_file_synced(const std::filesystem::path& path,
-                                                   std::span<const std::uint8_t> bytes);
+std::expected<void, std::error_code> write_file_synced(const std::filesystem::path& path,
+                                                       std::span<const std::uint8_t> bytes);
 
 // Makes a finished rename in `folder` survive a power loss.
 void sync_folder(const std::filesystem::path& folder);

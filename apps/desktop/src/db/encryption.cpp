@@ -18,6 +18,7 @@
 #include "db/db_error.hpp"
 #include "db/statement.hpp"
 #include "logging/logging.hpp"
+#include "platform/file_error_text.hpp"
 
 namespace mirevast::db {
 
@@ -40,8 +41,9 @@ DbEncryptionError database_error(std::string detail) {
 DbEncryptionError verification_error(std::string detail) {
   return {DbEncryptionError::Kind::verification, std::move(detail)};
 }
+// The user reads this detail after "Dateifehler: ".
 DbEncryptionError file_error(const std::error_code& ec) {
-  return {DbEncryptionError::Kind::file, ec.message()};
+  return {DbEncryptionError::Kind::file, platform::file_error_text(ec)};
 }
 
 bool is_key_text(std::string_view key) {

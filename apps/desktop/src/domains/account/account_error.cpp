@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/to_failure.hpp"
+#include "platform/file_error_text.hpp"
 
 namespace mirevast::account {
 
@@ -71,7 +72,9 @@ commands::CommandError to_failure(const AccountError& error) {
     case AccountError::Kind::credential_store:
       return commands::credential_failure(error.detail);
     case AccountError::Kind::file:
-      return commands::command_error(error.detail);
+      // Only the JSON writer's refusal comes without a cause.
+      return commands::command_error(error.code ? platform::file_error_text(error.code)
+                                                : error.detail);
   }
   return commands::command_error(describe(error));
 }

@@ -3,6 +3,7 @@
 // business write is refused, or what failed underneath.
 
 #include <string>
+#include <system_error>
 
 #include "commands/command_error.hpp"
 #include "db/db_error.hpp"
@@ -21,7 +22,8 @@ struct AccountError {
     file,  // an export file could not be written
   };
   Kind kind;
-  std::string detail;  // English, for the log: what the engine, store or file system said
+  std::string detail;    // English, for the log: what the engine, store or file system said
+  std::error_code code;  // a file error's cause, from which the user's text is chosen
 
   bool operator==(const AccountError&) const = default;
 };

@@ -22,6 +22,7 @@
 #include "db/row_reader.hpp"
 #include "db/table_ownership.hpp"
 #include "domains/account/account_folder.hpp"
+#include "platform/file_error_text.hpp"
 
 namespace mirevast::account {
 
@@ -126,14 +127,19 @@ bool is_uuid(std::string_view id) {
   return true;
 }
 
+AccountError file_failure(std::error_code code) {
+  return {AccountError::Kind::file, code.message(), code};
+}
+
+// The bytes, or the user's text for why they could not be read.
 std::expected<std::string, std::string> read_whole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    return std::unexpected(std::generic_category().message(errno));
+    return std::unexpected(platform::file_error_text(platform::last_system_error()));
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    return std::unexpected(std::generic_category().message(errno));
+    return std::unexpected(platform::file_error_text(platform::last_system_error()));
   }
   return bytes;
 }
@@ -189,7 +195,7 @@ std::expected<json, AccountError> copy_original(const Original& original, Copyin
   std::string name = copying.base_name + "-dokument-" + original.id;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
   if (auto written = base::replace_file(copying.exports / name, {data, bytes->size()}); !written) {
-    return std::unexpected(AccountError{AccountError::Kind::file, written.error()});
+    return std::unexpected(file_failure(written.error()));
   }
   ++copying.result.documents_exported;
   return entry_for(original, "exportiert", name);
@@ -252,7 +258,7 @@ std::expected<ExportResult, AccountError> export_account_data(db::Pool& pool,
   std::error_code ec;
   fs::create_directories(exports, ec);
   if (ec) {
-    return std::unexpected(AccountError{AccountError::Kind::file, ec.message()});
+    return std::unexpected(file_failure(ec));
   }
   const std::string base_name = account_export_prefix(scope) + base::utc_file_stamp(now);
   ExportResult result;
@@ -271,7 +277,7 @@ std::expected<ExportResult, AccountError> export_account_data(db::Pool& pool,
   result.path = exports / (base_name + ".json");
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
   if (auto written = base::replace_file(result.path, {data, text.size()}); !written) {
-    return std::unexpected(AccountError{AccountError::Kind::file, written.error()});
+    return std::unexpected(file_failure(written.error()));
   }
   return result;
 }

@@ -6,6 +6,7 @@
 #include "db/cipher/key.hpp"
 #include "db/encryption.hpp"
 #include "domains/backup/create_backup.hpp"
+#include "domains/backup/nul_free_path.hpp"
 #include "domains/backup/staged_restore.hpp"
 #include "runtime/app_state.hpp"
 
@@ -14,6 +15,15 @@ namespace mirevast::backup {
 namespace {
 
 constexpr auto kOwner = commands::Subsystem::database;
+
+// A path argument, refused before anything else happens when it holds a NUL.
+commands::Arg<std::filesystem::path> path_argument(const commands::Call& call,
+                                                   std::string_view key) {
+  MIREVAST_TRY(std::string text, commands::required_text(call, key));
+  std::filesystem::path path(std::move(text));
+  MIREVAST_TRY(require_nul_free(path));
+  return path;
+}
 
 // The device's database key, under which a staged restore waits.
 commands::Arg<db::cipher::Key> device_key(runtime::AppState& state,
@@ -29,7 +39,7 @@ commands::Arg<db::cipher::Key> device_key(runtime::AppState& state,
 commands::Outcome create_backup_command(commands::Call& call) {
   MIREVAST_TRY(const platform::SecretText passphrase,
                commands::take_secret_text(call, "passphrase"));
-  MIREVAST_TRY(const std::string destination, commands::required_text(call, "destPath"));
+  MIREVAST_TRY(const std::filesystem::path destination, path_argument(call, "destPath"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(create_backup(*state->pool, state->data_dir, passphrase.view(), destination));
   return Json(nullptr);
@@ -38,7 +48,7 @@ commands::Outcome create_backup_command(commands::Call& call) {
 commands::Outcome stage_restore_command(commands::Call& call) {
   MIREVAST_TRY(const platform::SecretText passphrase,
                commands::take_secret_text(call, "passphrase"));
-  MIREVAST_TRY(const std::string backup_path, commands::required_text(call, "backupPath"));
+  MIREVAST_TRY(const std::filesystem::path backup_path, path_argument(call, "backupPath"));
   MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call));
   MIREVAST_TRY(const db::cipher::Key key, device_key(*call.state, dir));
   MIREVAST_TRY(restore_from_backup(passphrase.view(), backup_path, dir, key));

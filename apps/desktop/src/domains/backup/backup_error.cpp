@@ -1,6 +1,7 @@
 #include "domains/backup/backup_error.hpp"
 
 #include "commands/to_failure.hpp"
+#include "platform/file_error_text.hpp"
 
 namespace mirevast::backup {
 
@@ -12,7 +13,7 @@ std::string describe(const BackupError& error) {
     case Kind::audit:
       return "Datenbankfehler: " + detail;
     case Kind::file:
-      return "Dateifehler: " + detail;
+      return "Dateifehler: " + platform::file_error_text(error.code);
     case Kind::encryption:
       return "Verschlüsselung fehlgeschlagen";
     case Kind::not_a_backup:
@@ -28,6 +29,8 @@ std::string describe(const BackupError& error) {
     case Kind::destination_refused:
       return "Das Backup kann nicht im Datenordner von Mirevast gespeichert werden. Bitte wähle "
              "einen anderen Ort.";
+    case Kind::path_refused:
+      return "Dieser Pfad enthält ein unzulässiges Zeichen. Bitte wähle einen anderen Ort.";
     case Kind::passphrase_too_short:
       return "Das Backup-Passwort muss mindestens 8 Zeichen haben.";
   }
@@ -45,8 +48,8 @@ BackupError database_failure(std::string detail) {
   return BackupError{BackupError::Kind::database, std::move(detail)};
 }
 
-BackupError file_failure(std::string detail) {
-  return BackupError{BackupError::Kind::file, std::move(detail)};
+BackupError file_failure(std::error_code code) {
+  return BackupError{BackupError::Kind::file, {}, code};
 }
 
 BackupError backup_failure(BackupError::Kind kind) {

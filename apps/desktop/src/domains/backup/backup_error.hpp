@@ -4,6 +4,7 @@
 // stops the start.
 
 #include <string>
+#include <system_error>
 
 #include "commands/command_error.hpp"
 
@@ -19,18 +20,20 @@ struct BackupError {
     damaged_database,      // the sealed database fails its integrity check
     incompatible,          // the sealed database was made by a build this one cannot continue
     destination_refused,   // the destination lies inside the data folder
+    path_refused,          // the path holds a NUL, which would cut it short at the system call
     passphrase_too_short,  // under eight characters
     audit                  // the backup stands, its audit entry could not be written
   };
   Kind kind;
-  std::string detail;  // the engine's or the operating system's text, where one belongs
+  std::string detail;    // the engine's text, where one belongs
+  std::error_code code;  // why a file operation failed
 };
 
 std::string describe(const BackupError& error);
 commands::CommandError to_failure(const BackupError& error);
 
 BackupError database_failure(std::string detail);
-BackupError file_failure(std::string detail);
+BackupError file_failure(std::error_code code);
 BackupError backup_failure(BackupError::Kind kind);
 
 }  // namespace mirevast::backup

@@ -6,6 +6,7 @@
 #include "base/try.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/backup/backup_file.hpp"
+#include "domains/backup/nul_free_path.hpp"
 #include "domains/backup/plain_image.hpp"
 
 namespace mirevast::backup {
@@ -55,6 +56,7 @@ std::expected<void, BackupError> create_backup(db::Pool& pool,
                                                const std::filesystem::path& data_dir,
                                                std::string_view passphrase,
                                                const std::filesystem::path& destination) {
+  MIREVAST_TRY(require_nul_free(destination));
   if (character_count(passphrase) < kShortestPassphrase) {
     return std::unexpected(backup_failure(BackupError::Kind::passphrase_too_short));
   }

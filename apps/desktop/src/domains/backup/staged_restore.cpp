@@ -3,11 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "base/file_stamp.hpp"
@@ -16,7 +12,11 @@
 #include "db/encryption.hpp"
 #include "db/statement.hpp"
 #include "domains/backup/backup_file.hpp"
+#include "domains/backup/backup_reader.hpp"
 #include "domains/backup/image_check.hpp"
+#include "domains/backup/nul_free_path.hpp"
+#include "domains/backup/pre_restore_copies.hpp"
+#include "platform/file_error_text.hpp"
 
 namespace mirevast::backup {
 
@@ -24,35 +24,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The companions of the replaced database go aside with it: a leftover rollback journal under
-// the live name would be rolled into the restored database.
-constexpr std::array<std::string_view, 3> kCompanionSuffixes = {"-journal", "-wal", "-shm"};
-
-std::string errno_text() {
-  return std::strerror(errno);
+BackupError system_failure() {
+  return file_failure(platform::last_system_error());
 }
 
-std::expected<WipedBytes, BackupError> read_whole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    return std::unexpected(file_failure(errno_text()));
-  }
-  WipedBytes bytes(static_cast<std::size_t>(in.tellg()));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    return std::unexpected(file_failure(errno_text()));
-  }
-  return bytes;
+// The plain database inside the backup at `path`.
+std::expected<WipedBytes, BackupError> open_backup_file(const fs::path& path,
+                                                        std::string_view passphrase) {
+  MIREVAST_TRY(auto reader, BackupReader::open(path));
+  return open_backup(
+      reader.size(), [&reader](std::span<std::uint8_t> into) { return reader.read(into); },
+      passphrase);
 }
 
 std::expected<void, BackupError> sync_file(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0 || ::fsync(fd) != 0) {
-    const std::string failure = errno_text();
+    const BackupError failure = system_failure();
     if (fd >= 0) {
       ::close(fd);
     }
-    return std::unexpected(file_failure(failure));
+    return std::unexpected(failure);
   }
   ::close(fd);
   return {};
@@ -89,13 +81,13 @@ std::expected<void, BackupError> stage_image(sqlite3* image, const fs::path& dat
   std::error_code ec;
   fs::create_directories(data_dir, ec);
   if (ec) {
-    return std::unexpected(file_failure(ec.message()));
+    return std::unexpected(file_failure(ec));
   }
   const fs::path partial = data_dir / (std::string(kPendingRestoreName) + ".partial");
   fs::remove(partial, ec);
   auto written = write_encrypted_copy(image, partial, key);
   if (written && ::rename(partial.c_str(), (data_dir / kPendingRestoreName).c_str()) != 0) {
-    written = std::unexpected(file_failure(errno_text()));
+    written = std::unexpected(system_failure());
   }
   if (!written) {
     fs::remove(partial, ec);
@@ -107,7 +99,7 @@ std::expected<void, BackupError> stage_image(sqlite3* image, const fs::path& dat
 
 std::expected<void, BackupError> move_file(const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
-    return std::unexpected(file_failure(errno_text()));
+    return std::unexpected(system_failure());
   }
   return {};
 }
@@ -139,8 +131,8 @@ std::expected<void, BackupError> restore_from_backup(std::string_view passphrase
                                                      const fs::path& backup_path,
                                                      const fs::path& data_dir,
                                                      const db::cipher::Key& device_key) {
-  MIREVAST_TRY(auto file, read_whole(backup_path));
-  MIREVAST_TRY(auto plain, open_backup(file.view(), passphrase));
+  MIREVAST_TRY(require_nul_free(backup_path));
+  MIREVAST_TRY(auto plain, open_backup_file(backup_path, passphrase));
   MIREVAST_TRY(auto image, open_image(plain));
   if (auto fits = check_image(image.get()); !fits) {
     return fits;
@@ -166,6 +158,7 @@ std::expected<void, BackupError> apply_pending_restore(const fs::path& data_dir)
     return moved;
   }
   base::sync_folder(data_dir);
+  prune_pre_restore_copies(data_dir);
   return {};
 }
 

@@ -21,13 +21,13 @@ std::mutex& file_mutex() {
   return mutex;
 }
 
-DiagnosticsError file_error(std::string detail) {
-  return {DiagnosticsError::Kind::file, std::move(detail)};
+DiagnosticsError file_error(std::error_code code) {
+  return {DiagnosticsError::Kind::file, code.message(), code};
 }
 
 // Every line with its line feed, flushed to disk.
-std::expected<void, std::string> write_lines_synced(const fs::path& path,
-                                                    const std::vector<std::string>& lines) {
+std::expected<void, std::error_code> write_lines_synced(const fs::path& path,
+                                                        const std::vector<std::string>& lines) {
   std::string content;
   for (const std::string& line : lines) {
     content.append(line).push_back('\n');
@@ -63,7 +63,7 @@ std::expected<void, DiagnosticsError> append_client_error(const fs::path& data_d
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) {
-    return std::unexpected(file_error(ec.message()));
+    return std::unexpected(file_error(ec));
   }
   std::vector<std::string> lines = read_client_error_lines(file);
   lines.push_back(
@@ -77,7 +77,7 @@ std::expected<void, DiagnosticsError> append_client_error(const fs::path& data_d
   }
   fs::rename(temp, file, ec);
   if (ec) {
-    return std::unexpected(file_error(ec.message()));
+    return std::unexpected(file_error(ec));
   }
   return {};
 }
@@ -109,7 +109,7 @@ std::expected<void, DiagnosticsError> clear_client_error_log(const fs::path& dat
   std::error_code ec;
   fs::remove(client_error_file(data_dir), ec);
   if (ec) {
-    return std::unexpected(file_error(ec.message()));
+    return std::unexpected(file_error(ec));
   }
   return {};
 }

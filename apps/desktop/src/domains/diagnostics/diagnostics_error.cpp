@@ -1,5 +1,7 @@
 #include "domains/diagnostics/diagnostics_error.hpp"
 
+#include "platform/file_error_text.hpp"
+
 namespace mirevast::diagnostics {
 
 std::string describe(const DiagnosticsError& error) {
@@ -7,7 +9,7 @@ std::string describe(const DiagnosticsError& error) {
 }
 
 commands::CommandError to_failure(const DiagnosticsError& error) {
-  return commands::command_error(error.detail);
+  return commands::command_error(platform::file_error_text(error.code));
 }
 
 }  // namespace mirevast::diagnostics

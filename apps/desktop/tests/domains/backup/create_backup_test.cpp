@@ -134,6 +134,7 @@ TEST_F(CreateBackupTest, AFailedWriteLeavesNothingBeside) {
   auto made = make(kPassphrase, dest);
   ASSERT_FALSE(made);
   EXPECT_TRUE(describe(made.error()).starts_with("Dateifehler: ")) << describe(made.error());
+  EXPECT_EQ(describe(made.error()), "Dateifehler: Der Pfad ist ein Ordner, keine Datei");
   EXPECT_TRUE(fs::exists(dest / "inhalt"));
   EXPECT_EQ(std::distance(fs::directory_iterator(out_dir), fs::directory_iterator()), 1);
 }
@@ -151,6 +152,33 @@ TEST_F(CreateBackupTest, DestinationsInsideTheDataFolderAreRefused) {
   EXPECT_FALSE(fs::exists(live.data_dir() / "exports"));
 }
 
+TEST_F(CreateBackupTest, ADestinationHoldingANulIsRefusedBeforeAnythingIsMade) {
+  // The system calls stop at the NUL: this would make "exports" in the data folder.
+  const fs::path dest =
+      live.data_dir().string() + "/exports" + std::string(1, '\0') + "/../../b.bin";
+  auto made = make(kPassphrase, dest);
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error().kind, BackupError::Kind::path_refused);
+  EXPECT_EQ(to_failure(made.error()).message,
+            "Dieser Pfad enthält ein unzulässiges Zeichen. Bitte wähle einen anderen Ort.");
+  EXPECT_FALSE(fs::exists(live.data_dir() / "exports"));
+  EXPECT_EQ(live.integer("SELECT COUNT(*) FROM audit_logs WHERE action = 'backup_created'"), 0);
+}
+
+// open_backup over bytes in memory, read front to back as from a file.
+std::expected<WipedBytes, BackupError> open_bytes(std::span<const std::uint8_t> file,
+                                                  std::string_view passphrase) {
+  std::size_t at = 0;
+  return open_backup(
+      file.size(),
+      [&](std::span<std::uint8_t> into) -> std::expected<void, BackupError> {
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), into.size(), into.begin());
+        at += into.size();
+        return {};
+      },
+      passphrase);
+}
+
 TEST(BackupFile, OpensOnlyWithTheRightPassphraseAndWholeBytes) {
   const std::string plain = std::string("SQLite format 3\0", 16) + std::string(500, 'x');
   const std::span<const std::uint8_t> plain_bytes(
@@ -158,7 +186,7 @@ TEST(BackupFile, OpensOnlyWithTheRightPassphraseAndWholeBytes) {
   auto sealed = seal_backup(plain_bytes, "richtiges Passwort");
   ASSERT_TRUE(sealed);
   ASSERT_EQ(sealed->size(), plain.size() + 52);
-  auto opened = open_backup(*sealed, "richtiges Passwort");
+  auto opened = open_bytes(*sealed, "richtiges Passwort");
   ASSERT_TRUE(opened);
   EXPECT_TRUE(std::equal(plain_bytes.begin(), plain_bytes.end(), opened->data()));
 
@@ -181,7 +209,7 @@ TEST(BackupFile, OpensOnlyWithTheRightPassphraseAndWholeBytes) {
       {std::vector<std::uint8_t>(200, 'M'), "richtiges Passwort", Kind::not_a_backup},
   };
   for (const auto& c : cases) {
-    auto result = open_backup(c.file, c.passphrase);
+    auto result = open_bytes(c.file, c.passphrase);
     ASSERT_FALSE(result) << c.file.size();
     EXPECT_EQ(result.error().kind, c.kind) << c.file.size();
   }
@@ -189,9 +217,21 @@ TEST(BackupFile, OpensOnlyWithTheRightPassphraseAndWholeBytes) {
   const std::string not_sqlite(100, 'z');
   auto sealed_other = seal_backup(
       {reinterpret_cast<const std::uint8_t*>(not_sqlite.data()), not_sqlite.size()}, "pw");
-  auto other = open_backup(*sealed_other, "pw");
+  auto other = open_bytes(*sealed_other, "pw");
   ASSERT_FALSE(other);
   EXPECT_EQ(describe(other.error()), "Diese Datei ist kein Mirevast-Backup oder ist beschädigt");
+}
+
+TEST(BackupFile, ASizeNoBackupOfThisBuildHasIsRefusedUnread) {
+  const ReadBackupBytes must_not_read = [](std::span<std::uint8_t>) {
+    ADD_FAILURE() << "read";
+    return std::expected<void, BackupError>();
+  };
+  for (std::uint64_t size : {kLargestBackup + 1, std::uint64_t{1} << 40}) {
+    auto result = open_backup(size, must_not_read, "richtiges Passwort");
+    ASSERT_FALSE(result) << size;
+    EXPECT_EQ(result.error().kind, BackupError::Kind::not_a_backup) << size;
+  }
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 
 #include "domains/backup/staged_restore.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <future>
 
 #include "db/cipher/connection.hpp"
 #include "domains/backup/backup_file.hpp"
@@ -93,6 +98,43 @@ TEST_F(StagedRestoreTest, RefusalsStageNothing) {
   EXPECT_TRUE(stage(backup_file.string() + ".fehlt").starts_with("Dateifehler: "));
 }
 
+TEST_F(StagedRestoreTest, ForeignFilesAndPathsAreRefusedUnread) {
+  const fs::path folder = backup_file.string() + ".ordner";
+  const fs::path fifo = backup_file.string() + ".fifo";
+  const fs::path huge = backup_file.string() + ".gross";
+  fs::create_directories(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A backup's own header before 2 GiB of holes: only the size tells it from a backup unread.
+  write_bytes(huge, file_bytes(backup_file).substr(0, kHeaderSize));
+  fs::resize_file(huge, std::uint64_t{2} << 30);
+  const std::string_view no_backup = "Diese Datei ist kein Mirevast-Backup oder ist beschädigt";
+  struct Case {
+    fs::path path;
+    std::string_view answer;
+  } cases[] = {
+      {folder, "Dateifehler: Der Pfad ist ein Ordner, keine Datei"},
+      {fifo, no_backup},
+      {"/dev/zero", no_backup},
+      {huge, no_backup},
+      {backup_file.string() + ".fehlt", "Dateifehler: Datei oder Ordner nicht gefunden"},
+      // The system calls would stop at the NUL and read the whole backup before it.
+      {backup_file.string() + std::string(1, '\0') + ".anders",
+       "Dieser Pfad enthält ein unzulässiges Zeichen. Bitte wähle einen anderen Ort."},
+  };
+  for (const auto& c : cases) {
+    auto answer = std::async(std::launch::async, [&] { return stage(c.path); });
+    if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << c.path << " kept the restore waiting";
+      ::close(::open(c.path.c_str(), O_WRONLY | O_NONBLOCK));  // lets a waiting FIFO open go on
+    }
+    EXPECT_EQ(answer.get(), c.answer) << c.path;
+    EXPECT_FALSE(has_pending_restore(live.data_dir()));
+  }
+  fs::remove(folder);
+  fs::remove(fifo);
+  fs::remove(huge);
+}
+
 TEST_F(StagedRestoreTest, ImagesThisBuildCannotContinueAreRefused) {
   struct Case {
     std::string sql;
@@ -179,6 +221,47 @@ TEST_F(StagedRestoreTest, ApplyingMovesTheOldDatabaseAndItsCompanionsAside) {
   EXPECT_EQ(read_text(live.data_dir() / copy, device_key(),
                       "SELECT value FROM settings WHERE key = 'restore_marker'"),
             "danach");
+}
+
+TEST_F(StagedRestoreTest, ApplyingKeepsTheNewestThreePreRestoreCopies) {
+  const fs::path dir = live.data_dir();
+  const std::string copy = "kelmaro.db.pre-restore-";
+  // What three earlier restores left, each copy with a companion.
+  for (const std::string stamp : {"20200101-000000", "20210101-000000", "20220101-000000"}) {
+    write_bytes(dir / (copy + stamp), "alt");
+    write_bytes(dir / (copy + stamp + "-wal"), "alt");
+  }
+  // Names of other forms are no copies of this program's making.
+  const std::vector<std::string> others = {copy + "notiz.txt", copy + "20190101-000000.bak",
+                                           copy + "2019010l-000000",
+                                           "kelmaro.db.pre-encryption-20190101-000000"};
+  for (const std::string& other : others) {
+    write_bytes(dir / other, "fremd");
+  }
+  ASSERT_EQ(stage(backup_file), "ok");
+  live.close();
+  ASSERT_TRUE(apply_pending_restore(dir));
+
+  std::vector<std::string> copies;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename();
+    const bool other = std::find(others.begin(), others.end(), name) != others.end();
+    if (name.starts_with(copy) && name.size() == copy.size() + 15 && !other) {
+      copies.push_back(name);
+    }
+  }
+  std::sort(copies.begin(), copies.end());
+  ASSERT_EQ(copies.size(), 3u) << ::testing::PrintToString(copies);
+  EXPECT_EQ(copies[0], copy + "20210101-000000");
+  EXPECT_EQ(copies[1], copy + "20220101-000000");
+  EXPECT_EQ(read_text(dir / copies[2], device_key(),
+                      "SELECT value FROM settings WHERE key = 'restore_marker'"),
+            "danach");
+  EXPECT_FALSE(fs::exists(dir / (copy + "20200101-000000-wal")));
+  EXPECT_TRUE(fs::exists(dir / (copy + "20210101-000000-wal")));
+  for (const std::string& other : others) {
+    EXPECT_TRUE(fs::exists(dir / other)) << other;
+  }
 }
 
 TEST_F(StagedRestoreTest, WithoutALiveDatabaseThePendingFileSimplyMovesIn) {
