@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the cipher tests: a scratch folder, a fixed raw key, the bytes on disk,
-// and short SQL helpers.
+// pages of a file decrypted and encrypted with the codec, and short SQL helpers.
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -8,13 +8,16 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "db/cipher/cipher.hpp"
 #include "db/cipher/format.hpp"
+#include "db/cipher/page_codec.hpp"
 
 namespace mirevast::db::cipher::testing {
 
@@ -44,6 +47,10 @@ class ScratchDir {
 inline std::string file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 inline std::string sha256_of(const std::string& bytes) {
@@ -96,10 +103,36 @@ inline Connection open_or_fail(const std::filesystem::path& path, const std::opt
   return db ? std::move(*db) : Connection{};
 }
 
-// Exit status of the independent decoder run over `path` with the fixed key.
-inline int run_decoder(const std::filesystem::path& path) {
+// The page codec of an encrypted file's bytes, under the fixed key.
+inline std::unique_ptr<PageCodec> codec_of(const std::string& file) {
+  Salt salt{};
+  std::memcpy(salt.data(), file.data(), kSaltSize);
+  auto codec = PageCodec::create(raw_key(), salt);
+  EXPECT_TRUE(codec.has_value());
+  return codec ? std::move(*codec) : nullptr;
+}
+
+// Page `pgno` of an encrypted file's bytes, decrypted.
+inline std::string plain_page(PageCodec& codec, const std::string& file, std::uint32_t pgno) {
+  std::string page = file.substr((pgno - 1) * kPageSize, kPageSize);
+  EXPECT_TRUE(codec.decrypt(pgno, reinterpret_cast<std::uint8_t*>(page.data()))) << pgno;
+  return page;
+}
+
+inline std::string encrypted_page(PageCodec& codec, const std::string& plain, std::uint32_t pgno) {
+  std::string page(kPageSize, '\0');
+  EXPECT_TRUE(codec.encrypt(pgno, reinterpret_cast<const std::uint8_t*>(plain.data()),
+                            reinterpret_cast<std::uint8_t*>(page.data())));
+  return page;
+}
+
+// Exit status of the independent decoder run over `path` (and a journal, when given) with the
+// fixed key.
+inline int run_decoder(const std::filesystem::path& path,
+                       const std::filesystem::path& journal = {}) {
   const std::string command = std::string("/usr/bin/python3 ") + MIREVAST_TEST_SOURCE_DIR +
                               "/db/sqlcipher_decode.py '" + path.string() + "' " + kHexKey +
+                              (journal.empty() ? "" : " '" + journal.string() + "'") +
                               " > /dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

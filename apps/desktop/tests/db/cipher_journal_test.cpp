@@ -1,8 +1,10 @@
-// The rollback journal and temporary files of an encrypted database hold no plaintext, and a
-// rollback reads the encrypted journal back.
+// The rollback journal and temporary files of an encrypted database hold no plaintext, a
+// rollback reads the encrypted journal back, and a hot journal rolls back whether its checksums
+// were taken over the encrypted pages (the reference form) or over the plain ones.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "db/cipher_fixture.hpp"
@@ -29,11 +31,84 @@ TEST(CipherJournal, TheJournalHoldsOnlyEncryptedPagesAndRollsBack) {
   EXPECT_EQ(journal.find(kMarker), std::string::npos);
   EXPECT_EQ(journal.find("SQLite format 3"), std::string::npos);
   EXPECT_EQ(file_bytes(path).find("überschrieben"), std::string::npos);
+  // Images that authenticate and checksums over their encrypted bytes, checked from outside.
+  write_file(dir / "journal-copy", journal);
+  EXPECT_EQ(run_decoder(path, dir / "journal-copy"), 0);
 
   exec(db.get(), "ROLLBACK");
   EXPECT_EQ(query_text(db.get(), "SELECT count(*) FROM notes WHERE body LIKE 'Kontonummer%'"),
             "3000");
   EXPECT_EQ(query_text(db.get(), "PRAGMA integrity_check"), "ok");
+}
+
+void append_field(std::string& out, std::uint32_t value) {
+  for (const int shift : {24, 16, 8, 0})
+    out += static_cast<char>(value >> shift);
+}
+
+std::uint32_t sampled_sum(const std::string& image) {
+  std::uint32_t sum = 0;
+  for (int at = static_cast<int>(kPageSize) - 200; at > 0; at -= 200)
+    sum += static_cast<unsigned char>(image[at]);
+  return sum;
+}
+
+enum class ChecksumOver { encrypted_image, plain_image };
+
+// The hot journal a writer leaves when it crashes after writing the database: one synced header
+// (512-byte sectors) and a record for every page of `original`, its image encrypted anew.
+std::string hot_journal(const std::string& original, ChecksumOver form) {
+  constexpr std::uint32_t kNonce = 0x9e3779b9;
+  constexpr std::size_t kSector = 512;
+  auto codec = codec_of(original);
+  const auto pages = static_cast<std::uint32_t>(original.size() / kPageSize);
+  std::string journal = std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+  for (const std::uint32_t field :
+       {pages, kNonce, pages, std::uint32_t{kSector}, static_cast<std::uint32_t>(kPageSize)}) {
+    append_field(journal, field);
+  }
+  journal.resize(kSector, '\0');
+  for (std::uint32_t pgno = 1; pgno <= pages; ++pgno) {
+    const std::string plain = plain_page(*codec, original, pgno);
+    const std::string image = encrypted_page(*codec, plain, pgno);
+    append_field(journal, pgno);
+    journal += image;
+    append_field(journal,
+                 kNonce + sampled_sum(form == ChecksumOver::encrypted_image ? image : plain));
+  }
+  return journal;
+}
+
+TEST(CipherJournal, AHotJournalRollsBackInEitherChecksumForm) {
+  for (const auto form : {ChecksumOver::encrypted_image, ChecksumOver::plain_image}) {
+    SCOPED_TRACE(form == ChecksumOver::encrypted_image ? "over the encrypted image"
+                                                       : "over the plain image");
+    ScratchDir dir;
+    const auto path = dir / "kelmaro.db";
+    {
+      auto db = open_or_fail(path, raw_key());
+      fill_notes(db.get(), 300, kMarker);
+    }
+    const std::string original = file_bytes(path);
+    {
+      // What the crashed transaction had written: every row changed, the file grown.
+      auto db = open_or_fail(path, raw_key());
+      exec(db.get(), "UPDATE notes SET body = 'überschrieben ' || id");
+      fill_notes(db.get(), 600, "neu");
+    }
+    ASSERT_GT(file_bytes(path).size(), original.size());
+    write_file(dir / "kelmaro.db-journal", hot_journal(original, form));
+
+    auto db = open_or_fail(path, raw_key());
+    EXPECT_EQ(query_text(db.get(), "SELECT count(*) FROM notes WHERE body LIKE 'Kontonummer%'"),
+              "300");
+    EXPECT_EQ(query_text(db.get(), "SELECT count(*) FROM notes"), "300");
+    EXPECT_EQ(query_text(db.get(), "PRAGMA integrity_check"), "ok");
+    db.reset();
+    EXPECT_EQ(file_bytes(path).size(), original.size());
+    EXPECT_FALSE(std::filesystem::exists(dir / "kelmaro.db-journal"));
+    EXPECT_EQ(run_decoder(path), 0);
+  }
 }
 
 // Temporary files are unlinked as soon as they are open; /proc still shows their bytes.

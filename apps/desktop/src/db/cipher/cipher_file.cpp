@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "db/cipher/database_io.hpp"
+#include "db/cipher/journal_cipher.hpp"
 #include "db/cipher/key_handoff.hpp"
 #include "db/cipher/open_files.hpp"
 #include "db/cipher/reserve.hpp"
@@ -20,8 +21,8 @@ enum class Role { database, journal, temporary, other };
 
 struct FileState {
   Role role = Role::other;
-  // database: its own; journal: the one of its database.
-  std::shared_ptr<DatabaseCodec> codec;
+  std::shared_ptr<DatabaseCodec> codec;  // database only
+  std::unique_ptr<JournalCipher> journal;
   std::unique_ptr<TempFileCipher> temp;
   // database only: the name as SQLite passed it, and the connection once known.
   const char* name = nullptr;
@@ -68,7 +69,7 @@ int x_read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     case Role::database:
       return read_database(*state.codec, real, buffer, amount, offset);
     case Role::journal:
-      return read_journal(*state.codec, real, buffer, amount, offset);
+      return state.journal->read(real, buffer, amount, offset);
     case Role::temporary:
       return state.temp->read(real, buffer, amount, offset);
     case Role::other:
@@ -84,7 +85,7 @@ int x_write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 of
     case Role::database:
       return write_database(*state.codec, real, buffer, amount, offset);
     case Role::journal:
-      return write_journal(*state.codec, real, buffer, amount, offset);
+      return state.journal->write(real, buffer, amount, offset);
     case Role::temporary:
       return state.temp->write(real, buffer, amount, offset);
     case Role::other:
@@ -241,13 +242,15 @@ Role role_of(int flags) {
 int prepare_state(FileState& state, sqlite3_filename name, int flags) {
   state.role = role_of(flags);
   if (state.role == Role::journal) {
-    state.codec = find_open_database(sqlite3_filename_database(name));
-    if (state.codec && state.codec->keyed() && (flags & SQLITE_OPEN_WAL)) {
+    auto database = find_open_database(sqlite3_filename_database(name));
+    if (database && database->keyed() && (flags & SQLITE_OPEN_WAL)) {
       logging::warn(kLogTarget, kWalRefused);
       return SQLITE_CANTOPEN;
     }
-    if (!state.codec || (flags & SQLITE_OPEN_WAL))
+    if (!database || (flags & SQLITE_OPEN_WAL))
       state.role = Role::other;
+    else
+      state.journal = std::make_unique<JournalCipher>(std::move(database));
   }
   if (state.role == Role::temporary) {
     state.temp = TempFileCipher::create();

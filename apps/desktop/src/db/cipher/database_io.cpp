@@ -119,32 +119,6 @@ int read_unkeyed(sqlite3_file* file, Bytes buffer, int amount, sqlite3_int64 off
   return rc;
 }
 
-bool is_journal_page(int amount, sqlite3_int64 offset) {
-  // Headers sit on sector boundaries; a page image follows its 4-byte page number, so it
-  // starts 4 bytes past a multiple of 8.
-  return amount == static_cast<int>(kPageSize) && offset % 8 == 4;
-}
-
-struct JournalRecord {
-  std::uint32_t pgno;
-  PageCodec* codec;
-};
-
-// The page number stored just before the image, and the codec of the database.
-std::expected<JournalRecord, int> journal_record(DatabaseCodec& codec, sqlite3_file* file,
-                                                 sqlite3_int64 offset) {
-  std::uint8_t raw[4];
-  const int rc = read_raw(file, raw, sizeof raw, offset - 4);
-  if (rc != SQLITE_OK)
-    return std::unexpected(rc == SQLITE_IOERR_SHORT_READ ? SQLITE_IOERR : rc);
-  auto page_codec = codec.codec_for_file();
-  if (!page_codec)
-    return std::unexpected(page_codec.error());
-  const std::uint32_t pgno = std::uint32_t{raw[0]} << 24 | std::uint32_t{raw[1]} << 16 |
-                             std::uint32_t{raw[2]} << 8 | raw[3];
-  return JournalRecord{pgno, *page_codec};
-}
-
 }  // namespace
 
 int read_database(DatabaseCodec& codec, sqlite3_file* file, void* buffer, int amount,
@@ -178,38 +152,6 @@ int write_database(DatabaseCodec& codec, sqlite3_file* file, const void* buffer,
   if (rc == SQLITE_OK && pgno == 1)
     codec.remember_page1(codec.scratch(), plain);
   return rc;
-}
-
-int read_journal(DatabaseCodec& codec, sqlite3_file* file, void* buffer, int amount,
-                 sqlite3_int64 offset) {
-  const int rc = read_raw(file, buffer, amount, offset);
-  if (rc != SQLITE_OK || !codec.keyed() || !is_journal_page(amount, offset))
-    return rc;
-  const auto record = journal_record(codec, file, offset);
-  if (!record)
-    return record.error();
-  // An image that does not authenticate stops the rollback with an error: reading it as the
-  // end of the journal would delete the journal with the transaction half undone.
-  if (!record->codec->decrypt(record->pgno, static_cast<Bytes>(buffer))) {
-    report_unauthentic_page("journal", record->pgno);
-    return SQLITE_NOTADB;
-  }
-  return SQLITE_OK;
-}
-
-int write_journal(DatabaseCodec& codec, sqlite3_file* file, const void* buffer, int amount,
-                  sqlite3_int64 offset) {
-  if (!codec.keyed() || !is_journal_page(amount, offset)) {
-    return write_raw(file, buffer, amount, offset);
-  }
-  const auto record = journal_record(codec, file, offset);
-  if (!record)
-    return record.error();
-  if (!record->codec->encrypt(record->pgno, static_cast<const std::uint8_t*>(buffer),
-                              codec.scratch())) {
-    return SQLITE_IOERR_WRITE;
-  }
-  return write_raw(file, codec.scratch(), amount, offset);
 }
 
 }  // namespace mirevast::db::cipher
