@@ -22,8 +22,8 @@ struct AccountError {
     file,  // an export file could not be written
   };
   Kind kind;
-  std::string detail;    // English, for the log: what the engine, store or file system said
-  std::error_code code;  // a file error's cause, from which the user's text is chosen
+  std::string detail;         // English, for the log: what the engine, store or file system said
+  std::error_code code = {};  // a file error's cause, from which the user's text is chosen
 
   bool operator==(const AccountError&) const = default;
 };

@@ -25,8 +25,8 @@ struct BackupError {
     audit                  // the backup stands, its audit entry could not be written
   };
   Kind kind;
-  std::string detail;    // the engine's text, where one belongs
-  std::error_code code;  // why a file operation failed
+  std::string detail;         // the engine's text, where one belongs
+  std::error_code code = {};  // why a file operation failed
 };
 
 std::string describe(const BackupError& error);
