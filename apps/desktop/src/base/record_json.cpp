@@ -1,6 +1,7 @@
 #include "base/record_json.hpp"
 
 #include "base/try.hpp"
+#include "base/utf8.hpp"
 
 #include <fmt/format.h>
 
@@ -8,10 +9,21 @@ namespace mirevast::base {
 
 namespace {
 
+// A complaint shows this much of the value it refused, so a huge argument does not come back
+// whole.
+constexpr std::size_t kLongestEchoedValue = 120;
+constexpr std::string_view kCutMark = "\xE2\x80\xA6";  // …
+
+// The value's first characters, marked when there were more.
+std::string echoed(std::string_view text) {
+  const std::string_view shown = utf8_prefix(text, kLongestEchoedValue);
+  return shown.size() < text.size() ? fmt::format("{}{}", shown, kCutMark) : std::string(shown);
+}
+
 std::string describe_found(const Json& found) {
   switch (found.type()) {
     case Json::value_t::string:
-      return fmt::format("string {}", found.dump());
+      return fmt::format("string {}", Json(echoed(found.get_ref<const std::string&>())).dump());
     case Json::value_t::boolean:
       return fmt::format("boolean `{}`", found.get<bool>());
     case Json::value_t::number_integer:
@@ -87,7 +99,7 @@ JsonRead<std::int64_t> read_json_int64(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto whole = value.get<std::uint64_t>();
     if (whole > static_cast<std::uint64_t>(INT64_MAX)) {
-      return std::unexpected(fmt::format("invalid value: integer `{}`, expected i64", whole));
+      return std::unexpected(invalid_value_description(value, "i64"));
     }
     return static_cast<std::int64_t>(whole);
   }
@@ -109,11 +121,15 @@ JsonRead<std::size_t> read_json_variant(const Json& value,
     }
   }
   return std::unexpected(
-      fmt::format("unknown variant `{}`, expected {}", text, expected_variants(names)));
+      fmt::format("unknown variant `{}`, expected {}", echoed(text), expected_variants(names)));
 }
 
 std::string invalid_type_description(const Json& found, std::string_view expected) {
   return fmt::format("invalid type: {}, expected {}", describe_found(found), expected);
+}
+
+std::string invalid_value_description(const Json& found, std::string_view expected) {
+  return fmt::format("invalid value: {}, expected {}", describe_found(found), expected);
 }
 
 std::string struct_expectation(std::string_view type_name) {

@@ -1,7 +1,8 @@
 #pragma once
 // Reading the members of a settings record from JSON, with the JSON reader's complaints as the
 // front end expects them ("missing field `enabled`", "invalid type: string \"true\", expected a
-// boolean", "unknown variant `Sound`, expected one of `none`, `sound`, `voice`, `both`").
+// boolean", "unknown variant `Sound`, expected one of `none`, `sound`, `voice`, `both`"). A
+// complaint shows at most the first 120 characters of a text it refused, then "…".
 
 #include <cstdint>
 #include <expected>
@@ -34,6 +35,9 @@ JsonRead<std::size_t> read_json_variant(const Json& value, std::span<const std::
 // How the reader names what it found and what it wanted:
 // "invalid type: integer `5`, expected a string".
 std::string invalid_type_description(const Json& found, std::string_view expected);
+// A value of the right type that is not acceptable:
+// "invalid value: string \"\", expected a non-empty string".
+std::string invalid_value_description(const Json& found, std::string_view expected);
 // A record names itself in shape errors as "struct <TypeName>".
 std::string struct_expectation(std::string_view type_name);
 

@@ -11,6 +11,14 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::error";
 
+static_assert(platform::kLongestSecret == 1280 && platform::kLongestEntryName == 513,
+              "kCredentialTooLongText names these limits");
+
+CommandError logged_credential_failure(std::string_view detail, std::string_view text) {
+  logging::error(kTarget, "credential store error", {{"error", std::string(detail)}});
+  return command_error(std::string(text));
+}
+
 }  // namespace
 
 CommandError database_failure(std::string_view detail) {
@@ -19,8 +27,7 @@ CommandError database_failure(std::string_view detail) {
 }
 
 CommandError credential_failure(std::string_view detail) {
-  logging::error(kTarget, "credential store error", {{"error", std::string(detail)}});
-  return command_error(std::string(kCredentialErrorText));
+  return logged_credential_failure(detail, kCredentialErrorText);
 }
 
 CommandError to_failure(const db::DbError& error) {
@@ -28,7 +35,9 @@ CommandError to_failure(const db::DbError& error) {
 }
 
 CommandError to_failure(const platform::CredentialStoreError& error) {
-  return credential_failure(platform::describe(error));
+  const bool too_long = error.kind == platform::CredentialStoreError::Kind::too_long;
+  return logged_credential_failure(platform::describe(error),
+                                   too_long ? kCredentialTooLongText : kCredentialErrorText);
 }
 
 CommandError to_failure(const db::DbEncryptionError& error) {

@@ -14,6 +14,7 @@
 #include "logging/log_line.hpp"
 #include "logging/log_redaction.hpp"
 #include "logging/log_span.hpp"
+#include "logging/safe_log_line.hpp"
 
 namespace mirevast::logging {
 
@@ -110,8 +111,9 @@ void log_event(Level level, std::string_view target, std::string_view message,
     return;
   }
   const auto now = std::chrono::system_clock::now();
-  const std::string line =
-      redact_log_text(format_log_line(now, level, entered_spans_text(), target, message, fields));
+  // Redacted before escaping, so the rules see line breaks and blanks as they were logged.
+  const std::string line = safe_log_line(
+      redact_log_text(format_log_line(now, level, entered_spans_text(), target, message, fields)));
   // The same time stamp decides the day's file, so line and file always agree.
   logger->log(now, spdlog::source_loc{}, to_spdlog(level),
               spdlog::string_view_t(line.data(), line.size()));

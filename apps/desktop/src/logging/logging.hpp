@@ -1,7 +1,8 @@
 #pragma once
 // Structured log events: a level, a target (the module that logs), a message and named fields,
 // plus the spans entered on the logging thread. Every line passes the redaction of
-// log_redaction.hpp before a background thread appends it to the day's file.
+// log_redaction.hpp and the escaping and cap of safe_log_line.hpp before a background thread
+// appends it to the day's file.
 
 #include <expected>
 #include <filesystem>

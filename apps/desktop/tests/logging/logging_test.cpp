@@ -16,6 +16,7 @@
 #include "logging/log_file_sink.hpp"
 #include "logging/log_line.hpp"
 #include "logging/log_span.hpp"
+#include "logging/safe_log_line.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::logging {
@@ -190,6 +191,33 @@ TEST_F(ProgramLogTest, WritesRedactedInfoLinesByDefault) {
 TEST_F(ProgramLogTest, TheFilterVariableDropsLowerLevels) {
   ::setenv("SPDLOG_LEVEL", "warn", 1);
   EXPECT_EQ(run_and_read_log(), "");
+}
+
+// A caller's text cannot forge a line of its own, nor make one line fill the disk.
+TEST_F(ProgramLogTest, ControlCharactersAreEscapedAndLongLinesCut) {
+  const fs::path script = profile.root() / "calls.txt";
+  std::ofstream(script)
+      << R"(log_voice_diagnostic {"stage":"forge","detail":"a\r\nFAKE LINE\u0000"})"
+      << "\n"
+      << R"(log_voice_diagnostic {"stage":"huge","detail":")" << std::string(16 * 1024 * 1024, 'x')
+      << "\"}\n";
+  auto result = mirevast::testing::run_program(profile, {"call", "--script", script.string()});
+  ASSERT_EQ(result.exit_code, 0) << result.out;
+
+  std::istringstream log(read_file(profile.log_dir() / log_file_name(system_clock::now())));
+  std::vector<std::string> voice_lines;
+  for (std::string line; std::getline(log, line);) {
+    EXPECT_LE(line.size() + 1, 8u * 1024u) << line.substr(0, 200);
+    EXPECT_FALSE(line.starts_with("FAKE LINE")) << line;
+    if (line.find("live voice") != std::string::npos) {
+      voice_lines.push_back(line);
+    }
+  }
+  ASSERT_EQ(voice_lines.size(), 2u);
+  EXPECT_TRUE(voice_lines[0].ends_with(R"(live voice stage=forge detail="a\r\nFAKE LINE\u0000")"))
+      << voice_lines[0];
+  EXPECT_NE(voice_lines[1].find("stage=huge detail=xxx"), std::string::npos);
+  EXPECT_TRUE(voice_lines[1].ends_with(kLogLineCutMarker)) << voice_lines[1].substr(0, 200);
 }
 
 }  // namespace

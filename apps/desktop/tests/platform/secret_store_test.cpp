@@ -7,19 +7,14 @@
 #include <string>
 
 #include "support/memory_secret_store.hpp"
+#include "support/repeated_text.hpp"
 
 namespace mirevast::platform {
 namespace {
 
 using Kind = CredentialStoreError::Kind;
 
-std::string repeat(std::string_view piece, std::size_t times) {
-  std::string out;
-  for (std::size_t i = 0; i < times; ++i) {
-    out += piece;
-  }
-  return out;
-}
+using testing::repeat;
 
 std::optional<std::string> read(SecretStore& store, std::string_view entry) {
   auto value = store.get(entry);

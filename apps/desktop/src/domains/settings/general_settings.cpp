@@ -10,7 +10,8 @@ const base::RecordForm<GeneralSettings>& general_settings_form() {
                                 base::BoolForm{}),
           base::field("minimizeToTray", "minimize_to_tray", &GeneralSettings::minimize_to_tray,
                       base::BoolForm{}),
-          base::field("language", "language", &GeneralSettings::language, base::TextForm{}),
+          base::field("language", "language", &GeneralSettings::language,
+                      base::KnownTextForm{{}, kLanguages}),
       }};
   return form;
 }

@@ -5,14 +5,19 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <expected>
 #include <string>
+#include <string_view>
 
 #include "base/record_form.hpp"
 #include "db/db_error.hpp"
 #include "db/settings_store.hpp"
 
 namespace mirevast::settings {
+
+// The languages of the interface.
+inline constexpr std::array<std::string_view, 2> kLanguages = {"de", "en"};
 
 struct GeneralSettings {
   bool start_with_windows = false;
@@ -22,7 +27,8 @@ struct GeneralSettings {
   bool operator==(const GeneralSettings&) const = default;
 };
 
-// {"startWithWindows", "minimizeToTray", "language"}; all three required on input.
+// {"startWithWindows", "minimizeToTray", "language"}; all three required on input, the
+// language one of kLanguages.
 const base::RecordForm<GeneralSettings>& general_settings_form();
 
 std::expected<GeneralSettings, db::DbError> load_general_settings(sqlite3* db);

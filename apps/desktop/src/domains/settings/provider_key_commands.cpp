@@ -58,12 +58,21 @@ commands::Outcome get_provider_status(commands::Call& call) {
   return status_of(target);
 }
 
+// An empty key would show as configured while no provider could use it.
+commands::Outcome empty_key_refusal(const commands::Call& call) {
+  return commands::refusal(commands::invalid_value_refusal(
+      call.name, "apiKey", base::invalid_value_description(Json(""), "a non-empty string")));
+}
+
 commands::Outcome save_provider_api_key(commands::Call& call) {
   // Out of the arguments first, so that no refusal below leaves the key behind in the call.
   auto api_key = commands::take_secret_text(call, "apiKey");
   MIREVAST_TRY(const KeyTarget target, key_target(call));
   if (!api_key) {
     return std::unexpected(api_key.error());
+  }
+  if (api_key->empty()) {
+    return empty_key_refusal(call);
   }
   auto stored = store_provider_api_key(*target.store, target.provider, *api_key);
   api_key->wipe();

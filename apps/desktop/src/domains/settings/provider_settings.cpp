@@ -11,7 +11,7 @@ const base::RecordForm<ProviderSettings>& provider_settings_form() {
       "ProviderSettings",
       {
           base::field("activeProvider", "active_provider", &ProviderSettings::active_provider,
-                      base::TextForm{}),
+                      base::KnownTextForm{{}, kChatProviders}),
           base::field("ollamaModel", "ollama_model", &ProviderSettings::ollama_model,
                       base::TextForm{}),
       }};

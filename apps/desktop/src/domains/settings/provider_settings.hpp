@@ -1,17 +1,22 @@
 #pragma once
 // Which model provider answers chat turns by default, and the local Ollama server's model.
-// Neither is checked against a list: any text is kept as given.
+// The provider must be a registered one when saved; the model is any text, kept as given.
 
 #include <sqlite3.h>
 
+#include <array>
 #include <expected>
 #include <string>
+#include <string_view>
 
 #include "base/record_form.hpp"
 #include "db/db_error.hpp"
 #include "db/settings_store.hpp"
 
 namespace mirevast::settings {
+
+// The ids of the registered model providers, in their order of registration.
+inline constexpr std::array<std::string_view, 3> kChatProviders = {"ollama", "openai", "anthropic"};
 
 struct ProviderSettings {
   std::string active_provider = "ollama";
@@ -22,7 +27,8 @@ struct ProviderSettings {
 
 ProviderSettings default_provider_settings();
 
-// {"activeProvider", "ollamaModel"}, both required strings.
+// {"activeProvider", "ollamaModel"}, both required strings; activeProvider one of
+// kChatProviders.
 const base::RecordForm<ProviderSettings>& provider_settings_form();
 
 std::expected<ProviderSettings, db::DbError> load_provider_settings(sqlite3* db);

@@ -27,7 +27,10 @@ using platform::MemorySecretStore;
 using platform::SecretText;
 
 constexpr std::string_view kCredentialFailure =
-    R"({"message":"Zugriff auf den Windows Credential Manager fehlgeschlagen."})";
+    R"({"message":"Zugriff auf den Schlüsselbund (Secret Service) fehlgeschlagen."})";
+constexpr std::string_view kTooLongFailure =
+    R"({"message":"Zu lang für den Schlüsselbund: ein Geheimnis darf höchstens 1280 Zeichen )"
+    R"(haben, sein Name höchstens 513."})";
 
 std::string status_text(std::string_view provider, bool configured,
                         std::optional<std::string> last4) {
@@ -109,6 +112,20 @@ TEST_F(ProviderKeyCommandsTest, ShortKeysAreConfiguredWithoutAHint) {
   }
 }
 
+TEST_F(ProviderKeyCommandsTest, AnEmptyOrTooLongKeyIsRefusedAndTheEarlierOneStays) {
+  ASSERT_TRUE(call("save_provider_api_key", {{"provider", "openai"}, {"apiKey", "sk-kept-1234"}}));
+  for (std::string_view provider : {"openai", "resend"}) {
+    EXPECT_EQ(text_of(call("save_provider_api_key", {{"provider", provider}, {"apiKey", ""}})),
+              "invalid args `apiKey` for command `save_provider_api_key`: invalid value: string "
+              "\"\", expected a non-empty string");
+  }
+  EXPECT_EQ(text_of(call("save_provider_api_key",
+                         {{"provider", "openai"}, {"apiKey", std::string(1281, 'k')}})),
+            kTooLongFailure);
+  EXPECT_EQ(stored("openai_api_key"), "sk-kept-1234");
+  EXPECT_EQ(store->entry_count(), 1u);  // no entry for resend
+}
+
 TEST_F(ProviderKeyCommandsTest, DeleteRemovesTheKeyAndSucceedsWithoutOne) {
   EXPECT_EQ(text_of(call("delete_provider_api_key", {{"provider", "vercel"}})),
             status_text("vercel", false, std::nullopt));
@@ -148,6 +165,10 @@ TEST_F(ProviderKeyCommandsTest, OtherSecretNamesAreRefusedAndTouchNothing) {
             "invalid args `provider` for command `get_provider_status`: unknown variant "
             "`shopify_client_secret`, expected one of `openai`, `anthropic`, `resend`, `vercel`, "
             "`cloudflare`");
+  // A huge name comes back cut.
+  EXPECT_LT(
+      text_of(call("get_provider_status", {{"provider", std::string(1'000'000, 'p')}})).size(),
+      400u);
 }
 
 TEST_F(ProviderKeyCommandsTest, MissingOrMistypedArgumentsAreRefusedInOrder) {
@@ -268,6 +289,13 @@ TEST(ProviderKeysEndToEnd, TheKeyGoesToTheKeyringAndNowhereElse) {
       testing::run_program(profile, {"call", "get_provider_status", R"({"provider":"openai"})"});
   EXPECT_EQ(status.out, status_text("openai", true, "WXYZ") + "\n");
 
+  EXPECT_EQ(shell_output("secret-tool lookup service " + scope + " entry openai_api_key"), key);
+
+  auto too_long = testing::run_program(
+      profile, {"call", "save_provider_api_key",
+                Json{{"provider", "openai"}, {"apiKey", std::string(1281, 'k')}}.dump()});
+  EXPECT_EQ(too_long.exit_code, 1);
+  EXPECT_EQ(too_long.out, std::string(kTooLongFailure) + "\n");
   EXPECT_EQ(shell_output("secret-tool lookup service " + scope + " entry openai_api_key"), key);
 
   ASSERT_FALSE(std::filesystem::is_empty(profile.log_dir()));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ai_diru/registry.hpp"
 #include "db/pool.hpp"
+#include "domains/settings/provider_settings.hpp"
 #include "support/command_harness.hpp"
 #include "support/test_database.hpp"
 
@@ -58,12 +60,12 @@ TEST_F(SettingsCommandsTest, AnEmptyTableAnswersTheDefaults) {
 }
 
 TEST_F(SettingsCommandsTest, SavingGeneralSettingsStoresThemAndSetsTheCloseFlag) {
-  Json settings = {{"startWithWindows", true}, {"minimizeToTray", false}, {"language", "xx"}};
+  Json settings = {{"startWithWindows", true}, {"minimizeToTray", false}, {"language", "en"}};
   EXPECT_EQ(call("save_general_settings", {{"settings", settings}}), "null");
   EXPECT_FALSE(state.minimize_to_tray->load());
-  EXPECT_EQ(settings_rows(), "language=xx minimize_to_tray=false");
+  EXPECT_EQ(settings_rows(), "language=en minimize_to_tray=false");
   EXPECT_EQ(call("get_general_settings"),
-            R"({"startWithWindows":false,"minimizeToTray":false,"language":"xx"})");
+            R"({"startWithWindows":false,"minimizeToTray":false,"language":"en"})");
 }
 
 TEST_F(SettingsCommandsTest, ARefusedArgumentWritesNothing) {
@@ -82,10 +84,58 @@ TEST_F(SettingsCommandsTest, ARefusedArgumentWritesNothing) {
   EXPECT_TRUE(state.minimize_to_tray->load());
 }
 
+TEST_F(SettingsCommandsTest, UnknownProvidersAndLanguagesAreRefusedAndWriteNothing) {
+  ASSERT_EQ(call("save_general_settings", {{"settings", Json::array({false, true, "en"})}}),
+            "null");
+  ASSERT_EQ(call("save_provider_settings", {{"settings", Json::array({"openai", "llama3.2"})}}),
+            "null");
+  const std::string before = settings_rows();
+  struct Case {
+    std::string_view command;
+    Json settings;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"save_provider_settings",
+       {{"activeProvider", "mistral"}, {"ollamaModel", "x"}},
+       "unknown variant `mistral`, expected one of `ollama`, `openai`, `anthropic`"},
+      {"save_provider_settings",
+       {{"activeProvider", "OpenAI"}, {"ollamaModel", "x"}},
+       "unknown variant `OpenAI`, expected one of `ollama`, `openai`, `anthropic`"},
+      {"save_general_settings",
+       {{"startWithWindows", false}, {"minimizeToTray", false}, {"language", "fr"}},
+       "unknown variant `fr`, expected `de` or `en`"},
+      {"save_general_settings",
+       {{"startWithWindows", false}, {"minimizeToTray", false}, {"language", ""}},
+       "unknown variant ``, expected `de` or `en`"},
+      {"save_general_settings",
+       {{"startWithWindows", false},
+        {"minimizeToTray", false},
+        {"language", std::string(1 << 20, 'd')}},
+       "unknown variant `" + std::string(120, 'd') + "\xE2\x80\xA6`, expected `de` or `en`"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(call(c.command, {{"settings", c.settings}}),
+              "invalid args `settings` for command `" + std::string(c.command) + "`: " + c.refusal);
+  }
+  EXPECT_EQ(settings_rows(), before);
+  EXPECT_TRUE(state.minimize_to_tray->load());
+}
+
+TEST(ProviderSettingsForm, AcceptsExactlyTheRegisteredProviders) {
+  const ai::ProviderRegistry registry = ai::build_provider_registry(ai::LogSink{});
+  std::vector<std::string_view> registered;
+  for (const auto& provider : registry.providers()) {
+    registered.push_back(provider->id());
+  }
+  EXPECT_EQ(registered,
+            std::vector<std::string_view>(kChatProviders.begin(), kChatProviders.end()));
+}
+
 TEST_F(SettingsCommandsTest, ProviderSettingsAreStoredAsGiven) {
-  Json settings = {{"activeProvider", "mistral"}, {"ollamaModel", ""}, {"extra", 1}};
+  Json settings = {{"activeProvider", "anthropic"}, {"ollamaModel", ""}, {"extra", 1}};
   EXPECT_EQ(call("save_provider_settings", {{"settings", settings}}), "null");
-  EXPECT_EQ(call("get_provider_settings"), R"({"activeProvider":"mistral","ollamaModel":""})");
+  EXPECT_EQ(call("get_provider_settings"), R"({"activeProvider":"anthropic","ollamaModel":""})");
   EXPECT_EQ(call("save_provider_settings", {{"settings", Json::array({"openai", "llama3.2"})}}),
             "null");
   EXPECT_EQ(settings_rows(), "active_provider=openai ollama_model=llama3.2");
