@@ -115,19 +115,24 @@ TEST_F(PageCodecVectors, EveryWriteDrawsAFreshIv) {
   EXPECT_NE(first, second);
 }
 
-TEST(CipherKey, ParsesTheRawFormAndTakesAnythingElseAsPassphrase) {
+TEST(CipherKey, ParsesTheRawFormsAndTakesAnythingElseAsPassphrase) {
   const std::string hex64(64, 'a');
+  const std::string salt_hex = "000102030405060708090a0b0c0d0e0F";
   struct Case {
     std::string text;
     std::optional<Key::Kind> kind;
     std::size_t size;
+    bool salted;
   } cases[] = {
-      {"", std::nullopt, 0},
-      {"x'" + hex64 + "'", Key::Kind::raw, 32},
-      {"X'" + std::string(64, 'F') + "'", Key::Kind::raw, 32},
-      {"x'" + std::string(63, 'a') + "'", Key::Kind::passphrase, 66},   // too short
-      {"x'" + std::string(63, 'a') + "g'", Key::Kind::passphrase, 67},  // not hex
-      {"geheim", Key::Kind::passphrase, 6},
+      {"", std::nullopt, 0, false},
+      {"x'" + hex64 + "'", Key::Kind::raw, 32, false},
+      {"X'" + std::string(64, 'F') + "'", Key::Kind::raw, 32, false},
+      {"x'" + hex64 + salt_hex + "'", Key::Kind::raw, 32, true},
+      {"x'" + std::string(63, 'a') + "'", Key::Kind::passphrase, 66, false},   // too short
+      {"x'" + std::string(63, 'a') + "g'", Key::Kind::passphrase, 67, false},  // not hex
+      {"x'" + hex64 + salt_hex + "a'", Key::Kind::passphrase, 100, false},     // between forms
+      {"x'" + hex64 + "00112233'", Key::Kind::passphrase, 75, false},
+      {"geheim", Key::Kind::passphrase, 6, false},
   };
   for (const auto& c : cases) {
     const auto key = Key::parse(c.text);
@@ -136,8 +141,12 @@ TEST(CipherKey, ParsesTheRawFormAndTakesAnythingElseAsPassphrase) {
       continue;
     EXPECT_EQ(key->kind(), *c.kind) << c.text;
     EXPECT_EQ(key->bytes().size(), c.size) << c.text;
+    EXPECT_EQ(key->salt().has_value(), c.salted) << c.text;
   }
   EXPECT_EQ(Key::parse("x'" + hex64 + "'")->bytes()[0], 0xaa);
+  const auto salted = Key::parse("x'" + hex64 + salt_hex + "'");
+  EXPECT_EQ(salted->bytes()[31], 0xaa);
+  EXPECT_EQ(salted->salt(), (Salt{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
 }
 
 TEST(CipherRedaction, RemovesKeyLiteralsAndTheKnownPassphrase) {

@@ -128,6 +128,36 @@ TEST(CipherDatabase, ThePragmaKeysAConnectionOpenedThroughTheVfs) {
   }
 }
 
+TEST(CipherDatabase, AKeyWithASaltMakesAFileWithThatSaltAndOpensNoOther) {
+  ScratchDir dir;
+  const auto path = dir / "kelmaro.db";
+  const std::string salt_hex = "f0e1d2c3b4a5968778695a4b3c2d1e0f";
+  const auto salted = Key::parse("x'" + kHexKey + salt_hex + "'");
+  {
+    auto db = open_or_fail(path, salted);
+    fill_notes(db.get(), 20, kMarker);
+  }
+  const std::string bytes = file_bytes(path);
+  EXPECT_EQ(bytes.substr(0, kSaltSize),
+            std::string("\xf0\xe1\xd2\xc3\xb4\xa5\x96\x87\x78\x69\x5a\x4b\x3c\x2d\x1e\x0f"));
+  EXPECT_EQ(run_decoder(path), 0);
+
+  // The same key with the salt, through open() and through the pragma, and without the salt.
+  EXPECT_EQ(query_text(open_or_fail(path, salted).get(), "SELECT count(*) FROM notes"), "20");
+  EXPECT_EQ(query_text(open_or_fail(path, raw_key()).get(), "SELECT count(*) FROM notes"), "20");
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, kDefaultOpenFlags, kVfsName), SQLITE_OK);
+  Connection pragma_keyed(raw);
+  exec(pragma_keyed.get(), "PRAGMA key = \"x'" + kHexKey + salt_hex + "'\"");
+  EXPECT_EQ(query_text(pragma_keyed.get(), "SELECT count(*) FROM notes"), "20");
+  pragma_keyed.reset();
+
+  const auto other_salt = open(path, Key::parse("x'" + kHexKey + std::string(32, '0') + "'"));
+  ASSERT_FALSE(other_salt.has_value());
+  EXPECT_EQ(other_salt.error().code, SQLITE_NOTADB);
+  EXPECT_EQ(file_bytes(path), bytes);
+}
+
 TEST(CipherDatabase, WithoutAKeyTheFileIsPlainSqlite) {
   ScratchDir dir;
   const auto path = dir / "plain.db";

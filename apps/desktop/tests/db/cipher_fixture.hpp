@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -124,6 +125,17 @@ inline std::string encrypted_page(PageCodec& codec, const std::string& plain, st
   EXPECT_TRUE(codec.encrypt(pgno, reinterpret_cast<const std::uint8_t*>(plain.data()),
                             reinterpret_cast<std::uint8_t*>(page.data())));
   return page;
+}
+
+// Decrypts page `pgno` of the file at `path`, lets `edit` change it, and writes it back encrypted.
+inline void edit_page(const std::filesystem::path& path, std::uint32_t pgno,
+                      const std::function<void(std::string&)>& edit) {
+  std::string file = file_bytes(path);
+  auto codec = codec_of(file);
+  std::string page = plain_page(*codec, file, pgno);
+  edit(page);
+  file.replace((pgno - 1) * kPageSize, kPageSize, encrypted_page(*codec, page, pgno));
+  write_file(path, file);
 }
 
 // Exit status of the independent decoder run over `path` (and a journal, when given) with the

@@ -1,5 +1,6 @@
 // Moving a plaintext database into the encrypted form: nothing is lost whatever step fails,
-// and the key is never remade for a database that already needs one.
+// and the key is never remade for a database that already needs one. Opening the encrypted
+// database at start-up names what stops it.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include "db/cipher/connection.hpp"
+#include "db/cipher_fixture.hpp"
 #include "db/encryption.hpp"
 #include "db/open.hpp"
 #include "support/memory_secret_store.hpp"
@@ -151,6 +153,29 @@ TEST_F(EncryptionMigrationTest, NoNewKeyBesideAnEncryptedFile) {
   ASSERT_FALSE(key);
   EXPECT_EQ(key.error().kind, db::DbEncryptionError::Kind::key_store);
   EXPECT_EQ(store.entry_count(), 0u);
+}
+
+TEST(OpenDatabase, AnEncryptedFileLeftInWalModeIsNamedInTheStartUpError) {
+  testing::TempProfile profile;
+  platform::MemorySecretStore store;
+  ASSERT_TRUE(store.set(db::kDatabaseKeyEntry, platform::SecretText(db::cipher::testing::kHexKey)));
+  const fs::path file = profile.root() / db::kDatabaseFileName;
+  {
+    auto db = db::cipher::open(file, db::cipher::testing::raw_key());
+    ASSERT_TRUE(db);
+    db::cipher::testing::fill_notes(db->get(), 10, "Notiz");
+  }
+  // Another client's PRAGMA journal_mode = WAL: write and read version 2 in the header.
+  db::cipher::testing::edit_page(file, 1, [](std::string& page) { page[18] = page[19] = 2; });
+  const std::string before = db::cipher::testing::file_bytes(file);
+
+  auto pool = db::open_database(store, profile.root());
+  ASSERT_FALSE(pool);
+  EXPECT_EQ(pool.error(),
+            "the encrypted database was left in WAL journal mode, which the program cannot open: "
+            "switch it back with PRAGMA journal_mode = DELETE in the SQLCipher client that set "
+            "it");
+  EXPECT_EQ(db::cipher::testing::file_bytes(file), before);
 }
 
 TEST(DatabaseKeyLiteral, AcceptsOnlyLowercaseHex) {

@@ -2,8 +2,10 @@
 // The encrypted database layer, for the connection pool and migrations.
 //
 //   register_vfs()                      once at start-up (open() also calls it)
-//   Key::parse(text)                    "x'<64 hex>'" raw key, other text passphrase, "" none
-//   open(path, key)                     a connection; the key is checked before it returns
+//   Key::parse(text)                    "x'<64 hex>'" raw key, "x'<96 hex>'" raw key and salt,
+//                                       other text passphrase, "" none
+//   open(path, key)                     a connection; the key is checked before it returns, and
+//                                       a file left in WAL mode is named as such
 //   attach(db, path, schema, key)       ATTACH … KEY; no key attaches a plain file
 //   SELECT sqlcipher_export('schema')   copy main into an attached database (any connection)
 //   vacuum_into(db, path, key)          VACUUM INTO with a chosen key; plain SQL VACUUM INTO

@@ -1,6 +1,5 @@
 #include "db/cipher/connection.hpp"
 
-#include "base/try.hpp"
 #include "db/cipher/format.hpp"
 #include "db/cipher/key_handoff.hpp"
 #include "db/cipher/redact.hpp"
@@ -20,6 +19,20 @@ std::expected<void, Error> check_readable(sqlite3* db) {
   if (auto done = execute(db, "PRAGMA temp_store = MEMORY"); !done)
     return done;
   return execute(db, "SELECT count(*) FROM main.sqlite_schema");
+}
+
+constexpr const char* kWalModeText =
+    "the encrypted database was left in WAL journal mode, which the program cannot open: switch "
+    "it back with PRAGMA journal_mode = DELETE in the SQLCipher client that set it";
+
+// Byte 19 of the database header, the read version, is 2 in WAL mode. SQLite then opens the WAL,
+// which the VFS refuses for an encrypted file; page 1 still reads through the codec.
+bool header_says_wal(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  std::uint8_t header[20];
+  return sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+         file->pMethods && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK &&
+         header[19] == 2;
 }
 
 // VACUUM INTO gives the copy the reserve the main database asks for: raised for the time of
@@ -55,7 +68,11 @@ std::expected<Connection, Error> open(const std::filesystem::path& path,
     return std::unexpected(open_error(raw, rc));
   if (key)
     request_cipher_reserve(db.get(), "main");
-  MIREVAST_TRY(check_readable(db.get()));
+  if (auto readable = check_readable(db.get()); !readable) {
+    if (key && readable.error().code == SQLITE_CANTOPEN && header_says_wal(db.get()))
+      return std::unexpected(Error{SQLITE_CANTOPEN, kWalModeText});
+    return std::unexpected(readable.error());
+  }
   return db;
 }
 

@@ -25,7 +25,7 @@ inline constexpr int kDefaultOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CRE
 // Opens `path` through the cipher VFS (registering it first). With a key the file is encrypted,
 // and a new file is created encrypted; without one it is a plain SQLite file. Temporary
 // storage is kept in memory. A key that does not open the file fails here, and the file is
-// left as it was.
+// left as it was; so does an encrypted file in WAL mode, with a text that says so.
 std::expected<Connection, Error> open(const std::filesystem::path& path,
                                       const std::optional<Key>& key, int flags = kDefaultOpenFlags);
 

@@ -39,7 +39,9 @@ std::expected<PageCodec*, int> DatabaseCodec::codec_for_file() {
   Salt salt{};
   const int rc = file_->pMethods->xRead(file_, salt.data(), kSaltSize, 0);
   if (rc == SQLITE_IOERR_SHORT_READ) {
-    if (RAND_bytes(salt.data(), kSaltSize) != 1)
+    if (key_ && key_->salt())
+      salt = *key_->salt();
+    else if (RAND_bytes(salt.data(), kSaltSize) != 1)
       return std::unexpected(SQLITE_IOERR);
   } else if (rc != SQLITE_OK) {
     return std::unexpected(rc);
@@ -53,6 +55,11 @@ std::expected<PageCodec*, int> DatabaseCodec::codec_for_salt(const Salt& salt) {
   codec_.reset();
   if (!key_)
     return std::unexpected(SQLITE_MISUSE);
+  // A key given with its salt opens only the file made with that salt.
+  if (key_->salt() && *key_->salt() != salt) {
+    logging::warn(kLogTarget, "the key's salt does not match the file's");
+    return std::unexpected(SQLITE_NOTADB);
+  }
   auto made = PageCodec::create(*key_, salt);
   if (!made) {
     logging::error(kLogTarget, "page codec unavailable", {{"error", made.error()}});

@@ -25,7 +25,8 @@ class DatabaseCodec {
   bool keyed() const { return key_.has_value(); }
   const std::optional<Key>& key() const { return key_; }
 
-  // The codec for the salt now on disk; a file too short to hold one gets a fresh random salt.
+  // The codec for the salt now on disk; a file too short to hold one gets the key's salt, or a
+  // fresh random one.
   std::expected<PageCodec*, int> codec_for_file();
   // The codec for a salt just read from page 1 (another connection may have made the file).
   std::expected<PageCodec*, int> codec_for_salt(const Salt& salt);

@@ -2,6 +2,7 @@
 // The fixed numbers of the encrypted file format. Files written with these values open in the
 // reference implementation's version 4 defaults, and the other way round.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -16,6 +17,8 @@ inline constexpr std::size_t kHmacSize = 64;
 // IV then HMAC, at the end of every page.
 inline constexpr std::size_t kReserveSize = kIvSize + kHmacSize;
 inline constexpr std::size_t kUsableSize = kPageSize - kReserveSize;
+
+using Salt = std::array<std::uint8_t, kSaltSize>;
 
 inline constexpr int kPassphraseIterations = 256'000;
 inline constexpr int kHmacKeyIterations = 2;

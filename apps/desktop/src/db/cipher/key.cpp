@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
+
 #include "db/cipher/format.hpp"
 
 namespace mirevast::db::cipher {
@@ -17,15 +19,15 @@ int hex_value(char c) {
   return -1;
 }
 
-// x'<64 hex digits>' decoded, or nothing when the text has another form.
-std::optional<std::vector<std::uint8_t>> decode_raw_key(std::string_view text) {
-  constexpr std::size_t kLength = 2 + 2 * kKeySize + 1;
-  if (text.size() != kLength || (text[0] != 'x' && text[0] != 'X') || text[1] != '\'' ||
+// The bytes of x'<hex digits>', or nothing when the text has another form or another length.
+std::optional<std::vector<std::uint8_t>> decode_hex_literal(std::string_view text,
+                                                            std::size_t size) {
+  if (text.size() != 2 + 2 * size + 1 || (text[0] != 'x' && text[0] != 'X') || text[1] != '\'' ||
       text.back() != '\'') {
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes(kKeySize);
-  for (std::size_t i = 0; i < kKeySize; ++i) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) {
     const int high = hex_value(text[2 + 2 * i]);
     const int low = hex_value(text[3 + 2 * i]);
     if (high < 0 || low < 0) {
@@ -37,34 +39,49 @@ std::optional<std::vector<std::uint8_t>> decode_raw_key(std::string_view text) {
   return bytes;
 }
 
+// The key bytes come first, the salt (no secret: it lies open at the start of the file) last.
+Salt split_off_salt(std::vector<std::uint8_t>& bytes) {
+  Salt salt{};
+  std::copy(bytes.end() - kSaltSize, bytes.end(), salt.begin());
+  bytes.resize(kKeySize);
+  return salt;
+}
+
 }  // namespace
 
 std::optional<Key> Key::parse(std::string_view text) {
   if (text.empty())
     return std::nullopt;
-  if (auto raw = decode_raw_key(text))
+  if (auto raw = decode_hex_literal(text, kKeySize))
     return Key(Kind::raw, std::move(*raw));
+  if (auto raw = decode_hex_literal(text, kKeySize + kSaltSize)) {
+    const Salt salt = split_off_salt(*raw);
+    return Key(Kind::raw, std::move(*raw), salt);
+  }
   return Key(Kind::passphrase, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-Key::Key(const Key& other) : kind_(other.kind_), bytes_(other.bytes_) {}
+Key::Key(const Key& other) : kind_(other.kind_), bytes_(other.bytes_), salt_(other.salt_) {}
 
 Key& Key::operator=(const Key& other) {
   if (this != &other) {
     wipe();
     kind_ = other.kind_;
     bytes_ = other.bytes_;
+    salt_ = other.salt_;
   }
   return *this;
 }
 
-Key::Key(Key&& other) noexcept : kind_(other.kind_), bytes_(std::move(other.bytes_)) {}
+Key::Key(Key&& other) noexcept
+    : kind_(other.kind_), bytes_(std::move(other.bytes_)), salt_(other.salt_) {}
 
 Key& Key::operator=(Key&& other) noexcept {
   if (this != &other) {
     wipe();
     kind_ = other.kind_;
     bytes_ = std::move(other.bytes_);
+    salt_ = other.salt_;
   }
   return *this;
 }

@@ -23,8 +23,6 @@ typedef struct evp_mac_ctx_st EVP_MAC_CTX;
 
 namespace mirevast::db::cipher {
 
-using Salt = std::array<std::uint8_t, kSaltSize>;
-
 class PageCodec {
  public:
   // Derives the encryption key (a passphrase costs 256,000 PBKDF2 rounds) and the HMAC key.

@@ -5,8 +5,8 @@
 //
 // A database file gets its key in one of three ways:
 //   - handed over by open()/attach()/vacuum_into() (see key_handoff.hpp) before SQLite opens it;
-//   - "PRAGMA key = 'passphrase'" or PRAGMA key = "x'<64 hex>'" on the connection, sent before
-//     anything reads the file ('' means no key: a plain file);
+//   - "PRAGMA key = 'passphrase'" or PRAGMA key = "x'<64 or 96 hex>'" on the connection, sent
+//     before anything reads the file ('' means no key: a plain file);
 //   - an attached file with neither takes the key of the connection's main database (so a
 //     VACUUM INTO of an encrypted database writes an encrypted copy under the same key).
 // WAL is refused for encrypted databases; they use the rollback journal.
