@@ -4,39 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "support/serve_process.hpp"
 
 namespace {
 
 constexpr int kCalls = 10000;
-
-struct Latencies {
-  double median_us;
-  double p99_us;
-};
-
-Latencies measure(httplib::Client& client, const std::string& path, const httplib::Headers& h) {
-  std::vector<double> us;
-  us.reserve(kCalls);
-  for (int i = 0; i < kCalls; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    auto res = client.Post(path.c_str(), h, "{}", "application/json");
-    auto end = std::chrono::steady_clock::now();
-    if (!res || res->status != 200) {
-      std::abort();
-    }
-    us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-  }
-  std::sort(us.begin(), us.end());
-  return {us[us.size() / 2], us[us.size() * 99 / 100]};
-}
 
 void BM_ServeRoundTripVersusEcho(benchmark::State& state) {
   mirevast::testing::TempProfile profile;
@@ -59,8 +34,9 @@ void BM_ServeRoundTripVersusEcho(benchmark::State& state) {
   httplib::Headers auth{{"Authorization", "Bearer " + served.token()}};
 
   for (auto _ : state) {
-    Latencies bridge = measure(mirevast_client, "/ipc/get_runtime_mode", auth);
-    Latencies bare = measure(echo_client, "/echo", {});
+    auto bridge =
+        mirevast::testing::time_posts(mirevast_client, "/ipc/get_runtime_mode", auth, kCalls);
+    auto bare = mirevast::testing::time_posts(echo_client, "/echo", {}, kCalls);
     state.counters["bridge_median_us"] = bridge.median_us;
     state.counters["bridge_p99_us"] = bridge.p99_us;
     state.counters["echo_median_us"] = bare.median_us;

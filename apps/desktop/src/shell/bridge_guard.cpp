@@ -14,6 +14,21 @@ BridgeGuard::BridgeGuard(std::string token, std::uint16_t port)
       host_(fmt::format("127.0.0.1:{}", port)),
       origin_(fmt::format("http://127.0.0.1:{}", port)) {}
 
+Verdict BridgeGuard::check(const CallerHeaders& caller, bool needs_token) const {
+  if (caller.host.size() > 1 || caller.origin.size() > 1 || caller.authorization.size() > 1) {
+    return Verdict::malformed;
+  }
+  std::optional<std::string_view> origin;
+  if (!caller.origin.empty()) {
+    origin = caller.origin.front();
+  }
+  Verdict verdict = check_origin(caller.host.empty() ? "" : caller.host.front(), origin);
+  if (verdict == Verdict::allowed && needs_token) {
+    verdict = check_token(caller.authorization.empty() ? "" : caller.authorization.front());
+  }
+  return verdict;
+}
+
 Verdict BridgeGuard::check_origin(std::string_view host,
                                   std::optional<std::string_view> origin) const {
   if (host != host_) {

@@ -1,16 +1,19 @@
 #include "shell/call_mode.hpp"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <mutex>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/startup.hpp"
+#include "shell/command_arguments.hpp"
 
 namespace mirevast::shell {
 
@@ -62,13 +65,13 @@ struct Result {
 // Dispatches one command and waits for its answer.
 Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
                      std::string_view json_args) {
-  Json args = Json::parse(json_args, nullptr, false);
-  if (args.is_discarded() || !args.is_object()) {
-    return {false, "Die Argumente müssen ein JSON-Objekt sein."};
+  auto args = read_command_arguments(json_args);
+  if (!args) {
+    return {false, std::move(args).error()};
   }
   commands::Call call;
   call.name = command;
-  call.args = std::move(args);
+  call.args = std::move(*args);
   call.state = app.state.get();
   call.channels = [&out](const Json&) { return std::make_shared<PrintingChannel>(out); };
 
@@ -105,6 +108,40 @@ std::pair<std::string_view, std::string_view> split_command(std::string_view lin
   return {line.substr(0, space), line.substr(space + 1)};
 }
 
+struct ScriptLine {
+  std::size_t number;  // counted from 1, as an editor shows it
+  std::string text;
+};
+
+// The lines that name a command: neither empty nor a "#" comment.
+std::vector<ScriptLine> read_script(std::istream& file) {
+  std::vector<ScriptLine> lines;
+  std::size_t number = 0;
+  for (std::string line; std::getline(file, line);) {
+    ++number;
+    if (!line.empty() && line[0] != '#') {
+      lines.push_back({number, std::move(line)});
+    }
+  }
+  return lines;
+}
+
+// The "<ms>" of "after <ms> …": a whole number of milliseconds that fits the delay's type.
+std::optional<int> read_delay(std::string_view text) {
+  int ms = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  if (error != std::errc() || end != text.data() + text.size() || ms < 0) {
+    return std::nullopt;
+  }
+  return ms;
+}
+
+std::string delay_refusal(std::size_t line, std::string_view delay) {
+  return "Zeile " + std::to_string(line) + ": Die Wartezeit „" + std::string(delay) +
+         "“ ist keine ganze Zahl von 0 bis " + std::to_string(std::numeric_limits<int>::max()) +
+         " Millisekunden.";
+}
+
 }  // namespace
 
 int run_single_call(std::string_view command, std::string_view json_args) {
@@ -139,21 +176,20 @@ int run_call_script(std::string_view path) {
     }
   };
 
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) {
-    if (!line.empty() && line[0] != '#') {
-      lines.push_back(std::move(line));
-    }
-  }
   std::vector<std::thread> delayed;
-  for (const std::string& text : lines) {
-    std::string_view line = text;
+  for (const ScriptLine& script_line : read_script(file)) {
+    std::string_view line = script_line.text;
     if (line.starts_with("after ")) {
       line.remove_prefix(6);
       auto space = line.find(' ');
-      int ms = std::stoi(std::string(line.substr(0, space)));
+      std::string_view delay = line.substr(0, space);
+      auto wait = read_delay(delay);
+      if (!wait) {
+        report("after", {false, delay_refusal(script_line.number, delay)});
+        continue;
+      }
       std::string rest(space == std::string_view::npos ? "" : line.substr(space + 1));
-      delayed.emplace_back([&, ms, rest] {
+      delayed.emplace_back([&, ms = *wait, rest] {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         auto [command, json] = split_command(rest);
         report(command, call_and_wait(**app, out, command, json));

@@ -12,7 +12,8 @@ int run_single_call(std::string_view command, std::string_view json_args);
 
 // One "<command> <json>" per line, run in order; a line "after <ms> <command> <json>" runs
 // concurrently after the delay. Answers print as "answer <command> <json>" or
-// "error <command> <failure>"; exits 1 when any command failed.
+// "error <command> <failure>", a delay that is no whole number of milliseconds as
+// "error after Zeile <n>: …" (the line is skipped); exits 1 when any of them failed.
 int run_call_script(std::string_view path);
 
 }  // namespace mirevast::shell

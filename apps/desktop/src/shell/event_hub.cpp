@@ -23,6 +23,10 @@ bool EventHub::Subscription::closed() const {
 std::shared_ptr<EventHub::Subscription> EventHub::subscribe() {
   auto subscription = std::make_shared<Subscription>();
   std::lock_guard lock(mutex_);
+  if (subscribers_.size() >= kMaxSubscribers) {
+    close(*subscribers_.front());
+    subscribers_.erase(subscribers_.begin());
+  }
   subscribers_.push_back(subscription);
   return subscription;
 }
@@ -46,10 +50,14 @@ void EventHub::publish(const std::string& message) {
 void EventHub::close_all() {
   std::lock_guard lock(mutex_);
   for (const auto& subscriber : subscribers_) {
-    std::lock_guard inner(subscriber->mutex_);
-    subscriber->closed_ = true;
-    subscriber->ready_.notify_all();
+    close(*subscriber);
   }
+}
+
+void EventHub::close(Subscription& subscription) {
+  std::lock_guard lock(subscription.mutex_);
+  subscription.closed_ = true;
+  subscription.ready_.notify_all();
 }
 
 }  // namespace mirevast::shell

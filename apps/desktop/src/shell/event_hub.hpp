@@ -1,6 +1,9 @@
 #pragma once
-// Fans events and channel messages out to every connected event stream of serve mode.
+// Fans events and channel messages out to every connected event stream of serve mode. Each
+// open stream holds a request worker, so only a few may be open at once: a new one closes the
+// oldest, which is the one a reloaded or closed page has left behind.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -27,6 +30,8 @@ class EventHub {
     bool closed_ = false;
   };
 
+  static constexpr std::size_t kMaxSubscribers = 8;
+
   std::shared_ptr<Subscription> subscribe();
   void unsubscribe(const std::shared_ptr<Subscription>& subscription);
   void publish(const std::string& message);
@@ -35,6 +40,8 @@ class EventHub {
  private:
   // A subscriber that stops reading must not grow without bound.
   static constexpr std::size_t kMaxQueued = 10000;
+  static void close(Subscription& subscription);
+
   std::mutex mutex_;
   std::vector<std::shared_ptr<Subscription>> subscribers_;
 };

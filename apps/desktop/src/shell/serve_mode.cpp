@@ -1,14 +1,19 @@
 #include "shell/serve_mode.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <httplib.h>
 
 #include "app/startup.hpp"
 #include "logging/logging.hpp"
 #include "shell/bridge_guard.hpp"
+#include "shell/bridge_server.hpp"
+#include "shell/command_arguments.hpp"
 #include "shell/embedded_files.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/front_end_requests.hpp"
@@ -46,35 +51,116 @@ class HubChannel : public commands::Channel {
   Json id_;
 };
 
-bool guard_request(const BridgeGuard& guard, const httplib::Request& req, httplib::Response& res,
-                   bool needs_token) {
-  std::optional<std::string> origin;
-  if (req.has_header("Origin")) {
-    origin = req.get_header_value("Origin");
+std::vector<std::string_view> values_of(const httplib::Request& req, const char* name) {
+  std::vector<std::string_view> values;
+  auto [first, last] = req.headers.equal_range(name);
+  for (; first != last; ++first) {
+    values.emplace_back(first->second);
   }
-  Verdict verdict = guard.check_origin(req.get_header_value("Host"), origin);
-  if (verdict == Verdict::allowed && needs_token) {
-    verdict = guard.check_token(req.get_header_value("Authorization"));
+  return values;
+}
+
+// The front end is read with GET (and HEAD), commands are sent with POST; a body with any
+// other method would be read whole before a handler could refuse it.
+bool method_served(const std::string& method) {
+  return method == "GET" || method == "HEAD" || method == "POST";
+}
+
+int status_of(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::malformed:
+      return 400;
+    case Verdict::unauthorized:
+      return 401;
+    case Verdict::allowed:
+    case Verdict::forbidden:
+      break;
   }
-  if (verdict == Verdict::allowed) {
-    return true;
+  return 403;
+}
+
+// Decides on the request's head, before a byte of its body is read; a refused request ends
+// its connection, leaving the body unread.
+httplib::Server::HandlerResponse admit(const BridgeGuard& guard, const httplib::Request& req,
+                                       httplib::Response& res) {
+  const CallerHeaders caller{values_of(req, "Host"), values_of(req, "Origin"),
+                             values_of(req, "Authorization")};
+  const bool needs_token = req.method == "POST" || req.path == "/events";
+  const Verdict verdict = guard.check(caller, needs_token);
+  if (verdict == Verdict::allowed && method_served(req.method)) {
+    return httplib::Server::HandlerResponse::Unhandled;
   }
-  res.status = verdict == Verdict::unauthorized ? 401 : 403;
-  return false;
+  res.status = verdict == Verdict::allowed ? 405 : status_of(verdict);
+  if (verdict == Verdict::malformed) {
+    res.set_content(Json("Die Anfrage nennt eine Kopfzeile mehrfach.").dump(), kJson);
+  }
+  BridgeServer::end_connection_after(res);
+  return httplib::Server::HandlerResponse::Handled;
+}
+
+// "/ipc/<command>", the command's name in lowercase letters and underscores.
+std::optional<std::string> command_name(const std::string& path) {
+  constexpr std::string_view kPrefix = "/ipc/";
+  std::string_view name(path);
+  if (!name.starts_with(kPrefix)) {
+    return std::nullopt;
+  }
+  name.remove_prefix(kPrefix.size());
+  const bool plain = !name.empty() && std::ranges::all_of(name, [](char c) {
+    return (c >= 'a' && c <= 'z') || c == '_';
+  });
+  return plain ? std::optional<std::string>(name) : std::nullopt;
+}
+
+// The body, up to kMaxRequestBody bytes however it is sent. nullopt, with the status set,
+// when it is longer or broken; the rest is then left unread and the connection ends.
+std::optional<std::string> read_body(const httplib::ContentReader& content,
+                                     httplib::Response& res) {
+  std::string body;
+  bool too_long = false;
+  const bool complete = content([&](const char* data, std::size_t length) {
+    too_long = length > kMaxRequestBody - body.size();
+    if (!too_long) {
+      body.append(data, length);
+    }
+    return !too_long;
+  });
+  if (complete) {
+    return body;
+  }
+  res.status = too_long || res.status == 413 ? 413 : 400;
+  BridgeServer::end_connection_after(res);
+  return std::nullopt;
+}
+
+std::expected<Json, std::string> arguments_of(const std::string& body) {
+  if (body.empty()) {
+    return Json::object();
+  }
+  return read_command_arguments(body);
 }
 
 void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& req,
-                        httplib::Response& res) {
-  std::string name = req.matches[1];
-  Json args = req.body.empty() ? Json::object() : Json::parse(req.body, nullptr, false);
-  if (args.is_discarded() || !args.is_object()) {
+                        httplib::Response& res, const httplib::ContentReader& content) {
+  auto name = command_name(req.path);
+  if (!name) {
+    res.status = 404;
+    BridgeServer::end_connection_after(res);
+    return;
+  }
+  auto body = read_body(content, res);
+  if (!body) {
+    return;
+  }
+  auto args = arguments_of(*body);
+  if (!args) {
     res.status = 400;
-    res.set_content(Json("Die Argumente müssen ein JSON-Objekt sein.").dump(), kJson);
+    res.set_content(Json(args.error()).dump(), kJson);
     return;
   }
   commands::Call call;
-  call.name = name;
-  call.args = std::move(args);
+  call.name = *name;
+  call.args = std::move(*args);
   call.state = app.state.get();
   call.channels = [&hub](const Json& id) -> std::shared_ptr<commands::Channel> {
     if (!id.is_number_integer() && !id.is_string()) {
@@ -89,7 +175,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
       [&answered](commands::Outcome result) { answered.set_value(std::move(result)); });
   if (!handled) {
     res.status = 404;
-    res.set_content(Json(commands::not_found_text(name)).dump(), kJson);
+    res.set_content(Json(commands::not_found_text(*name)).dump(), kJson);
     return;
   }
   commands::Outcome result = outcome.get();
@@ -133,6 +219,23 @@ void stream_events(EventHub& hub, httplib::Response& res) {
       [&hub, subscription](bool) { hub.unsubscribe(subscription); });
 }
 
+void route(BridgeServer& server, app::App& app, EventHub& hub, const BridgeGuard& guard,
+           const EmbeddedFrontEndFiles& front_end) {
+  server.set_payload_max_length(kMaxRequestBody);
+  server.set_pre_routing_handler([&guard](const httplib::Request& req, httplib::Response& res) {
+    return admit(guard, req, res);
+  });
+  server.Post(".*", [&app, &hub](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& content) {
+    answer_bridge_call(app, hub, req, res, content);
+  });
+  server.Get("/events",
+             [&hub](const httplib::Request&, httplib::Response& res) { stream_events(hub, res); });
+  server.Get(".*", [&front_end](const httplib::Request& req, httplib::Response& res) {
+    serve_front_end(front_end, req, res);
+  });
+}
+
 }  // namespace
 
 int run_serve_mode(std::uint16_t port) {
@@ -142,44 +245,28 @@ int run_serve_mode(std::uint16_t port) {
     std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
     return 1;
   }
-
-  httplib::Server server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  server.set_payload_max_length(kMaxRequestBody);
-  // Headers and body go out in separate writes; without this, delayed ACKs add 40 ms a call.
-  server.set_tcp_nodelay(true);
-  int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : port;
-  if (port != 0 && !server.bind_to_port("127.0.0.1", port)) {
-    bound = -1;
+  auto opened = BridgeServer::open();
+  if (!opened) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", opened.error().c_str());
+    return 1;
   }
-  if (bound <= 0) {
+  std::unique_ptr<BridgeServer> server = std::move(*opened);
+  const int bound = server->bind_loopback(port);
+  if (bound == 0) {
     std::fprintf(stderr, "Failed to setup app: port %u on 127.0.0.1 is not available\n", port);
     return 1;
   }
   BridgeGuard guard(random_token(), static_cast<std::uint16_t>(bound));
-
-  server.Post(R"(/ipc/([a-z_]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    if (guard_request(guard, req, res, true)) {
-      answer_bridge_call(**app, hub, req, res);
-    }
-  });
-  server.Get("/events", [&](const httplib::Request& req, httplib::Response& res) {
-    if (guard_request(guard, req, res, true)) {
-      stream_events(hub, res);
-    }
-  });
   EmbeddedFrontEndFiles front_end(embedded_front_end());
-  server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
-    if (guard_request(guard, req, res, false)) {
-      serve_front_end(front_end, req, res);
-    }
-  });
+  route(*server, **app, hub, guard, front_end);
 
   logging::info(kTarget, "serving on loopback", {{"port", std::to_string(bound)}});
   std::printf("%s\n", guard.address().c_str());
   std::fflush(stdout);
-  bool ok = server.listen_after_bind();
+  bool ok = server->listen_after_bind();
   hub.close_all();
+  // Its workers may wait for a command's answer, so the server goes before the tasks stop.
+  server.reset();
   (*app)->tasks->stop();
   return ok ? 0 : 1;
 }

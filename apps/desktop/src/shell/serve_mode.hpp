@@ -1,6 +1,7 @@
 #pragma once
 // `mirevast --serve`: the start-up without a window and a bridge over HTTP on 127.0.0.1 only.
-// Every bridge request must carry the per-run token; foreign hosts and origins are refused.
+// Every bridge request must carry the per-run token; foreign hosts and origins are refused on the
+// request's head, before its body is read.
 
 #include <cstdint>
 

@@ -1,14 +1,41 @@
 // The serve-mode bridge refuses every request that is not from our own page with this run's
-// token, and runs nothing for it.
+// token, and runs nothing for it; no request, however built, stops it answering.
 
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "support/serve_process.hpp"
 
 namespace mirevast::testing {
 namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kTooDeep =
+    "\"Die Argumente sind zu tief verschachtelt (höchstens 64 Ebenen).\"";
+
+// Arguments whose member "x" holds `levels` arrays, one inside the other.
+std::string nested_arguments(std::size_t levels) {
+  return R"({"x":)" + std::string(levels, '[') + std::string(levels, ']') + R"(,"y":1})";
+}
+
+// A chunked body of `mib` MiB, as a caller streams it without saying its length.
+httplib::ContentProviderWithoutLength chunked_mib(std::size_t mib) {
+  auto piece = std::make_shared<const std::string>(1024 * 1024, 'x');
+  return [piece, mib](std::size_t offset, httplib::DataSink& sink) {
+    if (offset >= mib * piece->size()) {
+      sink.done();
+      return true;
+    }
+    return sink.write(piece->data(), piece->size());
+  };
+}
 
 class ServeModeTest : public ::testing::Test {
  protected:
@@ -18,6 +45,17 @@ class ServeModeTest : public ::testing::Test {
     return client.Post(path.c_str(), headers, body, "application/json");
   }
   httplib::Headers bearer() const { return {{"Authorization", "Bearer " + server.token()}}; }
+  httplib::Result post_chunked(httplib::Headers headers, std::size_t mib) {
+    httplib::Client client("127.0.0.1", server.port());
+    return client.Post("/ipc/get_runtime_mode", headers, chunked_mib(mib), "application/json");
+  }
+  // A command's answer, and how long it took.
+  std::chrono::steady_clock::duration timed_command() {
+    auto start = std::chrono::steady_clock::now();
+    auto res = post("/ipc/get_runtime_mode", bearer());
+    EXPECT_TRUE(res && res->status == 200);
+    return std::chrono::steady_clock::now() - start;
+  }
 
   TempProfile profile;
   ServeProcess server{profile};
@@ -31,7 +69,8 @@ TEST_F(ServeModeTest, AnswersACommandWithTheToken) {
 }
 
 TEST_F(ServeModeTest, RefusesForeignCallers) {
-  std::string origin = "http://127.0.0.1:" + std::to_string(server.port());
+  std::string host = "127.0.0.1:" + std::to_string(server.port());
+  std::string origin = "http://" + host;
   struct Case {
     const char* what;
     httplib::Headers headers;
@@ -52,6 +91,16 @@ TEST_F(ServeModeTest, RefusesForeignCallers) {
         {"Host", "localhost:" + std::to_string(server.port())}},
        403},
       {"own origin", {{"Authorization", "Bearer " + server.token()}, {"Origin", origin}}, 200},
+      {"two hosts",
+       {{"Authorization", "Bearer " + server.token()}, {"Host", host}, {"Host", host}},
+       400},
+      {"two origins",
+       {{"Authorization", "Bearer " + server.token()}, {"Origin", origin}, {"Origin", origin}},
+       400},
+      {"two tokens",
+       {{"Authorization", "Bearer " + server.token()},
+        {"Authorization", "Bearer " + server.token()}},
+       400},
   };
   for (const Case& c : cases) {
     auto res = post("/ipc/get_runtime_mode", c.headers);
@@ -77,6 +126,66 @@ TEST_F(ServeModeTest, OversizedBodyIsRefused) {
   auto res = post("/ipc/get_runtime_mode", bearer(), std::string(17 * 1024 * 1024, ' '));
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 413);
+
+  auto chunked = post_chunked(bearer(), 17);
+  ASSERT_TRUE(chunked);
+  EXPECT_EQ(chunked->status, 413);
+  EXPECT_LT(timed_command(), 1s);
+}
+
+TEST_F(ServeModeTest, DeepArgumentsAreRefusedAndTheProcessLivesOn) {
+  struct Case {
+    std::size_t levels;  // of arrays inside the arguments object
+    int status;
+  };
+  for (Case c : {Case{100000, 400}, Case{64, 400}, Case{63, 200}}) {
+    auto res = post("/ipc/get_runtime_mode", bearer(), nested_arguments(c.levels));
+    ASSERT_TRUE(res) << c.levels;
+    EXPECT_EQ(res->status, c.status) << c.levels;
+    if (c.status == 400) {
+      EXPECT_EQ(res->body, kTooDeep);
+    }
+  }
+  EXPECT_LT(timed_command(), 1s);
+}
+
+TEST_F(ServeModeTest, ABodyWithoutTokenIsRefusedBeforeItIsRead) {
+  const std::size_t before = resident_kib(server.pid());
+  ResidentPeak peak(server.pid());
+  auto res = post_chunked({}, 64);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 401);
+  EXPECT_LT(peak.kib() - before, 20u * 1024);
+  EXPECT_LT(timed_command(), 1s);
+}
+
+TEST_F(ServeModeTest, CommandsAreAnsweredWhileSlowCallersHoldConnections) {
+  SlowCallers slow(server.port(), 100, 200ms);
+  // Past the time a head may take, so that every slow caller has been closed once.
+  auto until = std::chrono::steady_clock::now() + 4s;
+  while (std::chrono::steady_clock::now() < until) {
+    EXPECT_LT(timed_command(), 1s);
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_GE(slow.closed_by_server(), 100);
+}
+
+TEST_F(ServeModeTest, CommandsAreAnsweredWhileManyEventStreamsAreOpen) {
+  std::vector<std::unique_ptr<RawConnection>> streams;
+  for (int i = 0; i < 32; ++i) {
+    streams.push_back(std::make_unique<RawConnection>(server.port()));
+    streams.back()->send(
+        "GET /events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+        "\r\nAuthorization: Bearer " + server.token() + "\r\n\r\n");
+  }
+  std::this_thread::sleep_for(500ms);
+  EXPECT_LT(timed_command(), 1s);
+  // The newest streams stay; each older one was closed as a newer one came.
+  int closed = 0;
+  for (auto& stream : streams) {
+    closed += stream->closed_by_server() ? 1 : 0;
+  }
+  EXPECT_EQ(closed, 32 - 8);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -63,6 +65,32 @@ SpawnedProgram spawn_child(const std::vector<std::string>& argv,
     throw std::runtime_error("cannot start " + argv[0]);
   }
   return {pid, pipe_fds[0]};
+}
+
+std::size_t resident_kib(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) {
+      return std::stoul(line.substr(6));
+    }
+  }
+  return 0;
+}
+
+ResidentPeak::ResidentPeak(int pid)
+    : peak_(resident_kib(pid)), sampler_([this, pid] {
+        while (running_) {
+          std::size_t now = resident_kib(pid);
+          if (now > peak_) {
+            peak_ = now;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }) {}
+
+ResidentPeak::~ResidentPeak() {
+  running_ = false;
+  sampler_.join();
 }
 
 }  // namespace mirevast::testing

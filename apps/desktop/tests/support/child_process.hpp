@@ -1,7 +1,10 @@
 #pragma once
 // Starting a child process with an environment of our choosing, for tests and benchmarks.
 
+#include <atomic>
+#include <cstddef>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mirevast::testing {
@@ -22,5 +25,24 @@ std::vector<std::string> current_environment();
 // Starts argv[0] (looked up on PATH) with exactly env; throws std::runtime_error when it cannot.
 SpawnedProgram spawn_child(const std::vector<std::string>& argv,
                            const std::vector<std::string>& env, ChildStreams streams);
+
+// The process's resident memory (VmRSS of /proc/<pid>/status) in KiB; 0 once it is gone.
+std::size_t resident_kib(int pid);
+
+// The highest resident memory of a process while this lives, sampled every millisecond.
+class ResidentPeak {
+ public:
+  explicit ResidentPeak(int pid);
+  ~ResidentPeak();
+  ResidentPeak(const ResidentPeak&) = delete;
+  ResidentPeak& operator=(const ResidentPeak&) = delete;
+
+  std::size_t kib() const { return peak_; }
+
+ private:
+  std::atomic<bool> running_ = true;
+  std::atomic<std::size_t> peak_ = 0;
+  std::thread sampler_;
+};
 
 }  // namespace mirevast::testing

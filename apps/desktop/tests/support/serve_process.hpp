@@ -1,8 +1,16 @@
 #pragma once
 // `mirevast --serve` as a child process on a throw-away profile, with the address it printed.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
 
 #include "support/temp_profile.hpp"
 
@@ -25,6 +33,55 @@ class ServeProcess {
   std::string address_;
   std::uint16_t port_ = 0;
   std::string token_;
+};
+
+struct CallLatencies {
+  double median_us;
+  double p99_us;
+};
+
+// `calls` POSTs of "{}" to the path, one after another on the client; aborts on an answer other
+// than 200, which would make the figures meaningless.
+CallLatencies time_posts(httplib::Client& client, const std::string& path,
+                         const httplib::Headers& headers, int calls);
+
+// A plain TCP connection to 127.0.0.1, for what httplib's client will not send: a head that
+// never ends, a stream that nobody reads.
+class RawConnection {
+ public:
+  explicit RawConnection(std::uint16_t port);  // throws std::runtime_error when refused
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  // False once the server is gone.
+  bool send(std::string_view bytes);
+  // Drops what the server has sent so far; true once it has closed its side.
+  bool closed_by_server();
+
+ private:
+  int socket_ = -1;
+};
+
+// Callers that each start a request head and add one byte to it every interval, never ending
+// it; one the server closes is replaced by a new one, so that `count` stay open.
+class SlowCallers {
+ public:
+  SlowCallers(std::uint16_t port, int count, std::chrono::milliseconds interval);
+  ~SlowCallers();
+  SlowCallers(const SlowCallers&) = delete;
+  SlowCallers& operator=(const SlowCallers&) = delete;
+
+  int closed_by_server() const { return closed_; }
+
+ private:
+  void open_one(std::size_t index);
+
+  std::uint16_t port_;
+  std::vector<std::unique_ptr<RawConnection>> connections_;
+  std::atomic<bool> running_ = true;
+  std::atomic<int> closed_ = 0;
+  std::thread dribbler_;
 };
 
 }  // namespace mirevast::testing

@@ -1,6 +1,8 @@
 #include "shell/desktop/bridge.hpp"
 
+#include "base/json_parse.hpp"
 #include "logging/logging.hpp"
+#include "shell/command_arguments.hpp"
 #include "shell/desktop/app_config.hpp"
 #include "shell/desktop/app_origin.hpp"
 #include "shell/desktop/builtin_commands.hpp"
@@ -133,6 +135,22 @@ void handle_message(BridgeTarget& target, const Json& message,
   dispatch_own_command(target, name, std::move(args), reply);
 }
 
+// The page's message as JSON, or the German text that refuses it. The message wraps the
+// command's arguments in one level of its own, which the arguments' depth does not pay for.
+std::expected<Json, std::string> read_message(JSCValue* value) {
+  gchar* text = jsc_value_to_json(value, 0);
+  auto message = base::parse_json(text == nullptr ? std::string_view() : std::string_view(text),
+                                  {.max_depth = base::kMaxJsonDepth + 1});
+  g_free(text);
+  if (!message && message.error().kind == base::JsonParseError::Kind::too_deep) {
+    return std::unexpected(too_deep_text());
+  }
+  if (!message || !message->is_object()) {
+    return std::unexpected("Unbekannte Nachricht an das Programm.");
+  }
+  return std::move(*message);
+}
+
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer data) {
   auto& target = *static_cast<BridgeTarget*>(data);
@@ -144,14 +162,12 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
     pending->answer(failure("Die Verbindung zum Programm wurde abgelehnt."));
     return TRUE;
   }
-  gchar* text = jsc_value_to_json(value, 0);
-  Json message = text == nullptr ? Json() : Json::parse(text, nullptr, false);
-  g_free(text);
-  if (!message.is_object()) {
-    pending->answer(failure("Unbekannte Nachricht an das Programm."));
+  auto message = read_message(value);
+  if (!message) {
+    pending->answer(failure(std::move(message).error()));
     return TRUE;
   }
-  handle_message(target, message, pending);
+  handle_message(target, *message, pending);
   return TRUE;
 }
 

@@ -46,6 +46,13 @@ TEST_F(DesktopWindow, ShowsTheFrontEndAndAnswersOnlyItsOwnOrigin) {
       session.execute_async(bridge_call({{"cmd", "no_such_command"}, {"args", Json::object()}}));
   EXPECT_EQ(unknown["ok"], false);
   EXPECT_EQ(unknown["error"], "Command no_such_command not found");
+  Json deep = Json::array();
+  for (int level = 0; level < 100; ++level) {
+    deep = Json::array({deep});
+  }
+  Json too_deep =
+      session.execute_async(bridge_call({{"cmd", "get_runtime_mode"}, {"args", {{"x", deep}}}}));
+  EXPECT_EQ(too_deep["error"], "Die Argumente sind zu tief verschachtelt (höchstens 64 Ebenen).");
   for (const char* refused : {"plugin:process|exit", "plugin:window|set_size"}) {
     Json answer = session.execute_async(bridge_call({{"cmd", refused}, {"args", Json::object()}}));
     EXPECT_EQ(answer.value("ok", true), false) << refused;

@@ -1,0 +1,120 @@
+#include "shell/bridge_server.hpp"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+
+#include "base/try.hpp"
+#include "shell/connection_stream.hpp"
+
+namespace mirevast::shell {
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr std::size_t kWorkers = 32;
+constexpr auto kKeptAlive = seconds(5);
+// A kept connection waits in the gate, not on a worker, so it may carry many requests.
+constexpr std::size_t kRequestsPerConnection = 100;
+constexpr HeadGate::Limits kLimits{
+    .first_head = milliseconds(3000),
+    .next_head = kKeptAlive,
+    .head_bytes = 32 * 1024,  // httplib takes header lines of up to 8 KiB
+    .linger = milliseconds(2000),
+};
+
+// A caller that keeps its connection mostly sends its next request at once; waiting this long
+// for it on the worker spares the way through the gate.
+constexpr auto kFollowingRequest = milliseconds(1);
+
+// Accepting only hands the socket on, so it needs no thread of its own.
+class AcceptInPlace : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> fn) override { fn(); }
+  void shutdown() override {}
+};
+
+// Set by a handler on the worker that answers; read by that worker once the answer is out.
+thread_local bool ending_connection = false;
+
+}  // namespace
+
+std::expected<std::unique_ptr<BridgeServer>, std::string> BridgeServer::open() {
+  std::unique_ptr<BridgeServer> server(new BridgeServer());
+  auto to_a_worker = [target = server.get()](WaitingConnection connection) {
+    target->workers_.enqueue([target, connection = std::move(connection)]() mutable {
+      target->answer(std::move(connection));
+    });
+  };
+  MIREVAST_TRY(server->gate_, HeadGate::open(kLimits, std::move(to_a_worker)));
+  return server;
+}
+
+BridgeServer::BridgeServer() : workers_(kWorkers) {
+  new_task_queue = [] { return new AcceptInPlace; };
+  set_keep_alive_timeout(std::chrono::duration_cast<seconds>(kKeptAlive).count());
+  set_keep_alive_max_count(kRequestsPerConnection);
+}
+
+BridgeServer::~BridgeServer() {
+  if (gate_) {
+    gate_->stop();
+  }
+  workers_.shutdown();
+}
+
+int BridgeServer::bind_loopback(std::uint16_t port) {
+  const int bound =
+      port == 0 ? bind_to_any_port("127.0.0.1") : (bind_to_port("127.0.0.1", port) ? port : 0);
+  // httplib listens with a queue of five: a burst of connections would overflow it, and every
+  // caller behind them, commands too, would wait a second for its connection to be retried.
+  if (bound > 0) {
+    ::listen(svr_sock_, SOMAXCONN);
+  }
+  return std::max(bound, 0);
+}
+
+void BridgeServer::end_connection_after(httplib::Response& res) {
+  res.set_header("Connection", "close");
+  ending_connection = true;
+}
+
+bool BridgeServer::process_and_close_socket(socket_t sock) {
+  // An answer's head and body go out in separate writes; without this, delayed ACKs add 40 ms.
+  const int on = 1;
+  ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  gate_->accept(sock);
+  return true;
+}
+
+void BridgeServer::answer(WaitingConnection connection) {
+  for (auto next = answer_one(std::move(connection)); next; next = answer_one(std::move(*next))) {
+    if (!gate_->head_arrives(*next, kFollowingRequest)) {
+      gate_->keep(std::move(*next));
+      return;
+    }
+  }
+}
+
+std::optional<WaitingConnection> BridgeServer::answer_one(WaitingConnection connection) {
+  using std::chrono::microseconds;
+  ConnectionStream stream(
+      connection.socket, std::move(connection.received),
+      {.read = seconds(read_timeout_sec_) + microseconds(read_timeout_usec_),
+       .write = seconds(write_timeout_sec_) + microseconds(write_timeout_usec_)});
+  ending_connection = false;
+  const bool last = connection.answered + 1 >= keep_alive_max_count_;
+  bool closed_by_caller = false;
+  const bool answered = process_request(stream, last, closed_by_caller, nullptr);
+  if (!answered || last || closed_by_caller || ending_connection) {
+    gate_->end(connection.socket);
+    return std::nullopt;
+  }
+  return WaitingConnection{connection.socket, stream.take_unread(), connection.answered + 1};
+}
+
+}  // namespace mirevast::shell

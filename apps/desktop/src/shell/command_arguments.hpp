@@ -1,0 +1,19 @@
+#pragma once
+// A command's arguments as they come from outside (a bridge request's body, a command line, a
+// script line): a JSON object of bounded nesting, or the German text that says why not. One
+// reader for every way in, so each refuses the same input with the same words.
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "base/json_parse.hpp"
+
+namespace mirevast::shell {
+
+std::expected<Json, std::string> read_command_arguments(std::string_view text);
+
+// The refusal of a text nested deeper than the reader allows.
+std::string too_deep_text();
+
+}  // namespace mirevast::shell
