@@ -10,24 +10,27 @@
 
 namespace mirevast::testing {
 
-LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& add_routes) {
-  add_routes(server_);
+LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& add_routes,
+                                 std::uint16_t port, std::unique_ptr<httplib::Server> server)
+    : server_(server ? std::move(server) : std::make_unique<httplib::Server>()) {
+  add_routes(*server_);
   // stop() waits for idle keep-alive connections to time out; keep that wait short.
-  server_.set_keep_alive_timeout(1);
-  const int port = server_.bind_to_any_port("127.0.0.1");
-  if (port <= 0) {
+  server_->set_keep_alive_timeout(1);
+  const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                              : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound <= 0) {
     throw std::runtime_error("test server cannot bind");
   }
-  port_ = static_cast<std::uint16_t>(port);
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  port_ = static_cast<std::uint16_t>(bound);
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() before the loop has started would be lost and the join would hang.
-  while (!server_.is_running()) {
+  while (!server_->is_running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
 LocalHttpServer::~LocalHttpServer() {
-  server_.stop();
+  server_->stop();
   thread_.join();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests of outside calls: the test registers its routes,
-// the server listens on a free port on its own thread until it is destroyed.
+// the server listens on a free port (or the one asked for) on its own thread until it is
+// destroyed. A test double that needs a server of its own kind hands one in.
 
 #include <httplib.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -13,7 +15,9 @@ namespace mirevast::testing {
 
 class LocalHttpServer {
  public:
-  explicit LocalHttpServer(const std::function<void(httplib::Server&)>& add_routes);
+  explicit LocalHttpServer(const std::function<void(httplib::Server&)>& add_routes,
+                           std::uint16_t port = 0,
+                           std::unique_ptr<httplib::Server> server = nullptr);
   ~LocalHttpServer();
   LocalHttpServer(const LocalHttpServer&) = delete;
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -23,7 +27,7 @@ class LocalHttpServer {
   std::string url(const std::string& path) const;
 
  private:
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
   std::uint16_t port_ = 0;
   std::thread thread_;
 };

@@ -1,0 +1,118 @@
+// mirevast-hosted-backend: the loopback stand-in for the hosted backend as a program of its
+// own, so that browser tests and people can point the real program at it. It prints its
+// address and publishable key, one a line, and serves until it is told to stop.
+
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/hosted/hosted_backend.hpp"
+#include "support/hosted/seed.hpp"
+
+namespace {
+
+constexpr std::string_view kHelp = R"(Usage: mirevast-hosted-backend [--port N] [--seed FILE]
+
+Serves a stand-in for the hosted backend (authentication, REST tables, database
+functions) on 127.0.0.1 until it receives SIGINT or SIGTERM. It prints two lines:
+its address (http://127.0.0.1:<port>) and the publishable key it expects in the
+"apikey" header. Give both to the program with save_cloud_settings (the functions
+address is the address followed by /functions/v1).
+
+Options:
+  --port N     the port to listen on; 0 (the default) takes a free one
+  --seed FILE  a JSON seed instead of the built-in one; members, all optional:
+                 "publishable_key": text, "access_token_lifetime": seconds,
+                 "email_confirmation": true/false,
+                 "sql": a script or an array of scripts (the domains' tables),
+                 "organizations": [{"id", "name"}],
+                 "users": [{"email", "password", "id", "status",
+                            "email_confirmed", "memberships":
+                              [{"organization_id", "role"}]}]
+               Without it there is one organisation "Demo GmbH" and its owner
+               demo@mirevast.test with the password "mirevast-demo".
+  --help       this text
+)";
+
+struct Arguments {
+  std::uint16_t port = 0;
+  std::optional<std::string> seed;
+  bool help = false;
+};
+
+std::optional<std::uint16_t> port_number(std::string_view text) {
+  std::uint16_t port = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return port;
+}
+
+std::optional<Arguments> read_arguments(int argc, char** argv) {
+  Arguments arguments;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (argument == "--help") {
+      arguments.help = true;
+    } else if (argument == "--port" && has_value) {
+      const auto port = port_number(argv[++i]);
+      if (!port) {
+        return std::nullopt;
+      }
+      arguments.port = *port;
+    } else if (argument == "--seed" && has_value) {
+      arguments.seed = argv[++i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  return arguments;
+}
+
+int serve(const Arguments& arguments) {
+  mirevast::Json seed = mirevast::testing::built_in_seed();
+  if (arguments.seed) {
+    auto read = mirevast::testing::read_seed_file(*arguments.seed);
+    if (!read) {
+      std::cerr << read.error() << "\n";
+      return 1;
+    }
+    seed = std::move(*read);
+  }
+  // Blocked before the server's threads start, so that only sigwait receives them.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  mirevast::testing::HostedBackend backend(
+      {arguments.port, seed.value("publishable_key", std::string())});
+  mirevast::testing::apply_seed(backend, seed);
+  std::cout << backend.url() << "\n" << backend.publishable_key() << std::endl;
+  int received = 0;
+  sigwait(&stop_signals, &received);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto arguments = read_arguments(argc, argv);
+  if (!arguments || arguments->help) {
+    (arguments ? std::cout : std::cerr) << kHelp;
+    return arguments ? 0 : 2;
+  }
+  try {
+    return serve(*arguments);
+  } catch (const std::exception& error) {
+    std::cerr << "mirevast-hosted-backend: " << error.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,70 @@
+#include "support/hosted/hosted_fault.hpp"
+
+#include <thread>
+
+namespace mirevast::testing {
+
+namespace {
+
+constexpr std::string_view kJsonContent = "application/json";
+
+bool matches(const HostedFault& fault, std::string_view method, std::string_view path) {
+  return (fault.method.empty() || fault.method == method) && path.starts_with(fault.path_prefix);
+}
+
+// Promises a longer body than it sends, so the client sees the connection end too early.
+void answer_cut_body(int status, httplib::Response& response) {
+  static const std::string kPart = R"([{"id":")";
+  response.status = status;
+  response.set_content_provider(kPart.size() * 8, std::string(kJsonContent),
+                                [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                  sink.write(kPart.data(), kPart.size());
+                                  return false;  // closes the connection
+                                });
+}
+
+}  // namespace
+
+void FaultTable::add(HostedFault fault) {
+  std::lock_guard lock(mutex_);
+  entries_.push_back({std::move(fault)});
+}
+
+void FaultTable::clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
+std::optional<HostedFault> FaultTable::take(std::string_view method, std::string_view path) {
+  std::lock_guard lock(mutex_);
+  for (auto& entry : entries_) {
+    const bool spent = entry.fault.times > 0 && entry.used >= entry.fault.times;
+    if (!spent && matches(entry.fault, method, path)) {
+      ++entry.used;
+      return entry.fault;
+    }
+  }
+  return std::nullopt;
+}
+
+bool apply_fault(const HostedFault& fault, httplib::Response& response) {
+  switch (fault.action) {
+    case FaultAction::answer:
+      response.status = fault.status;
+      response.set_content(fault.body, std::string(kJsonContent));
+      return true;
+    case FaultAction::delay:
+      std::this_thread::sleep_for(fault.delay);
+      return false;
+    case FaultAction::cut_body:
+      answer_cut_body(fault.status, response);
+      return true;
+    case FaultAction::malformed_json:
+      response.status = fault.status;
+      response.set_content(R"([{"id": "a1", "name": )", std::string(kJsonContent));
+      return true;
+  }
+  return false;
+}
+
+}  // namespace mirevast::testing

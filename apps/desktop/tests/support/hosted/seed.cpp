@@ -1,0 +1,77 @@
+#include "support/hosted/seed.hpp"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace mirevast::testing {
+
+namespace {
+
+void run_scripts(HostedBackend& backend, const Json& sql) {
+  if (sql.is_string()) {
+    backend.execute(sql.get<std::string>());
+    return;
+  }
+  for (const auto& script : sql) {
+    backend.execute(script.get<std::string>());
+  }
+}
+
+void add_seeded_user(HostedBackend& backend, const Json& user) {
+  const std::string id = backend.add_user(
+      {user.at("email").get<std::string>(), user.at("password").get<std::string>(),
+       user.value("id", std::string()), user.value("status", std::string("active")),
+       user.value("email_confirmed", true)});
+  for (const auto& membership : user.value("memberships", Json::array())) {
+    backend.add_membership(id, membership.at("organization_id").get<std::string>(),
+                           membership.value("role", std::string("member")));
+  }
+}
+
+}  // namespace
+
+Json built_in_seed() {
+  return Json{
+      {"organizations", {{{"id", "7d1f0c52-3b8e-4a51-9e0d-5c2b1a7f4e10"}, {"name", "Demo GmbH"}}}},
+      {"users",
+       {{{"email", "demo@mirevast.test"},
+         {"password", "mirevast-demo"},
+         {"id", "2f6b9a14-8c3d-4e7f-a1b2-93c4d5e6f708"},
+         {"memberships",
+          {{{"organization_id", "7d1f0c52-3b8e-4a51-9e0d-5c2b1a7f4e10"}, {"role", "owner"}}}}}}}};
+}
+
+std::expected<Json, std::string> read_seed_file(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  if (!file) {
+    return std::unexpected("cannot read the seed file " + path.string());
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  Json seed = Json::parse(text.str(), nullptr, false);
+  if (!seed.is_object()) {
+    return std::unexpected("the seed file " + path.string() + " is not a JSON object");
+  }
+  return seed;
+}
+
+void apply_seed(HostedBackend& backend, const Json& seed) {
+  if (seed.contains("access_token_lifetime")) {
+    backend.set_access_token_lifetime(
+        std::chrono::seconds(seed.at("access_token_lifetime").get<std::int64_t>()));
+  }
+  backend.set_email_confirmation(seed.value("email_confirmation", false));
+  if (seed.contains("sql")) {
+    run_scripts(backend, seed.at("sql"));
+  }
+  for (const auto& organization : seed.value("organizations", Json::array())) {
+    backend.add_organization(organization.at("id").get<std::string>(),
+                             organization.at("name").get<std::string>());
+  }
+  for (const auto& user : seed.value("users", Json::array())) {
+    add_seeded_user(backend, user);
+  }
+}
+
+}  // namespace mirevast::testing
