@@ -14,9 +14,15 @@ constexpr std::string_view kNoAccount =
 constexpr std::string_view kNoKnownAccount =
     "Diese Inhalte gehören zu keinem bekannten Konto. Sie bleiben getrennt, bis ihre Herkunft "
     "geklärt ist.";
-// The organisation lookup's text while no hosted client is part of the program.
-constexpr std::string_view kOrganisationUnknown =
-    "Das Konto konnte nicht eindeutig bestimmt werden (Cloud-Verbindung ist nicht konfiguriert.).";
+// {}: the organisation lookup's text.
+constexpr std::string_view kAccountUnclear =
+    "Das Konto konnte nicht eindeutig bestimmt werden ({}).";
+constexpr std::string_view kAccountUnclearForWrite =
+    "Das Konto konnte nicht eindeutig bestimmt werden ({}). Bitte später erneut versuchen.";
+// {}: the session service's message. The fourteen blanks after the dash belong to the text.
+constexpr std::string_view kSignInUnchecked =
+    "Die Anmeldung konnte gerade nicht geprüft werden ({}). Es wurde nichts gespeichert —"
+    "              bitte später erneut versuchen. Ihre Anmeldung bleibt bestehen.";
 constexpr std::string_view kCloudRequired =
     "CLOUD_REQUIRED: Diese Version von Mirevast verlangt eine aktive Cloud-Verbindung für "
     "Geschäftsdaten. Lokale Daten sind hier nur ein Lesecache — bitte melde dich an, um zu "
@@ -28,8 +34,12 @@ std::string_view kind_name(AccountError::Kind kind) {
       return "no account";
     case AccountError::Kind::unknown_account:
       return "rows without owner";
-    case AccountError::Kind::organisation_unknown:
-      return "organisation unknown";
+    case AccountError::Kind::session_failed:
+    case AccountError::Kind::sign_in_unchecked:
+      return "session";
+    case AccountError::Kind::account_unclear:
+    case AccountError::Kind::account_unclear_for_write:
+      return "organisation lookup";
     case AccountError::Kind::cloud_required:
       return "cloud required";
     case AccountError::Kind::database:
@@ -40,6 +50,22 @@ std::string_view kind_name(AccountError::Kind kind) {
       return "file";
   }
   return "account";
+}
+
+// The cause as the log reads it; German for the hosted backend, whose texts are the user's.
+std::string cause_text(const AccountError& error) {
+  if (const auto* lookup = std::get_if<cloud::CloudError>(&error.cause)) {
+    return cloud::describe(*lookup);
+  }
+  if (const auto* session = std::get_if<cloud::SessionError>(&error.cause)) {
+    return cloud::describe(*session);
+  }
+  return error.detail;
+}
+
+commands::CommandError session_failure(const AccountError& error) {
+  const auto* session = std::get_if<cloud::SessionError>(&error.cause);
+  return session ? commands::to_failure(*session) : commands::command_error(error.detail);
 }
 
 }  // namespace
@@ -53,8 +79,9 @@ AccountError account_error(const platform::CredentialStoreError& error) {
 }
 
 std::string describe(const AccountError& error) {
-  return error.detail.empty() ? std::string(kind_name(error.kind))
-                              : fmt::format("{}: {}", kind_name(error.kind), error.detail);
+  const std::string cause = cause_text(error);
+  return cause.empty() ? std::string(kind_name(error.kind))
+                       : fmt::format("{}: {}", kind_name(error.kind), cause);
 }
 
 commands::CommandError to_failure(const AccountError& error) {
@@ -63,8 +90,14 @@ commands::CommandError to_failure(const AccountError& error) {
       return commands::command_error(std::string(kNoAccount));
     case AccountError::Kind::unknown_account:
       return commands::command_error(std::string(kNoKnownAccount));
-    case AccountError::Kind::organisation_unknown:
-      return commands::command_error(std::string(kOrganisationUnknown));
+    case AccountError::Kind::session_failed:
+      return session_failure(error);
+    case AccountError::Kind::sign_in_unchecked:
+      return commands::command_error(fmt::format(kSignInUnchecked, session_failure(error).message));
+    case AccountError::Kind::account_unclear:
+      return commands::command_error(fmt::format(kAccountUnclear, cause_text(error)));
+    case AccountError::Kind::account_unclear_for_write:
+      return commands::command_error(fmt::format(kAccountUnclearForWrite, cause_text(error)));
     case AccountError::Kind::cloud_required:
       return commands::command_error(std::string(kCloudRequired));
     case AccountError::Kind::database:

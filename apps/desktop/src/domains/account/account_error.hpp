@@ -4,7 +4,10 @@
 
 #include <string>
 #include <system_error>
+#include <variant>
 
+#include "cloud/cloud_error.hpp"
+#include "cloud/session_store.hpp"
 #include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "platform/secret_store.hpp"
@@ -13,10 +16,15 @@ namespace mirevast::account {
 
 struct AccountError {
   enum class Kind {
-    no_account,            // the scope names no account
-    unknown_account,       // rows from before accounts: they belong to nobody
-    organisation_unknown,  // a signed-in account whose organisation is not known here
-    cloud_required,        // a local business write in the shipped build
+    no_account,       // the scope names no account
+    unknown_account,  // rows from before accounts: they belong to nobody
+    // The stored session could not be read or renewed (cause: the SessionError).
+    session_failed,     // shown as the session service shows it
+    sign_in_unchecked,  // before new data is stamped: the user learns that nothing was saved
+    // The signed-in account's organisation could not be looked up (cause: the CloudError).
+    account_unclear,            // for reading
+    account_unclear_for_write,  // before new data is stamped: the user is asked to retry
+    cloud_required,             // a local business write in the shipped build
     database,
     credential_store,
     file,  // an export file could not be written
@@ -24,8 +32,8 @@ struct AccountError {
   Kind kind;
   std::string detail;         // English, for the log: what the engine, store or file system said
   std::error_code code = {};  // a file error's cause, from which the user's text is chosen
-
-  bool operator==(const AccountError&) const = default;
+  // The hosted backend's failure that the user's text quotes.
+  std::variant<std::monostate, cloud::CloudError, cloud::SessionError> cause = {};
 };
 
 AccountError account_error(const db::DbError& error);

@@ -1,45 +1,47 @@
 #include "domains/account/account_scope.hpp"
 
 #include "base/try.hpp"
-
 #include "base/unicode_space.hpp"
-#include "cloud/hosted_settings.hpp"
+#include "cloud/organization.hpp"
+#include "cloud/session_store.hpp"
 #include "db/pool.hpp"
 #include "db/table_ownership.hpp"
-#include "platform/secret_store.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::account {
 
 namespace {
 
-constexpr std::string_view kCloudSessionEntry = "cloud_session";
-bool is_session_object(const nlohmann::json& session) {
-  if (!session.is_object()) {
-    return false;
+std::expected<cloud::CloudSettings, AccountError> cloud_settings(runtime::AppState& state) {
+  auto connection = state.pool->acquire();
+  if (!connection) {
+    return std::unexpected(account_error(connection.error()));
   }
-  for (const char* key : {"access_token", "refresh_token", "user_id", "email"}) {
-    auto found = session.find(key);
-    if (found == session.end() || !found->is_string()) {
-      return false;
-    }
+  auto settings = cloud::load_cloud_settings(connection->get());
+  if (!settings) {
+    return std::unexpected(account_error(settings.error()));
   }
-  auto expiry = session.find("expires_at");
-  return expiry != session.end() && expiry->is_number_integer();
+  return std::move(*settings);
 }
 
-std::optional<std::string> user_id_of(std::string_view stored) {
-  auto session = nlohmann::json::parse(stored, nullptr, false);
-  if (!is_session_object(session)) {
-    return std::nullopt;
+// The stored session, renewed first when it is due; an entry that holds no session is cleared.
+std::expected<std::optional<cloud::CloudSession>, AccountError> current_session(
+    runtime::AppState& state, const cloud::CloudSettings& settings, AccountError::Kind failed) {
+  auto session = cloud::current_cloud_session(*state.secrets, settings);
+  if (!session) {
+    return std::unexpected(AccountError{failed, {}, {}, std::move(session).error()});
   }
-  return session["user_id"].get<std::string>();
+  return std::move(*session);
 }
 
-std::expected<bool, db::DbError> cloud_enabled(runtime::AppState& state) {
-  MIREVAST_TRY(auto connection, state.pool->acquire());
-  MIREVAST_TRY(const auto settings, cloud::load_cloud_settings(connection.get()));
-  return settings.enabled;
+std::expected<std::string, AccountError> organization_of(const cloud::CloudSession& session,
+                                                         const cloud::CloudSettings& settings,
+                                                         AccountError::Kind failed) {
+  auto organization = cloud::resolve_cloud_organization(session.access_token.view(), settings);
+  if (!organization) {
+    return std::unexpected(AccountError{failed, {}, {}, std::move(organization).error()});
+  }
+  return std::move(*organization);
 }
 
 }  // namespace
@@ -65,31 +67,46 @@ std::expected<std::string, AccountError> check_owned_scope(std::string_view scop
   return std::string(trimmed);
 }
 
-std::expected<std::optional<std::string>, AccountError> stored_session_user(
-    runtime::AppState& state) {
-  auto stored = state.secrets->get(kCloudSessionEntry);
-  if (!stored) {
-    return std::unexpected(account_error(stored.error()));
+std::expected<AccountLookup, AccountError> lookup_account_scope(
+    const cloud::CloudSettings& settings, const cloud::CloudSession* session) {
+  if (!settings.enabled || session == nullptr) {
+    MIREVAST_TRY(std::string local, check_owned_scope(scope_for(std::nullopt)));
+    return AccountLookup{std::move(local), std::nullopt};
   }
-  if (!*stored) {
-    return std::optional<std::string>();
+  MIREVAST_TRY(const std::string organization,
+               organization_of(*session, settings, AccountError::Kind::account_unclear));
+  MIREVAST_TRY(std::string scope, check_owned_scope(scope_for(organization)));
+  return AccountLookup{std::move(scope), session->user_id};
+}
+
+std::expected<AccountLookup, AccountError> current_read_scope(runtime::AppState& state) {
+  MIREVAST_TRY(const cloud::CloudSettings settings, cloud_settings(state));
+  if (!settings.enabled) {
+    return lookup_account_scope(settings, nullptr);
   }
-  return user_id_of((*stored)->view());
+  MIREVAST_TRY(const auto session,
+               current_session(state, settings, AccountError::Kind::session_failed));
+  return lookup_account_scope(settings, session ? &*session : nullptr);
 }
 
 std::expected<std::string, AccountError> session_account_scope(runtime::AppState& state) {
-  auto enabled = cloud_enabled(state);
-  if (!enabled) {
-    return std::unexpected(account_error(enabled.error()));
+  MIREVAST_TRY(AccountLookup lookup, current_read_scope(state));
+  return std::move(lookup.scope);
+}
+
+std::expected<std::string, AccountError> current_write_scope(runtime::AppState& state) {
+  MIREVAST_TRY(const cloud::CloudSettings settings, cloud_settings(state));
+  if (!settings.enabled) {
+    return scope_for(std::nullopt);
   }
-  if (!*enabled) {
-    return check_owned_scope(scope_for(std::nullopt));
+  MIREVAST_TRY(const auto session,
+               current_session(state, settings, AccountError::Kind::sign_in_unchecked));
+  if (!session) {
+    return scope_for(std::nullopt);
   }
-  MIREVAST_TRY(const auto user, stored_session_user(state));
-  if (!user) {
-    return check_owned_scope(scope_for(std::nullopt));
-  }
-  return std::unexpected(AccountError{AccountError::Kind::organisation_unknown, ""});
+  MIREVAST_TRY(const std::string organization,
+               organization_of(*session, settings, AccountError::Kind::account_unclear_for_write));
+  return scope_for(organization);
 }
 
 }  // namespace mirevast::account

@@ -1,13 +1,17 @@
 #pragma once
 // Whose records the current request reads and writes: "local" without a cloud account in use,
 // "cloud:" and the organisation id of the signed-in account otherwise. Resolved afresh for
-// every request, so signing in or out takes effect with the next one.
+// every request, so signing in or out takes effect with the next one; the session is renewed
+// on the way when it is due, and the organisation comes from the hosted backend (whose lookup
+// keeps a short cache of its own).
 
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "cloud/cloud_session.hpp"
+#include "cloud/hosted_settings.hpp"
 #include "domains/account/account_error.hpp"
 
 namespace mirevast::runtime {
@@ -24,13 +28,26 @@ std::string scope_for(std::optional<std::string_view> organization_id);
 // The trimmed scope; refuses an empty text and the marker of rows without owner.
 std::expected<std::string, AccountError> check_owned_scope(std::string_view scope);
 
-// The user id of the stored "cloud_session" entry when it holds a complete session; the
-// credential store's failure is passed on, so a signed-in user is never taken for local.
-std::expected<std::optional<std::string>, AccountError> stored_session_user(
-    runtime::AppState& state);
+// A scope together with the user it was resolved for; no user in the local scope.
+struct AccountLookup {
+  std::string scope;
+  std::optional<std::string> user_id;
+};
 
-// The scope of the current session. A stored session needs the account's organisation, which
-// only the hosted backend knows; without it the scope is refused rather than guessed.
+// The scope of a given sign-in: "local" with the cloud switched off or without a session
+// (nullptr), else the session's organisation.
+std::expected<AccountLookup, AccountError> lookup_account_scope(
+    const cloud::CloudSettings& settings, const cloud::CloudSession* session);
+
+// The scope and user that the current request reads as. A failing session service is passed
+// on as it is; nobody signed in reads as local.
+std::expected<AccountLookup, AccountError> current_read_scope(runtime::AppState& state);
+
+// current_read_scope without the user: the scope of most domains' reads and writes.
 std::expected<std::string, AccountError> session_account_scope(runtime::AppState& state);
+
+// The scope new data is stamped with. Its refusals tell the user that nothing was saved and to
+// try again later.
+std::expected<std::string, AccountError> current_write_scope(runtime::AppState& state);
 
 }  // namespace mirevast::account
