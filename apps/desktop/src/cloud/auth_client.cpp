@@ -170,12 +170,17 @@ std::expected<CloudSession, CloudAuthError> request_token(const CloudSettings& s
   return parse_token_response(answer->status, answer->body, unix_now());
 }
 
-std::expected<CloudSession, CloudAuthError> sign_in_with_password(const CloudSettings& settings,
-                                                                  std::string_view email,
-                                                                  std::string_view password) {
+Json credentials_body(std::string_view email, std::string_view password) {
   Json body = Json::object();
   body["email"] = email;
   body["password"] = password;
+  return body;
+}
+
+std::expected<CloudSession, CloudAuthError> sign_in_with_password(const CloudSettings& settings,
+                                                                  std::string_view email,
+                                                                  std::string_view password) {
+  Json body = credentials_body(email, password);
   auto session = request_token(settings, "password", body);
   platform::wipe_string(body["password"].get_ref<std::string&>());
   return session;

@@ -36,6 +36,10 @@ std::expected<CloudSession, CloudAuthError> request_token(
     const CloudSettings& settings, std::string_view grant_type, const Json& body,
     const net::HttpClient& client = net::general_http_client());
 
+// {"email", "password"}, the body of the password sign-in and of the sign-up; the caller wipes
+// the password from it once it is sent.
+Json credentials_body(std::string_view email, std::string_view password);
+
 std::expected<CloudSession, CloudAuthError> sign_in_with_password(const CloudSettings& settings,
                                                                   std::string_view email,
                                                                   std::string_view password);

@@ -5,7 +5,10 @@
 #include "cloud/session_store.hpp"
 #include "commands/record_argument.hpp"
 #include "commands/with_connection.hpp"
+#include "domains/cloud_account/account_sign_in_commands.hpp"
 #include "domains/cloud_account/cloud_address_rule.hpp"
+#include "domains/cloud_account/cloud_session_commands.hpp"
+#include "domains/cloud_account/stored_cloud_settings.hpp"
 
 namespace mirevast::cloud_account {
 
@@ -17,9 +20,7 @@ constexpr std::string_view kPlainHttpRefused =
     "Rechner erlaubt.";
 
 commands::Outcome get_cloud_settings(commands::Call& call) {
-  MIREVAST_TRY(const auto settings, commands::with_connection(call, [](sqlite3* db) {
-                 return cloud::load_cloud_settings(db);
-               }));
+  MIREVAST_TRY(const auto settings, stored_cloud_settings(call));
   return base::record_json(cloud::cloud_settings_form(), settings);
 }
 
@@ -37,9 +38,7 @@ commands::Outcome save_cloud_settings(commands::Call& call) {
       !is_acceptable_cloud_address(settings.functions_base_url)) {
     return std::unexpected(commands::command_error(std::string(kPlainHttpRefused)));
   }
-  MIREVAST_TRY(const auto before, commands::with_connection(call, [](sqlite3* db) {
-                 return cloud::load_cloud_settings(db);
-               }));
+  MIREVAST_TRY(const auto before, stored_cloud_settings(call));
   if (moves_the_session(before, settings)) {
     MIREVAST_TRY(cloud::delete_cloud_session(*call.state->secrets));
   }
@@ -53,6 +52,8 @@ commands::Outcome save_cloud_settings(commands::Call& call) {
 void register_cloud_account_commands(commands::CommandRegistry& registry) {
   registry.add({"get_cloud_settings", commands::Kind::async, kOwner, false, get_cloud_settings});
   registry.add({"save_cloud_settings", commands::Kind::async, kOwner, false, save_cloud_settings});
+  register_cloud_session_commands(registry);
+  register_account_sign_in_commands(registry);
 }
 
 }  // namespace mirevast::cloud_account

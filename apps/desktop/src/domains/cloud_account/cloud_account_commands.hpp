@@ -1,5 +1,6 @@
 #pragma once
-// The commands of the cloud connection: its settings.
+// The commands of the cloud account: its connection settings, the cloud session, and the
+// account sign-in.
 
 #include "commands/registry.hpp"
 

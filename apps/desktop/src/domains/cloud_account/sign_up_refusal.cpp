@@ -1,0 +1,40 @@
+#include "domains/cloud_account/sign_up_refusal.hpp"
+
+namespace mirevast::cloud_account {
+
+namespace {
+
+using Kind = CloudAccountError::Kind;
+
+struct CodeRule {
+  std::string_view code;
+  Kind kind;
+};
+
+// Ahead of the marker: they say more about what the user can do.
+constexpr CodeRule kFirstRules[] = {
+    {"email_exists", Kind::email_already_registered},
+    {"user_already_exists", Kind::email_already_registered},
+    {"weak_password", Kind::weak_password},
+    {"email_address_invalid", Kind::invalid_email},
+};
+
+}  // namespace
+
+CloudAccountError sign_up_refusal(const cloud::GoTrueError& error, std::string_view body) {
+  const std::string code = error.error_code.value_or("");
+  for (const CodeRule& rule : kFirstRules) {
+    if (code == rule.code) {
+      return {rule.kind, {}};
+    }
+  }
+  if (body.find(kBlockedAddressMarker) != std::string_view::npos) {
+    return {Kind::account_blocked, {}};
+  }
+  if (code == "over_email_send_rate_limit") {
+    return {Kind::email_rate_limited, {}};
+  }
+  return {Kind::sign_up_refused, error.message.value_or("Registrierung fehlgeschlagen.")};
+}
+
+}  // namespace mirevast::cloud_account
