@@ -1,24 +1,12 @@
 #pragma once
-// A signed-in account as the program holds it: an encrypted live database whose cloud settings
-// point at the loopback hosted backend, and the session in the real keyring under a service
-// name of the test's own. The backend has the organisations o1 and o2; Olga is a member of o1,
-// Otto of o2, Nina of none and Max of both.
-
-#include <gtest/gtest.h>
-#include <unistd.h>
+// A signed-in account as the program holds it (support/hosted_profile.hpp). The backend has the
+// organisations o1 and o2; Olga is a member of o1, Otto of o2, Nina of none and Max of both.
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "cloud/auth_client.hpp"
-#include "cloud/hosted_settings.hpp"
-#include "cloud/session_store.hpp"
-#include "db/pool.hpp"
-#include "platform/linux/libsecret_secret_store.hpp"
-#include "support/command_harness.hpp"
-#include "support/hosted/hosted_backend.hpp"
-#include "support/live_database.hpp"
+#include "support/hosted_profile.hpp"
 
 namespace mirevast::account {
 
@@ -27,12 +15,12 @@ inline constexpr const char* kOtto = "otto@example.test";
 inline constexpr const char* kNina = "nina@example.test";
 inline constexpr const char* kMax = "max@example.test";
 
-class HostedAccountTest : public ::testing::Test {
+class HostedAccountTest : public testing::HostedProfileTest {
  protected:
   void SetUp() override {
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-      GTEST_SKIP() << "no D-Bus session bus (DBUS_SESSION_BUS_ADDRESS unset); run the tests "
-                      "through scripts/with-keyring";
+    HostedProfileTest::SetUp();
+    if (IsSkipped()) {
+      return;
     }
     backend.add_organization("o1", "Erste GmbH");
     backend.add_organization("o2", "Zweite KG");
@@ -44,33 +32,14 @@ class HostedAccountTest : public ::testing::Test {
     backend.add_membership(otto, "o2", "owner");
     backend.add_membership(max, "o1");
     backend.add_membership(max, "o2");
-    point_settings_at(backend.url());
-    state.pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});
-    state.secrets = keyring;
-    state.data_dir = live.data_dir();
   }
 
-  void TearDown() override {
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
-      EXPECT_TRUE(keyring->remove(cloud::kCloudSessionEntry));
-    }
-  }
-
+  using HostedProfileTest::point_settings_at;
   void point_settings_at(const std::string& url) {
-    auto connection = live.pool().acquire();
-    ASSERT_TRUE(connection);
-    ASSERT_TRUE(cloud::store_cloud_settings(
-        connection->get(), {true, url, backend.publishable_key(), url + "/functions/v1"}));
+    point_settings_at(url, backend.publishable_key());
   }
 
-  // A fresh session of the user in the keyring, as a password sign-in stores it.
-  cloud::CloudSession sign_in(const std::string& email) {
-    auto session =
-        cloud::parse_token_response(200, backend.session_for(email).dump(), cloud::unix_now());
-    EXPECT_TRUE(session);
-    EXPECT_TRUE(cloud::save_cloud_session(*keyring, *session));
-    return std::move(*session);
-  }
+  cloud::CloudSession sign_in(const std::string& email) { return store_session_of(email); }
 
   // The same, with an access token that is due for renewal when it arrives.
   cloud::CloudSession sign_in_due(const std::string& email) {
@@ -78,12 +47,6 @@ class HostedAccountTest : public ::testing::Test {
     cloud::CloudSession session = sign_in(email);
     backend.set_access_token_lifetime(std::chrono::hours(1));
     return session;
-  }
-
-  std::optional<cloud::CloudSession> stored_session() {
-    auto stored = keyring->get(cloud::kCloudSessionEntry);
-    EXPECT_TRUE(stored);
-    return stored && *stored ? cloud::read_session_text((**stored).view()) : std::nullopt;
   }
 
   bool entry_present() {
@@ -99,15 +62,7 @@ class HostedAccountTest : public ::testing::Test {
     return count;
   }
 
-  testing::LiveDatabase live;
-  testing::HostedBackend backend;
   std::string olga_id;
-  std::shared_ptr<platform::LibsecretSecretStore> keyring =
-      std::make_shared<platform::LibsecretSecretStore>(
-          "com.kelmaro.app", "com.kelmaro.app.test-" + std::to_string(getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  testing::CommandHarness commands;
-  runtime::AppState& state = commands.state();
 };
 
 }  // namespace mirevast::account
