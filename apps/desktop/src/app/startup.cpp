@@ -11,6 +11,7 @@
 #include "db/cipher/vfs.hpp"
 #include "logging/logging.hpp"
 #include "platform/folder_rights.hpp"
+#include "platform/linux/gio_url_opener.hpp"
 #include "platform/linux/libsecret_secret_store.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/build_info.hpp"
@@ -72,6 +73,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   app->state->events = std::move(events);
   app->state->tasks = app->tasks.get();
   app->state->secrets = std::move(services.secrets);
+  app->state->opener = std::move(services.opener);
   app->state->log_guard = std::move(guard);
   return app;
 }
@@ -83,6 +85,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
   // process then, with its own message.
   services.secrets = std::make_shared<platform::LibsecretSecretStore>(
       runtime::kAppIdentifier, [] { return runtime::credential_scope(); });
+  services.opener = std::make_shared<platform::GioUrlOpener>();
   return setup_app_with(std::move(events), std::move(services));
 }
 

@@ -8,6 +8,7 @@
 
 #include "commands/registry.hpp"
 #include "platform/secret_store.hpp"
+#include "platform/url_opener.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/events.hpp"
 #include "runtime/task_pool.hpp"
@@ -24,12 +25,14 @@ struct App {
 // The platform layer's implementations the start-up puts into the state.
 struct PlatformServices {
   std::shared_ptr<platform::SecretStore> secrets;
+  std::shared_ptr<platform::UrlOpener> opener;
 };
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(
     std::shared_ptr<runtime::EventSink> events, PlatformServices services);
 
-// setup_app_with the Linux platform layer: the session's Secret Service as the credential store.
+// setup_app_with the Linux platform layer: the session's Secret Service as the credential store,
+// GIO's default handlers as the URL opener.
 std::expected<std::unique_ptr<App>, std::string> setup_app(
     std::shared_ptr<runtime::EventSink> events);
 

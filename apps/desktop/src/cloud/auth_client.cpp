@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <limits>
 #include <optional>
 
 #include "base/record_form.hpp"
@@ -49,16 +48,6 @@ const base::RecordForm<TokenBody>& token_body_form() {
                                 base::OptionalRecordForm<TokenUser>{&token_user_form()}),
       }};
   return form;
-}
-
-// A lifetime beyond the clock's range ends at its edge rather than wrapping around.
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) {
-    return b > 0 ? std::numeric_limits<std::int64_t>::max()
-                 : std::numeric_limits<std::int64_t>::min();
-  }
-  return sum;
 }
 
 CloudAuthError auth_error(CloudError error) {
@@ -148,7 +137,7 @@ std::expected<CloudSession, CloudAuthError> parse_token_response(int status, std
   CloudSession session;
   session.access_token = platform::SecretText::take(*token->access_token);
   session.refresh_token = platform::SecretText::take(*token->refresh_token);
-  session.expires_at = saturating_add(now, token->expires_in.value_or(kDefaultLifetime));
+  session.expires_at = expiry_after(now, token->expires_in.value_or(kDefaultLifetime));
   session.user_id = std::move(token->user->id);
   session.email = token->user->email.value_or("");
   return session;

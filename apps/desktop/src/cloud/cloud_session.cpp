@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 
 #include "base/json_parse.hpp"
 
@@ -20,6 +21,15 @@ const std::string* text_member(const Json& object, const char* name) {
 std::int64_t unix_now() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t expiry_after(std::int64_t now, std::int64_t lifetime) {
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(now, lifetime, &sum)) {
+    return lifetime > 0 ? std::numeric_limits<std::int64_t>::max()
+                        : std::numeric_limits<std::int64_t>::min();
+  }
+  return sum;
 }
 
 platform::SecretText session_text(const CloudSession& session) {

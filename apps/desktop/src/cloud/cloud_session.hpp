@@ -24,6 +24,10 @@ struct CloudSession {
 // Whole seconds since 1970-01-01 UTC: the clock of every session expiry.
 std::int64_t unix_now();
 
+// The expiry of a token issued at `now` with `lifetime` seconds; a lifetime beyond the clock's
+// range ends at its edge rather than wrapping around.
+std::int64_t expiry_after(std::int64_t now, std::int64_t lifetime);
+
 // The stored form: one compact JSON object {"access_token", "refresh_token", "expires_at",
 // "user_id", "email"}, members in this order.
 platform::SecretText session_text(const CloudSession& session);

@@ -11,6 +11,7 @@
 #include "domains/routing/routing_commands.hpp"
 #include "domains/settings/provider_key_commands.hpp"
 #include "domains/settings/settings_commands.hpp"
+#include "domains/shop_sign_in/shop_sign_in_commands.hpp"
 #include "domains/trading/trading_commands.hpp"
 #include "domains/voice/voice_commands.hpp"
 
@@ -28,6 +29,7 @@ void register_all_commands(CommandRegistry& registry) {
   trading::register_trading_commands(registry);
   calendar::register_calendar_commands(registry);
   cloud_account::register_cloud_account_commands(registry);
+  shop_sign_in::register_shop_sign_in_commands(registry);
 }
 
 }  // namespace mirevast::commands

@@ -12,6 +12,7 @@
 
 namespace mirevast::platform {
 class SecretStore;
+class UrlOpener;
 }
 namespace mirevast::db {
 class Pool;
@@ -32,6 +33,8 @@ struct AppState {
   TaskPool* tasks = nullptr;
   // The operating system's credential store; every secret of the system lives there.
   std::shared_ptr<platform::SecretStore> secrets;
+  // Opens addresses in the desktop's default programs; none where the shell has no desktop.
+  std::shared_ptr<platform::UrlOpener> opener;
   logging::LogGuard log_guard;
 };
 

@@ -1,11 +1,11 @@
 #include "shell/bridge_guard.hpp"
 
-#include <array>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
+
+#include "base/random_token.hpp"
 
 namespace mirevast::shell {
 
@@ -58,16 +58,11 @@ std::string BridgeGuard::address() const {
 }
 
 std::string random_token() {
-  std::array<unsigned char, 32> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+  auto token = base::random_hex_token(32);
+  if (!token) {
     throw std::runtime_error("no random source for the bridge token");
   }
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
-    out += fmt::format("{:02x}", b);
-  }
-  return out;
+  return std::move(*token);
 }
 
 }  // namespace mirevast::shell

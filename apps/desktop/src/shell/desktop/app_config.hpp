@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "runtime/identity.hpp"
+
 namespace mirevast::shell {
 
 inline constexpr std::string_view kMainWindow = "main";
@@ -17,6 +19,6 @@ inline constexpr std::string_view kAppScheme = "mirevast-app";
 inline constexpr std::string_view kAppOrigin = "mirevast-app://localhost";
 inline constexpr std::string_view kStartPage = "mirevast-app://localhost/index.html";
 
-inline constexpr std::string_view kDeepLinkScheme = "mirevast";
+using runtime::kDeepLinkScheme;
 
 }  // namespace mirevast::shell

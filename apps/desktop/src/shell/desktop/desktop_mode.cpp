@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/startup.hpp"
+#include "domains/shop_sign_in/auth_deep_link.hpp"
+#include "domains/shop_sign_in/pending_logins.hpp"
 #include "logging/logging.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/identity.hpp"
@@ -102,10 +104,12 @@ void DesktopShell::open_main_window(bool automation) {
   gtk_widget_show_all(GTK_WIDGET(main_.window));
 }
 
+// The links of a start or of a second start go to the sign-in's return handler; its events wait
+// in PageEvents until the page listens.
 void DesktopShell::announce_links(const std::vector<std::string>& args) {
-  auto links = deep_links_in(args);
+  const auto links = deep_links_in(args);
   if (!links.empty()) {
-    events_->emit(kDeepLinkEvent, Json(links));
+    shop_sign_in::forward_auth_deep_links(links, shop_sign_in::pending_logins(), *events_);
   }
 }
 

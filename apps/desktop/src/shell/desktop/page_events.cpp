@@ -1,5 +1,6 @@
 #include "shell/desktop/page_events.hpp"
 
+#include "domains/shop_sign_in/auth_deep_link.hpp"
 #include "shell/desktop/main_loop.hpp"
 
 namespace mirevast::shell {
@@ -20,7 +21,7 @@ void PageEvents::send_channel(const Json& id, const Json& message) {
 
 void PageEvents::page_listens(const std::string& name) {
   listened_.insert(name);
-  if (name != kDeepLinkEvent) {
+  if (name != shop_sign_in::kShopAuthEvent) {
     return;
   }
   while (!held_links_.empty()) {
@@ -34,7 +35,7 @@ void PageEvents::page_replaced() {
 }
 
 void PageEvents::deliver_event(const std::string& name, const Json& payload) {
-  if (name == kDeepLinkEvent && !listened_.contains(name)) {
+  if (name == shop_sign_in::kShopAuthEvent && !listened_.contains(name)) {
     held_links_.push_back(payload);
     return;
   }

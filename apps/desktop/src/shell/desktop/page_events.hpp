@@ -1,7 +1,8 @@
 #pragma once
 // Events and channel messages from the back end into the page of window "main", as
-// "mirevast-bridge" DOM events. Opened links are held back until the page listens for them,
-// so a link that started the program is not lost while the page loads.
+// "mirevast-bridge" DOM events. The events of sign-in return links are held back until the page
+// listens for them, so a link that started the program or came with a second start is not lost
+// while the page loads.
 
 #include <deque>
 #include <mutex>
@@ -15,8 +16,6 @@
 #include "runtime/events.hpp"
 
 namespace mirevast::shell {
-
-inline constexpr std::string_view kDeepLinkEvent = "deep-link://new-url";
 
 class PageEvents : public runtime::EventSink {
  public:

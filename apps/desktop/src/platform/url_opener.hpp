@@ -1,0 +1,18 @@
+#pragma once
+// Opening an address with the desktop's default program for it (a web address in the default
+// browser). The caller decides which addresses may go out; the opener only hands them on.
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace mirevast::platform {
+
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  // The error is the platform's own text, for the user after a German prefix.
+  virtual std::expected<void, std::string> open_url(std::string_view url) = 0;
+};
+
+}  // namespace mirevast::platform
