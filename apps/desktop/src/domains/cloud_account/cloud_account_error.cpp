@@ -36,6 +36,23 @@ std::string describe(const CloudAccountError& error) {
       return std::string(kRateLimited);
     case Kind::sign_up_refused:
       return error.detail;
+    case Kind::functions_not_configured:
+      return "Cloud-Verbindung ist nicht konfiguriert.";
+    case Kind::auth_provider_not_configured:
+      return "Shop-Anmeldung ist serverseitig nicht konfiguriert.";
+    case Kind::invalid_or_expired_ticket:
+      return "Anmeldeticket ist ungültig oder abgelaufen.";
+    case Kind::no_pending_login:
+      return "Diese Anmeldung wurde nicht in diesem Programm gestartet oder ist abgelaufen. "
+             "Bitte starte die Shop-Anmeldung erneut.";
+    case Kind::login_address_refused:
+      return "Die Anmeldeseite des Shops hat keine sichere https-Adresse und wurde nicht "
+             "geöffnet.";
+    case Kind::browser_not_opened:
+      return "Browser konnte nicht geöffnet werden: " + error.detail;
+    case Kind::no_random_source:
+      return "Die Shop-Anmeldung konnte nicht sicher gestartet werden: kein Zufallswert "
+             "verfügbar.";
   }
   return error.detail;
 }
@@ -43,6 +60,7 @@ std::string describe(const CloudAccountError& error) {
 std::optional<std::string> error_code(const CloudAccountError& error) {
   switch (error.kind) {
     case Kind::not_set_up:
+    case Kind::functions_not_configured:
       return "cloud_not_configured";
     case Kind::invalid_credentials:
       return "invalid_credentials";
@@ -60,9 +78,18 @@ std::optional<std::string> error_code(const CloudAccountError& error) {
       return "account_blocked";
     case Kind::email_rate_limited:
       return "email_rate_limited";
+    case Kind::auth_provider_not_configured:
+      return "auth_provider_not_configured";
+    case Kind::invalid_or_expired_ticket:
+    case Kind::no_pending_login:
+      return "invalid_or_expired_ticket";
     case Kind::unexpected_response:
     case Kind::sign_up_refused:
       return std::nullopt;  // the hosted side's own words, nothing to choose a screen by
+    case Kind::login_address_refused:
+    case Kind::browser_not_opened:
+    case Kind::no_random_source:
+      return std::nullopt;
   }
   return std::nullopt;
 }

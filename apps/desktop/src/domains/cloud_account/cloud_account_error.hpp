@@ -1,7 +1,8 @@
 #pragma once
-// The one error of the account commands: why a sign-in, a registration or a reset mail did not
-// go through. Each kind carries the German text the user reads and, where the front end must
-// pick a screen for it, a machine-readable code.
+// The one error of the account commands: why a sign-in (by e-mail, or as a shop customer by
+// password or in the browser), a registration or a reset mail did not go through. Each kind carries
+// the German text the user reads and, where the front end must pick a screen for it, a
+// machine-readable code.
 
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@ struct CloudAccountError {
     account_blocked,  // the service refuses a new account for this address
     email_rate_limited,
     sign_up_refused,  // detail: the service's message, shown as it is
+    // The shop-customer sign-in's own cases.
+    functions_not_configured,      // the functions address or the publishable key is blank
+    auth_provider_not_configured,  // the hosted side has no shop sign-in set up
+    invalid_or_expired_ticket,
+    no_pending_login,       // a return link or ticket that no browser sign-in of this run started
+    login_address_refused,  // the start answered a login page that is not https
+    browser_not_opened,     // detail: the opener's text
+    no_random_source,       // no state could be drawn for a browser sign-in
   };
   Kind kind;
   std::string detail;

@@ -25,11 +25,11 @@ const base::RecordForm<ShopifyAuthStatus>& auth_status_form() {
 
 }  // namespace
 
-std::expected<ShopifyAuthStatus, ShopSignInError> read_auth_status_answer(int status,
-                                                                          std::string_view body) {
+std::expected<ShopifyAuthStatus, cloud_account::CloudAccountError> read_auth_status_answer(
+    int status, std::string_view body) {
   if (status >= 400) {
-    return std::unexpected(
-        ShopSignInError{ShopSignInError::Kind::unexpected_response, std::string(body)});
+    return std::unexpected(cloud_account::CloudAccountError{
+        cloud_account::CloudAccountError::Kind::unexpected_response, std::string(body)});
   }
   auto parsed = base::parse_json(body);
   if (!parsed) {

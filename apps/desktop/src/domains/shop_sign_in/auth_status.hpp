@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/json.hpp"
-#include "domains/shop_sign_in/shop_sign_in_error.hpp"
+#include "domains/cloud_account/cloud_account_error.hpp"
 
 namespace mirevast::shop_sign_in {
 
@@ -20,8 +20,8 @@ struct ShopifyAuthStatus {
 };
 
 // Below 400 the body must be the record; from 400 on the body is the refusal, unread.
-std::expected<ShopifyAuthStatus, ShopSignInError> read_auth_status_answer(int status,
-                                                                          std::string_view body);
+std::expected<ShopifyAuthStatus, cloud_account::CloudAccountError> read_auth_status_answer(
+    int status, std::string_view body);
 
 // The members in the order above, "storeDomain" always written.
 Json auth_status_json(const ShopifyAuthStatus& status);

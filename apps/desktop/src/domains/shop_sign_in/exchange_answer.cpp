@@ -8,7 +8,7 @@ namespace mirevast::shop_sign_in {
 
 namespace {
 
-using Kind = ShopSignInError::Kind;
+using Kind = cloud_account::CloudAccountError::Kind;
 
 // The session members as they arrive; the tokens move into secrets at once.
 struct SessionMembers {
@@ -46,8 +46,8 @@ SessionExchangeResponse into_response(SessionMembers members) {
   return response;
 }
 
-std::expected<SessionExchangeResponse, ShopSignInError> read_session_answer(int status,
-                                                                            std::string_view body) {
+std::expected<SessionExchangeResponse, cloud_account::CloudAccountError> read_session_answer(
+    int status, std::string_view body) {
   auto object = base::parse_json(body);
   auto envelope = read_function_envelope(object);
   if (!envelope) {
@@ -58,29 +58,30 @@ std::expected<SessionExchangeResponse, ShopSignInError> read_session_answer(int 
   }
   auto members = base::parse_record_object(session_members_form(), *object);
   if (!members) {
-    return std::unexpected(
-        ShopSignInError{Kind::unexpected_response, "response missing session fields"});
+    return std::unexpected(cloud_account::CloudAccountError{Kind::unexpected_response,
+                                                            "response missing session fields"});
   }
   return into_response(std::move(*members));
 }
 
 }  // namespace
 
-std::expected<SessionExchangeResponse, ShopSignInError> read_password_login_answer(
+std::expected<SessionExchangeResponse, cloud_account::CloudAccountError> read_password_login_answer(
     int status, std::string_view body) {
   if (status == 401) {
-    return std::unexpected(ShopSignInError{Kind::invalid_credentials, {}});
+    return std::unexpected(cloud_account::CloudAccountError{Kind::invalid_credentials, {}});
   }
   if (status == 503) {
-    return std::unexpected(ShopSignInError{Kind::auth_provider_not_configured, {}});
+    return std::unexpected(
+        cloud_account::CloudAccountError{Kind::auth_provider_not_configured, {}});
   }
   return read_session_answer(status, body);
 }
 
-std::expected<SessionExchangeResponse, ShopSignInError> read_ticket_exchange_answer(
-    int status, std::string_view body) {
+std::expected<SessionExchangeResponse, cloud_account::CloudAccountError>
+read_ticket_exchange_answer(int status, std::string_view body) {
   if (status == 401) {
-    return std::unexpected(ShopSignInError{Kind::invalid_or_expired_ticket, {}});
+    return std::unexpected(cloud_account::CloudAccountError{Kind::invalid_or_expired_ticket, {}});
   }
   return read_session_answer(status, body);
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "domains/shop_sign_in/shop_sign_in_error.hpp"
+#include "domains/cloud_account/cloud_account_error.hpp"
 #include "platform/secret_text.hpp"
 
 namespace mirevast::shop_sign_in {
@@ -25,11 +25,11 @@ struct SessionExchangeResponse {
 };
 
 // 401 is `invalid_credentials`, 503 `auth_provider_not_configured`, before the body is read.
-std::expected<SessionExchangeResponse, ShopSignInError> read_password_login_answer(
+std::expected<SessionExchangeResponse, cloud_account::CloudAccountError> read_password_login_answer(
     int status, std::string_view body);
 
 // 401 is `invalid_or_expired_ticket`; a 503 goes by its body like any other status.
-std::expected<SessionExchangeResponse, ShopSignInError> read_ticket_exchange_answer(
-    int status, std::string_view body);
+std::expected<SessionExchangeResponse, cloud_account::CloudAccountError>
+read_ticket_exchange_answer(int status, std::string_view body);
 
 }  // namespace mirevast::shop_sign_in

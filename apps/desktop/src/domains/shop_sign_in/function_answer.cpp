@@ -18,12 +18,12 @@ const base::RecordForm<FunctionEnvelope>& envelope_form() {
 
 }  // namespace
 
-ShopSignInError malformed_response(std::string_view complaint) {
-  return {ShopSignInError::Kind::unexpected_response,
+cloud_account::CloudAccountError malformed_response(std::string_view complaint) {
+  return {cloud_account::CloudAccountError::Kind::unexpected_response,
           "malformed response: " + std::string(complaint)};
 }
 
-std::expected<FunctionEnvelope, ShopSignInError> read_function_envelope(
+std::expected<FunctionEnvelope, cloud_account::CloudAccountError> read_function_envelope(
     const std::expected<Json, base::JsonParseError>& parsed) {
   if (!parsed) {
     return std::unexpected(malformed_response(base::describe(parsed.error())));
@@ -35,8 +35,10 @@ std::expected<FunctionEnvelope, ShopSignInError> read_function_envelope(
   return std::move(*envelope);
 }
 
-ShopSignInError refusal_of(const FunctionEnvelope& envelope, std::string_view body) {
-  return {ShopSignInError::Kind::unexpected_response, envelope.reason.value_or(std::string(body))};
+cloud_account::CloudAccountError refusal_of(const FunctionEnvelope& envelope,
+                                            std::string_view body) {
+  return {cloud_account::CloudAccountError::Kind::unexpected_response,
+          envelope.reason.value_or(std::string(body))};
 }
 
 }  // namespace mirevast::shop_sign_in

@@ -10,7 +10,7 @@
 
 #include "base/json.hpp"
 #include "base/json_parse.hpp"
-#include "domains/shop_sign_in/shop_sign_in_error.hpp"
+#include "domains/cloud_account/cloud_account_error.hpp"
 
 namespace mirevast::shop_sign_in {
 
@@ -20,13 +20,14 @@ struct FunctionEnvelope {
 };
 
 // "malformed response: …" with the reader's complaint.
-ShopSignInError malformed_response(std::string_view complaint);
+cloud_account::CloudAccountError malformed_response(std::string_view complaint);
 
 // The envelope of a parsed body; a parse failure or a wrong envelope is malformed.
-std::expected<FunctionEnvelope, ShopSignInError> read_function_envelope(
+std::expected<FunctionEnvelope, cloud_account::CloudAccountError> read_function_envelope(
     const std::expected<Json, base::JsonParseError>& parsed);
 
 // Status 400 or above, or "ok" false: the reason, else the body text.
-ShopSignInError refusal_of(const FunctionEnvelope& envelope, std::string_view body);
+cloud_account::CloudAccountError refusal_of(const FunctionEnvelope& envelope,
+                                            std::string_view body);
 
 }  // namespace mirevast::shop_sign_in

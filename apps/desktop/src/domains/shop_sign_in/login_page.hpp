@@ -6,10 +6,10 @@
 #include <expected>
 #include <string_view>
 
-#include "domains/shop_sign_in/shop_sign_in_error.hpp"
+#include "domains/cloud_account/cloud_account_error.hpp"
 
 namespace mirevast::shop_sign_in {
 
-std::expected<void, ShopSignInError> checked_login_page(std::string_view url);
+std::expected<void, cloud_account::CloudAccountError> checked_login_page(std::string_view url);
 
 }  // namespace mirevast::shop_sign_in

@@ -12,7 +12,7 @@ ShopAnswer send_to_functions(const cloud::CloudSettings& settings,
   auto answer =
       cloud::send_hosted_to(settings.functions_base_url, settings.supabase_anon_key, request);
   if (!answer) {
-    return std::unexpected(request_failure(answer.error()));
+    return std::unexpected(cloud_account::request_failure(answer.error()));
   }
   return std::move(*answer);
 }

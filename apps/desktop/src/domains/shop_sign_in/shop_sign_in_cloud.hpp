@@ -9,11 +9,11 @@
 
 #include "cloud/hosted_request.hpp"
 #include "cloud/hosted_settings.hpp"
-#include "domains/shop_sign_in/shop_sign_in_error.hpp"
+#include "domains/cloud_account/cloud_account_error.hpp"
 
 namespace mirevast::shop_sign_in {
 
-using ShopAnswer = std::expected<cloud::HostedAnswer, ShopSignInError>;
+using ShopAnswer = std::expected<cloud::HostedAnswer, cloud_account::CloudAccountError>;
 
 // POST "/shopify-customer-auth-start" with {"state"}: the function carries the state into the
 // return link of the transaction it opens.

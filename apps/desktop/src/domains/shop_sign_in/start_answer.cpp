@@ -9,7 +9,7 @@ namespace mirevast::shop_sign_in {
 
 namespace {
 
-using Kind = ShopSignInError::Kind;
+using Kind = cloud_account::CloudAccountError::Kind;
 
 struct StartMembers {
   std::optional<std::string> login_url;
@@ -29,10 +29,11 @@ const base::RecordForm<StartMembers>& start_members_form() {
 
 }  // namespace
 
-std::expected<LoginStart, ShopSignInError> read_auth_start_answer(int status,
-                                                                  std::string_view body) {
+std::expected<LoginStart, cloud_account::CloudAccountError> read_auth_start_answer(
+    int status, std::string_view body) {
   if (status == 503) {
-    return std::unexpected(ShopSignInError{Kind::auth_provider_not_configured, {}});
+    return std::unexpected(
+        cloud_account::CloudAccountError{Kind::auth_provider_not_configured, {}});
   }
   const auto parsed = base::parse_json(body, {.refuse_duplicate_members = true});
   auto envelope = read_function_envelope(parsed);
@@ -47,8 +48,8 @@ std::expected<LoginStart, ShopSignInError> read_auth_start_answer(int status,
     return std::unexpected(refusal_of(*envelope, body));
   }
   if (!members->login_url || !members->transaction_id) {
-    return std::unexpected(
-        ShopSignInError{Kind::unexpected_response, "response missing loginUrl/transactionId"});
+    return std::unexpected(cloud_account::CloudAccountError{
+        Kind::unexpected_response, "response missing loginUrl/transactionId"});
   }
   return LoginStart{std::move(*members->login_url), std::move(*members->transaction_id)};
 }

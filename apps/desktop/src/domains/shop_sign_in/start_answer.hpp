@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "domains/shop_sign_in/shop_sign_in_error.hpp"
+#include "domains/cloud_account/cloud_account_error.hpp"
 
 namespace mirevast::shop_sign_in {
 
@@ -17,7 +17,7 @@ struct LoginStart {
 };
 
 // 503 is `auth_provider_not_configured` whatever the body says.
-std::expected<LoginStart, ShopSignInError> read_auth_start_answer(int status,
-                                                                  std::string_view body);
+std::expected<LoginStart, cloud_account::CloudAccountError> read_auth_start_answer(
+    int status, std::string_view body);
 
 }  // namespace mirevast::shop_sign_in

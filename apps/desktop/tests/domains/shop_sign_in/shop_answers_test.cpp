@@ -13,7 +13,7 @@ namespace {
 
 // The user's text of a failed read, "ok" for a success.
 template <typename T>
-std::string outcome_text(const std::expected<T, ShopSignInError>& read) {
+std::string outcome_text(const std::expected<T, cloud_account::CloudAccountError>& read) {
   return read ? std::string("ok") : describe(read.error());
 }
 
