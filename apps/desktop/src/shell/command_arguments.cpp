@@ -5,9 +5,14 @@
 namespace mirevast::shell {
 
 std::expected<Json, std::string> read_command_arguments(std::string_view text) {
-  auto args = base::parse_json(text);
+  // A member given twice would otherwise silently take its last value, so what a caller sees
+  // in its own text may not be what the command gets.
+  auto args = base::parse_json(text, {.refuse_duplicate_members = true});
   if (!args && args.error().kind == base::JsonParseError::Kind::too_deep) {
     return std::unexpected(too_deep_text());
+  }
+  if (!args && args.error().kind == base::JsonParseError::Kind::duplicate_member) {
+    return std::unexpected(base::describe(args.error()));
   }
   if (!args || !args->is_object()) {
     return std::unexpected("Die Argumente müssen ein JSON-Objekt sein.");
