@@ -16,6 +16,9 @@ LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& ad
   add_routes(*server_);
   // stop() waits for idle keep-alive connections to time out; keep that wait short.
   server_->set_keep_alive_timeout(1);
+  // An answer goes out as two writes, head and body; with Nagle's algorithm the body waits for
+  // the client's delayed acknowledgement of the head, 40 ms on a kept-alive connection.
+  server_->set_tcp_nodelay(true);
   const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
                               : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) {
