@@ -1,7 +1,7 @@
 #pragma once
 // The cloud client against the loopback hosted backend and the real keyring, on the signed-out
 // program's fixture (Alice of organisation org-a, Bob of none), with the backend's settings at
-// hand and fresh sessions that are not stored.
+// hand.
 
 #include "cloud/auth_client.hpp"
 #include "domains/cloud_account/signed_out_fixture.hpp"
@@ -17,13 +17,6 @@ class HostedClientTest : public cloud_account::SignedOutTest {
  protected:
   CloudSettings settings() const {
     return {true, backend.url(), backend.publishable_key(), backend.functions_url()};
-  }
-
-  // A fresh session of the user as the password sign-in answers it.
-  CloudSession session_of(const std::string& email) {
-    auto session = parse_token_response(200, backend.session_for(email).dump(), unix_now());
-    EXPECT_TRUE(session);
-    return session ? std::move(*session) : CloudSession{};
   }
 };
 

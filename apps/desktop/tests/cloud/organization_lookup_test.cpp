@@ -18,7 +18,7 @@ constexpr std::string_view kMembersPath = "/rest/v1/organization_members";
 class OrganizationLookup : public HostedClientTest {
  protected:
   std::expected<std::string, CloudError> resolve(const std::string& email) {
-    const CloudSession session = session_of(email);
+    const CloudSession session = store_session_of(email);
     return resolve_cloud_organization(session.access_token.view(), settings(), cache);
   }
 
@@ -27,7 +27,7 @@ class OrganizationLookup : public HostedClientTest {
 };
 
 TEST_F(OrganizationLookup, OneMembershipNamesTheOrganisation) {
-  const CloudSession alice = session_of(kAlice);
+  const CloudSession alice = store_session_of(kAlice);
   EXPECT_EQ(resolve_cloud_organization(alice.access_token.view(), settings(), cache), "org-a");
   const auto sent = requests_to(kMembersPath);
   ASSERT_EQ(sent.size(), 1u);
@@ -50,14 +50,14 @@ TEST_F(OrganizationLookup, NoneOrTwoMembershipsAreNoUniqueOrganisation) {
 }
 
 TEST_F(OrganizationLookup, ARepeatWithinTwoMinutesSendsNothing) {
-  const CloudSession alice = session_of(kAlice);
+  const CloudSession alice = store_session_of(kAlice);
   const auto token = alice.access_token.view();
   ASSERT_EQ(resolve_cloud_organization(token, settings(), cache), "org-a");
   now += 119s;
   EXPECT_EQ(resolve_cloud_organization(token, settings(), cache), "org-a");
   EXPECT_EQ(requests_to(kMembersPath).size(), 1u);
 
-  const CloudSession other = session_of(kAlice);
+  const CloudSession other = store_session_of(kAlice);
   EXPECT_EQ(resolve_cloud_organization(other.access_token.view(), settings(), cache), "org-a");
   EXPECT_EQ(requests_to(kMembersPath).size(), 2u) << "another token asks afresh";
 

@@ -44,7 +44,7 @@ class HostedPagedRead : public HostedClientTest {
                     {"Lead " + std::to_string(i)});
     }
     backend.query("INSERT INTO leads (organization_id, name) VALUES ('org-a', ?)", {"a&b c"});
-    token = std::string(session_of(kAlice).access_token.view());
+    token = std::string(store_session_of(kAlice).access_token.view());
   }
 
   std::expected<PostgrestPage, std::string> page(std::string_view path, std::uint64_t from,

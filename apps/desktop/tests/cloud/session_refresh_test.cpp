@@ -22,7 +22,7 @@ class SessionRefresh : public HostedClientTest {
  protected:
   // Alice's session stored with an expiry `ahead` seconds from now; answers the stored one.
   CloudSession store_expiring_in(std::int64_t ahead) {
-    CloudSession session = session_of(kAlice);
+    CloudSession session = store_session_of(kAlice);
     session.expires_at = unix_now() + ahead;
     EXPECT_TRUE(save_cloud_session(*keyring, session));
     return session;
@@ -136,8 +136,7 @@ TEST_F(SessionRefresh, ARefusalKeepsASessionStoredWhileTheRefreshWasUnderWay) {
     std::this_thread::sleep_for(10ms);
   }
   ASSERT_EQ(refreshes(), 1u);
-  const CloudSession bobs = session_of(kBob);
-  ASSERT_TRUE(save_cloud_session(*keyring, bobs));
+  const CloudSession bobs = store_session_of(kBob);
   caller.join();
 
   ASSERT_TRUE(current) << describe(current.error());
