@@ -1,6 +1,7 @@
 // Serve mode under hostile callers: its resident memory before, at the peak of and after 1,000
 // hostile requests, and the latency of an authenticated command while 100 slow callers hold
-// connections open, beside the same command with nobody else connected.
+// connections open (for longer than a head may take, so they are closed and come again),
+// beside the same command with nobody else connected.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -53,7 +54,7 @@ class HostileRequests {
 
  private:
   void chunked_without_token() {
-    httplib::Client client("127.0.0.1", served_.port());
+    httplib::Client client = mirevast::testing::loopback_client(served_.port());
     auto piece = std::make_shared<const std::string>(1024 * 1024, 'x');
     client.Post(
         "/ipc/get_runtime_mode", {},
@@ -67,7 +68,7 @@ class HostileRequests {
         "application/json");
   }
   void deep_with_token() {
-    httplib::Client client("127.0.0.1", served_.port());
+    httplib::Client client = mirevast::testing::loopback_client(served_.port());
     std::string body = R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
     client.Post("/ipc/get_runtime_mode", {{"Authorization", "Bearer " + served_.token()}}, body,
                 "application/json");
@@ -134,12 +135,17 @@ void BM_ResidentMemoryUnderHostileRequests(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentMemoryUnderHostileRequests)->Iterations(1)->Unit(benchmark::kSecond);
 
+// Past the time a head may take, so that the server closes every slow caller at least once
+// while commands are timed, and they connect anew.
+constexpr auto kTimedSpan = 5s;
+
 mirevast::testing::CallLatencies time_commands(const ServeProcess& served) {
-  httplib::Client client("127.0.0.1", served.port());
+  httplib::Client client = mirevast::testing::loopback_client(served.port());
   client.set_keep_alive(true);
   client.set_tcp_nodelay(true);
   return mirevast::testing::time_posts(client, "/ipc/get_runtime_mode",
-                                       {{"Authorization", "Bearer " + served.token()}}, kCalls);
+                                       {{"Authorization", "Bearer " + served.token()}}, kCalls,
+                                       kTimedSpan);
 }
 
 void BM_CommandLatencyWhileSlowCallersHoldConnections(benchmark::State& state) {

@@ -12,7 +12,7 @@ namespace {
 class ServeFrontEndTest : public ::testing::Test {
  protected:
   httplib::Result get(const std::string& path, httplib::Headers headers = {}) {
-    httplib::Client client("127.0.0.1", server.port());
+    httplib::Client client = loopback_client(server.port());
     return client.Get(path.c_str(), headers);
   }
 

@@ -41,12 +41,12 @@ class ServeModeTest : public ::testing::Test {
  protected:
   httplib::Result post(const std::string& path, httplib::Headers headers,
                        const std::string& body = "{}") {
-    httplib::Client client("127.0.0.1", server.port());
+    httplib::Client client = loopback_client(server.port());
     return client.Post(path.c_str(), headers, body, "application/json");
   }
   httplib::Headers bearer() const { return {{"Authorization", "Bearer " + server.token()}}; }
   httplib::Result post_chunked(httplib::Headers headers, std::size_t mib) {
-    httplib::Client client("127.0.0.1", server.port());
+    httplib::Client client = loopback_client(server.port());
     return client.Post("/ipc/get_runtime_mode", headers, chunked_mib(mib), "application/json");
   }
   // A command's answer, and how long it took.

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,18 +15,68 @@
 #include <cstdlib>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 namespace mirevast::testing {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Start-up opens the keyring and the encrypted database: seconds on a loaded machine.
+constexpr auto kAddressWait = std::chrono::seconds(60);
+constexpr auto kExitWait = std::chrono::seconds(10);
+constexpr auto kClientStep = std::chrono::seconds(10);
+constexpr timeval kSocketStep{.tv_sec = 5, .tv_usec = 0};
+
+// The child's first line, or what came of it when the child ended or the wait ran out.
+std::string first_line(int fd, Clock::time_point deadline) {
+  std::string line;
+  for (char c = 0; c != '\n';) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd entry{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0 ||
+        ::read(fd, &c, 1) != 1) {
+      break;
+    }
+    if (c != '\n') {
+      line += c;
+    }
+  }
+  return line;
+}
+
+// Whether the child ended (and was reaped) before the deadline.
+bool reaped_by(int pid, Clock::time_point deadline) {
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+void end_child(const SpawnedProgram& child) {
+  ::kill(child.pid, SIGTERM);
+  if (!reaped_by(child.pid, Clock::now() + kExitWait)) {
+    ::kill(child.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+  }
+  ::close(child.stdout_fd);
+}
+
+}  // namespace
+
 ServeProcess::ServeProcess(const TempProfile& profile)
     : child_(spawn_program(profile, {"--serve", "--port", "0"})) {
-  char c = 0;
-  while (read(child_.stdout_fd, &c, 1) == 1 && c != '\n') {
-    address_ += c;
-  }
+  address_ = first_line(child_.stdout_fd, Clock::now() + kAddressWait);
   std::smatch m;
   static const std::regex kAddress(R"(^http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]{64})$)");
   if (!std::regex_match(address_, m, kAddress)) {
+    end_child(child_);
     throw std::runtime_error("serve mode printed no address: " + address_);
   }
   port_ = static_cast<std::uint16_t>(std::stoi(m[1]));
@@ -33,17 +84,24 @@ ServeProcess::ServeProcess(const TempProfile& profile)
 }
 
 ServeProcess::~ServeProcess() {
-  kill(child_.pid, SIGTERM);
-  int status = 0;
-  waitpid(child_.pid, &status, 0);
-  close(child_.stdout_fd);
+  end_child(child_);
+}
+
+httplib::Client loopback_client(std::uint16_t port) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(kClientStep);
+  client.set_read_timeout(kClientStep);
+  client.set_write_timeout(kClientStep);
+  return client;
 }
 
 CallLatencies time_posts(httplib::Client& client, const std::string& path,
-                         const httplib::Headers& headers, int calls) {
+                         const httplib::Headers& headers, int calls,
+                         std::chrono::milliseconds span) {
   std::vector<double> us;
   us.reserve(static_cast<std::size_t>(calls));
-  for (int i = 0; i < calls; ++i) {
+  const auto until = Clock::now() + span;
+  while (us.size() < static_cast<std::size_t>(calls) || Clock::now() < until) {
     auto start = std::chrono::steady_clock::now();
     auto res = client.Post(path.c_str(), headers, "{}", "application/json");
     auto end = std::chrono::steady_clock::now();
@@ -57,6 +115,9 @@ CallLatencies time_posts(httplib::Client& client, const std::string& path,
 }
 
 RawConnection::RawConnection(std::uint16_t port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  // On Linux the send time-out bounds connect() too.
+  ::setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &kSocketStep, sizeof kSocketStep);
+  ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &kSocketStep, sizeof kSocketStep);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);

@@ -18,8 +18,9 @@ namespace mirevast::testing {
 
 class ServeProcess {
  public:
+  // Throws std::runtime_error when no address is printed within a minute (the child is killed).
   explicit ServeProcess(const TempProfile& profile);
-  ~ServeProcess();  // SIGTERM, then reap
+  ~ServeProcess();  // SIGTERM, SIGKILL when it has not ended within seconds; then reaped
   ServeProcess(const ServeProcess&) = delete;
   ServeProcess& operator=(const ServeProcess&) = delete;
 
@@ -35,18 +36,24 @@ class ServeProcess {
   std::string token_;
 };
 
+// A client of serve mode whose every step (connecting, each read, each write) gives up within
+// seconds, so a server that stops answering fails the caller instead of holding it.
+httplib::Client loopback_client(std::uint16_t port);
+
 struct CallLatencies {
   double median_us;
   double p99_us;
 };
 
-// `calls` POSTs of "{}" to the path, one after another on the client; aborts on an answer other
-// than 200, which would make the figures meaningless.
+// POSTs of "{}" to the path, one after another on the client, until `calls` are answered and
+// `span` has passed; aborts on an answer other than 200, which would make the figures
+// meaningless.
 CallLatencies time_posts(httplib::Client& client, const std::string& path,
-                         const httplib::Headers& headers, int calls);
+                         const httplib::Headers& headers, int calls,
+                         std::chrono::milliseconds span = {});
 
 // A plain TCP connection to 127.0.0.1, for what httplib's client will not send: a head that
-// never ends, a stream that nobody reads.
+// never ends, a stream that nobody reads. Connecting and each send give up within seconds.
 class RawConnection {
  public:
   explicit RawConnection(std::uint16_t port);  // throws std::runtime_error when refused
