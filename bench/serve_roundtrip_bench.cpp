@@ -25,7 +25,7 @@ void BM_ServeRoundTripVersusEcho(benchmark::State& state) {
   int echo_port = echo.bind_to_any_port("127.0.0.1");
   std::thread echo_thread([&] { echo.listen_after_bind(); });
 
-  httplib::Client mirevast_client("127.0.0.1", served.port());
+  httplib::Client mirevast_client = mirevast::testing::loopback_client(served.port());
   httplib::Client echo_client("127.0.0.1", echo_port);
   mirevast_client.set_keep_alive(true);
   echo_client.set_keep_alive(true);
