@@ -1,7 +1,8 @@
 #include "support/child_process.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +24,26 @@ std::vector<char*> c_strings(std::vector<std::string>& texts) {
   return out;
 }
 
+// Between fork and exec only async-signal-safe calls: the parent may have other threads.
+[[noreturn]] void become_child(char* const* args, char* const* envp, const int pipe_fds[2],
+                               ChildStreams streams, pid_t parent) {
+  if (streams.end_with_parent &&
+      (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) {
+    ::_exit(127);
+  }
+  if (streams.capture_stdout) {
+    ::dup2(pipe_fds[1], STDOUT_FILENO);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+  }
+  if (streams.quiet_stderr) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDERR_FILENO);
+  }
+  ::execvpe(args[0], args, envp);
+  ::_exit(127);
+}
+
 }  // namespace
 
 std::vector<std::string> current_environment() {
@@ -40,27 +61,20 @@ SpawnedProgram spawn_child(const std::vector<std::string>& argv,
   auto args = c_strings(argv_texts);
   auto envp = c_strings(env_texts);
   int pipe_fds[2] = {-1, -1};
-  if (streams.capture_stdout && pipe(pipe_fds) != 0) {
+  if (streams.capture_stdout && ::pipe2(pipe_fds, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    become_child(args.data(), envp.data(), pipe_fds, streams, parent);
+  }
   if (streams.capture_stdout) {
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    ::close(pipe_fds[1]);
   }
-  if (streams.quiet_stderr) {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (streams.capture_stdout) {
-    close(pipe_fds[1]);
-  }
-  if (rc != 0) {
+  if (pid < 0) {
     if (streams.capture_stdout) {
-      close(pipe_fds[0]);
+      ::close(pipe_fds[0]);
     }
     throw std::runtime_error("cannot start " + argv[0]);
   }

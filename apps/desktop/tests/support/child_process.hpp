@@ -12,6 +12,9 @@ namespace mirevast::testing {
 struct ChildStreams {
   bool capture_stdout = false;  // a pipe to read the child's standard output from
   bool quiet_stderr = false;    // standard error goes to /dev/null
+  // Killed when the starting thread ends, however it ends: a test that dies leaves no program
+  // behind, which would hold the test's output open and keep ctest waiting for it.
+  bool end_with_parent = false;
 };
 
 struct SpawnedProgram {

@@ -65,7 +65,8 @@ std::string TempProfile::credential_scope_suffix() const {
 SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::string>& args) {
   std::vector<std::string> argv{MIREVAST_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  return spawn_child(argv, profile.environment(), {.capture_stdout = true});
+  return spawn_child(argv, profile.environment(),
+                     {.capture_stdout = true, .end_with_parent = true});
 }
 
 std::string shell_output(const std::string& command) {
