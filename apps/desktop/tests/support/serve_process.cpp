@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <regex>
 #include <stdexcept>
@@ -88,6 +89,10 @@ ServeProcess::~ServeProcess() {
 }
 
 httplib::Client loopback_client(std::uint16_t port) {
+  // httplib's client writes a request body without MSG_NOSIGNAL: the reset that ends a refused
+  // upload would otherwise kill the test process silently on its next write.
+  static const bool pipe_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)pipe_ignored;
   httplib::Client client("127.0.0.1", port);
   client.set_connection_timeout(kClientStep);
   client.set_read_timeout(kClientStep);
