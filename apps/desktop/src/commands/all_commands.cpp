@@ -14,6 +14,7 @@
 #include "domains/shop_sign_in/shop_sign_in_commands.hpp"
 #include "domains/trading/trading_commands.hpp"
 #include "domains/voice/voice_commands.hpp"
+#include "domains/write_intents/write_intent_commands.hpp"
 
 namespace mirevast::commands {
 
@@ -30,6 +31,7 @@ void register_all_commands(CommandRegistry& registry) {
   calendar::register_calendar_commands(registry);
   cloud_account::register_cloud_account_commands(registry);
   shop_sign_in::register_shop_sign_in_commands(registry);
+  write_intents::register_write_intent_commands(registry);
 }
 
 }  // namespace mirevast::commands

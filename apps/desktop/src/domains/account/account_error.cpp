@@ -27,6 +27,8 @@ constexpr std::string_view kCloudRequired =
     "CLOUD_REQUIRED: Diese Version von Mirevast verlangt eine aktive Cloud-Verbindung für "
     "Geschäftsdaten. Lokale Daten sind hier nur ein Lesecache — bitte melde dich an, um zu "
     "schreiben.";
+constexpr std::string_view kNotSignedIn =
+    "Nicht angemeldet. Vorgänge können ohne Konto nicht eindeutig zugeordnet werden.";
 
 std::string_view kind_name(AccountError::Kind kind) {
   switch (kind) {
@@ -42,6 +44,8 @@ std::string_view kind_name(AccountError::Kind kind) {
       return "organisation lookup";
     case AccountError::Kind::cloud_required:
       return "cloud required";
+    case AccountError::Kind::not_signed_in:
+      return "not signed in";
     case AccountError::Kind::database:
       return "database";
     case AccountError::Kind::credential_store:
@@ -100,6 +104,8 @@ commands::CommandError to_failure(const AccountError& error) {
       return commands::command_error(fmt::format(kAccountUnclearForWrite, cause_text(error)));
     case AccountError::Kind::cloud_required:
       return commands::command_error(std::string(kCloudRequired));
+    case AccountError::Kind::not_signed_in:
+      return commands::command_error(std::string(kNotSignedIn));
     case AccountError::Kind::database:
       return commands::database_failure(error.detail);
     case AccountError::Kind::credential_store:

@@ -109,4 +109,29 @@ std::expected<std::string, AccountError> current_write_scope(runtime::AppState& 
   return scope_for(organization);
 }
 
+std::expected<std::string, AccountError> require_write_scope(runtime::AppState& state) {
+  MIREVAST_TRY(const std::string scope, current_write_scope(state));
+  return check_owned_scope(scope);
+}
+
+std::expected<IntentAccount, AccountError> intent_account(runtime::AppState& state) {
+  MIREVAST_TRY(cloud::CloudSettings settings, cloud_settings(state));
+  if (!settings.enabled) {
+    return IntentAccount{std::move(settings), scope_for(std::nullopt), std::nullopt};
+  }
+  MIREVAST_TRY(auto session, current_session(state, settings, AccountError::Kind::session_failed));
+  if (!session) {
+    return std::unexpected(AccountError{AccountError::Kind::not_signed_in, ""});
+  }
+  MIREVAST_TRY(const std::string organization,
+               organization_of(*session, settings, AccountError::Kind::account_unclear_for_write));
+  std::string scope = scope_for(organization);
+  return IntentAccount{std::move(settings), std::move(scope), std::move(session)};
+}
+
+std::expected<std::string, AccountError> write_intent_scope(runtime::AppState& state) {
+  MIREVAST_TRY(IntentAccount account, intent_account(state));
+  return std::move(account.scope);
+}
+
 }  // namespace mirevast::account

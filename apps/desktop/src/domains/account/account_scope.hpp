@@ -50,4 +50,21 @@ std::expected<std::string, AccountError> session_account_scope(runtime::AppState
 // try again later.
 std::expected<std::string, AccountError> current_write_scope(runtime::AppState& state);
 
+// current_write_scope that also passed check_owned_scope: for writes to records that carry
+// their owner (money records among them).
+std::expected<std::string, AccountError> require_write_scope(runtime::AppState& state);
+
+// The settings and the resolved scope of a request that must be filed under one account: with
+// the cloud switched on, nobody signed in is refused instead of read as local, so an attempt
+// is never filed under the wrong owner. The session is kept for the cloud calls that follow.
+struct IntentAccount {
+  cloud::CloudSettings settings;
+  std::string scope;
+  std::optional<cloud::CloudSession> session;
+};
+std::expected<IntentAccount, AccountError> intent_account(runtime::AppState& state);
+
+// The scope of intent_account: what the write-intent commands act in.
+std::expected<std::string, AccountError> write_intent_scope(runtime::AppState& state);
+
 }  // namespace mirevast::account

@@ -1,0 +1,195 @@
+#include "domains/write_intents/write_intent_commands.hpp"
+
+#include "base/try.hpp"
+#include "base/unicode_space.hpp"
+#include "commands/args.hpp"
+#include "commands/with_connection.hpp"
+#include "domains/account/account_scope.hpp"
+#include "domains/write_intents/canonical_arguments.hpp"
+#include "domains/write_intents/closed_intent.hpp"
+#include "domains/write_intents/reconcile.hpp"
+#include "domains/write_intents/write_intent_store.hpp"
+#include "domains/write_intents/write_kind.hpp"
+
+namespace mirevast::write_intents {
+
+namespace {
+
+constexpr auto kOwner = commands::Subsystem::write_intents;
+
+using commands::Arg;
+
+template <typename T>
+using Result = std::expected<T, WriteIntentError>;
+
+template <typename T>
+Result<T> stored(std::expected<T, db::DbError> result) {
+  if (!result) {
+    return std::unexpected(write_intent_error(result.error()));
+  }
+  return std::move(*result);
+}
+
+Arg<std::string> current_intent_scope(const commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(std::string scope, account::write_intent_scope(*state));
+  return scope;
+}
+
+// The scope the caller kept from the open, which must be the account in use.
+Arg<std::string> caller_scope(const commands::Call& call) {
+  MIREVAST_TRY(const std::string given, commands::required_text(call, "scope"));
+  MIREVAST_TRY(const std::string current, current_intent_scope(call));
+  if (given != current) {
+    return std::unexpected(WriteIntentError{WriteIntentError::Kind::other_account, given});
+  }
+  return current;
+}
+
+std::string_view outcome_name(OpenResult result) {
+  switch (result) {
+    case OpenResult::started:
+      return "started";
+    case OpenResult::resumed:
+      return "resumed";
+    case OpenResult::blocked:
+      return "blocked";
+  }
+  return "blocked";
+}
+
+Json open_intent_json(const OpenOutcome& outcome, const std::string& scope) {
+  Json out = Json::object();
+  out["outcome"] = outcome_name(outcome.result);
+  out["scope"] = scope;
+  out["id"] = outcome.result == OpenResult::blocked ? Json(nullptr) : Json(outcome.intent.id);
+  out["outstanding"] =
+      outcome.result == OpenResult::started ? Json(nullptr) : write_intent_json(outcome.intent);
+  return out;
+}
+
+commands::Outcome open_write_intent_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
+  MIREVAST_TRY(const std::string kind, commands::required_text(call, "kind"));
+  MIREVAST_TRY(const std::string target, commands::required_text(call, "target"));
+  if (!call.args.contains("arguments")) {
+    return commands::refusal(commands::missing_key_refusal(call.name, "arguments"));
+  }
+  MIREVAST_TRY(check_write_kind(kind));
+  // An empty id would become a record's key that every later attempt resumes on.
+  if (base::trim_white_space(id).empty()) {
+    return std::unexpected(WriteIntentError{WriteIntentError::Kind::blank_id, ""});
+  }
+  MIREVAST_TRY(const std::string scope, current_intent_scope(call));
+  const std::string arguments = canonical_arguments(call.args["arguments"]);
+  MIREVAST_TRY(const OpenOutcome outcome, commands::with_connection(call, [&](sqlite3* db) {
+                 return stored(open_write_intent(db, scope, id, kind, target, arguments));
+               }));
+  return open_intent_json(outcome, scope);
+}
+
+commands::Outcome unresolved_write_intent_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string kind, commands::required_text(call, "kind"));
+  MIREVAST_TRY(const std::string target, commands::required_text(call, "target"));
+  MIREVAST_TRY(check_write_kind(kind));
+  MIREVAST_TRY(const std::string scope, current_intent_scope(call));
+  MIREVAST_TRY(const auto intents, commands::with_connection(call, [&](sqlite3* db) {
+                 return stored(unresolved_for_record(db, scope, kind, target));
+               }));
+  Json out = Json::array();
+  for (const WriteIntent& intent : intents) {
+    out.push_back(write_intent_json(intent));
+  }
+  return out;
+}
+
+// A write that lands on this device is settled only with the row the store holds for it, so
+// that a pending attempt cannot be closed on a record it never wrote.
+Result<void> check_local_result(sqlite3* db, std::string_view scope, std::string_view id,
+                                std::string_view result_id) {
+  if (scope != account::kLocalScope) {
+    return {};
+  }
+  MIREVAST_TRY(const auto intent, stored(get_write_intent_in_scope(db, scope, id)));
+  if (!intent || intent->status != "pending") {
+    return {};  // the settle explains it, or answers a repeat of the same result
+  }
+  MIREVAST_TRY(const auto found, find_local_write(db, intent->kind, intent->id, scope));
+  if (found != result_id) {
+    return std::unexpected(
+        WriteIntentError{WriteIntentError::Kind::result_not_found, std::string(result_id)});
+  }
+  return {};
+}
+
+Result<void> settle(sqlite3* db, std::string_view scope, std::string_view id,
+                    std::string_view result_id) {
+  MIREVAST_TRY(check_local_result(db, scope, id, result_id));
+  MIREVAST_TRY(const SettleOutcome outcome,
+               stored(settle_write_intent_row(db, scope, id, result_id)));
+  if (outcome == SettleOutcome::not_settled) {
+    return std::unexpected(closed_intent_error(db, scope, id));
+  }
+  return {};
+}
+
+// A refusal or supersession that changed no row is explained from the stored intent.
+Result<void> changed_or_explained(sqlite3* db, std::string_view scope, std::string_view id,
+                                  std::expected<bool, db::DbError> changed) {
+  MIREVAST_TRY(const bool did, stored(std::move(changed)));
+  if (!did) {
+    return std::unexpected(closed_intent_error(db, scope, id));
+  }
+  return {};
+}
+
+commands::Outcome settle_write_intent_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
+  MIREVAST_TRY(const std::string result_id, commands::required_text(call, "resultId"));
+  MIREVAST_TRY(const std::string scope, caller_scope(call));
+  MIREVAST_TRY(commands::with_connection(
+      call, [&](sqlite3* db) { return settle(db, scope, id, result_id); }));
+  return Json(nullptr);
+}
+
+commands::Outcome refuse_write_intent_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
+  MIREVAST_TRY(const std::string scope, caller_scope(call));
+  MIREVAST_TRY(commands::with_connection(call, [&](sqlite3* db) {
+    return changed_or_explained(db, scope, id, refuse_write_intent_row(db, scope, id));
+  }));
+  return Json(nullptr);
+}
+
+commands::Outcome supersede_write_intent_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
+  MIREVAST_TRY(const std::string scope, caller_scope(call));
+  MIREVAST_TRY(commands::with_connection(call, [&](sqlite3* db) {
+    return changed_or_explained(db, scope, id, supersede_write_intent_row(db, scope, id));
+  }));
+  return Json(nullptr);
+}
+
+commands::Outcome reconcile_write_intents_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string scope, current_intent_scope(call));
+  MIREVAST_TRY(db::Pool* const pool, commands::database_pool(call));
+  MIREVAST_TRY(const ReconcileSummary summary, reconcile_pending_intents(*pool, scope));
+  return reconcile_summary_json(summary);
+}
+
+}  // namespace
+
+void register_write_intent_commands(commands::CommandRegistry& registry) {
+  using commands::Kind;
+  registry.add({"open_write_intent", Kind::async, kOwner, false, open_write_intent_command});
+  registry.add(
+      {"unresolved_write_intent", Kind::async, kOwner, false, unresolved_write_intent_command});
+  registry.add({"settle_write_intent", Kind::async, kOwner, false, settle_write_intent_command});
+  registry.add({"refuse_write_intent", Kind::async, kOwner, false, refuse_write_intent_command});
+  registry.add(
+      {"supersede_write_intent", Kind::async, kOwner, false, supersede_write_intent_command});
+  registry.add(
+      {"reconcile_write_intents", Kind::async, kOwner, false, reconcile_write_intents_command});
+}
+
+}  // namespace mirevast::write_intents
