@@ -10,6 +10,7 @@
 #include "domains/account/pending_removals.hpp"
 #include "domains/backup/staged_restore.hpp"
 #include "domains/chat/title_backfill.hpp"
+#include "domains/write_intents/reconcile.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::app {
@@ -55,6 +56,18 @@ void finish_owed_account_files(db::Pool& pool, const std::filesystem::path& dir)
   }
 }
 
+// Money writes whose answer an earlier run never saw: those whose row exists are settled.
+void sweep_open_write_intents(db::Pool& pool) {
+  const write_intents::ReconcileSummary summary = write_intents::sweep_write_intents_at_start(pool);
+  if (summary.settled > 0 || summary.still_open > 0 || summary.unanswered > 0) {
+    logging::info("mirevast::write_intents",
+                  "asked the store about write attempts left open by an earlier run",
+                  {{"settled", std::to_string(summary.settled)},
+                   {"still_open", std::to_string(summary.still_open)},
+                   {"unanswered", std::to_string(summary.unanswered)}});
+  }
+}
+
 }  // namespace
 
 std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool& tasks,
@@ -70,6 +83,7 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool
   tasks.run_and_wait([&] { repair_placeholder_titles(*result.pool); });
   tasks.run_and_wait([&] { run_cloud_project_check(*result.pool, secrets); });
   tasks.run_and_wait([&] { finish_owed_account_files(*result.pool, dir); });
+  tasks.run_and_wait([&] { sweep_open_write_intents(*result.pool); });
   result.minimize_to_tray = tasks.run_and_wait([&] { return read_minimize_to_tray(*result.pool); });
   return result;
 }
