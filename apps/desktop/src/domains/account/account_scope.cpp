@@ -117,7 +117,7 @@ std::expected<std::string, AccountError> require_write_scope(runtime::AppState& 
 std::expected<IntentAccount, AccountError> intent_account(runtime::AppState& state) {
   MIREVAST_TRY(cloud::CloudSettings settings, cloud_settings(state));
   if (!settings.enabled) {
-    return IntentAccount{std::move(settings), scope_for(std::nullopt), std::nullopt};
+    return IntentAccount{std::move(settings), scope_for(std::nullopt), std::nullopt, std::nullopt};
   }
   MIREVAST_TRY(auto session, current_session(state, settings, AccountError::Kind::session_failed));
   if (!session) {
@@ -126,7 +126,7 @@ std::expected<IntentAccount, AccountError> intent_account(runtime::AppState& sta
   MIREVAST_TRY(const std::string organization,
                organization_of(*session, settings, AccountError::Kind::account_unclear_for_write));
   std::string scope = scope_for(organization);
-  return IntentAccount{std::move(settings), std::move(scope), std::move(session)};
+  return IntentAccount{std::move(settings), std::move(scope), std::move(session), organization};
 }
 
 std::expected<std::string, AccountError> write_intent_scope(runtime::AppState& state) {

@@ -61,6 +61,7 @@ struct IntentAccount {
   cloud::CloudSettings settings;
   std::string scope;
   std::optional<cloud::CloudSession> session;
+  std::optional<std::string> organization_id;  // with the session
 };
 std::expected<IntentAccount, AccountError> intent_account(runtime::AppState& state);
 

@@ -42,7 +42,8 @@ std::expected<WriteAuthorisation, WriteIntentError> ensure_intent_scope(
     return std::unexpected(refused_write(write_intent_error(std::move(account).error())));
   }
   WriteAuthorisation authorisation{std::move(account->settings), std::move(account->scope),
-                                   std::move(account->session), std::nullopt};
+                                   std::move(account->session), std::move(account->organization_id),
+                                   std::nullopt};
   if (!operation_id) {
     return authorisation;
   }

@@ -29,6 +29,7 @@ struct WriteAuthorisation {
   cloud::CloudSettings settings;
   std::string scope;  // "local" or "cloud:<organisation>", never the marker of unowned rows
   std::optional<cloud::CloudSession> session;  // only with the cloud switched on
+  std::optional<std::string> organization_id;  // the signed-in account's, with the session
   // The stored intent the operation id names, of this same scope (the binding ClaimedIntent);
   // none when there is no operation id or no intent has it (NotAnIntent).
   std::optional<WriteIntent> intent;

@@ -7,6 +7,7 @@
 #include "domains/account/account_scope.hpp"
 #include "domains/write_intents/canonical_arguments.hpp"
 #include "domains/write_intents/closed_intent.hpp"
+#include "domains/write_intents/find_write_result.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "domains/write_intents/write_intent_store.hpp"
 #include "domains/write_intents/write_kind.hpp"
@@ -177,6 +178,17 @@ commands::Outcome reconcile_write_intents_command(commands::Call& call) {
   return reconcile_summary_json(summary);
 }
 
+commands::Outcome find_write_result_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string kind, commands::required_text(call, "kind"));
+  MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto found, find_write_result(*state, kind, id));
+  if (!found) {
+    return Json(nullptr);
+  }
+  return Json{{"id", *found}};
+}
+
 }  // namespace
 
 void register_write_intent_commands(commands::CommandRegistry& registry) {
@@ -190,6 +202,7 @@ void register_write_intent_commands(commands::CommandRegistry& registry) {
       {"supersede_write_intent", Kind::async, kOwner, false, supersede_write_intent_command});
   registry.add(
       {"reconcile_write_intents", Kind::async, kOwner, false, reconcile_write_intents_command});
+  registry.add({"find_write_result", Kind::async, kOwner, false, find_write_result_command});
 }
 
 }  // namespace mirevast::write_intents

@@ -1,0 +1,39 @@
+#include "domains/write_intents/find_write_result.hpp"
+
+#include "base/try.hpp"
+#include "domains/write_intents/money_write_guard.hpp"
+#include "domains/write_intents/write_intents_cloud.hpp"
+#include "domains/write_intents/write_kind.hpp"
+
+namespace mirevast::write_intents {
+
+namespace {
+
+std::expected<std::optional<std::string>, cloud::CloudError> ask_hosted(
+    const HostedAccount& account, std::string_view kind, std::string_view operation_id) {
+  if (kind == "payout") {
+    return find_cloud_payout_by_operation(account, operation_id);
+  }
+  if (kind == "invoice") {
+    return find_cloud_invoice_by_operation(account, operation_id);
+  }
+  return find_cloud_payment_by_operation(account, operation_id);
+}
+
+}  // namespace
+
+std::expected<std::optional<std::string>, WriteIntentError> find_write_result(
+    runtime::AppState& state, std::string_view kind, std::string_view operation_id) {
+  MIREVAST_TRY(check_write_kind(kind));
+  MIREVAST_TRY(const WriteAuthorisation authorisation, ensure_intent_scope(state, operation_id));
+  MIREVAST_TRY(const std::string_view token, require_cloud_account(authorisation));
+  const HostedAccount account{authorisation.settings, token,
+                              authorisation.organization_id.value_or("")};
+  auto found = ask_hosted(account, kind, operation_id);
+  if (!found) {
+    return std::unexpected(write_intent_error(std::move(found).error()));
+  }
+  return std::move(*found);
+}
+
+}  // namespace mirevast::write_intents

@@ -1,0 +1,24 @@
+#pragma once
+// The one question that settles a write whose answer was lost: is there a row whose operation id
+// is this intent's id, where the write would have landed? Asked of the hosted backend for the
+// signed-in account; it only reads, and a failure is never turned into "nothing found".
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "domains/write_intents/write_intent_error.hpp"
+
+namespace mirevast::runtime {
+struct AppState;
+}
+
+namespace mirevast::write_intents {
+
+// The written row's id, or none. An intent that another account opened is refused before
+// anything is asked.
+std::expected<std::optional<std::string>, WriteIntentError> find_write_result(
+    runtime::AppState& state, std::string_view kind, std::string_view operation_id);
+
+}  // namespace mirevast::write_intents

@@ -1,0 +1,67 @@
+#include "support/hosted/money_tables.hpp"
+
+#include "support/hosted/hosted_backend.hpp"
+
+namespace mirevast::testing {
+
+namespace {
+
+constexpr std::string_view kSchema = R"sql(
+CREATE TABLE payouts (
+  id TEXT PRIMARY KEY,
+  organization_id TEXT NOT NULL REFERENCES organizations (id),
+  occurred_on TEXT NOT NULL,
+  amount_cents INTEGER NOT NULL,
+  currency TEXT NOT NULL DEFAULT 'EUR',
+  source TEXT NOT NULL DEFAULT 'manual',
+  customer_reference TEXT,
+  description TEXT NOT NULL DEFAULT '',
+  status TEXT NOT NULL DEFAULT 'confirmed',
+  invoice_id TEXT,
+  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
+  agent_operation_id TEXT UNIQUE
+);
+CREATE TABLE commerce_invoices (
+  id TEXT PRIMARY KEY,
+  organization_id TEXT NOT NULL REFERENCES organizations (id),
+  invoice_number TEXT NOT NULL,
+  issued_on TEXT NOT NULL,
+  customer_name TEXT NOT NULL,
+  customer_address TEXT NOT NULL DEFAULT '',
+  tax_rate_bp INTEGER NOT NULL DEFAULT 0,
+  subtotal_cents INTEGER NOT NULL DEFAULT 0,
+  tax_cents INTEGER NOT NULL DEFAULT 0,
+  total_cents INTEGER NOT NULL DEFAULT 0,
+  currency TEXT NOT NULL DEFAULT 'EUR',
+  status TEXT NOT NULL DEFAULT 'draft',
+  payout_id TEXT,
+  pdf_path TEXT,
+  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
+  small_business INTEGER NOT NULL DEFAULT 0,
+  issuer_tax_number TEXT,
+  issuer_vat_id TEXT,
+  service_date_from TEXT,
+  service_date_to TEXT,
+  due_on TEXT,
+  buyer_reference TEXT,
+  agent_operation_id TEXT UNIQUE
+);
+CREATE TABLE commerce_invoice_payments (
+  id TEXT PRIMARY KEY,
+  invoice_id TEXT NOT NULL REFERENCES commerce_invoices (id),
+  paid_on TEXT NOT NULL,
+  amount_cents INTEGER NOT NULL,
+  method TEXT NOT NULL DEFAULT 'bank_transfer',
+  note TEXT,
+  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
+  agent_operation_id TEXT UNIQUE
+);
+)sql";
+
+}  // namespace
+
+void create_money_tables(HostedBackend& backend) {
+  backend.execute(kSchema);
+}
+
+}  // namespace mirevast::testing
