@@ -18,11 +18,7 @@ std::expected<std::optional<WriteIntent>, WriteIntentError> stored_intent(runtim
   if (!connection) {
     return std::unexpected(write_intent_error(connection.error()));
   }
-  auto stored = get_write_intent(connection->get(), id);
-  if (!stored) {
-    return std::unexpected(write_intent_error(stored.error()));
-  }
-  return std::move(*stored);
+  return from_store(get_write_intent(connection->get(), id));
 }
 
 bool is_open(const WriteIntent& intent) {

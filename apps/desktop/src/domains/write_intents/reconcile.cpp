@@ -17,11 +17,7 @@ std::expected<std::vector<WriteIntent>, WriteIntentError> read_pending(db::Pool&
   if (!connection) {
     return std::unexpected(write_intent_error(connection.error()));
   }
-  auto pending = pending_write_intents(connection->get(), scope);
-  if (!pending) {
-    return std::unexpected(write_intent_error(pending.error()));
-  }
-  return std::move(*pending);
+  return from_store(pending_write_intents(connection->get(), scope));
 }
 
 std::expected<SettleOutcome, db::DbError> settle(db::Pool& pool, std::string_view scope,

@@ -6,8 +6,8 @@
 #include "commands/with_connection.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/write_intents/canonical_arguments.hpp"
-#include "domains/write_intents/closed_intent.hpp"
 #include "domains/write_intents/find_write_result.hpp"
+#include "domains/write_intents/intent_resolution.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "domains/write_intents/write_intent_store.hpp"
 #include "domains/write_intents/write_kind.hpp"
@@ -19,17 +19,6 @@ namespace {
 constexpr auto kOwner = commands::Subsystem::write_intents;
 
 using commands::Arg;
-
-template <typename T>
-using Result = std::expected<T, WriteIntentError>;
-
-template <typename T>
-Result<T> stored(std::expected<T, db::DbError> result) {
-  if (!result) {
-    return std::unexpected(write_intent_error(result.error()));
-  }
-  return std::move(*result);
-}
 
 Arg<std::string> current_intent_scope(const commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
@@ -84,7 +73,7 @@ commands::Outcome open_write_intent_command(commands::Call& call) {
   MIREVAST_TRY(const std::string scope, current_intent_scope(call));
   const std::string arguments = canonical_arguments(call.args["arguments"]);
   MIREVAST_TRY(const OpenOutcome outcome, commands::with_connection(call, [&](sqlite3* db) {
-                 return stored(open_write_intent(db, scope, id, kind, target, arguments));
+                 return from_store(open_write_intent(db, scope, id, kind, target, arguments));
                }));
   return open_intent_json(outcome, scope);
 }
@@ -95,7 +84,7 @@ commands::Outcome unresolved_write_intent_command(commands::Call& call) {
   MIREVAST_TRY(check_write_kind(kind));
   MIREVAST_TRY(const std::string scope, current_intent_scope(call));
   MIREVAST_TRY(const auto intents, commands::with_connection(call, [&](sqlite3* db) {
-                 return stored(unresolved_for_record(db, scope, kind, target));
+                 return from_store(unresolved_for_record(db, scope, kind, target));
                }));
   Json out = Json::array();
   for (const WriteIntent& intent : intents) {
@@ -104,70 +93,28 @@ commands::Outcome unresolved_write_intent_command(commands::Call& call) {
   return out;
 }
 
-// A write that lands on this device is settled only with the row the store holds for it, so
-// that a pending attempt cannot be closed on a record it never wrote.
-Result<void> check_local_result(sqlite3* db, std::string_view scope, std::string_view id,
-                                std::string_view result_id) {
-  if (scope != account::kLocalScope) {
-    return {};
-  }
-  MIREVAST_TRY(const auto intent, stored(get_write_intent_in_scope(db, scope, id)));
-  if (!intent || intent->status != "pending") {
-    return {};  // the settle explains it, or answers a repeat of the same result
-  }
-  MIREVAST_TRY(const auto found, find_local_write(db, intent->kind, intent->id, scope));
-  if (found != result_id) {
-    return std::unexpected(
-        WriteIntentError{WriteIntentError::Kind::result_not_found, std::string(result_id)});
-  }
-  return {};
-}
-
-Result<void> settle(sqlite3* db, std::string_view scope, std::string_view id,
-                    std::string_view result_id) {
-  MIREVAST_TRY(check_local_result(db, scope, id, result_id));
-  MIREVAST_TRY(const SettleOutcome outcome,
-               stored(settle_write_intent_row(db, scope, id, result_id)));
-  if (outcome == SettleOutcome::not_settled) {
-    return std::unexpected(closed_intent_error(db, scope, id));
-  }
-  return {};
-}
-
-// A refusal or supersession that changed no row is explained from the stored intent.
-Result<void> changed_or_explained(sqlite3* db, std::string_view scope, std::string_view id,
-                                  std::expected<bool, db::DbError> changed) {
-  MIREVAST_TRY(const bool did, stored(std::move(changed)));
-  if (!did) {
-    return std::unexpected(closed_intent_error(db, scope, id));
-  }
-  return {};
-}
-
 commands::Outcome settle_write_intent_command(commands::Call& call) {
   MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
   MIREVAST_TRY(const std::string result_id, commands::required_text(call, "resultId"));
   MIREVAST_TRY(const std::string scope, caller_scope(call));
   MIREVAST_TRY(commands::with_connection(
-      call, [&](sqlite3* db) { return settle(db, scope, id, result_id); }));
+      call, [&](sqlite3* db) { return settle_intent(db, scope, id, result_id); }));
   return Json(nullptr);
 }
 
 commands::Outcome refuse_write_intent_command(commands::Call& call) {
   MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
   MIREVAST_TRY(const std::string scope, caller_scope(call));
-  MIREVAST_TRY(commands::with_connection(call, [&](sqlite3* db) {
-    return changed_or_explained(db, scope, id, refuse_write_intent_row(db, scope, id));
-  }));
+  MIREVAST_TRY(
+      commands::with_connection(call, [&](sqlite3* db) { return refuse_intent(db, scope, id); }));
   return Json(nullptr);
 }
 
 commands::Outcome supersede_write_intent_command(commands::Call& call) {
   MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
   MIREVAST_TRY(const std::string scope, caller_scope(call));
-  MIREVAST_TRY(commands::with_connection(call, [&](sqlite3* db) {
-    return changed_or_explained(db, scope, id, supersede_write_intent_row(db, scope, id));
-  }));
+  MIREVAST_TRY(commands::with_connection(
+      call, [&](sqlite3* db) { return supersede_intent(db, scope, id); }));
   return Json(nullptr);
 }
 

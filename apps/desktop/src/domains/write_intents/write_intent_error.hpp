@@ -3,8 +3,10 @@
 // or let through, or what failed underneath. A refusal that guarantees that nothing was written
 // carries `write_refused`, which the front end reads as "the write did not happen".
 
+#include <expected>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "cloud/cloud_error.hpp"
 #include "commands/command_error.hpp"
@@ -41,6 +43,19 @@ struct WriteIntentError {
 WriteIntentError write_intent_error(const db::DbError& error);
 WriteIntentError write_intent_error(account::AccountError error);
 WriteIntentError write_intent_error(cloud::CloudError error);
+
+// A storage result in the domain's terms.
+template <typename T>
+std::expected<T, WriteIntentError> from_store(std::expected<T, db::DbError> result) {
+  if (!result) {
+    return std::unexpected(write_intent_error(result.error()));
+  }
+  if constexpr (std::is_void_v<T>) {
+    return {};
+  } else {
+    return std::move(*result);
+  }
+}
 
 // The same error, marked as a refusal of a money write.
 WriteIntentError refused_write(WriteIntentError error);
