@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace mirevast::base {
@@ -26,7 +25,8 @@ TEST(JsonParse, NestingIsBoundedWhateverTheInput) {
 }
 
 TEST(JsonParse, ReadsWhatTheStandardReaderReads) {
-  const std::string text = R"({"b":[1,-2,3.5,"x",null,true],"a":{"c":{}},"u":18446744073709551615})";
+  const std::string text =
+      R"({"b":[1,-2,3.5,"x",null,true],"a":{"c":{}},"u":18446744073709551615})";
   auto parsed = parse_json(text);
   ASSERT_TRUE(parsed) << describe(parsed.error());
   EXPECT_EQ(parsed->dump(), Json::parse(text).dump());  // member order kept
@@ -49,18 +49,18 @@ TEST(JsonParse, ARepeatedMemberIsRefusedOnlyWhenAskedAndOtherwiseTheLastCounts) 
   EXPECT_TRUE(parse_json(R"([{"a":1},{"a":2}])", {.refuse_duplicate_members = true}));
 }
 
-TEST(JsonParse, AWideObjectTakesLinearTime) {
+// How fast is measured in bench/json_parse_bench.cpp; here only that the reader gets through: the
+// ordered object's own member lookup would take minutes and run into the test's time limit.
+TEST(JsonParse, AWideObjectIsReadWhole) {
   std::string text = "{";
   for (int i = 0; i < 200'000; ++i) {
     text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
   }
   text += "}";
-  const auto started = std::chrono::steady_clock::now();
   auto parsed = parse_json(text, {.refuse_duplicate_members = true});
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->size(), 200'000u);
-  // The ordered object's own lookup would take minutes here.
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_EQ((*parsed)["k199999"], 0);
 }
 
 }  // namespace
