@@ -60,11 +60,10 @@ std::expected<std::shared_ptr<Pool>, DbError> Pool::open(std::filesystem::path p
 }
 
 std::expected<cipher::Connection, DbError> Pool::open_connection() const {
-  auto db = cipher::open(path_, key_);
+  auto db = cipher::open(path_, key_, cipher::kDefaultOpenFlags, settings_.busy_timeout);
   if (!db) {
     return std::unexpected(DbError{DbErrorKind::engine, db.error().code, db.error().message});
   }
-  sqlite3_busy_timeout(db->get(), static_cast<int>(settings_.busy_timeout.count()));
   // Every page read from disk costs an HMAC check; a larger cache keeps hot pages decrypted.
   if (sqlite3_exec(db->get(), "PRAGMA foreign_keys = ON; PRAGMA cache_size = -16384", nullptr,
                    nullptr, nullptr) != SQLITE_OK) {

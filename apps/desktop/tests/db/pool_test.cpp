@@ -56,6 +56,29 @@ TEST(Pool, SixthRequestWaitsThenTimesOut) {
   EXPECT_TRUE(waiting.get());
 }
 
+// The key check of a new connection reads the schema: while another connection commits it
+// waits for the lock like any statement of the pool, instead of failing as locked.
+TEST(Pool, AConnectionOpenedDuringACommitWaitsForIt) {
+  testing::TempProfile profile;
+  auto pool = Pool::open(profile.root() / "p.db", test_key(), quick_settings());
+  ASSERT_TRUE(pool);
+  auto writer = cipher::open(profile.root() / "p.db", test_key());
+  ASSERT_TRUE(writer);
+  ASSERT_EQ(
+      sqlite3_exec(writer->get(), "BEGIN EXCLUSIVE; CREATE TABLE t(x)", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  auto commit = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return sqlite3_exec(writer->get(), "COMMIT", nullptr, nullptr, nullptr);
+  });
+  // The pool's first connection is idle; the second is opened now, under the writer's lock.
+  auto first = (*pool)->acquire();
+  ASSERT_TRUE(first);
+  auto second = (*pool)->acquire();
+  EXPECT_TRUE(second) << (second ? "" : second.error().message);
+  EXPECT_EQ(commit.get(), SQLITE_OK);
+}
+
 TEST(Pool, WaitersAreServedInOrder) {
   testing::TempProfile profile;
   PoolSettings settings = quick_settings();

@@ -54,7 +54,8 @@ class RequestedReserve {
 }  // namespace
 
 std::expected<Connection, Error> open(const std::filesystem::path& path,
-                                      const std::optional<Key>& key, int flags) {
+                                      const std::optional<Key>& key, int flags,
+                                      std::chrono::milliseconds busy_timeout) {
   if (auto registered = register_vfs(); !registered)
     return std::unexpected(registered.error());
   sqlite3* raw = nullptr;
@@ -66,6 +67,7 @@ std::expected<Connection, Error> open(const std::filesystem::path& path,
   Connection db(raw);
   if (rc != SQLITE_OK)
     return std::unexpected(open_error(raw, rc));
+  sqlite3_busy_timeout(db.get(), static_cast<int>(busy_timeout.count()));
   if (key)
     request_cipher_reserve(db.get(), "main");
   if (auto readable = check_readable(db.get()); !readable) {

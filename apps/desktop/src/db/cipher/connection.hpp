@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -25,9 +26,12 @@ inline constexpr int kDefaultOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CRE
 // Opens `path` through the cipher VFS (registering it first). With a key the file is encrypted,
 // and a new file is created encrypted; without one it is a plain SQLite file. Temporary
 // storage is kept in memory. A key that does not open the file fails here, and the file is
-// left as it was; so does an encrypted file in WAL mode, with a text that says so.
+// left as it was; so does an encrypted file in WAL mode, with a text that says so. The busy
+// time-out holds from the first statement on, the key check included: a connection opened while
+// another one commits waits for it instead of failing as locked.
 std::expected<Connection, Error> open(const std::filesystem::path& path,
-                                      const std::optional<Key>& key, int flags = kDefaultOpenFlags);
+                                      const std::optional<Key>& key, int flags = kDefaultOpenFlags,
+                                      std::chrono::milliseconds busy_timeout = {});
 
 // ATTACH DATABASE `path` AS `schema` with `key`; no key attaches a plain file (the KEY '' of
 // the reference implementation). Plain SQL ATTACH cannot pass a key here: stock SQLite drops
