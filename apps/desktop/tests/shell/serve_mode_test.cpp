@@ -152,9 +152,19 @@ TEST_F(ServeModeTest, DeepArgumentsAreRefusedAndTheProcessLivesOn) {
 TEST_F(ServeModeTest, ABodyWithoutTokenIsRefusedBeforeItIsRead) {
   const std::size_t before = resident_kib(server.pid());
   ResidentPeak peak(server.pid());
-  auto res = post_chunked({}, 64);
-  ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 401);
+  // The refusal comes on the head alone: a server that waited for the body would not answer.
+  RawConnection caller(server.port());
+  ASSERT_TRUE(caller.send(
+      "POST /ipc/get_runtime_mode HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+      "\r\nContent-Type: application/json\r\n"
+      "Transfer-Encoding: chunked\r\n\r\n"));
+  EXPECT_TRUE(caller.answer_head().starts_with("HTTP/1.1 401"));
+  // The 64 MiB that follow are dropped unread until the server ends the connection.
+  const std::string chunk = "100000\r\n" + std::string(1024 * 1024, 'x') + "\r\n";
+  int sent_mib = 0;
+  while (sent_mib < 64 && caller.send(chunk)) {
+    ++sent_mib;
+  }
   EXPECT_LT(peak.kib() - before, 20u * 1024);
   EXPECT_LT(timed_command(), 1s);
 }

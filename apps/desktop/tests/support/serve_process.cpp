@@ -156,6 +156,19 @@ bool RawConnection::closed_by_server() {
   }
 }
 
+std::string RawConnection::answer_head() {
+  std::string received;
+  char buffer[4096];
+  while (received.find("\r\n\r\n") == std::string::npos) {
+    const ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
+    if (n <= 0) {
+      break;
+    }
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
+  return received;
+}
+
 SlowCallers::SlowCallers(std::uint16_t port, int count, std::chrono::milliseconds interval)
     : port_(port), connections_(static_cast<std::size_t>(count)) {
   for (std::size_t i = 0; i < connections_.size(); ++i) {

@@ -65,6 +65,9 @@ class RawConnection {
   bool send(std::string_view bytes);
   // Drops what the server has sent so far; true once it has closed its side.
   bool closed_by_server();
+  // What the server sends up to the end of an answer's head, waiting a few seconds at most for
+  // each piece; less when it closes or stops sending.
+  std::string answer_head();
 
  private:
   int socket_ = -1;

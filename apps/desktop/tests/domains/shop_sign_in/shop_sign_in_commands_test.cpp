@@ -229,7 +229,9 @@ TEST_F(ShopSignInTest, ASecondStartForwardsOnlyTheReturnOfAPendingStart) {
 
   PendingLogins none_started;
   EXPECT_TRUE(second_start({link + transaction->state}, none_started).empty());
-  EXPECT_TRUE(second_start({link + "0" + transaction->state.substr(1)}).empty());
+  const std::string other_state =
+      (transaction->state[0] == '0' ? "1" : "0") + transaction->state.substr(1);
+  EXPECT_TRUE(second_start({link + other_state}).empty());
   EXPECT_TRUE(second_start({"mirevast://auth/complete?ticket=T2"}).empty());
   EXPECT_TRUE(second_start({link + transaction->state, "mirevast://auth:port/complete"}).empty())
       << "a list with something that is no URL is dropped whole";
