@@ -2,26 +2,18 @@
 // every kill the start-up sweep settles each intent whose payout exists, leaves the others open,
 // and no payout is stored twice.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <iostream>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "db/statement.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "domains/write_intents/write_intent_store.hpp"
 #include "support/live_database.hpp"
-
-extern char** environ;
+#include "support/writer_child.hpp"
 
 namespace mirevast::write_intents {
 namespace {
@@ -29,55 +21,6 @@ namespace {
 constexpr const char* kWriterDb = "MIREVAST_INTENT_KILL_DB";
 constexpr const char* kWriterRecord = "MIREVAST_INTENT_KILL_RECORD";
 constexpr int kKills = 20;
-constexpr int kReadyFd = 3;  // the writer says here that it is inside its loop
-
-struct Writer {
-  pid_t pid = -1;
-  int ready = -1;
-};
-
-// The test binary itself, re-run as nothing but the writer below; each writer writes against a
-// record of its own, since the one before may have left its record held by an open intent.
-Writer spawn_writer(const std::filesystem::path& path, int record) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) {
-    return {};
-  }
-  std::vector<std::string> variables;
-  for (char** entry = environ; *entry; ++entry) {
-    variables.emplace_back(*entry);
-  }
-  variables.push_back(std::string(kWriterDb) + "=" + path.string());
-  variables.push_back(std::string(kWriterRecord) + "=" + std::to_string(record));
-  std::vector<char*> envp;
-  for (auto& variable : variables) {
-    envp.push_back(variable.data());
-  }
-  envp.push_back(nullptr);
-  std::string program = "/proc/self/exe";
-  std::string filter = "--gtest_filter=IntentKill.WriterLoop";
-  char* argv[] = {program.data(), filter.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], kReadyFd);
-  pid_t pid = -1;
-  posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_ends[1]);
-  return {pid, pipe_ends[0]};
-}
-
-bool wait_until_writing(const Writer& writer) {
-  pollfd ready{writer.ready, POLLIN, 0};
-  char byte = 0;
-  const bool started = poll(&ready, 1, 30'000) == 1 && read(writer.ready, &byte, 1) == 1;
-  close(writer.ready);
-  return started;
-}
-
 // What the front end and a local payout write do, over and over: open, write, settle.
 TEST(IntentKill, WriterLoop) {
   const char* path = std::getenv(kWriterDb);
@@ -88,8 +31,7 @@ TEST(IntentKill, WriterLoop) {
   auto pool = db::Pool::open(path, testing::device_key()).value();
   auto connection = pool->acquire().value();
   sqlite3* db = connection.get();
-  const char ready = 'r';
-  (void)!write(kReadyFd, &ready, 1);
+  testing::report_writing();
   for (int round = 0;; ++round) {
     const std::string id = std::string(record) + "-" + std::to_string(round);
     auto opened = open_write_intent(db, "local", id, "payout", record,
@@ -116,15 +58,14 @@ TEST(IntentKill, TheSweepSettlesExactlyTheWritesThatLanded) {
   std::int64_t left_pending = 0;
   std::uint64_t swept = 0;
   for (int kill_number = 0; kill_number < kKills; ++kill_number) {
-    const Writer writer = spawn_writer(live.file(), kill_number);
+    // Each writer writes against a record of its own, since the one before may have left its
+    // record held by an open intent.
+    const testing::WriterChild writer = testing::spawn_writer_child(
+        "IntentKill.WriterLoop",
+        {{kWriterDb, live.file().string()}, {kWriterRecord, std::to_string(kill_number)}});
     ASSERT_GT(writer.pid, 0);
-    const bool writing = wait_until_writing(writer);
-    if (writing) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms(random)));
-    }
-    kill(writer.pid, SIGKILL);
-    waitpid(writer.pid, nullptr, 0);
-    ASSERT_TRUE(writing) << "the writer did not start within 30 s";
+    ASSERT_TRUE(testing::kill_while_writing(writer, std::chrono::milliseconds(delay_ms(random))))
+        << "the writer did not start within 30 s";
 
     swept += sweep_write_intents_at_start(live.pool()).settled;
     const std::string at = "seed " + std::to_string(seed) + ", kill " + std::to_string(kill_number);
