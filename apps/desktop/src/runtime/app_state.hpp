@@ -13,7 +13,7 @@
 namespace mirevast::platform {
 class SecretStore;
 class UrlOpener;
-}
+}  // namespace mirevast::platform
 namespace mirevast::db {
 class Pool;
 }
