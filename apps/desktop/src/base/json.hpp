@@ -2,8 +2,18 @@
 // The JSON value of the command layer. Member order is kept as written, since most records
 // the front end reads give their members in a fixed order.
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 namespace mirevast {
+
 using Json = nlohmann::ordered_json;
+
+// An optional member as the front end reads it: the value, or null when there is none.
+template <typename T>
+Json or_null(const std::optional<T>& value) {
+  return value ? Json(*value) : Json(nullptr);
 }
+
+}  // namespace mirevast

@@ -60,7 +60,7 @@ struct OptionalInt64Form {
   using Value = std::optional<std::int64_t>;
   void read_stored(Value& member, std::string_view text) const { member = read_int64_text(text); }
   std::string stored(const Value& member) const { return member ? int64_text(*member) : ""; }
-  Json json(const Value& member) const { return member ? Json(*member) : Json(nullptr); }
+  Json json(const Value& member) const { return or_null(member); }
   JsonRead<Value> read_json(const Json& value) const {
     if (value.is_null()) {
       return Value{};
@@ -76,7 +76,7 @@ struct OptionalTextForm {
   using Value = std::optional<std::string>;
   void read_stored(Value& member, std::string_view text) const { member = std::string(text); }
   std::string stored(const Value& member) const { return member.value_or(""); }
-  Json json(const Value& member) const { return member ? Json(*member) : Json(nullptr); }
+  Json json(const Value& member) const { return or_null(member); }
   JsonRead<Value> read_json(const Json& value) const { return read_json_optional_text(value); }
 };
 
@@ -133,7 +133,7 @@ struct DeviceForm {
     member = text.empty() ? Value{} : Value{std::string(text)};
   }
   std::string stored(const Value& member) const { return member.value_or(""); }
-  Json json(const Value& member) const { return member ? Json(*member) : Json(nullptr); }
+  Json json(const Value& member) const { return or_null(member); }
   JsonRead<Value> read_json(const Json& value) const { return read_json_optional_text(value); }
 };
 

@@ -55,11 +55,6 @@ AuditLogEntry read_entry(const db::Statement& stmt) {
       stmt.column_optional_text(9), stmt.column_text(10)};
 }
 
-template <typename T>
-Json or_null(const std::optional<T>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
-
 }  // namespace
 
 std::string_view risk_level_text(RiskLevel level) {

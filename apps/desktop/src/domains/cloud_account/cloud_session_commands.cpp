@@ -20,7 +20,7 @@ constexpr auto kOwner = commands::Subsystem::cloud;
 Json session_status(const std::optional<std::string>& email, const cloud::CloudSettings& settings) {
   Json status = Json::object();
   status["authenticated"] = email.has_value();
-  status["email"] = email ? Json(*email) : Json(nullptr);
+  status["email"] = or_null(email);
   status["cloudEnabled"] = settings.enabled;
   return status;
 }

@@ -17,7 +17,7 @@ std::optional<std::string> text_member(const Json& object, std::string_view name
 Json client_error_record_json(const ClientErrorRecord& record) {
   Json out = Json::object();
   out["occurredAt"] = record.occurred_at;
-  out["label"] = record.label ? Json(*record.label) : Json(nullptr);
+  out["label"] = or_null(record.label);
   out["message"] = record.message;
   out["stack"] = record.stack;
   out["appVersion"] = record.app_version;

@@ -45,7 +45,7 @@ Json status_json(const settings::ProviderKeyStatus& status) {
   Json out = Json::object();
   out["provider"] = status.provider;
   out["configured"] = status.configured;
-  out["last4"] = status.last4 ? Json(*status.last4) : Json(nullptr);
+  out["last4"] = or_null(status.last4);
   return out;
 }
 

@@ -107,8 +107,8 @@ std::optional<AuthReturn> read_auth_return_link(std::string_view url) {
 
 Json shop_auth_event_payload(const AuthReturn& link) {
   Json payload = Json::object();
-  payload["ticket"] = link.ticket ? Json(*link.ticket) : Json(nullptr);
-  payload["error"] = link.error ? Json(*link.error) : Json(nullptr);
+  payload["ticket"] = or_null(link.ticket);
+  payload["error"] = or_null(link.error);
   return payload;
 }
 

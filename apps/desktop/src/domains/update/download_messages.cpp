@@ -4,7 +4,7 @@ namespace mirevast::update {
 
 Json download_started_message(std::optional<std::uint64_t> content_length) {
   Json data = Json::object();
-  data["contentLength"] = content_length ? Json(*content_length) : Json(nullptr);
+  data["contentLength"] = or_null(content_length);
   Json message = Json::object();
   message["event"] = "Started";
   message["data"] = std::move(data);

@@ -73,9 +73,9 @@ Json write_intent_json(const WriteIntent& intent) {
   out["arguments"] = intent.arguments;
   out["status"] = intent.status;
   out["blocking"] = intent.blocking;
-  out["resultId"] = intent.result_id ? Json(*intent.result_id) : Json(nullptr);
+  out["resultId"] = or_null(intent.result_id);
   out["createdAt"] = intent.created_at;
-  out["resolvedAt"] = intent.resolved_at ? Json(*intent.resolved_at) : Json(nullptr);
+  out["resolvedAt"] = or_null(intent.resolved_at);
   return out;
 }
 
