@@ -143,7 +143,8 @@ void check_command_arguments(std::string_view text) {
   auto args = shell::read_command_arguments(text);
   if (!args) {
     expect(dumps(Json(args.error())), "the argument refusal can be sent as JSON");
-    auto deep = base::parse_json(text);
+    // Under the same rules: a member given twice ahead of the deep part is refused first.
+    auto deep = base::parse_json(text, {.refuse_duplicate_members = true});
     const bool too_deep = !deep && deep.error().kind == JsonParseError::Kind::too_deep;
     expect(too_deep == (args.error() == shell::too_deep_text()),
            "too deep arguments are refused with the depth text, and only they");
