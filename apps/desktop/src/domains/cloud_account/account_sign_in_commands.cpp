@@ -5,12 +5,12 @@
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_request.hpp"
 #include "cloud/sign_up.hpp"
+#include "commands/cloud_call.hpp"
 #include "commands/secret_args.hpp"
 #include "domains/cloud_account/account_sign_in.hpp"
 #include "domains/cloud_account/cloud_account_error.hpp"
 #include "domains/cloud_account/password_reset.hpp"
 #include "domains/cloud_account/sign_up_refusal.hpp"
-#include "domains/cloud_account/stored_cloud_settings.hpp"
 
 namespace mirevast::cloud_account {
 
@@ -26,7 +26,7 @@ commands::Arg<std::string> trimmed_email(const commands::Call& call) {
 
 // These commands send nothing without a project address and key.
 commands::Arg<cloud::CloudSettings> configured_settings(const commands::Call& call) {
-  MIREVAST_TRY(auto settings, stored_cloud_settings(call));
+  MIREVAST_TRY(auto settings, commands::stored_cloud_settings(call));
   if (!cloud::is_configured(settings.supabase_url, settings.supabase_anon_key)) {
     return std::unexpected(CloudAccountError{CloudAccountError::Kind::not_set_up, {}});
   }

@@ -3,12 +3,12 @@
 #include "base/try.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
+#include "commands/cloud_call.hpp"
 #include "commands/record_argument.hpp"
 #include "commands/with_connection.hpp"
 #include "domains/cloud_account/account_sign_in_commands.hpp"
 #include "domains/cloud_account/cloud_address_rule.hpp"
 #include "domains/cloud_account/cloud_session_commands.hpp"
-#include "domains/cloud_account/stored_cloud_settings.hpp"
 
 namespace mirevast::cloud_account {
 
@@ -20,7 +20,7 @@ constexpr std::string_view kPlainHttpRefused =
     "Rechner erlaubt.";
 
 commands::Outcome get_cloud_settings(commands::Call& call) {
-  MIREVAST_TRY(const auto settings, stored_cloud_settings(call));
+  MIREVAST_TRY(const auto settings, commands::stored_cloud_settings(call));
   return base::record_json(cloud::cloud_settings_form(), settings);
 }
 
@@ -38,7 +38,7 @@ commands::Outcome save_cloud_settings(commands::Call& call) {
       !is_acceptable_cloud_address(settings.functions_base_url)) {
     return std::unexpected(commands::command_error(std::string(kPlainHttpRefused)));
   }
-  MIREVAST_TRY(const auto before, stored_cloud_settings(call));
+  MIREVAST_TRY(const auto before, commands::stored_cloud_settings(call));
   if (moves_the_session(before, settings)) {
     MIREVAST_TRY(cloud::delete_cloud_session(*call.state->secrets));
   }

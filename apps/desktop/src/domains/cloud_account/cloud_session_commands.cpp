@@ -4,11 +4,11 @@
 #include "cloud/auth_client.hpp"
 #include "cloud/session_store.hpp"
 #include "cloud/sign_up.hpp"
+#include "commands/cloud_call.hpp"
 #include "commands/secret_args.hpp"
 #include "domains/cloud_account/account_sign_in.hpp"
 #include "domains/cloud_account/shop_session_revoke.hpp"
 #include "domains/cloud_account/sign_up_refusal.hpp"
-#include "domains/cloud_account/stored_cloud_settings.hpp"
 
 namespace mirevast::cloud_account {
 
@@ -40,7 +40,7 @@ Json sign_up_status(const std::optional<std::string>& email, const cloud::CloudS
 commands::Outcome cloud_login(commands::Call& call) {
   MIREVAST_TRY(const std::string email, commands::required_text(call, "email"));
   MIREVAST_TRY(const auto password, commands::take_secret_text(call, "password"));
-  MIREVAST_TRY(const auto settings, stored_cloud_settings(call));
+  MIREVAST_TRY(const auto settings, commands::stored_cloud_settings(call));
   MIREVAST_TRY(auto session, cloud::sign_in_with_password(settings, email, password.view()));
   MIREVAST_TRY(const auto account,
                finish_account_sign_in(*call.state, settings, std::move(session)));
@@ -52,7 +52,7 @@ commands::Outcome cloud_login(commands::Call& call) {
 commands::Outcome cloud_signup(commands::Call& call) {
   MIREVAST_TRY(const std::string email, commands::required_text(call, "email"));
   MIREVAST_TRY(const auto password, commands::take_secret_text(call, "password"));
-  MIREVAST_TRY(const auto settings, stored_cloud_settings(call));
+  MIREVAST_TRY(const auto settings, commands::stored_cloud_settings(call));
   MIREVAST_TRY(auto outcome, cloud::sign_up_with_password(settings, email, password.view()));
   switch (outcome.kind) {
     case cloud::SignUpOutcome::Kind::session_issued: {
@@ -74,7 +74,7 @@ commands::Outcome cloud_signup(commands::Call& call) {
 // The stored session is deleted however the requests to the service fare, so that signing out
 // works without a connection.
 commands::Outcome cloud_logout(commands::Call& call) {
-  MIREVAST_TRY(const auto settings, stored_cloud_settings(call));
+  MIREVAST_TRY(const auto settings, commands::stored_cloud_settings(call));
   platform::SecretStore& secrets = *call.state->secrets;
   MIREVAST_TRY(const auto stored, cloud::load_cloud_session(secrets));
   if (stored) {
@@ -86,13 +86,13 @@ commands::Outcome cloud_logout(commands::Call& call) {
 }
 
 commands::Outcome get_cloud_session_status(commands::Call& call) {
-  MIREVAST_TRY(const auto settings, stored_cloud_settings(call));
+  MIREVAST_TRY(const auto settings, commands::stored_cloud_settings(call));
   MIREVAST_TRY(const auto session, cloud::current_cloud_session(*call.state->secrets, settings));
   return session_status(email_of(session), settings);
 }
 
 commands::Outcome voice_backend_token(commands::Call& call) {
-  MIREVAST_TRY(const auto settings, stored_cloud_settings(call));
+  MIREVAST_TRY(const auto settings, commands::stored_cloud_settings(call));
   MIREVAST_TRY(const auto session, cloud::current_cloud_session(*call.state->secrets, settings));
   return session ? Json(session->access_token.view()) : Json(nullptr);
 }

@@ -3,8 +3,8 @@
 #include "base/random_token.hpp"
 #include "base/try.hpp"
 #include "cloud/hosted_request.hpp"
+#include "commands/cloud_call.hpp"
 #include "commands/secret_args.hpp"
-#include "domains/cloud_account/stored_cloud_settings.hpp"
 #include "domains/shop_sign_in/auth_status.hpp"
 #include "domains/shop_sign_in/login_page.hpp"
 #include "domains/shop_sign_in/pending_logins.hpp"
@@ -24,7 +24,7 @@ constexpr std::size_t kStateBytes = 32;
 // The shop functions need their address and the publishable key; the cloud switch does not
 // matter to them.
 commands::Arg<cloud::CloudSettings> functions_settings(const commands::Call& call) {
-  MIREVAST_TRY(auto settings, cloud_account::stored_cloud_settings(call));
+  MIREVAST_TRY(auto settings, commands::stored_cloud_settings(call));
   if (!cloud::is_configured(settings.functions_base_url, settings.supabase_anon_key)) {
     return std::unexpected(cloud_account::CloudAccountError{Kind::functions_not_configured, {}});
   }

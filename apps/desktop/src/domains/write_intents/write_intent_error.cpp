@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "commands/cloud_call.hpp"
 #include "commands/to_failure.hpp"
 
 namespace mirevast::write_intents {
@@ -29,7 +30,6 @@ constexpr std::string_view kIntentOfOtherAccount =
 constexpr std::string_view kIntentNotOpen =
     "Dieser Vorgang ist bereits abgelehnt oder übergangen. Bitte die Liste neu laden und neu "
     "beginnen.";
-constexpr std::string_view kSignInRequired = "Bitte melde dich an, um Mirevast zu nutzen.";
 constexpr std::string_view kWriteRefused = "write_refused";
 
 commands::CommandError own_text(const WriteIntentError& error) {
@@ -56,7 +56,7 @@ commands::CommandError own_text(const WriteIntentError& error) {
     case Kind::intent_not_open:
       return commands::command_error(std::string(kIntentNotOpen));
     case Kind::sign_in_required:
-      return commands::command_error(std::string(kSignInRequired));
+      return commands::command_error(std::string(commands::kSignInRequired));
     case Kind::account:
       return account::to_failure(*error.account_cause);
     case Kind::cloud:

@@ -1,0 +1,30 @@
+#pragma once
+// How every cloud command begins: the hosted backend's settings read afresh from the settings
+// table (a database failure answered with the shared database text), and for the account's
+// data the current session, refreshed when it is about to expire.
+
+#include <string_view>
+
+#include "cloud/cloud_session.hpp"
+#include "cloud/hosted_settings.hpp"
+#include "commands/args.hpp"
+
+namespace mirevast::commands {
+
+inline constexpr std::string_view kSignInRequired = "Bitte melde dich an, um Mirevast zu nutzen.";
+
+struct SignedInCloud {
+  cloud::CloudSettings settings;
+  cloud::CloudSession session;
+};
+
+Arg<cloud::CloudSettings> stored_cloud_settings(const Call& call);
+
+// Nobody signed in (or a refresh the service refused) is kSignInRequired; a session that
+// cannot be read, refreshed or stored answers that failure.
+Arg<cloud::CloudSession> signed_in_session(const Call& call, const cloud::CloudSettings& settings);
+
+// Both of the above.
+Arg<SignedInCloud> signed_in_cloud(const Call& call);
+
+}  // namespace mirevast::commands
