@@ -56,18 +56,19 @@ TEST_F(ChangeWatcherTest, SendsNothingWhileSignedOutAndNoticesASignIn) {
 }
 
 // A poll that outlasts several periods is followed by one poll at once and then by the usual
-// beat, not by a burst of the ticks it missed.
+// beat, not by a burst of the ticks it missed. The times are the backend's, and the period is
+// long enough that a loaded machine's jitter cannot pass for the beat.
 TEST_F(ChangeWatcherTest, ASlowPollIsNotCaughtUp) {
+  constexpr change_watch::ChangeWatcherOptions kSlowBeat{.start_delay = 20ms, .period = 200ms};
   store_session_of(kAlice);
   backend.add_fault({.path_prefix = "/rest/v1/rpc/mirevast_domain_revisions",
                      .action = FaultAction::delay,
-                     .delay = 6 * kQuick.period,
+                     .delay = 6 * kSlowBeat.period,
                      .times = 1});
-  watcher.emplace(state, kQuick);
-  ASSERT_TRUE(revisions.wait_for_calls(2, kPatience));
-  const auto second = std::chrono::steady_clock::now();
+  watcher.emplace(state, kSlowBeat);
   ASSERT_TRUE(revisions.wait_for_calls(3, kPatience));
-  EXPECT_GE(std::chrono::steady_clock::now() - second, kQuick.period * 8 / 10);
+  const auto times = revisions.call_times();
+  EXPECT_GE(times[2] - times[1], kSlowBeat.period / 2);
 }
 
 }  // namespace

@@ -17,17 +17,23 @@ void DomainRevisions::set_reply(HostedReply reply) {
 
 int DomainRevisions::calls() const {
   const std::lock_guard lock(mutex_);
-  return calls_;
+  return static_cast<int>(call_times_.size());
+}
+
+std::vector<std::chrono::steady_clock::time_point> DomainRevisions::call_times() const {
+  const std::lock_guard lock(mutex_);
+  return call_times_;
 }
 
 bool DomainRevisions::wait_for_calls(int count, std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
-  return answered_.wait_for(lock, limit, [&] { return calls_ >= count; });
+  return answered_.wait_for(lock, limit,
+                            [&] { return static_cast<int>(call_times_.size()) >= count; });
 }
 
 HostedReply DomainRevisions::answer() {
   const std::lock_guard lock(mutex_);
-  ++calls_;
+  call_times_.push_back(std::chrono::steady_clock::now());
   answered_.notify_all();
   return reply_;
 }

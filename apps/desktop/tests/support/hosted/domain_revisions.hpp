@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "base/json.hpp"
 #include "support/hosted/hosted_backend.hpp"
@@ -20,6 +21,8 @@ class DomainRevisions {
   void set_rows(const Json& rows);
   void set_reply(HostedReply reply);
   int calls() const;
+  // When each call was answered, in order.
+  std::vector<std::chrono::steady_clock::time_point> call_times() const;
   // Until `count` calls have been answered; false when the time ran out first.
   bool wait_for_calls(int count, std::chrono::milliseconds limit);
 
@@ -29,7 +32,7 @@ class DomainRevisions {
   mutable std::mutex mutex_;
   std::condition_variable answered_;
   HostedReply reply_{200, "[]"};
-  int calls_ = 0;
+  std::vector<std::chrono::steady_clock::time_point> call_times_;
 };
 
 }  // namespace mirevast::testing
