@@ -318,6 +318,19 @@ TEST_F(MigrationTargetsTest, MemoryCreateSendsItsActionAndReadsTheAnswer) {
     EXPECT_EQ(memory_create(settings, olga), std::unexpected(std::string(c.text)))
         << c.status << " " << c.body;
   }
+  // One unreadable row fails the whole listing.
+  backend.add_fault({.method = "GET",
+                     .path_prefix = "/rest/v1/memories",
+                     .status = 200,
+                     .body = R"([{"id":"m","type":"fact","content":"c","confidence":1,)"
+                             R"("validation_status":null,"source":"s","created_at":"t"}])",
+                     .times = 1});
+  const Outcome unreadable = memory_list(settings, olga);
+  ASSERT_FALSE(unreadable);
+  EXPECT_TRUE(
+      unreadable.error().starts_with("Unerwartete Antwort vom Cloud-Dienst: malformed response: "))
+      << unreadable.error();
+
   cloud::CloudSettings no_functions = settings;
   no_functions.functions_base_url = " ";
   EXPECT_EQ(memory_create(no_functions, olga),
