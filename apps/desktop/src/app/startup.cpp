@@ -89,4 +89,8 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
   return setup_app_with(std::move(events), std::move(services));
 }
 
+void start_background_tasks(App& app) {
+  app.change_watcher = std::make_unique<change_watch::ChangeWatcher>(*app.state);
+}
+
 }  // namespace mirevast::app

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/registry.hpp"
+#include "domains/change_watch/change_watcher.hpp"
 #include "platform/secret_store.hpp"
 #include "platform/url_opener.hpp"
 #include "runtime/app_state.hpp"
@@ -20,6 +21,8 @@ struct App {
   std::unique_ptr<runtime::TaskPool> tasks;
   commands::CommandRegistry registry;
   std::unique_ptr<runtime::AppState> state;
+  // After the state, so that it stops before the state goes.
+  std::unique_ptr<change_watch::ChangeWatcher> change_watcher;
 };
 
 // The platform layer's implementations the start-up puts into the state.
@@ -35,5 +38,9 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
 // GIO's default handlers as the URL opener.
 std::expected<std::unique_ptr<App>, std::string> setup_app(
     std::shared_ptr<runtime::EventSink> events);
+
+// The tasks that run for the whole life of a window or a server: the cloud change watcher.
+// Called once per run, after setup_app; a single headless call starts none.
+void start_background_tasks(App& app);
 
 }  // namespace mirevast::app

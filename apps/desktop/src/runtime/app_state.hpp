@@ -9,6 +9,7 @@
 #include "ai_diru/registry.hpp"
 #include "logging/logging.hpp"
 #include "runtime/events.hpp"
+#include "runtime/seen_revisions.hpp"
 
 namespace mirevast::platform {
 class SecretStore;
@@ -35,6 +36,8 @@ struct AppState {
   std::shared_ptr<platform::SecretStore> secrets;
   // Opens addresses in the desktop's default programs; none where the shell has no desktop.
   std::shared_ptr<platform::UrlOpener> opener;
+  // Read and written by the change watcher alone.
+  SeenRevisions seen_revisions;
   logging::LogGuard log_guard;
 };
 

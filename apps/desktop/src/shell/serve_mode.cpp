@@ -259,6 +259,7 @@ int run_serve_mode(std::uint16_t port) {
   BridgeGuard guard(random_token(), static_cast<std::uint16_t>(bound));
   EmbeddedFrontEndFiles front_end(embedded_front_end());
   route(*server, **app, hub, guard, front_end);
+  app::start_background_tasks(**app);
 
   logging::info(kTarget, "serving on loopback", {{"port", std::to_string(bound)}});
   std::printf("%s\n", guard.address().c_str());

@@ -1,5 +1,7 @@
 #include "domains/diagnostics/client_error_record.hpp"
 
+#include "base/json_parse.hpp"
+
 namespace mirevast::diagnostics {
 
 namespace {
@@ -25,10 +27,11 @@ Json client_error_record_json(const ClientErrorRecord& record) {
 }
 
 std::optional<ClientErrorRecord> parse_client_error_line(std::string_view line) {
-  Json object = Json::parse(line, nullptr, false);
-  if (object.is_discarded() || !object.is_object()) {
+  auto parsed = base::parse_json(line);
+  if (!parsed || !parsed->is_object()) {
     return std::nullopt;
   }
+  const Json& object = *parsed;
   auto occurred_at = text_member(object, "occurredAt");
   auto message = text_member(object, "message");
   auto stack = text_member(object, "stack");

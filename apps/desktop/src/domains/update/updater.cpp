@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "base/base64.hpp"
+#include "base/json_parse.hpp"
 #include "base/try.hpp"
 #include "domains/update/download_messages.hpp"
 #include "domains/update/minisign.hpp"
@@ -27,7 +28,8 @@ net::HttpRequest get_request(std::string url) {
 }
 
 std::expected<UpdateOffer, UpdateError> read_offer(const std::string& body) {
-  Json answer = Json::parse(body, nullptr, false);
+  auto parsed = base::parse_json(body);
+  Json answer = parsed ? std::move(*parsed) : Json();
   if (!answer.is_object() || !answer.contains("version") || !answer["version"].is_string() ||
       !answer.contains("url") || !answer["url"].is_string()) {
     return std::unexpected(

@@ -134,6 +134,7 @@ int DesktopShell::start(const std::vector<std::string>& args) {
   }
   install_close_handler(main_.window, app_->state->minimize_to_tray);
   install_microphone_permission_handler(main_.view);
+  app::start_background_tasks(*app_);
   if (launched_minimized(args)) {
     hide_main();
   }

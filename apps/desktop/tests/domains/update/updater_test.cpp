@@ -106,10 +106,15 @@ class UpdaterTest : public ::testing::Test {
   SigningKey key;
   Json signature_;
   std::string asked_path_;
+  std::string raw_feed_;  // when set, the feed's whole answer
   LocalHttpServer server{[this](httplib::Server& s) {
     s.Get("/api/updates/windows-x86_64/0.1.61",
           [this](const httplib::Request& r, httplib::Response& res) {
             asked_path_ = r.path;
+            if (!raw_feed_.empty()) {
+              res.set_content(raw_feed_, "application/json");
+              return;
+            }
             Json body = {{"version", "0.2.0"}, {"url", server.url("/package")}};
             if (!signature_.is_null()) {
               body["signature"] = signature_;
@@ -169,6 +174,16 @@ TEST_F(UpdaterTest, RefusesEveryPackageTheKeyDidNotSignAndInstallsNothing) {
     EXPECT_FALSE(update()) << c.what;
     EXPECT_FALSE(std::filesystem::exists(target)) << c.what;
   }
+}
+
+// The notes reach the page as JSON; notes nested beyond any description would overflow the
+// stack when written out, so such a feed is no update description.
+TEST_F(UpdaterTest, AFeedNestedTooDeeplyIsNoUpdateDescription) {
+  raw_feed_ = R"({"version":"0.2.0","url":"x","notes":)" + std::string(100000, '[') +
+              std::string(100000, ']') + "}";
+  auto found = update::check_for_update(config);
+  ASSERT_FALSE(found);
+  EXPECT_EQ(found.error().kind, UpdateError::Kind::feed);
 }
 
 TEST(UpdaterConfigTest, FeedPathCarriesTheRunningVersionAndAnEmptyBaseUrlMeansNoUpdates) {

@@ -1,0 +1,87 @@
+#include "domains/change_watch/change_watcher.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "cloud/hosted_settings.hpp"
+#include "cloud/session_store.hpp"
+#include "db/pool.hpp"
+#include "domains/change_watch/change_watch_cloud.hpp"
+#include "domains/change_watch/revision_record.hpp"
+#include "logging/logging.hpp"
+
+namespace mirevast::change_watch {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::cloud::change_watch";
+
+std::optional<cloud::CloudSettings> stored_settings(runtime::AppState& state) {
+  auto connection = state.pool->acquire();
+  if (!connection) {
+    return std::nullopt;
+  }
+  auto settings = cloud::load_cloud_settings(connection->get());
+  return settings ? std::optional(std::move(*settings)) : std::nullopt;
+}
+
+// Nobody signed in, and a session that cannot be read or refreshed, both mean: no poll.
+std::optional<cloud::CloudSession> signed_in_session(runtime::AppState& state,
+                                                     const cloud::CloudSettings& settings) {
+  auto session = cloud::current_cloud_session(*state.secrets, settings);
+  return session ? std::move(*session) : std::nullopt;
+}
+
+void announce_changes(runtime::AppState& state, const std::vector<DomainRevision>& rows) {
+  for (const DomainRevision& row : rows) {
+    if (!record_revision(state.seen_revisions, row.domain, revision_key(row))) {
+      continue;
+    }
+    state.events->emit(kDomainChangedEvent, Json{{"domain", row.domain}});
+    logging::debug(kTarget, "remote change observed, invalidating", {{"domain", row.domain}});
+  }
+}
+
+}  // namespace
+
+void poll_domain_revisions(runtime::AppState& state) {
+  auto settings = stored_settings(state);
+  if (!settings) {
+    return;
+  }
+  auto session = signed_in_session(state, *settings);
+  if (!session) {
+    return;
+  }
+  auto rows = fetch_domain_revisions(*settings, *session);
+  if (!rows) {
+    logging::debug(kTarget, "domain revision poll failed; retrying next tick",
+                   {{"error", describe(rows.error())}});
+    return;
+  }
+  claim_seen_revisions(state.seen_revisions, session->user_id);
+  announce_changes(state, *rows);
+}
+
+ChangeWatcher::ChangeWatcher(runtime::AppState& state, ChangeWatcherOptions options)
+    : state_(state), options_(options), thread_([this](std::stop_token stop) { run(stop); }) {}
+
+bool ChangeWatcher::wait_until(std::stop_token stop, std::chrono::steady_clock::time_point due) {
+  std::unique_lock lock(mutex_);
+  wake_.wait_until(lock, stop, due, [] { return false; });
+  return !stop.stop_requested();
+}
+
+void ChangeWatcher::run(std::stop_token stop) {
+  using Clock = std::chrono::steady_clock;
+  auto due = Clock::now() + options_.start_delay;
+  while (wait_until(stop, due)) {
+    const auto taken = Clock::now();
+    poll_domain_revisions(state_);
+    // A tick taken late is not made up for: the beat starts again from it, so a slow poll is
+    // followed by one more at once and then by the usual period.
+    due = std::max(due, taken) + options_.period;
+  }
+}
+
+}  // namespace mirevast::change_watch
