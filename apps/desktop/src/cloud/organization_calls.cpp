@@ -1,0 +1,43 @@
+#include "cloud/organization_calls.hpp"
+
+#include "cloud/organization.hpp"
+#include "cloud/rest_query.hpp"
+
+namespace mirevast::cloud {
+
+std::string organization_rows_path(std::string_view table, std::string_view columns,
+                                   std::string_view organization_id, std::string_view order) {
+  return "/rest/v1/" + std::string(table) + "?select=" + std::string(columns) + "&" +
+         eq_filter("organization_id", organization_id) + "&order=" + std::string(order);
+}
+
+std::expected<HostedAnswer, CloudError> get_organization_rows(const CloudSettings& settings,
+                                                              std::string_view access_token,
+                                                              std::string_view table,
+                                                              std::string_view columns,
+                                                              std::string_view order) {
+  MIREVAST_TRY(const std::string organization, resolve_cloud_organization(access_token, settings));
+  HostedRequest request;
+  request.path = organization_rows_path(table, columns, organization, order);
+  request.access_token = std::string(access_token);
+  return send_hosted(settings, request);
+}
+
+std::expected<HostedAnswer, CloudError> post_organization_function(const CloudSettings& settings,
+                                                                   std::string_view access_token,
+                                                                   std::string_view function,
+                                                                   const Json& arguments) {
+  MIREVAST_TRY(const std::string organization, resolve_cloud_organization(access_token, settings));
+  Json body = Json{{"org_id", organization}};
+  for (const auto& [name, value] : arguments.items()) {
+    body[name] = value;
+  }
+  HostedRequest request;
+  request.method = "POST";
+  request.path = "/rest/v1/rpc/" + std::string(function);
+  request.access_token = std::string(access_token);
+  request.json_body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return send_hosted(settings, request);
+}
+
+}  // namespace mirevast::cloud

@@ -1,0 +1,68 @@
+#include "domains/memory/cloud_memory_error.hpp"
+
+#include <optional>
+
+#include "base/json.hpp"
+#include "cloud/hosted_rows.hpp"
+
+namespace mirevast::memory {
+
+namespace {
+
+std::optional<std::string> text_member(const Json& object, const char* name) {
+  if (!object.is_object() || !object.contains(name) || !object[name].is_string()) {
+    return std::nullopt;
+  }
+  return object[name].get<std::string>();
+}
+
+}  // namespace
+
+std::string describe(const CloudMemoryError& error) {
+  using Kind = CloudMemoryError::Kind;
+  switch (error.kind) {
+    case Kind::not_configured:
+      return "Cloud-Verbindung ist nicht konfiguriert.";
+    case Kind::session_expired:
+      return "Bitte melde dich erneut an.";
+    case Kind::forbidden:
+      return "Zugriff verweigert: " + error.detail;
+    case Kind::rejected:
+      return "Vom Cloud-Dienst abgelehnt: " + error.detail;
+    case Kind::not_deployed:
+      return "Diese Aktion ist auf dem Server noch nicht eingerichtet. Es wurde nichts geändert.";
+    case Kind::unreachable:
+      return "Cloud nicht erreichbar: " + error.detail;
+    case Kind::unexpected:
+      return "Unerwartete Antwort vom Cloud-Dienst: " + error.detail;
+  }
+  return {};
+}
+
+CloudMemoryError classify_cloud_error(int status, std::string_view body) {
+  using Kind = CloudMemoryError::Kind;
+  const auto parsed = cloud::read_answer_json(body);
+  const Json object = parsed ? *parsed : Json();
+  const std::string message =
+      text_member(object, "error")
+          .value_or(text_member(object, "message").value_or(std::string(body)));
+  const std::string code = text_member(object, "code").value_or("");
+  if (status == 401) {
+    return {Kind::session_expired, {}};
+  }
+  if (status == 403) {
+    return {Kind::forbidden, message};
+  }
+  if (status >= 500 && status <= 599) {
+    return {Kind::unreachable, message};
+  }
+  if (status >= 400 && status <= 499 && code == "PGRST202") {
+    return {Kind::not_deployed, {}};
+  }
+  if (status >= 400 && status <= 499 && (code == "23514" || code == "P0001")) {
+    return {Kind::rejected, message};
+  }
+  return {Kind::unexpected, message};
+}
+
+}  // namespace mirevast::memory

@@ -1,0 +1,236 @@
+#include "support/hosted/migration_routes.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/hosted/hosted_backend.hpp"
+#include "support/hosted/money_tables.hpp"
+#include "support/hosted/random_text.hpp"
+
+namespace mirevast::testing {
+
+namespace {
+
+constexpr std::string_view kSchema = R"sql(
+CREATE TABLE memories (
+  id TEXT PRIMARY KEY,
+  organization_id TEXT NOT NULL REFERENCES organizations (id),
+  type TEXT NOT NULL,
+  content TEXT NOT NULL,
+  confidence REAL NOT NULL,
+  validation_status TEXT NOT NULL,
+  source TEXT NOT NULL,
+  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
+  supersedes_id TEXT
+);
+CREATE TABLE communication_profiles (
+  user_id TEXT PRIMARY KEY,
+  organization_id TEXT NOT NULL REFERENCES organizations (id),
+  preferred_language TEXT,
+  response_length TEXT,
+  formality TEXT,
+  directness TEXT,
+  technical_depth TEXT,
+  tone TEXT,
+  voice_speed REAL,
+  voice_style TEXT,
+  confidence REAL,
+  source TEXT,
+  updated_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
+);
+CREATE TABLE networking_leads (
+  id TEXT PRIMARY KEY,
+  organization_id TEXT NOT NULL REFERENCES organizations (id),
+  platform TEXT NOT NULL,
+  platform_user_id TEXT NOT NULL,
+  display_name TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'new',
+  ai_score INTEGER NOT NULL DEFAULT 0,
+  source_content_id TEXT,
+  first_contact_at TEXT,
+  last_contact_at TEXT,
+  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
+  UNIQUE (organization_id, platform, platform_user_id)
+);
+CREATE TABLE commerce_customer_subscriptions (
+  id TEXT PRIMARY KEY,
+  organization_id TEXT NOT NULL REFERENCES organizations (id),
+  customer_name TEXT NOT NULL,
+  customer_email TEXT,
+  plan_name TEXT NOT NULL,
+  amount_cents INTEGER NOT NULL,
+  currency TEXT NOT NULL,
+  interval TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'active',
+  source TEXT NOT NULL DEFAULT 'manual',
+  started_at TEXT NOT NULL,
+  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
+);
+CREATE TABLE commerce_shop_connections (
+  id TEXT PRIMARY KEY,
+  organization_id TEXT NOT NULL REFERENCES organizations (id),
+  shop_domain TEXT NOT NULL,
+  client_id TEXT NOT NULL,
+  scope TEXT NOT NULL,
+  shop_name TEXT,
+  connected_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
+  last_synced_at TEXT,
+  last_error TEXT,
+  UNIQUE (organization_id, shop_domain)
+);
+)sql";
+
+// One creating function: its arguments after "org_id", each with the column it fills and
+// whether it must be a JSON integer, and what follows the VALUES list (an upsert's clause).
+struct Argument {
+  const char* name;
+  const char* column;
+  bool integer = false;
+};
+
+struct CreateFunction {
+  const char* name;
+  const char* table;
+  std::vector<Argument> arguments;
+  const char* on_conflict = "";
+};
+
+const std::vector<CreateFunction>& create_functions() {
+  static const std::vector<CreateFunction> functions{
+      {"create_payout",
+       "payouts",
+       {{"p_occurred_on", "occurred_on"},
+        {"p_amount_cents", "amount_cents", true},
+        {"p_currency", "currency"},
+        {"p_customer_reference", "customer_reference"},
+        {"p_description", "description"},
+        {"p_agent_operation_id", "agent_operation_id"}}},
+      {"create_networking_lead",
+       "networking_leads",
+       {{"p_platform", "platform"},
+        {"p_platform_user_id", "platform_user_id"},
+        {"p_display_name", "display_name"},
+        {"p_source_content_id", "source_content_id"},
+        {"p_initial_score", "ai_score", true}}},
+      {"create_commerce_customer_subscription",
+       "commerce_customer_subscriptions",
+       {{"p_customer_name", "customer_name"},
+        {"p_customer_email", "customer_email"},
+        {"p_plan_name", "plan_name"},
+        {"p_amount_cents", "amount_cents", true},
+        {"p_currency", "currency"},
+        {"p_interval", "interval"},
+        {"p_started_at", "started_at"}}},
+      {"upsert_commerce_shop_connection",
+       "commerce_shop_connections",
+       {{"p_shop_domain", "shop_domain"},
+        {"p_client_id", "client_id"},
+        {"p_scope", "scope"},
+        {"p_shop_name", "shop_name"}},
+       " ON CONFLICT (organization_id, shop_domain) DO UPDATE SET client_id = excluded.client_id, "
+       "scope = excluded.scope, shop_name = excluded.shop_name"},
+  };
+  return functions;
+}
+
+HostedReply refusal(int status, std::string_view code, std::string_view message) {
+  return {status, Json{{"code", code}, {"message", message}}.dump()};
+}
+
+// Exactly the function's arguments, an integer where one belongs.
+bool takes_arguments(const CreateFunction& function, const Json& body) {
+  if (body.size() != function.arguments.size() + 1 || !body.contains("org_id") ||
+      !body["org_id"].is_string()) {
+    return false;
+  }
+  return std::ranges::all_of(function.arguments, [&](const Argument& argument) {
+    return body.contains(argument.name) &&
+           (!argument.integer || body[argument.name].is_number_integer());
+  });
+}
+
+bool is_member_of(const HostedCall& call, const std::string& organization) {
+  const auto& own = call.user->organization_ids;
+  return std::ranges::find(own, organization) != own.end();
+}
+
+Json inserted_row(HostedBackend& backend, const CreateFunction& function,
+                  const std::string& organization, const Json& body) {
+  std::string columns = "id, organization_id";
+  std::string values = "?, ?";
+  std::vector<Json> params{hosted::random_uuid(), organization};
+  for (const Argument& argument : function.arguments) {
+    columns += std::string(", ") + argument.column;
+    values += ", ?";
+    params.push_back(body[argument.name]);
+  }
+  const Json rows =
+      backend.query("INSERT INTO " + std::string(function.table) + " (" + columns + ") VALUES (" +
+                        values + ")" + function.on_conflict + " RETURNING *",
+                    params);
+  return rows.at(0);
+}
+
+HostedReply create(HostedBackend& backend, const CreateFunction& function, const HostedCall& call) {
+  if (!takes_arguments(function, call.body)) {
+    return refusal(404, "PGRST202",
+                   "Could not find the function public." + std::string(function.name) +
+                       " with the given arguments");
+  }
+  const std::string organization = call.body["org_id"].get<std::string>();
+  if (!is_member_of(call, organization)) {
+    return refusal(403, "42501", "not a member of this organization");
+  }
+  try {
+    return {200, inserted_row(backend, function, organization, call.body).dump()};
+  } catch (const std::runtime_error& refused) {
+    return refusal(409, "23505", refused.what());
+  }
+}
+
+// The memory function: "create" stores a memory in the caller's one organisation. An explicit
+// memory is the user's own word, so it is stored confirmed and certain.
+HostedReply memory_function(HostedBackend& backend, const HostedCall& call) {
+  const Json& body = call.body;
+  if (!body.is_object() || body.value("action", "") != "create") {
+    return {400, Json{{"error", "unknown action"}}.dump()};
+  }
+  if (!body.contains("type") || !body["type"].is_string() || !body.contains("content") ||
+      !body["content"].is_string() || !body.contains("source") || !body["source"].is_string() ||
+      !body.contains("explicit") || !body["explicit"].is_boolean()) {
+    return {400, Json{{"error", "invalid create body"}}.dump()};
+  }
+  if (call.user->organization_ids.size() != 1) {
+    return {403, Json{{"error", "no unique organization"}}.dump()};
+  }
+  const bool explicit_memory = body["explicit"].get<bool>();
+  try {
+    const Json rows = backend.query(
+        "INSERT INTO memories (id, organization_id, type, content, confidence, "
+        "validation_status, source) VALUES (?, ?, ?, ?, ?, ?, ?) "
+        "RETURNING id, type, content, confidence",
+        {hosted::random_uuid(), call.user->organization_ids.front(), body["type"], body["content"],
+         explicit_memory ? 1.0 : 0.5, explicit_memory ? "confirmed" : "pending", body["source"]});
+    return {200, Json{{"memory", rows.at(0)}}.dump()};
+  } catch (const std::runtime_error& refused) {
+    return {400, Json{{"error", refused.what()}}.dump()};
+  }
+}
+
+}  // namespace
+
+void serve_migration_targets(HostedBackend& backend) {
+  create_money_tables(backend);
+  backend.execute(kSchema);
+  for (const CreateFunction& function : create_functions()) {
+    backend.on_rpc(function.name, [&backend, &function](const HostedCall& call) {
+      return create(backend, function, call);
+    });
+  }
+  backend.on_function(
+      "memory", [&backend](const HostedCall& call) { return memory_function(backend, call); });
+}
+
+}  // namespace mirevast::testing
