@@ -91,6 +91,19 @@ std::expected<void, std::error_code> write_file_synced(const std::filesystem::pa
   return finish_file(fd, bytes);
 }
 
+std::expected<void, std::error_code> create_new_file(const std::filesystem::path& path,
+                                                     std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return std::unexpected(errno_error());
+  }
+  if (auto finished = finish_file(fd, bytes); !finished) {
+    ::unlink(path.c_str());
+    return std::unexpected(finished.error());
+  }
+  return {};
+}
+
 void sync_folder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {

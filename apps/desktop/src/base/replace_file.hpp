@@ -20,6 +20,12 @@ std::expected<void, std::error_code> replace_file(const std::filesystem::path& d
 std::expected<void, std::error_code> write_file_synced(const std::filesystem::path& path,
                                                        std::span<const std::uint8_t> bytes);
 
+// Creates `path` only when nothing of that name exists (EEXIST otherwise, the existing file
+// untouched), readable by the owner alone, and writes and flushes the bytes; a write that fails
+// removes the file again.
+std::expected<void, std::error_code> create_new_file(const std::filesystem::path& path,
+                                                     std::span<const std::uint8_t> bytes);
+
 // Makes a finished rename in `folder` survive a power loss.
 void sync_folder(const std::filesystem::path& folder);
 

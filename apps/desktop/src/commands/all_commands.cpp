@@ -3,6 +3,7 @@
 #include "commands/all_commands.hpp"
 
 #include "domains/account/account_commands.hpp"
+#include "domains/admin/admin_commands.hpp"
 #include "domains/backup/backup_commands.hpp"
 #include "domains/calendar/calendar_commands.hpp"
 #include "domains/cloud_account/cloud_account_commands.hpp"
@@ -32,6 +33,7 @@ void register_all_commands(CommandRegistry& registry) {
   cloud_account::register_cloud_account_commands(registry);
   shop_sign_in::register_shop_sign_in_commands(registry);
   write_intents::register_write_intent_commands(registry);
+  admin::register_admin_commands(registry);
 }
 
 }  // namespace mirevast::commands

@@ -1,0 +1,38 @@
+#pragma once
+// The one error of the administration console: the administration function's refusals and
+// failures as the client reads them (the first seven kinds), and the audit export's local
+// failures. A failure of an action run in its correlation flow carries the flow's id, which the
+// user's text shows as " (MV-<16 hex digits>)" so that a report finds the log lines.
+
+#include <string>
+
+#include "commands/command_error.hpp"
+
+namespace mirevast::admin {
+
+struct AdminError {
+  enum class Kind {
+    not_configured,       // a backend setting is blank; nothing was sent
+    session_expired,      // 401
+    forbidden,            // 403; detail: the function's reason
+    rejected,             // 409; detail: the reason
+    invalid_request,      // 400 or 404; detail: the reason
+    unreachable,          // no answer, 429, 5xx; detail: the transport error or the reason
+    unexpected_response,  // detail: why the answer was not what a call expects
+    no_data_location,     // the export found no data folder to write to
+    export_file,          // detail: the operating system's text
+  };
+  Kind kind;
+  std::string detail;
+  std::string reference;  // the correlation id's text; empty outside an action's flow
+
+  bool operator==(const AdminError&) const = default;
+};
+
+// "Kein Admin-Zugriff: …", "Aktion abgelehnt: …", … without the reference.
+std::string describe(const AdminError& error);
+
+// The description, then " (MV-<reference>)" when the error has one; never a code.
+commands::CommandError to_failure(const AdminError& error);
+
+}  // namespace mirevast::admin
