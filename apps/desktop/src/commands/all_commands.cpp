@@ -8,6 +8,7 @@
 #include "domains/calendar/calendar_commands.hpp"
 #include "domains/cloud_account/cloud_account_commands.hpp"
 #include "domains/diagnostics/diagnostics_commands.hpp"
+#include "domains/local_migration/local_migration_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
 #include "domains/settings/provider_key_commands.hpp"
@@ -34,6 +35,7 @@ void register_all_commands(CommandRegistry& registry) {
   shop_sign_in::register_shop_sign_in_commands(registry);
   write_intents::register_write_intent_commands(registry);
   admin::register_admin_commands(registry);
+  local_migration::register_local_migration_commands(registry);
 }
 
 }  // namespace mirevast::commands

@@ -1,0 +1,19 @@
+#include "domains/local_migration/write_outcome.hpp"
+
+#include <string>
+
+#include "logging/logging.hpp"
+
+namespace mirevast::local_migration {
+
+void warn_failed_write(std::string_view warning, const LocalMigrationError& error) {
+  logging::warn("mirevast::migration", std::string(warning) + describe(error));
+}
+
+void fail_unlisted_kind(std::string_view warning, const LocalMigrationError& error,
+                        std::size_t rows, std::int64_t& failed) {
+  warn_failed_write(warning, error);
+  failed += static_cast<std::int64_t>(rows);
+}
+
+}  // namespace mirevast::local_migration
