@@ -6,6 +6,7 @@
 #include "domains/admin/admin_commands.hpp"
 #include "domains/backup/backup_commands.hpp"
 #include "domains/calendar/calendar_commands.hpp"
+#include "domains/chat/chat_commands.hpp"
 #include "domains/cloud_account/cloud_account_commands.hpp"
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
@@ -36,6 +37,7 @@ void register_all_commands(CommandRegistry& registry) {
   write_intents::register_write_intent_commands(registry);
   admin::register_admin_commands(registry);
   local_migration::register_local_migration_commands(registry);
+  chat::register_chat_commands(registry);
 }
 
 }  // namespace mirevast::commands

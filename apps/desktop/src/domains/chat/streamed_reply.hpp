@@ -1,0 +1,32 @@
+#pragma once
+// One answer streamed to the page: every received piece goes through the marker filter and
+// out as a "token" as soon as it may be shown, and the whole text as received is kept for
+// storage (where it is cleaned once more as a whole).
+
+#include <string>
+#include <string_view>
+
+#include "domains/chat/chat_event_sink.hpp"
+
+namespace mirevast::chat {
+
+class StreamedReply {
+ public:
+  explicit StreamedReply(const ChatEventSink& sink) : sink_(sink) {}
+
+  void receive(std::string_view piece);
+  // The stream ended (or was stopped): shows what is still held back, once.
+  void finish();
+
+  // Every piece as received, markers and all.
+  const std::string& text() const { return text_; }
+
+ private:
+  void show(const std::string& visible);
+
+  const ChatEventSink& sink_;
+  std::string text_;
+  std::string held_;
+};
+
+}  // namespace mirevast::chat
