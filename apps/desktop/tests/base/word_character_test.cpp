@@ -21,5 +21,17 @@ TEST(WordCharacter, RefusesPunctuationSpaceAndBrokenBytes) {
   }
 }
 
+TEST(WordCharacter, TrimsEverythingButLettersAndDigitsAtTheEnds) {
+  const struct {
+    std::string_view text;
+    std::string_view trimmed;
+  } cases[] = {{"¡Hallo!", "Hallo"}, {"  danke dir.  ", "danke dir"},
+               {"...", ""},          {"\u2026Grüß\u2026", "Grüß"},
+               {"-a-b-", "a-b"},     {"\xFFä\xFF", "ä"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(trim_non_alphanumeric(c.text), c.trimmed) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace mirevast::base

@@ -139,7 +139,13 @@ std::expected<MessageRecord, ChatError> insert_message(sqlite3* db, std::int64_t
         .bind_text(2, role)
         .bind_text(3, content)
         .bind_text(4, input_mode);
-    MIREVAST_TRY(const std::int64_t id, returned_id(insert));
+    auto inserted = returned_id(insert);
+    if (!inserted && inserted.error().code == SQLITE_CONSTRAINT_FOREIGNKEY) {
+      return std::unexpected(
+          db::DbError{db::DbErrorKind::row_not_found, inserted.error().code,
+                      fmt::format("conversation {} no longer exists", conversation_id)});
+    }
+    MIREVAST_TRY(const std::int64_t id, std::move(inserted));
     MIREVAST_TRY(auto read, prepare(db, "SELECT * FROM messages WHERE id = ?"));
     read.bind_int64(1, id);
     MIREVAST_TRY(auto message, single_row(read, read_message_row));
