@@ -19,7 +19,6 @@ using StopFlag = std::shared_ptr<std::atomic<bool>>;
 // turn ending cannot make the later one unstoppable.
 class GenerationRegistration {
  public:
-  GenerationRegistration(std::string generation_id, StopFlag flag);
   GenerationRegistration(GenerationRegistration&& other) noexcept;
   GenerationRegistration& operator=(GenerationRegistration&&) = delete;
   GenerationRegistration(const GenerationRegistration&) = delete;
@@ -29,6 +28,9 @@ class GenerationRegistration {
   const StopFlag& stop_flag() const { return flag_; }
 
  private:
+  friend GenerationRegistration register_generation(std::string generation_id);
+  GenerationRegistration(std::string generation_id, StopFlag flag);
+
   std::string generation_id_;
   StopFlag flag_;
 };
