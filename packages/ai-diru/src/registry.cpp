@@ -21,9 +21,10 @@ const AiProvider* ProviderRegistry::find(std::string_view id) const {
   return found == providers_.end() ? nullptr : found->get();
 }
 
-ProviderRegistry build_provider_registry(const LogSink& log) {
+ProviderRegistry build_provider_registry(const LogSink& log, std::string_view ollama_base_url) {
   ProviderRegistry registry;
-  registry.add(std::make_unique<OllamaClient>(new_ollama_client(log)));
+  registry.add(std::make_unique<OllamaClient>(
+      ProviderWiring{std::string(ollama_base_url), new_provider_http_client(), log}));
   registry.add(std::make_unique<OpenAiClient>(
       ProviderWiring{std::string(kOpenAiBaseUrl), new_provider_http_client(), log}));
   registry.add(std::make_unique<AnthropicClient>(

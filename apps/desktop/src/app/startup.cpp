@@ -16,6 +16,7 @@
 #include "runtime/app_dirs.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/credential_scope.hpp"
+#include "runtime/ollama_address.hpp"
 
 namespace mirevast::app {
 
@@ -69,7 +70,8 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   app->state->pool = std::move(jobs.pool);
   app->state->minimize_to_tray->store(jobs.minimize_to_tray);
   app->state->data_dir = dir;
-  app->state->providers = ai::build_provider_registry(provider_log_sink());
+  app->state->providers =
+      ai::build_provider_registry(provider_log_sink(), runtime::ollama_base_url());
   app->state->events = std::move(events);
   app->state->tasks = app->tasks.get();
   app->state->secrets = std::move(services.secrets);

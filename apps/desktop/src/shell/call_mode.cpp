@@ -72,6 +72,11 @@ Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
   commands::Call call;
   call.name = command;
   call.args = std::move(*args);
+  // A streaming command gets its channel without naming one: every message is printed.
+  const commands::CommandSpec* spec = app.registry.find(command);
+  if (spec != nullptr && spec->streams && !call.args.contains("channel")) {
+    call.args["channel"] = "call";
+  }
   call.state = app.state.get();
   call.channels = [&out](const Json&) { return std::make_shared<PrintingChannel>(out); };
 

@@ -16,7 +16,7 @@ commands::Outcome CommandHarness::outcome(std::string_view name, Json args) {
   std::promise<commands::Outcome> answer;
   auto answered = answer.get_future();
   const bool handled = commands::dispatch_command(
-      registry_, tasks_, commands::Call{name, std::move(args), &state_, nullptr},
+      registry_, tasks_, commands::Call{name, std::move(args), &state_, channels_},
       [&answer](commands::Outcome outcome) { answer.set_value(std::move(outcome)); });
   if (!handled) {
     ADD_FAILURE() << name << " is not a command";
@@ -43,7 +43,7 @@ std::optional<commands::Outcome> CommandHarness::answered_during_dispatch(std::s
                                                                           Json args) {
   std::optional<commands::Outcome> answer;
   const bool handled = commands::dispatch_command(
-      registry_, tasks_, commands::Call{name, std::move(args), &state_, nullptr},
+      registry_, tasks_, commands::Call{name, std::move(args), &state_, channels_},
       [&answer](commands::Outcome outcome) { answer = std::move(outcome); });
   EXPECT_TRUE(handled) << name;
   return answer;

@@ -19,6 +19,8 @@ class CommandHarness {
   CommandHarness();
 
   runtime::AppState& state() { return state_; }
+  // How a streaming command's "channel" argument becomes a channel; none by default.
+  void set_channels(commands::ChannelFactory channels) { channels_ = std::move(channels); }
   const commands::CommandRegistry& registry() const { return registry_; }
 
   // The whole outcome; waits for an asynchronous command's answer.
@@ -36,6 +38,7 @@ class CommandHarness {
  private:
   commands::CommandRegistry registry_;
   runtime::AppState state_;
+  commands::ChannelFactory channels_;
   runtime::TaskPool tasks_{2, 1};
 };
 

@@ -25,6 +25,7 @@ class StartedProfile {
   StartedProfile& operator=(const StartedProfile&) = delete;
 
   const TempProfile& profile() const { return profile_; }
+  TempProfile& profile() { return profile_; }
   std::filesystem::path database() const { return profile_.data_dir() / "kelmaro.db"; }
 
   // Runs the work on a connection of its own; throws std::runtime_error when it cannot open.

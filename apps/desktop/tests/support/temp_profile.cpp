@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -39,13 +40,19 @@ std::filesystem::path TempProfile::log_dir() const {
 std::vector<std::string> TempProfile::environment() const {
   std::vector<std::string> env;
   bool scoped = false;
+  const auto overridden = [this](const std::string& entry) {
+    return std::ranges::any_of(variables_, [&entry](const std::string& variable) {
+      return entry.starts_with(variable.substr(0, variable.find('=') + 1));
+    });
+  };
   for (const std::string& entry : current_environment()) {
     if (!entry.starts_with("HOME=") && !entry.starts_with("XDG_DATA_HOME=") &&
-        !entry.starts_with("XDG_STATE_HOME=")) {
+        !entry.starts_with("XDG_STATE_HOME=") && !overridden(entry)) {
       env.emplace_back(entry);
     }
     scoped = scoped || entry.starts_with("MIREVAST_CREDENTIAL_SCOPE=");
   }
+  env.insert(env.end(), variables_.begin(), variables_.end());
   env.push_back("HOME=" + root_.string());
   env.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
   env.push_back("XDG_STATE_HOME=" + (root_ / "state").string());
@@ -55,6 +62,10 @@ std::vector<std::string> TempProfile::environment() const {
     env.push_back("MIREVAST_CREDENTIAL_SCOPE=" + credential_scope_suffix());
   }
   return env;
+}
+
+void TempProfile::set_variable(const std::string& name, const std::string& value) {
+  variables_.push_back(name + "=" + value);
 }
 
 std::string TempProfile::credential_scope_suffix() const {

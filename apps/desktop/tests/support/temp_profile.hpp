@@ -24,9 +24,12 @@ class TempProfile {
   // credential scope of the profile's own unless the current environment names one.
   std::vector<std::string> environment() const;
   std::string credential_scope_suffix() const;
+  // A variable of the programs started on this profile, in place of the current one's.
+  void set_variable(const std::string& name, const std::string& value);
 
  private:
   std::filesystem::path root_;
+  std::vector<std::string> variables_;  // "NAME=value"
 };
 
 struct ProgramResult {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai_diru/log_sink.hpp"
+#include "ai_diru/ollama/client.hpp"
 #include "ai_diru/provider.hpp"
 
 namespace mirevast::ai {
@@ -27,8 +28,10 @@ class ProviderRegistry {
   std::vector<std::unique_ptr<AiProvider>> providers_;
 };
 
-// "ollama", "openai" and "anthropic", in this order, each at its fixed base address with an
-// HTTP client of its own (connect time-out 10 s, idle time-out 60 s). Contacts nobody.
-ProviderRegistry build_provider_registry(const LogSink& log);
+// "ollama", "openai" and "anthropic", in this order, each with an HTTP client of its own
+// (connect time-out 10 s, idle time-out 60 s): the account providers at their fixed base
+// addresses, the local server at the one given. Contacts nobody.
+ProviderRegistry build_provider_registry(const LogSink& log,
+                                         std::string_view ollama_base_url = kOllamaBaseUrl);
 
 }  // namespace mirevast::ai

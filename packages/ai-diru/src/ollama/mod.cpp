@@ -15,8 +15,4 @@ std::expected<ChatStream, AiError> OllamaClient::start(std::string_view,
   return ollama::start_chat(wiring_.client, wiring_.base_url, std::move(request), wiring_.log);
 }
 
-OllamaClient new_ollama_client(LogSink log, net::HttpTimeouts timeouts) {
-  return OllamaClient({std::string(kOllamaBaseUrl), net::HttpClient(timeouts), std::move(log)});
-}
-
 }  // namespace mirevast::ai

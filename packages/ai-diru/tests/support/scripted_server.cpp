@@ -77,7 +77,14 @@ void ScriptedServer::answer(const httplib::Request& request, httplib::Response& 
 }
 
 bool ScriptedServer::write_body(const ScriptedReply& reply, httplib::DataSink& sink) {
-  for (const std::string& chunk : reply.chunks) {
+  for (std::size_t index = 0; index < reply.chunks.size(); ++index) {
+    if (index > 0 && !pause(reply.pause_between_chunks)) {
+      return false;
+    }
+    if (reply.before_chunk) {
+      reply.before_chunk(index);
+    }
+    const std::string& chunk = reply.chunks[index];
     if (!chunk.empty() && !sink.write(chunk.data(), chunk.size())) {
       return false;
     }
@@ -90,6 +97,11 @@ bool ScriptedServer::write_body(const ScriptedReply& reply, httplib::DataSink& s
   }
   sink.done();
   return true;
+}
+
+bool ScriptedServer::pause(std::chrono::milliseconds span) {
+  std::unique_lock lock(mutex_);
+  return !stop_signal_.wait_for(lock, span, [this] { return stopping_; });
 }
 
 void ScriptedServer::wait_for_stop() {

@@ -2,13 +2,15 @@
 // A loopback HTTP server for the provider tests: it records every request and answers each
 // route from a script — a status and body chunks, each written and flushed on its own, ending
 // normally, with the connection closed mid-body, or with a stall (nothing more is sent until
-// the server shuts down).
+// the server shuts down). A reply may pause between its chunks, like a model that streams
+// slowly, or let its caller decide when each chunk goes out.
 
 #include <httplib.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,6 +37,9 @@ struct ScriptedReply {
   std::vector<std::string> chunks;  // empty chunks are skipped: one would end a chunked body
   BodyEnd end = BodyEnd::complete;
   bool stall_before_status = false;  // accept the request, then send nothing at all
+  std::chrono::milliseconds pause_between_chunks{0};  // cut short when the server stops
+  // Called with each chunk's index right before it is written: a benchmark paces the body.
+  std::function<void(std::size_t)> before_chunk = nullptr;
 };
 
 // "data: <data>" lines and the blank line that ends a server-sent event.
@@ -60,6 +65,8 @@ class ScriptedServer {
   void answer(const httplib::Request& request, httplib::Response& response);
   bool write_body(const ScriptedReply& reply, httplib::DataSink& sink);
   void wait_for_stop();
+  // False when the server began to stop meanwhile.
+  bool pause(std::chrono::milliseconds span);
 
   httplib::Server server_;
   int port_ = 0;

@@ -5,6 +5,7 @@
 #include "domains/account/account_scope.hpp"
 #include "domains/chat/conversation_store.hpp"
 #include "domains/chat/generation_registry.hpp"
+#include "domains/chat/turn_commands.hpp"
 #include "domains/chat/user_title.hpp"
 
 namespace mirevast::chat {
@@ -79,6 +80,7 @@ void register_chat_commands(commands::CommandRegistry& registry) {
       {"delete_conversation", commands::Kind::async, kOwner, false, delete_conversation_command});
   registry.add(
       {"cancel_generation", commands::Kind::async, kOwner, false, cancel_generation_command});
+  register_turn_commands(registry);
 }
 
 }  // namespace mirevast::chat

@@ -19,7 +19,4 @@ class OllamaClient final : public HttpProvider {
                                            ChatRequest request) const override;
 };
 
-// The client of the local server at kOllamaBaseUrl, with a new HTTP client of its own.
-OllamaClient new_ollama_client(LogSink log, net::HttpTimeouts timeouts = kProviderTimeouts);
-
 }  // namespace mirevast::ai

@@ -1,0 +1,89 @@
+#include "domains/chat/chat_turn.hpp"
+
+#include <string_view>
+#include <utility>
+
+#include "base/try.hpp"
+#include "base/unicode_space.hpp"
+#include "commands/with_connection.hpp"
+#include "domains/account/account_scope.hpp"
+#include "domains/chat/answer_provider.hpp"
+#include "domains/chat/chat_event_sink.hpp"
+#include "domains/chat/conversation_store.hpp"
+#include "domains/chat/conversation_title.hpp"
+#include "domains/chat/generation_registry.hpp"
+#include "domains/chat/provider_answer.hpp"
+#include "logging/correlation.hpp"
+#include "logging/logging.hpp"
+
+namespace mirevast::chat {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kResumeUnavailable =
+    "Das Fortsetzen eines Agentenlaufs ist in dieser Version nicht verfügbar.";
+
+// The continued conversation of the account, or a new one with the active provider, titled
+// from the message.
+commands::Arg<ConversationRecord> open_conversation(const commands::Call& call,
+                                                    const TurnInput& input,
+                                                    const settings::ProviderSettings& settings,
+                                                    std::string_view module,
+                                                    std::string_view scope) {
+  return commands::with_connection(
+      call, [&](sqlite3* db) -> std::expected<ConversationRecord, ChatError> {
+        if (input.conversation_id) {
+          return get_conversation(db, *input.conversation_id, scope);
+        }
+        MIREVAST_TRY(const ConversationRecord created,
+                     create_conversation(db, settings.active_provider,
+                                         new_conversation_model(settings), module, scope));
+        const bool voice = input.input_mode == "voice";
+        MIREVAST_TRY(set_auto_title(db, derive_title(input.content, voice), created.id));
+        return get_conversation(db, created.id, scope);
+      });
+}
+
+bool resume_requested(const TurnInput& input) {
+  return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
+}
+
+}  // namespace
+
+std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
+                                                     std::shared_ptr<commands::Channel> channel,
+                                                     TurnInput input) {
+  // Registered before anything is sent, released on every way out.
+  const GenerationRegistration registration =
+      register_generation(resolve_generation_id(input.generation_id));
+  const ChatEventSink sink{registration.generation_id(), std::move(channel),
+                           registration.stop_flag()};
+  const auto flow = logging::start_correlation_flow(logging::CorrelationFlow::chat_turn);
+  const logging::SpanScope in_flow(flow.span);
+  logging::info(
+      kTarget, "chat turn started",
+      {{"correlation_id", flow.id.to_string()}, {"chars", std::to_string(input.content.size())}});
+
+  const std::string input_mode = input.input_mode.value_or("text");
+  const std::string module = input.module.value_or("chat");
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const settings::ProviderSettings settings,
+               commands::with_connection(call, settings::load_provider_settings));
+  MIREVAST_TRY(const std::string scope, account::session_account_scope(*state));
+  MIREVAST_TRY(const ConversationRecord conversation,
+               open_conversation(call, input, settings, module, scope));
+  MIREVAST_TRY(commands::with_connection(call, [&](sqlite3* db) {
+    return insert_message(db, conversation.id, "user", input.content, input_mode);
+  }));
+
+  if (resume_requested(input)) {
+    send_chat_event(sink, event::Error{"unknown", std::string(kResumeUnavailable)});
+    return {};
+  }
+  const TurnTraceIds trace = start_turn_trace();
+  return answer_with_provider(call, sink,
+                              {conversation, input.content, input_mode, settings, trace});
+}
+
+}  // namespace mirevast::chat

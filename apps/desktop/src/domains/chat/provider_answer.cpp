@@ -1,0 +1,126 @@
+#include "domains/chat/provider_answer.hpp"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/try.hpp"
+#include "commands/with_connection.hpp"
+#include "domains/chat/answer_provider.hpp"
+#include "domains/chat/context_markers.hpp"
+#include "domains/chat/conversation_store.hpp"
+#include "domains/chat/provider_error_event.hpp"
+#include "domains/chat/stopped_generation.hpp"
+#include "domains/chat/streamed_reply.hpp"
+#include "domains/chat/trading_advice.hpp"
+#include "domains/chat/turn_context.hpp"
+#include "domains/settings/credentials.hpp"
+
+namespace mirevast::chat {
+
+namespace {
+
+constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
+constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
+// Every model answer is a general chat until the router decides otherwise.
+constexpr std::string_view kGeneralChatCost = "Cheap";
+
+// The key the provider is called with: empty for one that needs none, none when it needs one
+// and the store holds none.
+commands::Arg<std::optional<platform::SecretText>> provider_key(runtime::AppState& state,
+                                                                const ai::AiProvider& provider) {
+  if (!provider.requires_api_key()) {
+    return platform::SecretText{};
+  }
+  MIREVAST_TRY(auto key, settings::load_provider_api_key(*state.secrets, provider.id()));
+  return key;
+}
+
+enum class StreamEnd { finished, stopped, failed };
+
+// Shows every piece as it arrives, until the stream ends, fails (the page gets the error) or
+// the user stops it. The stream goes with this call, so a stop also abandons the request.
+StreamEnd relay_stream(ai::ChatStream stream, StreamedReply& reply, const ChatEventSink& sink) {
+  while (!sink.stop_requested()) {
+    std::optional<ai::ChatStreamResult> item = stream.next();
+    if (!item) {
+      reply.finish();
+      return StreamEnd::finished;
+    }
+    if (!*item) {
+      send_chat_event(sink, provider_error_event(item->error()));
+      return StreamEnd::failed;
+    }
+    if (const auto* piece = std::get_if<ai::ChatStreamItem::Text>(&(*item)->value)) {
+      reply.receive(piece->text);
+      continue;
+    }
+    reply.finish();  // the provider's end marker, or the body's end before it
+    return StreamEnd::finished;
+  }
+  return StreamEnd::stopped;
+}
+
+}  // namespace
+
+std::expected<void, commands::Failure> answer_with_provider(const commands::Call& call,
+                                                            const ChatEventSink& sink,
+                                                            const ProviderTurn& turn) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  const std::int64_t conversation_id = turn.conversation.id;
+  const AnswerProvider chosen =
+      choose_answer_provider(state->providers, turn.conversation, turn.settings);
+  if (chosen.provider == nullptr) {
+    send_chat_event(sink, event::Error{"unknown", std::string(kUnknownProvider)});
+    return {};
+  }
+  MIREVAST_TRY(const auto key, provider_key(*state, *chosen.provider));
+  if (!key) {
+    send_chat_event(sink, event::Error{"no_api_key", std::string(kNoApiKey)});
+    return {};
+  }
+  MIREVAST_TRY(const auto history, commands::with_connection(call, [&](sqlite3* db) {
+                 return list_messages(db, conversation_id);
+               }));
+
+  // No business domain answers a turn yet.
+  TurnContext context = build_turn_context(*state, {.message = turn.content,
+                                                    .history = history,
+                                                    .module = turn.conversation.module,
+                                                    .domain_facts = {},
+                                                    .unreadable_domains = {}});
+  emit_context_built(turn.trace, measure_prompt(context.messages));
+
+  auto started =
+      chosen.provider->chat_stream(key->view(), {chosen.model, std::move(context.messages), {}})
+          .get();
+  if (!started) {
+    send_chat_event(sink, provider_error_event(started.error()));
+    return {};
+  }
+  StreamedReply reply(sink);
+  switch (relay_stream(std::move(*started), reply, sink)) {
+    case StreamEnd::failed:
+      return {};
+    case StreamEnd::stopped:
+      return commands::with_connection(call, [&](sqlite3* db) {
+        return finish_stopped_generation(db, sink, reply.text(), conversation_id, turn.input_mode);
+      });
+    case StreamEnd::finished:
+      break;
+  }
+
+  std::string answer = reply.text();
+  flag_trading_advice(context.trading_rule_added, answer, sink, conversation_id, *state->pool);
+  MIREVAST_TRY(const MessageRecord stored, commands::with_connection(call, [&](sqlite3* db) {
+                 return insert_message(db, conversation_id, "assistant", strip_context_tags(answer),
+                                       turn.input_mode);
+               }));
+  MIREVAST_TRY(commands::with_connection(
+      call, [&](sqlite3* db) { return touch_conversation(db, conversation_id); }));
+  send_chat_event(sink, event::Done{stored.id, conversation_id, std::move(context.modules)});
+  emit_turn_complete(turn.trace, kGeneralChatCost, true);
+  return {};
+}
+
+}  // namespace mirevast::chat

@@ -1,0 +1,34 @@
+#pragma once
+// A turn answered by the configured model provider: provider and key, the context the model
+// sees, the answer streamed to the page piece by piece, then stored and closed with "done".
+// A stop request is honoured between two pieces of the stream: what was written so far is
+// kept as the answer, exactly as when the user stops any other generation.
+
+#include <expected>
+#include <string_view>
+
+#include "commands/command.hpp"
+#include "domains/chat/chat_event_sink.hpp"
+#include "domains/chat/conversation_record.hpp"
+#include "domains/chat/turn_telemetry.hpp"
+#include "domains/settings/provider_settings.hpp"
+
+namespace mirevast::chat {
+
+struct ProviderTurn {
+  const ConversationRecord& conversation;  // its provider and model are preferred
+  std::string_view content;                // the user's message, already stored
+  std::string_view input_mode;
+  const settings::ProviderSettings& settings;  // the active pair, when the conversation's
+                                               // provider is not registered
+  const TurnTraceIds& trace;
+};
+
+// What the provider cannot do (no such provider, no key, a failed call or stream) reaches the
+// page as one "error" event and is no failure of the turn. A credential store or database
+// failure is, and sends nothing.
+std::expected<void, commands::Failure> answer_with_provider(const commands::Call& call,
+                                                            const ChatEventSink& sink,
+                                                            const ProviderTurn& turn);
+
+}  // namespace mirevast::chat

@@ -1,0 +1,254 @@
+// One chat turn through send_message, on an encrypted live database, with the providers
+// pointed at a loopback Ollama: what the page receives on the channel, what is stored, and
+// what the provider is asked.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "ai_diru/registry.hpp"
+#include "domains/chat/api_service_health.hpp"
+#include "support/command_harness.hpp"
+#include "support/live_database.hpp"
+#include "support/local_http_server.hpp"
+#include "support/memory_secret_store.hpp"
+#include "support/ollama_double.hpp"
+#include "support/recording_channel.hpp"
+
+namespace mirevast::chat {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view kQuestion =
+    "Hallo Mirevast, kannst du bitte meine Rechnungen von März zeigen?";
+
+class ChatTurnTest : public ::testing::Test {
+ protected:
+  ChatTurnTest() {
+    state.pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});
+    state.secrets = std::make_shared<platform::MemorySecretStore>();
+    state.data_dir = live.data_dir();
+    point_ollama_at(ollama.base_url());
+    commands.set_channels([this](const Json&) { return channel; });
+  }
+
+  void point_ollama_at(const std::string& base_url) {
+    state.providers = ai::build_provider_registry({}, base_url);
+  }
+
+  Json send(Json args) {
+    args["channel"] = 1;
+    return commands.call("send_message", std::move(args));
+  }
+
+  Json event(std::size_t index) const { return Json::parse(channel->lines().at(index)); }
+
+  // The model the provider was asked for and the last message it was given.
+  std::pair<std::string, Json> last_request() const {
+    const auto requests = ollama.requests();
+    EXPECT_FALSE(requests.empty());
+    const Json body = Json::parse(requests.back().body);
+    return {body["model"], body["messages"].back()};
+  }
+
+  testing::LiveDatabase live;
+  testing::CommandHarness commands;
+  runtime::AppState& state = commands.state();
+  test::OllamaDouble ollama;
+  std::shared_ptr<testing::RecordingChannel> channel =
+      std::make_shared<testing::RecordingChannel>();
+};
+
+TEST_F(ChatTurnTest, StreamsTheAnswerWithoutMarkersAndStoresItInANewConversation) {
+  ollama.answer_deltas({"Hal", "lo <memory_", "context>Welt"});
+  EXPECT_EQ(send({{"content", kQuestion}, {"generationId", "g1"}}), Json(nullptr));
+
+  const auto lines = channel->lines();
+  ASSERT_EQ(lines.size(), 4u);
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(line.starts_with(R"({"generationId":"g1","type":)")) << line;
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(event(i)["type"], "token");
+    EXPECT_EQ(event(i)["content"], (std::array{"Hal", "lo ", "Welt"}[i]));
+  }
+  const Json done = event(3);
+  EXPECT_EQ(done["type"], "done");
+
+  EXPECT_EQ(live.text("SELECT provider || ' / ' || model || ' / ' || module || ' / ' || scope || "
+                      "' / ' || title FROM conversations"),
+            "ollama / llama3.1 / chat / local / Meine Rechnungen von März zeigen");
+  EXPECT_EQ(done["conversationId"], live.integer("SELECT id FROM conversations"));
+  EXPECT_EQ(live.text("SELECT content FROM messages WHERE role = 'assistant'"), "Hallo Welt");
+  EXPECT_EQ(done["messageId"], live.integer("SELECT id FROM messages WHERE role = 'assistant'"));
+  EXPECT_EQ(live.text("SELECT content FROM messages WHERE role = 'user'"), kQuestion);
+
+  const auto [model, last] = last_request();
+  EXPECT_EQ(model, "llama3.1");
+  EXPECT_EQ(last, (Json{{"role", "user"}, {"content", kQuestion}}));
+}
+
+// What the provider cannot do is one error event; the user's message stays, no answer is stored.
+TEST_F(ChatTurnTest, ProviderProblemsAreOneErrorEventAndStoreNoAnswer) {
+  const std::string nobody = "http://127.0.0.1:" + std::to_string(testing::unused_local_port());
+  const struct {
+    std::string name;
+    std::string active_provider;
+    std::string ollama_url;
+    std::function<void(test::OllamaDouble&)> script;
+    std::vector<std::string> tokens_first;
+    Json error;
+  } cases[] = {
+      {"no key",
+       "openai",
+       ollama.base_url(),
+       nullptr,
+       {},
+       {{"kind", "no_api_key"}, {"message", "Kein API-Schlüssel hinterlegt."}}},
+      {"nothing listening",
+       "ollama",
+       nobody,
+       nullptr,
+       {},
+       {{"kind", "local_unavailable"}, {"message", "the local AI model is currently unavailable"}}},
+      {"refused",
+       "ollama",
+       ollama.base_url(),
+       [](auto& o) { o.refuse_chat(500); },
+       {},
+       {{"kind", "local_unavailable"}, {"message", "the local AI model is currently unavailable"}}},
+      {"error after a token",
+       "ollama",
+       ollama.base_url(),
+       [](auto& o) {
+         o.answer_chat({test::delta_lines({"Tei"})[0], "{\"error\":\"model crashed\"}\n"});
+       },
+       {"Tei"},
+       {{"kind", "unknown"}, {"message", "unknown error: model crashed"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    channel = std::make_shared<testing::RecordingChannel>();
+    live.exec(
+        "DELETE FROM conversations; INSERT OR REPLACE INTO settings (key, value) VALUES "
+        "('active_provider', '" +
+        c.active_provider + "')");
+    point_ollama_at(c.ollama_url);
+    if (c.script) {
+      c.script(ollama);
+    }
+    EXPECT_EQ(send({{"content", "Wie geht es?"}, {"generationId", "g2"}}), Json(nullptr));
+
+    const auto lines = channel->lines();
+    ASSERT_EQ(lines.size(), c.tokens_first.size() + 1);
+    for (std::size_t i = 0; i < c.tokens_first.size(); ++i) {
+      EXPECT_EQ(event(i)["content"], c.tokens_first[i]);
+    }
+    Json expected = {{"generationId", "g2"}, {"type", "error"}};
+    expected.update(c.error);
+    EXPECT_EQ(lines.back(), expected.dump());
+    EXPECT_EQ(live.integer("SELECT count(*) FROM messages WHERE role = 'user'"), 1);
+    EXPECT_EQ(live.integer("SELECT count(*) FROM messages WHERE role = 'assistant'"), 0);
+  }
+}
+
+// A conversation keeps its provider and model; one whose provider is gone takes the active pair.
+TEST_F(ChatTurnTest, AnExistingConversationIsAnsweredByItsOwnProviderAndModel) {
+  live.exec(
+      "INSERT INTO settings (key, value) VALUES ('active_provider', 'openai'), "
+      "('ollama_model', 'llama3.1');"
+      "INSERT INTO conversations (id, provider, model, module, scope) VALUES "
+      "(7, 'ollama', 'mistral', 'trading', 'local'), (8, 'retired', 'old-1', 'chat', 'local')");
+  ollama.answer_deltas({"Ja"});
+  EXPECT_EQ(send({{"content", "Und jetzt?"}, {"conversationId", 7}, {"module", "chat"}}),
+            Json(nullptr));
+  EXPECT_EQ(last_request().first, "mistral");
+  EXPECT_EQ(Json::parse(channel->lines().back())["type"], "done");
+  EXPECT_EQ(live.text("SELECT module FROM conversations WHERE id = 7"), "trading");
+
+  live.exec("UPDATE settings SET value = 'ollama' WHERE key = 'active_provider'");
+  EXPECT_EQ(send({{"content", "Und jetzt?"}, {"conversationId", 8}}), Json(nullptr));
+  EXPECT_EQ(last_request().first, "llama3.1");
+  EXPECT_EQ(ollama.requests().size(), 2u);
+}
+
+TEST_F(ChatTurnTest, AStopDuringTheStreamKeepsWhatWasWrittenAndEndsWithDone) {
+  ollama.answer_deltas({"Erster", " Teil", " zweiter", " dritter", " vierter", " fünfter"}, 150ms);
+  EXPECT_EQ(commands.call("cancel_generation", {{"generationId", "g3"}}), Json(false));
+  auto turn = std::async(std::launch::async, [this] {
+    return send({{"content", "Erzähl lange."}, {"generationId", "g3"}});
+  });
+  ASSERT_TRUE(channel->wait_for(1, 5s));
+  EXPECT_EQ(commands.call("cancel_generation", {{"generationId", "g3"}}), Json(true));
+  ASSERT_EQ(turn.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(turn.get(), Json(nullptr));
+  EXPECT_EQ(commands.call("cancel_generation", {{"generationId", "g3"}}), Json(false));
+
+  const Json done = Json::parse(channel->lines().back());
+  EXPECT_EQ(done["type"], "done");
+  EXPECT_EQ(done["contextModules"], Json::array());
+  const std::string stored = live.text("SELECT content FROM messages WHERE role = 'assistant'");
+  EXPECT_TRUE(stored.starts_with("Erster")) << stored;
+  EXPECT_EQ(stored.find("fünfter"), std::string::npos) << stored;
+  EXPECT_EQ(done["messageId"], live.integer("SELECT id FROM messages WHERE role = 'assistant'"));
+}
+
+TEST_F(ChatTurnTest, AConversationOfAnotherAccountIsNotContinued) {
+  live.exec("INSERT INTO conversations (id, scope) VALUES (5, 'cloud:o2')");
+  EXPECT_EQ(send({{"content", "Hallo"}, {"conversationId", 5}})["message"],
+            "Diese Unterhaltung gibt es nicht (mehr).");
+  EXPECT_TRUE(channel->lines().empty());
+  EXPECT_EQ(live.integer("SELECT count(*) FROM messages"), 0);
+  EXPECT_TRUE(ollama.requests().empty());
+}
+
+// A refused argument ends the call before the turn starts: nothing is stored or sent.
+TEST_F(ChatTurnTest, ArgumentsOfTheWrongKindRefuseTheCallBeforeTheTurn) {
+  const Json cases[] = {
+      {{"channel", 1}, {"content", nullptr}},
+      {{"channel", 1}, {"content", "x"}, {"conversationId", 7.0}},
+      {{"channel", 1}, {"content", "x"}, {"conversationId", "7"}},
+      {{"channel", 1}, {"content", "x"}, {"inputMode", 3}},
+      {{"channel", 1}, {"content", "x"}, {"confirmations", "ja"}},
+      {{"content", "x"}},
+  };
+  for (const Json& args : cases) {
+    EXPECT_TRUE(commands.call("send_message", args).is_string()) << args.dump();
+  }
+  EXPECT_TRUE(channel->lines().empty());
+  EXPECT_EQ(live.integer("SELECT count(*) FROM conversations"), 0);
+}
+
+TEST(ApiServiceHealth, OnlyATimely2xxAnswerCounts) {
+  std::vector<std::string> versions;
+  std::mutex seen;
+  testing::LocalHttpServer service([&](httplib::Server& server) {
+    server.Get(R"(/(\d+)/health)", [&](const httplib::Request& req, httplib::Response& res) {
+      const std::lock_guard lock(seen);
+      versions.push_back(req.get_header_value("X-Mirevast-Client-Version"));
+      res.status = std::stoi(req.matches[1]);
+    });
+    server.Get("/slow/health", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(3s);
+      res.status = 200;
+    });
+  });
+  const auto base = [&](const std::string& path) { return service.url("/" + path); };
+  const struct {
+    std::string base_url;
+    bool answers;
+  } cases[] = {{base("200"), true},  {base("204"), true},  {base("404"), false},
+               {base("500"), false}, {base("503"), false}, {base("slow"), false},
+               {"", false},          {"  ", false},        {"kein Ort", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(api_service_answers(c.base_url, "0.1.61"), c.answers) << c.base_url;
+  }
+  EXPECT_EQ(versions, std::vector<std::string>(5, "0.1.61"));
+}
+
+}  // namespace
+}  // namespace mirevast::chat
