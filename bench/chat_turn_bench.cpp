@@ -122,6 +122,7 @@ struct Served {
   void send(const std::string& content, const std::string& generation_id) {
     httplib::Client bridge("127.0.0.1", server->port());
     bridge.set_read_timeout(60, 0);
+    bridge.set_tcp_nodelay(true);
     const mirevast::Json args = {
         {"channel", 1}, {"content", content}, {"generationId", generation_id}};
     bridge.Post("/ipc/send_message", auth, args.dump(), "application/json");

@@ -14,6 +14,8 @@ std::string sse_event(const std::string& data, const std::string& name) {
 
 ScriptedServer::ScriptedServer() {
   server_.set_keep_alive_timeout(1);
+  // Pieces go out as written: a stream of small writes must not wait for the reader's ACKs.
+  server_.set_tcp_nodelay(true);
   const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
     answer(request, response);
   };

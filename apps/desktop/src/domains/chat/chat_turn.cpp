@@ -6,6 +6,7 @@
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "commands/with_connection.hpp"
+#include "db/immediate_transaction.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/chat/answer_provider.hpp"
 #include "domains/chat/chat_event_sink.hpp"
@@ -26,23 +27,46 @@ constexpr std::string_view kResumeUnavailable =
 
 // The continued conversation of the account, or a new one with the active provider, titled
 // from the message.
-commands::Arg<ConversationRecord> open_conversation(const commands::Call& call,
-                                                    const TurnInput& input,
-                                                    const settings::ProviderSettings& settings,
-                                                    std::string_view module,
-                                                    std::string_view scope) {
-  return commands::with_connection(
-      call, [&](sqlite3* db) -> std::expected<ConversationRecord, ChatError> {
-        if (input.conversation_id) {
-          return get_conversation(db, *input.conversation_id, scope);
+std::expected<ConversationRecord, ChatError> open_conversation(
+    sqlite3* db, const TurnInput& input, const settings::ProviderSettings& settings,
+    std::string_view module, std::string_view scope) {
+  if (input.conversation_id) {
+    return get_conversation(db, *input.conversation_id, scope);
+  }
+  MIREVAST_TRY(const ConversationRecord created,
+               create_conversation(db, settings.active_provider, new_conversation_model(settings),
+                                   module, scope));
+  const bool voice = input.input_mode == "voice";
+  MIREVAST_TRY(set_auto_title(db, derive_title(input.content, voice), created.id));
+  return get_conversation(db, created.id, scope);
+}
+
+// The conversation and the user's message in one commit: a new conversation never stays
+// behind without its first message, and the turn waits for the disk once before the model
+// is asked.
+std::expected<ConversationRecord, ChatError> store_user_message(
+    sqlite3* db, const TurnInput& input, const settings::ProviderSettings& settings,
+    std::string_view module, std::string_view scope, std::string_view input_mode) {
+  std::expected<ConversationRecord, ChatError> conversation;
+  const auto committed =
+      db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
+        conversation = open_conversation(db, input, settings, module, scope);
+        if (conversation) {
+          auto stored = insert_message(db, conversation->id, "user", input.content, input_mode);
+          if (!stored) {
+            conversation = std::unexpected(stored.error());
+          }
         }
-        MIREVAST_TRY(const ConversationRecord created,
-                     create_conversation(db, settings.active_provider,
-                                         new_conversation_model(settings), module, scope));
-        const bool voice = input.input_mode == "voice";
-        MIREVAST_TRY(set_auto_title(db, derive_title(input.content, voice), created.id));
-        return get_conversation(db, created.id, scope);
+        if (!conversation) {  // rolls back; the chat's own error is what the turn reports
+          return std::unexpected(
+              db::DbError{db::DbErrorKind::engine, SQLITE_ERROR, describe(conversation.error())});
+        }
+        return {};
       });
+  if (conversation && !committed) {
+    return std::unexpected(chat_error(committed.error()));
+  }
+  return conversation;
 }
 
 bool resume_requested(const TurnInput& input) {
@@ -72,10 +96,9 @@ std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
                commands::with_connection(call, settings::load_provider_settings));
   MIREVAST_TRY(const std::string scope, account::session_account_scope(*state));
   MIREVAST_TRY(const ConversationRecord conversation,
-               open_conversation(call, input, settings, module, scope));
-  MIREVAST_TRY(commands::with_connection(call, [&](sqlite3* db) {
-    return insert_message(db, conversation.id, "user", input.content, input_mode);
-  }));
+               commands::with_connection(call, [&](sqlite3* db) {
+                 return store_user_message(db, input, settings, module, scope, input_mode);
+               }));
 
   if (resume_requested(input)) {
     send_chat_event(sink, event::Error{"unknown", std::string(kResumeUnavailable)});
