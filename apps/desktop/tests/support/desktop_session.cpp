@@ -261,8 +261,15 @@ int DesktopSession::spawn_program(const std::vector<std::string>& args) {
 
 int DesktopSession::run_program(const std::vector<std::string>& args) {
   int pid = spawn_program(args);
+  const auto until = std::chrono::steady_clock::now() + kSettleLimit;
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() >= until) {
+      stop(pid);  // a program that did not end is a failure, not a hung test
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

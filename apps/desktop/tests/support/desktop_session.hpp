@@ -40,7 +40,8 @@ class DesktopSession {
                 std::chrono::milliseconds limit = std::chrono::seconds(30));
   void save_screenshot(const std::filesystem::path& file);
 
-  // The program started without the driver, and waited for.
+  // The program started without the driver, and waited for: its exit status, or -1 when it
+  // had not ended within the settle limit (it is then stopped).
   int run_program(const std::vector<std::string>& args);
   int spawn_program(const std::vector<std::string>& args);  // pid
 

@@ -148,5 +148,5 @@ describe("the served front end", () => {
     console.log(JSON.stringify(figures));
     expect(main.raw).toBeLessThan(800 * 1024);
     await page.close();
-  });
+  }, 180_000); // ten full loads: slow on a machine under full load
 });

@@ -22,13 +22,13 @@ struct AppState;
 namespace mirevast::chat {
 
 struct TurnContextRequest {
-  std::string_view message;
+  std::string_view message = {};
   // The stored messages of the conversation, oldest first, the current one included.
-  std::span<const MessageRecord> history;
-  std::string_view module;  // the front end's module; "trading" is compared exactly
+  std::span<const MessageRecord> history = {};
+  std::string_view module = {};  // the front end's module; "trading" is compared exactly
   // The business domains that answered this turn and the names of those that could not be read.
-  std::span<const DomainFacts> domain_facts;
-  std::vector<std::string> unreadable_domains;
+  std::span<const DomainFacts> domain_facts = {};
+  std::vector<std::string> unreadable_domains = {};
   bool shop_data_unavailable = false;    // the shop snapshot of this turn failed
   bool app_action_not_executed = false;  // asked to open or start a program, nothing carried out
 };

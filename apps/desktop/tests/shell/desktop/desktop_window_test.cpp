@@ -112,9 +112,36 @@ void end_program(int pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// How often the program has logged that window "main" is ready, over all its log files.
+int window_starts(const TempProfile& profile) {
+  int starts = 0;
+  auto logs = profile.root() / "state" / "com.kelmaro.app" / "logs";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(logs, ec)) {
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      starts += line.find("window main is ready") != std::string::npos ? 1 : 0;
+    }
+  }
+  return starts;
+}
+
+bool wait_for_starts(const TempProfile& profile, int expected) {
+  auto until = std::chrono::steady_clock::now() + kWindowLimit;
+  while (window_starts(profile) < expected) {
+    if (std::chrono::steady_clock::now() >= until) {
+      return false;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
 TEST_F(DesktopWindow, MinimizedHidesMainAndASecondStartBringsItForward) {
   DesktopSession session;
   int pid = session.spawn_program({"--minimized"});
+  // A hidden window is no sign of a started program: the second start must find the first.
+  ASSERT_TRUE(wait_for_starts(session.profile(), 1));
   EXPECT_TRUE(wait_for_mapped(session.display(), false));
   EXPECT_EQ(session.run_program({}), 0);
   EXPECT_TRUE(wait_for_mapped(session.display(), true));
@@ -147,31 +174,6 @@ TEST_F(DesktopWindow, ClosingMainEndsTheProgramOnceMinimizeToTrayIsSavedOff) {
   ASSERT_TRUE(wait_for_mapped(session.display(), true));
   ASSERT_TRUE(request_close(session.display()));
   EXPECT_EQ(exit_status_within(pid, kWindowLimit), 0);
-}
-
-// How often the program has logged that window "main" is ready, over all its log files.
-int window_starts(const TempProfile& profile) {
-  int starts = 0;
-  auto logs = profile.root() / "state" / "com.kelmaro.app" / "logs";
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(logs, ec)) {
-    std::ifstream in(entry.path());
-    for (std::string line; std::getline(in, line);) {
-      starts += line.find("window main is ready") != std::string::npos ? 1 : 0;
-    }
-  }
-  return starts;
-}
-
-bool wait_for_starts(const TempProfile& profile, int expected) {
-  auto until = std::chrono::steady_clock::now() + kWindowLimit;
-  while (window_starts(profile) < expected) {
-    if (std::chrono::steady_clock::now() >= until) {
-      return false;
-    }
-    std::this_thread::sleep_for(100ms);
-  }
-  return true;
 }
 
 TEST_F(DesktopWindow, UpdaterCommandsAnswerFromTheirThreadAndRestartStartsTheProgramAgain) {
