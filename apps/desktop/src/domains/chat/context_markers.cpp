@@ -57,6 +57,10 @@ bool may_begin_marker(std::string_view tail) {
 
 }  // namespace
 
+std::string remove_context_markers(std::string_view text) {
+  return remove_markers(text);
+}
+
 std::string strip_context_tags(std::string_view text) {
   if (text.find('<') == std::string_view::npos) {
     return std::string(text);

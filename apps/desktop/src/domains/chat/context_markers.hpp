@@ -14,6 +14,9 @@ namespace mirevast::chat {
 // made two, the ends trimmed. A text without any "<" comes back unchanged.
 std::string strip_context_tags(std::string_view text);
 
+// Every marker cut out (any case), nothing else changed.
+std::string remove_context_markers(std::string_view text);
+
 // Adds a streamed piece to the held-back text and answers what may be shown now (possibly
 // empty). Markers are removed here, but nothing is trimmed: a piece keeps its blanks, so
 // " <" and "5 < 6 und " reach the page as written. The trimming happens once, when the held

@@ -1,0 +1,48 @@
+#include "domains/chat/block_slot.hpp"
+
+#include "domains/chat/context_markers.hpp"
+
+namespace mirevast::chat {
+
+namespace {
+
+std::string without_markers(std::string_view text) {
+  std::string cleaned(text);
+  for (std::string again = remove_context_markers(cleaned); again != cleaned;
+       again = remove_context_markers(cleaned)) {
+    cleaned = std::move(again);
+  }
+  return cleaned;
+}
+
+std::string escape_entities(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+std::string block_slot_text(std::string_view outside) {
+  return escape_entities(without_markers(outside));
+}
+
+}  // namespace mirevast::chat

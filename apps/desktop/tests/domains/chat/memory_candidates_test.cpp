@@ -1,0 +1,45 @@
+// The memories a correction in the chat is matched against, local and from the cloud.
+
+#include "domains/chat/memory_candidates.hpp"
+
+#include <gtest/gtest.h>
+
+namespace mirevast::chat {
+namespace {
+
+TEST(MemoryCandidates, LocalRowsKeepTheirOrderWithDecimalIds) {
+  EXPECT_TRUE(collect_memory_candidates({}).empty());
+  std::vector<memory::MemoryRecord> rows(2);
+  rows[0].id = 42;
+  rows[0].content = "Mag Tee";
+  rows[1].id = 7;
+  rows[1].content = "Wohnt in Kiel";
+  EXPECT_EQ(collect_memory_candidates(std::move(rows)),
+            (std::vector<MemoryCandidate>{{"42", "Mag Tee"}, {"7", "Wohnt in Kiel"}}));
+}
+
+TEST(MemoryCandidates, CloudRowsInForceAreConfirmedAndSupersededByNone) {
+  EXPECT_TRUE(collect_unsuperseded_cloud_memories({}).empty());
+  auto row = [](const char* id, const char* status, std::optional<std::string> supersedes = {}) {
+    memory::CloudMemoryRow r;
+    r.id = id;
+    r.content = "gleich";
+    r.validation_status = status;
+    r.supersedes_id = std::move(supersedes);
+    return r;
+  };
+  const std::vector<memory::CloudMemoryRow> rows = {
+      row("a", "confirmed"),         row("b", "confirmed"),  // replaced by a pending row: still not
+                                                             // offered
+      row("c", "pending", "b"),      row("d", "Confirmed"), row("e", "rejected"),
+      row("f", "confirmed", "gone"), row("g", "confirmed"),
+  };
+  std::vector<std::string> kept;
+  for (const memory::CloudMemoryRow& r : collect_unsuperseded_cloud_memories(rows)) {
+    kept.push_back(r.id);
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{"a", "f", "g"}));
+}
+
+}  // namespace
+}  // namespace mirevast::chat
