@@ -49,7 +49,12 @@ TEST(MarketRequest, ListsEveryDirectiveOnceInTableOrderOrNone) {
             (List{"go long", "perfect entry"}));
   EXPECT_EQ(find_trade_directives("Ich würde jetzt reingehen"),
             (List{"ich würde jetzt reingehen"}));
+  EXPECT_EQ(find_trade_directives("KAUFE JETZT! Kaufe jetzt!"), (List{"kaufe jetzt"}));
+  EXPECT_EQ(find_trade_directives("Ich würde long gehen, sonst Go Short."),
+            (List{"ich würde long gehen", "go short"}));
   EXPECT_FALSE(find_trade_directives("Der Kurs ist gestiegen.").has_value());
+  EXPECT_FALSE(find_trade_directives("Bullishes Szenario: 62 %, kein Einstieg empfohlen."));
+  EXPECT_FALSE(find_trade_directives(""));
 }
 
 }  // namespace
