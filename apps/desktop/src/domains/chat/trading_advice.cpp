@@ -2,7 +2,7 @@
 
 #include "base/json.hpp"
 #include "domains/audit/audit_log.hpp"
-#include "domains/chat/trade_directives.hpp"
+#include "domains/routing/market_request.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::chat {
@@ -40,12 +40,12 @@ TradingNote flag_trading_advice(bool trading_rule_added, std::string& answer,
   if (!trading_rule_added) {
     return TradingNote::none;
   }
-  const std::vector<std::string_view> found = find_trade_directives(answer);
-  if (found.empty()) {
+  const auto found = routing::find_trade_directives(answer);
+  if (!found) {
     append_and_show(answer, sink, kTradingFooter);
     return TradingNote::footer;
   }
-  if (auto audited = audit_flagged_answer(pool, conversation_id, found); !audited) {
+  if (auto audited = audit_flagged_answer(pool, conversation_id, *found); !audited) {
     logging::error(
         kTarget, "flagged trading answer could not be audited",
         {{"error", audited.error().message}, {"conversation_id", std::to_string(conversation_id)}});

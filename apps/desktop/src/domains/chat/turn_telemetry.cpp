@@ -18,9 +18,11 @@ std::string text_of(bool value) {
   return value ? "true" : "false";
 }
 
+}  // namespace
+
 // trace_id, turn_id and event first, then the event's own fields.
-void emit(const TurnTraceIds& trace, std::string_view event,
-          std::initializer_list<logging::Field> own) {
+void emit_turn_event(const TurnTraceIds& trace, std::string_view event,
+                     std::initializer_list<logging::Field> own) {
   if (!logging::enabled(logging::Level::info)) {
     return;
   }
@@ -29,8 +31,6 @@ void emit(const TurnTraceIds& trace, std::string_view event,
   fields.insert(fields.end(), own.begin(), own.end());
   logging::log_event(logging::Level::info, kTarget, event, fields);
 }
-
-}  // namespace
 
 std::string new_trace_id() {
   thread_local std::mt19937_64 generator{std::random_device{}()};
@@ -64,28 +64,29 @@ PromptSize measure_prompt(std::span<const ai::ChatMessage> messages) {
 
 void emit_tool_call(const TurnTraceIds& trace, std::string_view provider, bool success,
                     std::chrono::nanoseconds elapsed) {
-  emit(trace, "tool.call",
-       {{"provider", std::string(provider)},
-        {"success", text_of(success)},
-        {"latency_ms", std::to_string(whole_milliseconds(elapsed))}});
+  emit_turn_event(trace, "tool.call",
+                  {{"provider", std::string(provider)},
+                   {"success", text_of(success)},
+                   {"latency_ms", std::to_string(whole_milliseconds(elapsed))}});
 }
 
 void emit_context_built(const TurnTraceIds& trace, const PromptSize& prompt) {
-  emit(trace, "context.built",
-       {{"estimated_tokens", std::to_string(prompt.estimated_tokens)},
-        {"turns_included", std::to_string(prompt.messages)}});
+  emit_turn_event(trace, "context.built",
+                  {{"estimated_tokens", std::to_string(prompt.estimated_tokens)},
+                   {"turns_included", std::to_string(prompt.messages)}});
 }
 
 void emit_budget_degraded(const TurnTraceIds& trace, std::string_view skipped_provider) {
-  emit(trace, "cost.budget_degraded", {{"skipped_provider", std::string(skipped_provider)}});
+  emit_turn_event(trace, "cost.budget_degraded",
+                  {{"skipped_provider", std::string(skipped_provider)}});
 }
 
 void emit_turn_complete(const TurnTraceIds& trace, std::string_view cost_class, bool success) {
   const auto elapsed = std::chrono::steady_clock::now() - trace.started;
-  emit(trace, "turn.complete",
-       {{"cost_class", std::string(cost_class)},
-        {"total_latency_ms", std::to_string(whole_milliseconds(elapsed))},
-        {"success", text_of(success)}});
+  emit_turn_event(trace, "turn.complete",
+                  {{"cost_class", std::string(cost_class)},
+                   {"total_latency_ms", std::to_string(whole_milliseconds(elapsed))},
+                   {"success", text_of(success)}});
 }
 
 }  // namespace mirevast::chat

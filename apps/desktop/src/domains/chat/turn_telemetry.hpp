@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ai_diru/chat.hpp"
+#include "logging/logging.hpp"
 
 namespace mirevast::chat {
 
@@ -33,6 +34,10 @@ struct PromptSize {
   std::size_t messages = 0;
 };
 PromptSize measure_prompt(std::span<const ai::ChatMessage> messages);
+
+// One event of the trail: trace_id, turn_id and event first, then the event's own fields.
+void emit_turn_event(const TurnTraceIds& trace, std::string_view event,
+                     std::initializer_list<logging::Field> own);
 
 // A call to an outside provider ("shopify") finished or failed.
 void emit_tool_call(const TurnTraceIds& trace, std::string_view provider, bool success,

@@ -1,0 +1,108 @@
+#include "domains/routing/payout_draft.hpp"
+
+#include <chrono>
+
+#include "base/json_parse.hpp"
+#include "base/record_form.hpp"
+#include "base/unicode_space.hpp"
+
+namespace mirevast::routing {
+
+namespace {
+
+constexpr std::string_view kFence = "```";
+constexpr std::string_view kJsonWord = "json";
+
+const base::RecordForm<PayoutDraft>& payout_draft_form() {
+  using D = PayoutDraft;
+  static const base::RecordForm<D> form{
+      "PayoutDraft",
+      {
+          base::json_only_field("occurredOn", &D::occurred_on, base::TextForm{}),
+          base::json_only_field("amountCents", &D::amount_cents, base::Int64Form{}),
+          base::json_only_field("currency", &D::currency, base::TextForm{}),
+          base::json_only_field("description", &D::description, base::TextForm{}),
+      }};
+  return form;
+}
+
+std::optional<unsigned> digits_value(std::string_view text) {
+  unsigned value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value;
+}
+
+// Exactly "YYYY-MM-DD" naming a day the calendar has: "2025-13-99" and "2025-02-30" are refused.
+bool is_calendar_date(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+    return false;
+  }
+  const auto year = digits_value(text.substr(0, 4));
+  const auto month = digits_value(text.substr(5, 2));
+  const auto day = digits_value(text.substr(8, 2));
+  if (!year || !month || !day) {
+    return false;
+  }
+  const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(*year)),
+                                         std::chrono::month(*month), std::chrono::day(*day)};
+  return date.ok();
+}
+
+}  // namespace
+
+std::string_view describe(const PayoutDraftError& error) {
+  switch (error.kind) {
+    case PayoutDraftError::Kind::unreadable:
+      return "Konnte keinen gültigen Payout-Vorschlag aus der Antwort extrahieren.";
+    case PayoutDraftError::Kind::not_positive:
+      return "Der erkannte Betrag muss größer als null sein.";
+    case PayoutDraftError::Kind::bad_date:
+      return "Kein gültiges Datum (YYYY-MM-DD) erkannt.";
+  }
+  return "Konnte keinen gültigen Payout-Vorschlag aus der Antwort extrahieren.";
+}
+
+std::string strip_json_fence(std::string_view text) {
+  std::string_view rest = base::trim_white_space(text);
+  if (!rest.starts_with(kFence)) {
+    return std::string(rest);
+  }
+  rest.remove_prefix(kFence.size());
+  while (rest.starts_with(kJsonWord)) {
+    rest.remove_prefix(kJsonWord.size());
+  }
+  if (const auto closing = rest.rfind(kFence); closing != std::string_view::npos) {
+    rest = rest.substr(0, closing);
+  }
+  return std::string(base::trim_white_space(rest));
+}
+
+std::expected<PayoutDraft, PayoutDraftError> extract_payout_draft(std::string_view answer) {
+  using Kind = PayoutDraftError::Kind;
+  auto json = base::parse_json(strip_json_fence(answer), {.refuse_duplicate_members = true});
+  if (!json) {
+    return std::unexpected(PayoutDraftError{Kind::unreadable});
+  }
+  auto draft = base::parse_record(payout_draft_form(), *json);
+  if (!draft) {
+    return std::unexpected(PayoutDraftError{Kind::unreadable});
+  }
+  if (draft->amount_cents < 1) {
+    return std::unexpected(PayoutDraftError{Kind::not_positive});
+  }
+  if (!is_calendar_date(draft->occurred_on)) {
+    return std::unexpected(PayoutDraftError{Kind::bad_date});
+  }
+  return std::move(*draft);
+}
+
+std::string serialize_payout_draft(const PayoutDraft& draft) {
+  return base::record_json(payout_draft_form(), draft).dump();
+}
+
+}  // namespace mirevast::routing
