@@ -5,6 +5,8 @@
 
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
+#include "cloud/session_store.hpp"
+#include "commands/cloud_call.hpp"
 #include "commands/with_connection.hpp"
 #include "db/immediate_transaction.hpp"
 #include "domains/account/account_scope.hpp"
@@ -14,8 +16,10 @@
 #include "domains/chat/conversation_title.hpp"
 #include "domains/chat/generation_registry.hpp"
 #include "domains/chat/provider_answer.hpp"
+#include "domains/chat/routed_answer.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
+#include "runtime/build_info.hpp"
 
 namespace mirevast::chat {
 
@@ -69,6 +73,25 @@ std::expected<ConversationRecord, ChatError> store_user_message(
   return conversation;
 }
 
+// An answer the router gave without a model: stored, then shown as the router's events.
+std::expected<void, commands::Failure> finish_direct_answer(
+    const commands::Call& call, const ChatEventSink& sink, const TurnTraceIds& trace,
+    const RoutedOutcome& routed, std::int64_t conversation_id, std::string_view input_mode) {
+  const DirectAnswer& answer = *routed.answer;
+  MIREVAST_TRY(const MessageRecord stored, commands::with_connection(call, [&](sqlite3* db) {
+                 return insert_message(db, conversation_id, "assistant", answer.text, input_mode);
+               }));
+  MIREVAST_TRY(commands::with_connection(
+      call, [&](sqlite3* db) { return touch_conversation(db, conversation_id); }));
+  for (const ChatStreamEvent& event : routed_answer_events(answer, stored.id, conversation_id)) {
+    send_chat_event(sink, event);
+  }
+  if (answer.reports_turn_complete) {
+    emit_turn_complete(trace, routing::cost_class_name(routed.decision.cost_class), true);
+  }
+  return {};
+}
+
 bool resume_requested(const TurnInput& input) {
   return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
 }
@@ -104,9 +127,26 @@ std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
     send_chat_event(sink, event::Error{"unknown", std::string(kResumeUnavailable)});
     return {};
   }
+  // The signed-in user's token reads the usage status of the hosted budget for the router.
+  MIREVAST_TRY(const cloud::CloudSettings cloud_settings, commands::stored_cloud_settings(call));
+  MIREVAST_TRY(const std::optional<cloud::CloudSession> session,
+               cloud::current_cloud_session(*state->secrets, cloud_settings));
+  std::optional<std::string_view> access_token;
+  if (session) {
+    access_token = session->access_token.view();
+  }
   const TurnTraceIds trace = start_turn_trace();
-  return answer_with_provider(call, sink,
-                              {conversation, input.content, input_mode, settings, trace});
+  const RoutedOutcome routed = route_turn(trace, {.content = input.content,
+                                                  .module = conversation.module,
+                                                  .access_token = access_token,
+                                                  .api_base = build_info::kApiBaseUrl});
+  if (routed.answer) {
+    return finish_direct_answer(call, sink, trace, routed, conversation.id, input_mode);
+  }
+  return answer_with_provider(
+      call, sink,
+      {conversation, input.content, input_mode, settings, trace,
+       routing::cost_class_name(routed.decision.cost_class), routed.shop_unavailable});
 }
 
 }  // namespace mirevast::chat

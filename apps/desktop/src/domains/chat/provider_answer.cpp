@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
 constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
-// Every model answer is a general chat until the router decides otherwise.
-constexpr std::string_view kGeneralChatCost = "Cheap";
 
 // The key the provider is called with: empty for one that needs none, none when it needs one
 // and the store holds none.
@@ -84,11 +82,13 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
                }));
 
   // No business domain answers a turn yet.
-  TurnContext context = build_turn_context(*state, {.message = turn.content,
-                                                    .history = history,
-                                                    .module = turn.conversation.module,
-                                                    .domain_facts = {},
-                                                    .unreadable_domains = {}});
+  TurnContext context =
+      build_turn_context(*state, {.message = turn.content,
+                                  .history = history,
+                                  .module = turn.conversation.module,
+                                  .domain_facts = {},
+                                  .unreadable_domains = {},
+                                  .shop_data_unavailable = turn.shop_data_unavailable});
   emit_context_built(turn.trace, measure_prompt(context.messages));
 
   auto started =
@@ -119,7 +119,7 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
   MIREVAST_TRY(commands::with_connection(
       call, [&](sqlite3* db) { return touch_conversation(db, conversation_id); }));
   send_chat_event(sink, event::Done{stored.id, conversation_id, std::move(context.modules)});
-  emit_turn_complete(turn.trace, kGeneralChatCost, true);
+  emit_turn_complete(turn.trace, turn.cost_class, true);
   return {};
 }
 

@@ -22,6 +22,8 @@ struct ProviderTurn {
   const settings::ProviderSettings& settings;  // the active pair, when the conversation's
                                                // provider is not registered
   const TurnTraceIds& trace;
+  std::string_view cost_class;         // the router's, for the turn's completion line
+  bool shop_data_unavailable = false;  // the model is told the shop's figures are missing
 };
 
 // What the provider cannot do (no such provider, no key, a failed call or stream) reaches the

@@ -197,6 +197,19 @@ TEST_F(ChatTurnTest, AStopDuringTheStreamKeepsWhatWasWrittenAndEndsWithDone) {
   EXPECT_EQ(done["messageId"], live.integer("SELECT id FROM messages WHERE role = 'assistant'"));
 }
 
+TEST_F(ChatTurnTest, AScreenRequestIsAnsweredWithoutTheModel) {
+  EXPECT_EQ(send({{"content", "Öffne die Einstellungen"}, {"generationId", "g4"}}), Json(nullptr));
+  ASSERT_EQ(channel->lines().size(), 3u);
+  EXPECT_EQ(event(0)["type"], "navigate");
+  EXPECT_EQ(event(0)["label"], "Einstellungen");
+  EXPECT_EQ(event(1)["content"], "Einstellungen — ich bin schon dabei, es zu öffnen.");
+  EXPECT_EQ(event(2)["messageId"],
+            live.integer("SELECT id FROM messages WHERE role = 'assistant'"));
+  EXPECT_EQ(live.text("SELECT content FROM messages WHERE role = 'assistant'"),
+            event(1)["content"].get<std::string>());
+  EXPECT_TRUE(ollama.requests().empty());
+}
+
 TEST_F(ChatTurnTest, AConversationOfAnotherAccountIsNotContinued) {
   live.exec("INSERT INTO conversations (id, scope) VALUES (5, 'cloud:o2')");
   EXPECT_EQ(send({{"content", "Hallo"}, {"conversationId", 5}})["message"],
