@@ -1,5 +1,6 @@
 #include "domains/answer_checks/arithmetic.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -79,6 +80,14 @@ bool joins_operands(std::string_view spaced_operator, std::string_view right) {
   return true;
 }
 
+// "1. März 2024 minus 1 Tag" moves a date, which the date check computes; read as a sum it
+// gives 2023 and the reply's year would be "corrected" to it.
+bool is_day_offset(std::string_view lower, std::size_t after_right) {
+  std::string_view rest = lower.substr(after_right);
+  rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t\r\n")));
+  return rest.starts_with("tag");
+}
+
 std::optional<double> apply_operator(std::string_view op, double left, double right) {
   if (op == "*" || op == "x" || op == "×" || op == "mal") {
     return left * right;
@@ -115,7 +124,7 @@ void add_two_operand(std::string_view lower, std::vector<ArithmeticAnswer>& resu
     // The operator with the blanks around it, from the end of the left to the right number.
     const char* between = left_text.data() + left_text.size();
     std::string_view spaced(between, static_cast<std::size_t>(right_text.data() - between));
-    if (!joins_operands(spaced, right_text)) {
+    if (!joins_operands(spaced, right_text) || is_day_offset(lower, match.end)) {
       continue;
     }
     auto left = parse_amount_token(left_text);
