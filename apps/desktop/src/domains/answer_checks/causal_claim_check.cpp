@@ -31,20 +31,6 @@ constexpr std::array<std::string_view, 9> kHedgeWords = {
 // How far before a causal phrase a hedge word still qualifies it.
 constexpr std::size_t kHedgeWindowBytes = 60;
 
-struct Occurrence {
-  std::size_t start = 0;
-  std::size_t length = 0;
-};
-
-std::optional<Occurrence> first_occurrence(std::string_view text, std::string_view phrase) {
-  for (std::size_t pos = 0; pos <= text.size(); pos = base::next_char_boundary(text, pos)) {
-    if (auto match = base::match_ignore_case_at(text, pos, phrase); match.matched) {
-      return Occurrence{pos, match.length};
-    }
-  }
-  return std::nullopt;
-}
-
 bool hedged_before(std::string_view text, std::size_t start) {
   std::size_t from = start > kHedgeWindowBytes ? start - kHedgeWindowBytes : 0;
   while (!base::is_char_boundary(text, from)) {
@@ -58,10 +44,10 @@ bool hedged_before(std::string_view text, std::size_t start) {
 
 // The phrases all begin with an ASCII letter, so an upper-case start is an ASCII capital and
 // the replacement's first letter is upper-cased the same way.
-std::string hedged_replacement(std::string_view text, const Occurrence& at,
+std::string hedged_replacement(std::string_view text, const base::CaseFind& at,
                                std::string_view hedged) {
   std::string replacement(hedged);
-  if (text[at.start] >= 'A' && text[at.start] <= 'Z') {
+  if (text[at.pos] >= 'A' && text[at.pos] <= 'Z') {
     replacement[0] = static_cast<char>(replacement[0] - 'a' + 'A');
   }
   return replacement;
@@ -71,11 +57,11 @@ std::string hedged_replacement(std::string_view text, const Occurrence& at,
 // the phrase again carries its own hedge word, so the loop ends.
 bool hedge_phrase(std::string& text, const CausalPhrase& causal) {
   bool changed = false;
-  while (auto at = first_occurrence(text, causal.phrase)) {
-    if (hedged_before(text, at->start)) {
+  while (auto at = base::find_ignore_case(text, causal.phrase)) {
+    if (hedged_before(text, at->pos)) {
       break;
     }
-    text.replace(at->start, at->length, hedged_replacement(text, *at, causal.hedged));
+    text.replace(at->pos, at->length, hedged_replacement(text, *at, causal.hedged));
     changed = true;
   }
   return changed;
