@@ -50,6 +50,11 @@ TEST(AnswerCheck, CorrectsWhatTheModelGotWrongAndStreamsTheCorrections) {
        "Das sind 273,50 €.",
        "Das sind 237,50 €.",
        {"\n\nKorrektur: Das Ergebnis ist 237,50, nicht 273,50."}},
+      // A broken byte in the model's stream does not stop the checks.
+      {"Was sind 19 % von 1.250?",
+       "Das sind \xFF 273,50 €.",
+       "Das sind \xFF 237,50 €.",
+       {"\n\nKorrektur: Das Ergebnis ist 237,50, nicht 273,50."}},
       {kFcfQuestion, "Das sind 7.000 €.", "Das sind 7.000 €." + kFcfNote, {kFcfNote}},
       {kFcfQuestion,
        "Je nachdem, was du zählst: 7.000 €.",
