@@ -1,11 +1,11 @@
 #include "domains/answer_checks/ambiguity_note.hpp"
 
-#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
 
 #include "base/unicode_case.hpp"
+#include "domains/routing/phrase_lists.hpp"
 
 namespace mirevast::answer_checks {
 
@@ -62,10 +62,7 @@ std::string two_readings_note(const AmbiguityFinding& finding) {
 }  // namespace
 
 bool reply_addresses_ambiguity(std::string_view reply) {
-  std::string lower = base::to_lower(reply);
-  return std::ranges::any_of(kAcknowledgements, [&](std::string_view phrase) {
-    return lower.find(phrase) != std::string::npos;
-  });
+  return routing::contains_any(base::to_lower(reply), kAcknowledgements);
 }
 
 routing::AmbiguityCheck build_ambiguity_check(const AmbiguityFinding& finding,

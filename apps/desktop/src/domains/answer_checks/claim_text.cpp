@@ -7,6 +7,7 @@
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 #include "base/word_character.hpp"
+#include "domains/routing/phrase_lists.hpp"
 
 namespace mirevast::answer_checks {
 
@@ -152,10 +153,7 @@ bool is_affirmative_statement(std::string_view sentence) {
   std::string lower = base::to_lower(sentence);
   bool negated = std::ranges::any_of(
       kNegationWords, [&](std::string_view word) { return contains_whole_word(lower, word); });
-  bool hearsay = std::ranges::any_of(kHearsayPhrases, [&](std::string_view phrase) {
-    return lower.find(phrase) != std::string::npos;
-  });
-  return !negated && !hearsay;
+  return !negated && !routing::contains_any(lower, kHearsayPhrases);
 }
 
 }  // namespace mirevast::answer_checks

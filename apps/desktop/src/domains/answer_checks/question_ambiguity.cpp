@@ -8,6 +8,7 @@
 
 #include "base/unicode_case.hpp"
 #include "base/utf8.hpp"
+#include "domains/routing/phrase_lists.hpp"
 
 namespace mirevast::answer_checks {
 
@@ -166,11 +167,7 @@ constexpr AmbiguityFinding kMeanOrMedian = {AmbiguityState::multiple_valid_inter
                                             "der Median, der von Ausreißern nicht verzerrt wird",
                                             std::nullopt};
 
-bool contains_any(std::string_view lower, std::span<const std::string_view> phrases) {
-  return std::ranges::any_of(phrases, [&](std::string_view phrase) {
-    return lower.find(phrase) != std::string_view::npos;
-  });
-}
+using routing::contains_any;
 
 bool contains_any(std::string_view lower, std::initializer_list<std::string_view> phrases) {
   return contains_any(lower, std::span(phrases.begin(), phrases.size()));
