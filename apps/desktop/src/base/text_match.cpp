@@ -20,15 +20,28 @@ UChar32 next_char(std::string_view text, std::size_t& pos) {
   return c;
 }
 
-// The first position at or after `from` where the needle matches, or text.size() + 1.
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The first position at or after `from` where the needle matches, or text.size() + 1. An
+// ASCII character lower-cases to ASCII, so where the needle begins with an ASCII character
+// every other ASCII character is passed over without decoding: texts are mostly ASCII.
 std::size_t find_from(std::string_view text, std::size_t from, std::string_view needle,
                       std::size_t& length) {
-  for (std::size_t pos = from; pos <= text.size(); pos = next_char_boundary(text, pos)) {
+  const bool ascii_first = !needle.empty() && static_cast<unsigned char>(needle[0]) < 0x80;
+  for (std::size_t pos = from; pos <= text.size();) {
+    if (ascii_first && pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80 &&
+        ascii_lower(text[pos]) != needle[0]) {
+      ++pos;  // one byte, one character
+      continue;
+    }
     CaseMatch match = match_ignore_case_at(text, pos, needle);
     if (match.matched) {
       length = match.length;
       return pos;
     }
+    pos = next_char_boundary(text, pos);
   }
   return text.size() + 1;
 }
@@ -61,6 +74,19 @@ CaseMatch match_ignore_case_at(std::string_view text, std::size_t pos, std::stri
     }
   }
   return {true, text_pos - pos};
+}
+
+std::optional<CaseFind> find_ignore_case(std::string_view text, std::string_view needle,
+                                         std::size_t from) {
+  if (!is_char_boundary(text, from)) {
+    return std::nullopt;
+  }
+  std::size_t length = 0;
+  std::size_t found = find_from(text, from, needle, length);
+  if (found > text.size()) {
+    return std::nullopt;
+  }
+  return CaseFind{found, length};
 }
 
 bool contains_ignore_case(std::string_view text, std::string_view needle) {

@@ -44,5 +44,22 @@ TEST(TextMatch, RemovesEveryOccurrence) {
   EXPECT_EQ(remove_ignore_case("Text bleibt", ""), "Text bleibt");
 }
 
+// The search passes over ASCII that cannot start the needle, but still decodes every other
+// character: the Kelvin sign lower-cases to an ASCII "k".
+TEST(TextMatch, FindsFromAPositionWithoutSkippingCharactersThatLowerCaseToTheNeedle) {
+  const std::string kelvin = "\u212A";
+  const std::string text = "xx K" + kelvin + "ante kante";
+  auto first = find_ignore_case(text, "kante");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->pos, 4u);
+  EXPECT_EQ(first->length, kelvin.size() + 4);
+  auto second = find_ignore_case(text, "kante", first->pos + first->length);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->pos, text.size() - 5);
+  EXPECT_FALSE(find_ignore_case(text, "kante", text.size() - 4));
+  EXPECT_FALSE(find_ignore_case(text, "ante", 5));  // inside the Kelvin sign
+  EXPECT_EQ(find_ignore_case(text, "", 3)->pos, 3u);
+}
+
 }  // namespace
 }  // namespace mirevast::base
