@@ -6,6 +6,7 @@
 
 #include "base/try.hpp"
 #include "commands/with_connection.hpp"
+#include "domains/answer_checks/answer_check.hpp"
 #include "domains/chat/answer_provider.hpp"
 #include "domains/chat/context_markers.hpp"
 #include "domains/chat/conversation_store.hpp"
@@ -112,8 +113,18 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
 
   std::string answer = reply.text();
   flag_trading_advice(context.trading_rule_added, answer, sink, conversation_id, *state->pool);
+  // What the checks add follows what was shown; the stored text is the checked one.
+  const answer_checks::CheckedAnswer checked = answer_checks::check_model_answer(
+      strip_context_tags(answer), {.question = turn.content,
+                                   .memory = {},
+                                   .fact_domains = context.domain_modules,
+                                   .concerns_memory = false,
+                                   .complexity = turn_complexity_name(context.budget.complexity)});
+  for (const std::string& note : checked.tokens) {
+    send_chat_event(sink, event::Token{note});
+  }
   MIREVAST_TRY(const MessageRecord stored, commands::with_connection(call, [&](sqlite3* db) {
-                 return insert_message(db, conversation_id, "assistant", strip_context_tags(answer),
+                 return insert_message(db, conversation_id, "assistant", checked.text,
                                        turn.input_mode);
                }));
   MIREVAST_TRY(commands::with_connection(

@@ -92,6 +92,19 @@ TEST_F(ChatTurnTest, StreamsTheAnswerWithoutMarkersAndStoresItInANewConversation
   EXPECT_EQ(last, (Json{{"role", "user"}, {"content", kQuestion}}));
 }
 
+// The page saw the wrong figure already: the correction follows it, the stored text is mended.
+TEST_F(ChatTurnTest, ACheckedCorrectionIsStreamedAfterTheAnswerAndStored) {
+  ollama.answer_deltas({"Das sind ", "273,50 €."});
+  EXPECT_EQ(send({{"content", "Was sind 19 % von 1.250?"}, {"generationId", "g5"}}), Json(nullptr));
+  const auto lines = channel->lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(event(1)["content"], "273,50 €.");
+  EXPECT_EQ(event(2)["content"], "\n\nKorrektur: Das Ergebnis ist 237,50, nicht 273,50.");
+  EXPECT_EQ(event(3)["type"], "done");
+  EXPECT_EQ(live.text("SELECT content FROM messages WHERE role = 'assistant'"),
+            "Das sind 237,50 €.");
+}
+
 // What the provider cannot do is one error event; the user's message stays, no answer is stored.
 TEST_F(ChatTurnTest, ProviderProblemsAreOneErrorEventAndStoreNoAnswer) {
   const std::string nobody = "http://127.0.0.1:" + std::to_string(testing::unused_local_port());
