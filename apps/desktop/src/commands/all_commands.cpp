@@ -12,6 +12,7 @@
 #include "domains/local_migration/local_migration_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
+#include "domains/settings/ai_identity_commands.hpp"
 #include "domains/settings/provider_key_commands.hpp"
 #include "domains/settings/settings_commands.hpp"
 #include "domains/shop_sign_in/shop_sign_in_commands.hpp"
@@ -25,6 +26,7 @@ void register_all_commands(CommandRegistry& registry) {
   diagnostics::register_diagnostics_commands(registry);
   settings::register_provider_key_commands(registry);
   settings::register_settings_commands(registry);
+  settings::register_ai_identity_commands(registry);
   backup::register_backup_commands(registry);
   account::register_account_commands(registry);
   routing::register_routing_commands(registry);

@@ -66,6 +66,14 @@ const base::RecordForm<AiIdentity>& ai_identity_form() {
   return form;
 }
 
+bool is_identity_gender(std::string_view text) {
+  return kGenderForm.is_allowed(text);
+}
+
+bool is_identity_voice(std::string_view text) {
+  return kVoiceForm.is_allowed(text);
+}
+
 std::expected<AiIdentity, db::DbError> load_ai_identity(sqlite3* db) {
   auto identity = db::load_record(db, ai_identity_form(), AiIdentity{});
   if (identity && identity->voice_setup_required) {
@@ -79,10 +87,10 @@ std::expected<AiIdentity, db::DbError> store_ai_identity(sqlite3* db, const AiId
   cleaned.preferred_address =
       normalize_identity_text(identity.preferred_address, kIdentityTextLimit);
   cleaned.assistant_name = normalize_identity_text(identity.assistant_name, kIdentityTextLimit);
-  if (!kGenderForm.is_allowed(cleaned.user_gender)) {
+  if (!is_identity_gender(cleaned.user_gender)) {
     cleaned.user_gender.clear();
   }
-  if (!kVoiceForm.is_allowed(cleaned.voice_id)) {
+  if (!is_identity_voice(cleaned.voice_id)) {
     cleaned.voice_id.clear();
   }
   cleaned.voice_setup_required = false;

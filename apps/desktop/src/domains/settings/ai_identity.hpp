@@ -33,6 +33,10 @@ inline constexpr std::size_t kIdentityTextLimit = 32;
 // here and cleared by store_ai_identity.
 const base::RecordForm<AiIdentity>& ai_identity_form();
 
+// The allowed values, compared exactly (case matters, no trimming).
+bool is_identity_gender(std::string_view text);
+bool is_identity_voice(std::string_view text);
+
 std::expected<AiIdentity, db::DbError> load_ai_identity(sqlite3* db);
 
 // Stores the cleaned identity and answers it, with voice_setup_required false.
