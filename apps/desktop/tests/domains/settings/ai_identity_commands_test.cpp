@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "domains/settings/ai_identity_cloud.hpp"
@@ -264,6 +265,18 @@ TEST_F(AiIdentityCommandsTest, ARefusedOrFailedUpsertLeavesTheSaveStanding) {
   EXPECT_EQ(save(sent), sent.dump()) << "unreachable";
   EXPECT_EQ(live.text("SELECT value FROM settings WHERE key = 'ai_identity_voice_id'"), "male_1");
   EXPECT_EQ(cloud_rows(), Json::array());
+}
+
+TEST_F(AiIdentityCommandsTest, ASessionThatCannotBeRenewedMeansTheLocalCopyAlone) {
+  backend.set_access_token_lifetime(std::chrono::seconds(0));
+  store_session_of(kUser);
+  backend.add_fault({.method = "POST", .path_prefix = "/auth/v1/token", .status = 500});
+  const Json sent = identity("Chef", "Mira", "", "male_1", true);
+  EXPECT_EQ(save(sent), sent.dump());
+  EXPECT_EQ(call("get_ai_identity"), sent.dump());
+  for (const auto& request : backend.requests()) {
+    EXPECT_NE(request.path(), kTable) << request.method;
+  }
 }
 
 // The members a row may leave out or give as null, and what makes a whole answer unreadable.
