@@ -8,6 +8,7 @@
 #include "domains/chat/answer_style.hpp"
 #include "domains/chat/history_window.hpp"
 #include "domains/chat/persona.hpp"
+#include "domains/chat/question_notes.hpp"
 #include "domains/chat/released_programs.hpp"
 #include "domains/memory/communication_profile_store.hpp"
 #include "domains/routing/date_math.hpp"
@@ -129,6 +130,7 @@ std::optional<std::string> answer_style_message(runtime::AppState& state) {
 TurnContext build_turn_context(runtime::AppState& state, const TurnContextRequest& request) {
   TurnContext context;
   context.budget = log_budget(request.message);
+  std::optional<std::string> claim_note = attributed_claim_note(request.message, request.history);
   add_business_data(context, request);
   if (request.app_action_not_executed) {
     add_system(context, std::string(kNothingExecuted));
@@ -137,11 +139,22 @@ TurnContext build_turn_context(runtime::AppState& state, const TurnContextReques
   if (auto offset = routing::resolve_date_offset(request.message)) {
     add_system(context, routing::format_date_arithmetic_note(*offset));
   }
+  if (auto arithmetic = arithmetic_result_note(request.message)) {
+    add_system(context, std::move(*arithmetic));
+  }
+  // Added last, after the conversation, where the model reads it right before answering.
+  std::optional<std::string> ambiguity_note = ambiguity_question_note(request.message);
   if (auto style = answer_style_message(state)) {
     add_system(context, std::move(*style));
   }
   std::ranges::move(history_window(request.history, context.budget.history_messages),
                     std::back_inserter(context.messages));
+  if (claim_note) {
+    add_system(context, std::move(*claim_note));
+  }
+  if (ambiguity_note) {
+    add_system(context, std::move(*ambiguity_note));
+  }
   return context;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -92,17 +93,151 @@ TEST_F(ChatTurnTest, StreamsTheAnswerWithoutMarkersAndStoresItInANewConversation
   EXPECT_EQ(last, (Json{{"role", "user"}, {"content", kQuestion}}));
 }
 
-// The page saw the wrong figure already: the correction follows it, the stored text is mended.
-TEST_F(ChatTurnTest, ACheckedCorrectionIsStreamedAfterTheAnswerAndStored) {
-  ollama.answer_deltas({"Das sind ", "273,50 €."});
-  EXPECT_EQ(send({{"content", "Was sind 19 % von 1.250?"}, {"generationId", "g5"}}), Json(nullptr));
-  const auto lines = channel->lines();
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(event(1)["content"], "273,50 €.");
-  EXPECT_EQ(event(2)["content"], "\n\nKorrektur: Das Ergebnis ist 237,50, nicht 273,50.");
-  EXPECT_EQ(event(3)["type"], "done");
-  EXPECT_EQ(live.text("SELECT content FROM messages WHERE role = 'assistant'"),
-            "Das sind 237,50 €.");
+// Every key of `expected` stands in `actual` with the same value.
+bool has_members(const Json& actual, const Json& expected) {
+  for (const auto& [key, value] : expected.items()) {
+    if (!actual.contains(key) || actual[key] != value) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The checks around the model: what the context tells it before it answers, and what follows
+// a wrong date or sum after the page has seen it. The stored text is the checked one.
+TEST_F(ChatTurnTest, ComputedFactsReachTheModelAndWrongAnswersAreCorrectedBeforeDone) {
+  constexpr std::string_view kFcf =
+      "Umsatz 10.000 €, Fixkosten 3.000 €, wie hoch ist mein freier Cashflow?";
+  const struct {
+    std::string_view question;
+    std::vector<std::string> deltas;  // none: the model must not be asked
+    std::vector<Json> events;         // the members each channel message must carry, in order
+    std::string stored;
+    std::string note;    // in a system message of the request
+    bool note_last;      // the request's very last message
+    std::string absent;  // in no message of the request
+    std::string diagnostics;
+  } cases[] = {
+      {"Was ist der 31.01.2024 plus 30 Tage?",
+       {"Das ist der ", "29.02.2024."},
+       {{{"content", "Das ist der "}},
+        {{"content", "29.02.2024."}},
+        {{"content",
+          "\n\nKorrektur: Das Datum ist der 1. März 2024 — 31.01.2024 + 30 Tage, mit Schaltjahr "
+          "gerechnet."}},
+        {{"type", "done"}}},
+       "Das ist der 1. März 2024.",
+       "31.01.2024 + 30 Tage = 01.03.2024. Verwende in deiner Antwort exakt dieses Ergebnis.",
+       false,
+       "GEPRÜFTES RECHENERGEBNIS",
+       {}},
+      {"Was ist der 31.01.2024 plus 30 Tage?",
+       {"Das ist der 01.03.2024."},
+       {{{"content", "Das ist der 01.03.2024."}}, {{"type", "done"}}},
+       "Das ist der 01.03.2024.",
+       "31.01.2024 + 30 Tage = 01.03.2024.",
+       false,
+       {},
+       {}},
+      {"Was sind 19 % von 1.250?",
+       {"Das sind ", "273,50 €."},
+       {{{"content", "Das sind "}},
+        {{"content", "273,50 €."}},
+        {{"content", "\n\nKorrektur: Das Ergebnis ist 237,50, nicht 273,50."}},
+        {{"type", "done"}}},
+       "Das sind 237,50 €.",
+       "GEPRÜFTES RECHENERGEBNIS: 237,50.\n Dieser Wert wurde deterministisch berechnet",
+       false,
+       {},
+       {}},
+      {"Termin 10-12 Uhr, passt das?",
+       {"Ja, das passt."},
+       {{{"content", "Ja, das passt."}}, {{"type", "done"}}},
+       "Ja, das passt.",
+       {},
+       false,
+       "GEPRÜFTES RECHENERGEBNIS",
+       {}},
+      {kFcf,
+       {"Das sind 7.000 €."},
+       {{{"content", "Das sind 7.000 €."}},
+        {{"content",
+          "\n\nHinweis: \"freier Cashflow\" ist hier nicht eindeutig bestimmt — variable Kosten "
+          "und Investitionen wurden nicht genannt. Die Rechnung oben entspricht der Lesart "
+          "\"Einnahmen minus die genannten Kostenpositionen\". Nach der üblichen Definition wäre "
+          "es Einnahmen minus ALLE betrieblichen Kosten (fix und variabel) minus Investitionen — "
+          "dafür fehlen mir die Angaben."}},
+        {{"type", "done"}}},
+       {},
+       "Hinweis zur Frage: Der Begriff \"freier Cashflow\" ist hier nicht eindeutig bestimmt, "
+       "weil variable Kosten und Investitionen nicht genannt wurden.",
+       true,
+       {},
+       R"({"state":"needs_missing_input","rule":"fcf_partial_costs","contextInjected":true,)"
+       R"("rawReplySurfaced":false,"enforcementApplied":true})"},
+      {"Öffne bitte die Einstellungen",
+       {},
+       {{{"type", "navigate"}, {"route", "/settings"}, {"label", "Einstellungen"}},
+        {{"type", "token"}, {"content", "Einstellungen — ich bin schon dabei, es zu öffnen."}},
+        {{"type", "done"}}},
+       "Einstellungen — ich bin schon dabei, es zu öffnen.",
+       {},
+       false,
+       {},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    channel = std::make_shared<testing::RecordingChannel>();
+    live.exec("DELETE FROM conversations");
+    const std::size_t asked_before = ollama.requests().size();
+    if (!c.deltas.empty()) {
+      ollama.answer_deltas(c.deltas);
+    }
+    EXPECT_EQ(send({{"content", c.question}, {"generationId", "g5"}}), Json(nullptr));
+
+    const auto lines = channel->lines();
+    ASSERT_EQ(lines.size(), c.events.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_TRUE(has_members(event(i), c.events[i])) << lines[i];
+    }
+    const std::string stored = live.text("SELECT content FROM messages WHERE role = 'assistant'");
+    if (c.stored.empty()) {  // the model's text with the streamed notes after it
+      std::string shown;
+      for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        shown += event(i)["content"].get<std::string>();
+      }
+      EXPECT_EQ(stored, shown);
+    } else {
+      EXPECT_EQ(stored, c.stored);
+    }
+    if (!c.diagnostics.empty()) {
+      EXPECT_EQ(commands.text("get_ambiguity_diagnostics"), c.diagnostics);
+    }
+
+    const auto requests = ollama.requests();
+    if (c.deltas.empty()) {
+      EXPECT_EQ(requests.size(), asked_before);
+      continue;
+    }
+    ASSERT_EQ(requests.size(), asked_before + 1);
+    const Json messages = Json::parse(requests.back().body)["messages"];
+    const auto holds = [](const Json& message, const std::string& text) {
+      return message["content"].get<std::string>().find(text) != std::string::npos;
+    };
+    const auto carries_note = [&](const Json& m) {
+      return m["role"] == "system" && holds(m, c.note);
+    };
+    if (!c.note.empty()) {
+      EXPECT_TRUE(c.note_last ? carries_note(messages.back())
+                              : std::ranges::any_of(messages, carries_note))
+          << messages.dump();
+    }
+    if (!c.absent.empty()) {
+      EXPECT_FALSE(std::ranges::any_of(messages, [&](const Json& m) { return holds(m, c.absent); }))
+          << messages.dump();
+    }
+  }
 }
 
 // What the provider cannot do is one error event; the user's message stays, no answer is stored.

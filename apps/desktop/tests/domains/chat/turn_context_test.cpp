@@ -107,6 +107,31 @@ TEST_F(TurnContextTest, APaymentTermPutsTheComputedDueDateAfterThePersona) {
   EXPECT_EQ(context.messages[2].content, message);
 }
 
+// A percentage change is given in percent; the notes on the question follow the conversation,
+// the one on the ambiguous question last, right before the model answers.
+TEST_F(TurnContextTest, NotesOnTheQuestionStandWhereTheModelReadsThem) {
+  const TurnContext change = build("Was ist die Veränderung von 80 € auf 100?");
+  ASSERT_EQ(change.messages.size(), 2u);
+  EXPECT_TRUE(change.messages[1].content.starts_with("GEPRÜFTES RECHENERGEBNIS: 25 %.\n"));
+
+  const std::string message =
+      "Du hast gesagt, bei Umsatz 10.000 € und Fixkosten 3.000 € ist mein freier Cashflow "
+      "7.000 €?";
+  const auto history = history_of({{"user", "Wie steht es um den Cashflow?"},
+                                   {"assistant", "Dein freier Cashflow liegt bei 7.000 €."},
+                                   {"user", message.c_str()}});
+  const TurnContext context = build(message, history);
+  ASSERT_GE(context.messages.size(), 3u);
+  const auto& messages = context.messages;
+  EXPECT_EQ(messages[messages.size() - 3].content, message);
+  EXPECT_EQ(messages[messages.size() - 2].role, ai::ChatRole::System);
+  EXPECT_TRUE(messages[messages.size() - 2].content.starts_with(
+      "GEPRÜFTE ZUSCHREIBUNG: Der Nutzer schreibt dir zu: \"bei Umsatz"));
+  EXPECT_EQ(messages.back().role, ai::ChatRole::System);
+  EXPECT_TRUE(messages.back().content.starts_with(
+      "Hinweis zur Frage: Der Begriff \"freier Cashflow\" ist hier nicht eindeutig bestimmt"));
+}
+
 TEST_F(TurnContextTest, TheStoredIdentityFillsThePersonaAndOddValuesFallBack) {
   const struct {
     const char* name;
