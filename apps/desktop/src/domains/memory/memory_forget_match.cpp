@@ -1,0 +1,29 @@
+#include "domains/memory/memory_forget_match.hpp"
+
+#include "domains/memory/memory_words.hpp"
+
+namespace mirevast::memory {
+
+ForgetMatch match_forget_subject(const std::vector<MemoryText>& memories,
+                                 std::string_view subject) {
+  const auto significant = significant_words(subject);
+  std::vector<const MemoryText*> named;
+  for (const auto& memory : memories) {
+    if (mentions_all_words(memory.content, significant)) {
+      named.push_back(&memory);
+    }
+  }
+  if (named.empty()) {
+    return ReferenceNoMatch{};
+  }
+  if (named.size() == 1) {
+    return ForgetNamesOne{*named.front()};
+  }
+  ReferenceAmbiguous ambiguous;
+  for (const auto* memory : named) {
+    ambiguous.contents.push_back(memory->content);
+  }
+  return ambiguous;
+}
+
+}  // namespace mirevast::memory

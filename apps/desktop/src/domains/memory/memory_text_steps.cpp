@@ -1,0 +1,103 @@
+#include "domains/memory/memory_text_steps.hpp"
+
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+#include "base/text_match.hpp"
+#include "base/unicode_space.hpp"
+#include "base/word_character.hpp"
+
+namespace mirevast::memory {
+
+namespace {
+
+const std::uint8_t* bytes_of(std::string_view text) {
+  return reinterpret_cast<const std::uint8_t*>(text.data());
+}
+
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+// The white-space trim of the whole text tells where its first and last non-space sit.
+std::string_view trim_start(std::string_view text) {
+  const auto inner = base::trim_white_space(text);
+  if (inner.empty()) {
+    return text.substr(text.size());
+  }
+  return text.substr(static_cast<std::size_t>(inner.data() - text.data()));
+}
+
+std::string_view trim_end(std::string_view text) {
+  const auto inner = base::trim_white_space(text);
+  if (inner.empty()) {
+    return text.substr(0, 0);
+  }
+  return text.substr(0, static_cast<std::size_t>(inner.data() - text.data()) + inner.size());
+}
+
+std::string_view skip_separator_run(std::string_view text) {
+  const auto first = text.find_first_not_of(":,");
+  return first == std::string_view::npos ? text.substr(text.size()) : text.substr(first);
+}
+
+std::string_view strip_trailing(std::string_view text, std::string_view marks) {
+  const auto last = text.find_last_not_of(marks);
+  return last == std::string_view::npos ? text.substr(0, 0) : text.substr(0, last + 1);
+}
+
+std::string_view strip_closing_marks(std::string_view text) {
+  return strip_trailing(text, ".!?");
+}
+
+bool word_boundary_at(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) {
+    return true;
+  }
+  auto i = static_cast<std::int32_t>(pos);
+  UChar32 c = 0;
+  U8_NEXT(bytes_of(text), i, static_cast<std::int32_t>(text.size()), c);
+  return c < 0 || !base::is_word_character(static_cast<char32_t>(c));
+}
+
+bool word_character_before(std::string_view text, std::size_t pos) {
+  if (pos == 0) {
+    return false;
+  }
+  auto i = static_cast<std::int32_t>(pos);
+  UChar32 c = 0;
+  U8_PREV(bytes_of(text), 0, i, c);
+  return c >= 0 && base::is_word_character(static_cast<char32_t>(c));
+}
+
+std::optional<std::string_view> after_phrase(std::string_view text, std::string_view phrase) {
+  const auto match = base::match_ignore_case_at(text, 0, phrase);
+  if (!match.matched || !word_boundary_at(text, match.length)) {
+    return std::nullopt;
+  }
+  return text.substr(match.length);
+}
+
+bool ascii_starts_with(std::string_view text, std::string_view phrase) {
+  if (text.size() < phrase.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < phrase.size(); ++i) {
+    if (ascii_lower(text[i]) != phrase[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string_view> after_ascii_phrase(std::string_view text, std::string_view phrase) {
+  if (!ascii_starts_with(text, phrase) || !word_boundary_at(text, phrase.size())) {
+    return std::nullopt;
+  }
+  return text.substr(phrase.size());
+}
+
+}  // namespace mirevast::memory
