@@ -103,7 +103,7 @@ std::optional<std::pair<std::size_t, std::size_t>> split_point(std::string_view 
   return point;
 }
 
-std::optional<ReplaceWords> read_replacement(std::string_view rest) {
+std::optional<MemoryCorrection::Replace> read_replacement(std::string_view rest) {
   for (const auto verb : kReplaceVerbs) {
     const auto after = after_phrase(rest, verb);
     if (!after) {
@@ -119,13 +119,13 @@ std::optional<ReplaceWords> read_replacement(std::string_view rest) {
     const auto new_words = base::trim_white_space(
         strip_closing_marks(base::trim_white_space(object.substr(point->second))));
     if (base::has_word_character(old_words) && base::has_word_character(new_words)) {
-      return ReplaceWords{std::string(old_words), std::string(new_words)};
+      return MemoryCorrection::Replace{std::string(old_words), std::string(new_words)};
     }
   }
   return std::nullopt;
 }
 
-std::optional<RenameRelation> read_relation(std::string_view rest) {
+std::optional<MemoryCorrection::Relation> read_relation(std::string_view rest) {
   for (const auto& row : kRelationPhrases) {
     const auto found = whole_word_matches(rest, row.phrase);
     if (found.empty()) {
@@ -136,7 +136,8 @@ std::optional<RenameRelation> read_relation(std::string_view rest) {
     const auto value = base::trim_white_space(
         strip_closing_marks(base::trim_white_space(rest.substr(found.front().second))));
     if (base::has_word_character(value)) {
-      return RenameRelation{std::string(subject), std::string(row.relation), std::string(value)};
+      return MemoryCorrection::Relation{std::string(subject), std::string(row.relation),
+                                        std::string(value)};
     }
   }
   return std::nullopt;
@@ -170,7 +171,7 @@ std::optional<MemoryCorrection> detect_memory_correction(std::string_view messag
     return MemoryCorrection{std::move(*relation), true};
   }
   if (opening.statement && word_set(*opening.statement).size() >= 2) {
-    return MemoryCorrection{NewStatement{std::string(*opening.statement)}, true};
+    return MemoryCorrection{MemoryCorrection::Statement{std::string(*opening.statement)}, true};
   }
   return std::nullopt;
 }

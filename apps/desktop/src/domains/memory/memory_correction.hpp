@@ -9,25 +9,27 @@
 
 namespace mirevast::memory {
 
-struct ReplaceWords {
-  std::string old_words;
-  std::string new_words;
-};
-
-// The thing named by `subject` is now called `value`; `relation` is "heißt", "heisst" or "is".
-struct RenameRelation {
-  std::string subject;
-  std::string relation;
-  std::string value;
-};
-
-// A whole new statement that replaces an older one on the same matter.
-struct NewStatement {
-  std::string text;
-};
-
 struct MemoryCorrection {
-  std::variant<ReplaceWords, RenameRelation, NewStatement> change;
+  // Replace the words `old_words` by `new_words` in the memory that holds them.
+  struct Replace {
+    std::string old_words;
+    std::string new_words;
+  };
+
+  // The thing named by `subject` is now called `value`; `relation` is "heißt", "heisst" or
+  // "is".
+  struct Relation {
+    std::string subject;
+    std::string relation;
+    std::string value;
+  };
+
+  // A whole new statement that replaces an older one on the same matter.
+  struct Statement {
+    std::string text;
+  };
+
+  std::variant<Replace, Relation, Statement> change;
   // The message opened with an override or correction phrase, so an unclear outcome deserves
   // an answer. Always true for a relation or a statement.
   bool explicit_request = false;

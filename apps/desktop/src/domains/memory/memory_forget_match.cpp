@@ -14,12 +14,12 @@ ForgetMatch match_forget_subject(const std::vector<MemoryText>& memories,
     }
   }
   if (named.empty()) {
-    return ReferenceNoMatch{};
+    return NoMatch{};
   }
   if (named.size() == 1) {
     return ForgetNamesOne{*named.front()};
   }
-  ReferenceAmbiguous ambiguous;
+  Ambiguous ambiguous;
   for (const auto* memory : named) {
     ambiguous.contents.push_back(memory->content);
   }

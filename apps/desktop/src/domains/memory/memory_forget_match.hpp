@@ -14,7 +14,7 @@ struct ForgetNamesOne {
   MemoryText memory;
 };
 
-using ForgetMatch = std::variant<ForgetNamesOne, ReferenceAmbiguous, ReferenceNoMatch>;
+using ForgetMatch = std::variant<ForgetNamesOne, Ambiguous, NoMatch>;
 
 // The memories whose content mentions every significant word of the subject; a subject
 // without one names none.

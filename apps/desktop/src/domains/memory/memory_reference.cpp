@@ -32,7 +32,8 @@ std::string replace_occurrences(std::string_view content, std::string_view old_w
   return replaced.append(content.substr(copied));
 }
 
-Candidates replace_candidates(const std::vector<MemoryText>& memories, const ReplaceWords& words) {
+Candidates replace_candidates(const std::vector<MemoryText>& memories,
+                              const MemoryCorrection::Replace& words) {
   Candidates candidates;
   for (const auto& memory : memories) {
     if (!whole_word_matches(memory.content, words.old_words).empty()) {
@@ -89,7 +90,7 @@ std::string renamed_content(std::string_view content, std::size_t relation_end,
 // A subject without a significant word names nothing: "Er heißt jetzt Max" must not rename
 // every memory that holds one "heißt".
 Candidates relation_candidates(const std::vector<MemoryText>& memories,
-                               const RenameRelation& relation) {
+                               const MemoryCorrection::Relation& relation) {
   Candidates candidates;
   const auto significant = significant_words(relation.subject);
   for (const auto& memory : memories) {
@@ -103,7 +104,7 @@ Candidates relation_candidates(const std::vector<MemoryText>& memories,
 }
 
 Candidates statement_candidates(const std::vector<MemoryText>& memories,
-                                const NewStatement& statement) {
+                                const MemoryCorrection::Statement& statement) {
   Candidates candidates;
   const auto words = word_set(statement.text);
   if (words.size() < 2) {
@@ -127,9 +128,9 @@ Candidates collect_candidates(const std::vector<MemoryText>& memories,
   return std::visit(
       [&](const auto& change) -> Candidates {
         using Change = std::decay_t<decltype(change)>;
-        if constexpr (std::is_same_v<Change, ReplaceWords>) {
+        if constexpr (std::is_same_v<Change, MemoryCorrection::Replace>) {
           return replace_candidates(memories, change);
-        } else if constexpr (std::is_same_v<Change, RenameRelation>) {
+        } else if constexpr (std::is_same_v<Change, MemoryCorrection::Relation>) {
           return relation_candidates(memories, change);
         } else {
           return statement_candidates(memories, change);
@@ -148,10 +149,10 @@ MemoryReferenceMatch match_memory_reference(const std::vector<MemoryText>& memor
                                             const MemoryCorrection& correction) {
   const auto candidates = collect_candidates(memories, correction);
   if (candidates.empty()) {
-    return ReferenceNoMatch{};
+    return NoMatch{};
   }
   if (candidates.size() > 1) {
-    ReferenceAmbiguous ambiguous;
+    Ambiguous ambiguous;
     for (const auto& candidate : candidates) {
       ambiguous.contents.push_back(candidate.memory->content);
     }
@@ -159,15 +160,15 @@ MemoryReferenceMatch match_memory_reference(const std::vector<MemoryText>& memor
   }
   const auto& [memory, new_content] = candidates.front();
   if (!new_content) {
-    return ReferenceNoReplacement{memory->content};
+    return NoReplacement{memory->content};
   }
   if (is_sensitive(memory->content) || is_sensitive(*new_content)) {
-    return ReferenceSensitive{memory->content};
+    return Sensitive{memory->content};
   }
   if (base::trim_white_space(*new_content) == base::trim_white_space(memory->content)) {
-    return ReferenceUnchanged{memory->id, memory->content};
+    return Unchanged{memory->id, memory->content};
   }
-  return ReferenceMatched{memory->id, memory->content, *new_content};
+  return Matched{memory->id, memory->content, *new_content};
 }
 
 }  // namespace mirevast::memory

@@ -16,37 +16,36 @@ struct MemoryText {
   std::string content;
 };
 
-struct ReferenceMatched {
+struct Matched {
   std::string id;
   std::string content;
   std::string new_content;
 };
 
-struct ReferenceUnchanged {
+struct Unchanged {
   std::string id;
   std::string content;
 };
 
 // Several memories fit; the caller lists them and asks which one is meant.
-struct ReferenceAmbiguous {
+struct Ambiguous {
   std::vector<std::string> contents;
 };
 
 // The memory fits by its words, but the words to replace are not written in it that way.
-struct ReferenceNoReplacement {
+struct NoReplacement {
   std::string content;
 };
 
 // Sensitive data is never rewritten from a chat message.
-struct ReferenceSensitive {
+struct Sensitive {
   std::string content;
 };
 
-struct ReferenceNoMatch {};
+struct NoMatch {};
 
 using MemoryReferenceMatch =
-    std::variant<ReferenceMatched, ReferenceUnchanged, ReferenceAmbiguous, ReferenceNoReplacement,
-                 ReferenceSensitive, ReferenceNoMatch>;
+    std::variant<Matched, Unchanged, Ambiguous, NoReplacement, Sensitive, NoMatch>;
 
 // The memories are matched in the order given.
 MemoryReferenceMatch match_memory_reference(const std::vector<MemoryText>& memories,

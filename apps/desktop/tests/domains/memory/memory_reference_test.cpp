@@ -20,23 +20,23 @@ const std::vector<MemoryText> kMemories = {{"1", "Ich wohne in Berlin."},
 
 // A readable form of the outcome, so that one table covers every case.
 std::string describe(const MemoryReferenceMatch& match) {
-  if (const auto* m = std::get_if<ReferenceMatched>(&match)) {
+  if (const auto* m = std::get_if<Matched>(&match)) {
     return "matched " + m->id + ": " + m->new_content;
   }
-  if (const auto* m = std::get_if<ReferenceUnchanged>(&match)) {
+  if (const auto* m = std::get_if<Unchanged>(&match)) {
     return "unchanged " + m->id;
   }
-  if (const auto* m = std::get_if<ReferenceAmbiguous>(&match)) {
+  if (const auto* m = std::get_if<Ambiguous>(&match)) {
     std::string text = "ambiguous";
     for (const auto& content : m->contents) {
       text += " | " + content;
     }
     return text;
   }
-  if (const auto* m = std::get_if<ReferenceNoReplacement>(&match)) {
+  if (const auto* m = std::get_if<NoReplacement>(&match)) {
     return "no replacement: " + m->content;
   }
-  if (const auto* m = std::get_if<ReferenceSensitive>(&match)) {
+  if (const auto* m = std::get_if<Sensitive>(&match)) {
     return "sensitive: " + m->content;
   }
   return "no match";
@@ -110,7 +110,7 @@ TEST(MemoryReference, ForgetRequestsNameOneMemoryOrAsk) {
     std::string outcome = "none";
     if (const auto* one = std::get_if<ForgetNamesOne>(&match)) {
       outcome = "one " + one->memory.id;
-    } else if (const auto* many = std::get_if<ReferenceAmbiguous>(&match)) {
+    } else if (const auto* many = std::get_if<Ambiguous>(&match)) {
       outcome = "ambiguous " + std::to_string(many->contents.size());
     }
     EXPECT_EQ(outcome, c.expected) << c.subject;

@@ -74,13 +74,13 @@ std::string describe(const std::optional<MemoryCorrection>& correction) {
     return "none";
   }
   const auto flag = correction->explicit_request ? " explicit" : "";
-  if (const auto* r = std::get_if<ReplaceWords>(&correction->change)) {
+  if (const auto* r = std::get_if<MemoryCorrection::Replace>(&correction->change)) {
     return "replace[" + r->old_words + "|" + r->new_words + "]" + flag;
   }
-  if (const auto* r = std::get_if<RenameRelation>(&correction->change)) {
+  if (const auto* r = std::get_if<MemoryCorrection::Relation>(&correction->change)) {
     return "relation[" + r->subject + "|" + r->relation + "|" + r->value + "]" + flag;
   }
-  return "statement[" + std::get<NewStatement>(correction->change).text + "]" + flag;
+  return "statement[" + std::get<MemoryCorrection::Statement>(correction->change).text + "]" + flag;
 }
 
 TEST(MemoryRequests, Corrections) {
