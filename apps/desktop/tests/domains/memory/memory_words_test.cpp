@@ -49,6 +49,9 @@ TEST(MemoryWords, SignificantWordsDropFunctionWordsAndLoneFieldLabels) {
   for (const auto& c : cases) {
     EXPECT_EQ(significant_words(c.text), c.words) << c.text;
   }
+  // Broken UTF-8 separates words and is never part of one.
+  EXPECT_EQ(significant_words("Kaffee\xFF\xC3Tassen"), (WordSet{"kaffee", "tassen"}));
+  EXPECT_EQ(fold_umlauts("Ä\xC3"), "A\xC3");
   EXPECT_EQ(word_set("Ich trinke nicht gern Kaffee."),
             (WordSet{"trinke", "nicht", "gern", "kaffee"}));
 }
