@@ -29,10 +29,14 @@ TEST(MemoryCandidates, CloudRowsInForceAreConfirmedAndSupersededByNone) {
     return r;
   };
   const std::vector<memory::CloudMemoryRow> rows = {
-      row("a", "confirmed"),         row("b", "confirmed"),  // replaced by a pending row: still not
-                                                             // offered
-      row("c", "pending", "b"),      row("d", "Confirmed"), row("e", "rejected"),
-      row("f", "confirmed", "gone"), row("g", "confirmed"),
+      row("a", "confirmed"),
+      row("b", "confirmed"),  // replaced by a pending row: still not
+                              // offered
+      row("c", "pending", "b"),
+      row("d", "Confirmed"),
+      row("e", "rejected"),
+      row("f", "confirmed", "gone"),
+      row("g", "confirmed"),
   };
   std::vector<std::string> kept;
   for (const memory::CloudMemoryRow& r : collect_unsuperseded_cloud_memories(rows)) {
