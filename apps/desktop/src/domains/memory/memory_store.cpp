@@ -24,7 +24,35 @@ MemoryRecord read_memory(const db::NamedColumns& row) {
                       row.text("updated_at")};
 }
 
+constexpr const char* kLiveQuery =
+    "SELECT * FROM memories WHERE account_scope = ?1 AND validation_status = 'confirmed' "
+    "AND id NOT IN (SELECT supersedes_id FROM memories WHERE supersedes_id IS NOT NULL "
+    "AND account_scope = ?1 AND validation_status != 'rejected') "
+    "AND (cloud_id IS NULL OR cloud_id NOT IN (SELECT cloud_supersedes_id FROM memories "
+    "WHERE cloud_supersedes_id IS NOT NULL AND account_scope = ?1 "
+    "AND validation_status != 'rejected')) "
+    "ORDER BY created_at DESC";
+
 }  // namespace
+
+std::expected<MemoryRecord, db::DbError> get_memory(sqlite3* db, std::int64_t id,
+                                                    std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db, "SELECT * FROM memories WHERE id = ? AND account_scope = ?"));
+  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto rows, db::read_named_rows(stmt, read_memory));
+  if (rows.empty()) {
+    return std::unexpected(db::row_not_found_error());
+  }
+  return std::move(rows.front());
+}
+
+std::expected<std::vector<MemoryRecord>, db::DbError> list_confirmed_memories(
+    sqlite3* db, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kLiveQuery));
+  stmt.bind_text(1, scope);
+  return db::read_named_rows(stmt, read_memory);
+}
 
 std::expected<std::vector<MemoryRecord>, db::DbError> list_memories(
     sqlite3* db, std::string_view scope, std::optional<std::string_view> type) {

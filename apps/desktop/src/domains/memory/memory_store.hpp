@@ -1,5 +1,5 @@
 #pragma once
-// The local memories of one account scope, newest first.
+// Reads of the local memories of one account scope.
 
 #include <sqlite3.h>
 
@@ -33,5 +33,14 @@ struct MemoryRecord {
 // Every memory of the scope, of one type when one is given.
 std::expected<std::vector<MemoryRecord>, db::DbError> list_memories(
     sqlite3* db, std::string_view scope, std::optional<std::string_view> type = std::nullopt);
+
+// The memory with this id in the scope; row-not-found for an unknown id or another scope's.
+std::expected<MemoryRecord, db::DbError> get_memory(sqlite3* db, std::int64_t id,
+                                                    std::string_view scope);
+
+// The live memories, newest first: confirmed and replaced by no correction, local or cloud,
+// that still stands. A rejected correction hides nothing, so its original stays live.
+std::expected<std::vector<MemoryRecord>, db::DbError> list_confirmed_memories(
+    sqlite3* db, std::string_view scope);
 
 }  // namespace mirevast::memory
