@@ -46,29 +46,6 @@ std::expected<std::int64_t, db::DbError> chain_top(sqlite3* db, std::int64_t id,
   }
 }
 
-// The pending or rejected memories that no other memory replaced, newest first.
-std::expected<std::vector<MemoryRecord>, db::DbError> unconfirmed_heads(sqlite3* db,
-                                                                        std::string_view scope) {
-  MIREVAST_TRY(auto all, list_memories(db, scope));
-  std::vector<MemoryRecord> heads;
-  for (MemoryRecord& row : all) {
-    const bool replaced = std::ranges::any_of(
-        all, [&](const MemoryRecord& other) { return other.supersedes_id == row.id; });
-    if (row.validation_status != "confirmed" && !replaced) {
-      heads.push_back(std::move(row));
-    }
-  }
-  return heads;
-}
-
-std::vector<MemoryText> as_texts(const std::vector<MemoryRecord>& rows) {
-  std::vector<MemoryText> texts;
-  for (const MemoryRecord& row : rows) {
-    texts.push_back({std::to_string(row.id), row.content});
-  }
-  return texts;
-}
-
 }  // namespace
 
 std::vector<MemoryRecord> filter_memory_rows(const std::vector<MemoryRecord>& rows,
@@ -85,20 +62,21 @@ std::vector<MemoryRecord> filter_memory_rows(const std::vector<MemoryRecord>& ro
 std::expected<ForgetOutcome, db::DbError> forget_matching_memories(sqlite3* db,
                                                                    std::string_view scope,
                                                                    std::string_view subject) {
-  MIREVAST_TRY(const auto live, list_confirmed_memories(db, scope));
-  const ForgetMatch match = match_forget_subject(as_texts(live), subject);
+  MIREVAST_TRY(const auto live, list_live_memory_texts(db, scope));
+  const ForgetMatch match = match_forget_subject(live, subject);
   if (const auto* several = std::get_if<Ambiguous>(&match)) {
     return ForgetAmbiguous{several->contents};
   }
   Forgotten forgotten;
   if (const auto* one = std::get_if<ForgetNamesOne>(&match)) {
     const std::int64_t id = std::stoll(one->memory.id);
-    forgotten.memories.push_back(*std::ranges::find(live, id, &MemoryRecord::id));
+    MIREVAST_TRY(auto named, get_memory(db, id, scope));
+    forgotten.memories.push_back(std::move(named));
     MIREVAST_TRY(const std::int64_t top, chain_top(db, id, scope));
     MIREVAST_TRY(delete_memory_chain(db, top, scope));
   }
   // Read after the live deletion, so nothing is deleted twice.
-  MIREVAST_TRY(const auto heads, unconfirmed_heads(db, scope));
+  MIREVAST_TRY(const auto heads, list_unconfirmed_heads(db, scope));
   for (const MemoryRecord& row : filter_memory_rows(heads, significant_words(subject))) {
     MIREVAST_TRY(delete_memory_chain(db, row.id, scope));
     forgotten.memories.push_back(row);

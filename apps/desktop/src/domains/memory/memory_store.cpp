@@ -1,5 +1,7 @@
 #include "domains/memory/memory_store.hpp"
 
+#include <string>
+
 #include "base/try.hpp"
 #include "db/named_columns.hpp"
 #include "db/statement.hpp"
@@ -24,14 +26,32 @@ MemoryRecord read_memory(const db::NamedColumns& row) {
                       row.text("updated_at")};
 }
 
-constexpr const char* kLiveQuery =
-    "SELECT * FROM memories WHERE account_scope = ?1 AND validation_status = 'confirmed' "
+// The conditions of a live memory, behind the selected columns.
+constexpr std::string_view kLiveRows =
+    " FROM memories WHERE account_scope = ?1 AND validation_status = 'confirmed' "
     "AND id NOT IN (SELECT supersedes_id FROM memories WHERE supersedes_id IS NOT NULL "
     "AND account_scope = ?1 AND validation_status != 'rejected') "
     "AND (cloud_id IS NULL OR cloud_id NOT IN (SELECT cloud_supersedes_id FROM memories "
     "WHERE cloud_supersedes_id IS NOT NULL AND account_scope = ?1 "
     "AND validation_status != 'rejected')) "
     "ORDER BY created_at DESC";
+
+std::string live_query(std::string_view columns) {
+  return "SELECT " + std::string(columns) + std::string(kLiveRows);
+}
+
+constexpr const char* kUnconfirmedHeads =
+    "SELECT * FROM memories WHERE account_scope = ?1 AND validation_status != 'confirmed' "
+    "AND id NOT IN (SELECT supersedes_id FROM memories WHERE supersedes_id IS NOT NULL "
+    "AND account_scope = ?1) ORDER BY created_at DESC";
+
+std::expected<std::vector<MemoryRecord>, db::DbError> read_scope_rows(sqlite3* db,
+                                                                      const std::string& sql,
+                                                                      std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_text(1, scope);
+  return db::read_named_rows(stmt, read_memory);
+}
 
 }  // namespace
 
@@ -49,9 +69,21 @@ std::expected<MemoryRecord, db::DbError> get_memory(sqlite3* db, std::int64_t id
 
 std::expected<std::vector<MemoryRecord>, db::DbError> list_confirmed_memories(
     sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kLiveQuery));
+  return read_scope_rows(db, live_query("*"), scope);
+}
+
+std::expected<std::vector<MemoryText>, db::DbError> list_live_memory_texts(sqlite3* db,
+                                                                           std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, live_query("id, content")));
   stmt.bind_text(1, scope);
-  return db::read_named_rows(stmt, read_memory);
+  return db::read_rows(stmt, [](const db::Statement& row) {
+    return MemoryText{std::to_string(row.column_int64(0)), row.column_text(1)};
+  });
+}
+
+std::expected<std::vector<MemoryRecord>, db::DbError> list_unconfirmed_heads(
+    sqlite3* db, std::string_view scope) {
+  return read_scope_rows(db, kUnconfirmedHeads, scope);
 }
 
 std::expected<std::vector<MemoryRecord>, db::DbError> list_memories(

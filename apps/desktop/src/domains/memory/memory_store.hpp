@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/db_error.hpp"
+#include "domains/memory/memory_reference.hpp"
 
 namespace mirevast::memory {
 
@@ -41,6 +42,16 @@ std::expected<MemoryRecord, db::DbError> get_memory(sqlite3* db, std::int64_t id
 // The live memories, newest first: confirmed and replaced by no correction, local or cloud,
 // that still stands. A rejected correction hides nothing, so its original stays live.
 std::expected<std::vector<MemoryRecord>, db::DbError> list_confirmed_memories(
+    sqlite3* db, std::string_view scope);
+
+// The id and content of each live memory, in the same order: all that matching by words
+// needs, without reading whole records.
+std::expected<std::vector<MemoryText>, db::DbError> list_live_memory_texts(sqlite3* db,
+                                                                           std::string_view scope);
+
+// The pending and rejected memories that no other memory replaces, newest first: the ones a
+// forget request removes beside the live memory it names.
+std::expected<std::vector<MemoryRecord>, db::DbError> list_unconfirmed_heads(
     sqlite3* db, std::string_view scope);
 
 }  // namespace mirevast::memory
