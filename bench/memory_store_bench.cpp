@@ -1,7 +1,8 @@
 // The local memory store at scale: 10,000 memories of one scope in an encrypted database,
 // a tenth of them pending, rejected or replaced by a correction. Figures: the live-memory
-// lookup a chat turn makes, and a forget request naming one memory (median and 99th
-// percentile of each, in microseconds).
+// lookup a chat turn makes (the live query and the choice of the memories that bear on the
+// question), and a forget request naming one memory (median and 99th percentile of each, in
+// microseconds).
 //   build/bench/memory_store_bench
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
 #include "db/statement.hpp"
+#include "domains/memory/memory_context.hpp"
 #include "domains/memory/memory_forget.hpp"
 
 namespace {
@@ -87,18 +89,20 @@ void BM_LiveMemoriesForATurn(benchmark::State& state) {
   }
   auto connection = pool->acquire().value();
   for (auto _ : state) {
-    std::size_t live = 0;
-    const auto micros = sample(kSamples, [&](int) {
-      auto rows = memory::list_confirmed_memories(connection.get(), "local");
-      live = rows ? rows->size() : 0;
-      return rows.has_value();
+    std::size_t kept = 0;
+    const auto micros = sample(kSamples, [&](int i) {
+      char question[64];
+      std::snprintf(question, sizeof question, "Wann liefert Code%05d?", 1 + i * 31);
+      auto found = memory::find_context_memories(connection.get(), "local", question, 10);
+      kept = found ? found->size() : 0;
+      return found.has_value();
     });
     if (micros.empty()) {
       state.SkipWithError("the live query failed");
       return;
     }
     const Spread figures = spread_of(micros);
-    state.counters["live"] = static_cast<double>(live);
+    state.counters["kept"] = static_cast<double>(kept);
     state.counters["median_us"] = figures.median_us;
     state.counters["p99_us"] = figures.p99_us;
   }

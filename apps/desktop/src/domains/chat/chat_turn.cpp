@@ -15,6 +15,7 @@
 #include "domains/chat/conversation_store.hpp"
 #include "domains/chat/conversation_title.hpp"
 #include "domains/chat/generation_registry.hpp"
+#include "domains/chat/memory_requests.hpp"
 #include "domains/chat/provider_answer.hpp"
 #include "domains/chat/routed_answer.hpp"
 #include "logging/correlation.hpp"
@@ -73,11 +74,12 @@ std::expected<ConversationRecord, ChatError> store_user_message(
   return conversation;
 }
 
-// An answer the router gave without a model: stored, then shown as the router's events.
-std::expected<void, commands::Failure> finish_direct_answer(
-    const commands::Call& call, const ChatEventSink& sink, const TurnTraceIds& trace,
-    const RoutedOutcome& routed, std::int64_t conversation_id, std::string_view input_mode) {
-  const DirectAnswer& answer = *routed.answer;
+// An answer given without a model: stored, then shown as its events.
+std::expected<void, commands::Failure> finish_direct_answer(const commands::Call& call,
+                                                            const ChatEventSink& sink,
+                                                            const DirectAnswer& answer,
+                                                            std::int64_t conversation_id,
+                                                            std::string_view input_mode) {
   MIREVAST_TRY(const MessageRecord stored, commands::with_connection(call, [&](sqlite3* db) {
                  return insert_message(db, conversation_id, "assistant", answer.text, input_mode);
                }));
@@ -86,10 +88,22 @@ std::expected<void, commands::Failure> finish_direct_answer(
   for (const ChatStreamEvent& event : routed_answer_events(answer, stored.id, conversation_id)) {
     send_chat_event(sink, event);
   }
-  if (answer.reports_turn_complete) {
-    emit_turn_complete(trace, routing::cost_class_name(routed.decision.cost_class), true);
-  }
   return {};
+}
+
+// The memory requests of the message, on the memories kept on this device while nobody is
+// signed in. A signed-in account keeps its memories in the cloud, which this device does not
+// answer for here.
+std::expected<MemoryRequestOutcome, commands::Failure> memory_requests(
+    const commands::Call& call, const cloud::CloudSettings& cloud_settings,
+    const std::optional<cloud::CloudSession>& session, std::string_view content) {
+  if (session) {
+    return MemoryRequestOutcome{};
+  }
+  MIREVAST_TRY(const account::AccountLookup memory_scope,
+               account::lookup_account_scope(cloud_settings, nullptr));
+  return commands::with_connection(
+      call, [&](sqlite3* db) { return handle_memory_requests(db, memory_scope.scope, content); });
 }
 
 bool resume_requested(const TurnInput& input) {
@@ -131,6 +145,15 @@ std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
   MIREVAST_TRY(const cloud::CloudSettings cloud_settings, commands::stored_cloud_settings(call));
   MIREVAST_TRY(const std::optional<cloud::CloudSession> session,
                cloud::current_cloud_session(*state->secrets, cloud_settings));
+  MIREVAST_TRY(MemoryRequestOutcome memory,
+               memory_requests(call, cloud_settings, session, input.content));
+  if (memory.answer) {
+    return finish_direct_answer(call, sink,
+                                {.navigate = std::nullopt,
+                                 .text = std::move(*memory.answer),
+                                 .reports_turn_complete = false},
+                                conversation.id, input_mode);
+  }
   std::optional<std::string_view> access_token;
   if (session) {
     access_token = session->access_token.view();
@@ -140,13 +163,24 @@ std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
                                                   .module = conversation.module,
                                                   .access_token = access_token,
                                                   .api_base = build_info::kApiBaseUrl});
+  const std::string_view cost_class = routing::cost_class_name(routed.decision.cost_class);
   if (routed.answer) {
-    return finish_direct_answer(call, sink, trace, routed, conversation.id, input_mode);
+    MIREVAST_TRY(finish_direct_answer(call, sink, *routed.answer, conversation.id, input_mode));
+    if (routed.answer->reports_turn_complete) {
+      emit_turn_complete(trace, cost_class, true);
+    }
+    return {};
   }
-  return answer_with_provider(
-      call, sink,
-      {conversation, input.content, input_mode, settings, trace,
-       routing::cost_class_name(routed.decision.cost_class), routed.shop_unavailable});
+  return answer_with_provider(call, sink,
+                              {.conversation = conversation,
+                               .content = input.content,
+                               .input_mode = input_mode,
+                               .settings = settings,
+                               .trace = trace,
+                               .cost_class = cost_class,
+                               .shop_data_unavailable = routed.shop_unavailable,
+                               .candidate_hint = std::move(memory.candidate_hint),
+                               .memory = memory.memory});
 }
 
 }  // namespace mirevast::chat

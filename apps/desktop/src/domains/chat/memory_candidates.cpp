@@ -5,15 +5,6 @@
 
 namespace mirevast::chat {
 
-std::vector<MemoryCandidate> collect_memory_candidates(std::vector<memory::MemoryRecord> rows) {
-  std::vector<MemoryCandidate> candidates;
-  candidates.reserve(rows.size());
-  for (memory::MemoryRecord& row : rows) {
-    candidates.push_back({std::to_string(row.id), std::move(row.content)});
-  }
-  return candidates;
-}
-
 std::vector<std::reference_wrapper<const memory::CloudMemoryRow>>
 collect_unsuperseded_cloud_memories(const std::vector<memory::CloudMemoryRow>& rows) {
   std::unordered_set<std::string_view> superseded;

@@ -90,6 +90,9 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
                                   .domain_facts = {},
                                   .unreadable_domains = {},
                                   .shop_data_unavailable = turn.shop_data_unavailable});
+  if (turn.candidate_hint) {
+    context.messages.push_back({ai::ChatRole::System, *turn.candidate_hint});
+  }
   emit_context_built(turn.trace, measure_prompt(context.messages));
 
   auto started =
@@ -116,7 +119,7 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
   // What the checks add follows what was shown; the stored text is the checked one.
   const answer_checks::CheckedAnswer checked = answer_checks::check_model_answer(
       strip_context_tags(answer), {.question = turn.content,
-                                   .memory = {},
+                                   .memory = turn.memory,
                                    .fact_domains = context.domain_modules,
                                    .concerns_memory = false,
                                    .complexity = turn_complexity_name(context.budget.complexity)});

@@ -5,9 +5,12 @@
 // kept as the answer, exactly as when the user stops any other generation.
 
 #include <expected>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "commands/command.hpp"
+#include "domains/answer_checks/reply_check.hpp"
 #include "domains/chat/chat_event_sink.hpp"
 #include "domains/chat/conversation_record.hpp"
 #include "domains/chat/turn_telemetry.hpp"
@@ -24,6 +27,10 @@ struct ProviderTurn {
   const TurnTraceIds& trace;
   std::string_view cost_class;         // the router's, for the turn's completion line
   bool shop_data_unavailable = false;  // the model is told the shop's figures are missing
+  // A memory proposal kept from the message: the model is told it is not yet in force, and the
+  // checks hold the answer to that.
+  std::optional<std::string> candidate_hint = std::nullopt;
+  answer_checks::MemoryTurnOutcome memory = {};
 };
 
 // What the provider cannot do (no such provider, no key, a failed call or stream) reaches the

@@ -10,6 +10,7 @@
 #include "domains/chat/persona.hpp"
 #include "domains/chat/question_notes.hpp"
 #include "domains/chat/released_programs.hpp"
+#include "domains/chat/turn_knowledge.hpp"
 #include "domains/memory/communication_profile_store.hpp"
 #include "domains/routing/date_math.hpp"
 #include "logging/logging.hpp"
@@ -125,12 +126,24 @@ std::optional<std::string> answer_style_message(runtime::AppState& state) {
   return answer_style_instructions(answer_style_of(*profile));
 }
 
+void add_knowledge(TurnContext& context, TurnKnowledge knowledge) {
+  for (ContextSection* section : {&knowledge.memory}) {
+    if (section->text) {
+      add_system(context, std::move(*section->text));
+    }
+    if (section->source) {
+      context.modules.push_back({section->source->label, std::move(section->source->lines)});
+    }
+  }
+}
+
 }  // namespace
 
 TurnContext build_turn_context(runtime::AppState& state, const TurnContextRequest& request) {
   TurnContext context;
   context.budget = log_budget(request.message);
   std::optional<std::string> claim_note = attributed_claim_note(request.message, request.history);
+  add_knowledge(context, retrieve_turn_knowledge(state, request.message, context.budget));
   add_business_data(context, request);
   if (request.app_action_not_executed) {
     add_system(context, std::string(kNothingExecuted));

@@ -1,9 +1,10 @@
 #pragma once
 // Everything a model sees on one chat turn apart from the user's words: the system messages
-// (business data, notes on missing data, the persona, computed facts, the preferred style),
-// then the tail of the conversation and, after it, the notes on what the user attributes to
-// the assistant and on an ambiguous question. It never fails: a source that cannot be read is
-// left out, and where the model could otherwise invent what is missing, a note says so.
+// (what the system knows that bears on the message, business data, notes on missing data, the
+// persona, computed facts, the preferred style), then the tail of the conversation and, after it,
+// the notes on what the user attributes to the assistant and on an ambiguous question. It never
+// fails: a source that cannot be read is left out, and where the model could otherwise invent what
+// is missing, a note says so.
 
 #include <span>
 #include <string>

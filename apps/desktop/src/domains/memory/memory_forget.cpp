@@ -50,9 +50,10 @@ std::expected<std::int64_t, db::DbError> chain_top(sqlite3* db, std::int64_t id,
 
 std::vector<MemoryRecord> filter_memory_rows(const std::vector<MemoryRecord>& rows,
                                              const WordSet& words) {
+  const WordStems stems(words);
   std::vector<MemoryRecord> kept;
   for (const MemoryRecord& row : rows) {
-    if (mentions_all_words(row.content, words)) {
+    if (stems.all_in(row.content)) {
       kept.push_back(row);
     }
   }

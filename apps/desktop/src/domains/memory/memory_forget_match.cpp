@@ -6,10 +6,10 @@ namespace mirevast::memory {
 
 ForgetMatch match_forget_subject(const std::vector<MemoryText>& memories,
                                  std::string_view subject) {
-  const auto significant = significant_words(subject);
+  const WordStems significant(significant_words(subject));
   std::vector<const MemoryText*> named;
   for (const auto& memory : memories) {
-    if (mentions_all_words(memory.content, significant)) {
+    if (significant.all_in(memory.content)) {
       named.push_back(&memory);
     }
   }

@@ -44,9 +44,9 @@ Candidates replace_candidates(const std::vector<MemoryText>& memories,
   if (!candidates.empty()) {
     return candidates;
   }
-  const auto significant = significant_words(words.old_words);
+  const WordStems significant(significant_words(words.old_words));
   for (const auto& memory : memories) {
-    if (mentions_all_words(memory.content, significant)) {
+    if (significant.all_in(memory.content)) {
       candidates.push_back({&memory, std::nullopt});
     }
   }
@@ -92,10 +92,10 @@ std::string renamed_content(std::string_view content, std::size_t relation_end,
 Candidates relation_candidates(const std::vector<MemoryText>& memories,
                                const MemoryCorrection::Relation& relation) {
   Candidates candidates;
-  const auto significant = significant_words(relation.subject);
+  const WordStems significant(significant_words(relation.subject));
   for (const auto& memory : memories) {
     const auto found = whole_word_matches(memory.content, relation.relation);
-    if (found.size() == 1 && mentions_all_words(memory.content, significant)) {
+    if (found.size() == 1 && significant.all_in(memory.content)) {
       candidates.push_back(
           {&memory, renamed_content(memory.content, found.front().second, relation.value)});
     }

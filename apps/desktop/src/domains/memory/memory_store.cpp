@@ -72,6 +72,24 @@ std::expected<std::vector<MemoryRecord>, db::DbError> list_confirmed_memories(
   return read_scope_rows(db, live_query("*"), scope);
 }
 
+std::expected<void, db::DbError> for_each_context_memory(
+    sqlite3* db, std::string_view scope, const std::function<void(MemoryRecord)>& visit) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, live_query("id, type, content, confidence")));
+  stmt.bind_text(1, scope);
+  for (;;) {
+    MIREVAST_TRY(const bool row, stmt.step());
+    if (!row) {
+      return {};
+    }
+    MemoryRecord memory;
+    memory.id = stmt.column_int64(0);
+    memory.type = stmt.column_text(1);
+    memory.content = stmt.column_text(2);
+    memory.confidence = sqlite3_column_double(stmt.handle(), 3);
+    visit(std::move(memory));
+  }
+}
+
 std::expected<std::vector<MemoryText>, db::DbError> list_live_memory_texts(sqlite3* db,
                                                                            std::string_view scope) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db, live_query("id, content")));

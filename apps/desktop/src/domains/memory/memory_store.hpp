@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ std::expected<MemoryRecord, db::DbError> get_memory(sqlite3* db, std::int64_t id
 // that still stands. A rejected correction hides nothing, so its original stays live.
 std::expected<std::vector<MemoryRecord>, db::DbError> list_confirmed_memories(
     sqlite3* db, std::string_view scope);
+
+// Each live memory in turn, newest first, with only what a chat turn's context reads of it
+// filled in: id, type, content and confidence. A turn looks at every live memory, so it
+// neither reads more of each nor holds them all at once.
+std::expected<void, db::DbError> for_each_context_memory(
+    sqlite3* db, std::string_view scope, const std::function<void(MemoryRecord)>& visit);
 
 // The id and content of each live memory, in the same order: all that matching by words
 // needs, without reading whole records.

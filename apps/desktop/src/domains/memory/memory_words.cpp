@@ -216,12 +216,13 @@ std::string normalize_for_match(std::string_view word) {
   return to_utf8(chars);
 }
 
-bool contains_word_stem(std::string_view text, std::string_view word) {
-  const auto folded = fold_umlauts(text);
-  const auto key = normalize_for_match(word);
+namespace {
+
+// Whether the key starts a word of the folded text.
+bool key_starts_word(std::string_view folded, std::string_view key) {
   std::size_t from = 0;
   while (true) {
-    const auto at = std::string_view(folded).find(key, from);
+    const auto at = folded.find(key, from);
     if (at == std::string_view::npos) {
       return false;
     }
@@ -234,13 +235,30 @@ bool contains_word_stem(std::string_view text, std::string_view word) {
   }
 }
 
-bool mentions_all_words(std::string_view text, const WordSet& words) {
-  if (words.empty()) {
+}  // namespace
+
+bool contains_word_stem(std::string_view text, std::string_view word) {
+  return key_starts_word(fold_umlauts(text), normalize_for_match(word));
+}
+
+WordStems::WordStems(const WordSet& words) {
+  keys_.reserve(words.size());
+  for (const std::string& word : words) {
+    keys_.push_back(normalize_for_match(word));
+  }
+}
+
+bool WordStems::all_in(std::string_view text) const {
+  if (keys_.empty()) {
     return false;
   }
-  const auto lower = base::to_lower(text);
-  return std::ranges::all_of(
-      words, [&](const std::string& word) { return contains_word_stem(lower, word); });
+  const std::string folded = fold_umlauts(base::to_lower(text));
+  return std::ranges::all_of(keys_,
+                             [&](const std::string& key) { return key_starts_word(folded, key); });
+}
+
+bool mentions_all_words(std::string_view text, const WordSet& words) {
+  return WordStems(words).all_in(text);
 }
 
 }  // namespace mirevast::memory

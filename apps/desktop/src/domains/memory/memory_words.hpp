@@ -35,7 +35,20 @@ std::string normalize_for_match(std::string_view word);
 // Whether the word's match key starts a word of the lower-case text.
 bool contains_word_stem(std::string_view text, std::string_view word);
 
-// False for an empty set, so that a request naming nothing matches nothing.
+// The match keys of a word set, made once for matching it against many texts.
+class WordStems {
+ public:
+  explicit WordStems(const WordSet& words);
+
+  // Whether every key starts a word of the text; false for an empty set, so that a request
+  // naming nothing matches nothing.
+  bool all_in(std::string_view text) const;
+
+ private:
+  std::vector<std::string> keys_;
+};
+
+// WordStems of the words, for a single text.
 bool mentions_all_words(std::string_view text, const WordSet& words);
 
 }  // namespace mirevast::memory

@@ -1,4 +1,4 @@
-// The memories a correction in the chat is matched against, local and from the cloud.
+// The cloud memories a correction in the chat is matched against.
 
 #include "domains/chat/memory_candidates.hpp"
 
@@ -6,17 +6,6 @@
 
 namespace mirevast::chat {
 namespace {
-
-TEST(MemoryCandidates, LocalRowsKeepTheirOrderWithDecimalIds) {
-  EXPECT_TRUE(collect_memory_candidates({}).empty());
-  std::vector<memory::MemoryRecord> rows(2);
-  rows[0].id = 42;
-  rows[0].content = "Mag Tee";
-  rows[1].id = 7;
-  rows[1].content = "Wohnt in Kiel";
-  EXPECT_EQ(collect_memory_candidates(std::move(rows)),
-            (std::vector<MemoryCandidate>{{"42", "Mag Tee"}, {"7", "Wohnt in Kiel"}}));
-}
 
 TEST(MemoryCandidates, CloudRowsInForceAreConfirmedAndSupersededByNone) {
   EXPECT_TRUE(collect_unsuperseded_cloud_memories({}).empty());
