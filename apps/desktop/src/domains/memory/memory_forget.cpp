@@ -63,8 +63,15 @@ std::vector<MemoryRecord> filter_memory_rows(const std::vector<MemoryRecord>& ro
 std::expected<ForgetOutcome, db::DbError> forget_matching_memories(sqlite3* db,
                                                                    std::string_view scope,
                                                                    std::string_view subject) {
-  MIREVAST_TRY(const auto live, list_live_memory_texts(db, scope));
-  const ForgetMatch match = match_forget_subject(live, subject);
+  // Only the live memories that mention the words are held; the match then decides.
+  const WordStems stems(significant_words(subject));
+  std::vector<MemoryText> mentioning;
+  MIREVAST_TRY(for_each_context_memory(db, scope, [&](MemoryRecord memory) {
+    if (stems.all_in(memory.content)) {
+      mentioning.push_back({std::to_string(memory.id), std::move(memory.content)});
+    }
+  }));
+  const ForgetMatch match = match_forget_subject(mentioning, subject);
   if (const auto* several = std::get_if<Ambiguous>(&match)) {
     return ForgetAmbiguous{several->contents};
   }

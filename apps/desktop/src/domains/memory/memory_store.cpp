@@ -41,7 +41,8 @@ std::string live_query(std::string_view columns) {
 }
 
 constexpr const char* kUnconfirmedHeads =
-    "SELECT * FROM memories WHERE account_scope = ?1 AND validation_status != 'confirmed' "
+    "SELECT * FROM memories WHERE account_scope = ?1 AND validation_status IN ('pending', "
+    "'rejected') "
     "AND id NOT IN (SELECT supersedes_id FROM memories WHERE supersedes_id IS NOT NULL "
     "AND account_scope = ?1) ORDER BY created_at DESC";
 
