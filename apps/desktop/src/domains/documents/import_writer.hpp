@@ -23,11 +23,11 @@ struct DocumentArrival {
   std::string_view scope;
   std::string_view bytes;
   std::string_view origin;  // kUploadOrigin, kBankingOrigin
-  std::optional<std::string_view> file_name;
-  std::optional<std::string_view> declared_media_type;
-  std::optional<std::string_view> business_date;
+  std::optional<std::string_view> file_name = std::nullopt;
+  std::optional<std::string_view> declared_media_type = std::nullopt;
+  std::optional<std::string_view> business_date = std::nullopt;
   // Chains versions; without it the file name does, else each upload starts its own chain.
-  std::optional<std::string_view> document_key;
+  std::optional<std::string_view> document_key = std::nullopt;
 };
 
 struct StoredOriginal {
