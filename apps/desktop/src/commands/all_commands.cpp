@@ -11,6 +11,7 @@
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/documents/documents_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
+#include "domains/memory/memory_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
 #include "domains/settings/ai_identity_commands.hpp"
@@ -42,6 +43,7 @@ void register_all_commands(CommandRegistry& registry) {
   local_migration::register_local_migration_commands(registry);
   chat::register_chat_commands(registry);
   documents::register_documents_commands(registry);
+  memory::register_memory_commands(registry);
 }
 
 }  // namespace mirevast::commands

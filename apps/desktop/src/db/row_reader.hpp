@@ -1,6 +1,8 @@
 #pragma once
-// Steps a prepared statement to its end, turning each row into a value.
+// Steps a prepared statement to its end, turning each row into a value; and the one value of an
+// insert's "RETURNING id".
 
+#include <cstdint>
 #include <expected>
 #include <vector>
 
@@ -21,6 +23,17 @@ auto read_rows(Statement& stmt, Read read)
     }
     rows.push_back(read(stmt));
   }
+}
+
+// The id of a "… RETURNING id" statement, which returns exactly one row.
+inline std::expected<std::int64_t, DbError> returned_id(Statement& stmt) {
+  MIREVAST_TRY(const bool row, stmt.step());
+  if (!row) {
+    return std::unexpected(row_not_found_error());
+  }
+  const std::int64_t id = stmt.column_int64(0);
+  MIREVAST_TRY(stmt.run());
+  return id;
 }
 
 }  // namespace mirevast::db

@@ -114,6 +114,10 @@ std::expected<std::string, AccountError> require_write_scope(runtime::AppState& 
   return check_owned_scope(scope);
 }
 
+std::expected<std::string, AccountError> require_memory_scope(runtime::AppState& state) {
+  return require_write_scope(state);
+}
+
 std::expected<IntentAccount, AccountError> intent_account(runtime::AppState& state) {
   MIREVAST_TRY(cloud::CloudSettings settings, cloud_settings(state));
   if (!settings.enabled) {

@@ -54,6 +54,10 @@ std::expected<std::string, AccountError> current_write_scope(runtime::AppState& 
 // their owner (money records among them).
 std::expected<std::string, AccountError> require_write_scope(runtime::AppState& state);
 
+// The scope of the memory, the knowledge graph, learning and documents: the same as
+// require_write_scope in every case, under a name of its own so the two can part later.
+std::expected<std::string, AccountError> require_memory_scope(runtime::AppState& state);
+
 // The settings and the resolved scope of a request that must be filed under one account: with
 // the cloud switched on, nobody signed in is refused instead of read as local, so an attempt
 // is never filed under the wrong owner. The session is kept for the cloud calls that follow.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/try.hpp"
+#include "db/row_reader.hpp"
 #include "db/statement.hpp"
 
 namespace mirevast::chat {
@@ -61,17 +62,6 @@ auto all_rows(db::Statement& stmt, Read read)
   }
 }
 
-// The id of a "… RETURNING id" statement, which returns exactly one row.
-std::expected<std::int64_t, db::DbError> returned_id(db::Statement& stmt) {
-  MIREVAST_TRY(const bool row, stmt.step());
-  if (!row) {
-    return std::unexpected(db::row_not_found_error());
-  }
-  const std::int64_t id = stmt.column_int64(0);
-  MIREVAST_TRY(stmt.run());
-  return id;
-}
-
 std::expected<std::optional<ConversationRecord>, db::DbError> find_conversation(
     sqlite3* db, std::int64_t id, std::string_view scope) {
   MIREVAST_TRY(auto stmt, prepare(db, "SELECT * FROM conversations WHERE id = ? AND scope = ?"));
@@ -96,7 +86,7 @@ std::expected<ConversationRecord, ChatError> create_conversation(sqlite3* db,
                                     "INSERT INTO conversations (provider, model, module, scope) "
                                     "VALUES (?, ?, ?, ?) RETURNING id"));
     stmt.bind_text(1, provider).bind_text(2, model).bind_text(3, module).bind_text(4, scope);
-    return returned_id(stmt);
+    return db::returned_id(stmt);
   }();
   MIREVAST_TRY(const std::int64_t id, in_chat_terms(std::move(inserted)));
   return get_conversation(db, id, scope);
@@ -142,7 +132,7 @@ std::expected<MessageRecord, ChatError> insert_message(sqlite3* db, std::int64_t
         .bind_text(2, role)
         .bind_text(3, content)
         .bind_text(4, input_mode);
-    auto inserted = returned_id(insert);
+    auto inserted = db::returned_id(insert);
     if (!inserted && inserted.error().code == SQLITE_CONSTRAINT_FOREIGNKEY) {
       return std::unexpected(
           db::DbError{db::DbErrorKind::row_not_found, inserted.error().code,

@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "db/immediate_transaction.hpp"
+#include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "domains/memory/memory_sensitivity.hpp"
 #include "domains/memory/memory_versions.hpp"
@@ -47,13 +48,7 @@ std::expected<std::int64_t, db::DbError> insert_successor(sqlite3* db, std::stri
       .bind_text(4, source)
       .bind_text(5, is_sensitive_memory_text(content))
       .bind_int64(6, replaced.id);
-  MIREVAST_TRY(const bool inserted, stmt.step());
-  if (!inserted) {
-    return std::unexpected(db::row_not_found_error());
-  }
-  const std::int64_t id = stmt.column_int64(0);
-  MIREVAST_TRY(stmt.run());
-  return id;
+  return db::returned_id(stmt);
 }
 
 }  // namespace

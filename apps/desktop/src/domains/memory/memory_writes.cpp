@@ -5,6 +5,7 @@
 
 #include "base/try.hpp"
 #include "db/immediate_transaction.hpp"
+#include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "domains/memory/memory_sensitivity.hpp"
 #include "domains/memory/memory_versions.hpp"
@@ -68,12 +69,7 @@ std::expected<std::int64_t, db::DbError> insert_new_memory(sqlite3* db, const Ne
       .bind_text(6, is_sensitive_memory_text(memory.content))
       .bind_text(7, memory.status);
   sqlite3_bind_double(stmt.handle(), 5, memory.confidence);
-  MIREVAST_TRY(const bool inserted, stmt.step());
-  if (!inserted) {
-    return std::unexpected(db::row_not_found_error());
-  }
-  const std::int64_t id = stmt.column_int64(0);
-  MIREVAST_TRY(stmt.run());
+  MIREVAST_TRY(const std::int64_t id, db::returned_id(stmt));
   MIREVAST_TRY(insert_memory_version(db, id, memory.content, "created"));
   return id;
 }
