@@ -1,0 +1,40 @@
+#include "domains/documents/source_error.hpp"
+
+namespace mirevast::documents {
+
+SourceError source_error(const db::DbError& error) {
+  return {SourceError::Kind::database, error.message};
+}
+
+SourceError document_lookup_error(const db::DbError& error) {
+  if (error.kind == db::DbErrorKind::row_not_found) {
+    return {SourceError::Kind::not_in_account, {}};
+  }
+  return source_error(error);
+}
+
+std::string describe(const SourceError& error) {
+  switch (error.kind) {
+    case SourceError::Kind::database:
+      return "Datenbankfehler: " + error.detail;
+    case SourceError::Kind::storage:
+      return "Die Datei konnte nicht gespeichert werden: " + error.detail;
+    case SourceError::Kind::no_secure_id:
+      return "Konnte keine sichere Kennung erzeugen";
+    case SourceError::Kind::content_mismatch:
+      return "Die gespeicherte Datei stimmt nicht mit dem Original überein.";
+    case SourceError::Kind::not_in_account:
+      return "Dieses Dokument gehört zu einem anderen Konto oder existiert nicht.";
+    case SourceError::Kind::not_a_failure_state:
+      return "Dieser Zustand beschreibt keinen Extraktionsfehler.";
+    case SourceError::Kind::import_incomplete:
+      return "Der Import konnte nicht abgeschlossen werden: " + error.detail;
+  }
+  return error.detail;
+}
+
+commands::CommandError to_failure(const SourceError& error) {
+  return commands::command_error(describe(error));
+}
+
+}  // namespace mirevast::documents
