@@ -10,6 +10,8 @@
 #include "domains/account/pending_removals.hpp"
 #include "domains/backup/staged_restore.hpp"
 #include "domains/chat/title_backfill.hpp"
+#include "domains/documents/import_recovery.hpp"
+#include "domains/documents/source_deletion.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "logging/logging.hpp"
 
@@ -39,6 +41,37 @@ void repair_placeholder_titles(db::Pool& pool) {
   } else if (*repaired > 0) {
     logging::info("mirevast::db", "repaired placeholder conversation titles",
                   {{"repaired", std::to_string(*repaired)}});
+  }
+}
+
+// Imports a crash cut short: settled by what is on disk, before any command can import.
+void recover_document_imports(db::Pool& pool, const std::filesystem::path& dir) {
+  auto recovered = documents::recover_unfinished_imports(pool, dir);
+  if (!recovered) {
+    logging::warn(kTarget, "import recovery skipped",
+                  {{"error", documents::describe(recovered.error())}});
+    return;
+  }
+  if (recovered->anything()) {
+    logging::info(kTarget, "resolved imports left incomplete by an earlier run",
+                  {{"completed", std::to_string(recovered->completed)},
+                   {"abandoned", std::to_string(recovered->abandoned)},
+                   {"strays", std::to_string(recovered->strays)}});
+  }
+}
+
+// Originals of deleted documents that could not be removed before.
+void finish_owed_document_deletions(db::Pool& pool, const std::filesystem::path& dir) {
+  auto finished = documents::retry_pending_source_deletions(pool, dir);
+  if (!finished) {
+    logging::warn(kTarget, "deletion retry skipped",
+                  {{"error", documents::describe(finished.error())}});
+    return;
+  }
+  if (finished->done > 0 || finished->still > 0) {
+    logging::info(
+        kTarget, "finished originals whose deletion was outstanding",
+        {{"done", std::to_string(finished->done)}, {"still", std::to_string(finished->still)}});
   }
 }
 
@@ -82,6 +115,8 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool
   StartupJobsResult result{std::move(pool)};
   tasks.run_and_wait([&] { repair_placeholder_titles(*result.pool); });
   tasks.run_and_wait([&] { run_cloud_project_check(*result.pool, secrets); });
+  tasks.run_and_wait([&] { recover_document_imports(*result.pool, dir); });
+  tasks.run_and_wait([&] { finish_owed_document_deletions(*result.pool, dir); });
   tasks.run_and_wait([&] { finish_owed_account_files(*result.pool, dir); });
   tasks.run_and_wait([&] { sweep_open_write_intents(*result.pool); });
   result.minimize_to_tray = tasks.run_and_wait([&] { return read_minimize_to_tray(*result.pool); });

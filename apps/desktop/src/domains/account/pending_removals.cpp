@@ -86,16 +86,21 @@ std::expected<void, db::DbError> record_result(db::Pool& pool, const NoteKind& k
   return stmt.run();
 }
 
+// Removes the note's file and records the outcome on the note; answers that outcome.
+std::expected<std::expected<void, std::string>, db::DbError> finish_note(
+    db::Pool& pool, const std::filesystem::path& data_dir, const NoteKind& kind, const Note& note) {
+  auto removed = remove_account_file(data_dir, note.managed_dir, note.path);
+  MIREVAST_TRY(record_result(pool, kind, note, removed));
+  return removed;
+}
+
 std::expected<void, db::DbError> finish_notes(db::Pool& pool, const std::filesystem::path& data_dir,
                                               std::optional<std::string_view> scope,
                                               const NoteKind& kind,
                                               PendingRemovalOutcome& outcome) {
   MIREVAST_TRY(auto notes, read_notes(pool, kind, scope));
   for (const Note& note : notes) {
-    auto removed = remove_account_file(data_dir, note.managed_dir, note.path);
-    if (auto recorded = record_result(pool, kind, note, removed); !recorded) {
-      return recorded;
-    }
+    MIREVAST_TRY(const auto removed, finish_note(pool, data_dir, kind, note));
     if (removed) {
       ++outcome.removed;
     } else {
@@ -114,6 +119,24 @@ std::expected<PendingRemovalOutcome, db::DbError> finish_pending_removals(
     MIREVAST_TRY(finish_notes(pool, data_dir, scope, *kind, outcome));
   }
   return outcome;
+}
+
+std::expected<PendingRemovalOutcome, db::DbError> finish_pending_document_removals(
+    db::Pool& pool, const std::filesystem::path& data_dir, std::optional<std::string_view> scope) {
+  PendingRemovalOutcome outcome;
+  MIREVAST_TRY(finish_notes(pool, data_dir, scope, document_notes(), outcome));
+  return outcome;
+}
+
+std::expected<std::optional<std::string>, db::DbError> finish_document_removal(
+    db::Pool& pool, const std::filesystem::path& data_dir, std::string_view source_id,
+    std::string_view stored_path) {
+  const Note note{0, std::string(source_id), "sources", std::string(stored_path)};
+  MIREVAST_TRY(const auto removed, finish_note(pool, data_dir, document_notes(), note));
+  if (removed) {
+    return std::nullopt;
+  }
+  return removed.error();
 }
 
 }  // namespace mirevast::account

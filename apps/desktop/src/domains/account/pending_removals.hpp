@@ -1,6 +1,7 @@
 #pragma once
-// Finishing the owed removals of account files: every note whose file is gone (removed now or
-// missing already) is deleted; the others stay with their attempt count and latest failure.
+// Finishing the owed removals of account files and of deleted documents' originals: every note
+// whose file is gone (removed now or missing already) is deleted; the others stay with their
+// attempt count and latest failure.
 
 #include <cstdint>
 #include <expected>
@@ -27,5 +28,15 @@ struct PendingRemovalOutcome {
 // each finished note stays finished when a later statement fails.
 std::expected<PendingRemovalOutcome, db::DbError> finish_pending_removals(
     db::Pool& pool, const std::filesystem::path& data_dir, std::optional<std::string_view> scope);
+
+// The same for the originals of deleted documents alone (pending_source_deletions).
+std::expected<PendingRemovalOutcome, db::DbError> finish_pending_document_removals(
+    db::Pool& pool, const std::filesystem::path& data_dir, std::optional<std::string_view> scope);
+
+// One deleted document's original, right after its deletion: none when the file is gone and
+// its note deleted, else the failure text, which the note now holds with one more attempt.
+std::expected<std::optional<std::string>, db::DbError> finish_document_removal(
+    db::Pool& pool, const std::filesystem::path& data_dir, std::string_view source_id,
+    std::string_view stored_path);
 
 }  // namespace mirevast::account

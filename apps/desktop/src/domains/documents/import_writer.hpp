@@ -1,0 +1,61 @@
+#pragma once
+// Taking in an original: bytes the account already holds are recognised by their hash and only
+// recorded as a new arrival; new bytes under a known document key become its next version. The
+// row is claimed (state received) before any file is written, the file is written and verified,
+// and only then is the row stored. A crash in between leaves a received row for the start-up
+// recovery. Which attempt may withdraw a row is decided by its writer token alone.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "db/pool.hpp"
+#include "domains/documents/source_error.hpp"
+
+namespace mirevast::documents {
+
+// One arrival of bytes; views of the caller's data, valid for the call.
+struct DocumentArrival {
+  std::string_view scope;
+  std::string_view bytes;
+  std::string_view origin;  // kUploadOrigin, kBankingOrigin
+  std::optional<std::string_view> file_name;
+  std::optional<std::string_view> declared_media_type;
+  std::optional<std::string_view> business_date;
+  // Chains versions; without it the file name does, else each upload starts its own chain.
+  std::optional<std::string_view> document_key;
+};
+
+struct StoredOriginal {
+  std::string id;
+  bool already_held = false;  // the account held these bytes before
+};
+
+// The entry point for importers; the record itself is then read with get_source.
+std::expected<StoredOriginal, SourceError> store_document_original(
+    db::Pool& pool, const std::filesystem::path& data_dir, const DocumentArrival& arrival);
+
+struct NewDocument {
+  std::string id;
+  std::int64_t version = 1;
+};
+struct HeldDocument {
+  std::string id;
+};
+using IngestOutcome = std::variant<NewDocument, HeldDocument>;
+
+std::expected<IngestOutcome, SourceError> ingest(db::Pool& pool,
+                                                 const std::filesystem::path& data_dir,
+                                                 const DocumentArrival& arrival);
+
+// Deletes the row only while it is received and still carries this token; then its original,
+// ignoring a failure to remove it.
+std::expected<void, db::DbError> withdraw_import(db::Pool& pool,
+                                                 const std::filesystem::path& data_dir,
+                                                 std::string_view id, std::string_view token);
+
+}  // namespace mirevast::documents
