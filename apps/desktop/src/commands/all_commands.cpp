@@ -9,6 +9,7 @@
 #include "domains/chat/chat_commands.hpp"
 #include "domains/cloud_account/cloud_account_commands.hpp"
 #include "domains/diagnostics/diagnostics_commands.hpp"
+#include "domains/documents/search_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
@@ -40,6 +41,7 @@ void register_all_commands(CommandRegistry& registry) {
   admin::register_admin_commands(registry);
   local_migration::register_local_migration_commands(registry);
   chat::register_chat_commands(registry);
+  documents::register_search_commands(registry);
 }
 
 }  // namespace mirevast::commands
