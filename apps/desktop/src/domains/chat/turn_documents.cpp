@@ -40,10 +40,12 @@ std::string joined(const std::vector<std::string>& terms) {
 
 // The account the scope was resolved for is gone or another one: what was found is not its.
 bool account_changed(runtime::AppState& state, const std::optional<std::string>& kept_user) {
-  if (!kept_user || !state.secrets) {
+  if (!kept_user) {
     return false;
   }
-  return cloud::stored_session_user_id(*state.secrets) != kept_user;
+  const std::optional<std::string> current =
+      state.secrets ? cloud::stored_session_user_id(*state.secrets) : std::nullopt;
+  return current != kept_user;
 }
 
 std::vector<documents::PassageHit> without_markers(std::vector<documents::PassageHit> hits) {
