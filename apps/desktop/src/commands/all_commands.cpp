@@ -10,6 +10,7 @@
 #include "domains/cloud_account/cloud_account_commands.hpp"
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/documents/documents_commands.hpp"
+#include "domains/documents/search_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
 #include "domains/memory/memory_commands.hpp"
 #include "domains/news/news_commands.hpp"
@@ -43,6 +44,7 @@ void register_all_commands(CommandRegistry& registry) {
   local_migration::register_local_migration_commands(registry);
   chat::register_chat_commands(registry);
   documents::register_documents_commands(registry);
+  documents::register_search_commands(registry);
   memory::register_memory_commands(registry);
 }
 

@@ -6,15 +6,6 @@ namespace mirevast::chat {
 
 namespace {
 
-std::string without_markers(std::string_view text) {
-  std::string cleaned(text);
-  for (std::string again = remove_context_markers(cleaned); again != cleaned;
-       again = remove_context_markers(cleaned)) {
-    cleaned = std::move(again);
-  }
-  return cleaned;
-}
-
 std::string escape_entities(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
@@ -42,7 +33,7 @@ std::string escape_entities(std::string_view text) {
 }  // namespace
 
 std::string block_slot_text(std::string_view outside) {
-  return escape_entities(without_markers(outside));
+  return escape_entities(without_context_markers(outside));
 }
 
 }  // namespace mirevast::chat

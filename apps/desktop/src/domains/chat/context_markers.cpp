@@ -61,6 +61,15 @@ std::string remove_context_markers(std::string_view text) {
   return remove_markers(text);
 }
 
+std::string without_context_markers(std::string_view text) {
+  std::string cleaned(text);
+  for (std::string again = remove_markers(cleaned); again != cleaned;
+       again = remove_markers(cleaned)) {
+    cleaned = std::move(again);
+  }
+  return cleaned;
+}
+
 std::string strip_context_tags(std::string_view text) {
   if (text.find('<') == std::string_view::npos) {
     return std::string(text);

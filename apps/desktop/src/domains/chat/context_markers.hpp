@@ -17,6 +17,10 @@ std::string strip_context_tags(std::string_view text);
 // Every marker cut out (any case), nothing else changed.
 std::string remove_context_markers(std::string_view text);
 
+// remove_context_markers until nothing changes, so that no marker is left either where
+// removing one joins the pieces of another ("<memory_<memory_context>context>").
+std::string without_context_markers(std::string_view text);
+
 // Adds a streamed piece to the held-back text and answers what may be shown now (possibly
 // empty). Markers are removed here, but nothing is trimmed: a piece keeps its blanks, so
 // " <" and "5 < 6 und " reach the page as written. The trimming happens once, when the held

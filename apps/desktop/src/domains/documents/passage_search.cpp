@@ -1,0 +1,163 @@
+#include "domains/documents/passage_search.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "base/try.hpp"
+#include "base/utf8.hpp"
+#include "db/named_columns.hpp"
+#include "db/statement.hpp"
+#include "domains/documents/query_terms.hpp"
+#include "domains/documents/source_queries.hpp"
+
+namespace mirevast::documents {
+
+namespace {
+
+// A term every passage holds is dropped only from this many passages on: with fewer, "every"
+// is too small a sample to call the term meaningless.
+constexpr std::int64_t kCommonTermFloor = 4;
+// Shorter absent terms are typing noise ("xyz"), not something the user expects to be there.
+constexpr std::size_t kLeastUnknownTermLength = 4;
+
+struct TermCount {
+  std::string term;
+  std::int64_t count = 0;
+};
+
+// The one count the statement answers, its text parameters bound in order.
+std::expected<std::int64_t, db::DbError> count_rows(
+    sqlite3* db, std::string_view sql, std::initializer_list<std::string_view> values) {
+  MIREVAST_TRY(db::Statement stmt, db::Statement::prepare(db, sql));
+  int index = 1;
+  for (std::string_view value : values) {
+    stmt.bind_text(index++, value);
+  }
+  MIREVAST_TRY(const bool row, stmt.step());
+  if (!row) {
+    return std::unexpected(db::row_not_found_error());
+  }
+  return stmt.column_int64(0);
+}
+
+std::expected<std::vector<PassageHit>, db::DbError> matching_passages(
+    sqlite3* db, std::string_view scope, const std::vector<std::string>& terms,
+    std::int64_t limit) {
+  MIREVAST_TRY(db::Statement stmt, db::Statement::prepare(db, search_passages_sql()));
+  stmt.bind_text(1, match_terms(terms))
+      .bind_text(2, scope)
+      .bind_text(3, scope)
+      .bind_int64(4, limit);
+  return db::read_named_rows(stmt, read_passage_hit);
+}
+
+std::expected<std::int64_t, SourceError> count_index_rows(sqlite3* db, std::string_view scope) {
+  return base::map_error(
+      count_rows(db, "SELECT count(*) FROM source_search WHERE account_scope = ?", {scope}),
+      source_error);
+}
+
+// Rarest first; equal counts keep the question's order.
+std::vector<std::string> ranked_terms(std::vector<TermCount> known) {
+  std::ranges::stable_sort(known, {}, &TermCount::count);
+  std::vector<std::string> terms;
+  terms.reserve(known.size());
+  for (TermCount& entry : known) {
+    terms.push_back(std::move(entry.term));
+  }
+  return terms;
+}
+
+// Drops the most common terms one at a time until a search finds something.
+std::expected<PassageSearch, SourceError> narrowed_search(sqlite3* db, std::string_view scope,
+                                                          std::vector<std::string> candidates,
+                                                          std::int64_t limit) {
+  for (std::size_t k = candidates.size(); k > 0; --k) {
+    std::vector<std::string> first(candidates.begin(), candidates.begin() + k);
+    MIREVAST_TRY(std::vector<PassageHit> hits, search_passages(db, scope, first, limit));
+    if (!hits.empty()) {
+      return PassageSearch{std::move(hits), std::move(first), k < candidates.size(), {}};
+    }
+  }
+  return PassageSearch{{}, std::move(candidates), false, {}};
+}
+
+Json strings_json(const std::vector<std::string>& texts) {
+  Json out = Json::array();
+  for (const std::string& text : texts) {
+    out.push_back(text);
+  }
+  return out;
+}
+
+}  // namespace
+
+Json passage_search_json(const PassageSearch& search) {
+  Json hits = Json::array();
+  for (const PassageHit& hit : search.hits) {
+    hits.push_back(passage_hit_json(hit));
+  }
+  Json out = Json::object();
+  out["hits"] = std::move(hits);
+  out["terms"] = strings_json(search.terms);
+  out["narrowed"] = search.narrowed;
+  out["unknown"] = strings_json(search.unknown);
+  return out;
+}
+
+std::expected<std::vector<PassageHit>, SourceError> search_passages(
+    sqlite3* db, std::string_view scope, const std::vector<std::string>& terms,
+    std::int64_t limit) {
+  if (terms.empty()) {
+    return std::vector<PassageHit>{};
+  }
+  return base::map_error(matching_passages(db, scope, terms, limit), source_error);
+}
+
+std::expected<std::int64_t, SourceError> count_term_matches(sqlite3* db, std::string_view scope,
+                                                            std::string_view term) {
+  const std::string expression = match_terms({std::string(term)});
+  return base::map_error(count_rows(db,
+                                    "SELECT count(*) FROM source_search\n"
+                                    "         WHERE source_search MATCH ? AND account_scope = ?",
+                                    {expression, scope}),
+                         source_error);
+}
+
+std::expected<PassageSearch, SourceError> find_passages(sqlite3* db, std::string_view scope,
+                                                        std::string_view question,
+                                                        std::int64_t limit) {
+  std::vector<std::string> terms = split_query_terms(question);
+  if (terms.empty()) {
+    return PassageSearch{};
+  }
+  MIREVAST_TRY(const std::int64_t total, count_index_rows(db, scope));
+  if (total == 0) {
+    return PassageSearch{};
+  }
+  std::vector<TermCount> known;
+  std::vector<std::string> unknown;
+  for (std::string& term : terms) {
+    MIREVAST_TRY(const std::int64_t count, count_term_matches(db, scope, term));
+    if (count == 0) {
+      if (base::utf8_length(term) >= kLeastUnknownTermLength) {
+        unknown.push_back(std::move(term));
+      }
+    } else if (total < kCommonTermFloor || count != total) {
+      known.push_back({std::move(term), count});
+    }
+  }
+  std::vector<std::string> candidates = ranked_terms(std::move(known));
+  if (unknown.empty()) {
+    return narrowed_search(db, scope, std::move(candidates), limit);
+  }
+  // An absent term is never narrowed away: the hits would answer a question not asked.
+  PassageSearch search{{}, {}, false, std::move(unknown)};
+  if (candidates.size() >= 2) {
+    MIREVAST_TRY(search.hits, search_passages(db, scope, candidates, limit));
+  }
+  search.terms = std::move(candidates);
+  return search;
+}
+
+}  // namespace mirevast::documents

@@ -1,0 +1,173 @@
+// Passage search on an encrypted live database: which terms are searched, when a search is
+// narrowed, which terms are reported as unknown, and that only the account's current, readable
+// documents are found.
+
+#include "domains/documents/passage_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "domains/documents/archive_rows.hpp"
+
+namespace mirevast::documents {
+namespace {
+
+using testing::add_passage;
+using testing::add_source;
+using Terms = std::vector<std::string>;
+
+class PassageSearchTest : public ::testing::Test {
+ protected:
+  PassageSearch find(std::string_view question, std::int64_t limit = 10) {
+    auto connection = live.pool().acquire();
+    EXPECT_TRUE(connection);
+    auto search = find_passages(connection->get(), "local", question, limit);
+    EXPECT_TRUE(search) << (search ? "" : describe(search.error()));
+    return search ? std::move(*search) : PassageSearch{};
+  }
+
+  std::vector<std::string> hit_texts(const PassageSearch& search) {
+    std::vector<std::string> texts;
+    for (const PassageHit& hit : search.hits) {
+      texts.push_back(hit.text);
+    }
+    return texts;
+  }
+
+  // One document "a" with one passage per text.
+  void passages(std::initializer_list<std::string_view> texts) {
+    add_source(live, {.id = "a", .name = "notiz.txt"});
+    std::int64_t ordinal = 0;
+    for (std::string_view text : texts) {
+      add_passage(live, {.source = "a", .ordinal = ordinal++, .text = text});
+    }
+  }
+
+  mirevast::testing::LiveDatabase live;
+};
+
+TEST_F(PassageSearchTest, NarrowsToTheRarestTermsUntilSomethingIsFound) {
+  // kunde 1, vertrag 2, rechnung 3 passages; no passage holds two of them.
+  passages({"der kunde", "ein vertrag", "der vertrag", "eine rechnung", "die rechnung",
+            "alte rechnung"});
+  const PassageSearch search = find("Rechnung Vertrag Kunde");
+  EXPECT_EQ(hit_texts(search), Terms{"der kunde"});
+  EXPECT_EQ(search.terms, Terms{"kunde"});
+  EXPECT_TRUE(search.narrowed);
+  EXPECT_TRUE(search.unknown.empty());
+
+  const PassageSearch whole = find("vertrag der");
+  EXPECT_EQ(hit_texts(whole), Terms{"der vertrag"});
+  EXPECT_EQ(whole.terms, (Terms{"vertrag", "der"}));  // equal counts keep the question's order
+  EXPECT_FALSE(whole.narrowed);
+}
+
+TEST_F(PassageSearchTest, ATermInEveryPassageIsDroppedFromFourPassagesOn) {
+  passages({"vertrag eins", "vertrag zwei", "vertrag drei"});
+  EXPECT_EQ(find("vertrag").hits.size(), 3u);
+  add_passage(live, {.source = "a", .ordinal = 3, .text = "vertrag vier"});
+  const PassageSearch dropped = find("vertrag");
+  EXPECT_TRUE(dropped.hits.empty());
+  EXPECT_TRUE(dropped.terms.empty());
+  EXPECT_EQ(hit_texts(find("vertrag zwei")), Terms{"vertrag zwei"});
+}
+
+TEST_F(PassageSearchTest, AbsentTermsOfFourCharactersAreReportedAndNeverNarrowedAway) {
+  passages({"vertrag mit frist", "vertrag ohne", "frist allein", "sonstiges"});
+  const PassageSearch single = find("Orion Vertrag xyz");
+  EXPECT_TRUE(single.hits.empty());
+  EXPECT_EQ(single.terms, Terms{"vertrag"});
+  EXPECT_EQ(single.unknown, Terms{"orion"});  // xyz is too short to report
+
+  const PassageSearch both = find("Wartung Vertrag Frist Orion");
+  EXPECT_EQ(hit_texts(both), Terms{"vertrag mit frist"});
+  EXPECT_EQ(both.unknown, (Terms{"wartung", "orion"}));
+  EXPECT_FALSE(both.narrowed);
+
+  const PassageSearch unnarrowed = find("wartung ohne allein");
+  EXPECT_TRUE(unnarrowed.hits.empty());
+  EXPECT_EQ(unnarrowed.terms, (Terms{"ohne", "allein"}));
+  EXPECT_FALSE(unnarrowed.narrowed);
+}
+
+TEST_F(PassageSearchTest, OnlyCurrentReadableDocumentsOfTheAccountAreFound) {
+  add_source(live, {.id = "v1", .name = "plan.txt"});
+  add_source(live, {.id = "v2", .name = "plan.txt", .supersedes = "v1"});
+  add_source(live, {.id = "partial", .name = "teil.pdf", .state = "partially_extracted"});
+  add_source(live, {.id = "other", .name = "fremd.txt", .scope = "cloud:o2"});
+  add_passage(live, {.source = "v1", .text = "alter wartungsplan"});
+  add_passage(live, {.source = "v2", .text = "neuer wartungsplan"});
+  add_passage(live, {.source = "partial", .text = "wartungsplan seite eins"});
+  add_passage(live, {.source = "partial", .ordinal = 1, .text = "seite zwei"});
+  add_passage(live, {.source = "other", .text = "wartungsplan fremd geheim"});
+  for (std::string_view state :
+       {"received", "stored", "damaged", "failed", "unsupported", "needs_text_recognition"}) {
+    add_source(live, {.id = state, .name = "x.txt", .state = state});
+    add_passage(live, {.source = state, .text = "wartungsplan " + std::string(state)});
+  }
+  std::vector<std::string> found;
+  for (const PassageHit& hit : find("wartungsplan").hits) {
+    found.push_back(hit.source_id);
+  }
+  std::ranges::sort(found);
+  EXPECT_EQ(found, (Terms{"partial", "v2"}));
+
+  // The superseded version still counts: "alter" is known, so nothing is reported unknown.
+  const PassageSearch old = find("alter");
+  EXPECT_TRUE(old.hits.empty());
+  EXPECT_EQ(old.terms, Terms{"alter"});
+  // Another account's words are unknown here.
+  EXPECT_EQ(find("geheim").unknown, Terms{"geheim"});
+}
+
+TEST_F(PassageSearchTest, FileNameAndHeadingAreSearchedAndWeighedBelowTheText) {
+  add_source(live, {.id = "named", .name = "Orion.md"});
+  add_source(live, {.id = "plain", .name = "notiz.md"});
+  add_source(live, {.id = "filler", .name = "leer.md"});
+  add_passage(live, {.source = "named", .text = "etwas anderes", .heading = "Projekt Orion"});
+  add_passage(live, {.source = "plain", .text = "orion steht hier"});
+  add_passage(live, {.source = "filler", .text = "nichts"});
+  add_passage(live, {.source = "filler", .ordinal = 1, .text = "gar nichts"});
+  const PassageSearch search = find("orion");
+  ASSERT_EQ(search.hits.size(), 2u);
+  EXPECT_EQ(search.hits[0].source_id, "plain");
+  EXPECT_EQ(search.hits[1].source_id, "named");
+  EXPECT_EQ(search.hits[1].heading, "Projekt Orion");
+  EXPECT_EQ(find("projekt").hits.size(), 1u);
+  EXPECT_EQ(find("orion", 1).hits.size(), 1u);
+}
+
+TEST_F(PassageSearchTest, HitsCarryTheirDocumentAndWhetherTheTextWasRecognised) {
+  add_source(live, {.id = "scan", .name = "scan.pdf", .received_at = "2024-02-03 04:05:06"});
+  add_passage(live, {.source = "scan",
+                     .ordinal = 2,
+                     .text = "erkannt beleg",
+                     .page = 3,
+                     .extractor = "mirevast-ocr"});
+  add_passage(live, {.source = "scan", .ordinal = 3, .text = "gelesen beleg"});
+  add_passage(
+      live, {.source = "scan", .ordinal = 4, .text = "fremd beleg", .extractor = "mirevast-text"});
+  add_passage(live, {.source = "scan", .ordinal = 5, .text = "noch etwas"});
+  const PassageSearch search = find("erkannt");
+  ASSERT_EQ(search.hits.size(), 1u);
+  EXPECT_EQ(passage_hit_json(search.hits[0]).dump(),
+            R"({"sourceId":"scan","originalFilename":"scan.pdf","mediaType":"text/plain",)"
+            R"("ordinal":2,"heading":null,"page":3,"text":"erkannt beleg",)"
+            R"("receivedAt":"2024-02-03 04:05:06","recognised":true})");
+  EXPECT_FALSE(find("gelesen").hits.at(0).recognised);
+  EXPECT_FALSE(find("fremd").hits.at(0).recognised);
+}
+
+TEST_F(PassageSearchTest, NothingToSearchGivesTheEmptyOutcome) {
+  const std::string empty = R"({"hits":[],"terms":[],"narrowed":false,"unknown":[]})";
+  EXPECT_EQ(passage_search_json(find("Vertrag")).dump(), empty);  // no passage indexed yet
+  passages({"vertrag"});
+  for (std::string_view question : {"", "?!", "was wie wo", "a b c"}) {
+    EXPECT_EQ(passage_search_json(find(question)).dump(), empty) << question;
+  }
+}
+
+}  // namespace
+}  // namespace mirevast::documents
