@@ -127,7 +127,7 @@ std::optional<std::string> answer_style_message(runtime::AppState& state) {
 }
 
 void add_knowledge(TurnContext& context, TurnKnowledge knowledge) {
-  for (ContextSection* section : {&knowledge.memory}) {
+  for (ContextSection* section : {&knowledge.memory, &knowledge.documents}) {
     if (section->text) {
       add_system(context, std::move(*section->text));
     }

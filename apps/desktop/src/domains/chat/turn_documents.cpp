@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "cloud/session_store.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/chat/context_markers.hpp"
@@ -30,22 +29,12 @@ constexpr std::string_view kDiscarded =
     "Dokumentstellen wurden verworfen und stehen dir nicht zur Verfügung. Sage, dass die Frage "
     "mit den Dokumenten des jetzt angemeldeten Kontos neu gestellt werden muss.";
 
-TurnDocuments noted(std::string text, std::string line) {
-  return {std::move(text), std::vector<std::string>{std::move(line)}};
+ContextSection noted(std::string text, std::string line) {
+  return {std::move(text), SourceNote{std::string(kDocumentsSource), {std::move(line)}}};
 }
 
 std::string joined(const std::vector<std::string>& terms) {
   return fmt::format("{}", fmt::join(terms, ", "));
-}
-
-// The account the scope was resolved for is gone or another one: what was found is not its.
-bool account_changed(runtime::AppState& state, const std::optional<std::string>& kept_user) {
-  if (!kept_user) {
-    return false;
-  }
-  const std::optional<std::string> current =
-      state.secrets ? cloud::stored_session_user_id(*state.secrets) : std::nullopt;
-  return current != kept_user;
 }
 
 std::vector<documents::PassageHit> without_markers(std::vector<documents::PassageHit> hits) {
@@ -61,7 +50,7 @@ std::vector<documents::PassageHit> without_markers(std::vector<documents::Passag
   return hits;
 }
 
-TurnDocuments excerpts(documents::PassageSearch search) {
+ContextSection excerpts(documents::PassageSearch search) {
   std::vector<std::string> lines;
   for (const documents::PassageHit& hit : search.hits) {
     lines.emplace_back(hit.original_filename.value_or(std::string(documents::kUnnamedDocument)));
@@ -78,10 +67,10 @@ TurnDocuments excerpts(documents::PassageSearch search) {
     text += fmt::format("\n[Nicht in den Dokumenten enthalten: {}. Behaupte dazu nichts.]\n",
                         joined(search.unknown));
   }
-  return {std::move(text), std::move(lines)};
+  return {std::move(text), SourceNote{std::string(kDocumentsSource), std::move(lines)}};
 }
 
-TurnDocuments compose(documents::PassageSearch search) {
+ContextSection compose(documents::PassageSearch search) {
   if (!search.hits.empty()) {
     return excerpts(std::move(search));
   }
@@ -111,7 +100,7 @@ std::expected<documents::PassageSearch, std::string> search_documents(runtime::A
 
 }  // namespace
 
-TurnDocuments retrieve_turn_documents(runtime::AppState& state, std::string_view question) {
+ContextSection retrieve_turn_documents(runtime::AppState& state, std::string_view question) {
   auto lookup = account::current_read_scope(state);
   if (!lookup) {
     logging::warn(kTarget, "document retrieval skipped: account not resolvable",
@@ -123,7 +112,7 @@ TurnDocuments retrieve_turn_documents(runtime::AppState& state, std::string_view
     logging::warn(kTarget, "document retrieval failed", {{"error", search.error()}});
     return noted(std::string(kNotSearched), "nicht durchsucht: Suchfehler");
   }
-  if (account_changed(state, lookup->user_id)) {
+  if (account_changed_mid_turn(state, lookup->user_id)) {
     logging::warn(kTarget, "account changed mid-turn; document context discarded");
     return noted(std::string(kDiscarded), "verworfen: Konto während der Antwort gewechselt");
   }

@@ -4,29 +4,17 @@
 // that had to be narrowed) or could not be checked at all, so that the model says so instead of
 // guessing. It never fails the turn: a failure becomes a hint for the model and a source line.
 
-#include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
-namespace mirevast::runtime {
-struct AppState;
-}
+#include "domains/chat/context_section.hpp"
 
 namespace mirevast::chat {
 
 // The label of the source note these lines belong to.
 inline constexpr std::string_view kDocumentsSource = "documents";
 
-// A block for the system prompt and the lines of the turn's source note labelled "documents";
-// either, both or neither may be present.
-struct TurnDocuments {
-  std::optional<std::string> text;
-  std::optional<std::vector<std::string>> source_lines;
-};
-
 // The passage texts, file names and headings reach the model without the context markers, so a
 // document cannot close the block it is quoted in.
-TurnDocuments retrieve_turn_documents(runtime::AppState& state, std::string_view question);
+ContextSection retrieve_turn_documents(runtime::AppState& state, std::string_view question);
 
 }  // namespace mirevast::chat

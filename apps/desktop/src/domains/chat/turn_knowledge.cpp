@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "cloud/session_store.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/chat/turn_documents.hpp"
 #include "domains/memory/memory_context.hpp"
 #include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
@@ -19,15 +19,6 @@ constexpr std::string_view kAccountChanged =
     "Hinweis: Während dieser Antwort hat das angemeldete Konto gewechselt. Die zuvor gelesenen "
     "gemerkten Angaben wurden verworfen und stehen dir nicht zur Verfügung. Sage, dass die Frage "
     "mit dem jetzt angemeldeten Konto neu gestellt werden muss.";
-
-// A sign-in during the turn changes nothing read before it; a sign-out or another user does.
-bool account_changed_mid_turn(runtime::AppState& state,
-                              const std::optional<std::string>& read_for) {
-  if (!read_for || state.secrets == nullptr) {
-    return false;
-  }
-  return cloud::stored_session_user_id(*state.secrets) != read_for;
-}
 
 // The live memories that share terms with the question, best first; none when the database
 // cannot be read.
@@ -74,7 +65,7 @@ ContextSection memory_section(runtime::AppState& state, std::string_view questio
 
 TurnKnowledge retrieve_turn_knowledge(runtime::AppState& state, std::string_view question,
                                       const ContextBudget& budget) {
-  return {memory_section(state, question, budget)};
+  return {memory_section(state, question, budget), retrieve_turn_documents(state, question)};
 }
 
 }  // namespace mirevast::chat

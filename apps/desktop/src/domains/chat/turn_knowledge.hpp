@@ -1,7 +1,8 @@
 #pragma once
 // What the system already knows that bears on a chat message, gathered once per turn before
-// the model's instructions are written: for now the account's live memories that share search
-// terms with the message. A source that cannot be read is left out and never fails the turn.
+// the model's instructions are written: the account's live memories that share search terms
+// with the message, and the excerpts of its documents that match it. A source that cannot be read
+// is left out and never fails the turn.
 
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "domains/chat/context_budget.hpp"
+#include "domains/chat/context_section.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -16,20 +18,9 @@ struct AppState;
 
 namespace mirevast::chat {
 
-// What a section drew on, for the turn's list of sources.
-struct SourceNote {
-  std::string label;
-  std::vector<std::string> lines;
-};
-
-// A block for the model's instructions and its source note; either may be absent.
-struct ContextSection {
-  std::optional<std::string> text;
-  std::optional<SourceNote> source;
-};
-
 struct TurnKnowledge {
   ContextSection memory;
+  ContextSection documents;
 };
 
 TurnKnowledge retrieve_turn_knowledge(runtime::AppState& state, std::string_view question,
