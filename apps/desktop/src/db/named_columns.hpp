@@ -3,11 +3,14 @@
 // does not depend on the order in which the migrations added the table's columns.
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/try.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 
@@ -37,6 +40,17 @@ template <typename Read>
 auto read_named_rows(Statement& stmt, Read read) {
   const NamedColumns row(stmt);
   return read_rows(stmt, [&](const Statement&) { return read(row); });
+}
+
+// The first row of the statement read by name; row-not-found when there is none.
+template <typename Read>
+auto read_one_named_row(Statement& stmt, Read read)
+    -> std::expected<decltype(read(std::declval<const NamedColumns&>())), DbError> {
+  MIREVAST_TRY(auto rows, read_named_rows(stmt, read));
+  if (rows.empty()) {
+    return std::unexpected(row_not_found_error());
+  }
+  return std::move(rows.front());
 }
 
 }  // namespace mirevast::db

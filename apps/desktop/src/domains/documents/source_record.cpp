@@ -122,11 +122,7 @@ std::expected<Source, db::DbError> get_source(sqlite3* db, std::string_view id,
   MIREVAST_TRY(auto stmt, db::Statement::prepare(
                               db, "SELECT * FROM sources WHERE id = ? AND account_scope = ?"));
   stmt.bind_text(1, id).bind_text(2, scope);
-  MIREVAST_TRY(auto rows, db::read_named_rows(stmt, read_source));
-  if (rows.empty()) {
-    return std::unexpected(db::row_not_found_error());
-  }
-  return std::move(rows.front());
+  return db::read_one_named_row(stmt, read_source);
 }
 
 }  // namespace mirevast::documents

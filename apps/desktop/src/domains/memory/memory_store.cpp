@@ -61,11 +61,7 @@ std::expected<MemoryRecord, db::DbError> get_memory(sqlite3* db, std::int64_t id
   MIREVAST_TRY(auto stmt, db::Statement::prepare(
                               db, "SELECT * FROM memories WHERE id = ? AND account_scope = ?"));
   stmt.bind_int64(1, id).bind_text(2, scope);
-  MIREVAST_TRY(auto rows, db::read_named_rows(stmt, read_memory));
-  if (rows.empty()) {
-    return std::unexpected(db::row_not_found_error());
-  }
-  return std::move(rows.front());
+  return db::read_one_named_row(stmt, read_memory);
 }
 
 std::expected<std::vector<MemoryRecord>, db::DbError> list_confirmed_memories(
