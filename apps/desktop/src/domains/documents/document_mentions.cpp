@@ -1,4 +1,5 @@
 #include "domains/documents/document_mentions.hpp"
+#include "domains/documents/source_queries.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -28,7 +29,7 @@ constexpr std::string_view kCurrentDocumentsSql =
 
 constexpr std::string_view kMentioningSql =
     "SELECT DISTINCT f.source_id FROM source_search f\n"
-    "WHERE f.source_search MATCH ? AND f.account_scope = ?\n"
+    "WHERE f.source_search MATCH ?\n"
     "AND f.source_id NOT IN (\n"
     "SELECT supersedes_id FROM sources\n"
     "WHERE supersedes_id IS NOT NULL AND account_scope = ?\n"
@@ -46,7 +47,7 @@ std::expected<std::vector<Titled>, db::DbError> current_documents(sqlite3* db,
 std::expected<std::vector<std::string>, db::DbError> documents_with_phrase(
     sqlite3* db, std::string_view scope, std::string_view phrase) {
   MIREVAST_TRY(db::Statement stmt, db::Statement::prepare(db, kMentioningSql));
-  stmt.bind_text(1, phrase).bind_text(2, scope).bind_text(3, scope);
+  stmt.bind_text(1, account_match(scope, phrase)).bind_text(2, scope);
   return db::read_rows(stmt, [](const db::Statement& row) { return row.column_text(0); });
 }
 

@@ -44,16 +44,16 @@ std::expected<std::vector<PassageHit>, db::DbError> matching_passages(
     sqlite3* db, std::string_view scope, const std::vector<std::string>& terms,
     std::int64_t limit) {
   MIREVAST_TRY(db::Statement stmt, db::Statement::prepare(db, search_passages_sql()));
-  stmt.bind_text(1, match_terms(terms))
+  stmt.bind_text(1, account_match(scope, match_terms(terms)))
       .bind_text(2, scope)
-      .bind_text(3, scope)
-      .bind_int64(4, limit);
+      .bind_int64(3, limit);
   return db::read_named_rows(stmt, read_passage_hit);
 }
 
 std::expected<std::int64_t, SourceError> count_index_rows(sqlite3* db, std::string_view scope) {
   return base::map_error(
-      count_rows(db, "SELECT count(*) FROM source_search WHERE account_scope = ?", {scope}),
+      count_rows(db, "SELECT count(*) FROM source_search WHERE source_search MATCH ?",
+                 {account_match(scope)}),
       source_error);
 }
 
@@ -116,12 +116,11 @@ std::expected<std::vector<PassageHit>, SourceError> search_passages(
 
 std::expected<std::int64_t, SourceError> count_term_matches(sqlite3* db, std::string_view scope,
                                                             std::string_view term) {
-  const std::string expression = match_terms({std::string(term)});
-  return base::map_error(count_rows(db,
-                                    "SELECT count(*) FROM source_search\n"
-                                    "         WHERE source_search MATCH ? AND account_scope = ?",
-                                    {expression, scope}),
-                         source_error);
+  const std::string expression = account_match(scope, match_terms({std::string(term)}));
+  return base::map_error(
+      count_rows(db, "SELECT count(*) FROM source_search WHERE source_search MATCH ?",
+                 {expression}),
+      source_error);
 }
 
 std::expected<PassageSearch, SourceError> find_passages(sqlite3* db, std::string_view scope,

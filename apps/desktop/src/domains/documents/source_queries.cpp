@@ -43,10 +43,25 @@ const std::string& search_passages_sql() {
       "SELECT s.id AS source_id, s.original_filename, s.media_type, p.ordinal, p.heading, "
       "p.page, p.text, s.received_at, p.extractor FROM source_search JOIN source_passages p ON "
       "p.id = source_search.passage_id JOIN sources s ON s.id = source_search.source_id WHERE "
-      "source_search MATCH ? AND source_search.account_scope = ? AND s.state IN (" +
+      "source_search MATCH ? AND s.state IN (" +
       searchable_state_list() + ")\nAND " + latest_versions_filter() +
-      "\nORDER BY bm25(source_search, 10.0, 4.0)\nLIMIT ?";
+      "\nORDER BY bm25(source_search, 10.0, 4.0, 0.0)\nLIMIT ?";
   return sql;
+}
+
+std::string account_match(std::string_view scope) {
+  // As the index writes it: 'x' and hex() of the scope, which the tokenizer lower-cases.
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string expression = "owner : \"x";
+  for (const unsigned char byte : scope) {
+    expression += kDigits[byte >> 4];
+    expression += kDigits[byte & 0x0F];
+  }
+  return expression + "\"";
+}
+
+std::string account_match(std::string_view scope, std::string_view expression) {
+  return account_match(scope) + " AND {text context} : (" + std::string(expression) + ")";
 }
 
 }  // namespace mirevast::documents

@@ -36,7 +36,7 @@ class SourceRecordTest : public DocumentsTest {
     auto connection = live.pool().acquire();
     auto stmt = db::Statement::prepare(connection->get(), search_passages_sql());
     EXPECT_TRUE(stmt) << stmt.error().message;
-    stmt->bind_text(1, match).bind_text(2, scope).bind_text(3, scope).bind_int64(4, 10);
+    stmt->bind_text(1, account_match(scope, match)).bind_text(2, scope).bind_int64(3, 10);
     auto hits = db::read_named_rows(*stmt, read_passage_hit);
     EXPECT_TRUE(hits) << hits.error().message;
     return hits.value_or(std::vector<PassageHit>{});
