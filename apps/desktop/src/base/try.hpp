@@ -10,6 +10,7 @@
 // argument may hold a comma outside parentheses.
 
 #include <expected>
+#include <type_traits>
 #include <utility>
 
 #define MIREVAST_TRY_JOIN_(a, b) a##b
@@ -32,3 +33,22 @@
 #define MIREVAST_TRY(...)                                                        \
   MIREVAST_TRY_PICK_(__VA_ARGS__, MIREVAST_TRY_VALUE_, MIREVAST_TRY_VOID_, none) \
   (MIREVAST_TRY_NAME_(__LINE__), __VA_ARGS__)
+
+namespace mirevast::base {
+
+// The result with its error turned by `convert`: std::expected::transform_error, which the
+// standard library of g++ 12 does not have yet.
+template <typename T, typename E, typename Convert>
+auto map_error(std::expected<T, E> result, Convert convert)
+    -> std::expected<T, std::invoke_result_t<Convert, const E&>> {
+  if (!result) {
+    return std::unexpected(convert(result.error()));
+  }
+  if constexpr (std::is_void_v<T>) {
+    return {};
+  } else {
+    return std::move(*result);
+  }
+}
+
+}  // namespace mirevast::base

@@ -17,6 +17,20 @@ std::int32_t length_of(std::string_view text) {
   return static_cast<std::int32_t>(text.size());
 }
 
+// The end of the text once white space before it is removed, not going below `begin`.
+std::int32_t end_without_space(const std::uint8_t* s, std::int32_t begin, std::int32_t end) {
+  while (end > begin) {
+    std::int32_t previous = end;
+    UChar32 c = 0;
+    U8_PREV(s, begin, previous, c);
+    if (!is_space(c)) {
+      break;
+    }
+    end = previous;
+  }
+  return end;
+}
+
 }  // namespace
 
 std::string_view trim_white_space(std::string_view utf8) {
@@ -32,16 +46,13 @@ std::string_view trim_white_space(std::string_view utf8) {
     }
     begin = next;
   }
-  while (end > begin) {
-    std::int32_t previous = end;
-    UChar32 c = 0;
-    U8_PREV(s, begin, previous, c);
-    if (!is_space(c)) {
-      break;
-    }
-    end = previous;
-  }
+  end = end_without_space(s, begin, end);
   return utf8.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+std::string_view trim_white_space_end(std::string_view utf8) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  return utf8.substr(0, static_cast<std::size_t>(end_without_space(s, 0, length_of(utf8))));
 }
 
 bool contains_white_space(std::string_view utf8) {
@@ -55,6 +66,18 @@ bool contains_white_space(std::string_view utf8) {
     }
   }
   return false;
+}
+
+std::optional<std::size_t> last_white_space(std::string_view utf8) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  for (std::int32_t end = length_of(utf8); end > 0;) {
+    UChar32 c = 0;
+    U8_PREV(s, 0, end, c);
+    if (is_space(c)) {
+      return static_cast<std::size_t>(end);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace mirevast::base

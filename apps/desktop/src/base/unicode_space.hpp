@@ -3,6 +3,8 @@
 // breaks, U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000),
 // for texts that must be trimmed or refused the same way whatever keyboard produced them.
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace mirevast::base {
@@ -10,6 +12,12 @@ namespace mirevast::base {
 // The text without white space at either end. Bytes that are not UTF-8 count as non-space.
 std::string_view trim_white_space(std::string_view utf8);
 
+// The text without white space at its end; its start stays as it is.
+std::string_view trim_white_space_end(std::string_view utf8);
+
 bool contains_white_space(std::string_view utf8);
+
+// The byte offset of the last white-space character, if there is one.
+std::optional<std::size_t> last_white_space(std::string_view utf8);
 
 }  // namespace mirevast::base

@@ -99,6 +99,14 @@ std::size_t next_char_boundary(std::string_view text, std::size_t pos) {
   return pos;
 }
 
+std::size_t utf8_length(std::string_view text) {
+  std::size_t chars = 0;
+  for (char byte : text) {
+    chars += is_continuation(byte) ? 0 : 1;
+  }
+  return chars;
+}
+
 std::string_view utf8_prefix(std::string_view text, std::size_t chars) {
   std::size_t end = 0;
   for (std::size_t seen = 0; end < text.size() && seen < chars; ++seen) {

@@ -16,6 +16,10 @@ bool is_char_boundary(std::string_view text, std::size_t pos);
 // The first boundary after `pos` (at most the text's length + 1 when pos is the end).
 std::size_t next_char_boundary(std::string_view text, std::size_t pos);
 
+// The number of characters: bytes that start one (every byte of broken UTF-8 that is no
+// continuation byte counts as one).
+std::size_t utf8_length(std::string_view text);
+
 // The longest prefix holding at most `chars` characters.
 std::string_view utf8_prefix(std::string_view text, std::size_t chars);
 

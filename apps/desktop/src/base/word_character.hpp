@@ -2,7 +2,9 @@
 // Letters and digits in the Unicode sense: the Alphabetic property or a number category (Nd,
 // Nl, No), so "ä", "Ⅻ" and "²" count as well as ASCII letters and digits.
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace mirevast::base {
 
@@ -14,5 +16,16 @@ bool has_word_character(std::string_view utf8);
 // The text without the characters that are no word character at either end (inner ones stay);
 // empty when it holds no word character at all.
 std::string_view trim_non_alphanumeric(std::string_view utf8);
+
+// The maximal runs of word characters, in order; whatever else the text holds separates them.
+std::vector<std::string_view> word_pieces(std::string_view utf8);
+
+// How many of the text's characters are letters (Alphabetic) and how many numbers (Nd, Nl, No);
+// a Roman numeral is both.
+struct WordCharacterCounts {
+  std::size_t letters = 0;
+  std::size_t numbers = 0;
+};
+WordCharacterCounts count_word_characters(std::string_view utf8);
 
 }  // namespace mirevast::base

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 namespace mirevast::base {
 namespace {
@@ -31,6 +32,16 @@ TEST(WordCharacter, TrimsEverythingButLettersAndDigitsAtTheEnds) {
   for (const auto& c : cases) {
     EXPECT_EQ(trim_non_alphanumeric(c.text), c.trimmed) << c.text;
   }
+}
+
+TEST(WordCharacter, CutsPiecesAtEverythingElseAndCountsLettersAndNumbers) {
+  const std::vector<std::string_view> pieces = word_pieces("--Rechnung 2023-17\xFFMüller²…x");
+  EXPECT_EQ(pieces, (std::vector<std::string_view>{"Rechnung", "2023", "17", "Müller²", "x"}));
+  EXPECT_TRUE(word_pieces(" ,.; ").empty());
+
+  const WordCharacterCounts counts = count_word_characters("Müller 42 \u216B");
+  EXPECT_EQ(counts.letters, 7u);  // the Roman numeral is a letter and a number
+  EXPECT_EQ(counts.numbers, 3u);
 }
 
 }  // namespace

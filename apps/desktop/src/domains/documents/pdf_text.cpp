@@ -1,0 +1,122 @@
+#include "domains/documents/pdf_text.hpp"
+
+#include <unicode/utf8.h>
+
+#include "base/word_character.hpp"
+#include "domains/documents/pdf_text_layer.hpp"
+#include "domains/documents/text_passages.hpp"
+
+namespace mirevast::documents {
+
+namespace {
+
+constexpr std::size_t kEnoughLetters = 20;
+constexpr std::size_t kListedPages = 12;
+
+constexpr std::string_view kUnreadable =
+    "Die PDF-Datei konnte nicht gelesen werden. Sie ist gespeichert und bleibt erhalten.";
+constexpr std::string_view kNoTextAnywhere =
+    "In dieser PDF-Datei wurde auf keiner Seite Text gefunden. Wahrscheinlich ist sie "
+    "gescannt; Texterkennung gibt es in dieser Version noch nicht. Die Datei ist gespeichert "
+    "und bleibt erhalten.";
+
+// Counting stops at the threshold: a long page needs no full count.
+std::size_t letters_and_digits(std::string_view utf8) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const auto length = static_cast<std::int32_t>(utf8.size());
+  std::size_t count = 0;
+  for (std::int32_t i = 0; i < length && count < kEnoughLetters;) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c >= 0 && base::is_word_character(static_cast<char32_t>(c))) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::string joined_numbers(const std::vector<std::int64_t>& pages, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    out.append(i == 0 ? "" : ", ").append(std::to_string(pages[i]));
+  }
+  return out;
+}
+
+std::string unread_pages_note(const std::vector<std::int64_t>& empty,
+                              const std::vector<std::int64_t>& sparse, std::size_t page_count) {
+  std::string parts;
+  if (!empty.empty()) {
+    parts = "ohne Text: " + page_list_text(empty);
+  }
+  if (!sparse.empty()) {
+    parts.append(parts.empty() ? "" : "; ").append("nur wenig Text: " + page_list_text(sparse));
+  }
+  return "Auf " + std::to_string(empty.size() + sparse.size()) + " von " +
+         std::to_string(page_count) + " Seiten steht wenig oder kein Text (" + parts +
+         "). Falls diese Seiten gescannt sind, fehlt dafür noch die Texterkennung. Der gefundene "
+         "Text ist gespeichert und durchsuchbar.";
+}
+
+}  // namespace
+
+PageTextAmount classify_page_text(std::string_view text) {
+  const std::size_t count = letters_and_digits(text);
+  if (count == 0) {
+    return PageTextAmount::NoTextFound;
+  }
+  return count < kEnoughLetters ? PageTextAmount::LittleText : PageTextAmount::TextFound;
+}
+
+std::string page_list_text(const std::vector<std::int64_t>& pages) {
+  if (pages.size() == 1) {
+    return "Seite " + std::to_string(pages.front());
+  }
+  if (pages.size() <= kListedPages) {
+    return "Seiten " + joined_numbers(pages, pages.size());
+  }
+  return "Seite " + joined_numbers(pages, kListedPages) + " und weitere";
+}
+
+std::expected<std::vector<PageText>, std::string> pdf_page_texts(
+    std::span<const std::uint8_t> bytes) {
+  std::optional<std::vector<std::string>> layer = read_pdf_text_layer(bytes);
+  if (!layer) {
+    return std::unexpected(std::string(kUnreadable));
+  }
+  std::vector<PageText> pages;
+  pages.reserve(layer->size());
+  for (std::string& text : *layer) {
+    const PageTextAmount amount = classify_page_text(text);
+    pages.push_back({std::move(text), static_cast<std::int64_t>(pages.size()) + 1, amount});
+  }
+  return pages;
+}
+
+ExtractionOutcome extract_pdf_text(std::span<const std::uint8_t> bytes) {
+  auto pages = pdf_page_texts(bytes);
+  if (!pages) {
+    return Failed{std::move(pages).error()};
+  }
+  std::vector<ExtractedPassage> passages;
+  std::vector<std::int64_t> empty;
+  std::vector<std::int64_t> sparse;
+  for (const PageText& page : *pages) {
+    append_page_passages(passages, page.text, page.page, std::nullopt);
+    if (page.amount == PageTextAmount::NoTextFound) {
+      empty.push_back(page.page);
+    } else if (page.amount == PageTextAmount::LittleText) {
+      sparse.push_back(page.page);
+    }
+  }
+  if (passages.empty()) {
+    return NeedsTextRecognition{std::string(kNoTextAnywhere)};
+  }
+  if (empty.empty() && sparse.empty()) {
+    return Extracted{std::move(passages)};
+  }
+  std::string note = unread_pages_note(empty, sparse, pages->size());
+  return PartiallyExtracted{std::move(passages), std::move(note)};
+}
+
+}  // namespace mirevast::documents
