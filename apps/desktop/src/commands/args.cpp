@@ -51,6 +51,28 @@ Arg<T> require_present(const Call& call, std::string_view key, Arg<std::optional
   return std::move(**read);
 }
 
+// Each element checked as it is copied; the first one that is no byte refuses the whole array.
+base::JsonRead<std::string> read_json_bytes(const Json& value) {
+  if (!value.is_array()) {
+    return std::unexpected(base::invalid_type_description(value, "a sequence"));
+  }
+  std::string bytes;
+  bytes.reserve(value.size());
+  for (const Json& element : value) {
+    if (!element.is_number_integer()) {
+      return std::unexpected(base::invalid_type_description(element, "u8"));
+    }
+    const bool in_range = element.is_number_unsigned() ? element.get<std::uint64_t>() <= 255
+                                                       : element.get<std::int64_t>() >= 0 &&
+                                                             element.get<std::int64_t>() <= 255;
+    if (!in_range) {
+      return std::unexpected(base::invalid_value_description(element, "u8"));
+    }
+    bytes.push_back(static_cast<char>(element.get<std::uint8_t>()));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::string missing_key_refusal(std::string_view command, std::string_view key) {
@@ -97,6 +119,10 @@ Arg<Json> required_value(const Call& call, std::string_view key) {
     return std::unexpected(missing(call, key));
   }
   return *value;
+}
+
+Arg<std::string> required_bytes(const Call& call, std::string_view key) {
+  return require_present(call, key, read_optional(call, key, read_json_bytes));
 }
 
 Arg<runtime::AppState*> require_state(const Call& call) {

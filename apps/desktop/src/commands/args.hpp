@@ -25,6 +25,8 @@ Arg<bool> required_bool(const Call& call, std::string_view key);
 Arg<std::int64_t> required_int(const Call& call, std::string_view key);
 Arg<double> required_number(const Call& call, std::string_view key);
 Arg<Json> required_value(const Call& call, std::string_view key);
+// A byte buffer: an array whose every element is a whole number from 0 to 255.
+Arg<std::string> required_bytes(const Call& call, std::string_view key);
 
 // Optional arguments: missing or null is absent; another type refuses.
 Arg<std::optional<std::string>> optional_text(const Call& call, std::string_view key);

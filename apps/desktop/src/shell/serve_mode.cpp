@@ -23,7 +23,9 @@ namespace mirevast::shell {
 namespace {
 
 constexpr std::string_view kTarget = "mirevast::shell::serve";
-constexpr std::size_t kMaxRequestBody = 16 * 1024 * 1024;
+// The largest call is a document of 64 MiB as a JSON array of numbers: at most four
+// characters ("255,") per byte, and room for the other arguments.
+constexpr std::size_t kMaxRequestBody = 4 * std::size_t{64 * 1024 * 1024} + 1024 * 1024;
 constexpr const char* kJson = "application/json";
 
 class HubEvents : public runtime::EventSink {

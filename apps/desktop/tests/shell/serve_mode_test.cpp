@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/json.hpp"
 #include "support/serve_process.hpp"
 
 namespace mirevast::testing {
@@ -23,6 +24,21 @@ constexpr const char* kTooDeep =
 // Arguments whose member "x" holds `levels` arrays, one inside the other.
 std::string nested_arguments(std::size_t levels) {
   return R"({"x":)" + std::string(levels, '[') + std::string(levels, ']') + R"(,"y":1})";
+}
+
+// The largest body taken: a document of 64 MiB as a JSON array, four characters a byte, and
+// a MiB for the rest of the arguments.
+constexpr std::size_t kLargestDocument = 64 * 1024 * 1024;
+constexpr std::size_t kLargestBody = 4 * kLargestDocument + 1024 * 1024;
+
+// add_document's arguments for `size` bytes of 255, each written at its widest.
+std::string widest_upload(std::size_t size) {
+  std::string body = R"({"fileName":"Archiv.bin","bytes":[)";
+  body.reserve(body.size() + 4 * size + 2);
+  for (std::size_t i = 0; i < size; ++i) {
+    body += i == 0 ? "255" : ",255";
+  }
+  return body + "]}";
 }
 
 // A chunked body of `mib` MiB, as a caller streams it without saying its length.
@@ -45,6 +61,12 @@ class ServeModeTest : public ::testing::Test {
     return client.Post(path.c_str(), headers, body, "application/json");
   }
   httplib::Headers bearer() const { return {{"Authorization", "Bearer " + server.token()}}; }
+  // A large upload is parsed, hashed and written to disk before its answer comes.
+  httplib::Result post_upload(std::size_t size) {
+    httplib::Client client = loopback_client(server.port());
+    client.set_read_timeout(std::chrono::minutes(2));
+    return client.Post("/ipc/add_document", bearer(), widest_upload(size), "application/json");
+  }
   httplib::Result post_chunked(httplib::Headers headers, std::size_t mib) {
     httplib::Client client = loopback_client(server.port());
     return client.Post("/ipc/get_runtime_mode", headers, chunked_mib(mib), "application/json");
@@ -123,13 +145,27 @@ TEST_F(ServeModeTest, FailuresKeepTheirJsonForm) {
 }
 
 TEST_F(ServeModeTest, OversizedBodyIsRefused) {
-  auto res = post("/ipc/get_runtime_mode", bearer(), std::string(17 * 1024 * 1024, ' '));
+  auto res = post("/ipc/get_runtime_mode", bearer(), std::string(kLargestBody + 1, ' '));
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 413);
 
-  auto chunked = post_chunked(bearer(), 17);
+  auto chunked = post_chunked(bearer(), kLargestBody / (1024 * 1024) + 1);
   ASSERT_TRUE(chunked);
   EXPECT_EQ(chunked->status, 413);
+  EXPECT_LT(timed_command(), 1s);
+}
+
+TEST_F(ServeModeTest, TheLargestDocumentTravelsAsAnArrayOfNumbers) {
+  auto largest = post_upload(kLargestDocument);
+  ASSERT_TRUE(largest);
+  ASSERT_EQ(largest->status, 200) << largest->body.substr(0, 300);
+  EXPECT_EQ(Json::parse(largest->body)["source"]["byteSize"], kLargestDocument);
+
+  auto larger = post_upload(kLargestDocument + 1);
+  ASSERT_TRUE(larger);
+  EXPECT_EQ(larger->status, 400);
+  EXPECT_EQ(Json::parse(larger->body)["message"],
+            "Die Datei ist zu groß (64.0 MB). Zurzeit sind höchstens 64 MB möglich.");
   EXPECT_LT(timed_command(), 1s);
 }
 

@@ -4,6 +4,7 @@
 #include "commands/with_connection.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/documents/document_audit.hpp"
+#include "domains/documents/import_commands.hpp"
 #include "domains/documents/source_store.hpp"
 #include "domains/documents/version_chain.hpp"
 #include "runtime/app_state.hpp"
@@ -95,6 +96,7 @@ std::expected<DeletionOutcome, commands::CommandError> delete_document(runtime::
 }
 
 void register_documents_commands(commands::CommandRegistry& registry) {
+  registry.add({"add_document", commands::Kind::async, kOwner, false, add_document_command});
   registry.add({"list_documents", commands::Kind::async, kOwner, false, list_documents_command});
   registry.add({"document_detail", commands::Kind::async, kOwner, false, document_detail_command});
   registry.add({"delete_document", commands::Kind::async, kOwner, false, delete_document_command});

@@ -240,5 +240,24 @@ TEST_F(DesktopWindow, OpenerRefusesOutOfScopeItemsAndAutostartFollowsThePage) {
   }
 }
 
+TEST_F(DesktopWindow, TheLargestDocumentTravelsThroughTheBridge) {
+  DesktopSession session;
+  session.open_window({});
+  // Sent after the script has returned and awaited by polling: handing 64 Mi numbers over
+  // takes longer than one script may.
+  session.execute(
+      "window.uploaded = null;"
+      "setTimeout(() => {"
+      "  const bytes = new Array(64 * 1024 * 1024).fill(255);"
+      "  window.webkit.messageHandlers.mirevast"
+      "    .postMessage({cmd: 'add_document', args: {fileName: 'Archiv.bin', bytes}})"
+      "    .then(r => { window.uploaded = r.ok ? r.value.source.byteSize : r.error; },"
+      "          e => { window.uploaded = String(e); });"
+      "}, 0);"
+      "return null");
+  EXPECT_TRUE(session.wait_for("return window.uploaded", 64 * 1024 * 1024, 5min))
+      << session.execute("return window.uploaded").dump();
+}
+
 }  // namespace
 }  // namespace mirevast::testing

@@ -1,0 +1,131 @@
+#include "domains/documents/import_commands.hpp"
+
+#include <fmt/format.h>
+
+#include <span>
+
+#include "base/try.hpp"
+#include "commands/args.hpp"
+#include "domains/account/account_scope.hpp"
+#include "domains/documents/document_audit.hpp"
+#include "domains/documents/extracted_text_writer.hpp"
+#include "domains/documents/import_writer.hpp"
+#include "domains/documents/source_error.hpp"
+#include "domains/documents/source_store.hpp"
+#include "domains/documents/text_extraction.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::documents {
+
+namespace {
+
+using Failure = std::unexpected<commands::CommandError>;
+
+// The record as it stands now; a failed read reports the database's own text, since the file
+// is stored by then and a retry finds it held.
+std::expected<Source, commands::CommandError> read_record(db::Pool& pool, std::string_view id,
+                                                          std::string_view scope) {
+  auto connection = pool.acquire();
+  if (!connection) {
+    return Failure(to_failure(source_error(connection.error())));
+  }
+  auto source = get_source(connection->get(), id, scope);
+  if (!source) {
+    return Failure(to_failure(source_error(source.error())));
+  }
+  return std::move(*source);
+}
+
+// Reads the bytes of this call (not the file just written) by the detected media type, and
+// stores the passages with the state; the note is what now stands as the extraction error.
+std::expected<std::optional<std::string>, commands::CommandError> read_text(
+    db::Pool& pool, std::string_view scope, const Source& source, std::string_view bytes) {
+  // No connection is held while the file is read: a long PDF would keep it from others.
+  const ExtractionOutcome outcome = extract_document_text(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+      source.media_type);
+  auto connection = pool.acquire();
+  if (!connection) {
+    return Failure(to_failure(source_error(connection.error())));
+  }
+  auto note = save_extracted_text(connection->get(), scope, source.id, outcome);
+  if (!note) {
+    return Failure(to_failure(note.error()));
+  }
+  return std::move(*note);
+}
+
+std::int64_t passage_count(db::Pool& pool, std::string_view id) {
+  auto connection = pool.acquire();
+  return connection ? count_passages(connection->get(), id) : 0;
+}
+
+}  // namespace
+
+std::optional<std::string> upload_size_refusal(std::size_t byte_count) {
+  if (byte_count == 0) {
+    return "Die Datei ist leer.";
+  }
+  if (byte_count > kMaxUploadBytes) {
+    return fmt::format("Die Datei ist zu groß ({:.1f} MB). Zurzeit sind höchstens {} MB möglich.",
+                       static_cast<double>(byte_count) / (1024.0 * 1024.0),
+                       kMaxUploadBytes / (1024 * 1024));
+  }
+  return std::nullopt;
+}
+
+std::expected<AddedDocument, commands::CommandError> add_document(runtime::AppState& state,
+                                                                  const DocumentUpload& upload) {
+  if (auto refusal = upload_size_refusal(upload.bytes.size())) {
+    return Failure(commands::command_error(std::move(*refusal)));
+  }
+  auto scope = account::require_write_scope(state);
+  if (!scope) {
+    return Failure(to_failure(scope.error()));
+  }
+  db::Pool& pool = *state.pool;
+  auto stored = store_document_original(pool, state.data_dir,
+                                        {.scope = *scope,
+                                         .bytes = upload.bytes,
+                                         .origin = kUploadOrigin,
+                                         .file_name = upload.file_name,
+                                         .declared_media_type = upload.declared_media_type});
+  if (!stored) {
+    return Failure(to_failure(stored.error()));
+  }
+  audit_document_change(pool, kDocumentAddAction, stored->id, upload.file_name,
+                        static_cast<std::int64_t>(upload.bytes.size()));
+  MIREVAST_TRY(Source source, read_record(pool, stored->id, *scope));
+  std::optional<std::string> note;
+  // Bytes already read in full are not read again; every other state is read afresh.
+  const bool read_before =
+      stored->already_held && source.state == source_state_name(SourceState::extracted);
+  if (!read_before) {
+    MIREVAST_TRY(note, read_text(pool, *scope, source, upload.bytes));
+    MIREVAST_TRY(source, read_record(pool, stored->id, *scope));
+  }
+  return AddedDocument{.source = std::move(source),
+                       .already_held = stored->already_held,
+                       .extraction_note = std::move(note),
+                       .passages = passage_count(pool, stored->id)};
+}
+
+Json added_document_json(const AddedDocument& added) {
+  return Json{{"source", source_json(added.source)},
+              {"alreadyHeld", added.already_held},
+              {"extractionNote", added.extraction_note ? Json(*added.extraction_note) : Json()},
+              {"passages", added.passages}};
+}
+
+commands::Outcome add_document_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string file_name, commands::required_text(call, "fileName"));
+  MIREVAST_TRY(const auto declared, commands::optional_text(call, "declaredMediaType"));
+  MIREVAST_TRY(const std::string bytes, commands::required_bytes(call, "bytes"));
+  // The array costs many times the file's size; it goes before the file is stored and read.
+  call.args.erase("bytes");
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const AddedDocument added, add_document(*state, {file_name, declared, bytes}));
+  return added_document_json(added);
+}
+
+}  // namespace mirevast::documents
