@@ -9,6 +9,7 @@
 #include "ai_diru/registry.hpp"
 #include "logging/logging.hpp"
 #include "runtime/events.hpp"
+#include "runtime/runtime_mode.hpp"
 #include "runtime/seen_revisions.hpp"
 
 namespace mirevast::platform {
@@ -27,6 +28,9 @@ struct AppState {
   // Every storage function takes a connection from it for one statement or one transaction.
   std::shared_ptr<db::Pool> pool;
   std::filesystem::path data_dir;
+  // The program's mode, which decides whether local business writes pass. A test that drives
+  // those writes in process names the mode it exercises.
+  RuntimeMode runtime_mode = built_runtime_mode();
   // Exactly "ollama", "openai" and "anthropic"; none is contacted at start-up.
   ai::ProviderRegistry providers;
   std::shared_ptr<std::atomic<bool>> minimize_to_tray = std::make_shared<std::atomic<bool>>(true);

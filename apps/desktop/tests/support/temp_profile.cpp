@@ -22,7 +22,11 @@ std::filesystem::path make_temp_root() {
 
 }  // namespace
 
-TempProfile::TempProfile() : root_(make_temp_root()) {}
+TempProfile::TempProfile(Program program) : root_(make_temp_root()), program_(program) {}
+
+const char* TempProfile::program() const {
+  return program_ == Program::development ? MIREVAST_DEVELOPMENT_BINARY : MIREVAST_BINARY;
+}
 
 TempProfile::~TempProfile() {
   std::error_code ignored;
@@ -74,7 +78,7 @@ std::string TempProfile::credential_scope_suffix() const {
 }
 
 SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::string>& args) {
-  std::vector<std::string> argv{MIREVAST_BINARY};
+  std::vector<std::string> argv{profile.program()};
   argv.insert(argv.end(), args.begin(), args.end());
   return spawn_child(argv, profile.environment(),
                      {.capture_stdout = true, .end_with_parent = true});
