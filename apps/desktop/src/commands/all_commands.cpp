@@ -11,6 +11,7 @@
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/documents/documents_commands.hpp"
 #include "domains/documents/search_commands.hpp"
+#include "domains/invoicing/invoice_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
 #include "domains/memory/memory_commands.hpp"
 #include "domains/news/news_commands.hpp"
@@ -46,6 +47,7 @@ void register_all_commands(CommandRegistry& registry) {
   documents::register_documents_commands(registry);
   documents::register_search_commands(registry);
   memory::register_memory_commands(registry);
+  invoicing::register_invoice_commands(registry);
 }
 
 }  // namespace mirevast::commands

@@ -1,0 +1,121 @@
+#include "domains/invoicing/invoice_commands.hpp"
+
+#include "base/json_list.hpp"
+#include "base/try.hpp"
+#include "commands/args.hpp"
+#include "commands/record_argument.hpp"
+#include "domains/invoicing/invoice_issuing.hpp"
+#include "domains/invoicing/invoice_lists.hpp"
+#include "domains/invoicing/invoice_payments.hpp"
+#include "domains/settings/settings_section.hpp"
+
+namespace mirevast::invoicing {
+
+namespace {
+
+constexpr auto kOwner = commands::Subsystem::invoice_commands;
+
+using commands::Arg;
+
+Arg<NewInvoiceRequest> read_new_invoice(const commands::Call& call) {
+  NewInvoiceRequest r;
+  MIREVAST_TRY(r.customer_name, commands::required_text(call, "customerName"));
+  MIREVAST_TRY(r.customer_address, commands::required_text(call, "customerAddress"));
+  MIREVAST_TRY(r.issued_on, commands::required_text(call, "issuedOn"));
+  MIREVAST_TRY(r.tax_rate_bp, commands::required_int(call, "taxRateBp"));
+  MIREVAST_TRY(r.items,
+               commands::read_record_list_argument(call, "items", invoice_line_item_form()));
+  MIREVAST_TRY(r.currency, commands::required_text(call, "currency"));
+  MIREVAST_TRY(r.service_date_from, commands::optional_text(call, "serviceDateFrom"));
+  MIREVAST_TRY(r.service_date_to, commands::optional_text(call, "serviceDateTo"));
+  MIREVAST_TRY(r.buyer_reference, commands::optional_text(call, "buyerReference"));
+  MIREVAST_TRY(r.customer_postal_code, commands::optional_text(call, "customerPostalCode"));
+  MIREVAST_TRY(r.customer_city, commands::optional_text(call, "customerCity"));
+  MIREVAST_TRY(r.customer_country_code, commands::optional_text(call, "customerCountryCode"));
+  MIREVAST_TRY(r.customer_electronic_address,
+               commands::optional_text(call, "customerElectronicAddress"));
+  MIREVAST_TRY(r.customer_electronic_address_scheme,
+               commands::optional_text(call, "customerElectronicAddressScheme"));
+  return r;
+}
+
+commands::Outcome create_invoice_command(commands::Call& call) {
+  MIREVAST_TRY(const NewInvoiceRequest request, read_new_invoice(call));
+  MIREVAST_TRY(const auto payout_id, commands::optional_int(call, "payoutId"));
+  MIREVAST_TRY(const auto operation_id, commands::optional_text(call, "agentOperationId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const InvoiceRecord invoice,
+               create_invoice(*state, request, payout_id, operation_id));
+  return invoice_record_json(invoice);
+}
+
+commands::Outcome record_invoice_payment_command(commands::Call& call) {
+  NewInvoicePayment payment;
+  MIREVAST_TRY(payment.invoice_id, commands::required_int(call, "invoiceId"));
+  MIREVAST_TRY(payment.paid_on, commands::required_text(call, "paidOn"));
+  MIREVAST_TRY(payment.amount_cents, commands::required_int(call, "amountCents"));
+  MIREVAST_TRY(payment.method, commands::required_text(call, "method"));
+  MIREVAST_TRY(payment.note, commands::optional_text(call, "note"));
+  MIREVAST_TRY(const auto operation_id, commands::optional_text(call, "agentOperationId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const InvoicePaymentRecord stored,
+               record_invoice_payment(*state, payment, operation_id));
+  return invoice_payment_json(stored);
+}
+
+commands::Outcome delete_invoice_payment_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t payment_id, commands::required_int(call, "paymentId"));
+  MIREVAST_TRY(const bool confirm, commands::required_bool(call, "confirm"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(delete_invoice_payment(*state, payment_id, confirm));
+  return Json(nullptr);
+}
+
+commands::Outcome list_invoice_payments_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t invoice_id, commands::required_int(call, "invoiceId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto payments, list_invoice_payments(*state, invoice_id));
+  return json_list(payments, invoice_payment_json);
+}
+
+commands::Outcome list_invoices_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto invoices, list_invoices(*state));
+  return json_list(invoices, invoice_record_json);
+}
+
+commands::Outcome list_invoices_with_payments_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto entries, list_invoices_with_payments(*state));
+  return json_list(entries, invoice_with_payments_json);
+}
+
+commands::Outcome get_invoice_settings_command(commands::Call& call) {
+  return settings::get_section(call, invoice_settings_form(), load_invoice_settings);
+}
+
+commands::Outcome save_invoice_settings_command(commands::Call& call) {
+  MIREVAST_TRY(settings::save_section(call, invoice_settings_form(), store_invoice_settings));
+  return Json(nullptr);
+}
+
+}  // namespace
+
+void register_invoice_commands(commands::CommandRegistry& registry) {
+  using commands::Kind;
+  registry.add({"create_invoice", Kind::async, kOwner, false, create_invoice_command});
+  registry.add(
+      {"record_invoice_payment", Kind::async, kOwner, false, record_invoice_payment_command});
+  registry.add(
+      {"delete_invoice_payment", Kind::async, kOwner, false, delete_invoice_payment_command});
+  registry.add(
+      {"list_invoice_payments", Kind::async, kOwner, false, list_invoice_payments_command});
+  registry.add({"list_invoices", Kind::async, kOwner, false, list_invoices_command});
+  registry.add({"list_invoices_with_payments", Kind::async, kOwner, false,
+                list_invoices_with_payments_command});
+  registry.add({"get_invoice_settings", Kind::async, kOwner, false, get_invoice_settings_command});
+  registry.add(
+      {"save_invoice_settings", Kind::async, kOwner, false, save_invoice_settings_command});
+}
+
+}  // namespace mirevast::invoicing
