@@ -4,19 +4,20 @@
 #include <system_error>
 #include <thread>
 
-#include "app/provider_log.hpp"
 #include "app/startup_jobs.hpp"
 #include "base/try.hpp"
 #include "commands/all_commands.hpp"
 #include "db/cipher/vfs.hpp"
 #include "logging/logging.hpp"
 #include "platform/folder_rights.hpp"
+#include "platform/linux/absent_consent_verifier.hpp"
 #include "platform/linux/gio_url_opener.hpp"
 #include "platform/linux/libsecret_secret_store.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/credential_scope.hpp"
 #include "runtime/ollama_address.hpp"
+#include "runtime/provider_log.hpp"
 
 namespace mirevast::app {
 
@@ -71,11 +72,12 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   app->state->minimize_to_tray->store(jobs.minimize_to_tray);
   app->state->data_dir = dir;
   app->state->providers =
-      ai::build_provider_registry(provider_log_sink(), runtime::ollama_base_url());
+      ai::build_provider_registry(runtime::provider_log_sink(), runtime::ollama_base_url());
   app->state->events = std::move(events);
   app->state->tasks = app->tasks.get();
   app->state->secrets = std::move(services.secrets);
   app->state->opener = std::move(services.opener);
+  app->state->consent = std::move(services.consent);
   app->state->log_guard = std::move(guard);
   return app;
 }
@@ -88,6 +90,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
   services.secrets = std::make_shared<platform::LibsecretSecretStore>(
       runtime::kAppIdentifier, [] { return runtime::credential_scope(); });
   services.opener = std::make_shared<platform::GioUrlOpener>();
+  services.consent = std::make_shared<platform::AbsentConsentVerifier>();
   return setup_app_with(std::move(events), std::move(services));
 }
 

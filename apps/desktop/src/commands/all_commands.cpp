@@ -14,13 +14,17 @@
 #include "domains/local_migration/local_migration_commands.hpp"
 #include "domains/memory/memory_commands.hpp"
 #include "domains/news/news_commands.hpp"
+#include "domains/news/news_settings_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
 #include "domains/settings/ai_identity_commands.hpp"
+#include "domains/settings/biometric_commands.hpp"
+#include "domains/settings/connection_test_commands.hpp"
 #include "domains/settings/provider_key_commands.hpp"
 #include "domains/settings/settings_commands.hpp"
 #include "domains/shop_sign_in/shop_sign_in_commands.hpp"
 #include "domains/trading/trading_commands.hpp"
 #include "domains/voice/voice_commands.hpp"
+#include "domains/voice/voice_settings_commands.hpp"
 #include "domains/write_intents/write_intent_commands.hpp"
 
 namespace mirevast::commands {
@@ -30,11 +34,15 @@ void register_all_commands(CommandRegistry& registry) {
   settings::register_provider_key_commands(registry);
   settings::register_settings_commands(registry);
   settings::register_ai_identity_commands(registry);
+  settings::register_connection_test_commands(registry);
+  settings::register_biometric_commands(registry);
   backup::register_backup_commands(registry);
   account::register_account_commands(registry);
   routing::register_routing_commands(registry);
   voice::register_voice_commands(registry);
+  voice::register_voice_settings_commands(registry);
   news::register_news_commands(registry);
+  news::register_news_settings_commands(registry);
   trading::register_trading_commands(registry);
   calendar::register_calendar_commands(registry);
   cloud_account::register_cloud_account_commands(registry);

@@ -12,6 +12,7 @@
 #include "runtime/seen_revisions.hpp"
 
 namespace mirevast::platform {
+class ConsentVerifier;
 class SecretStore;
 class UrlOpener;
 }  // namespace mirevast::platform
@@ -36,6 +37,8 @@ struct AppState {
   std::shared_ptr<platform::SecretStore> secrets;
   // Opens addresses in the desktop's default programs; none where the shell has no desktop.
   std::shared_ptr<platform::UrlOpener> opener;
+  // Asks the user's consent for an action; none where the shell has no platform layer.
+  std::shared_ptr<platform::ConsentVerifier> consent;
   // Read and written by the change watcher alone.
   SeenRevisions seen_revisions;
   logging::LogGuard log_guard;

@@ -1,11 +1,11 @@
-#include "app/provider_log.hpp"
+#include "runtime/provider_log.hpp"
 
 #include <vector>
 
 #include "logging/log_redaction.hpp"
 #include "logging/logging.hpp"
 
-namespace mirevast::app {
+namespace mirevast::runtime {
 
 ai::LogSink provider_log_sink() {
   ai::LogSink sink;
@@ -23,4 +23,4 @@ ai::LogSink provider_log_sink() {
   return sink;
 }
 
-}  // namespace mirevast::app
+}  // namespace mirevast::runtime

@@ -3,8 +3,8 @@
 
 #include "ai_diru/log_sink.hpp"
 
-namespace mirevast::app {
+namespace mirevast::runtime {
 
 ai::LogSink provider_log_sink();
 
-}  // namespace mirevast::app
+}  // namespace mirevast::runtime
