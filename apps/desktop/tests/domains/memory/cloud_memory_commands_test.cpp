@@ -96,19 +96,19 @@ TEST_F(CloudMemoryCommandsTest, ImportReadsEveryPageLinksCorrectionsAndRemovesWh
 }
 
 TEST_F(CloudMemoryCommandsTest, AnEditKeepsTheRowsOwnStatusAndRefusalsReachTheUser) {
-  cloud_memory("p", "Ich trinke Tee.", "pending");
+  cloud_memory("a&b=c", "Ich trinke Tee.", "pending");
   const Json edited = commands.call("edit_cloud_memory_content",
-                                    {{"memoryId", "p"}, {"content", "Ich trinke Mate."}});
+                                    {{"memoryId", "a&b=c"}, {"content", "Ich trinke Mate."}});
   EXPECT_EQ(edited["validationStatus"], "pending");
   EXPECT_EQ(edited["content"], "Ich trinke Mate.");
   const auto patches = sent("/rest/v1/memories?");
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(patches[0].method, "PATCH");
-  EXPECT_EQ(patches[0].target, "/rest/v1/memories?id=eq.p&organization_id=eq.o1");
+  EXPECT_EQ(patches[0].target, "/rest/v1/memories?id=eq.a%26b%3Dc&organization_id=eq.o1");
   EXPECT_EQ(patches[0].header("Prefer"), "return=representation");
   EXPECT_EQ(patches[0].body, R"({"content":"Ich trinke Mate."})");
   // A proposal stays out of the prompts after an edit.
-  EXPECT_EQ(copies(), "p:pending:Ich trinke Mate.");
+  EXPECT_EQ(copies(), "a&b=c:pending:Ich trinke Mate.");
 
   struct Refusal {
     testing::HostedFault fault;
@@ -134,11 +134,12 @@ TEST_F(CloudMemoryCommandsTest, AnEditKeepsTheRowsOwnStatusAndRefusalsReachTheUs
     if (faulted) {
       backend.add_fault(refusal.fault);
     }
-    const Json failed = commands.call("edit_cloud_memory_content",
-                                      {{"memoryId", faulted ? "p" : "nope"}, {"content", "Neu."}});
+    const Json failed =
+        commands.call("edit_cloud_memory_content",
+                      {{"memoryId", faulted ? "a&b=c" : "nope"}, {"content", "Neu."}});
     EXPECT_EQ(failed, Json({{"message", refusal.message}})) << refusal.message;
   }
-  EXPECT_EQ(copies(), "p:pending:Ich trinke Mate.");
+  EXPECT_EQ(copies(), "a&b=c:pending:Ich trinke Mate.");
   EXPECT_EQ(live.text("SELECT group_concat(result) FROM (SELECT result FROM audit_logs WHERE "
                       "action = 'memory_edit_cloud' ORDER BY id)"),
             "success,failed,failed,failed");
@@ -197,6 +198,39 @@ TEST_F(CloudMemoryCommandsTest, ADeletionWhoseAnswerWasLostIsSettledByTheLag) {
   EXPECT_EQ(commands.call("delete_cloud_memory", {{"memoryId", "c2"}}),
             Json({{"locallyInStep", true}}));
   EXPECT_EQ(copies(), "");
+}
+
+TEST_F(CloudMemoryCommandsTest, ANewDeletionAttemptFirstAsksWhatBecameOfTheUnclearOne) {
+  const std::string rpc = "/rest/v1/rpc/delete_memory_operation";
+  const std::string unclear =
+      "Unklar: Die Anfrage wurde nicht beantwortet. Mirevast fragt nach und zeigt das Ergebnis "
+      "unter Einstellungen → Gedächtnis.";
+  struct Case {
+    const char* id;
+    testing::FaultAction lost;  // carried out then cut, or cut before it was carried out
+    std::size_t deletions;      // delete_memory_operation calls in all
+  };
+  for (const Case& c : {Case{"done", testing::FaultAction::serve_then_cut, 1},
+                        Case{"never", testing::FaultAction::cut_body, 2}}) {
+    cloud_memory(c.id, std::string("Notiz ") + c.id + ".");
+    ASSERT_EQ(commands.call("import_cloud_memories")["added"], 1);
+    backend.clear_requests();
+    backend.add_fault({.method = "POST", .path_prefix = rpc, .action = c.lost, .times = 1});
+    EXPECT_EQ(commands.call("delete_cloud_memory", {{"memoryId", c.id}})["message"], unclear);
+
+    EXPECT_EQ(commands.call("delete_cloud_memory", {{"memoryId", c.id}}),
+              Json({{"locallyInStep", true}}))
+        << c.id;
+    const auto deletions = sent(rpc);
+    const auto asked = sent("/rest/v1/rpc/cancel_write_operation");
+    ASSERT_EQ(asked.size(), 1u) << c.id;
+    EXPECT_EQ(Json::parse(asked[0].body)["p_operation_id"],
+              Json::parse(deletions.at(0).body)["p_operation_id"]);
+    EXPECT_EQ(deletions.size(), c.deletions) << c.id;
+    EXPECT_EQ(copies(), "") << c.id;
+    EXPECT_EQ(lag()["unclear"], 0);
+  }
+  EXPECT_EQ(backend.query("SELECT count(*) AS n FROM memories").dump(), R"([{"n":0}])");
 }
 
 TEST_F(CloudMemoryCommandsTest, AnAccountNeverReachesAnotherOrganisationsMemories) {
