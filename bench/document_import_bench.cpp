@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <charconv>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "support/child_process.hpp"
 #include "support/serve_process.hpp"
 #include "support/text_pdf.hpp"
+#include "support/upload_body.hpp"
 
 namespace {
 
@@ -26,20 +26,6 @@ using namespace mirevast;
 constexpr std::size_t kLargestUpload = 64 * 1024 * 1024;
 constexpr int kPdfPages = 300;
 constexpr int kLinesPerPage = 45;
-
-std::string upload_body(std::string_view file_name, std::string_view bytes) {
-  std::string body = R"({"fileName":")" + std::string(file_name) + R"(","bytes":[)";
-  body.reserve(body.size() + 4 * bytes.size() + 2);
-  char digits[4];
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0) {
-      body.push_back(',');
-    }
-    auto end = std::to_chars(digits, digits + 3, static_cast<unsigned char>(bytes[i])).ptr;
-    body.append(digits, end);
-  }
-  return body + "]}";
-}
 
 // A minutes-long answer is allowed: the figure, not a time-out, should tell a slow call.
 void time_upload(benchmark::State& state, const std::string& body) {
@@ -67,7 +53,7 @@ void time_upload(benchmark::State& state, const std::string& body) {
 }
 
 void BM_Upload64MiBThroughServe(benchmark::State& state) {
-  time_upload(state, upload_body("Archiv.bin", std::string(kLargestUpload, '\xff')));
+  time_upload(state, testing::upload_body("Archiv.bin", std::string(kLargestUpload, '\xff')));
 }
 BENCHMARK(BM_Upload64MiBThroughServe)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -88,7 +74,7 @@ std::string schedule_pdf() {
 void BM_ImportTextPdf300Pages(benchmark::State& state) {
   const std::string pdf = schedule_pdf();
   state.counters["pdf_mib"] = static_cast<double>(pdf.size()) / (1024.0 * 1024.0);
-  time_upload(state, upload_body("Lieferplan.pdf", pdf));
+  time_upload(state, testing::upload_body("Lieferplan.pdf", pdf));
 }
 BENCHMARK(BM_ImportTextPdf300Pages)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include "platform/folder_rights.hpp"
 #include "platform/linux/gio_url_opener.hpp"
 #include "platform/linux/libsecret_secret_store.hpp"
+#include "platform/linux/tesseract_text_recogniser.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/credential_scope.hpp"
@@ -76,6 +77,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   app->state->tasks = app->tasks.get();
   app->state->secrets = std::move(services.secrets);
   app->state->opener = std::move(services.opener);
+  app->state->recogniser = std::move(services.recogniser);
   app->state->log_guard = std::move(guard);
   return app;
 }
@@ -88,6 +90,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
   services.secrets = std::make_shared<platform::LibsecretSecretStore>(
       runtime::kAppIdentifier, [] { return runtime::credential_scope(); });
   services.opener = std::make_shared<platform::GioUrlOpener>();
+  services.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
   return setup_app_with(std::move(events), std::move(services));
 }
 

@@ -13,6 +13,7 @@
 
 namespace mirevast::platform {
 class SecretStore;
+class TextRecogniser;
 class UrlOpener;
 }  // namespace mirevast::platform
 namespace mirevast::db {
@@ -36,6 +37,8 @@ struct AppState {
   std::shared_ptr<platform::SecretStore> secrets;
   // Opens addresses in the desktop's default programs; none where the shell has no desktop.
   std::shared_ptr<platform::UrlOpener> opener;
+  // Reads the text in pictures; none where the platform has no text recognition.
+  std::shared_ptr<platform::TextRecogniser> recogniser;
   // Read and written by the change watcher alone.
   SeenRevisions seen_revisions;
   logging::LogGuard log_guard;
