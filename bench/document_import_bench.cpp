@@ -6,7 +6,6 @@
 //   build/bench/document_import_bench
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <string>
@@ -14,10 +13,9 @@
 #include <vector>
 
 #include "base/json.hpp"
-#include "support/child_process.hpp"
 #include "support/serve_process.hpp"
+#include "support/serve_upload.hpp"
 #include "support/text_pdf.hpp"
-#include "support/upload_body.hpp"
 
 namespace {
 
@@ -27,27 +25,19 @@ constexpr std::size_t kLargestUpload = 64 * 1024 * 1024;
 constexpr int kPdfPages = 300;
 constexpr int kLinesPerPage = 45;
 
-// A minutes-long answer is allowed: the figure, not a time-out, should tell a slow call.
 void time_upload(benchmark::State& state, const std::string& body) {
   testing::TempProfile profile;
   testing::ServeProcess served(profile);
-  httplib::Client client = testing::loopback_client(served.port());
-  client.set_read_timeout(std::chrono::minutes(5));
-  const httplib::Headers auth{{"Authorization", "Bearer " + served.token()}};
   for (auto _ : state) {
-    const std::size_t before = testing::resident_kib(served.pid());
-    testing::ResidentPeak peak(served.pid());
-    const auto start = std::chrono::steady_clock::now();
-    auto res = client.Post("/ipc/add_document", auth, body, "application/json");
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    if (!res || res->status != 200) {
+    const testing::TimedUpload timed = testing::timed_upload(served, body, std::chrono::minutes(5));
+    if (!timed.answered) {
       state.SkipWithError("add_document was not answered with a stored document");
       return;
     }
-    state.counters["wall_s"] = wall.count();
-    state.counters["rss_before_mib"] = static_cast<double>(before) / 1024.0;
-    state.counters["rss_peak_mib"] = static_cast<double>(peak.kib()) / 1024.0;
-    state.counters["passages"] = Json::parse(res->body)["passages"].get<double>();
+    state.counters["wall_s"] = timed.wall_s;
+    state.counters["rss_before_mib"] = static_cast<double>(timed.rss_before_kib) / 1024.0;
+    state.counters["rss_peak_mib"] = static_cast<double>(timed.rss_peak_kib) / 1024.0;
+    state.counters["passages"] = Json::parse(timed.answer)["passages"].get<double>();
     state.counters["body_mib"] = static_cast<double>(body.size()) / (1024.0 * 1024.0);
   }
 }

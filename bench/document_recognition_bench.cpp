@@ -5,7 +5,6 @@
 //   build/bench/document_recognition_bench
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <span>
@@ -17,11 +16,10 @@
 #include "platform/linux/tesseract_text_recogniser.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/task_pool.hpp"
-#include "support/child_process.hpp"
 #include "support/pdf_objects.hpp"
 #include "support/serve_process.hpp"
+#include "support/serve_upload.hpp"
 #include "support/text_pictures.hpp"
-#include "support/upload_body.hpp"
 
 namespace {
 
@@ -85,24 +83,18 @@ void BM_ImportScannedPdf(benchmark::State& state) {
   const std::string body = testing::upload_body("Scan.pdf", pdf);
   testing::TempProfile profile;
   testing::ServeProcess served(profile);
-  httplib::Client client = testing::loopback_client(served.port());
-  client.set_read_timeout(std::chrono::minutes(10));
-  const httplib::Headers auth{{"Authorization", "Bearer " + served.token()}};
   for (auto _ : state) {
-    const std::size_t before = testing::resident_kib(served.pid());
-    testing::ResidentPeak peak(served.pid());
-    const auto start = std::chrono::steady_clock::now();
-    auto res = client.Post("/ipc/add_document", auth, body, "application/json");
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    if (!res || res->status != 200 || Json::parse(res->body)["source"]["state"] != "extracted") {
+    const testing::TimedUpload timed =
+        testing::timed_upload(served, body, std::chrono::minutes(10));
+    if (!timed.answered || Json::parse(timed.answer)["source"]["state"] != "extracted") {
       state.SkipWithError("the scanned pages were not read");
       return;
     }
-    state.counters["wall_s"] = wall.count();
-    state.counters["s_per_page"] = wall.count() / pages;
-    state.counters["rss_before_mib"] = static_cast<double>(before) / 1024.0;
-    state.counters["rss_peak_mib"] = static_cast<double>(peak.kib()) / 1024.0;
-    state.counters["passages"] = Json::parse(res->body)["passages"].get<double>();
+    state.counters["wall_s"] = timed.wall_s;
+    state.counters["s_per_page"] = timed.wall_s / pages;
+    state.counters["rss_before_mib"] = static_cast<double>(timed.rss_before_kib) / 1024.0;
+    state.counters["rss_peak_mib"] = static_cast<double>(timed.rss_peak_kib) / 1024.0;
+    state.counters["passages"] = Json::parse(timed.answer)["passages"].get<double>();
   }
   state.counters["pdf_mib"] = static_cast<double>(pdf.size()) / (1024.0 * 1024.0);
 }

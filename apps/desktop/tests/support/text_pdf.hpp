@@ -46,24 +46,11 @@ inline std::string page_content(const PdfPage& lines) {
 }  // namespace text_pdf_detail
 
 inline std::string text_pdf(const std::vector<PdfPage>& pages) {
-  PdfObjects objects;
-  const int catalog = objects.reserve();
-  const int tree = objects.reserve();
-  const int font = objects.add(
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  std::string kids;
+  std::vector<PdfTestPage> typed;
   for (const PdfPage& page : pages) {
-    const int content = objects.add(PdfObjects::stream("", text_pdf_detail::page_content(page)));
-    kids += PdfObjects::ref(objects.add("<< /Type /Page /Parent " + PdfObjects::ref(tree) +
-                                        " /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
-                                        PdfObjects::ref(font) + " >> >> /Contents " +
-                                        PdfObjects::ref(content) + " >>")) +
-            " ";
+    typed.push_back({text_pdf_detail::page_content(page), {}, "/MediaBox [0 0 595 842]", true});
   }
-  objects.set(catalog, "<< /Type /Catalog /Pages " + PdfObjects::ref(tree) + " >>");
-  objects.set(
-      tree, "<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(pages.size()) + " >>");
-  return objects.file(catalog);
+  return pdf_of_pages(typed);
 }
 
 }  // namespace mirevast::testing

@@ -66,13 +66,13 @@ std::expected<std::optional<std::string>, SourceError> recognise_picture(
   if (const auto* text = std::get_if<RecognisedText>(&result)) {
     return store_picture_text(pool, scope, id, text->text);
   }
+  std::string_view note = kNoTextInPicture;
   if (const auto* unavailable = std::get_if<RecognitionUnavailable>(&result)) {
-    return store_recognition_note(pool, scope, id, unavailable->message);
+    note = unavailable->message;
+  } else if (const auto* failed = std::get_if<RecognitionFailed>(&result)) {
+    note = failed->message;
   }
-  if (const auto* failed = std::get_if<RecognitionFailed>(&result)) {
-    return store_recognition_note(pool, scope, id, failed->message);
-  }
-  return store_recognition_note(pool, scope, id, kNoTextInPicture);
+  return store_recognition_note(pool, scope, id, note);
 }
 
 }  // namespace

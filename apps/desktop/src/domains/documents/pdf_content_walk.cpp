@@ -225,7 +225,7 @@ class Walk {
     if (clip_pending_) {
       state_.clip = clipped(state_.clip, path_);
     }
-    if (fills) {
+    if (fills && context_.image_drawn) {
       if (auto extent = fill_extent(state_.clip, path_)) {
         context_.items.push_back({state_.clip, std::move(*extent)});
       }
@@ -234,34 +234,56 @@ class Walk {
     clip_pending_ = false;
   }
 
+  // What a name of the resources stands for, looked up once per walk: a form paints the same
+  // few names over and over.
+  struct XObject {
+    enum class Kind { ignored, image, form };
+    Kind kind = Kind::ignored;
+    QPDFObjectHandle object;
+  };
+
+  const XObject& xobject_named(const std::string& name) {
+    if (const auto known = xobjects_.find(name); known != xobjects_.end()) {
+      return known->second;
+    }
+    XObject found;
+    QPDFObjectHandle xobjects =
+        resources_.isDictionary() ? resources_.getKey("/XObject") : QPDFObjectHandle::newNull();
+    QPDFObjectHandle xobject =
+        xobjects.isDictionary() ? xobjects.getKey("/" + name) : QPDFObjectHandle::newNull();
+    QPDFObjectHandle subtype =
+        xobject.isStream() ? xobject.getDict().getKey("/Subtype") : QPDFObjectHandle::newNull();
+    if (subtype.isName() && subtype.getName() == "/Image") {
+      found = {
+          image_is_large_enough(xobject.getDict()) ? XObject::Kind::image : XObject::Kind::ignored,
+          xobject};
+    } else if (subtype.isName() && subtype.getName() == "/Form") {
+      found = {XObject::Kind::form, xobject};
+    }
+    return xobjects_.emplace(name, std::move(found)).first->second;
+  }
+
   void paint_xobject(const std::string& name) {
-    if (!resources_.isDictionary()) {
-      return;
-    }
-    QPDFObjectHandle xobjects = resources_.getKey("/XObject");
-    if (!xobjects.isDictionary()) {
-      return;
-    }
-    QPDFObjectHandle xobject = xobjects.getKey("/" + name);
-    if (!xobject.isStream()) {
-      return;
-    }
-    QPDFObjectHandle subtype = xobject.getDict().getKey("/Subtype");
-    if (!subtype.isName()) {
-      return;
-    }
-    if (subtype.getName() == "/Image") {
-      paint_image(xobject);
-    } else if (subtype.getName() == "/Form" && depth_ <= kDeepestFormDepth) {
-      paint_form(xobject);
+    const XObject& xobject = xobject_named(name);
+    if (xobject.kind == XObject::Kind::image) {
+      paint_image(picture_of(xobject.object));
+    } else if (xobject.kind == XObject::Kind::form && depth_ <= kDeepestFormDepth) {
+      paint_form(xobject.object);
     }
   }
 
-  void paint_image(QPDFObjectHandle image) {
-    if (!image_is_large_enough(image.getDict())) {
-      return;
+  void paint_image(std::shared_ptr<const std::string> picture) {
+    context_.image_drawn = true;
+    if (!context_.items.empty()) {
+      DrawnItem& last = context_.items.back();
+      auto* previous = std::get_if<DrawnImage>(&last.drawn);
+      if (previous != nullptr && previous->picture == picture &&
+          previous->matrix == state_.matrix && last.clip == state_.clip) {
+        ++previous->repeats;
+        return;
+      }
     }
-    context_.items.push_back({state_.clip, DrawnImage{picture_of(image), state_.matrix}});
+    context_.items.push_back({state_.clip, DrawnImage{std::move(picture), state_.matrix}});
   }
 
   std::shared_ptr<const std::string> picture_of(QPDFObjectHandle image) {
@@ -327,6 +349,7 @@ class Walk {
   PathExtent path_ = PathEmpty{};
   bool clip_pending_ = false;
   int depth_;
+  std::map<std::string, XObject, std::less<>> xobjects_;
 };
 
 std::int64_t saturating_product(std::int64_t a, std::int64_t b) {
@@ -342,7 +365,12 @@ std::int64_t saturating_product(std::int64_t a, std::int64_t b) {
 
 void walk_content(WalkContext& context, std::string_view content, QPDFObjectHandle resources,
                   const GraphicsState& initial, int depth) {
+  // Content that is no content stream draws nothing: what it appended goes, and so do the
+  // paintings it added to the last image before it.
   const std::size_t drawn_before = context.items.size();
+  DrawnImage* const last_image =
+      drawn_before == 0 ? nullptr : std::get_if<DrawnImage>(&context.items.back().drawn);
+  const std::size_t repeats_before = last_image != nullptr ? last_image->repeats : 0;
   Walk walk(context, std::move(resources), initial, depth);
   const ContentRead read =
       read_content(content, context.operations_left,
@@ -351,6 +379,11 @@ void walk_content(WalkContext& context, std::string_view content, QPDFObjectHand
                    });
   if (read == ContentRead::malformed) {
     context.items.resize(drawn_before);
+    if (drawn_before > 0) {
+      if (auto* image = std::get_if<DrawnImage>(&context.items.back().drawn)) {
+        image->repeats = repeats_before;
+      }
+    }
   } else if (read == ContentRead::stopped) {
     context.exhausted = true;
   }

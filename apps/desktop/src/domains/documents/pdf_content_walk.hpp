@@ -50,10 +50,13 @@ struct FillExact {
 using FillExtent = std::variant<FillIndeterminate, FillBounded, FillExact>;
 
 // An image's unit square maps through its matrix: (0, 0) is its lower-left corner. No picture
-// file means the format is unsupported.
+// file means the format is unsupported. The same image painted again in the same place with
+// nothing in between is one item painted several times, so that a form painting forms many
+// times over costs no memory per painting.
 struct DrawnImage {
   std::shared_ptr<const std::string> picture;
   PdfMatrix matrix;
+  std::size_t repeats = 1;
 };
 
 struct DrawnItem {
@@ -66,9 +69,11 @@ struct GraphicsState {
   PdfMatrix matrix;
 };
 
-// The walk of one page: the drawn items in painting order, and what bounds the work.
+// The walk of one page: the drawn items in painting order, and what bounds the work. Fills
+// before the first image are left out: only a fill after an image can cover it.
 struct WalkContext {
   std::vector<DrawnItem> items;
+  bool image_drawn = false;
   std::size_t operations_left = kPageOperationBudget;
   std::size_t content_bytes_left = kPageContentBudget;
   bool exhausted = false;

@@ -133,7 +133,15 @@ class Evaluation {
   void run() {
     for (std::size_t i = 0; i < items_.size() && counted_ < kCountedImages; ++i) {
       if (const auto* image = std::get_if<DrawnImage>(&items_[i].drawn)) {
-        consider(*image, items_[i].clip, i);
+        // Every painting of a repeated image fares the same: one that is not counted ends it.
+        for (std::size_t painted = 0; painted < image->repeats && counted_ < kCountedImages;
+             ++painted) {
+          const std::size_t counted_before = counted_;
+          consider(*image, items_[i].clip, i);
+          if (counted_ == counted_before) {
+            break;
+          }
+        }
       }
     }
   }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/try.hpp"
-#include "base/unicode_space.hpp"
 #include "base/word_character.hpp"
 #include "db/pool.hpp"
 #include "domains/documents/extracted_text_writer.hpp"

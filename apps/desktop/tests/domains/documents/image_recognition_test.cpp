@@ -147,7 +147,7 @@ TEST_F(ImageRecognitionTest, SevenLettersOrDigitsAreNoText) {
     bool is_text;
   };
   for (const Case& c : {Case{"Nr. 12", false}, Case{"Rechnung", true}, Case{" \n", false},
-                        Case{"Straße 1", true}}) {
+                        Case{"Straße 12", true}}) {
     recogniser->text = c.text;
     const RecognitionResult result = recognise();
     EXPECT_EQ(std::holds_alternative<RecognisedText>(result), c.is_text) << c.text;

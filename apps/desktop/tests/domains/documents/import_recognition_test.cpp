@@ -205,6 +205,21 @@ TEST_F(ImportRecognitionTest, WithoutRecognitionAPartlyReadPdfKeepsItsTextAndSay
   EXPECT_EQ(passages_of(answer), "0:1:layer");
 }
 
+// Recognition ran and found nothing on the scanned page: the note says so, instead of the
+// first reading's note that recognition is still missing.
+TEST_F(ImportRecognitionTest, AScanWithoutTextBesideATypedPageIsNamed) {
+  const std::string white = testing::jpeg_file(testing::draw_text_picture({}, 1000, 260, 50));
+  const Json answer = add("Anlage.pdf", testing::pdf_of_pages({typed_page({"Lieferschein fuer die "
+                                                                           "Bestellung vom Mai"}),
+                                                               scan_page(white)}));
+  EXPECT_EQ(answer["source"]["state"], "partially_extracted");
+  EXPECT_EQ(answer["extractionNote"],
+            "Per Texterkennung wurde kein weiterer Text gefunden (Seite 2: kein Text erkannt). Der "
+            "gefundene Text ist gespeichert und durchsuchbar.");
+  EXPECT_EQ(answer["source"]["extractionError"], answer["extractionNote"]);
+  EXPECT_EQ(passages_of(answer), "0:1:layer");
+}
+
 TEST_F(ImportRecognitionTest, AnotherAccountsDocumentIsNotRecognised) {
   const std::string id = store(scan_jpeg("x"), "scan.jpg", "cloud:other").id;
   const auto refused = recognise_document_text(state, "local", id);

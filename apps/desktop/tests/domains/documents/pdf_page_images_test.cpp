@@ -227,8 +227,10 @@ TEST(PdfPageImages, FormsClipByTheirBoxAndNestFourLevelsDeep) {
   EXPECT_EQ(outcomes[1].reason, PageImageReason::VisibilityIndeterminate);
 }
 
+// What the content draws, fills included as if an image had been painted before.
 std::vector<DrawnItem> drawn(std::string_view content) {
   WalkContext context;
+  context.image_drawn = true;
   walk_content(context, content, QPDFObjectHandle::newNull(), {ClipNone{}, PdfMatrix{}}, 0);
   return context.items;
 }
@@ -295,8 +297,9 @@ long peak_rss_kib() {
   return 0;
 }
 
-// A few kilobytes that decode to 256 MiB of samples, and forms that paint forms fifty times
-// over four levels: bounded work and memory, the page counted as undetermined.
+// A few kilobytes that decode to 256 MiB of samples, forms that paint forms fifty times over
+// four levels, and content that decodes to 80 MiB: bounded work and memory, each page counted
+// as undetermined.
 TEST(PdfPageImages, ABombAndAFormFanOutAreAnsweredQuicklyAndSmall) {
   PdfObjects objects;
   const int catalog = objects.reserve();
@@ -319,8 +322,14 @@ TEST(PdfPageImages, ABombAndAFormFanOutAreAnsweredQuicklyAndSmall) {
                                " /MediaBox [0 0 595 842] /Resources << /XObject << /X " +
                                PdfObjects::ref(painted) + " >> >> /Contents " +
                                PdfObjects::ref(content) + " >>");
+  const int endless = objects.add(
+      PdfObjects::stream("/Filter [/FlateDecode /FlateDecode]", zeros_deflated_twice(80u << 20)));
+  const int long_page =
+      objects.add("<< /Type /Page /Parent " + PdfObjects::ref(tree) +
+                  " /MediaBox [0 0 595 842] /Contents " + PdfObjects::ref(endless) + " >>");
   objects.set(catalog, "<< /Type /Catalog /Pages " + PdfObjects::ref(tree) + " >>");
-  objects.set(tree, "<< /Type /Pages /Kids [" + PdfObjects::ref(page) + "] /Count 1 >>");
+  objects.set(tree, "<< /Type /Pages /Kids [" + PdfObjects::ref(page) + " " +
+                        PdfObjects::ref(long_page) + "] /Count 2 >>");
   const std::string pdf = objects.file(catalog);
   ASSERT_LE(pdf.size(), 64U * 1024);
 
@@ -329,8 +338,9 @@ TEST(PdfPageImages, ABombAndAFormFanOutAreAnsweredQuicklyAndSmall) {
   const auto start = std::chrono::steady_clock::now();
   const auto outcomes = pdf_page_images(bytes_of(pdf));
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  ASSERT_EQ(outcomes.size(), 1U);
+  ASSERT_EQ(outcomes.size(), 2U);
   EXPECT_EQ(outcomes[0].reason, PageImageReason::VisibilityIndeterminate);
+  EXPECT_EQ(outcomes[1].reason, PageImageReason::VisibilityIndeterminate);
   EXPECT_LT(took.count(), 2.0);
   EXPECT_LT(peak_rss_kib() - before, 200 * 1024);
 }
