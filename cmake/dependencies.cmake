@@ -19,6 +19,7 @@ pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)  # PDF object model: pa
 # --- text recognition: the engine with its picture library (platform layer) ---
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)
 pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)
+find_package(OpenMP REQUIRED COMPONENTS CXX)  # the engine's threads, held to one
 # --- end of text recognition ---
 # --- desktop window shell: window, browser view, tray; Ed25519 for signed updates ---
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)

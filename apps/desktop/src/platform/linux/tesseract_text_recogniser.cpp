@@ -1,6 +1,7 @@
 #include "platform/linux/tesseract_text_recogniser.hpp"
 
 #include <leptonica/allheaders.h>
+#include <omp.h>
 #include <tesseract/baseapi.h>
 
 #include <cstdlib>
@@ -58,6 +59,9 @@ class TesseractEngine : public RecognitionEngine {
   std::expected<std::string, RecognitionCode> recognise(
       const RecognitionPicture& picture) override {
     try {
+      // The engine's parallel loops spin while they wait for their threads; on a busy machine
+      // that made one page take twenty times as long. One thread reads a page in a steady time.
+      omp_set_max_active_levels(0);
       Pix* pix = static_cast<const LeptonicaPicture&>(picture).pix();
       api_->SetImage(pix);
       if (pixGetXRes(pix) < kLowestStatedResolution) {
