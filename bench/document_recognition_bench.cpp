@@ -1,7 +1,9 @@
 // Text recognition of scanned paperwork. One A4 page at 300 dpi recognised in the process
 // (wall and CPU time, the CPU time of every thread), and add_document of scanned PDFs of 1, 5
 // and 20 such pages through serve mode, as the documents view sends them: wall time, time per
-// page, and the serve program's resident memory before the call and at its peak.
+// page, and the serve program's resident memory before the call and at its peak. Besides, the
+// page analysis of a small hostile PDF (a decompression bomb, a fan-out of forms, endless
+// content): wall time and how far the peak resident memory rose.
 //   build/bench/document_recognition_bench
 
 #include <benchmark/benchmark.h>
@@ -13,9 +15,12 @@
 
 #include "base/json.hpp"
 #include "domains/documents/image_recognition.hpp"
+#include "domains/documents/pdf_page_images.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/task_pool.hpp"
+#include "support/child_process.hpp"
+#include "support/hostile_pdf.hpp"
 #include "support/pdf_objects.hpp"
 #include "support/serve_process.hpp"
 #include "support/serve_upload.hpp"
@@ -104,6 +109,20 @@ BENCHMARK(BM_ImportScannedPdf)
     ->Arg(20)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+void BM_AnalyseHostilePdf(benchmark::State& state) {
+  const std::string pdf = testing::bomb_and_fan_out_pdf();
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size());
+  for (auto _ : state) {
+    testing::reset_own_peak_resident();
+    const std::size_t before = testing::own_peak_resident_kib();
+    benchmark::DoNotOptimize(documents::pdf_page_images(bytes));
+    state.counters["rss_rise_mib"] =
+        static_cast<double>(testing::own_peak_resident_kib() - before) / 1024.0;
+  }
+  state.counters["pdf_kib"] = static_cast<double>(pdf.size()) / 1024.0;
+}
+BENCHMARK(BM_AnalyseHostilePdf)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

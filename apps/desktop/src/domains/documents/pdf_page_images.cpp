@@ -114,7 +114,11 @@ std::optional<std::string> page_content(QPDFObjectHandle page, WalkContext& cont
       return std::nullopt;
     }
     context.content_bytes_left -= data.size() + 1;
-    content += data;
+    if (content.empty()) {
+      content = std::move(data);  // the usual single stream is not copied
+    } else {
+      content += data;
+    }
     content += '\n';
   }
   return content;

@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 
-#include <zlib.h>
-#include <chrono>
-#include <fstream>
 #include <span>
 
 #include "domains/documents/pdf_content_walk.hpp"
 #include "domains/documents/pdf_image_encoding.hpp"
+#include "support/child_process.hpp"
+#include "support/hostile_pdf.hpp"
 #include "support/pdf_objects.hpp"
 #include "support/text_pictures.hpp"
 
@@ -265,84 +264,20 @@ TEST(PdfContentWalk, TracksFillsAndClipsAsRectangles) {
             FillExtent(FillExact{{0, 0, 10, 10}}));
 }
 
-std::string zeros_deflated_twice(std::size_t size) {
-  z_stream z{};
-  deflateInit(&z, Z_BEST_COMPRESSION);
-  const std::string chunk(1 << 20, '\0');
-  std::string once;
-  char out[1 << 16];
-  for (std::size_t done = 0; done < size; done += chunk.size()) {
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
-    z.avail_in = static_cast<uInt>(chunk.size());
-    const int flush = done + chunk.size() >= size ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(out);
-      z.avail_out = sizeof(out);
-      deflate(&z, flush);
-      once.append(out, sizeof(out) - z.avail_out);
-    } while (z.avail_out == 0);
-  }
-  deflateEnd(&z);
-  return testing::deflated(once);
-}
-
-long peak_rss_kib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:")) {
-      return std::stol(line.substr(6));
-    }
-  }
-  return 0;
-}
-
 // A few kilobytes that decode to 256 MiB of samples, forms that paint forms fifty times over
-// four levels, and content that decodes to 80 MiB: bounded work and memory, each page counted
-// as undetermined.
-TEST(PdfPageImages, ABombAndAFormFanOutAreAnsweredQuicklyAndSmall) {
-  PdfObjects objects;
-  const int catalog = objects.reserve();
-  const int tree = objects.reserve();
-  const int bomb = objects.add(image_xobject(
-      2000, 2000, "/DeviceGray", "[/FlateDecode /FlateDecode]", zeros_deflated_twice(256u << 20)));
-  std::string fifty;
-  for (int i = 0; i < 50; ++i) {
-    fifty += "/X Do ";
-  }
-  int painted = bomb;
-  for (int level = 0; level < 3; ++level) {
-    painted = objects.add(PdfObjects::stream(
-        "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /X " +
-            PdfObjects::ref(painted) + " >> >>",
-        fifty));
-  }
-  const int content = objects.add(PdfObjects::stream("", "q 595 0 0 842 0 0 cm " + fifty + "Q"));
-  const int page = objects.add("<< /Type /Page /Parent " + PdfObjects::ref(tree) +
-                               " /MediaBox [0 0 595 842] /Resources << /XObject << /X " +
-                               PdfObjects::ref(painted) + " >> >> /Contents " +
-                               PdfObjects::ref(content) + " >>");
-  const int endless = objects.add(
-      PdfObjects::stream("/Filter [/FlateDecode /FlateDecode]", zeros_deflated_twice(80u << 20)));
-  const int long_page =
-      objects.add("<< /Type /Page /Parent " + PdfObjects::ref(tree) +
-                  " /MediaBox [0 0 595 842] /Contents " + PdfObjects::ref(endless) + " >>");
-  objects.set(catalog, "<< /Type /Catalog /Pages " + PdfObjects::ref(tree) + " >>");
-  objects.set(tree, "<< /Type /Pages /Kids [" + PdfObjects::ref(page) + " " +
-                        PdfObjects::ref(long_page) + "] /Count 2 >>");
-  const std::string pdf = objects.file(catalog);
+// four levels, and content that decodes to 80 MiB: bounded memory, each page counted as
+// undetermined. The time it takes is measured by the recognition benchmark.
+TEST(PdfPageImages, ABombAndAFormFanOutAreAnsweredSmall) {
+  const std::string pdf = testing::bomb_and_fan_out_pdf();
   ASSERT_LE(pdf.size(), 64U * 1024);
 
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const long before = peak_rss_kib();
-  const auto start = std::chrono::steady_clock::now();
+  testing::reset_own_peak_resident();
+  const std::size_t before = testing::own_peak_resident_kib();
   const auto outcomes = pdf_page_images(bytes_of(pdf));
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   ASSERT_EQ(outcomes.size(), 2U);
   EXPECT_EQ(outcomes[0].reason, PageImageReason::VisibilityIndeterminate);
   EXPECT_EQ(outcomes[1].reason, PageImageReason::VisibilityIndeterminate);
-  EXPECT_LT(took.count(), 2.0);
-  EXPECT_LT(peak_rss_kib() - before, 200 * 1024);
+  EXPECT_LT(testing::own_peak_resident_kib() - before, 200U * 1024);
 }
 
 std::optional<std::string> encoded(const std::string& image_body) {
