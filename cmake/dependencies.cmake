@@ -15,6 +15,12 @@ pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)  # PDF page text
+pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)  # PDF object model: page pictures
+# --- text recognition: the engine with its picture library (platform layer) ---
+pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)
+pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)
+find_package(OpenMP REQUIRED COMPONENTS CXX)  # the engine's threads, held to one
+# --- end of text recognition ---
 # --- desktop window shell: window, browser view, tray; Ed25519 for signed updates ---
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
@@ -26,6 +32,12 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)  # the window tests' close r
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
 if(MIREVAST_BUILD_TESTS)
   find_package(GTest REQUIRED)
+endif()
+if(MIREVAST_BUILD_TESTS OR MIREVAST_BUILD_BENCH)
+  # Pictures of text and scanned pages drawn by the tests and benchmarks.
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+  pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)  # Flate data of the test PDFs
 endif()
 if(MIREVAST_BUILD_BENCH)
   find_package(benchmark REQUIRED)

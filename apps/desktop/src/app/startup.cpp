@@ -13,6 +13,7 @@
 #include "platform/linux/absent_consent_verifier.hpp"
 #include "platform/linux/gio_url_opener.hpp"
 #include "platform/linux/libsecret_secret_store.hpp"
+#include "platform/linux/tesseract_text_recogniser.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/credential_scope.hpp"
@@ -78,6 +79,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   app->state->secrets = std::move(services.secrets);
   app->state->opener = std::move(services.opener);
   app->state->consent = std::move(services.consent);
+  app->state->recogniser = std::move(services.recogniser);
   app->state->log_guard = std::move(guard);
   return app;
 }
@@ -91,6 +93,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
       runtime::kAppIdentifier, [] { return runtime::credential_scope(); });
   services.opener = std::make_shared<platform::GioUrlOpener>();
   services.consent = std::make_shared<platform::AbsentConsentVerifier>();
+  services.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
   return setup_app_with(std::move(events), std::move(services));
 }
 

@@ -10,6 +10,7 @@
 #include "domains/change_watch/change_watcher.hpp"
 #include "platform/consent_verifier.hpp"
 #include "platform/secret_store.hpp"
+#include "platform/text_recognition.hpp"
 #include "platform/url_opener.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/events.hpp"
@@ -31,13 +32,15 @@ struct PlatformServices {
   std::shared_ptr<platform::SecretStore> secrets;
   std::shared_ptr<platform::UrlOpener> opener;
   std::shared_ptr<platform::ConsentVerifier> consent;
+  std::shared_ptr<platform::TextRecogniser> recogniser;
 };
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(
     std::shared_ptr<runtime::EventSink> events, PlatformServices services);
 
 // setup_app_with the Linux platform layer: the session's Secret Service as the credential store,
-// GIO's default handlers as the URL opener, no consent verifier present.
+// GIO's default handlers as the URL opener, no consent verifier present, Tesseract as the text
+// recognition.
 std::expected<std::unique_ptr<App>, std::string> setup_app(
     std::shared_ptr<runtime::EventSink> events);
 

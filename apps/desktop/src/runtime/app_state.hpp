@@ -14,6 +14,7 @@
 namespace mirevast::platform {
 class ConsentVerifier;
 class SecretStore;
+class TextRecogniser;
 class UrlOpener;
 }  // namespace mirevast::platform
 namespace mirevast::db {
@@ -39,6 +40,8 @@ struct AppState {
   std::shared_ptr<platform::UrlOpener> opener;
   // Asks the user's consent for an action; none where the shell has no platform layer.
   std::shared_ptr<platform::ConsentVerifier> consent;
+  // Reads the text in pictures; none where the platform has no text recognition.
+  std::shared_ptr<platform::TextRecogniser> recogniser;
   // Read and written by the change watcher alone.
   SeenRevisions seen_revisions;
   logging::LogGuard log_guard;
