@@ -10,6 +10,7 @@ namespace mirevast::testing {
 
 CommandHarness::CommandHarness() {
   commands::register_all_commands(registry_);
+  state_.tasks = &tasks_;
 }
 
 commands::Outcome CommandHarness::outcome(std::string_view name, Json args) {
