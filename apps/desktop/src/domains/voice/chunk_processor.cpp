@@ -19,10 +19,12 @@ void ChunkProcessor::process(std::span<const float> interleaved) {
   if (chunk.empty()) {
     return;
   }
-  buffer_->count_produced(chunk.size());
   const float rms = chunk_rms(chunk);
-  events_.send(capture_events::Level{level_of(rms)});
   detect_speech(rms, chunk);
+  // Counted once the chunk is in the buffer: a listener that ends the turn at the length limit
+  // on this level takes the chunk with it.
+  buffer_->count_produced(chunk.size());
+  events_.send(capture_events::Level{level_of(rms)});
 }
 
 void ChunkProcessor::detect_speech(float rms, std::span<const float> chunk) {

@@ -82,7 +82,8 @@ TEST(Capture, ReportsWhileRunningAndClosesItsQueueWhenStopped) {
     kinds.push_back(event->index());
   }
   using namespace capture_events;
-  EXPECT_EQ(kinds, (std::vector<std::size_t>{0, 1, 3, 0}));  // level, started, error, level
+  // A chunk's level comes after what the chunk started: started, level, error, level.
+  EXPECT_EQ(kinds, (std::vector<std::size_t>{1, 0, 3, 0}));
 }
 
 }  // namespace
