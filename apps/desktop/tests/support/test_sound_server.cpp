@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -82,14 +83,16 @@ bool TestSoundServer::installed() {
 TestSoundServer::TestSoundServer() : folder_(make_folder()) {
   const std::string mic = (folder_ / "mic.fifo").string();
   // The daemon keeps its socket, pid and cookie in the folder: the outer session's runtime
-  // folder and any sound server it names are left out.
+  // folder and any sound server it names are left out. It gets no session bus either, where
+  // the servers of tests running side by side would claim one name.
   std::vector<std::string> env;
   for (const std::string& entry : current_environment()) {
     if (!entry.starts_with("XDG_RUNTIME_DIR=") && !entry.starts_with("HOME=") &&
-        !entry.starts_with("PULSE_")) {
+        !entry.starts_with("PULSE_") && !entry.starts_with("DBUS_SESSION_BUS_ADDRESS=")) {
       env.push_back(entry);
     }
   }
+  env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder_ / "no-bus").string());
   env.push_back("XDG_RUNTIME_DIR=" + folder_.string());
   env.push_back("HOME=" + folder_.string());
   const std::vector<std::string> argv = {
@@ -109,6 +112,9 @@ TestSoundServer::TestSoundServer() : folder_(make_folder()) {
   ::waitpid(starter.pid, &status, 0);
   pid_ = read_pid(folder_ / "pulse" / "pid");
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || pid_ <= 0) {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);  // up, but its starter says otherwise: no server is left behind
+    }
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
     throw std::runtime_error("the test sound server did not start");
@@ -129,21 +135,20 @@ std::string TestSoundServer::address() const {
 }
 
 void TestSoundServer::speak(std::string_view raw) const {
-  // The server holds the pipe open itself, so opening it does not wait for a reader.
-  const int fd = ::open((folder_ / "mic.fifo").c_str(), O_WRONLY);
+  // The server holds the pipe open itself, so opening it does not wait for a reader. While
+  // nobody records, the server stops reading it: what does not fit is dropped, as a real
+  // microphone's sound would be, rather than the writer waiting for good.
+  const int fd = ::open((folder_ / "mic.fifo").c_str(), O_WRONLY | O_NONBLOCK);
   if (fd < 0) {
     throw std::runtime_error("cannot open the test microphone");
   }
   auto next = std::chrono::steady_clock::now();
   for (std::size_t at = 0; at < raw.size(); at += kBytesPer10ms) {
+    // Pieces below the pipe's atomic size go in whole or not at all.
     const std::string_view piece = raw.substr(at, kBytesPer10ms);
-    for (std::size_t written = 0; written < piece.size();) {
-      const ssize_t n = ::write(fd, piece.data() + written, piece.size() - written);
-      if (n <= 0) {
-        ::close(fd);
-        throw std::runtime_error("cannot write the test microphone");
-      }
-      written += static_cast<std::size_t>(n);
+    if (::write(fd, piece.data(), piece.size()) < 0 && errno != EAGAIN) {
+      ::close(fd);
+      throw std::runtime_error("cannot write the test microphone");
     }
     next += std::chrono::milliseconds(10);
     std::this_thread::sleep_until(next);

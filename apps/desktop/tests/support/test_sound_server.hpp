@@ -24,7 +24,8 @@ class TestSoundServer {
   // The libpulse address of the server, for PULSE_SERVER or the audio host.
   std::string address() const;
   // Writes raw audio (signed 16-bit, 48 kHz, stereo) into the microphone at the pace a real
-  // one records it: 10 ms at a time. Returns when all of it is written.
+  // one records it: 10 ms at a time. Returns when all of it has gone by; what the server does
+  // not take while nobody records is lost.
   void speak(std::string_view raw) const;
 
  private:
