@@ -28,6 +28,23 @@ pkg_check_modules(APPINDICATOR REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)  # the window tests' close requests
 # --- end of desktop window shell ---
+# --- voice: the sound server's client library, local speech recognition and its model ---
+pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
+pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)
+pkg_get_variable(POCKETSPHINX_MODEL_DIR pocketsphinx modeldir)
+# Debian's pocketsphinx.pc names /usr/include/sphinxbase, which the multiarch package does not
+# have; CMake refuses an imported target with a missing folder, so the target is made by hand.
+set(POCKETSPHINX_FOUND_INCLUDE_DIRS)
+foreach(dir ${POCKETSPHINX_INCLUDE_DIRS})
+  if(EXISTS ${dir})
+    list(APPEND POCKETSPHINX_FOUND_INCLUDE_DIRS ${dir})
+  endif()
+endforeach()
+add_library(pocketsphinx_library INTERFACE)
+target_include_directories(pocketsphinx_library SYSTEM INTERFACE ${POCKETSPHINX_FOUND_INCLUDE_DIRS})
+target_link_libraries(pocketsphinx_library INTERFACE ${POCKETSPHINX_LINK_LIBRARIES})
+target_compile_options(pocketsphinx_library INTERFACE ${POCKETSPHINX_CFLAGS_OTHER})
+# --- end of voice ---
 # Argon2id for the backup key.
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
 if(MIREVAST_BUILD_TESTS)
