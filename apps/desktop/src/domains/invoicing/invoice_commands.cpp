@@ -3,10 +3,14 @@
 #include "base/json_list.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
+#include "commands/data_folder_arg.hpp"
 #include "commands/record_argument.hpp"
+#include "domains/account/account_scope.hpp"
 #include "domains/invoicing/invoice_issuing.hpp"
 #include "domains/invoicing/invoice_lists.hpp"
 #include "domains/invoicing/invoice_payments.hpp"
+#include "domains/invoicing/invoice_pdf_rendering.hpp"
+#include "domains/invoicing/xrechnung_export.hpp"
 #include "domains/settings/section_commands.hpp"
 
 namespace mirevast::invoicing {
@@ -90,6 +94,30 @@ commands::Outcome list_invoices_with_payments_command(commands::Call& call) {
   return json_list(entries, invoice_with_payments_json);
 }
 
+commands::Outcome generate_invoice_pdf_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t invoice_id, commands::required_int(call, "invoiceId"));
+  MIREVAST_TRY(const std::filesystem::path data_dir, commands::app_data_folder(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(*state)));
+  MIREVAST_TRY(const std::string path,
+               render_invoice_pdf(*state, data_dir / "invoices", scope, invoice_id));
+  return Json(path);
+}
+
+commands::Outcome check_xrechnung_readiness_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t invoice_id, commands::required_int(call, "invoiceId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto issues, check_xrechnung_readiness(*state, invoice_id));
+  return json_list(issues, xrechnung_issue_json);
+}
+
+commands::Outcome generate_invoice_xrechnung_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t invoice_id, commands::required_int(call, "invoiceId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::string path, generate_invoice_xrechnung(*state, invoice_id));
+  return Json(path);
+}
+
 commands::Outcome get_invoice_settings_command(commands::Call& call) {
   return settings::get_section(call, invoice_settings_form(), load_invoice_settings);
 }
@@ -113,6 +141,11 @@ void register_invoice_commands(commands::CommandRegistry& registry) {
   registry.add({"list_invoices", Kind::async, kOwner, false, list_invoices_command});
   registry.add({"list_invoices_with_payments", Kind::async, kOwner, false,
                 list_invoices_with_payments_command});
+  registry.add({"generate_invoice_pdf", Kind::async, kOwner, false, generate_invoice_pdf_command});
+  registry.add(
+      {"check_xrechnung_readiness", Kind::async, kOwner, false, check_xrechnung_readiness_command});
+  registry.add({"generate_invoice_xrechnung", Kind::async, kOwner, false,
+                generate_invoice_xrechnung_command});
   registry.add({"get_invoice_settings", Kind::async, kOwner, false, get_invoice_settings_command});
   registry.add(
       {"save_invoice_settings", Kind::async, kOwner, false, save_invoice_settings_command});

@@ -51,6 +51,11 @@ std::expected<InvoicePaymentRecord, db::DbError> get_invoice_payment(sqlite3* db
 std::expected<std::vector<InvoicePaymentRecord>, db::DbError> list_invoice_payment_records(
     sqlite3* db, std::int64_t invoice_id, std::string_view scope);
 
+// Records the path of the invoice's latest PDF; row-not-found when the account has no such
+// invoice.
+std::expected<void, db::DbError> set_invoice_pdf_path(sqlite3* db, std::string_view path,
+                                                      std::int64_t id, std::string_view scope);
+
 // Row-not-found when no payment of this scope has the id.
 std::expected<void, db::DbError> delete_invoice_payment_row(sqlite3* db, std::int64_t id,
                                                             std::string_view scope);

@@ -24,6 +24,17 @@ constexpr std::string_view kPaymentMismatch =
     "sind eine Korrektur — bitte die vorhandene Zahlung entfernen und neu buchen.";
 constexpr std::string_view kDeletionUnconfirmed =
     "Das Löschen einer Zahlung muss bestätigt werden.";
+constexpr std::string_view kIssuerNameMissing =
+    "Ausstellername fehlt. Bitte in den Rechnungseinstellungen ergänzen.";
+constexpr std::string_view kDocumentWithoutItems = "Die Rechnung hat keine Positionen.";
+constexpr std::string_view kTaxIdentityMissing =
+    "Steuernummer oder USt-IdNr. fehlt. Eine E-Rechnung ohne diese Pflichtangabe              "
+    "wäre ungültig.";
+constexpr std::string_view kXRechnungIncomplete =
+    "Diese Rechnung erfüllt die Schematron-Pflichtfelder für XRechnung noch nicht:\n";
+constexpr std::string_view kTotalsNotFromItems =
+    "Die Positionen dieser Rechnung ergeben nicht ihre gespeicherten Beträge (netto, USt., "
+    "gesamt). Eine E-Rechnung daraus widerspräche der Rechnung.";
 constexpr std::string_view kWriteRefused = "write_refused";
 constexpr std::string_view kIntentMismatch = "intent_mismatch";
 
@@ -50,6 +61,18 @@ commands::CommandError own_text(const InvoicingError& error) {
           std::string(kIntentMismatch));
     case Kind::deletion_unconfirmed:
       return commands::command_error(std::string(kDeletionUnconfirmed));
+    case Kind::issuer_name_missing:
+      return commands::command_error(std::string(kIssuerNameMissing));
+    case Kind::document_without_items:
+      return commands::command_error(std::string(kDocumentWithoutItems));
+    case Kind::tax_identity_missing:
+      return commands::command_error(std::string(kTaxIdentityMissing));
+    case Kind::xrechnung_incomplete:
+      return commands::command_error(std::string(kXRechnungIncomplete) + error.detail);
+    case Kind::totals_not_from_items:
+      return commands::command_error(std::string(kTotalsNotFromItems));
+    case Kind::document_not_written:
+      return commands::command_error(error.detail);
     case Kind::account:
       return account::to_failure(*error.account_cause);
     case Kind::write_intent:

@@ -1,7 +1,7 @@
 #pragma once
-// The one error of the invoices: why an invoice or a payment was not written or read, or what
-// failed underneath. A refusal that guarantees that nothing was written carries
-// `write_refused`, which the front end reads as "release the write intent".
+// The one error of the invoices: why an invoice, a payment or a document of an invoice was not
+// written or read, or what failed underneath. A refusal that guarantees that nothing was written
+// carries `write_refused`, which the front end reads as "release the write intent".
 
 #include <cstdint>
 #include <expected>
@@ -27,9 +27,15 @@ struct InvoicingError {
     amount_not_positive,
     payment_mismatch,  // the operation id holds another payment: stored_amount, stored_paid_on
     deletion_unconfirmed,
-    account,       // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
-    write_intent,  // cause: the money-write guard's refusal or failure
-    database,      // detail: the engine's text, for the log
+    issuer_name_missing,     // a document needs the issuer's name from the settings
+    document_without_items,  // a document of an invoice without positions
+    tax_identity_missing,    // neither tax number nor VAT id on the invoice
+    xrechnung_incomplete,    // detail: the missing fields, one line each
+    totals_not_from_items,   // the positions do not give the stored totals
+    document_not_written,    // detail: the layout's or the file system's German text
+    account,                 // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
+    write_intent,            // cause: the money-write guard's refusal or failure
+    database,                // detail: the engine's text, for the log
   };
   Kind kind;
   std::string detail = {};

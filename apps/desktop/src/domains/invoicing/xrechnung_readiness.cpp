@@ -7,23 +7,15 @@
 #include "base/calendar_date.hpp"
 #include "base/unicode_space.hpp"
 #include "domains/invoicing/iso_codes.hpp"
+#include "domains/invoicing/present_text.hpp"
 
 namespace mirevast::invoicing {
 
 namespace {
 
-bool blank(std::string_view text) {
-  return base::trim_white_space(text).empty();
-}
-
-bool missing(const std::optional<std::string>& text) {
-  return !text || blank(*text);
-}
-
-// A code given (blank ones take the default "DE") that is not in the list.
-bool foreign_country(std::string_view code) {
-  const std::string_view trimmed = base::trim_white_space(code);
-  return !trimmed.empty() && !is_iso_country_code(trimmed);
+// A code the document writes as it is (a blank one becomes "DE") that is not in the list.
+bool foreign_country(std::string_view written) {
+  return !is_blank(written) && !is_iso_country_code(written);
 }
 
 bool not_a_date(const std::optional<std::string>& text) {
@@ -45,13 +37,13 @@ class Issues {
 
 // Name, phone and e-mail are each required; with neither phone nor e-mail one issue says so.
 void contact_issues(Issues& issues, const InvoiceSettings& s) {
-  const bool no_phone = blank(s.issuer_contact_phone);
-  const bool no_email = blank(s.issuer_contact_email);
+  const bool no_phone = is_blank(s.issuer_contact_phone);
+  const bool no_email = is_blank(s.issuer_contact_email);
   if (no_phone && no_email) {
     issues.add("issuerContact", "BG-6", "BR-DE-2",
                "Kontakt des Rechnungsstellers fehlt (Telefon oder E-Mail erforderlich).");
   }
-  if (blank(s.issuer_contact_name)) {
+  if (is_blank(s.issuer_contact_name)) {
     issues.add("issuerContactName", "BT-41", "BR-DE-5",
                "Ansprechpartner des Rechnungsstellers fehlt.");
   }
@@ -66,50 +58,50 @@ void contact_issues(Issues& issues, const InvoiceSettings& s) {
 }
 
 void seller_issues(Issues& issues, const InvoiceRecord& invoice, const InvoiceSettings& s) {
-  if (blank(s.issuer_name)) {
+  if (is_blank(s.issuer_name)) {
     issues.add("issuerName", "BT-27", "BR-6", "Name des Rechnungsstellers fehlt.");
   }
-  if (blank(s.issuer_postal_code)) {
+  if (is_blank(s.issuer_postal_code)) {
     issues.add("issuerPostalCode", "BT-38", "BR-DE-4", "Postleitzahl des Rechnungsstellers fehlt.");
   }
-  if (blank(s.issuer_city)) {
+  if (is_blank(s.issuer_city)) {
     issues.add("issuerCity", "BT-37", "BR-DE-3", "Ort des Rechnungsstellers fehlt.");
   }
-  if (foreign_country(s.issuer_country_code)) {
+  if (foreign_country(base::trim_white_space(s.issuer_country_code))) {
     issues.add("issuerCountryCode", "BT-40", "BR-CL-14",
                "Ländercode des Rechnungsstellers ist kein ISO-3166-Code (z. B. DE).");
   }
-  if (blank(s.issuer_electronic_address)) {
+  if (is_blank(s.issuer_electronic_address)) {
     issues.add("issuerElectronicAddress", "BT-34", std::nullopt,
                "Elektronische Adresse des Rechnungsstellers (z. B. E-Mail) fehlt.");
   }
   contact_issues(issues, s);
-  if (blank(s.bank_iban)) {
+  if (is_blank(s.bank_iban)) {
     issues.add("bankIban", "BT-84", "BR-DE-1", "IBAN des Rechnungsstellers fehlt.");
   }
   // The buyer identifies the seller by the VAT id; a tax number alone does not do.
-  if (missing(invoice.issuer_vat_id)) {
+  if (!is_present(invoice.issuer_vat_id)) {
     issues.add("issuerVatId", "BT-31", "BR-CO-26",
                "USt-IdNr. des Rechnungsstellers fehlt auf dieser Rechnung.");
   }
 }
 
 void buyer_issues(Issues& issues, const InvoiceRecord& invoice) {
-  if (missing(invoice.buyer_reference)) {
+  if (!is_present(invoice.buyer_reference)) {
     issues.add("buyerReference", "BT-10", "BR-DE-15",
                "Referenz des Käufers (Buyer Reference) fehlt.");
   }
-  if (missing(invoice.customer_postal_code)) {
+  if (!is_present(invoice.customer_postal_code)) {
     issues.add("customerPostalCode", "BT-53", "BR-DE-9", "Postleitzahl des Kunden fehlt.");
   }
-  if (missing(invoice.customer_city)) {
+  if (!is_present(invoice.customer_city)) {
     issues.add("customerCity", "BT-52", "BR-DE-8", "Ort des Kunden fehlt.");
   }
   if (foreign_country(invoice.customer_country_code)) {
     issues.add("customerCountryCode", "BT-55", "BR-CL-14",
                "Ländercode des Kunden ist kein ISO-3166-Code (z. B. DE).");
   }
-  if (missing(invoice.customer_electronic_address)) {
+  if (!is_present(invoice.customer_electronic_address)) {
     issues.add("customerElectronicAddress", "BT-49", std::nullopt,
                "Elektronische Adresse des Kunden (z. B. E-Mail) fehlt.");
   }

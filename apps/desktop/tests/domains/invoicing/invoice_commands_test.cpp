@@ -9,48 +9,13 @@
 #include <vector>
 
 #include "base/calendar_date.hpp"
-#include "domains/account/hosted_account_fixture.hpp"
+#include "domains/invoicing/invoice_account_fixture.hpp"
 
 namespace mirevast::invoicing {
 namespace {
 
-constexpr std::string_view kScope = "cloud:o1";
-
-Json new_invoice() {
-  return {{"customerName", "  Müller  "},
-          {"customerAddress", "Hauptstraße 1\n12345 Berlin"},
-          {"issuedOn", "2025-03-20"},
-          {"taxRateBp", 1900},
-          {"items", Json::parse(R"([["Beratung", 3, 1250, 1900], ["Porto", 1, 150, 700]])")},
-          {"currency", "EUR"}};
-}
-
-Json with(Json args, std::string_view key, Json value) {
-  args[std::string(key)] = std::move(value);
-  return args;
-}
-
-class InvoiceCommandsTest : public account::HostedAccountTest {
+class InvoiceCommandsTest : public InvoiceAccountTest {
  protected:
-  void SetUp() override {
-    HostedAccountTest::SetUp();
-    if (IsSkipped()) {
-      return;
-    }
-    state.runtime_mode = runtime::RuntimeMode::development;
-    sign_in(account::kOlga);
-  }
-
-  Json call(std::string_view name, Json args = Json::object()) {
-    return commands.call(name, std::move(args));
-  }
-
-  void save_settings(Json changes) {
-    Json settings = call("get_invoice_settings");
-    settings.update(changes);
-    ASSERT_EQ(call("save_invoice_settings", {{"settings", settings}}), Json(nullptr));
-  }
-
   // An invoice of the account over `total` cents at 0 %, due on the date given.
   std::int64_t seed_invoice(std::int64_t total, std::string_view due_on) {
     live.exec(
@@ -60,7 +25,7 @@ class InvoiceCommandsTest : public account::HostedAccountTest {
         "', '2025-01-01', "
         "'Kunde', " +
         std::to_string(total) + ", 0, " + std::to_string(total) + ", 'issued', '" +
-        std::string(kScope) + "', '" + std::string(due_on) + "')");
+        std::string(kAccountScope) + "', '" + std::string(due_on) + "')");
     return live.integer("SELECT max(id) FROM invoices");
   }
 
@@ -71,11 +36,6 @@ class InvoiceCommandsTest : public account::HostedAccountTest {
                  {"method", "bank_transfer"}};
     args.update(extra);
     return call("record_invoice_payment", args);
-  }
-
-  std::int64_t audits(std::string_view action) {
-    return live.integer("SELECT count(*) FROM audit_logs WHERE action = '" + std::string(action) +
-                        "'");
   }
 };
 
@@ -118,7 +78,7 @@ TEST_F(InvoiceCommandsTest, IssuesALegalInvoiceWithItsOwnNumberAndTotals) {
                                             "customerElectronicAddressScheme"}));
   EXPECT_EQ(invoice["invoiceNumber"], "2025-001");
   EXPECT_EQ(invoice["customerName"], "  Müller  ");  // stored as given
-  EXPECT_EQ(invoice["scope"], kScope);
+  EXPECT_EQ(invoice["scope"], kAccountScope);
   EXPECT_EQ(invoice["subtotalCents"], 3900);
   EXPECT_EQ(invoice["taxCents"], 724);
   EXPECT_EQ(invoice["totalCents"], 4624);

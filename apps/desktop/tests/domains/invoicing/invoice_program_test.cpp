@@ -1,10 +1,11 @@
 // Local invoices through the real programs, signed in to organisation o1 at the loopback hosted
 // backend: the development build issues them (also many at once, each with a number of its
-// own), the shipped build refuses the local write with its audit row.
+// own), the shipped build refuses the local write and the documents with an audit row each.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -142,6 +143,42 @@ TEST_F(InvoiceProgramTest, TheShippedBuildRefusesTheLocalWrite) {
             1);
   EXPECT_EQ(count("SELECT count(*) FROM audit_logs"), 1);
   EXPECT_EQ(count("SELECT count(*) FROM invoices"), 0);
+}
+
+TEST_F(InvoiceProgramTest, TheShippedBuildRefusesTheDocumentsAndStillTellsWhatIsMissing) {
+  start(testing::Program::shipped);
+  started->with_database([](sqlite3* db) {
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO invoices (id, organization_id, invoice_number, issued_on, "
+                           "customer_name, subtotal_cents, tax_cents, total_cents, status, scope) "
+                           "VALUES (7, 1, '2025-001', '2025-03-20', 'Kunde', 1000, 190, 1190, "
+                           "'issued', 'cloud:o1');"
+                           "INSERT INTO invoice_items (invoice_id, description, quantity, "
+                           "unit_price_cents, line_total_cents, tax_rate_bp) VALUES (7, 'A', 1, "
+                           "1000, 1000, 1900);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  });
+  const std::string id = R"({"invoiceId":7})";
+  const testing::ProgramResult result =
+      run_script({"generate_invoice_pdf " + id, "generate_invoice_xrechnung " + id,
+                  "check_xrechnung_readiness " + id});
+  const std::string refusal = Json{
+      {"message",
+       "CLOUD_REQUIRED: Diese Version von Mirevast verlangt eine aktive Cloud-Verbindung für "
+       "Geschäftsdaten. Lokale Daten sind hier nur ein Lesecache — bitte melde dich an, um "
+       "zu schreiben."}}.dump();
+  EXPECT_NE(result.out.find("error generate_invoice_pdf " + refusal + "\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("error generate_invoice_xrechnung " + refusal + "\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find(R"(answer check_xrechnung_readiness [{"field":"issuerName")"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(count("SELECT count(*) FROM audit_logs WHERE action = 'local_business_write_blocked'"),
+            2);
+  EXPECT_FALSE(std::filesystem::exists(started->profile().data_dir() / "invoices"));
 }
 
 }  // namespace
