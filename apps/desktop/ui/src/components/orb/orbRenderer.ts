@@ -246,6 +246,7 @@ export class OrbAnimator {
   private project(size: number, breath: number, sx: number, sy: number, amount: number): void {
     const { particles } = this.model;
     const c = size / 2;
+    const F = 0.9 * size;
     const R = 0.46 * size;
     const still = this.reducedMotion;
     const yaw = this.turn + (still ? 0 : 0.06 * this.pointer.x);
