@@ -21,6 +21,9 @@ export interface ChatState {
 
   setConversations: (conversations: Conversation[]) => void;
   setActiveConversation: (id: number | null) => void;
+  // The conversation a turn just created becomes the open one; the turn's steps and proposed
+  // actions stay, they belong to it.
+  adoptTurnConversation: (id: number) => void;
   setMessages: (messages: ChatMessage[]) => void;
   appendStreamToken: (text: string) => void;
   replaceStreamedText: (text: string, note: string | null) => void;
@@ -61,6 +64,7 @@ export const useChatStore = create<ChatState>()((set) => ({
       pendingActions: [],
       notResumableNote: null,
     }),
+  adoptTurnConversation: (id) => set({ activeConversationId: id, messages: [] }),
   setMessages: (messages) => set({ messages }),
   appendStreamToken: (text) => set((s) => ({ streamingContent: (s.streamingContent ?? "") + text })),
   replaceStreamedText: (text, note) => set({ streamingContent: text, correctionNote: note }),

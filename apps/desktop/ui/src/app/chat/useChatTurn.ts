@@ -64,7 +64,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
     if (rest !== "") callbacks().onSentence?.(rest);
     const done = store();
     done.finishStreaming();
-    if (store().activeConversationId !== conversationId) done.setActiveConversation(conversationId);
+    if (store().activeConversationId !== conversationId) done.adoptTurnConversation(conversationId);
     const fullText = answer;
     api.getConversationMessages(conversationId).then(
       (messages) => {
