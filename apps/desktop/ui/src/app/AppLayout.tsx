@@ -15,6 +15,8 @@ import { ProductTour } from "./onboarding/ProductTour";
 import { useSetupWizardDue } from "./onboarding/useSetupWizardDue";
 import { Sidebar } from "./Sidebar";
 import { CommandBar } from "./status/CommandBar";
+import { ModuleSwitcher } from "./status/ModuleSwitcher";
+import { NotificationBell } from "./status/NotificationBell";
 import { StatusIsland } from "./status/StatusIsland";
 import { useFrameState } from "./status/useFrameState";
 import { useVoiceOrchestrator } from "./voice/useVoiceOrchestrator";
@@ -49,8 +51,10 @@ export function AppLayout({ entries }: { entries: readonly NavigationEntry[] }) 
         notificationCount={frame.notifications.length}
         connection={frame.connection}
       />
+      <ModuleSwitcher entries={entries} />
       <div className="mv-frame__tools">
         <CommandBar entries={entries} />
+        <NotificationBell notifications={frame.notifications} />
       </div>
       <main className="mv-main">
         {/* Keyed by path: every navigation mounts the page afresh and replays its entrance. */}

@@ -4,6 +4,7 @@ import { useNavigate } from "react-router";
 import { classNames } from "../../components/classNames";
 import { LineIcon } from "../../components/LineIcon";
 import type { NavigationEntry } from "../navigation";
+import { ModuleDot } from "./ModuleDot";
 
 // The entries whose label contains the query, in the navigation's order.
 export const matchingEntries = <T extends { label: string }>(entries: readonly T[], query: string) => {
@@ -103,7 +104,7 @@ export function CommandBar({ entries }: { entries: readonly NavigationEntry[] })
                   >
                     {entry.icon}
                     {entry.label}
-                    {entry.section === "modules" && entry.accent && <span className={`mv-module-dot mv-module-dot--${entry.accent}`} aria-hidden="true" />}
+                    {entry.section === "modules" && <ModuleDot accent={entry.accent} />}
                   </li>
                 ))}
               </ul>
