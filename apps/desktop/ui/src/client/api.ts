@@ -75,13 +75,8 @@ export const api = {
   listConversations: () => invoke<Conversation[]>("list_conversations"),
   getConversationMessages: (conversationId: number) =>
     invoke<ChatMessage[]>("get_conversation_messages", { conversationId }),
-  renameConversation: (conversationId: number, title: string) =>
-    invoke<Conversation>("rename_conversation", { conversationId, title }),
-  deleteConversation: (conversationId: number) => invoke<null>("delete_conversation", { conversationId }),
-  checkLocalBackendHealth: () => invoke<boolean>("check_local_backend_health"),
 
   // The voice layer of the frame: push-to-talk, the dialog state and live voice's token.
-  getWakeWordEnabled: () => invoke<{ enabled: boolean }>("get_wake_word_settings").then((settings) => settings.enabled),
   getVoiceDialogState: () => invoke<string>("get_voice_dialog_state"),
   localSttModelAvailable: () => invoke<boolean>("local_stt_model_available"),
   startListening: (deviceName: string | null, sensitivity: number, onMessage: (message: VoiceEvent) => void) =>

@@ -2,6 +2,7 @@ import { useEffect } from "react";
 import { useTranslation } from "react-i18next";
 import { useChatStore } from "../../app/chat/chatStore";
 import { api } from "../../client/api";
+import { chatApi } from "./chatApi";
 import { groupConversations } from "./conversationGroups";
 import { ConversationRow } from "./ConversationRow";
 
@@ -15,7 +16,7 @@ export async function openConversation(id: number | null): Promise<void> {
 }
 
 async function renameConversation(id: number, title: string): Promise<void> {
-  const renamed = await api.renameConversation(id, title);
+  const renamed = await chatApi.renameConversation(id, title);
   const chat = useChatStore.getState();
   chat.setConversations(chat.conversations.map((c) => (c.id === renamed.id ? renamed : c)));
 }
@@ -23,7 +24,7 @@ async function renameConversation(id: number, title: string): Promise<void> {
 async function deleteConversation(id: number, question: string): Promise<void> {
   if (!window.confirm(question)) return;
   try {
-    await api.deleteConversation(id);
+    await chatApi.deleteConversation(id);
   } catch {
     return;
   }

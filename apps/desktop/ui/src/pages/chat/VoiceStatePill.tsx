@@ -3,7 +3,7 @@ import { useTranslation } from "react-i18next";
 import { useVoiceDialogStore, type VoiceDialogState } from "../../app/voice/voiceStores";
 import { classNames } from "../../components/classNames";
 import { LineIcon } from "../../components/LineIcon";
-import { api } from "../../client/api";
+import { chatApi } from "./chatApi";
 
 const textKeys: Partial<Record<VoiceDialogState, string>> = {
   armed: "armed",
@@ -33,7 +33,7 @@ export function VoiceStatePill() {
   const [wakeEnabled, setWakeEnabled] = useState(false);
   useEffect(() => {
     let mounted = true;
-    api.getWakeWordEnabled().then(
+    chatApi.getWakeWordEnabled().then(
       (enabled) => mounted && setWakeEnabled(enabled),
       () => {},
     );

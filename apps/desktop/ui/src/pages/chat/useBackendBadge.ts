@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { useSessionStore } from "../../app/sessionStore";
 import { api } from "../../client/api";
+import { chatApi } from "./chatApi";
 
 export type BackendBadge = "offline" | "connected" | "local" | null;
 
@@ -31,7 +32,7 @@ export function useBackendBadge(): BackendBadge {
   useEffect(() => {
     if (!watched) return;
     let mounted = true;
-    api.checkLocalBackendHealth().then(
+    chatApi.checkLocalBackendHealth().then(
       (answer) => mounted && setHealthy(answer === true),
       () => mounted && setHealthy(false),
     );
