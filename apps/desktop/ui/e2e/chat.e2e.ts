@@ -18,6 +18,7 @@ let served: Served;
 let chromium: OpenBrowser;
 let page: Page;
 const figures: Record<string, unknown> = {};
+const problems: string[] = [];
 
 beforeAll(async () => {
   ollama = await startOllamaDouble([model], { tokens: ["Hallo", " Welt"], tokenDelayMs: 1200 });
@@ -29,6 +30,8 @@ beforeAll(async () => {
   chromium = await openBrowser();
   mkdirSync(artifacts, { recursive: true });
   page = await chromium.newPage(1400, 900);
+  page.on("pageerror", (error) => problems.push(error.message));
+  page.on("console", (message) => message.type() === "error" && problems.push(message.text()));
   await markGreetingsSeen(page);
   await page.goto(served.address);
   await page.evaluate(() => (window.location.hash = "#/chat"));
@@ -77,6 +80,8 @@ describe("the chat page in the served front end", () => {
     await page.getByRole("navigation", { name: "Unterhaltungen" }).locator(".mv-conversation__open").first().click();
     await page.locator(".mv-chat__history").getByText("Hallo Welt").waitFor();
     await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
+    await page.screenshot({ path: `${artifacts}chat-after-history.png` });
+    expect(problems).toEqual([]);
   });
 
   it("stops a slow answer, keeps the partial text and cancels the turn's generation", async () => {

@@ -13,7 +13,10 @@ export function MessageList({ assistantName }: { assistantName: string }) {
   const error = useChatStore((s) => s.errorMessage);
   const context = useChatStore((s) => s.contextByMessageId);
   const end = useRef<HTMLDivElement>(null);
-  useEffect(() => end.current?.scrollIntoView?.({ behavior: "smooth", block: "end" }), [messages, streamText]);
+  // Braces: newer browsers answer the scroll with a promise, which must not become the cleanup.
+  useEffect(() => {
+    end.current?.scrollIntoView?.({ behavior: "smooth", block: "end" });
+  }, [messages, streamText]);
 
   if (messages.length === 0 && !streaming && !error) return <p className="mv-messages__empty">{t("messages.empty")}</p>;
   return (
