@@ -56,16 +56,26 @@ describe("the chat page in the served front end", () => {
   it("streams the answer token by token, stores it and lists the conversation under today", async () => {
     await page.screenshot({ path: `${artifacts}chat-empty.png` });
     expect(await page.getByText("Lokaler Modus – deine Gespräche verlassen diesen PC nicht.").count()).toBe(1);
+    // Every text the streaming bubble shows, in order, however briefly.
+    await page.evaluate(() => {
+      const seen: string[] = [];
+      Object.assign(window, { streamSeen: seen });
+      const side = document.querySelector(".mv-side--assistant") as HTMLElement;
+      new MutationObserver(() => {
+        const text = side.querySelector("div.mv-bubble:not(.mv-bubble--thinking) .mv-bubble__body")?.textContent ?? "";
+        if (text && seen.at(-1) !== text) seen.push(text);
+      }).observe(side, { childList: true, subtree: true, characterData: true });
+    });
     const sent = page.waitForRequest((r) => r.url().endsWith("/ipc/send_message"));
     await send("Hallo");
     await page.locator(".mv-side--user").getByText("Hallo", { exact: true }).waitFor();
     expect(bodyOf(await sent)).toMatchObject({ content: "Hallo", inputMode: "text", module: "chat", conversationId: null });
 
-    // The first token stands alone for a while before the second arrives.
-    await answers().getByText("Hallo", { exact: true }).waitFor();
     await answers().getByText("Hallo Welt").waitFor();
     await page.screenshot({ path: `${artifacts}chat-streamed.png` });
     await answers().locator("article[data-message-id]").filter({ hasText: "Hallo Welt" }).waitFor();
+    // The first token stood alone before the second arrived.
+    expect(await page.evaluate(() => (window as unknown as { streamSeen: string[] }).streamSeen)).toEqual(["Hallo", "Hallo Welt"]);
     await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
 
     await page.getByRole("button", { name: "Verlauf & Unterhaltungen" }).click();
@@ -85,7 +95,7 @@ describe("the chat page in the served front end", () => {
   });
 
   it("stops a slow answer, keeps the partial text and cancels the turn's generation", async () => {
-    ollama.plan.tokens = ["Eins", " zwei", " drei", " vier", " fünf", " sechs", " sieben", " acht"];
+    ollama.plan.tokens = ["Eins", " zwei", " drei", " vier", " fünf", " sechs", " sieben", " acht", " neun", " zehn", " elf", " zwölf"];
     ollama.plan.tokenDelayMs = 700;
     const sent = page.waitForRequest((r) => r.url().endsWith("/ipc/send_message"));
     await send("Zähl langsam");
@@ -95,10 +105,12 @@ describe("the chat page in the served front end", () => {
     await page.getByRole("button", { name: "Antwort stoppen" }).click();
     expect(bodyOf(await cancelled)).toEqual({ generationId });
     await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
+    // The partial answer stays, and nothing of the stopped turn is added to it any more.
     const partial = await answers().innerText();
     expect(partial).toContain("Eins zwei");
-    await page.waitForTimeout(1500);
-    expect(await answers().innerText()).not.toContain("sieben");
+    await page.waitForTimeout(2000);
+    expect(await answers().innerText()).toBe(partial);
+    expect(partial).not.toContain("zwölf");
     expect(await input().isEnabled()).toBe(true);
   });
 
