@@ -165,7 +165,6 @@ std::vector<std::string> DesktopSession::environment() const {
   env.push_back("XDG_RUNTIME_DIR=" + runtime_dir().string());
   env.push_back("MIREVAST_CREDENTIAL_SCOPE=" + scope_);
   env.push_back("NO_AT_BRIDGE=1");
-  env.insert(env.end(), extra_environment_.begin(), extra_environment_.end());
   return env;
 }
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/json.hpp"
@@ -27,8 +26,6 @@ class DesktopSession {
 
   // Environment entries for the program: the profile, the display, the instance's scope.
   std::vector<std::string> environment() const;
-  // One more entry ("NAME=value"), for programs started after this call.
-  void add_environment(std::string entry) { extra_environment_.push_back(std::move(entry)); }
   const TempProfile& profile() const { return profile_; }
   const std::string& display() const { return display_; }
 
@@ -58,7 +55,6 @@ class DesktopSession {
   int xvfb_pid_ = -1;
   std::string display_;
   std::string scope_;
-  std::vector<std::string> extra_environment_;
   int driver_pid_ = -1;
   std::uint16_t driver_port_ = 0;
   std::string session_;
