@@ -31,6 +31,15 @@ struct BoolForm {
   JsonRead<bool> read_json(const Json& value) const { return read_json_bool(value); }
 };
 
+// A flag that may be left out (then false) but is never null; crosses the command boundary only.
+struct DefaultFalseBoolForm {
+  static constexpr bool kOptionalInJson = true;
+  void read_stored(bool& member, std::string_view text) const { member = read_bool_text(text); }
+  std::string stored(bool member) const { return bool_text(member); }
+  Json json(bool member) const { return member; }
+  JsonRead<bool> read_json(const Json& value) const { return read_json_bool(value); }
+};
+
 // A flag written "1"/"0"; `also_true` is a second text read as true ("true" for the identity's
 // setup flag, none for the invoice's small-business flag).
 struct DigitFlagForm {

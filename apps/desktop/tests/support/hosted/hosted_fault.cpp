@@ -63,8 +63,16 @@ bool apply_fault(const HostedFault& fault, httplib::Response& response) {
       response.status = fault.status;
       response.set_content(R"([{"id": "a1", "name": )", std::string(kJsonContent));
       return true;
+    case FaultAction::cut_after_serving:
+      return false;
   }
   return false;
+}
+
+void finish_fault(const HostedFault& fault, httplib::Response& response) {
+  if (fault.action == FaultAction::cut_after_serving) {
+    answer_cut_body(response.status, response);
+  }
 }
 
 }  // namespace mirevast::testing

@@ -1,6 +1,7 @@
 #pragma once
 // Misbehaviour a test can order for a route: a given answer, a wait before the usual answer,
-// a connection closed in the middle of the body, or a body that is not valid JSON. A fault
+// a connection closed in the middle of the body (before or after the request was served), or a
+// body that is not valid JSON. A fault
 // applies to one method (or every method) on paths that begin with a prefix, for the next N
 // requests or for good; the first fault that matches a request wins.
 
@@ -20,6 +21,9 @@ enum class FaultAction {
   delay,           // wait, then serve the request as usual
   cut_body,        // status and headers, part of a body, then the connection is closed
   malformed_json,  // status with a body that is cut off in the middle of a JSON value
+  // the request is served as usual (a write is committed), then its answer is cut like
+  // cut_body: the client cannot tell whether the write happened
+  cut_after_serving,
 };
 
 struct HostedFault {
@@ -51,5 +55,8 @@ class FaultTable {
 // Carries the fault out on the response. True when that is the whole answer, false when the
 // request is to be served as usual afterwards.
 bool apply_fault(const HostedFault& fault, httplib::Response& response);
+
+// What a fault does to the usual answer once the request was served.
+void finish_fault(const HostedFault& fault, httplib::Response& response);
 
 }  // namespace mirevast::testing
