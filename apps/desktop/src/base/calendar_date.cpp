@@ -21,7 +21,7 @@ std::optional<int> digits(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::chrono::year_month_day> read_calendar_date(std::string_view text) {
+std::optional<std::chrono::year_month_day> parse_calendar_date(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
     return std::nullopt;
   }

@@ -11,7 +11,7 @@
 namespace mirevast::base {
 
 // The date of a "YYYY-MM-DD" text; none for any other text, also for 2025-02-30.
-std::optional<std::chrono::year_month_day> read_calendar_date(std::string_view text);
+std::optional<std::chrono::year_month_day> parse_calendar_date(std::string_view text);
 
 // "YYYY-MM-DD"; a year outside 0 to 9999 is written with as many digits as it has.
 std::string calendar_date_text(std::chrono::year_month_day date);

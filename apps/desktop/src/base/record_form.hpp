@@ -188,6 +188,8 @@ template <typename S>
 struct RecordForm {
   std::string_view type_name;  // how the JSON reader names the record ("struct VoiceSettings")
   std::vector<Field<S>> fields;
+  // As an array, every position is needed, the optional ones at the end too (null there).
+  bool array_needs_every_position = false;
 };
 
 template <typename S>
@@ -281,6 +283,9 @@ std::expected<S, std::string> record_from_object(const RecordForm<S>& form, cons
 template <typename S>
 std::size_t required_length(const RecordForm<S>& form) {
   std::size_t length = form.fields.size();
+  if (form.array_needs_every_position) {
+    return length;
+  }
   while (length > 0 && form.fields[length - 1].optional_in_json) {
     --length;
   }

@@ -13,15 +13,22 @@
 #include "domains/documents/search_commands.hpp"
 #include "domains/invoicing/invoice_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
+#include "domains/memory/cloud_memory_commands.hpp"
+#include "domains/memory/knowledge_commands.hpp"
 #include "domains/memory/memory_commands.hpp"
+#include "domains/memory/profile_commands.hpp"
 #include "domains/news/news_commands.hpp"
+#include "domains/news/news_settings_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
 #include "domains/settings/ai_identity_commands.hpp"
+#include "domains/settings/biometric_commands.hpp"
+#include "domains/settings/connection_test_commands.hpp"
 #include "domains/settings/provider_key_commands.hpp"
 #include "domains/settings/settings_commands.hpp"
 #include "domains/shop_sign_in/shop_sign_in_commands.hpp"
 #include "domains/trading/trading_commands.hpp"
 #include "domains/voice/voice_commands.hpp"
+#include "domains/voice/voice_settings_commands.hpp"
 #include "domains/write_intents/write_intent_commands.hpp"
 
 namespace mirevast::commands {
@@ -31,11 +38,15 @@ void register_all_commands(CommandRegistry& registry) {
   settings::register_provider_key_commands(registry);
   settings::register_settings_commands(registry);
   settings::register_ai_identity_commands(registry);
+  settings::register_connection_test_commands(registry);
+  settings::register_biometric_commands(registry);
   backup::register_backup_commands(registry);
   account::register_account_commands(registry);
   routing::register_routing_commands(registry);
   voice::register_voice_commands(registry);
+  voice::register_voice_settings_commands(registry);
   news::register_news_commands(registry);
+  news::register_news_settings_commands(registry);
   trading::register_trading_commands(registry);
   calendar::register_calendar_commands(registry);
   cloud_account::register_cloud_account_commands(registry);
@@ -47,6 +58,9 @@ void register_all_commands(CommandRegistry& registry) {
   documents::register_documents_commands(registry);
   documents::register_search_commands(registry);
   memory::register_memory_commands(registry);
+  memory::register_cloud_memory_commands(registry);
+  memory::register_knowledge_commands(registry);
+  memory::register_profile_commands(registry);
   invoicing::register_invoice_commands(registry);
 }
 

@@ -26,10 +26,14 @@ class TaskPool {
   // Runs fn on the task pool and waits for its result (start-up jobs).
   template <typename Fn>
   auto run_and_wait(Fn fn) -> std::invoke_result_t<Fn> {
-    std::packaged_task<std::invoke_result_t<Fn>()> job(std::move(fn));
-    auto result = job.get_future();
-    asio::post(tasks_, [&job] { job(); });
-    return result.get();
+    return post_and_wait(tasks_, std::move(fn));
+  }
+
+  // Runs fn on the blocking pool and waits for its result: a task hands long CPU work there, so
+  // that the command tasks stay free for other callers.
+  template <typename Fn>
+  auto run_blocking_and_wait(Fn fn) -> std::invoke_result_t<Fn> {
+    return post_and_wait(blocking_, std::move(fn));
   }
 
   asio::thread_pool& executor() { return tasks_; }
@@ -47,6 +51,14 @@ class TaskPool {
   }
 
  private:
+  template <typename Fn>
+  static auto post_and_wait(asio::thread_pool& pool, Fn fn) -> std::invoke_result_t<Fn> {
+    std::packaged_task<std::invoke_result_t<Fn>()> job(std::move(fn));
+    auto result = job.get_future();
+    asio::post(pool, [&job] { job(); });
+    return result.get();
+  }
+
   asio::thread_pool tasks_;
   asio::thread_pool blocking_;
 };

@@ -55,20 +55,28 @@ httplib::ContentProviderWithoutLength chunked_mib(std::size_t mib) {
 
 class ServeModeTest : public ::testing::Test {
  protected:
+  // Hundreds of megabytes go through one socket; on a loaded machine a single write or the
+  // answer to a parsed upload can wait far longer than the usual client step.
+  static void allow_for_large_bodies(httplib::Client& client) {
+    client.set_read_timeout(std::chrono::minutes(2));
+    client.set_write_timeout(std::chrono::minutes(2));
+  }
   httplib::Result post(const std::string& path, httplib::Headers headers,
                        const std::string& body = "{}") {
     httplib::Client client = loopback_client(server.port());
+    allow_for_large_bodies(client);
     return client.Post(path.c_str(), headers, body, "application/json");
   }
   httplib::Headers bearer() const { return {{"Authorization", "Bearer " + server.token()}}; }
   // A large upload is parsed, hashed and written to disk before its answer comes.
   httplib::Result post_upload(std::size_t size) {
     httplib::Client client = loopback_client(server.port());
-    client.set_read_timeout(std::chrono::minutes(2));
+    allow_for_large_bodies(client);
     return client.Post("/ipc/add_document", bearer(), widest_upload(size), "application/json");
   }
   httplib::Result post_chunked(httplib::Headers headers, std::size_t mib) {
     httplib::Client client = loopback_client(server.port());
+    allow_for_large_bodies(client);
     return client.Post("/ipc/get_runtime_mode", headers, chunked_mib(mib), "application/json");
   }
   // A command's answer, and how long it took.
@@ -157,7 +165,7 @@ TEST_F(ServeModeTest, OversizedBodyIsRefused) {
 
 TEST_F(ServeModeTest, TheLargestDocumentTravelsAsAnArrayOfNumbers) {
   auto largest = post_upload(kLargestDocument);
-  ASSERT_TRUE(largest);
+  ASSERT_TRUE(largest) << httplib::to_string(largest.error());
   ASSERT_EQ(largest->status, 200) << largest->body.substr(0, 300);
   EXPECT_EQ(Json::parse(largest->body)["source"]["byteSize"], kLargestDocument);
 

@@ -6,6 +6,7 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { median, scriptSizes } from "./figures";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { startServe, type Served } from "./serve";
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
@@ -17,6 +18,7 @@ let chromium: OpenBrowser;
 beforeAll(async () => {
   served = await startServe();
   chromium = await openBrowser();
+  await completeIdentity(served);
 });
 afterAll(async () => {
   await chromium?.close();
@@ -26,6 +28,7 @@ afterAll(async () => {
 // A page that records every script it loaded and every policy violation it hit.
 async function openFrame(width = 1200, height = 800) {
   const page = await chromium.newPage(width, height);
+  await markGreetingsSeen(page);
   const scripts = new Map<string, string>();
   const problems: string[] = [];
   page.on("response", async (response) => {
@@ -59,18 +62,24 @@ describe("the served front end", () => {
     await page.close();
   });
 
+  // The language saved in the settings wins over the one the view stored.
+  const saveLanguage = (language: string) =>
+    served.invoke("save_general_settings", { settings: { startWithWindows: false, minimizeToTray: true, language } });
+
   it("switches to English and keeps the bridge across a reload", async () => {
     const { page, problems } = await openFrame();
     await page.goto(served.address);
     await page.getByText("Kein Konto verbunden").waitFor();
-    await page.evaluate(() => localStorage.setItem("mirevast.locale", "en"));
+    expect((await saveLanguage("en")).status).toBe(200);
     const runtimeMode = page.waitForResponse((r) => r.url().endsWith("/ipc/get_runtime_mode"));
     await page.reload();
     expect((await runtimeMode).status()).toBe(200);
     await page.getByText("No account connected").waitFor();
     expect(await frameText(page)).toContain("Fullscreen");
     expect(await frameText(page)).not.toContain("Vollbild");
+    expect(await page.evaluate(() => localStorage.getItem("mirevast.locale"))).toBe("en");
     expect(problems).toEqual([]);
+    await saveLanguage("de");
     await page.evaluate(() => localStorage.removeItem("mirevast.locale"));
     await page.close();
   });

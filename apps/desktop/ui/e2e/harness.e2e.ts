@@ -3,6 +3,7 @@ import { extname, join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { buildHarness } from "./harness/build";
 import { startServe, type Served } from "./serve";
 
@@ -17,7 +18,9 @@ let page: Page;
 // requests to the bridge are same-origin, exactly like the embedded front end's.
 beforeAll(async () => {
   [served, chromium, harness] = await Promise.all([startServe(), openBrowser(), buildHarness()]);
+  await completeIdentity(served);
   page = await chromium.newPage();
+  await markGreetingsSeen(page);
   await page.route(`${served.origin}/harness/**`, (route) => {
     const path = new URL(route.request().url()).pathname.replace("/harness/", "");
     route.fulfill({ body: readFileSync(join(harness, path)), contentType: types[extname(path)] });

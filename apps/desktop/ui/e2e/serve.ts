@@ -8,11 +8,14 @@ export interface Served {
   address: string; // http://127.0.0.1:<port>/#token=<token>
   origin: string;
   token: string;
+  home: string; // the throw-away profile: data, state and logs
+  invoke: (command: string, args?: Record<string, unknown>) => Promise<{ status: number; body: unknown }>;
   stop: () => Promise<void>;
 }
 
-// `mirevast --serve --port 0` on a throw-away profile, ready once it printed its address.
-export async function startServe(): Promise<Served> {
+// `mirevast --serve --port 0` on a throw-away profile, ready once it printed its address; `env`
+// is added to the program's environment.
+export async function startServe(env: Record<string, string> = {}): Promise<Served> {
   const binary = process.env.MIREVAST_BINARY;
   if (!binary) throw new Error("MIREVAST_BINARY names the program under test");
   const home = mkdtempSync(join(tmpdir(), "mirevast-e2e-"));
@@ -22,6 +25,7 @@ export async function startServe(): Promise<Served> {
       HOME: home,
       XDG_DATA_HOME: join(home, "data"),
       XDG_STATE_HOME: join(home, "state"),
+      ...env,
     },
     stdio: ["ignore", "pipe", "inherit"],
   });
@@ -31,10 +35,21 @@ export async function startServe(): Promise<Served> {
     child.once("exit", (code) => reject(new Error(`mirevast --serve ended with ${code}`)));
   });
   const url = new URL(address);
+  const token = url.hash.replace("#token=", "");
   return {
     address,
     origin: url.origin,
-    token: url.hash.replace("#token=", ""),
+    token,
+    home,
+    // A command as the page sends it: POST /ipc/<command> with the bearer token.
+    invoke: async (command, args = {}) => {
+      const response = await fetch(`${url.origin}/ipc/${command}`, {
+        method: "POST",
+        headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
+        body: JSON.stringify(args),
+      });
+      return { status: response.status, body: await response.json() };
+    },
     stop: async () => {
       child.kill("SIGTERM");
       await exited;

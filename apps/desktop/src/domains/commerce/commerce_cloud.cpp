@@ -63,7 +63,8 @@ const base::RecordForm<ShopConnectionRow>& shop_connection_row_form() {
        json_only_field("shop_name", &Row::shop_name, base::OptionalTextForm{}),
        json_only_field("connected_at", &Row::connected_at, base::TextForm{}),
        json_only_field("last_synced_at", &Row::last_synced_at, base::OptionalTextForm{}),
-       json_only_field("last_error", &Row::last_error, base::OptionalTextForm{})}};
+       json_only_field("last_error", &Row::last_error, base::OptionalTextForm{})},
+      true};
   return form;
 }
 

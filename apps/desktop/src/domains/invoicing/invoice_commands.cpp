@@ -8,7 +8,7 @@
 #include "domains/invoicing/invoice_lists.hpp"
 #include "domains/invoicing/invoice_payments.hpp"
 #include "domains/invoicing/new_invoice_argument.hpp"
-#include "domains/settings/settings_section.hpp"
+#include "domains/settings/section_commands.hpp"
 
 namespace mirevast::invoicing {
 

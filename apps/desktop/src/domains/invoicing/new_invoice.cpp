@@ -24,7 +24,7 @@ std::optional<std::string> due_date(std::string_view issued_on, std::int64_t ter
   if (terms_days <= 0) {
     return std::nullopt;
   }
-  const auto issued = base::read_calendar_date(issued_on);
+  const auto issued = base::parse_calendar_date(issued_on);
   if (!issued) {
     return std::nullopt;
   }
@@ -68,7 +68,7 @@ std::string number_prefix(std::string_view issued_on) {
 }
 
 std::expected<void, InvoicingError> check_issue_date(std::string_view issued_on) {
-  if (!base::read_calendar_date(issued_on)) {
+  if (!base::parse_calendar_date(issued_on)) {
     return std::unexpected(
         invoicing_error(InvoicingError::Kind::issue_date_invalid, std::string(issued_on)));
   }

@@ -27,7 +27,7 @@ bool foreign_country(std::string_view code) {
 }
 
 bool not_a_date(const std::optional<std::string>& text) {
-  return text && !base::read_calendar_date(*text);
+  return text && !base::parse_calendar_date(*text);
 }
 
 class Issues {
@@ -117,7 +117,7 @@ void buyer_issues(Issues& issues, const InvoiceRecord& invoice) {
 
 void date_issues(Issues& issues, const InvoiceRecord& invoice) {
   constexpr std::string_view kForm = "ist kein gültiges Datum (JJJJ-MM-TT).";
-  if (!base::read_calendar_date(invoice.issued_on)) {
+  if (!base::parse_calendar_date(invoice.issued_on)) {
     issues.add("issuedOn", "BT-2", std::nullopt, fmt::format("Rechnungsdatum {}", kForm));
   }
   if (not_a_date(invoice.due_on)) {

@@ -1,7 +1,6 @@
 #include "domains/routing/payout_draft.hpp"
 
-#include <chrono>
-
+#include "base/calendar_date.hpp"
 #include "base/json_parse.hpp"
 #include "base/record_form.hpp"
 #include "base/unicode_space.hpp"
@@ -24,33 +23,6 @@ const base::RecordForm<PayoutDraft>& payout_draft_form() {
           base::json_only_field("description", &D::description, base::TextForm{}),
       }};
   return form;
-}
-
-std::optional<unsigned> digits_value(std::string_view text) {
-  unsigned value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-    value = value * 10 + static_cast<unsigned>(c - '0');
-  }
-  return value;
-}
-
-// Exactly "YYYY-MM-DD" naming a day the calendar has: "2025-13-99" and "2025-02-30" are refused.
-bool is_calendar_date(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
-    return false;
-  }
-  const auto year = digits_value(text.substr(0, 4));
-  const auto month = digits_value(text.substr(5, 2));
-  const auto day = digits_value(text.substr(8, 2));
-  if (!year || !month || !day) {
-    return false;
-  }
-  const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(*year)),
-                                         std::chrono::month(*month), std::chrono::day(*day)};
-  return date.ok();
 }
 
 }  // namespace
@@ -95,7 +67,7 @@ std::expected<PayoutDraft, PayoutDraftError> extract_payout_draft(std::string_vi
   if (draft->amount_cents < 1) {
     return std::unexpected(PayoutDraftError{Kind::not_positive});
   }
-  if (!is_calendar_date(draft->occurred_on)) {
+  if (!base::parse_calendar_date(draft->occurred_on)) {
     return std::unexpected(PayoutDraftError{Kind::bad_date});
   }
   return std::move(*draft);

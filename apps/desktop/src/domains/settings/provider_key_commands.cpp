@@ -4,9 +4,8 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/secret_args.hpp"
-#include "commands/to_failure.hpp"
+#include "commands/secret_store_arg.hpp"
 #include "domains/settings/credentials.hpp"
-#include "runtime/app_state.hpp"
 
 namespace mirevast::settings {
 
@@ -33,12 +32,8 @@ struct KeyTarget {
 
 commands::Arg<KeyTarget> key_target(const commands::Call& call) {
   MIREVAST_TRY(std::string provider, key_provider(call));
-  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  if (!state->secrets) {
-    return std::unexpected(
-        commands::credential_failure("no credential store in the application state"));
-  }
-  return KeyTarget{std::move(provider), state->secrets.get()};
+  MIREVAST_TRY(platform::SecretStore* const store, commands::secret_store(call));
+  return KeyTarget{std::move(provider), store};
 }
 
 Json status_json(const settings::ProviderKeyStatus& status) {

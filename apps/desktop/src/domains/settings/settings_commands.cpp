@@ -3,7 +3,7 @@
 #include "base/try.hpp"
 #include "domains/settings/general_settings.hpp"
 #include "domains/settings/provider_settings.hpp"
-#include "domains/settings/settings_section.hpp"
+#include "domains/settings/section_commands.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::settings {

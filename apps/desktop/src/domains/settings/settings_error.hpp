@@ -10,6 +10,7 @@ namespace mirevast::settings {
 struct SettingsError {
   enum class Kind {
     invalid_account_id,  // a connected account's id that cannot name a secret
+    unknown_provider,    // a model provider id that is not registered
   };
   Kind kind;
   std::string detail;

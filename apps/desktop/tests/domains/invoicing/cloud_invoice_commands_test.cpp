@@ -177,7 +177,7 @@ TEST_F(CloudInvoiceCommandsTest, APaymentWhoseAnswerWasLostIsFoundByItsOperation
 
   backend.add_fault({.method = "POST",
                      .path_prefix = "/rest/v1/rpc/record_commerce_invoice_payment",
-                     .action = testing::FaultAction::cut_after_serving,
+                     .action = testing::FaultAction::serve_then_cut,
                      .times = 1});
   const Json lost = pay(invoice, 4000, {{"agentOperationId", "pay-1"}});
   EXPECT_EQ(lost["code"], "unconfirmed_write") << lost;
@@ -205,7 +205,7 @@ TEST_F(CloudInvoiceCommandsTest, APaymentWhoseAnswerWasLostIsFoundByItsOperation
 TEST_F(CloudInvoiceCommandsTest, ListsCarryThePaymentStatesFromOneTotalsCall) {
   const std::string today = base::local_today();
   const std::string yesterday =
-      base::calendar_date_text(*base::add_days(*base::read_calendar_date(today), -1));
+      base::calendar_date_text(*base::add_days(*base::parse_calendar_date(today), -1));
   const std::string overdue = create();
   const std::string partly = create();
   const std::string paid = create();

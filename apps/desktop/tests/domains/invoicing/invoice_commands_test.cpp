@@ -236,7 +236,7 @@ TEST_F(InvoiceCommandsTest, PaymentsThatCannotBeBookedAreRefusedUnwritten) {
 TEST_F(InvoiceCommandsTest, TheListsDeriveWhatIsPaidOpenAndOverdue) {
   const std::string today = base::local_today();
   const std::string yesterday =
-      base::calendar_date_text(*base::add_days(*base::read_calendar_date(today), -1));
+      base::calendar_date_text(*base::add_days(*base::parse_calendar_date(today), -1));
   struct Case {
     std::string due_on;
     std::vector<std::int64_t> payments;

@@ -35,7 +35,13 @@ Options:
                  "organizations": [{"id", "name"}],
                  "users": [{"email", "password", "id", "status",
                             "email_confirmed", "memberships":
-                              [{"organization_id", "role"}]}]
+                              [{"organization_id", "role"}]}],
+                 "serve": hosted parts to add, of "identity" (the
+                   assistant identity's table) and "migration" (the
+                   targets of moving local data into the cloud),
+                 "operators": {"emails": [...], "members": N}: the
+                   administration function, open to these operators
+                   only, over N generated members
                Without it there is one organisation "Demo GmbH" and its owner
                demo@mirevast.test with the password "mirevast-demo".
   --help       this text

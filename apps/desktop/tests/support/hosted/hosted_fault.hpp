@@ -1,9 +1,9 @@
 #pragma once
 // Misbehaviour a test can order for a route: a given answer, a wait before the usual answer,
-// a connection closed in the middle of the body (before or after the request was served), or a
-// body that is not valid JSON. A fault
-// applies to one method (or every method) on paths that begin with a prefix, for the next N
-// requests or for good; the first fault that matches a request wins.
+// a connection closed in the middle of the body, the same after the request was carried out,
+// or a body that is not valid JSON. A fault
+// applies to one method (or every method) on paths that begin with a prefix, after the first M
+// matching requests, for the next N or for good; the first fault that applies to a request wins.
 
 #include <httplib.h>
 
@@ -21,9 +21,7 @@ enum class FaultAction {
   delay,           // wait, then serve the request as usual
   cut_body,        // status and headers, part of a body, then the connection is closed
   malformed_json,  // status with a body that is cut off in the middle of a JSON value
-  // the request is served as usual (a write is committed), then its answer is cut like
-  // cut_body: the client cannot tell whether the write happened
-  cut_after_serving,
+  serve_then_cut,  // served as usual, then the answer's body is cut off: done, but never told
 };
 
 struct HostedFault {
@@ -34,6 +32,7 @@ struct HostedFault {
   std::string body = {};              // the body of `answer`
   std::chrono::milliseconds delay{};  // the wait of `delay`
   int times = 0;                      // how many requests it applies to; 0: every one
+  int skip = 0;                       // how many matching requests pass untouched first
 };
 
 class FaultTable {
@@ -46,6 +45,7 @@ class FaultTable {
  private:
   struct Entry {
     HostedFault fault;
+    int seen = 0;
     int used = 0;
   };
   std::mutex mutex_;

@@ -3,6 +3,11 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+
+#include "support/hosted/identity_table.hpp"
+#include "support/hosted/migration_routes.hpp"
+#include "support/hosted/operator_console.hpp"
 
 namespace mirevast::testing {
 
@@ -27,6 +32,28 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
     backend.add_membership(id, membership.at("organization_id").get<std::string>(),
                            membership.value("role", std::string("member")));
   }
+}
+
+// The hosted parts a domain's tests otherwise add themselves: "identity" (the assistant
+// identity's table), "migration" (the targets of moving local data into the cloud).
+void serve_parts(HostedBackend& backend, const Json& parts) {
+  for (const auto& part : parts) {
+    const std::string name = part.get<std::string>();
+    if (name == "identity") {
+      create_identity_table(backend);
+    } else if (name == "migration") {
+      serve_migration_targets(backend);
+    } else {
+      throw std::invalid_argument("unknown hosted part " + name);
+    }
+  }
+}
+
+void serve_operators(HostedBackend& backend, const Json& operators) {
+  OperatorConsole console;
+  console.operator_emails = operators.value("emails", std::vector<std::string>{});
+  console.members = operators.value("members", std::int64_t{0});
+  serve_operator_console(backend, std::move(console));
 }
 
 }  // namespace
@@ -64,6 +91,10 @@ void apply_seed(HostedBackend& backend, const Json& seed) {
   backend.set_email_confirmation(seed.value("email_confirmation", false));
   if (seed.contains("sql")) {
     run_scripts(backend, seed.at("sql"));
+  }
+  serve_parts(backend, seed.value("serve", Json::array()));
+  if (seed.contains("operators")) {
+    serve_operators(backend, seed.at("operators"));
   }
   for (const auto& organization : seed.value("organizations", Json::array())) {
     backend.add_organization(organization.at("id").get<std::string>(),

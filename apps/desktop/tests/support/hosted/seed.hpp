@@ -8,6 +8,9 @@
 //   "organizations"          [{"id", "name"}]
 //   "users"                  [{"email", "password", "id", "status", "email_confirmed",
 //                              "memberships": [{"organization_id", "role"}]}]
+//   "serve"                  hosted parts to add: "identity", "migration"
+//   "operators"              {"emails": [...], "members": N}: the administration function
+//                            for these operators over N generated members
 
 #include <expected>
 #include <filesystem>

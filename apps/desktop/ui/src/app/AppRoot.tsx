@@ -1,20 +1,44 @@
-import { useEffect } from "react";
+import { useEffect, useState } from "react";
 import { RouterProvider } from "react-router";
+import { api } from "../client/api";
+import { applySettingsLanguage } from "../texts/language";
 import { ErrorBoundary } from "./errors/ErrorBoundary";
 import { reportClientError } from "./errors/reportClientError";
+import { isWelcomeShown } from "./onboarding/onboardingFlags";
+import { WelcomeSplash } from "./onboarding/WelcomeSplash";
 import { useSessionStore } from "./sessionStore";
 
 type Router = Parameters<typeof RouterProvider>[0]["router"];
 
 function Boot({ router }: { router: Router }) {
   const booted = useSessionStore((s) => s.booted);
+  // Read once: a reload of the view in the same run shows no splash.
+  const [splashDue, setSplashDue] = useState(() => !isWelcomeShown());
   useEffect(() => {
     void useSessionStore.getState().checkBootStatus();
   }, []);
-  return booted ? <RouterProvider router={router} /> : <div className="mv-boot" />;
+  if (!booted) return <div className="mv-boot" />;
+  return (
+    <>
+      <RouterProvider router={router} />
+      {splashDue && <WelcomeSplash onClosed={() => setSplashDue(false)} />}
+    </>
+  );
+}
+
+// The language saved in the settings wins over the one stored in the view; a failure changes
+// nothing.
+function useSettingsLanguage(): void {
+  useEffect(() => {
+    api.getGeneralSettings().then(
+      (settings) => applySettingsLanguage(settings.language),
+      () => {},
+    );
+  }, []);
 }
 
 export function AppRoot({ router }: { router: Router }) {
+  useSettingsLanguage();
   return (
     <ErrorBoundary scope="app" label="Mirevast" onError={reportClientError}>
       <Boot router={router} />

@@ -4,6 +4,7 @@ import { LineIcon } from "../components/LineIcon";
 import { installFakeTransport } from "../testing/fakeTransport";
 import { resetStores } from "../testing/resetStores";
 import { AppRoot } from "./AppRoot";
+import { tourDoneKey, welcomeShownKey } from "./onboarding/onboardingFlags";
 import type { PageDefinition } from "./navigation";
 import { createAppRouter } from "./router";
 import { useSessionStore } from "./sessionStore";
@@ -43,8 +44,12 @@ function renderFrame(hash: string, pages: PageDefinition[] = testPages) {
 let bridge: ReturnType<typeof installFakeTransport>;
 
 beforeEach(() => {
+  // The greeting overlays are tested on their own.
+  localStorage.setItem(tourDoneKey, "1");
+  sessionStorage.setItem(welcomeShownKey, "1");
   bridge = installFakeTransport({
     get_runtime_mode: () => "production_cloud",
+    get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: false, email: null }),
     record_client_error: () => null,
   });
   vi.spyOn(console, "error").mockImplementation(() => {});

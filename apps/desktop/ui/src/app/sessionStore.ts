@@ -1,6 +1,6 @@
 import { create } from "zustand";
 import { api } from "../client/api";
-import type { RuntimeMode } from "../client/types";
+import type { CloudSessionStatus, RuntimeMode } from "../client/types";
 import { useDomainStore } from "../refresh/domainStore";
 
 interface SessionState {
@@ -9,6 +9,9 @@ interface SessionState {
   displayName: string | null;
   booted: boolean;
   checkBootStatus: () => Promise<void>;
+  // Every read of the cloud session hands the signed-in address over here.
+  takeSessionStatus: (status: CloudSessionStatus) => void;
+  logout: () => Promise<void>;
 }
 
 export const useSessionStore = create<SessionState>()((set) => ({
@@ -16,15 +19,26 @@ export const useSessionStore = create<SessionState>()((set) => ({
   email: null,
   displayName: null,
   booted: false,
-  // The frame opens whatever the answer; a failed check leaves the mode unknown.
+  // The frame opens whatever the answers; when either call fails nothing else changes.
   checkBootStatus: async () => {
     try {
-      set({ runtimeMode: await api.getRuntimeMode() });
+      const [runtimeMode, status] = await Promise.all([api.getRuntimeMode(), api.getCloudSessionStatus()]);
+      set(status.authenticated && status.email ? { runtimeMode, email: status.email } : { runtimeMode });
     } catch {
       // Nothing else changes.
     } finally {
       set({ booted: true });
     }
+  },
+  takeSessionStatus: (status) => set({ email: status.authenticated ? (status.email ?? null) : null }),
+  // The account is forgotten here even when the back end could not sign out.
+  logout: async () => {
+    try {
+      await api.cloudLogout();
+    } catch {
+      // Ignored.
+    }
+    set({ email: null, displayName: null });
   },
 }));
 

@@ -1,4 +1,4 @@
-import type { RuntimeMode } from "./types";
+import type { AiIdentity, CloudSessionStatus, GeneralSettings, ProviderSettings, RuntimeMode } from "./types";
 import { invoke } from "./transport";
 
 export interface NewsProvider {
@@ -27,7 +27,8 @@ export interface ClientErrorRecord {
   appVersion: string;
 }
 
-// One method per command: positional values become the camelCase argument object.
+// One method per command the frame and several pages share: positional values become the
+// camelCase argument object. A page's own commands live in its folder.
 export const api = {
   getRuntimeMode: () => invoke<RuntimeMode>("get_runtime_mode"),
   isLocalBackendTestBuild: () => invoke<boolean>("is_local_backend_test_build"),
@@ -40,4 +41,10 @@ export const api = {
     invoke<null>("record_client_error", { label, message, stack }),
   listClientErrors: () => invoke<ClientErrorRecord[]>("list_client_errors"),
   clearClientErrors: () => invoke<null>("clear_client_errors"),
+  getCloudSessionStatus: () => invoke<CloudSessionStatus>("get_cloud_session_status"),
+  cloudLogout: () => invoke<null>("cloud_logout"),
+  getGeneralSettings: () => invoke<GeneralSettings>("get_general_settings"),
+  getProviderSettings: () => invoke<ProviderSettings>("get_provider_settings"),
+  getAiIdentity: () => invoke<AiIdentity>("get_ai_identity"),
+  saveAiIdentity: (identity: AiIdentity) => invoke<AiIdentity>("save_ai_identity", { identity }),
 };

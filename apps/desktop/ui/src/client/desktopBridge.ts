@@ -49,6 +49,7 @@ export function createDesktopBridge(handler: MessageHandler): Transport {
   };
 
   return {
+    windowShell: true,
     async invoke(name, args) {
       const streaming = Object.values(args).filter((value): value is Channel => value instanceof Channel);
       streaming.forEach(track);

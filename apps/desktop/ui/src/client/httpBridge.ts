@@ -65,6 +65,7 @@ export function createHttpBridge(token: string): Transport {
   };
 
   return {
+    windowShell: false,
     async invoke(name, args) {
       const streaming = channelsIn(args);
       if (streaming.length === 0) return post(name, args);

@@ -8,6 +8,9 @@ export type InvokeName = CommandName | ShellBuiltIn;
 export interface Transport {
   invoke(name: string, args: Record<string, unknown>): Promise<unknown>;
   listen(event: string, handler: (payload: unknown) => void): () => void;
+  // The window shell's own services (dialogs, opener, autostart, updater) come with the desktop
+  // window; serve mode has none of them.
+  readonly windowShell: boolean;
 }
 
 let current: Transport | null = null;
@@ -23,6 +26,10 @@ function transport(): Transport {
 
 export function invoke<T>(name: InvokeName, args: Record<string, unknown> = {}): Promise<T> {
   return transport().invoke(name, args) as Promise<T>;
+}
+
+export function hasWindowShell(): boolean {
+  return transport().windowShell;
 }
 
 export function listen<T = unknown>(event: string, handler: (payload: T) => void): () => void {

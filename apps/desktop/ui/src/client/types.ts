@@ -13,3 +13,32 @@ export interface CloudSessionState {
 export function isCloudActive(session: CloudSessionState): boolean {
   return session.cloudEnabled && session.authenticated;
 }
+
+// get_cloud_session_status, and the answer of signing in or up.
+export interface CloudSessionStatus {
+  cloudEnabled: boolean;
+  authenticated: boolean;
+  email: string | null;
+}
+
+export interface GeneralSettings {
+  startWithWindows: boolean;
+  minimizeToTray: boolean;
+  language: string;
+}
+
+// Other members the back end may add are sent back unchanged.
+export interface ProviderSettings {
+  activeProvider: "anthropic" | "openai" | "ollama";
+  ollamaModel: string;
+  [member: string]: unknown;
+}
+
+export interface AiIdentity {
+  preferredAddress: string;
+  assistantName: string;
+  userGender: string;
+  voiceId: string;
+  setupCompleted: boolean;
+  voiceSetupRequired: boolean;
+}

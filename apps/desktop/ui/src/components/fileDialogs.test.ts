@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { installFakeTransport } from "../testing/fakeTransport";
 import { openFileDialog, saveFileDialog } from "./fileDialogs";
 
@@ -18,5 +18,18 @@ describe("file dialogs", () => {
       ["plugin:dialog|save", { options: { defaultPath: "mirevast-backup-2026-12-16.mrvs", filters } }],
     ]);
     expect(Object.isFrozen(bridge.invoke.mock.calls[0][1].options)).toBe(true);
+  });
+});
+
+describe("file dialogs without a window shell", () => {
+  it("ask for the path in the browser's prompt, trimmed; cancelling or a blank answer is no path", async () => {
+    const bridge = installFakeTransport({}, { windowShell: false });
+    const prompt = vi.spyOn(window, "prompt").mockReturnValueOnce("  /tmp/b.mrvs ").mockReturnValueOnce(null);
+    await expect(saveFileDialog({ defaultPath: "mirevast-backup-2026-12-16.mrvs" })).resolves.toBe("/tmp/b.mrvs");
+    expect(prompt).toHaveBeenCalledWith("Speichern unter (Pfad auf diesem PC):", "mirevast-backup-2026-12-16.mrvs");
+    await expect(openFileDialog({ multiple: true })).resolves.toBeNull();
+    prompt.mockReturnValueOnce("/tmp/a.mrvs");
+    await expect(openFileDialog({ multiple: true })).resolves.toEqual(["/tmp/a.mrvs"]);
+    expect(bridge.invoke).not.toHaveBeenCalled();
   });
 });

@@ -4,7 +4,7 @@ import { setTransport, type InvokeName, type Transport } from "../client/transpo
 type Answers = Partial<Record<InvokeName, (args: Record<string, unknown>) => unknown>>;
 
 // A bridge for component tests: answers come from `answers`, events are pushed with `emit`.
-export function installFakeTransport(answers: Answers = {}) {
+export function installFakeTransport(answers: Answers = {}, { windowShell = true } = {}) {
   const listeners = new Map<string, Set<(payload: unknown) => void>>();
   const invoke = vi.fn(async (name: string, args: Record<string, unknown>) => {
     const answer = answers[name as InvokeName];
@@ -12,6 +12,7 @@ export function installFakeTransport(answers: Answers = {}) {
     return answer(args);
   });
   const transport: Transport = {
+    windowShell,
     invoke,
     listen(event, handler) {
       const set = listeners.get(event) ?? new Set();

@@ -1,10 +1,13 @@
+import { useIdentityStore } from "../app/identityStore";
 import { useSessionStore } from "../app/sessionStore";
 import { useDomainStore } from "../refresh/domainStore";
 
 const domainStart = useDomainStore.getState();
 const sessionStart = useSessionStore.getState();
+const identityStart = useIdentityStore.getState();
 
 export function resetStores(): void {
   useDomainStore.setState(domainStart, true);
   useSessionStore.setState(sessionStart, true);
+  useIdentityStore.setState(identityStart, true);
 }

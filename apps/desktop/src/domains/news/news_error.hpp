@@ -1,0 +1,32 @@
+#pragma once
+// The one error of the news connection and the economic calendar: what the user must fix in
+// the news settings, or what went wrong on the way to the provider.
+
+#include <string>
+
+#include "commands/command_error.hpp"
+
+namespace mirevast::news {
+
+struct NewsError {
+  enum class Kind {
+    no_provider_chosen,  // a save without a provider id
+    not_connected,       // no provider is set
+    not_implemented,     // detail: the stored provider id
+    no_api_key,          // the provider's key is not stored
+    invalid_date,        // a range date not written YYYY-MM-DD
+    network,             // detail: the client's German text
+    provider,            // detail: the client's German text
+  };
+  Kind kind;
+  std::string detail;
+
+  bool operator==(const NewsError&) const = default;
+};
+
+std::string describe(const NewsError& error);
+
+// The German text the user reads; nothing of it is English.
+commands::CommandError to_failure(const NewsError& error);
+
+}  // namespace mirevast::news

@@ -1,0 +1,53 @@
+#include "domains/voice/voice_settings_commands.hpp"
+
+#include "base/try.hpp"
+#include "domains/settings/section_commands.hpp"
+#include "domains/voice/voice_settings.hpp"
+
+namespace mirevast::voice {
+
+namespace {
+
+constexpr auto kOwner = commands::Subsystem::settings;
+
+commands::Outcome get_voice_settings(commands::Call& call) {
+  return settings::get_section(call, voice_settings_form(), load_voice_settings);
+}
+
+commands::Outcome save_voice_settings(commands::Call& call) {
+  MIREVAST_TRY(settings::save_section(call, voice_settings_form(), store_voice_settings));
+  return Json(nullptr);
+}
+
+commands::Outcome get_tts_settings(commands::Call& call) {
+  return settings::get_section(call, tts_settings_form(), load_tts_settings);
+}
+
+commands::Outcome save_tts_settings(commands::Call& call) {
+  MIREVAST_TRY(settings::save_section(call, tts_settings_form(), store_tts_settings));
+  return Json(nullptr);
+}
+
+commands::Outcome get_wake_word_settings(commands::Call& call) {
+  return settings::get_section(call, wake_word_settings_form(), load_wake_word_settings);
+}
+
+// Stores the section only: this build has no wake-word listener to start or stop yet.
+commands::Outcome save_wake_word_settings(commands::Call& call) {
+  MIREVAST_TRY(settings::save_section(call, wake_word_settings_form(), store_wake_word_settings));
+  return Json(nullptr);
+}
+
+}  // namespace
+
+void register_voice_settings_commands(commands::CommandRegistry& registry) {
+  using commands::Kind;
+  registry.add({"get_voice_settings", Kind::async, kOwner, false, get_voice_settings});
+  registry.add({"save_voice_settings", Kind::async, kOwner, false, save_voice_settings});
+  registry.add({"get_tts_settings", Kind::async, kOwner, false, get_tts_settings});
+  registry.add({"save_tts_settings", Kind::async, kOwner, false, save_tts_settings});
+  registry.add({"get_wake_word_settings", Kind::async, kOwner, false, get_wake_word_settings});
+  registry.add({"save_wake_word_settings", Kind::async, kOwner, false, save_wake_word_settings});
+}
+
+}  // namespace mirevast::voice

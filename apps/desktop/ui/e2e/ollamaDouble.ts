@@ -1,0 +1,42 @@
+import { createServer, type IncomingMessage, type Server } from "node:http";
+import type { AddressInfo } from "node:net";
+
+export interface OllamaDouble {
+  url: string;
+  chats: { model: string; messages: { role: string; content: string }[] }[];
+  close: () => Promise<void>;
+}
+
+async function bodyOf(request: IncomingMessage): Promise<string> {
+  const parts: Buffer[] = [];
+  for await (const part of request) parts.push(part as Buffer);
+  return Buffer.concat(parts).toString("utf8");
+}
+
+// A local model server on 127.0.0.1: /api/tags lists `models`, /api/chat records the request
+// and streams one short answer as newline-delimited JSON.
+export async function startOllamaDouble(models: string[]): Promise<OllamaDouble> {
+  const chats: OllamaDouble["chats"] = [];
+  const server: Server = createServer(async (request, response) => {
+    if (request.method === "GET" && request.url === "/api/tags") {
+      response.writeHead(200, { "Content-Type": "application/json" });
+      response.end(JSON.stringify({ models: models.map((name) => ({ name, model: name })) }));
+      return;
+    }
+    if (request.method === "POST" && request.url === "/api/chat") {
+      chats.push(JSON.parse(await bodyOf(request)));
+      response.writeHead(200, { "Content-Type": "application/x-ndjson" });
+      response.write(`${JSON.stringify({ message: { role: "assistant", content: "Gern." }, done: false })}\n`);
+      response.end(`${JSON.stringify({ done: true, prompt_eval_count: 1, eval_count: 1 })}\n`);
+      return;
+    }
+    response.writeHead(404).end();
+  });
+  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address() as AddressInfo;
+  return {
+    url: `http://127.0.0.1:${port}`,
+    chats,
+    close: () => new Promise((resolve) => server.close(() => resolve())),
+  };
+}

@@ -1,0 +1,31 @@
+import type { AiIdentity } from "../client/types";
+
+// The identity's rules, shared by the AI-setup wizard and the assistant settings.
+
+export const identityTextLimit = 32;
+export const voiceIds = ["male_1", "male_2", "female_1", "female_2"] as const;
+
+// Control characters, C1 controls and the invisible formatting characters.
+const invisible = /[\u0000-\u001f\u007f-\u009f\u200b-\u200f\u202a-\u202e\u2060-\u206f\ufeff]/gu;
+
+// Drops invisible characters, joins the words with single blanks and keeps `max` characters.
+export function sanitizeIdentityText(text: string, max: number): string {
+  const words = text.replace(invisible, "").split(/\s+/u).filter(Boolean).join(" ");
+  return Array.from(words).slice(0, max).join("");
+}
+
+export function isValidIdentityName(text: string): boolean {
+  return Array.from(sanitizeIdentityText(text, identityTextLimit)).length >= 2;
+}
+
+export const isIdentityGender = (gender: string) => gender === "male" || gender === "female";
+
+// The wizard is shown until this holds.
+export function isIdentityComplete(identity: AiIdentity): boolean {
+  return (
+    identity.setupCompleted &&
+    !identity.voiceSetupRequired &&
+    isIdentityGender(identity.userGender) &&
+    (voiceIds as readonly string[]).includes(identity.voiceId)
+  );
+}

@@ -1,0 +1,144 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { api } from "../../client/api";
+import { classNames } from "../../components/classNames";
+import { prefersReducedMotion } from "../../components/reducedMotion";
+import { useResponsiveSize } from "../../components/useResponsiveSize";
+import { playChime } from "./chime";
+import { markWelcomeShown } from "./onboardingFlags";
+import { SplashOrb } from "./SplashOrb";
+import { drawSplashPoints, makeSplashPoints } from "./splashParticles";
+import { chimeAtMs, fadeOutMs, reducedMotionLeaveMs, splashMayLeave } from "./splashTiming";
+
+type TaskState = "pending" | "done" | "error";
+
+// Only whether each answers counts, not what it answers.
+const startTasks = [
+  { label: "welcome.tasks.loadSettings", run: api.getGeneralSettings },
+  { label: "welcome.tasks.checkAiProvider", run: api.getProviderSettings },
+] as const;
+
+const taskMarks: Record<TaskState, string> = { pending: "…", done: "✓", error: "!" };
+
+function useStartTasks(): TaskState[] {
+  const [states, setStates] = useState<TaskState[]>(() => startTasks.map(() => "pending"));
+  useEffect(() => {
+    let live = true;
+    startTasks.forEach((task, index) => {
+      void task.run().then(
+        () => "done" as const,
+        () => "error" as const,
+      ).then((state) => {
+        if (live) setStates((previous) => previous.map((old, i) => (i === index ? state : old)));
+      });
+    });
+    return () => {
+      live = false;
+    };
+  }, []);
+  return states;
+}
+
+// Sizes the canvas to the window in device pixels and draws in CSS pixels.
+function prepareCanvas(canvas: HTMLCanvasElement): CanvasRenderingContext2D | null {
+  const ratio = window.devicePixelRatio || 1;
+  const width = Math.round(window.innerWidth * ratio);
+  const height = Math.round(window.innerHeight * ratio);
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
+  const context = canvas.getContext("2d");
+  context?.setTransform(ratio, 0, 0, ratio, 0, 0);
+  return context;
+}
+
+// Greets every run while the first data loads; leaves by itself, on a click or on any key.
+export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
+  const { t } = useTranslation("onboarding");
+  const [reduced] = useState(prefersReducedMotion);
+  const states = useStartTasks();
+  const settled = states.every((state) => state !== "pending");
+  const settledRef = useRef(settled);
+  settledRef.current = settled;
+  const [revealed, setRevealed] = useState(reduced);
+  const [leaving, setLeaving] = useState(false);
+  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const orbRef = useRef<HTMLSpanElement>(null);
+  const orbSize = useResponsiveSize(140, 260, 0.22);
+
+  const leftRef = useRef(false);
+  const dismiss = useCallback(() => {
+    if (leftRef.current) return;
+    leftRef.current = true;
+    setLeaving(true);
+    markWelcomeShown();
+    setTimeout(onClosed, fadeOutMs);
+  }, [onClosed]);
+
+  useEffect(() => {
+    window.addEventListener("keydown", dismiss);
+    return () => window.removeEventListener("keydown", dismiss);
+  }, [dismiss]);
+
+  useEffect(() => {
+    if (reduced) {
+      const timer = setTimeout(dismiss, reducedMotionLeaveMs);
+      return () => clearTimeout(timer);
+    }
+    const start = performance.now();
+    const points = makeSplashPoints();
+    let chimed = false;
+    let frame = 0;
+    const tick = (now: number) => {
+      const elapsed = now - start;
+      const canvas = canvasRef.current;
+      const context = canvas && prepareCanvas(canvas);
+      const orb = orbRef.current?.getBoundingClientRect();
+      if (context && orb) {
+        const centre = { x: orb.left + orb.width / 2, y: orb.top + orb.height / 2 };
+        drawSplashPoints(context, points, elapsed, centre, { width: window.innerWidth, height: window.innerHeight });
+      }
+      if (!chimed && elapsed >= chimeAtMs) {
+        chimed = true;
+        playChime();
+        setRevealed(true);
+      }
+      if (splashMayLeave(elapsed, settledRef.current)) {
+        dismiss();
+        return;
+      }
+      frame = requestAnimationFrame(tick);
+    };
+    frame = requestAnimationFrame(tick);
+    return () => cancelAnimationFrame(frame);
+  }, [reduced, dismiss]);
+
+  return (
+    <button
+      type="button"
+      className={classNames("mv-splash", leaving && "mv-splash--leaving")}
+      aria-label={t("welcome.ariaContinue")}
+      onClick={dismiss}
+    >
+      {!reduced && <canvas ref={canvasRef} className="mv-splash__particles" aria-hidden="true" />}
+      <span className="mv-splash__content">
+        <span ref={orbRef} className="mv-splash__orb">
+          <SplashOrb size={orbSize} state={settled ? "idle" : "thinking"} />
+        </span>
+        <span className={classNames("mv-splash__title", revealed && "mv-splash__title--shown")}>MIREVAST</span>
+        <span className={classNames("mv-splash__tagline", revealed && "mv-splash__title--shown")}>{t("welcome.tagline")}</span>
+        {!reduced && (
+          <span className="mv-splash__tasks">
+            {startTasks.map((task, index) => (
+              <span key={task.label} className={classNames("mv-splash__task", `mv-splash__task--${states[index]}`)}>
+                {t(task.label)} {taskMarks[states[index]]}
+              </span>
+            ))}
+          </span>
+        )}
+        <span className="mv-splash__hint">{t("welcome.tapToContinue")}</span>
+      </span>
+    </button>
+  );
+}

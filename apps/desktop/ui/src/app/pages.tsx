@@ -1,0 +1,25 @@
+import { LineIcon } from "../components/LineIcon";
+import type { PageDefinition } from "./navigation";
+
+const gearIcon = (
+  <LineIcon>
+    <circle cx="12" cy="12" r="3" />
+    <path d="M19.4 15a1.7 1.7 0 0 0 .3 1.8l.1.1a2 2 0 1 1-2.8 2.8l-.1-.1a1.7 1.7 0 0 0-1.8-.3 1.7 1.7 0 0 0-1 1.5V21a2 2 0 1 1-4 0v-.1a1.7 1.7 0 0 0-1.1-1.5 1.7 1.7 0 0 0-1.8.3l-.1.1a2 2 0 1 1-2.8-2.8l.1-.1a1.7 1.7 0 0 0 .3-1.8 1.7 1.7 0 0 0-1.5-1H3a2 2 0 1 1 0-4h.1a1.7 1.7 0 0 0 1.5-1.1 1.7 1.7 0 0 0-.3-1.8l-.1-.1a2 2 0 1 1 2.8-2.8l.1.1a1.7 1.7 0 0 0 1.8.3H9a1.7 1.7 0 0 0 1-1.5V3a2 2 0 1 1 4 0v.1a1.7 1.7 0 0 0 1 1.5 1.7 1.7 0 0 0 1.8-.3l.1-.1a2 2 0 1 1 2.8 2.8l-.1.1a1.7 1.7 0 0 0-.3 1.8V9a1.7 1.7 0 0 0 1.5 1H21a2 2 0 1 1 0 4h-.1a1.7 1.7 0 0 0-1.5 1z" />
+  </LineIcon>
+);
+
+// Every page of the front end: first the navigation entries in their order, then the routes
+// without an entry. Each page is `load: () => import("../pages/<page>/<Page>").then((m) => m.<Page>)`.
+export const pages: PageDefinition[] = [
+  {
+    path: "settings",
+    routeLabel: "Einstellungen",
+    load: () => import("../pages/settings/SettingsPage").then((m) => m.SettingsPage),
+    nav: { labelKey: "nav.settings", icon: gearIcon, section: "primary" },
+  },
+  {
+    path: "settings/admin",
+    routeLabel: "Admin",
+    load: () => import("../pages/settings/SettingsPage").then((m) => m.AdminSettingsPage),
+  },
+];

@@ -1,0 +1,139 @@
+import { useCallback, useEffect, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { api } from "../../../client/api";
+import { errorMessage } from "../../../client/errors";
+import { Button } from "../../../components/Button";
+import { Card } from "../../../components/Card";
+import { classNames } from "../../../components/classNames";
+import { settingsApi } from "../api";
+import { useLoaded } from "../useLoaded";
+import { useTransientFlag } from "../useTransientFlag";
+import { adminApi, type AdminMember } from "./adminApi";
+import { adminErrorText } from "./adminFormat";
+import { AuditLogTab } from "./AuditLogTab";
+import { adminTabs, firstChip, isListTab, type AdminTab, type MemberChip } from "./memberFilters";
+import { MemberDetailPanel } from "./MemberDetailPanel";
+import { MemberList } from "./MemberList";
+import { OverviewTab } from "./OverviewTab";
+
+type Access = { state: "checking" } | { state: "denied"; reason: string | null } | { state: "granted"; email: string | null };
+
+// The operator check and the operator's own address, asked together.
+function useAccess(): [Access, () => void] {
+  const [access, setAccess] = useState<Access>({ state: "checking" });
+  const [round, setRound] = useState(0);
+  useEffect(() => {
+    let live = true;
+    setAccess({ state: "checking" });
+    Promise.all([settingsApi.isMirevastAdmin(), api.getCloudSessionStatus()]).then(
+      ([admin, status]) =>
+        live && setAccess(admin ? { state: "granted", email: status.email } : { state: "denied", reason: null }),
+      (failure) => live && setAccess({ state: "denied", reason: errorMessage(failure) }),
+    );
+    return () => {
+      live = false;
+    };
+  }, [round]);
+  return [access, () => setRound((n) => n + 1)];
+}
+
+// The operator console of the hosted service. The back end checks, runs and records every
+// action; this only shows, filters, asks for a reason and confirms.
+export function AdminSection() {
+  const { t } = useTranslation("settingsSecurity");
+  const [access, retry] = useAccess();
+  if (access.state === "checking") return <p className="mv-settings-muted">{t("admin.checking")}</p>;
+  if (access.state === "denied") {
+    return (
+      <Card className="mv-settings-card">
+        <p className="mv-settings-error">{access.reason ?? t("admin.denied")}</p>
+        <Button onClick={retry}>{t("admin.retry")}</Button>
+      </Card>
+    );
+  }
+  return <AdminConsole ownEmail={access.email} />;
+}
+
+function AdminConsole({ ownEmail }: { ownEmail: string | null }) {
+  const { t } = useTranslation("settingsSecurity");
+  const [reloadKey, setReloadKey] = useState(0);
+  const [tab, setTab] = useState<AdminTab>("overview");
+  const [chip, setChip] = useState<MemberChip>("all");
+  const [openMember, setOpenMember] = useState<AdminMember | null>(null);
+  const [message, setMessage] = useState<string | null>(null);
+  const note = useTransientFlag(6000);
+  const [overview] = useLoaded(adminApi.overview, reloadKey);
+  const [recent] = useLoaded(() => adminApi.auditLog(noFilters, 10, 0).then((answer) => answer.entries), reloadKey);
+  const reload = useCallback(() => setReloadKey((n) => n + 1), []);
+
+  const choose = (next: AdminTab, nextChip: MemberChip = firstChip(next)) => {
+    setTab(next);
+    setChip(nextChip);
+  };
+  const actionDone = (text: string) => {
+    setMessage(text);
+    note.show();
+    reload();
+  };
+  const overviewError = overview.state === "failed" ? overview.error : null;
+
+  return (
+    <Card className="mv-settings-card mv-admin">
+      <header className="mv-admin__head">
+        <div>
+          <h3>{t("admin.title")}</h3>
+          <p className="mv-settings-muted">{t("admin.subtitle")}</p>
+        </div>
+        <span className="mv-settings-muted">{ownEmail}</span>
+        <Button onClick={reload}>{t("admin.refresh")}</Button>
+      </header>
+      {note.shown && message && (
+        <p className="mv-settings-success" role="status">
+          {message}
+        </p>
+      )}
+      <div className="mv-admin__tabs" role="tablist">
+        {adminTabs.map((id) => (
+          <button
+            key={id}
+            type="button"
+            role="tab"
+            aria-selected={id === tab}
+            className={classNames("mv-admin__tab", id === tab && "mv-admin__tab--on")}
+            onClick={() => choose(id)}
+          >
+            {t(`admin.tabs.${id}`)}
+          </button>
+        ))}
+      </div>
+      {tab === "overview" && (
+        <OverviewTab overview={overview} recent={recent} onViewSuspended={() => choose("security", "suspended")} />
+      )}
+      {isListTab(tab) && (
+        <MemberList
+          key={tab}
+          tab={tab}
+          chip={chip}
+          onChip={setChip}
+          overview={overview.state === "ready" ? overview.value : null}
+          reloadKey={reloadKey}
+          onOpen={setOpenMember}
+        />
+      )}
+      {tab === "audit" && <AuditLogTab reloadKey={reloadKey} />}
+      {overviewError && tab !== "overview" && (
+        <p className="mv-settings-error">{adminErrorText({ message: overviewError }, t)}</p>
+      )}
+      {openMember && (
+        <MemberDetailPanel
+          userId={openMember.userId}
+          ownEmail={ownEmail}
+          onClose={() => setOpenMember(null)}
+          onActionDone={actionDone}
+        />
+      )}
+    </Card>
+  );
+}
+
+const noFilters = { actorEmail: null, targetEmail: null, action: null, result: null, since: null, until: null };

@@ -1,0 +1,85 @@
+import { useTranslation } from "react-i18next";
+import { Badge } from "../../../components/Badge";
+import { Button } from "../../../components/Button";
+import type { Loaded } from "../useLoaded";
+import type { AdminOverview, AuditEntry } from "./adminApi";
+import { relativeTime } from "./adminFormat";
+import { auditActionLabel, resultTone } from "./auditLabels";
+import { StatTile } from "./StatTile";
+
+export function OverviewTab({
+  overview,
+  recent,
+  onViewSuspended,
+}: {
+  overview: Loaded<AdminOverview>;
+  recent: Loaded<AuditEntry[]>;
+  onViewSuspended: () => void;
+}) {
+  const { t } = useTranslation("settingsSecurity");
+  if (overview.state === "loading") return <p className="mv-settings-muted">{t("admin.overview.loading")}</p>;
+  if (overview.state === "failed") return <p className="mv-settings-error">{overview.error}</p>;
+  const o = overview.value.overview;
+  return (
+    <div className="mv-admin__overview">
+      <section className="mv-settings-panel">
+        <h4 className="mv-settings-card__title">{t("admin.overview.members")}</h4>
+        <p className="mv-settings-muted">{t("admin.overview.membersHint")}</p>
+        <div className="mv-admin__stats">
+          <StatTile label={t("admin.overview.total")} value={o.totalMembers} />
+          <StatTile label={t("admin.overview.active")} value={o.activeMembers} />
+          <StatTile
+            label={t("admin.overview.suspended")}
+            value={o.suspendedMembers}
+            tone={o.suspendedMembers > 0 ? "warning" : undefined}
+          />
+          <StatTile
+            label={t("admin.overview.disconnected")}
+            value={o.disconnectedMembers}
+            tone={o.disconnectedMembers > 0 ? "error" : undefined}
+          />
+          <StatTile label={t("admin.overview.new")} value={o.newMembers30d} hint={t("admin.overview.newHint")} />
+        </div>
+      </section>
+      <section className="mv-settings-panel">
+        <h4 className="mv-settings-card__title">{t("admin.overview.connections")}</h4>
+        <p className="mv-settings-muted">{t("admin.overview.connectionsHint")}</p>
+        <div className="mv-admin__stats">
+          <StatTile label={t("admin.overview.shopify")} value={o.shopifyConnections} />
+          <StatTile
+            label={t("admin.overview.warnings")}
+            value={o.degradedConnections}
+            tone={o.degradedConnections > 0 ? "warning" : undefined}
+          />
+        </div>
+      </section>
+      {o.suspendedMembers > 0 && (
+        <Button onClick={onViewSuspended}>{t("admin.overview.viewSuspended", { count: o.suspendedMembers })}</Button>
+      )}
+      <section className="mv-settings-panel">
+        <h4 className="mv-settings-card__title">{t("admin.overview.recent")}</h4>
+        <p className="mv-settings-muted">{t("admin.overview.recentHint")}</p>
+        {recent.state === "failed" && <p className="mv-settings-error">{recent.error}</p>}
+        {recent.state === "ready" && recent.value.length === 0 && (
+          <p className="mv-settings-muted">{t("admin.overview.noActions")}</p>
+        )}
+        {recent.state === "ready" && recent.value.length > 0 && (
+          <ul className="mv-admin__recent">
+            {recent.value.slice(0, 6).map((entry) => (
+              <li key={entry.id}>
+                <span>
+                  {auditActionLabel(entry.action, t)}
+                  {entry.targetEmail && ` · ${entry.targetEmail}`}
+                </span>
+                <small className="mv-settings-muted">
+                  {entry.actorEmail} · {relativeTime(entry.createdAt, t)}
+                </small>
+                <Badge tone={resultTone(entry.result)}>{t(`admin.result.${entry.result}`)}</Badge>
+              </li>
+            ))}
+          </ul>
+        )}
+      </section>
+    </div>
+  );
+}

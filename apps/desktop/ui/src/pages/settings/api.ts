@@ -1,0 +1,213 @@
+import { Channel } from "../../client/channel";
+import { invoke } from "../../client/transport";
+import type { CloudSessionStatus, GeneralSettings, ProviderSettings, RecordId } from "../../client/types";
+
+// The settings page's commands, one method per command; the window shell's own services
+// (autostart, updater, opener) beside them.
+
+export interface ProviderKeyStatus {
+  provider: string;
+  configured: boolean;
+  last4: string | null;
+}
+
+export interface ConnectionTestResult {
+  status: string;
+  message?: string;
+}
+
+export interface VoiceSettings {
+  enabled: boolean;
+  inputDevice: string | null;
+  vadSensitivity: number;
+  pushToTalkKey: string;
+  [member: string]: unknown;
+}
+
+export interface TtsSettings {
+  enabled: boolean;
+  autoSpeak: boolean;
+  greetOnStartup: boolean;
+  outputDevice: string | null;
+  volume: number;
+  speed: number;
+  [member: string]: unknown;
+}
+
+export interface WakeWordSettings {
+  enabled: boolean;
+  inputDevice: string | null;
+  acknowledgment: "none" | "sound" | "voice" | "both";
+  followUpTimeoutSecs: number;
+  bargeInMode: "manual" | "wake_interrupt" | "natural";
+  [member: string]: unknown;
+}
+
+export interface Memory {
+  id: RecordId;
+  content: string;
+  createdAt: string;
+  source: string;
+  validationStatus: "pending" | "confirmed" | "rejected" | string;
+  supersedesId: RecordId | null;
+}
+
+export interface MemoryVersion {
+  id: number;
+  createdAt: string;
+  changeType: "created" | "corrected" | "confirmed" | "deleted" | string;
+  content: string;
+}
+
+// What the cloud import did; `removed` counts local copies of memories deleted elsewhere.
+export interface CloudImportReport {
+  found: number;
+  added: number;
+  updated: number;
+  unchanged: number;
+  localOnly: number;
+  removed: number;
+}
+
+// The local mirror's owed work: `pending` includes the `parked` rows no pass retries.
+export interface MirrorLag {
+  pending: number;
+  unclear: number;
+  since: string | null;
+  lastError: string | null;
+  parked: number;
+}
+
+export interface ExportReport {
+  path: string;
+  complete: boolean;
+  documentsExported: number;
+  missing: string[];
+}
+
+export interface UnattributedData {
+  total: number;
+  kinds: { label: string; count: number }[];
+  canBeClaimed: boolean;
+}
+
+export interface DeletionReport {
+  complete: boolean;
+  keptBusinessRecords: boolean;
+  filesOutstanding: string[];
+  remaining: string[];
+}
+
+export interface ClientErrorEntry {
+  label: string | null;
+  occurredAt: string;
+  appVersion: string;
+  message: string;
+  stack: string;
+}
+
+export interface CloudSettings {
+  enabled: boolean;
+  supabaseUrl: string;
+  supabaseAnonKey: string;
+  functionsBaseUrl: string;
+}
+
+export interface LocalDataFound {
+  confirmedMemoryCount: number;
+  hasCommunicationProfile: boolean;
+  hasShopConnection: boolean;
+  customerSubscriptionCount: number;
+  payoutCount: number;
+  leadCount: number;
+}
+
+export interface MigrationReport {
+  memoriesMigrated: number;
+  communicationProfileMigrated: boolean;
+  shopConnectionMigrated: boolean;
+  customerSubscriptionsMigrated: number;
+  payoutsMigrated: number;
+  leadsMigrated: number;
+  memoriesFailed: number;
+  customerSubscriptionsFailed: number;
+  payoutsFailed: number;
+  leadsFailed: number;
+}
+
+export interface UpdateOffer {
+  version: string;
+  date: string | null;
+  body: string | null;
+}
+
+export type DownloadEvent =
+  | { event: "Started"; data: { contentLength: number | null } }
+  | { event: "Progress"; data: { chunkLength: number } }
+  | { event: "Finished" };
+
+export const settingsApi = {
+  saveGeneralSettings: (settings: GeneralSettings) => invoke<null>("save_general_settings", { settings }),
+  saveProviderSettings: (settings: ProviderSettings) => invoke<null>("save_provider_settings", { settings }),
+  getProviderStatus: (provider: string) => invoke<ProviderKeyStatus>("get_provider_status", { provider }),
+  saveProviderApiKey: (provider: string, apiKey: string) =>
+    invoke<ProviderKeyStatus>("save_provider_api_key", { provider, apiKey }),
+  deleteProviderApiKey: (provider: string) => invoke<ProviderKeyStatus>("delete_provider_api_key", { provider }),
+  testProviderConnection: (provider: string) =>
+    invoke<ConnectionTestResult>("test_provider_connection", { provider }),
+  listOllamaModels: () => invoke<string[]>("list_ollama_models"),
+
+  getVoiceSettings: () => invoke<VoiceSettings>("get_voice_settings"),
+  saveVoiceSettings: (settings: VoiceSettings) => invoke<null>("save_voice_settings", { settings }),
+  getTtsSettings: () => invoke<TtsSettings>("get_tts_settings"),
+  saveTtsSettings: (settings: TtsSettings) => invoke<null>("save_tts_settings", { settings }),
+  getWakeWordSettings: () => invoke<WakeWordSettings>("get_wake_word_settings"),
+  saveWakeWordSettings: (settings: WakeWordSettings) => invoke<null>("save_wake_word_settings", { settings }),
+
+  listMemories: () => invoke<Memory[]>("list_memories"),
+  confirmMemory: (id: number) => invoke<Memory>("confirm_memory", { id }),
+  rejectMemory: (id: number) => invoke<Memory>("reject_memory", { id }),
+  editMemoryContent: (id: number, content: string) => invoke<Memory>("edit_memory_content", { id, content }),
+  supersedeMemory: (supersedesId: number, content: string) =>
+    invoke<Memory>("supersede_memory", { supersedesId, content }),
+  getMemoryHistory: (memoryId: number) => invoke<MemoryVersion[]>("get_memory_history", { memoryId }),
+  deleteMemory: (id: number) => invoke<null>("delete_memory", { id }),
+  // Null while cloud mode is off or nobody is signed in.
+  listCloudMemories: () => invoke<Memory[] | null>("list_cloud_memories"),
+  cloudConfirmMemory: (memoryId: string) => invoke<unknown>("cloud_confirm_memory", { memoryId }),
+  cloudRejectMemory: (memoryId: string) => invoke<unknown>("cloud_reject_memory", { memoryId }),
+  editCloudMemoryContent: (memoryId: string, content: string) =>
+    invoke<Memory>("edit_cloud_memory_content", { memoryId, content }),
+  cloudCorrectMemory: (supersedesId: string, content: string) =>
+    invoke<unknown>("cloud_correct_memory", { supersedesId, content }),
+  deleteCloudMemory: (memoryId: string) => invoke<{ locallyInStep: boolean }>("delete_cloud_memory", { memoryId }),
+  importCloudMemories: () => invoke<CloudImportReport>("import_cloud_memories"),
+  memoryMirrorLag: () => invoke<MirrorLag>("memory_mirror_lag"),
+
+  exportAllData: () => invoke<ExportReport>("export_all_data"),
+  unattributedDataStatus: () => invoke<UnattributedData>("unattributed_data_status"),
+  deleteLocalAccount: (keepBusinessRecords: boolean) =>
+    invoke<DeletionReport>("delete_local_account", { confirm: true, keepBusinessRecords }),
+  listClientErrors: () => invoke<ClientErrorEntry[]>("list_client_errors"),
+  clearClientErrors: () => invoke<null>("clear_client_errors"),
+  createBackup: (passphrase: string, destPath: string) => invoke<null>("create_backup", { passphrase, destPath }),
+  stageRestore: (passphrase: string, backupPath: string) =>
+    invoke<null>("stage_restore", { passphrase, backupPath }),
+
+  getCloudSettings: () => invoke<CloudSettings>("get_cloud_settings"),
+  saveCloudSettings: (cloudSettings: CloudSettings) => invoke<CloudSettings>("save_cloud_settings", { cloudSettings }),
+  cloudLogin: (email: string, password: string) => invoke<CloudSessionStatus>("cloud_login", { email, password }),
+  cloudSignup: (email: string, password: string) => invoke<CloudSessionStatus>("cloud_signup", { email, password }),
+  detectLocalData: () => invoke<LocalDataFound>("detect_local_data_for_migration"),
+  migrateLocalData: () => invoke<MigrationReport>("migrate_local_data_to_cloud"),
+  isMirevastAdmin: () => invoke<boolean>("is_mirevast_admin"),
+
+  autostartEnabled: () => invoke<boolean>("plugin:autostart|is_enabled"),
+  setAutostart: (enabled: boolean) => invoke<null>(enabled ? "plugin:autostart|enable" : "plugin:autostart|disable"),
+  openPath: (path: string) => invoke<null>("plugin:opener|open_path", { path }),
+  checkForUpdate: () => invoke<UpdateOffer | null>("plugin:updater|check"),
+  downloadUpdate: (onEvent: (event: DownloadEvent) => void) =>
+    invoke<null>("plugin:updater|download", { onEvent: new Channel<DownloadEvent>(onEvent) }),
+  installUpdate: () => invoke<null>("plugin:updater|install"),
+  restart: () => invoke<null>("plugin:process|restart"),
+};

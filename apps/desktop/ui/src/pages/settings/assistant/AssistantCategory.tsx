@@ -1,0 +1,33 @@
+import { api } from "../../../client/api";
+import type { ProviderSettings } from "../../../client/types";
+import { settingsApi } from "../api";
+import { SettingsGroup } from "../SettingsGroup";
+import { useLoadedSetting } from "../useLoadedSetting";
+import { LocalAiCard } from "./LocalAiCard";
+import { PersonaCard } from "./PersonaCard";
+import { PrimaryAiCard } from "./PrimaryAiCard";
+import { ProviderKeyCard } from "./ProviderKeyCard";
+
+// The primary AI choice and the local model choice both save the whole provider settings, so
+// they share one copy: neither writes back a value the other has just changed.
+export function AssistantCategory() {
+  const providers = useLoadedSetting<ProviderSettings>(api.getProviderSettings, settingsApi.saveProviderSettings);
+
+  return (
+    <>
+      <SettingsGroup id="primaryAi">
+        <PrimaryAiCard setting={providers} />
+      </SettingsGroup>
+      <SettingsGroup id="persona">
+        <PersonaCard />
+      </SettingsGroup>
+      <SettingsGroup id="cloudAi">
+        <ProviderKeyCard provider="anthropic" />
+        <ProviderKeyCard provider="openai" />
+      </SettingsGroup>
+      <SettingsGroup id="localAi">
+        <LocalAiCard setting={providers} />
+      </SettingsGroup>
+    </>
+  );
+}

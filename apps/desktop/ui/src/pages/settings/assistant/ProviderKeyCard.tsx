@@ -1,0 +1,97 @@
+import { useEffect, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { Badge } from "../../../components/Badge";
+import { Button } from "../../../components/Button";
+import { Card } from "../../../components/Card";
+import { Input } from "../../../components/Input";
+import { bumpDomains } from "../../../refresh/domainStore";
+import { settingsApi, type ProviderKeyStatus } from "../api";
+import { keyTestOutcome } from "./connectionBadge";
+
+type Busy = "saving" | "testing" | "deleting" | null;
+
+// The key itself never comes back: only whether one is stored and its last four characters.
+export function ProviderKeyCard({ provider }: { provider: "anthropic" | "openai" }) {
+  const { t } = useTranslation("settingsAi");
+  const [status, setStatus] = useState<ProviderKeyStatus | null>(null);
+  const [key, setKey] = useState("");
+  const [busy, setBusy] = useState<Busy>(null);
+  const [tested, setTested] = useState<string | null>(null);
+  const label = t(`keys.${provider}.label`);
+
+  useEffect(() => {
+    let live = true;
+    settingsApi.getProviderStatus(provider).then(
+      (answer) => live && setStatus(answer),
+      () => live && setStatus(null),
+    );
+    return () => {
+      live = false;
+    };
+  }, [provider]);
+
+  const configured = status?.configured === true;
+  const run = async (kind: Exclude<Busy, null>, action: () => Promise<void>) => {
+    setBusy(kind);
+    try {
+      await action();
+    } catch {
+      // The status stays as it was.
+    } finally {
+      setBusy(null);
+    }
+  };
+  const save = () =>
+    run("saving", async () => {
+      setStatus(await settingsApi.saveProviderApiKey(provider, key.trim()));
+      setKey("");
+      setTested(null);
+      bumpDomains("settings");
+    });
+  const remove = () =>
+    run("deleting", async () => {
+      setStatus(await settingsApi.deleteProviderApiKey(provider));
+      setTested(null);
+      bumpDomains("settings");
+    });
+  const test = () =>
+    run("testing", async () => {
+      const result = await settingsApi.testProviderConnection(provider).catch(() => ({ status: "network_error" }));
+      setTested(result.status);
+    });
+  const outcome = tested && keyTestOutcome(tested);
+
+  return (
+    <Card className="mv-settings-card">
+      <div className="mv-settings-card__head">
+        <h4 className="mv-settings-card__title">{label}</h4>
+        <Badge tone={configured ? "success" : "neutral"}>
+          {configured ? t("keys.configured", { last4: status?.last4 ?? "" }) : t("keys.notConfigured")}
+        </Badge>
+      </div>
+      <p className="mv-settings-card__description">{t(`keys.${provider}.description`)}</p>
+      <div className="mv-settings-inline">
+        <Input
+          type="password"
+          autoComplete="off"
+          aria-label={t("keys.keyLabel", { provider: label })}
+          placeholder={t(`keys.${provider}.placeholder`)}
+          value={key}
+          onChange={(event) => setKey(event.target.value)}
+        />
+        <Button variant="primary" disabled={key.trim() === "" || busy !== null} onClick={() => void save()}>
+          {busy === "saving" ? t("keys.saving") : t("keys.save")}
+        </Button>
+      </div>
+      <div className="mv-settings-actions">
+        <Button disabled={!configured || busy !== null} onClick={() => void test()}>
+          {busy === "testing" ? t("keys.testing") : t("keys.test")}
+        </Button>
+        <Button variant="ghost" disabled={!configured || busy !== null} onClick={() => void remove()}>
+          {t("keys.delete")}
+        </Button>
+        {outcome && <Badge tone={outcome.tone}>{t(outcome.key, { provider: label })}</Badge>}
+      </div>
+    </Card>
+  );
+}

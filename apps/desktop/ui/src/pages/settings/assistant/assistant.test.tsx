@@ -1,0 +1,91 @@
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import { useIdentityStore } from "../../../app/identityStore";
+import { resetStores } from "../../../testing/resetStores";
+import { renderSettings } from "../settingsHarness";
+
+afterEach(resetStores);
+
+const identity = {
+  preferredAddress: "",
+  assistantName: "Mira",
+  userGender: "female",
+  voiceId: "",
+  setupCompleted: false,
+  voiceSetupRequired: true,
+};
+const providerSettings = { activeProvider: "anthropic", ollamaModel: "llama3.1", ollamaUrl: "kept" };
+
+function renderAssistant(answers: Parameters<typeof renderSettings>[0] = {}) {
+  return renderSettings(
+    {
+      get_provider_settings: () => providerSettings,
+      get_ai_identity: () => identity,
+      get_provider_status: ({ provider }) => ({ provider, configured: false, last4: null }),
+      list_ollama_models: () => Promise.reject({ message: "nicht erreichbar" }),
+      ...answers,
+    },
+    { category: "assistant" },
+  );
+}
+
+const persona = async () => within((await screen.findByText("KI & Stimme")).closest(".mv-card") as HTMLElement);
+
+describe("the persona card", () => {
+  it.each([["L"], ["\u200bL\u200b\u2060"]])("refuses the name %j", async (name) => {
+    renderAssistant();
+    const field = await screen.findByRole("textbox", { name: "Wie soll deine KI heißen?" });
+    fireEvent.change(field, { target: { value: name } });
+    expect(screen.getByText("Mindestens 2 Zeichen.")).toBeTruthy();
+    expect((await persona()).getByRole("button", { name: "Speichern" })).toHaveProperty("disabled", true);
+  });
+
+  it("sends the fields as typed and then shows what the back end kept", async () => {
+    const { calls } = renderAssistant({
+      save_ai_identity: ({ identity: sent }) => ({ ...(sent as object), assistantName: "Lina", setupCompleted: true }),
+    });
+    fireEvent.change(await screen.findByRole("textbox", { name: "Wie soll deine KI heißen?" }), {
+      target: { value: "  Lina " },
+    });
+    fireEvent.click((await persona()).getByRole("button", { name: "Speichern" }));
+    await screen.findByText("Gespeichert");
+    expect(calls("save_ai_identity")[0][1]).toEqual({
+      identity: { ...identity, assistantName: "  Lina ", setupCompleted: true, voiceSetupRequired: false },
+    });
+    expect(screen.getByRole("textbox", { name: "Wie soll deine KI heißen?" })).toHaveProperty("value", "Lina");
+    expect(useIdentityStore.getState().identity?.assistantName).toBe("Lina");
+  });
+});
+
+describe("the provider cards", () => {
+  it("stores a key trimmed, refuses a key of blanks, and shows the answered status", async () => {
+    const { calls } = renderAssistant({
+      save_provider_api_key: ({ provider, apiKey }) => ({ provider, configured: true, last4: String(apiKey).slice(-4) }),
+    });
+    const field = await screen.findByLabelText("API-Schlüssel für OpenAI");
+    const save = field.parentElement!.querySelector("button")!;
+    fireEvent.change(field, { target: { value: "   " } });
+    expect(save.disabled).toBe(true);
+    fireEvent.change(field, { target: { value: "  sk-test-1234abcd  " } });
+    fireEvent.click(save);
+    await screen.findByText("Konfiguriert (••••abcd)");
+    expect(calls("save_provider_api_key")[0][1]).toEqual({ provider: "openai", apiKey: "sk-test-1234abcd" });
+    expect(field).toHaveProperty("value", "");
+  });
+
+  it("saves the primary provider with the other fields unchanged", async () => {
+    const { calls } = renderAssistant({ save_provider_settings: () => null });
+    fireEvent.change(await screen.findByRole("combobox", { name: "Primäre KI" }), { target: { value: "ollama" } });
+    await waitFor(() => expect(calls("save_provider_settings")).toHaveLength(1));
+    expect(calls("save_provider_settings")[0][1]).toEqual({ settings: { ...providerSettings, activeProvider: "ollama" } });
+    expect(screen.getByText("Aktiver Anbieter — umschalten unter „Primäre KI\" oben")).toBeTruthy();
+  });
+
+  it("shows the install advice when Ollama does not answer", async () => {
+    renderAssistant({ test_provider_connection: () => ({ status: "local_unavailable", message: "x" }) });
+    await screen.findByText("Nicht eingerichtet");
+    expect(screen.getByText("ollama pull llama3.1")).toBeTruthy();
+    fireEvent.click(screen.getAllByRole("button", { name: "Verbindung testen" }).at(-1)!);
+    await screen.findByText("Das lokale KI-Modell ist momentan nicht verfügbar.");
+  });
+});

@@ -1,0 +1,35 @@
+import { useCallback, useEffect, useState } from "react";
+import { api } from "../../../client/api";
+import { errorMessage } from "../../../client/errors";
+import type { CloudSessionStatus } from "../../../client/types";
+import { useSessionStore } from "../../../app/sessionStore";
+
+export interface CloudSession {
+  status: CloudSessionStatus | null;
+  // The last read's failure; the status then stays the last known one.
+  error: string | null;
+  read: () => Promise<void>;
+  take: (status: CloudSessionStatus) => void;
+}
+
+// Every status this card learns is handed to the frame's session store too.
+export function useCloudSession(): CloudSession {
+  const [status, setStatus] = useState<CloudSessionStatus | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const take = useCallback((next: CloudSessionStatus) => {
+    setStatus(next);
+    setError(null);
+    useSessionStore.getState().takeSessionStatus(next);
+  }, []);
+  const read = useCallback(async () => {
+    try {
+      take(await api.getCloudSessionStatus());
+    } catch (failure) {
+      setError(errorMessage(failure));
+    }
+  }, [take]);
+  useEffect(() => {
+    void read();
+  }, [read]);
+  return { status, error, read, take };
+}

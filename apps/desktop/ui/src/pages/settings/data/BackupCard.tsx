@@ -1,0 +1,106 @@
+import { useState } from "react";
+import { useTranslation } from "react-i18next";
+import { errorMessage } from "../../../client/errors";
+import { Button } from "../../../components/Button";
+import { Card } from "../../../components/Card";
+import { openFileDialog, saveFileDialog } from "../../../components/fileDialogs";
+import { Input } from "../../../components/Input";
+import { bumpDomains } from "../../../refresh/domainStore";
+import { settingsApi } from "../api";
+import { SettingError } from "../SettingError";
+import { backupExtension, defaultBackupName, isBackupPasswordLongEnough } from "./backupRules";
+
+type Outcome = { ok: boolean; text: string } | null;
+
+interface PanelProps {
+  part: "create" | "restore";
+  // The refusal's text key for a password that cannot be used, else null.
+  refusal: (password: string) => string | null;
+  // Asks for the file and runs; answers the success text, or null when the dialog was cancelled.
+  perform: (password: string) => Promise<string | null>;
+  footnote?: string;
+}
+
+// A password, a button that opens the file dialog, and the outcome under them.
+function BackupPanel({ part, refusal, perform, footnote }: PanelProps) {
+  const { t } = useTranslation("backup");
+  const [password, setPassword] = useState("");
+  const [running, setRunning] = useState(false);
+  const [outcome, setOutcome] = useState<Outcome>(null);
+
+  const run = async () => {
+    const refused = refusal(password);
+    if (refused) {
+      setOutcome({ ok: false, text: t(refused) });
+      return;
+    }
+    setOutcome(null);
+    setRunning(true);
+    try {
+      const done = await perform(password);
+      if (done) {
+        setPassword("");
+        setOutcome({ ok: true, text: done });
+      }
+    } catch (failure) {
+      setOutcome({ ok: false, text: errorMessage(failure) });
+    } finally {
+      setRunning(false);
+    }
+  };
+
+  return (
+    <section className="mv-settings-panel">
+      <h4 className="mv-settings-card__title">{t(`${part}.title`)}</h4>
+      <p className="mv-settings-card__description">{t(`${part}.description`)}</p>
+      <div className="mv-settings-inline">
+        <Input
+          type="password"
+          autoComplete="off"
+          aria-label={t(`${part}.password`)}
+          placeholder={t(`${part}.password`)}
+          value={password}
+          onChange={(event) => setPassword(event.target.value)}
+        />
+        <Button variant={part === "create" ? "primary" : "secondary"} disabled={running} onClick={() => void run()}>
+          {running ? t(`${part}.running`) : t(`${part}.run`)}
+        </Button>
+      </div>
+      {outcome?.ok && <p className="mv-settings-success">{outcome.text}</p>}
+      <SettingError error={outcome && !outcome.ok ? outcome.text : null} />
+      {footnote && <p className="mv-settings-muted">{footnote}</p>}
+    </section>
+  );
+}
+
+export function BackupCard() {
+  const { t } = useTranslation("backup");
+  const filters = [{ name: t("filterName"), extensions: [backupExtension] }];
+
+  const create = async (password: string) => {
+    const path = await saveFileDialog({ defaultPath: defaultBackupName(), filters });
+    if (!path) return null;
+    await settingsApi.createBackup(password, path);
+    bumpDomains("settings");
+    return t("create.saved", { path });
+  };
+  const restore = async (password: string) => {
+    const chosen = await openFileDialog({ filters });
+    const path = Array.isArray(chosen) ? chosen[0] : chosen;
+    if (!path) return null;
+    await settingsApi.stageRestore(password, path);
+    return t("restore.staged");
+  };
+
+  return (
+    <Card className="mv-settings-card">
+      <BackupPanel
+        part="create"
+        refusal={(password) => (isBackupPasswordLongEnough(password) ? null : "create.tooShort")}
+        perform={create}
+        footnote={t("create.notStored")}
+      />
+      <BackupPanel part="restore" refusal={(password) => (password === "" ? "restore.noPassword" : null)} perform={restore} />
+    </Card>
+  );
+}

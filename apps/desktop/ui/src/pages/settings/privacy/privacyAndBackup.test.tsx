@@ -1,0 +1,105 @@
+import { fireEvent, screen, waitFor } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { resetStores } from "../../../testing/resetStores";
+import { renderSettings } from "../settingsHarness";
+
+afterEach(resetStores);
+
+const memory = (id: number, content: string, validationStatus: string, supersedesId: number | null = null) => ({
+  id,
+  content,
+  createdAt: "2026-03-01 10:00:00",
+  source: "chat",
+  validationStatus,
+  supersedesId,
+});
+
+function renderPrivacy(answers: Parameters<typeof renderSettings>[0] = {}) {
+  return renderSettings(
+    {
+      list_memories: () => [memory(2, "Neu: Kunde heißt Kim", "pending", 1), memory(1, "x".repeat(91), "confirmed")],
+      unattributed_data_status: () => ({ total: 0, kinds: [], canBeClaimed: false }),
+      ...answers,
+    },
+    { category: "privacy" },
+  );
+}
+
+describe("the memory card", () => {
+  it("marks the replaced memory, confirms a pending one and reloads the list", async () => {
+    const { calls } = renderPrivacy({ confirm_memory: ({ id }) => memory(Number(id), "", "confirmed") });
+    await screen.findByText("Neu: Kunde heißt Kim");
+    expect(screen.getByText("Ersetzt")).toBeTruthy();
+    expect(screen.getByText("Ausstehend")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Bestätigen" }));
+    await waitFor(() => expect(calls("list_memories")).toHaveLength(2));
+    expect(calls("confirm_memory")[0][1]).toEqual({ id: 2 });
+  });
+
+  it("quotes the content cut to 90 characters before deleting, and deletes only when confirmed", async () => {
+    const { calls } = renderPrivacy({ delete_memory: () => null });
+    const ask = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
+    await screen.findByText("x".repeat(91));
+    const remove = () => fireEvent.click(screen.getAllByRole("button", { name: "Löschen" })[1]);
+    remove();
+    expect(ask.mock.calls[0][0]).toContain(`„${"x".repeat(90)}…“`);
+    expect(calls("delete_memory")).toHaveLength(0);
+    remove();
+    await waitFor(() => expect(calls("delete_memory")).toEqual([["delete_memory", { id: 1 }]]));
+  });
+
+  it("sends an edit trimmed and keeps the list when an action fails", async () => {
+    const { calls } = renderPrivacy({ edit_memory_content: () => Promise.reject({ message: "Gesperrt" }) });
+    fireEvent.click((await screen.findAllByRole("button", { name: "Bearbeiten" }))[0]);
+    fireEvent.change(screen.getByRole("textbox"), { target: { value: "  Kunde heißt Kai " } });
+    fireEvent.click(screen.getByRole("button", { name: "Speichern" }));
+    await screen.findByText("Gesperrt");
+    expect(calls("edit_memory_content")[0][1]).toEqual({ id: 2, content: "Kunde heißt Kai" });
+    expect(screen.getByText("Neu: Kunde heißt Kim")).toBeTruthy();
+  });
+
+  it("says why the list could not be loaded and tries again on request", async () => {
+    const list = vi.fn().mockRejectedValueOnce({ message: "Datenbank gesperrt" }).mockResolvedValue([]);
+    renderPrivacy({ list_memories: list });
+    await screen.findByText(/Grund: Datenbank gesperrt/);
+    fireEvent.click(screen.getByRole("button", { name: "Erneut versuchen" }));
+    await screen.findByText("Noch nichts gespeichert.");
+  });
+});
+
+describe("deleting the account", () => {
+  it("takes the word in any case with blanks and keeps business records unless switched", async () => {
+    const { calls } = renderPrivacy({
+      delete_local_account: () => ({ complete: true, keptBusinessRecords: true, filesOutstanding: [], remaining: [] }),
+    });
+    fireEvent.click(await screen.findByRole("button", { name: "Konto löschen…" }));
+    const confirm = screen.getByRole("button", { name: "Endgültig löschen" });
+    fireEvent.change(screen.getByRole("textbox", { name: /Zum Bestätigen/ }), { target: { value: "löschen " } });
+    expect(confirm).toHaveProperty("disabled", false);
+    fireEvent.click(confirm);
+    await screen.findByText("Konto gelöscht");
+    expect(calls("delete_local_account")[0][1]).toEqual({ confirm: true, keepBusinessRecords: true });
+  });
+});
+
+describe("the backup card", () => {
+  it("opens no dialog for a short password, does nothing when the dialog is cancelled, and saves otherwise", async () => {
+    const { calls } = renderSettings({ create_backup: () => null }, { category: "data" });
+    const prompt = vi.spyOn(window, "prompt").mockReturnValueOnce(null).mockReturnValueOnce("/tmp/b.mrvs");
+    const password = await screen.findByLabelText("Backup-Passwort (mind. 8 Zeichen)");
+    const save = screen.getByRole("button", { name: "Backup speichern unter…" });
+    fireEvent.change(password, { target: { value: "1234567" } });
+    fireEvent.click(save);
+    await screen.findByText("Das Backup-Passwort muss mindestens 8 Zeichen haben.");
+    expect(prompt).not.toHaveBeenCalled();
+    fireEvent.change(password, { target: { value: "12345678" } });
+    fireEvent.click(save);
+    await waitFor(() => expect(prompt).toHaveBeenCalledTimes(1));
+    expect(prompt.mock.calls[0][1]).toMatch(/^mirevast-backup-\d{4}-\d{2}-\d{2}\.mrvs$/);
+    expect(calls("create_backup")).toHaveLength(0);
+    fireEvent.click(save);
+    await screen.findByText("Backup gespeichert: /tmp/b.mrvs");
+    expect(calls("create_backup")[0][1]).toEqual({ passphrase: "12345678", destPath: "/tmp/b.mrvs" });
+    expect(password).toHaveProperty("value", "");
+  });
+});

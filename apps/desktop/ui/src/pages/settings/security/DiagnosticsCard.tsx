@@ -1,0 +1,77 @@
+import { useCallback, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { errorMessage } from "../../../client/errors";
+import { Button } from "../../../components/Button";
+import { Card } from "../../../components/Card";
+import { settingsApi, type ClientErrorEntry } from "../api";
+import { formatGermanTime } from "../formatTime";
+import { SettingError } from "../SettingError";
+import { useLoaded } from "../useLoaded";
+
+function EntryList({ entries }: { entries: ClientErrorEntry[] }) {
+  const { t } = useTranslation("settingsSecurity");
+  return (
+    <ul className="mv-diagnostics__list">
+      {entries.map((entry, index) => (
+        <li key={`${entry.occurredAt}-${index}`} className="mv-diagnostics__entry">
+          <div className="mv-settings-muted">
+            {entry.label ?? t("diagnostics.unknownArea")} · {formatGermanTime(entry.occurredAt, true, entry.occurredAt)} · v
+            {entry.appVersion}
+          </div>
+          <pre className="mv-diagnostics__message">{entry.stack ? `${entry.message}\n${entry.stack}` : entry.message}</pre>
+        </li>
+      ))}
+    </ul>
+  );
+}
+
+// The interface's recorded crashes, kept on this PC only. The organisation and the change log
+// come with their commands.
+export function DiagnosticsCard() {
+  const { t } = useTranslation("settingsSecurity");
+  const [round, setRound] = useState(0);
+  const [entries] = useLoaded(settingsApi.listClientErrors, round);
+  const [open, setOpen] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const reload = useCallback(() => setRound((n) => n + 1), []);
+  const clear = async () => {
+    setError(null);
+    try {
+      await settingsApi.clearClientErrors();
+      reload();
+    } catch (failure) {
+      setError(errorMessage(failure));
+    }
+  };
+
+  return (
+    <Card className="mv-settings-card">
+      <div className="mv-settings-card__head">
+        <h4 className="mv-settings-card__title">{t("diagnostics.title")}</h4>
+        <Button variant="ghost" onClick={reload}>
+          {t("diagnostics.refresh")}
+        </Button>
+      </div>
+      <p className="mv-settings-card__description">{t("diagnostics.description")}</p>
+      <SettingError error={entries.state === "failed" ? entries.error : error} />
+      {entries.state === "loading" && <p className="mv-settings-muted">{t("diagnostics.loading")}</p>}
+      {entries.state === "ready" && entries.value.length === 0 && (
+        <p className="mv-settings-muted">{t("diagnostics.none")}</p>
+      )}
+      {entries.state === "ready" && entries.value.length > 0 && (
+        <>
+          <div className="mv-settings-actions">
+            <Button onClick={() => setOpen(!open)}>
+              {t("diagnostics.count", { count: entries.value.length })}
+              {open ? t("diagnostics.hide") : t("diagnostics.show")}
+            </Button>
+            <Button variant="ghost" onClick={() => void clear()}>
+              {t("diagnostics.clear")}
+            </Button>
+          </div>
+          {open && <EntryList entries={entries.value} />}
+        </>
+      )}
+    </Card>
+  );
+}

@@ -1,0 +1,51 @@
+import { addTexts } from "../../../texts/addTexts";
+import deBackup from "./de/backup.json";
+import deMemory from "./de/memory.json";
+import dePrivacy from "./de/privacy.json";
+import deSettings from "./de/settings.json";
+import deSettingsAi from "./de/settingsAi.json";
+import deSettingsCloud from "./de/settingsCloud.json";
+import deSettingsPage from "./de/settingsPage.json";
+import deSettingsSecurity from "./de/settingsSecurity.json";
+import deSettingsVoice from "./de/settingsVoice.json";
+import deUpdater from "./de/updater.json";
+import enBackup from "./en/backup.json";
+import enMemory from "./en/memory.json";
+import enPrivacy from "./en/privacy.json";
+import enSettings from "./en/settings.json";
+import enSettingsAi from "./en/settingsAi.json";
+import enSettingsCloud from "./en/settingsCloud.json";
+import enSettingsPage from "./en/settingsPage.json";
+import enSettingsSecurity from "./en/settingsSecurity.json";
+import enSettingsVoice from "./en/settingsVoice.json";
+import enUpdater from "./en/updater.json";
+
+// The settings page's namespaces; the admin console's texts are in "settingsSecurity".
+export function registerSettingsTexts(): void {
+  addTexts({
+    de: {
+      settings: deSettings,
+      settingsPage: deSettingsPage,
+      updater: deUpdater,
+      settingsAi: deSettingsAi,
+      settingsVoice: deSettingsVoice,
+      memory: deMemory,
+      privacy: dePrivacy,
+      backup: deBackup,
+      settingsSecurity: deSettingsSecurity,
+      settingsCloud: deSettingsCloud,
+    },
+    en: {
+      settings: enSettings,
+      settingsPage: enSettingsPage,
+      updater: enUpdater,
+      settingsAi: enSettingsAi,
+      settingsVoice: enSettingsVoice,
+      memory: enMemory,
+      privacy: enPrivacy,
+      backup: enBackup,
+      settingsSecurity: enSettingsSecurity,
+      settingsCloud: enSettingsCloud,
+    },
+  });
+}

@@ -1,0 +1,66 @@
+import { useTranslation } from "react-i18next";
+import { Badge } from "../../../components/Badge";
+import { Button } from "../../../components/Button";
+import { Card } from "../../../components/Card";
+import { Toggle } from "../../../components/Toggle";
+import { settingsApi, type TtsSettings } from "../api";
+import { SettingError } from "../SettingError";
+import { useLoadedSetting } from "../useLoadedSetting";
+import { isMicrophoneChannel } from "./microphoneChannel";
+import { SliderField } from "./SliderField";
+
+// The device choice and the voice test come with the voice engine's device list and speech
+// commands; a stored device that is a capture channel is still warned about.
+export function SpeechOutputCard() {
+  const { t } = useTranslation("settingsVoice");
+  const setting = useLoadedSetting(settingsApi.getTtsSettings, settingsApi.saveTtsSettings);
+  const current = setting.value;
+  if (!current) return <Card className="mv-settings-card">{t("output.loading")}</Card>;
+  const save = (next: Partial<TtsSettings>) => void setting.change({ ...current, ...next });
+
+  return (
+    <Card className="mv-settings-card">
+      <SettingError error={setting.error} />
+      <h4 className="mv-settings-card__title">{t("output.title")}</h4>
+      <p className="mv-settings-card__description">{t("output.description")}</p>
+      <Toggle checked={current.enabled} onChange={(enabled) => save({ enabled })} label={t("output.enable")} />
+      {!current.enabled && <Badge tone="warning">{t("output.disabled")}</Badge>}
+      <Toggle
+        checked={current.autoSpeak}
+        disabled={!current.enabled}
+        onChange={(autoSpeak) => save({ autoSpeak })}
+        label={t("output.autoSpeak")}
+      />
+      <Toggle
+        checked={current.greetOnStartup}
+        disabled={!current.enabled}
+        onChange={(greetOnStartup) => save({ greetOnStartup })}
+        label={t("output.greet")}
+        description={t("output.greetHint")}
+      />
+      {isMicrophoneChannel(current.outputDevice) && (
+        <div className="mv-settings-notice mv-settings-notice--warning" role="alert">
+          <p>{t("output.micChannel")}</p>
+          <Button onClick={() => save({ outputDevice: null })}>{t("output.resetDevice")}</Button>
+        </div>
+      )}
+      <SliderField
+        label={t("output.volume", { value: Math.round(current.volume * 100) })}
+        value={current.volume}
+        min={0}
+        max={1}
+        step={0.05}
+        onCommit={(volume) => save({ volume })}
+      />
+      <SliderField
+        label={t("output.speed", { value: current.speed.toFixed(2) })}
+        hint={t("output.speedHint")}
+        value={current.speed}
+        min={0.7}
+        max={1.5}
+        step={0.05}
+        onCommit={(speed) => save({ speed })}
+      />
+    </Card>
+  );
+}

@@ -1,0 +1,43 @@
+import { useCallback } from "react";
+import { useTranslation } from "react-i18next";
+import { Badge } from "../../../components/Badge";
+import { Card } from "../../../components/Card";
+import { Toggle } from "../../../components/Toggle";
+import { settingsApi, type VoiceSettings } from "../api";
+import { SettingError } from "../SettingError";
+import { useLoadedSetting } from "../useLoadedSetting";
+import { PushToTalkKey } from "./PushToTalkKey";
+import { SliderField } from "./SliderField";
+
+// The microphone choice and the microphone test come with the device list of the voice engine.
+export function VoiceInputCard() {
+  const { t } = useTranslation("settingsVoice");
+  const setting = useLoadedSetting(settingsApi.getVoiceSettings, settingsApi.saveVoiceSettings);
+  const current = setting.value;
+  const { change } = setting;
+  const saveKey = useCallback(
+    (pushToTalkKey: string) => current && void change({ ...current, pushToTalkKey }),
+    [current, change],
+  );
+  if (!current) return <Card className="mv-settings-card">{t("input.loading")}</Card>;
+  const save = (next: Partial<VoiceSettings>) => void setting.change({ ...current, ...next });
+
+  return (
+    <Card className="mv-settings-card">
+      <SettingError error={setting.error} />
+      <h4 className="mv-settings-card__title">{t("input.title")}</h4>
+      <p className="mv-settings-card__description">{t("input.description")}</p>
+      <Toggle checked={current.enabled} onChange={(enabled) => save({ enabled })} label={t("input.enable")} />
+      {!current.enabled && <Badge tone="warning">{t("input.disabled")}</Badge>}
+      <SliderField
+        label={t("input.vad", { value: current.vadSensitivity.toFixed(2) })}
+        value={current.vadSensitivity}
+        min={0}
+        max={1}
+        step={0.05}
+        onCommit={(vadSensitivity) => save({ vadSensitivity })}
+      />
+      <PushToTalkKey value={current.pushToTalkKey} onChange={saveKey} />
+    </Card>
+  );
+}
