@@ -70,8 +70,9 @@ bool is_member_of(const HostedCall& call, const std::string& organization) {
   return std::ranges::find(own, organization) != own.end();
 }
 
-HostedReply row_answer(const Json& rows) {
-  return {200, rows.at(0).dump()};
+// A row as a plain read shows it (a flag as a boolean), which RETURNING does not promise.
+Json row_by_id(HostedBackend& backend, std::string_view table, const Json& id) {
+  return backend.query("SELECT * FROM " + std::string(table) + " WHERE id = ?", {id}).at(0);
 }
 
 // One function: its parameters, and what it does once the arguments and the membership are
@@ -184,15 +185,16 @@ HostedReply create_invoice(HostedBackend& backend, const std::string& organizati
   const std::string prefix = body["p_number_prefix"].get<std::string>();
   const std::string number =
       fmt::format("{}-{:03}", prefix, next_number(backend, organization, prefix));
-  const Json rows = backend.query(
+  const std::string id = hosted::random_uuid();
+  backend.query(
       "INSERT INTO commerce_invoices (id, organization_id, invoice_number, issued_on, "
       "customer_name, customer_address, tax_rate_bp, subtotal_cents, tax_cents, total_cents, "
       "currency, status, payout_id, small_business, issuer_tax_number, issuer_vat_id, "
       "service_date_from, service_date_to, due_on, buyer_reference, customer_postal_code, "
       "customer_city, customer_country_code, customer_electronic_address, "
       "customer_electronic_address_scheme, agent_operation_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-      "?, ?, ?, 'issued', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING *",
-      {hosted::random_uuid(),
+      "?, ?, ?, 'issued', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {id,
        organization,
        number,
        body["p_issued_on"],
@@ -217,27 +219,14 @@ HostedReply create_invoice(HostedBackend& backend, const std::string& organizati
        body["p_customer_electronic_address"],
        body["p_customer_electronic_address_scheme"],
        body["p_agent_operation_id"]});
-  const Json& invoice = rows.at(0);
   for (const Json& item : body["p_items"]) {
     backend.query(
         "INSERT INTO commerce_invoice_items (id, invoice_id, description, quantity, "
         "unit_price_cents, line_total_cents, tax_rate_bp) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {item_id(), invoice["id"], item["description"], item["quantity"], item["unitPriceCents"],
+        {item_id(), id, item["description"], item["quantity"], item["unitPriceCents"],
          item["lineTotalCents"], item["taxRateBp"]});
   }
-  return {200, invoice.dump()};
-}
-
-HostedReply set_pdf_path(HostedBackend& backend, const std::string& organization,
-                         const Json& body) {
-  const Json rows = backend.query(
-      "UPDATE commerce_invoices SET pdf_path = ? WHERE id = ? AND organization_id = ? "
-      "RETURNING *",
-      {body["p_pdf_path"], body["p_invoice_id"], organization});
-  if (rows.empty()) {
-    return refusal(404, "P0002", "invoice not found");
-  }
-  return row_answer(rows);
+  return {200, row_by_id(backend, "commerce_invoices", id).dump()};
 }
 
 bool is_invoice_of(HostedBackend& backend, const std::string& organization, const Json& id) {
@@ -245,6 +234,16 @@ bool is_invoice_of(HostedBackend& backend, const std::string& organization, cons
               .query("SELECT id FROM commerce_invoices WHERE id = ? AND organization_id = ?",
                      {id, organization})
               .empty();
+}
+
+HostedReply set_pdf_path(HostedBackend& backend, const std::string& organization,
+                         const Json& body) {
+  if (!is_invoice_of(backend, organization, body["p_invoice_id"])) {
+    return refusal(404, "P0002", "invoice not found");
+  }
+  backend.query("UPDATE commerce_invoices SET pdf_path = ? WHERE id = ?",
+                {body["p_pdf_path"], body["p_invoice_id"]});
+  return {200, row_by_id(backend, "commerce_invoices", body["p_invoice_id"]).dump()};
 }
 
 HostedReply record_payment(HostedBackend& backend, const std::string& organization,
@@ -263,11 +262,13 @@ HostedReply record_payment(HostedBackend& backend, const std::string& organizati
                         organization, body["p_agent_operation_id"])) {
     return *earlier;
   }
-  return row_answer(backend.query(
+  const std::string id = hosted::random_uuid();
+  backend.query(
       "INSERT INTO commerce_invoice_payments (id, invoice_id, paid_on, amount_cents, method, "
-      "note, agent_operation_id) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING *",
-      {hosted::random_uuid(), body["p_invoice_id"], body["p_paid_on"], body["p_amount_cents"],
-       body["p_method"], body["p_note"], body["p_agent_operation_id"]}));
+      "note, agent_operation_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
+      {id, body["p_invoice_id"], body["p_paid_on"], body["p_amount_cents"], body["p_method"],
+       body["p_note"], body["p_agent_operation_id"]});
+  return {200, row_by_id(backend, "commerce_invoice_payments", id).dump()};
 }
 
 HostedReply delete_payment(HostedBackend& backend, const std::string& organization,
