@@ -42,7 +42,7 @@ TEST(CommerceRows, ASubscriptionReadsByItsSnakeCaseKeysAndIsWrittenWhole) {
                 R"("currency":"EUR","interval":"m","started_at":"d","created_at":"t"}])",
                 "status"},
            Case{R"([{"id":"s1","customer_name":"A","plan_name":"B","amount_cents":1e3}])",
-                "amount_cents"},
+                "floating point"},
            Case{"[[" + eleven.substr(0, eleven.rfind(',')) + "]]",
                 "struct CustomerSubscriptionRow with 11 elements"},
            Case{"[[" + eleven + ",1]]", "12"},

@@ -63,7 +63,7 @@ TEST(InvoiceRows, AnInvoiceMemberOfTheWrongKindOrMissingFailsTheWholeList) {
   for (const Case& c : {
            Case{all + R"(,"small_business":null)", "boolean"},
            Case{all + R"(,"small_business":1)", "boolean"},
-           Case{without("tax_rate_bp") + R"(,"tax_rate_bp":1900.0)", "tax_rate_bp"},
+           Case{without("tax_rate_bp") + R"(,"tax_rate_bp":1900.0)", "floating point"},
            Case{without("id") + R"(,"id":42)", "string"},
            Case{without("customer_address") + R"(,"customer_address":null)", "string"},
            Case{without("created_at"), "created_at"}, Case{without("status"), "status"},
