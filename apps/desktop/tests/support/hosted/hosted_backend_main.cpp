@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/seed.hpp"
 
@@ -20,11 +19,10 @@ namespace {
 constexpr std::string_view kHelp = R"(Usage: mirevast-hosted-backend [--port N] [--seed FILE]
 
 Serves a stand-in for the hosted backend (authentication, REST tables, database
-functions, the cloud invoices' tables and functions) on 127.0.0.1 until it
-receives SIGINT or SIGTERM. It prints two lines: its address
-(http://127.0.0.1:<port>) and the publishable key it expects in the "apikey"
-header. Give both to the program with save_cloud_settings (the functions address
-is the address followed by /functions/v1).
+functions) on 127.0.0.1 until it receives SIGINT or SIGTERM. It prints two lines:
+its address (http://127.0.0.1:<port>) and the publishable key it expects in the
+"apikey" header. Give both to the program with save_cloud_settings (the functions
+address is the address followed by /functions/v1).
 
 Options:
   --port N     the port to listen on; 0 (the default) takes a free one
@@ -102,7 +100,6 @@ int serve(const Arguments& arguments) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   mirevast::testing::HostedBackend backend(
       {arguments.port, seed.value("publishable_key", std::string())});
-  mirevast::testing::serve_commerce_invoices(backend);
   mirevast::testing::apply_seed(backend, seed);
   std::cout << backend.url() << "\n" << backend.publishable_key() << std::endl;
   int received = 0;
