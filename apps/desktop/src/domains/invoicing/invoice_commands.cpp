@@ -4,12 +4,13 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/data_folder_arg.hpp"
-#include "commands/record_argument.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/invoicing/cloud_invoice_commands.hpp"
 #include "domains/invoicing/invoice_issuing.hpp"
 #include "domains/invoicing/invoice_lists.hpp"
 #include "domains/invoicing/invoice_payments.hpp"
 #include "domains/invoicing/invoice_pdf_rendering.hpp"
+#include "domains/invoicing/new_invoice_argument.hpp"
 #include "domains/invoicing/xrechnung_export.hpp"
 #include "domains/settings/section_commands.hpp"
 
@@ -19,32 +20,8 @@ namespace {
 
 constexpr auto kOwner = commands::Subsystem::invoice_commands;
 
-using commands::Arg;
-
-Arg<NewInvoiceRequest> read_new_invoice(const commands::Call& call) {
-  NewInvoiceRequest r;
-  MIREVAST_TRY(r.customer_name, commands::required_text(call, "customerName"));
-  MIREVAST_TRY(r.customer_address, commands::required_text(call, "customerAddress"));
-  MIREVAST_TRY(r.issued_on, commands::required_text(call, "issuedOn"));
-  MIREVAST_TRY(r.tax_rate_bp, commands::required_int(call, "taxRateBp"));
-  MIREVAST_TRY(r.items,
-               commands::read_record_list_argument(call, "items", invoice_line_item_form()));
-  MIREVAST_TRY(r.currency, commands::required_text(call, "currency"));
-  MIREVAST_TRY(r.service_date_from, commands::optional_text(call, "serviceDateFrom"));
-  MIREVAST_TRY(r.service_date_to, commands::optional_text(call, "serviceDateTo"));
-  MIREVAST_TRY(r.buyer_reference, commands::optional_text(call, "buyerReference"));
-  MIREVAST_TRY(r.customer_postal_code, commands::optional_text(call, "customerPostalCode"));
-  MIREVAST_TRY(r.customer_city, commands::optional_text(call, "customerCity"));
-  MIREVAST_TRY(r.customer_country_code, commands::optional_text(call, "customerCountryCode"));
-  MIREVAST_TRY(r.customer_electronic_address,
-               commands::optional_text(call, "customerElectronicAddress"));
-  MIREVAST_TRY(r.customer_electronic_address_scheme,
-               commands::optional_text(call, "customerElectronicAddressScheme"));
-  return r;
-}
-
 commands::Outcome create_invoice_command(commands::Call& call) {
-  MIREVAST_TRY(const NewInvoiceRequest request, read_new_invoice(call));
+  MIREVAST_TRY(const NewInvoiceRequest request, read_new_invoice_request(call));
   MIREVAST_TRY(const auto payout_id, commands::optional_int(call, "payoutId"));
   MIREVAST_TRY(const auto operation_id, commands::optional_text(call, "agentOperationId"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
@@ -131,6 +108,7 @@ commands::Outcome save_invoice_settings_command(commands::Call& call) {
 
 void register_invoice_commands(commands::CommandRegistry& registry) {
   using commands::Kind;
+  register_cloud_invoice_commands(registry);
   registry.add({"create_invoice", Kind::async, kOwner, false, create_invoice_command});
   registry.add(
       {"record_invoice_payment", Kind::async, kOwner, false, record_invoice_payment_command});

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/to_failure.hpp"
+#include "commands/unconfirmed_write.hpp"
 
 namespace mirevast::invoicing {
 
@@ -35,6 +36,7 @@ constexpr std::string_view kXRechnungIncomplete =
 constexpr std::string_view kTotalsNotFromItems =
     "Die Positionen dieser Rechnung ergeben nicht ihre gespeicherten Beträge (netto, USt., "
     "gesamt). Eine E-Rechnung daraus widerspräche der Rechnung.";
+constexpr std::string_view kInvoiceNotFound = "Rechnung wurde nicht gefunden.";
 constexpr std::string_view kWriteRefused = "write_refused";
 constexpr std::string_view kIntentMismatch = "intent_mismatch";
 
@@ -73,6 +75,10 @@ commands::CommandError own_text(const InvoicingError& error) {
       return commands::command_error(std::string(kTotalsNotFromItems));
     case Kind::document_not_written:
       return commands::command_error(error.detail);
+    case Kind::invoice_not_found:
+      return commands::command_error(std::string(kInvoiceNotFound));
+    case Kind::cloud:
+      return commands::to_failure(*error.cloud_cause);
     case Kind::account:
       return account::to_failure(*error.account_cause);
     case Kind::write_intent:
@@ -97,6 +103,12 @@ InvoicingError invoicing_error(write_intents::WriteIntentError error) {
   return {InvoicingError::Kind::write_intent, {}, std::nullopt, std::move(error)};
 }
 
+InvoicingError invoicing_error(cloud::CloudError error) {
+  InvoicingError wrapped{InvoicingError::Kind::cloud};
+  wrapped.cloud_cause = std::move(error);
+  return wrapped;
+}
+
 InvoicingError invoicing_error(InvoicingError::Kind kind, std::string detail) {
   return {kind, std::move(detail)};
 }
@@ -106,12 +118,20 @@ InvoicingError refused_write(InvoicingError error) {
   return error;
 }
 
+InvoicingError unconfirmed_when_unreachable(InvoicingError error) {
+  error.outcome_unknown_when_unreachable = true;
+  return error;
+}
+
 std::string describe(const InvoicingError& error) {
   if (error.account_cause) {
     return "invoicing: " + account::describe(*error.account_cause);
   }
   if (error.intent_cause) {
     return "invoicing: " + write_intents::describe(*error.intent_cause);
+  }
+  if (error.cloud_cause) {
+    return "invoicing: " + cloud::describe(*error.cloud_cause);
   }
   if (error.kind == InvoicingError::Kind::database) {
     return "invoicing: database: " + error.detail;
@@ -127,6 +147,9 @@ commands::CommandError to_failure(const InvoicingError& error) {
   commands::CommandError failure = own_text(error);
   if (error.write_refused && !failure.code) {
     failure.code = std::string(kWriteRefused);
+  }
+  if (error.outcome_unknown_when_unreachable) {
+    return commands::flag_unconfirmed_write(std::move(failure));
   }
   return failure;
 }

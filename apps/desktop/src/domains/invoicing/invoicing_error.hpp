@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "cloud/cloud_error.hpp"
 #include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
@@ -33,6 +34,8 @@ struct InvoicingError {
     xrechnung_incomplete,    // detail: the missing fields, one line each
     totals_not_from_items,   // the positions do not give the stored totals
     document_not_written,    // detail: the layout's or the file system's German text
+    invoice_not_found,       // in the account's organisation, or an id of a form no invoice has
+    cloud,                   // cause: the hosted backend's error
     account,                 // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
     write_intent,            // cause: the money-write guard's refusal or failure
     database,                // detail: the engine's text, for the log
@@ -41,15 +44,20 @@ struct InvoicingError {
   std::string detail = {};
   std::optional<account::AccountError> account_cause = {};
   std::optional<write_intents::WriteIntentError> intent_cause = {};
+  std::optional<cloud::CloudError> cloud_cause = {};
   std::int64_t stored_amount_cents = 0;
   std::string stored_paid_on = {};
   // Nothing was written: the caller may release its write intent.
   bool write_refused = false;
+  // A money write whose request may have reached the backend: an unreachable backend leaves
+  // its outcome unknown.
+  bool outcome_unknown_when_unreachable = false;
 };
 
 InvoicingError invoicing_error(const db::DbError& error);
 InvoicingError invoicing_error(account::AccountError error);
 InvoicingError invoicing_error(write_intents::WriteIntentError error);
+InvoicingError invoicing_error(cloud::CloudError error);
 InvoicingError invoicing_error(InvoicingError::Kind kind, std::string detail = {});
 
 // A result of the store, the account or the money-write guard in the domain's terms.
@@ -70,8 +78,12 @@ InvoicingError refused_write(InvoicingError error);
 
 std::string describe(const InvoicingError& error);
 
+// The same error of a money write, whose outcome an unreachable backend leaves unknown.
+InvoicingError unconfirmed_when_unreachable(InvoicingError error);
+
 // The user's German text; "intent_mismatch" for a payment mismatch, "write_refused" for a
-// marked refusal that carries no code of its own.
+// marked refusal that carries no code of its own, "unconfirmed_write" for a money write that
+// could not reach the backend.
 commands::CommandError to_failure(const InvoicingError& error);
 
 }  // namespace mirevast::invoicing
