@@ -198,9 +198,7 @@ TEST_F(SpeechOutput, AnUnknownOutputDeviceIsAnAudioDeviceError) {
 }
 
 TEST_F(SpeechOutput, ACustomerVoiceWithoutAServiceIsUnavailable) {
-  Json identity = harness.call("get_ai_identity");
-  identity["voiceId"] = "male_2";
-  ASSERT_EQ(harness.text("save_ai_identity", {{"identity", identity}}), "null");
+  db.exec("INSERT INTO settings (key, value) VALUES ('ai_identity_voice_id', 'male_2')");
   auto call = start("speak_text", {{"text", "Hallo."}});
   const std::string message =
       "Die gewählte Stimme wird über den Mirevast-Dienst erzeugt, der in                      "
