@@ -1,9 +1,11 @@
 // The pieces speech output is made of: where the text is cut into sentences, how a synthesized
-// sentence is trimmed and paused, the tempo factor, and the level meter a sentence plays through.
+// sentence is trimmed and paused, the tempo factor, the level meter a sentence plays through,
+// and which voice ids may name a local voice's files.
 
 #include <gtest/gtest.h>
 
 #include "domains/voice/length_scale.hpp"
+#include "domains/voice/local_voice.hpp"
 #include "domains/voice/metered_source.hpp"
 #include "domains/voice/sentences.hpp"
 #include "domains/voice/trim_silence.hpp"
@@ -79,6 +81,16 @@ TEST(MeteredSource, PassesSamplesOnAndReportsEachWindow) {
   EXPECT_TRUE(meter({}, 4).levels.empty());
   EXPECT_EQ(meter({-0.25F, 3.0F}, 0).levels, (std::vector<float>{0.25F, 1.0F}))
       << "a window of 0 is one sample";
+}
+
+TEST(VoiceId, OnlyNamesAFileInTheVoicesFolder) {
+  for (const std::string id : {"de_DE-kastrel-medium", "a.b", "V1"}) {
+    EXPECT_TRUE(is_voice_id(id)) << id;
+  }
+  for (const std::string id :
+       {"", "..", "de..x", "../etc/passwd", "a/b", "a\\b", "stimme ä", "x\n"}) {
+    EXPECT_FALSE(is_voice_id(id)) << id;
+  }
 }
 
 }  // namespace
