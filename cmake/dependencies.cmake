@@ -46,6 +46,7 @@ add_library(pocketsphinx_library INTERFACE)
 target_include_directories(pocketsphinx_library SYSTEM INTERFACE ${POCKETSPHINX_FOUND_INCLUDE_DIRS})
 target_link_libraries(pocketsphinx_library INTERFACE ${POCKETSPHINX_LINK_LIBRARIES})
 target_compile_options(pocketsphinx_library INTERFACE ${POCKETSPHINX_CFLAGS_OTHER})
+pkg_check_modules(ESPEAK_NG REQUIRED IMPORTED_TARGET espeak-ng)  # system voices, the TTS helper
 # --- end of voice ---
 # Argon2id for the backup key.
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
