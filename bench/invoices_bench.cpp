@@ -126,11 +126,11 @@ class ServedProgram {
     const auto started = Clock::now();
     const auto reply = client_->Post("/ipc/" + command, auth_, body, "application/json");
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    if (answer != nullptr) {
+      *answer = reply ? reply->body : httplib::to_string(reply.error());
+    }
     if (!reply || reply->status != 200) {
       return -1;
-    }
-    if (answer != nullptr) {
-      *answer = reply->body;
     }
     return ms;
   }
@@ -156,7 +156,7 @@ void BM_CreateInvoiceAmongTenThousand(benchmark::State& state) {
     for (int i = 0; i < kSamples; ++i) {
       const double ms = served.post("create_invoice", new_invoice(i), &answer);
       if (ms < 0) {
-        state.SkipWithError("create_invoice failed");
+        state.SkipWithError(("create_invoice failed: " + answer).c_str());
         return;
       }
       millis.push_back(ms);
