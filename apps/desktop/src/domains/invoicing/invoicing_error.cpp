@@ -29,8 +29,7 @@ constexpr std::string_view kIssuerNameMissing =
     "Ausstellername fehlt. Bitte in den Rechnungseinstellungen ergänzen.";
 constexpr std::string_view kDocumentWithoutItems = "Die Rechnung hat keine Positionen.";
 constexpr std::string_view kTaxIdentityMissing =
-    "Steuernummer oder USt-IdNr. fehlt. Eine E-Rechnung ohne diese Pflichtangabe              "
-    "wäre ungültig.";
+    "Steuernummer oder USt-IdNr. fehlt. Eine E-Rechnung ohne diese Pflichtangabe wäre ungültig.";
 constexpr std::string_view kXRechnungIncomplete =
     "Diese Rechnung erfüllt die Schematron-Pflichtfelder für XRechnung noch nicht:\n";
 constexpr std::string_view kTotalsNotFromItems =

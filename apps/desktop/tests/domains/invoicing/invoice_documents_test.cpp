@@ -326,7 +326,7 @@ TEST_F(InvoiceDocumentsTest, TheExportChecksIssuerPositionsAndTheInvoicesOwnTaxI
   live.exec("UPDATE invoices SET issuer_vat_id = NULL, issuer_tax_number = NULL WHERE id = " + sid);
   EXPECT_EQ(export_of(id), (Json{{"message",
                                   "Steuernummer oder USt-IdNr. fehlt. Eine E-Rechnung ohne diese "
-                                  "Pflichtangabe              wäre ungültig."}}))
+                                  "Pflichtangabe wäre ungültig."}}))
       << "the settings hold a tax identity, the invoice does not";
   live.exec("DELETE FROM invoice_items WHERE invoice_id = " + sid);
   EXPECT_EQ(export_of(id), (Json{{"message", "Die Rechnung hat keine Positionen."}}));
