@@ -6,6 +6,7 @@
 #include "cloud/session_store.hpp"
 #include "domains/voice/stored_section.hpp"
 #include "domains/voice/wav_decode.hpp"
+#include "net/secret_destination.hpp"
 #include "platform/system_voices.hpp"
 
 namespace mirevast::voice {
@@ -46,7 +47,7 @@ VoiceServiceAccess voice_service_access(runtime::AppState& state) {
 std::optional<net::HttpRequest> voice_service_request(const VoiceServiceAccess& access,
                                                       std::string_view path) {
   const std::string url = access.base + std::string(path);
-  if (!url.starts_with("https://") && !net::is_loopback_url(url)) {
+  if (!net::may_carry_secret(url)) {
     return std::nullopt;
   }
   net::HttpRequest request;
