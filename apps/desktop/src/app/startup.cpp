@@ -8,7 +8,9 @@
 #include "base/try.hpp"
 #include "commands/all_commands.hpp"
 #include "db/cipher/vfs.hpp"
+#include "domains/voice/barge_in_monitor.hpp"
 #include "domains/voice/state_machine.hpp"
+#include "domains/voice/wake_listener.hpp"
 #include "logging/logging.hpp"
 #include "platform/folder_rights.hpp"
 #include "platform/linux/absent_consent_verifier.hpp"
@@ -19,6 +21,7 @@
 #include "platform/linux/pulse_audio_host.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 #include "platform/linux/tts_helper_process.hpp"
+#include "platform/linux/wake_helper_process.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/credential_scope.hpp"
@@ -89,12 +92,16 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   app->state->transcriber_loader = std::move(services.transcriber_loader);
   app->state->system_voices = std::move(services.system_voices);
   app->state->speech_launcher = std::move(services.speech_launcher);
+  app->state->wake_launcher = std::move(services.wake_launcher);
   app->state->voice_service_base = build_info::kApiBaseUrl;
   app->state->log_guard = std::move(guard);
   // Announced to nobody: a page that asks later reads armed.
   voice::transition_voice_state(*app->state->voice_dialog_state,
                                 runtime::VoiceDialogState::initializing);
   voice::transition_voice_state(*app->state->voice_dialog_state, runtime::VoiceDialogState::armed);
+  voice::install_barge_in_monitor(*app->state);
+  // The task reads the stored switch itself and starts a listener only when it is on.
+  voice::spawn_wake_word_task(*app->state);
   return app;
 }
 
@@ -111,6 +118,7 @@ PlatformServices linux_platform_services() {
   services.transcriber_loader = platform::load_pocketsphinx_transcriber;
   services.system_voices = std::make_shared<platform::EspeakSystemVoices>();
   services.speech_launcher = platform::tts_helper_beside_program();
+  services.wake_launcher = platform::wake_helper_beside_program();
   return services;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/text_recognition.hpp"
 #include "platform/transcriber.hpp"
 #include "platform/url_opener.hpp"
+#include "platform/wake_helper.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/events.hpp"
 #include "runtime/task_pool.hpp"
@@ -42,6 +43,7 @@ struct PlatformServices {
   platform::TranscriberLoader transcriber_loader;
   std::shared_ptr<platform::SystemVoices> system_voices;
   platform::SpeechEngineLauncher speech_launcher;
+  platform::WakeHelperLauncher wake_launcher;
 };
 
 // Makes a run's platform services; called once, by the start-up.
@@ -50,7 +52,8 @@ using PlatformFactory = std::function<PlatformServices()>;
 // The Linux platform layer: the session's Secret Service as the credential store, GIO's
 // default handlers as the URL opener, no consent verifier present, Tesseract as the text
 // recognition, the sound server through libpulse, pocketsphinx as the speech recognizer,
-// espeak-ng as the system voices and the speech-synthesis helper beside the program.
+// espeak-ng as the system voices and the speech-synthesis and wake-word helpers beside the
+// program.
 PlatformServices linux_platform_services();
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(

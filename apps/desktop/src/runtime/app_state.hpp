@@ -11,6 +11,7 @@
 #include "logging/logging.hpp"
 #include "platform/speech_engine.hpp"
 #include "platform/transcriber.hpp"
+#include "platform/wake_helper.hpp"
 #include "runtime/events.hpp"
 #include "runtime/runtime_mode.hpp"
 #include "runtime/seen_revisions.hpp"
@@ -61,6 +62,8 @@ struct AppState {
   std::shared_ptr<platform::SystemVoices> system_voices;
   // Starts the local speech engine of a voice, once per voice and run (voice_runtime.hpp).
   platform::SpeechEngineLauncher speech_launcher;
+  // Starts the wake-word helper; none where the platform has none.
+  platform::WakeHelperLauncher wake_launcher;
   // The system's own voice service, from the build configuration; blank: this build has none.
   std::string voice_service_base;
   VoiceRuntime voice;

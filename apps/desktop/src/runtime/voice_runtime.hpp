@@ -1,9 +1,9 @@
 #pragma once
 // The voice system's long-lived objects, behind one lock: who holds the microphone, the loaded
-// speech recognizer, the speech engines, the one audio output and the stop flag of the running
-// speech output. The lock is held only to read or replace a member, never across a wait (the
-// one exception: stopping speech clears the player under it), and never together with the
-// dialog state's lock.
+// speech recognizer, the speech engines, the one audio output, the stop flag of the running
+// speech output and the wake-word helper. The lock is held only to read or replace a member, never
+// across a wait (the one exception: stopping speech clears the player under it), and never together
+// with the dialog state's lock.
 
 #include <atomic>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "platform/audio_player.hpp"
 #include "platform/speech_engine.hpp"
 #include "platform/transcriber.hpp"
+#include "platform/wake_helper.hpp"
 #include "runtime/stop_sender.hpp"
 
 namespace mirevast::runtime {
@@ -28,6 +29,13 @@ namespace mirevast::runtime {
 struct ListeningStop {
   std::uint64_t ticket;
   std::unique_ptr<StopSender> sender;
+};
+
+// The running wake-word helper. The ticket tells a start or a helper that died whether the slot
+// still holds its own helper.
+struct WakeListener {
+  std::uint64_t ticket;
+  std::shared_ptr<platform::WakeHelper> helper;
 };
 
 struct VoiceRuntime {
@@ -48,6 +56,14 @@ struct VoiceRuntime {
   std::shared_ptr<std::atomic<bool>> cancel_flag;
   // Called each time speech output begins to speak an answer: where a barge-in monitor starts.
   std::function<void()> speaking_started;
+  // The listener counts as running exactly while this holds a helper.
+  std::optional<WakeListener> wake_listener;
+  std::uint64_t last_wake_ticket = 0;
+  // Counts the stops of the listener: a start that began before a stop stores nothing.
+  std::uint64_t wake_stops = 0;
+  // Wake-word turns under way (acknowledging, interrupting, listening): the dialog state they
+  // set is no stale one.
+  int wake_turns = 0;
 };
 
 }  // namespace mirevast::runtime

@@ -8,18 +8,18 @@ namespace mirevast::voice {
 
 namespace {
 
-bool something_at(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  return !ec && status.type() != std::filesystem::file_type::not_found;
-}
-
 std::shared_ptr<platform::Transcriber> cached_transcriber(runtime::VoiceRuntime& voice) {
   const std::lock_guard lock(voice.mutex);
   return voice.transcriber;
 }
 
 }  // namespace
+
+bool something_at(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !ec && status.type() != std::filesystem::file_type::not_found;
+}
 
 std::expected<std::filesystem::path, ListeningError> speech_model_path(
     const runtime::AppState& state) {

@@ -14,6 +14,10 @@
 namespace mirevast::voice {
 
 // "ggml-small.bin" in the data folder's "models".
+// Whether a file-system entry of any kind is at the path; one that cannot be looked at is none.
+// The voice models are only looked for, never read, before their engine loads them.
+bool something_at(const std::filesystem::path& path);
+
 std::expected<std::filesystem::path, ListeningError> speech_model_path(
     const runtime::AppState& state);
 

@@ -1,6 +1,7 @@
 #pragma once
-// One settings section read through the application's pool for the voice system, which goes on
-// with the section's defaults whenever it cannot be read: none then, the caller decides.
+// One settings section read or written through the application's pool for the voice system,
+// which goes on with the section's defaults whenever it cannot be read: none then, the caller
+// decides.
 
 #include <optional>
 #include <type_traits>
@@ -25,6 +26,16 @@ auto load_stored(runtime::AppState& state, Load load)
     return std::nullopt;
   }
   return std::move(*loaded);
+}
+
+// Whether the section was written.
+template <typename Store, typename Section>
+bool store_section(runtime::AppState& state, Store store, const Section& section) {
+  if (!state.pool) {
+    return false;
+  }
+  auto connection = state.pool->acquire();
+  return connection && store(connection->get(), section).has_value();
 }
 
 }  // namespace mirevast::voice

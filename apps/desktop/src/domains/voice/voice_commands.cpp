@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "domains/voice/audio_device_commands.hpp"
+#include "domains/voice/follow_up_listening.hpp"
 #include "domains/voice/listening_turn.hpp"
 #include "domains/voice/microphone_slot.hpp"
 #include "domains/voice/microphone_test.hpp"
@@ -42,6 +43,13 @@ commands::Outcome start_listening(commands::Call& call) {
   return Json(nullptr);
 }
 
+// Resolves with null whatever happened: the events and the dialog state tell the page.
+commands::Outcome start_follow_up_listening_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  start_follow_up_listening(*state);
+  return Json(nullptr);
+}
+
 commands::Outcome start_microphone_test(commands::Call& call) {
   MIREVAST_TRY(const auto device, commands::optional_text(call, "deviceName"));
   MIREVAST_TRY(auto channel, commands::required_channel(call));
@@ -77,6 +85,8 @@ commands::Outcome local_stt_model_available_command(commands::Call& call) {
 void register_voice_commands(commands::CommandRegistry& registry) {
   registry.add({"log_voice_diagnostic", commands::Kind::sync, kCore, false, log_voice_diagnostic});
   registry.add({"start_listening", commands::Kind::async, kVoice, true, start_listening});
+  registry.add({"start_follow_up_listening", commands::Kind::async, kVoice, false,
+                start_follow_up_listening_command});
   registry.add(
       {"start_microphone_test", commands::Kind::async, kVoice, true, start_microphone_test});
   registry.add({"stop_listening", commands::Kind::sync, kCore, false, stop_listening});

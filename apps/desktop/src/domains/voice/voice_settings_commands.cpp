@@ -1,8 +1,10 @@
 #include "domains/voice/voice_settings_commands.hpp"
 
 #include "base/try.hpp"
+#include "commands/args.hpp"
 #include "domains/settings/section_commands.hpp"
 #include "domains/voice/voice_settings.hpp"
+#include "domains/voice/wake_listener.hpp"
 
 namespace mirevast::voice {
 
@@ -32,9 +34,16 @@ commands::Outcome get_wake_word_settings(commands::Call& call) {
   return settings::get_section(call, wake_word_settings_form(), load_wake_word_settings);
 }
 
-// Stores the section only: this build has no wake-word listener to start or stop yet.
+// The listener follows the saved switch; whether a start worked, the start task logs.
 commands::Outcome save_wake_word_settings(commands::Call& call) {
-  MIREVAST_TRY(settings::save_section(call, wake_word_settings_form(), store_wake_word_settings));
+  MIREVAST_TRY(const WakeWordSettings saved,
+               settings::save_section(call, wake_word_settings_form(), store_wake_word_settings));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  if (saved.enabled) {
+    spawn_wake_word_task(*state);
+  } else {
+    stop_wake_listener(*state);
+  }
   return Json(nullptr);
 }
 

@@ -1,13 +1,7 @@
 #include "platform/linux/tts_helper_process.hpp"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <future>
 #include <map>
 #include <mutex>
@@ -20,10 +14,9 @@
 
 #include "base/unicode_space.hpp"
 #include "logging/logging.hpp"
+#include "platform/linux/helper_child.hpp"
 #include "platform/linux/pipe_lines.hpp"
 #include "platform/tts_protocol.hpp"
-
-extern char** environ;
 
 namespace mirevast::platform {
 
@@ -44,92 +37,12 @@ struct Pending {
   bool closed = false;  // the reader has ended: no answer will come for anyone
 };
 
-struct Child {
-  pid_t pid = -1;
-  int input = -1;   // our end of its standard input
-  int output = -1;  // our end of its standard output
-  int errors = -1;  // our end of its standard error
-};
-
 VoiceError model_load(std::string text) {
   return VoiceError{VoiceError::Kind::model_load, std::move(text)};
 }
 
 VoiceError synthesis(std::string text) {
   return VoiceError{VoiceError::Kind::synthesis, std::move(text)};
-}
-
-void close_all(std::initializer_list<int> fds) {
-  for (const int fd : fds) {
-    if (fd >= 0) {
-      ::close(fd);
-    }
-  }
-}
-
-std::expected<Child, std::string> start_child(const std::vector<std::string>& argv) {
-  int input[2] = {-1, -1};
-  int output[2] = {-1, -1};
-  int errors[2] = {-1, -1};
-  if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 ||
-      ::pipe2(errors, O_CLOEXEC) != 0) {
-    const std::string text = std::strerror(errno);
-    close_all({input[0], input[1], output[0], output[1], errors[0], errors[1]});
-    return std::unexpected(text);
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) {
-    args.push_back(const_cast<char*>(arg.c_str()));
-  }
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close_all({input[0], output[1], errors[1]});
-  if (spawned != 0) {
-    close_all({input[1], output[0], errors[0]});
-    return std::unexpected(std::string(std::strerror(spawned)));
-  }
-  return Child{pid, input[1], output[0], errors[0]};
-}
-
-void kill_and_reap(pid_t pid) {
-  ::kill(pid, SIGKILL);
-  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-  }
-}
-
-// Writes all of it; a helper that has gone answers with an error, not with SIGPIPE, which
-// would end the program.
-std::expected<void, std::string> write_all(int fd, std::string_view bytes) {
-  sigset_t pipe_signal;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  sigset_t before;
-  pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
-  std::expected<void, std::string> outcome;
-  while (!bytes.empty()) {
-    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-    if (wrote < 0 && errno == EINTR) {
-      continue;
-    }
-    if (wrote < 0) {
-      outcome = std::unexpected(std::string(std::strerror(errno)));
-      if (errno == EPIPE) {
-        const timespec now{0, 0};
-        sigtimedwait(&pipe_signal, nullptr, &now);  // the signal this write raised
-      }
-      break;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return outcome;
 }
 
 void read_answers(std::unique_ptr<PipeLines> output, std::shared_ptr<Pending> pending) {
@@ -293,7 +206,7 @@ void TtsHelperProcess::cancel() {
 }
 
 // Why the helper gave no "ready": its error output, else its first line, after it is ended.
-VoiceError failed_load(const Child& child, PipeLines& errors, std::string_view first_line) {
+VoiceError failed_load(const HelperChild& child, PipeLines& errors, std::string_view first_line) {
   kill_and_reap(child.pid);
   const std::string said = errors.rest(kErrorTextLimit, PipeLines::Clock::now() + kErrorTextWait);
   const std::string_view reason = base::trim_white_space(said);
@@ -316,7 +229,7 @@ std::expected<std::shared_ptr<SpeechEngine>, VoiceError> spawn_tts_helper(
     return std::unexpected(VoiceError{VoiceError::Kind::model_not_found,
                                       "TTS-Hilfsprozess nicht gefunden unter " + helper.string()});
   }
-  auto child = start_child({helper.string(), model.string(), config.string()});
+  auto child = start_helper_child({helper.string(), model.string(), config.string()});
   if (!child) {
     return std::unexpected(
         model_load("TTS-Hilfsprozess konnte nicht gestartet werden: " + child.error()));

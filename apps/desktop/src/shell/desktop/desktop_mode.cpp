@@ -8,6 +8,7 @@
 #include "app/startup.hpp"
 #include "domains/shop_sign_in/auth_deep_link.hpp"
 #include "domains/shop_sign_in/pending_logins.hpp"
+#include "domains/voice/wake_toggle.hpp"
 #include "logging/logging.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/identity.hpp"
@@ -49,6 +50,11 @@ class DesktopShell : public tray::TrayActions {
   void show_main() override { bring_forward(main_.window); }
   void hide_main() override { gtk_widget_hide(GTK_WIDGET(main_.window)); }
   void quit() override { g_application_quit(G_APPLICATION(gtk_app_)); }
+  void end_conversation() override { voice::end_conversation(*app_->state); }
+  void toggle_wake_word() override {
+    runtime::AppState* const state = app_->state.get();
+    state->tasks->spawn([state] { voice::run_wake_word_toggle(*state); });
+  }
 
  private:
   void open_main_window(bool automation);

@@ -11,6 +11,10 @@ void handle_tray_menu_event(TrayActions& actions, std::string_view id) {
     } else {
       actions.show_main();
     }
+  } else if (id == "end_conversation") {
+    actions.end_conversation();
+  } else if (id == "toggle_wake_word") {
+    actions.toggle_wake_word();
   }
 }
 

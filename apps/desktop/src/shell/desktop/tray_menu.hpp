@@ -14,8 +14,11 @@ struct MenuEntry {
   std::string_view label;
 };
 
-inline constexpr std::array<MenuEntry, 3> kMenu{{
+inline constexpr std::array<MenuEntry, 6> kMenu{{
     {"toggle", "Anzeigen/Verbergen"},
+    {"", ""},
+    {"end_conversation", "Gespräch beenden"},
+    {"toggle_wake_word", "Wake Word ein/aus"},
     {"", ""},
     {"quit", "Beenden"},
 }};
@@ -28,6 +31,10 @@ class TrayActions {
   virtual void show_main() = 0;  // shows and focuses
   virtual void hide_main() = 0;
   virtual void quit() = 0;
+  // Ends the listening and the speech under way; short, so the menu's thread may call it.
+  virtual void end_conversation() = 0;
+  // Switches the stored wake word in a task of its own and returns at once.
+  virtual void toggle_wake_word() = 0;
 };
 
 // An unknown id does nothing.

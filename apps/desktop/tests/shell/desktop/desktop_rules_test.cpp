@@ -84,6 +84,8 @@ class RecordingTray : public tray::TrayActions {
     calls.emplace_back("hide");
   }
   void quit() override { calls.emplace_back("quit"); }
+  void end_conversation() override { calls.emplace_back("end_conversation"); }
+  void toggle_wake_word() override { calls.emplace_back("toggle_wake_word"); }
 };
 
 TEST(TrayMenu, ToggleHidesAndShowsQuitEndsUnknownDoesNothing) {
@@ -92,16 +94,21 @@ TEST(TrayMenu, ToggleHidesAndShowsQuitEndsUnknownDoesNothing) {
   tray::handle_tray_menu_event(tray, "toggle");
   tray::handle_tray_menu_event(tray, "Toggle");
   tray::handle_tray_menu_event(tray, "");
+  tray::handle_tray_menu_event(tray, "end_conversation");
+  tray::handle_tray_menu_event(tray, "toggle_wake_word");
   tray::handle_tray_menu_event(tray, "quit");
-  EXPECT_EQ(tray.calls, (std::vector<std::string>{"hide", "show", "quit"}));
+  EXPECT_EQ(tray.calls, (std::vector<std::string>{"hide", "show", "end_conversation",
+                                                  "toggle_wake_word", "quit"}));
 }
 
 TEST(TrayMenu, EntriesInOrder) {
-  ASSERT_EQ(tray::kMenu.size(), 3u);
-  EXPECT_EQ(tray::kMenu[0].label, "Anzeigen/Verbergen");
-  EXPECT_TRUE(tray::kMenu[1].id.empty());
-  EXPECT_EQ(tray::kMenu[2].id, "quit");
-  EXPECT_EQ(tray::kMenu[2].label, "Beenden");
+  std::vector<std::string> entries;
+  for (const tray::MenuEntry& entry : tray::kMenu) {
+    entries.push_back(std::string(entry.id) + "=" + std::string(entry.label));
+  }
+  EXPECT_EQ(entries, (std::vector<std::string>{
+                         "toggle=Anzeigen/Verbergen", "=", "end_conversation=Gespräch beenden",
+                         "toggle_wake_word=Wake Word ein/aus", "=", "quit=Beenden"}));
 }
 
 }  // namespace

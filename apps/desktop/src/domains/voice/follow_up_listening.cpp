@@ -1,0 +1,63 @@
+#include "domains/voice/follow_up_listening.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "domains/voice/listening_turn.hpp"
+#include "domains/voice/state_machine.hpp"
+#include "domains/voice/stored_section.hpp"
+#include "domains/voice/voice_settings.hpp"
+#include "domains/voice/wake_listener.hpp"
+#include "logging/logging.hpp"
+
+namespace mirevast::voice {
+
+namespace {
+
+using S = VoiceDialogState;
+
+constexpr double kLeastWindowSecs = 1.0;
+constexpr double kMostWindowSecs = 86'400.0;
+
+}  // namespace
+
+std::chrono::milliseconds follow_up_window(float timeout_secs) {
+  double secs = static_cast<double>(timeout_secs);
+  if (std::isnan(secs)) {
+    secs = kLeastWindowSecs;
+  }
+  secs = std::clamp(secs, kLeastWindowSecs, kMostWindowSecs);
+  return std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(secs * 1000.0)));
+}
+
+void start_follow_up_listening(runtime::AppState& state) {
+  const WakeWordSettings wake =
+      load_stored(state, load_wake_word_settings).value_or(WakeWordSettings{});
+  if (!wake.enabled || wake.follow_up_timeout_secs <= 0.0F) {
+    request_voice_state(state, S::armed);
+    return;
+  }
+  const VoiceSettings voice = load_stored(state, load_voice_settings).value_or(VoiceSettings{});
+  ListeningTurn turn;
+  turn.device_name = voice.input_device;
+  turn.sensitivity = voice.vad_sensitivity;
+  turn.max_wait = follow_up_window(wake.follow_up_timeout_secs);
+  turn.stop_on_speech_end = true;
+  turn.sink = VoiceEventSink::as_events(state.events);
+  request_voice_state(state, S::follow_up_listening);
+  const auto heard = run_listening_turn(state, std::move(turn));
+  if (!heard) {
+    logging::warn(kWakeTarget, "follow-up listening failed: " + user_text(heard.error()));
+    // The microphone's holder owns the state: armed now would show idle while it listens.
+    if (heard.error().kind != ListeningError::Kind::already_listening) {
+      request_voice_state(state, S::armed);
+    }
+    return;
+  }
+  if (!heard->has_value()) {
+    request_voice_state(state, S::conversation_idle);
+    request_voice_state(state, S::armed);
+  }
+}
+
+}  // namespace mirevast::voice

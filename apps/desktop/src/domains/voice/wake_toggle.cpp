@@ -1,0 +1,32 @@
+#include "domains/voice/wake_toggle.hpp"
+
+#include "domains/voice/microphone_slot.hpp"
+#include "domains/voice/speech_output.hpp"
+#include "domains/voice/stored_section.hpp"
+#include "domains/voice/voice_settings.hpp"
+#include "domains/voice/wake_listener.hpp"
+
+namespace mirevast::voice {
+
+void end_conversation(runtime::AppState& state) {
+  end_listening(state.voice, false);
+  stop_speaking(state.voice);
+}
+
+void run_wake_word_toggle(runtime::AppState& state) {
+  auto settings = load_stored(state, load_wake_word_settings);
+  if (!settings) {
+    return;
+  }
+  settings->enabled = !settings->enabled;
+  if (!store_section(state, store_wake_word_settings, *settings)) {
+    return;
+  }
+  if (settings->enabled) {
+    spawn_wake_word_task(state);
+  } else {
+    stop_wake_listener(state);
+  }
+}
+
+}  // namespace mirevast::voice

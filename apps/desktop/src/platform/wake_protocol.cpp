@@ -1,0 +1,116 @@
+#include "platform/wake_protocol.hpp"
+
+#include "base/json.hpp"
+#include "base/json_parse.hpp"
+
+namespace mirevast::platform {
+
+namespace {
+
+std::expected<std::string, std::string> text_member(const Json& object, const char* name) {
+  const auto found = object.find(name);
+  if (found == object.end()) {
+    return std::unexpected(std::string("missing field `") + name + "`");
+  }
+  if (!found->is_string()) {
+    return std::unexpected(std::string("invalid type for `") + name + "`: " + found->type_name() +
+                           ", expected a string");
+  }
+  return found->get<std::string>();
+}
+
+}  // namespace
+
+std::expected<WakeStdoutEvent, std::string> parse_wake_event(std::string_view line) {
+  auto json = base::parse_json(line);
+  if (!json) {
+    return std::unexpected(base::describe(json.error()));
+  }
+  if (!json->is_object()) {
+    return std::unexpected(std::string("invalid type: ") + json->type_name() +
+                           ", expected an object");
+  }
+  auto type = text_member(*json, "type");
+  if (!type) {
+    return std::unexpected(type.error());
+  }
+  if (*type == "ready") {
+    return wake_lines::Ready{};
+  }
+  if (*type == "wake_detected") {
+    auto keyword = text_member(*json, "keyword");
+    if (!keyword) {
+      return std::unexpected(keyword.error());
+    }
+    return wake_lines::WakeDetected{std::move(*keyword)};
+  }
+  if (*type == "error") {
+    auto message = text_member(*json, "message");
+    if (!message) {
+      return std::unexpected(message.error());
+    }
+    return wake_lines::Error{std::move(*message)};
+  }
+  return std::unexpected("unknown variant `" + *type +
+                         "`, expected one of `ready`, `wake_detected`, `error`");
+}
+
+std::string encode_wake_event(const WakeStdoutEvent& event) {
+  Json line;
+  if (const auto* detected = std::get_if<wake_lines::WakeDetected>(&event)) {
+    line = Json{{"type", "wake_detected"}, {"keyword", detected->keyword}};
+  } else if (const auto* error = std::get_if<wake_lines::Error>(&event)) {
+    line = Json{{"type", "error"}, {"message", error->message}};
+  } else {
+    line = Json{{"type", "ready"}};
+  }
+  return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string render_wake_event(const WakeStdoutEvent& event) {
+  const auto quoted = [](const std::string& text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
+  if (const auto* detected = std::get_if<wake_lines::WakeDetected>(&event)) {
+    return "WakeDetected { keyword: " + quoted(detected->keyword) + " }";
+  }
+  if (const auto* error = std::get_if<wake_lines::Error>(&event)) {
+    return "Error { message: " + quoted(error->message) + " }";
+  }
+  return "Ready";
+}
+
+std::string wake_command_line(WakeCommand command) {
+  switch (command) {
+    case WakeCommand::pause:
+      return "{\"type\":\"pause\"}\n";
+    case WakeCommand::resume:
+      return "{\"type\":\"resume\"}\n";
+    case WakeCommand::shutdown:
+      break;
+  }
+  return "{\"type\":\"shutdown\"}\n";
+}
+
+std::optional<WakeCommand> parse_wake_command(std::string_view line) {
+  auto json = base::parse_json(line);
+  if (!json || !json->is_object()) {
+    return std::nullopt;
+  }
+  auto type = text_member(*json, "type");
+  if (!type) {
+    return std::nullopt;
+  }
+  if (*type == "pause") {
+    return WakeCommand::pause;
+  }
+  if (*type == "resume") {
+    return WakeCommand::resume;
+  }
+  if (*type == "shutdown") {
+    return WakeCommand::shutdown;
+  }
+  return std::nullopt;
+}
+
+}  // namespace mirevast::platform

@@ -1,0 +1,361 @@
+// The hands-free dialog over the fake wake-word helper, the scripted microphone and a real
+// settings database: the listener follows the stored switch, a missing model or a dead helper
+// frees it, a heard wake word is answered by the dialog state it finds, speech is interrupted
+// as the barge-in mode says, and the follow-up window listens once more.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cmath>
+#include <thread>
+
+#include "db/pool.hpp"
+#include "domains/voice/barge_in_monitor.hpp"
+#include "domains/voice/follow_up_listening.hpp"
+#include "domains/voice/wake_listener.hpp"
+#include "domains/voice/wake_toggle.hpp"
+#include "domains/voice/wake_tone.hpp"
+#include "platform/linux/espeak_system_voices.hpp"
+#include "support/fake_wake_folder.hpp"
+#include "support/test_database.hpp"
+#include "support/voice_harness.hpp"
+
+namespace mirevast::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using voice::VoiceDialogState;
+
+constexpr const char* kWake = "{\"type\":\"wake_detected\",\"keyword\":\"hey jarvis\"}\n";
+constexpr const char* kPause = R"({"type":"pause"})";
+constexpr const char* kResume = R"({"type":"resume"})";
+constexpr const char* kShutdown = R"({"type":"shutdown"})";
+
+class HandsFree : public VoiceTest {
+ protected:
+  HandsFree() {
+    runtime::AppState& state = harness.state();
+    auto opened = db::Pool::open(db.path(), std::nullopt);
+    EXPECT_TRUE(opened) << opened.error().message;
+    state.pool = *opened;
+    state.wake_launcher = fake_wake_launcher();
+    host->outputs = {{"Lautsprecher", {22'050, 1}}};
+    host->default_output = 0;
+    latest.clear();  // the turns report as events
+  }
+  ~HandsFree() override { voice::stop_wake_listener(harness.state()); }
+
+  void save_wake(const Json& changes) {
+    Json section = harness.call("get_wake_word_settings");
+    section.update(changes);
+    ASSERT_EQ(harness.text("save_wake_word_settings", {{"settings", section}}), "null");
+  }
+
+  // Saves the wake word on and waits until its helper runs.
+  void start_listener(const Json& changes = Json::object()) {
+    Json on = changes;
+    on["enabled"] = true;
+    save_wake(on);
+    ASSERT_TRUE(wait_until([&] { return voice::wake_listener_running(harness.state().voice); }));
+  }
+
+  std::string stored(const std::string& key) {
+    return db.text("SELECT value FROM settings WHERE key = '" + key + "'");
+  }
+
+  static bool wait_until(const std::function<bool()>& done,
+                         std::chrono::milliseconds within = 10s) {
+    const auto deadline = Clock::now() + within;
+    while (!done()) {
+      if (Clock::now() > deadline) {
+        return false;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    return true;
+  }
+
+  std::vector<std::string> voice_events_without_levels() {
+    std::vector<std::string> out;
+    for (const std::string& text : events->payloads("voice-event")) {
+      if (Json::parse(text)["type"] != "level") {
+        out.push_back(text);
+      }
+    }
+    return out;
+  }
+
+  void set_state(std::initializer_list<VoiceDialogState> path) {
+    for (const VoiceDialogState next : path) {
+      voice::transition_voice_state(*harness.state().voice_dialog_state, next);
+    }
+  }
+
+  TestDatabase db{migrated_template()};
+  FakeWakeFolder wake{profile.data_dir() / "models" / "wake"};
+};
+
+TEST_F(HandsFree, TheListenerFollowsTheSavedSwitch) {
+  wake.add_model();
+  start_listener({{"inputDevice", "TestMikrofon"}});
+  EXPECT_EQ(wake.read("helper-argv"), wake.dir().string() + "\n" +
+                                          (wake.dir() / "keywords.txt").string() +
+                                          "\n--device\nTestMikrofon");
+  const int pid = wake.pid();
+
+  // Saved on again with another device: the running helper keeps its own.
+  save_wake({{"inputDevice", "Anderes"}});
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(wake.pid(), pid);
+
+  save_wake({{"enabled", false}});
+  EXPECT_FALSE(voice::wake_listener_running(harness.state().voice));
+  EXPECT_TRUE(wake.wait_until_read(kShutdown));
+  EXPECT_TRUE(wait_until([&] { return !process_exists(pid); })) << "no process, no zombie";
+}
+
+TEST_F(HandsFree, TheTrayTogglesTheStoredSwitchAndTheListener) {
+  wake.add_model();
+  voice::run_wake_word_toggle(harness.state());
+  EXPECT_EQ(stored("wake_enabled"), "true");
+  ASSERT_TRUE(wait_until([&] { return voice::wake_listener_running(harness.state().voice); }));
+  EXPECT_EQ(wake.read("helper-argv"),
+            wake.dir().string() + "\n" + (wake.dir() / "keywords.txt").string());
+  voice::run_wake_word_toggle(harness.state());
+  EXPECT_EQ(stored("wake_enabled"), "false");
+  EXPECT_FALSE(voice::wake_listener_running(harness.state().voice));
+}
+
+TEST_F(HandsFree, AMissingModelFileSwitchesTheStoredSettingOff) {
+  for (const std::string present : {"keywords.txt", "encoder.onnx"}) {
+    std::filesystem::remove_all(wake.dir());
+    std::filesystem::create_directories(wake.dir());
+    wake.write(present, "x");
+    save_wake({{"enabled", true},
+               {"inputDevice", "Mikro"},
+               {"acknowledgment", "both"},
+               {"followUpTimeoutSecs", 2.5},
+               {"bargeInMode", "natural"}});
+    ASSERT_TRUE(wait_until([&] { return stored("wake_enabled") == "false"; })) << present;
+    EXPECT_EQ(harness.call("get_wake_word_settings"), (Json{{"enabled", false},
+                                                            {"inputDevice", "Mikro"},
+                                                            {"acknowledgment", "both"},
+                                                            {"followUpTimeoutSecs", 2.5},
+                                                            {"bargeInMode", "natural"}}));
+    EXPECT_FALSE(std::filesystem::exists(wake.dir() / "helper-argv")) << "no helper started";
+  }
+}
+
+TEST_F(HandsFree, AHelperThatDiedFreesTheListenerForTheNextStart) {
+  wake.add_model();
+  start_listener();
+  const int first = wake.pid();
+  ::kill(first, SIGKILL);
+  ASSERT_TRUE(wait_until([&] { return !voice::wake_listener_running(harness.state().voice); }));
+  std::filesystem::remove(wake.dir() / "helper-pid");
+  start_listener();
+  ASSERT_TRUE(wake.wait_for("helper-pid"));
+  EXPECT_NE(wake.pid(), first);
+}
+
+TEST_F(HandsFree, AWakeWordWhileIdleListensUntilSilenceEndsTheTurn) {
+  wake.add_model();
+  start_listener({{"acknowledgment", "none"}});
+  const auto heard = Clock::now();
+  wake.say(kWake);
+  ASSERT_TRUE(host->wait_until_streaming());
+  stay_quiet(20);
+  ASSERT_TRUE(wait_until(
+      [&] { return wake.read("helper-stdin").find(kResume) != std::string::npos; }, 15s));
+  const auto took = Clock::now() - heard;
+  EXPECT_GT(took, 7500ms) << "8 s for speech to start";
+  EXPECT_LT(took, 11s);
+  EXPECT_EQ(wake.read("helper-stdin"), std::string(kPause) + "\n" + kResume + "\n");
+  EXPECT_EQ(applied_states(), (std::vector<std::string>{"wake_detected", "listening", "armed"}));
+  EXPECT_EQ(voice_events_without_levels(),
+            (std::vector<std::string>{R"({"type":"listening"})", R"({"type":"cancelled"})"}));
+  EXPECT_EQ(events->payloads("voice-event").size(), 22u) << "a level for each chunk";
+  EXPECT_TRUE(host->played().empty()) << "no acknowledgment";
+}
+
+TEST_F(HandsFree, TheToneAcknowledgesBeforeTheMicrophoneOpens) {
+  wake.add_model();
+  start_listener({{"acknowledgment", "sound"}});
+  wake.say(kWake);
+  ASSERT_TRUE(host->wait_until_streaming());
+  const std::vector<float> played = host->played();
+  float loudest = 0;
+  for (const float sample : played) {
+    loudest = std::max(loudest, std::abs(sample));
+  }
+  EXPECT_GT(loudest, 0.2F);
+  EXPECT_LE(loudest, 0.25F);
+  EXPECT_EQ(harness.text("cancel_listening"), "null");
+  ASSERT_TRUE(wake.wait_until_read(kResume));
+  EXPECT_EQ(applied_states(),
+            (std::vector<std::string>{"wake_detected", "acknowledging", "listening", "armed"}));
+
+  const std::vector<float> tone = voice::generate_tone(180, 880.0F);
+  ASSERT_EQ(tone.size(), 3969u);
+  EXPECT_EQ(tone[0], 0.0F);
+  EXPECT_TRUE(std::all_of(tone.begin(), tone.end(), [](float x) { return std::abs(x) <= 0.25F; }));
+}
+
+TEST_F(HandsFree, AWakeWordIsIgnoredWhileATurnRunsButNotForAStaleState) {
+  wake.add_model();
+  start_listener({{"acknowledgment", "none"}});
+  auto push_to_talk = start("start_listening", {{"sensitivity", 0.3}}, "ptt");
+  latest.clear();
+  ASSERT_TRUE(host->wait_until_streaming());
+  const std::size_t before = state_events().size();
+  wake.say(kWake);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(state_events().size(), before) << "no request while push-to-talk listens";
+  EXPECT_EQ(harness.text("cancel_listening"), "null");
+  EXPECT_EQ(push_to_talk.wait_for(10s), std::future_status::ready);
+
+  // A state no running turn holds (an answer that never came) is left behind: the wake word
+  // brings the dialog back to armed and listens.
+  set_state({VoiceDialogState::listening, VoiceDialogState::speech_detected,
+             VoiceDialogState::transcribing, VoiceDialogState::processing});
+  const std::size_t stale = applied_states().size();
+  wake.say(kWake);
+  ASSERT_TRUE(host->wait_until_streaming());
+  EXPECT_EQ(harness.text("cancel_listening"), "null");
+  ASSERT_TRUE(wake.wait_until_read(kResume));
+  const std::vector<std::string> applied = applied_states();
+  EXPECT_EQ(std::vector<std::string>(applied.begin() + static_cast<long>(stale), applied.end()),
+            (std::vector<std::string>{"armed", "wake_detected", "listening", "armed"}));
+}
+
+class Interrupting : public HandsFree {
+ protected:
+  Interrupting() {
+    harness.state().system_voices = std::make_shared<platform::EspeakSystemVoices>();
+    voice::install_barge_in_monitor(harness.state());
+    wake.add_model();
+  }
+
+  // Long enough to be still speaking a second in, though the fake loudspeaker plays fast.
+  std::future<commands::Outcome> speak_long_answer() {
+    std::string text;
+    for (int i = 1; i <= 20; ++i) {
+      text += "Das ist der Satz Nummer " + std::to_string(i) + " einer langen Antwort. ";
+    }
+    auto call = start("speak_text", {{"text", text}}, "speech");
+    latest.clear();
+    EXPECT_TRUE(channels.at("speech")->wait_for("speaking"));
+    return call;
+  }
+
+  std::string speech_end(std::future<commands::Outcome>& call) {
+    EXPECT_EQ(call.wait_for(60s), std::future_status::ready);
+    return Json::parse(channels.at("speech")->lines().back())["type"];
+  }
+
+  long count_applied(const std::string& state) {
+    const auto applied = applied_states();
+    return std::count(applied.begin(), applied.end(), state);
+  }
+};
+
+TEST_F(Interrupting, TheWakeWordInterruptsSpeechUnlessBargeInIsManual) {
+  start_listener({{"bargeInMode", "wake_interrupt"}});
+  auto answer = speak_long_answer();
+  wake.say(kWake);
+  ASSERT_TRUE(host->wait_until_streaming());
+  EXPECT_EQ(speech_end(answer), "cancelled");
+  EXPECT_EQ(harness.text("cancel_listening"), "null");
+  ASSERT_TRUE(wake.wait_until_read(kResume));
+  const std::vector<std::string> applied = applied_states();
+  const auto barge_in = std::find(applied.begin(), applied.end(), "barge_in_detected");
+  ASSERT_NE(barge_in, applied.end());
+  EXPECT_EQ(std::vector<std::string>(barge_in, barge_in + 3),
+            (std::vector<std::string>{"barge_in_detected", "interrupting", "listening"}));
+
+  save_wake({{"bargeInMode", "manual"}});
+  auto spoken = speak_long_answer();
+  wake.say(kWake);
+  EXPECT_EQ(speech_end(spoken), "done") << "the speech goes on to its end";
+  EXPECT_EQ(count_applied("barge_in_detected"), 1);
+}
+
+TEST_F(Interrupting, SpeakingIntoTheMicrophoneInterruptsOnceInNaturalMode) {
+  start_listener({{"bargeInMode", "natural"}});
+  auto answer = speak_long_answer();
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(host->wait_until_streaming()) << "the monitor listens after its delay";
+  speak(40);
+  EXPECT_EQ(speech_end(answer), "cancelled");
+  ASSERT_TRUE(wake.wait_until_read(kPause)) << "the barge-in turn holds the microphone";
+  ASSERT_TRUE(host->wait_until_streaming());
+  EXPECT_EQ(harness.text("cancel_listening"), "null");
+  ASSERT_TRUE(wake.wait_until_read(kResume));
+  EXPECT_EQ(count_applied("barge_in_detected"), 1);
+  EXPECT_EQ(count_applied("interrupting"), 1);
+}
+
+class FollowUp : public HandsFree {
+ protected:
+  void store_wake(bool enabled, const std::string& timeout) {
+    db.exec("INSERT OR REPLACE INTO settings (key, value) VALUES ('wake_enabled', '" +
+            std::string(enabled ? "true" : "false") + "'), ('wake_follow_up_timeout_secs', '" +
+            timeout + "')");
+  }
+  Json follow_up() { return harness.call("start_follow_up_listening"); }
+};
+
+TEST_F(FollowUp, IsOffWithoutTheWakeWordOrWithoutATime) {
+  const std::vector<std::pair<bool, std::string>> off = {{false, "6"}, {true, "0"}, {true, "-1"}};
+  for (const auto& [enabled, timeout] : off) {
+    const std::size_t before = state_events().size();
+    store_wake(enabled, timeout);
+    EXPECT_EQ(follow_up(), Json(nullptr));
+    ASSERT_EQ(state_events().size(), before + 1) << timeout;
+    EXPECT_EQ(Json::parse(state_events().back())["attempted"], "armed");
+  }
+  EXPECT_TRUE(events->payloads("voice-event").empty());
+}
+
+TEST_F(FollowUp, SilenceEndsTheWindowAfterAtLeastASecond) {
+  store_wake(true, "0.3");
+  const auto began = Clock::now();
+  EXPECT_EQ(follow_up(), Json(nullptr));
+  EXPECT_GE(Clock::now() - began, 1s);
+  EXPECT_EQ(applied_states(),
+            (std::vector<std::string>{"follow_up_listening", "conversation_idle", "armed"}));
+  EXPECT_EQ(voice_events_without_levels(),
+            (std::vector<std::string>{R"({"type":"listening"})", R"({"type":"cancelled"})"}));
+}
+
+TEST_F(FollowUp, WhilePushToTalkListensItLeavesTheStateAlone) {
+  store_wake(true, "6");
+  auto push_to_talk = start("start_listening", {{"sensitivity", 0.3}}, "ptt");
+  latest.clear();
+  ASSERT_TRUE(host->wait_until_streaming());
+  const std::size_t before = state_events().size();
+  EXPECT_EQ(follow_up(), Json(nullptr));
+  const std::vector<std::string> after = state_events();
+  ASSERT_EQ(after.size(), before + 1) << "only its own refused follow_up_listening";
+  EXPECT_EQ(Json::parse(after.back())["attempted"], "follow_up_listening");
+  EXPECT_EQ(harness.text("get_voice_dialog_state"), "\"listening\"");
+  EXPECT_EQ(harness.text("cancel_listening"), "null");
+  EXPECT_EQ(push_to_talk.wait_for(10s), std::future_status::ready);
+}
+
+TEST(FollowUpWindow, IsTheSettingAtLeastOneSecondAndAtMostADay) {
+  const std::vector<std::pair<float, std::chrono::milliseconds>> cases = {
+      {0.3F, 1000ms}, {2.5F, 2500ms}, {6.0F, 6000ms}, {NAN, 1000ms}, {INFINITY, 86'400'000ms}};
+  for (const auto& [secs, window] : cases) {
+    EXPECT_EQ(voice::follow_up_window(secs), window) << secs;
+  }
+}
+
+TEST(BargeInMonitor, RaisesTheSensitivityUpToOne) {
+  EXPECT_FLOAT_EQ(voice::monitor_sensitivity(0.3F), 0.6F);
+  EXPECT_FLOAT_EQ(voice::monitor_sensitivity(0.8F), 1.0F);
+}
+
+}  // namespace
+}  // namespace mirevast::testing
