@@ -112,7 +112,11 @@ void start_wake_listener(runtime::AppState& state) {
   if (!something_at(*dir / "encoder.onnx") || !something_at(keywords)) {
     logging::info(kWakeTarget, "wake word was enabled but no model exists at " + dir->string() +
                                    " — disabling the stored setting");
-    state.tasks->spawn([&state] { disable_stored_wake_word(state); });
+    if (state.tasks != nullptr) {
+      state.tasks->spawn([&state] { disable_stored_wake_word(state); });
+    } else {
+      disable_stored_wake_word(state);
+    }
     return;
   }
   if (!state.wake_launcher) {

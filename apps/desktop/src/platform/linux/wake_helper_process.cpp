@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::voice::wake_process";
 constexpr std::size_t kErrorTextLimit = 64 * 1024;
+constexpr std::chrono::seconds kErrorTextWait{2};
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 
 // What the reader thread and the helper's holder share. The reader calls back only while
@@ -90,7 +91,8 @@ std::optional<std::string> read_line(PipeLines& output, std::string& error) {
 StartReport handshake(PipeLines& output, PipeLines& errors, PipeLines::Clock::time_point by) {
   auto read = output.next(by);
   if (std::holds_alternative<PipeLines::Ended>(read)) {
-    std::string said = errors.rest(kErrorTextLimit);
+    // Bounded: a program the helper started may hold its error output open.
+    std::string said = errors.rest(kErrorTextLimit, PipeLines::Clock::now() + kErrorTextWait);
     if (!base::is_valid_utf8(said)) {
       said.clear();
     }

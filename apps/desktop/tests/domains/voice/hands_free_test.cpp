@@ -207,7 +207,7 @@ TEST_F(HandsFree, AWakeWordIsIgnoredWhileATurnRunsButNotForAStaleState) {
   start_listener({{"acknowledgment", "none"}});
   auto push_to_talk = start("start_listening", {{"sensitivity", 0.3}}, "ptt");
   latest.clear();
-  ASSERT_TRUE(host->wait_until_streaming());
+  ASSERT_TRUE(channels.at("ptt")->wait_for("listening"));
   const std::size_t before = state_events().size();
   wake.say(kWake);
   std::this_thread::sleep_for(300ms);
@@ -286,7 +286,9 @@ TEST_F(Interrupting, SpeakingIntoTheMicrophoneInterruptsOnceInNaturalMode) {
   auto answer = speak_long_answer();
   std::this_thread::sleep_for(1s);
   ASSERT_TRUE(host->wait_until_streaming()) << "the monitor listens after its delay";
-  speak(40);
+  // Until the monitor has heard enough and let the microphone go.
+  for (int i = 0; i < 100 && host->feed(constant_chunk(160, 1, 0.2F)); ++i) {
+  }
   EXPECT_EQ(speech_end(answer), "cancelled");
   ASSERT_TRUE(wake.wait_until_read(kPause)) << "the barge-in turn holds the microphone";
   ASSERT_TRUE(host->wait_until_streaming());
@@ -333,7 +335,7 @@ TEST_F(FollowUp, WhilePushToTalkListensItLeavesTheStateAlone) {
   store_wake(true, "6");
   auto push_to_talk = start("start_listening", {{"sensitivity", 0.3}}, "ptt");
   latest.clear();
-  ASSERT_TRUE(host->wait_until_streaming());
+  ASSERT_TRUE(channels.at("ptt")->wait_for("listening"));
   const std::size_t before = state_events().size();
   EXPECT_EQ(follow_up(), Json(nullptr));
   const std::vector<std::string> after = state_events();
