@@ -1,9 +1,10 @@
 // The wake-word helper with its shipped models ("hey jarvis"), on espeak-ng speech:
 //   BM_FalseAlarmsPerHour: 10 minutes of German speech without the keyword, read by the helper
 //     with --wav; the counters false_alarms and per_hour.
-//   BM_DetectionLatency: the keyword, then German speech; the counter latency_ms is where in
-//     the audio the detection came minus where the keyword ended (the scorer hears 80 ms at a
-//     time, so that is its grain).
+//   BM_DetectionLatency: silence, the keyword, then German speech; the counter latency_ms is
+//     where in the audio the detection came minus where the voice fell silent after the
+//     keyword (the scorer hears 80 ms at a time, so that is its grain; the time the scorer
+//     takes per 80 ms comes on top in real time).
 //   BM_IdleCpu: the helper listening on the test sound server's microphone to 10 s of silence;
 //     the counter cpu_percent is the CPU time of the helper and its scorer over that time.
 
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -45,8 +48,8 @@ const char* const kSentences[] = {
 // About `seconds` of German speech without the keyword, in one WAV file.
 void write_german_speech(const std::filesystem::path& file, double seconds) {
   std::string text;
-  // espeak-ng speaks about 2.5 sentences of these in 10 s.
-  const auto rounds = static_cast<int>(seconds / 4.0);
+  // espeak-ng takes about 2.8 s for one of these.
+  const auto rounds = static_cast<int>(seconds / 2.8);
   for (int i = 0; i < rounds; ++i) {
     text += std::string(kSentences[i % std::size(kSentences)]) + " ";
   }
@@ -83,6 +86,21 @@ double wav_seconds(const std::filesystem::path& file) {
   return static_cast<double>(std::filesystem::file_size(file) - 44) / 2.0 / 22'050.0;
 }
 
+// Where the voice in espeak-ng's WAV file falls silent: its last sample above 1 %.
+double speech_end_seconds(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t last = 0;
+  for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
+    std::int16_t sample = 0;
+    std::memcpy(&sample, bytes.data() + at, 2);
+    if (std::abs(sample) > 327) {
+      last = (at - 44) / 2;
+    }
+  }
+  return static_cast<double>(last) / 22'050.0;
+}
+
 void BM_FalseAlarmsPerHour(benchmark::State& state) {
   testing::TempProfile profile;
   const auto dir = profile.data_dir() / "wake";
@@ -106,7 +124,8 @@ void BM_DetectionLatency(benchmark::State& state) {
   testing::install_wake_models(dir);
   const auto wav = profile.data_dir() / "keyword.wav";
   testing::write_speech_wav(wav, "hey jarvis", "Wie spät ist es?");
-  const double word_end = wav_seconds(std::filesystem::path(wav.string() + ".en.wav"));
+  const double word_end =
+      testing::kLeadSeconds + speech_end_seconds(std::filesystem::path(wav.string() + ".en.wav"));
   double latency = -1;
   for (auto _ : state) {
     const auto times = detection_times(helper_says(dir, wav));

@@ -48,7 +48,10 @@ void install_wake_models(const std::filesystem::path& dir) {
 void write_speech_wav(const std::filesystem::path& file, const std::string& english,
                       const std::string& german) {
   const auto part = [&](const std::string& name) { return file.string() + "." + name + ".wav"; };
-  std::vector<std::string> pieces;
+  // A listener that has just started has no history yet: the models look 1.3 s back.
+  run({"sox", "-n", "-r", "22050", "-c", "1", "-b", "16", part("lead"), "trim", "0",
+       std::to_string(kLeadSeconds)});
+  std::vector<std::string> pieces{part("lead")};
   if (!english.empty()) {
     run({"espeak-ng", "-v", "en-us", "-w", part("en"), english});
     pieces.push_back(part("en"));

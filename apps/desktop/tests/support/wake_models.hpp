@@ -16,8 +16,11 @@ bool wake_models_installed();
 // Fills the folder: melspectrogram.onnx, encoder.onnx, the keyword head and keywords.txt.
 void install_wake_models(const std::filesystem::path& dir);
 
-// A WAV file of what espeak-ng says: `english` in its English voice (empty: nothing), then a
-// second of silence, then `german` in its German voice, then half a second of silence.
+inline constexpr double kLeadSeconds = 1.5;
+
+// A WAV file (22,050 Hz, 16-bit mono) of what espeak-ng says: kLeadSeconds of silence, `english`
+// in its English voice (empty: nothing; kept beside the file as "<file>.en.wav"), a second of
+// silence, `german` in its German voice, half a second of silence.
 void write_speech_wav(const std::filesystem::path& file, const std::string& english,
                       const std::string& german);
 
