@@ -83,6 +83,7 @@ export const api = {
     invoke<null>("start_listening", { deviceName, sensitivity, channel: new Channel<VoiceEvent>(onMessage) }),
   stopListening: () => invoke<null>("stop_listening"),
   cancelListening: () => invoke<null>("cancel_listening"),
+  startFollowUpListening: () => invoke<null>("start_follow_up_listening"),
   voiceBackendToken: () => invoke<string | null>("voice_backend_token"),
   listCustomerVoices: () => invoke<{ id: string; local: boolean }[]>("list_customer_voices"),
 };

@@ -2,6 +2,7 @@ import type { PointerEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { classNames } from "../../components/classNames";
 import { LineIcon } from "../../components/LineIcon";
+import { settingsApi } from "../../pages/settings/api";
 import { isLiveVoiceActive, useLiveVoiceStore } from "./live/liveVoiceStore";
 import { useMicStore, useSpeechStore, useVoiceActionsStore } from "./voiceStores";
 
@@ -70,6 +71,35 @@ export function PushToTalkButton() {
   );
 }
 
+// The wake word on and off: the stored section with its switch turned, which also starts or
+// stops the back end's listener.
+export function WakeWordToggle() {
+  const { t } = useTranslation("shell");
+  const wakeEnabled = useVoiceActionsStore((s) => s.wakeEnabled);
+  const setWakeEnabled = useVoiceActionsStore((s) => s.setWakeEnabled);
+  const toggle = async () => {
+    const stored = await settingsApi.getWakeWordSettings();
+    await settingsApi.saveWakeWordSettings({ ...stored, enabled: !stored.enabled });
+    setWakeEnabled(!stored.enabled);
+  };
+  const label = t(wakeEnabled ? "wakeWord.turnOff" : "wakeWord.turnOn");
+  return (
+    <button
+      type="button"
+      className={classNames("mv-round-button", wakeEnabled === true && "mv-round-button--active")}
+      aria-label={label}
+      aria-pressed={wakeEnabled === true}
+      title={label}
+      disabled={wakeEnabled === null}
+      onClick={() => void toggle().catch(() => {})}
+    >
+      <LineIcon size={18}>
+        <path d="M4 12h2M8 8v8M12 5v14M16 8v8M20 12h-2" />
+      </LineIcon>
+    </button>
+  );
+}
+
 // Shown while an answer is prepared or spoken: ends speech output.
 function InterruptButton() {
   const { t } = useTranslation("shell");
@@ -94,6 +124,7 @@ export function VoiceControls() {
     <div className="mv-voice-controls">
       <LiveVoiceButton />
       {localSttAvailable !== false && <PushToTalkButton />}
+      <WakeWordToggle />
       <InterruptButton />
     </div>
   );

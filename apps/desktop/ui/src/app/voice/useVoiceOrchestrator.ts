@@ -9,7 +9,7 @@ import { useLiveVoice, type LiveVoiceControls } from "./live/useLiveVoice";
 import { usePushToTalk } from "./usePushToTalk";
 import { useVoiceDialogSync } from "./useVoiceDialogSync";
 import { useSpeechOutput } from "./useSpeechOutput";
-import { useWakeWordEvents } from "./useWakeWordEvents";
+import { listenForFollowUp, useWakeWordEvents } from "./useWakeWordEvents";
 import { useMicStore, useVoiceActionsStore, type TurnOrigin } from "./voiceStores";
 
 interface SpeechSettings {
@@ -101,7 +101,7 @@ export function useVoiceOrchestrator(): void {
   const onSentence = useCallback((text: string) => {
     if (isLiveVoiceActive(useLiveVoiceStore.getState().state)) liveRef.current?.speak(text);
   }, []);
-  const speechOutput = useSpeechOutput(() => {});
+  const speechOutput = useSpeechOutput(listenForFollowUp);
   const chat = useChatTurn(
     (messageId, text) => {
       if (!isLiveVoiceActive(useLiveVoiceStore.getState().state)) speechOutput.speakIfAutoEnabled(messageId, text);

@@ -13,6 +13,12 @@ export function isEndPhrase(text: string): boolean {
   return endPhrases.has(text.trim().toLowerCase().replace(/[.!?]+$/, ""));
 }
 
+// After an answer to a wake-word turn has been spoken to its end, the user may reply without
+// the wake word: the back end listens once more, and the reply comes as a "voice-event".
+export function listenForFollowUp(): void {
+  if (useMicStore.getState().lastTurnOrigin === "wake_word") void api.startFollowUpListening().catch(() => {});
+}
+
 // Hands-free turns reach the page as "voice-event"; Escape anywhere ends listening.
 export function useWakeWordEvents(onFinal: (text: string) => void): void {
   const latest = useRef(onFinal);

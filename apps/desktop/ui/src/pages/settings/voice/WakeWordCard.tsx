@@ -6,15 +6,20 @@ import { Toggle } from "../../../components/Toggle";
 import { settingsApi, type WakeWordSettings } from "../api";
 import { SettingError } from "../SettingError";
 import { useLoadedSetting } from "../useLoadedSetting";
+import { ListBox } from "./ListBox";
 import { SliderField } from "./SliderField";
+import { deviceOptions, useDeviceNames } from "./useDeviceNames";
+import { WakeWordTest } from "./WakeWordTest";
 
 const acknowledgments: WakeWordSettings["acknowledgment"][] = ["none", "sound", "voice", "both"];
 const bargeInModes: WakeWordSettings["bargeInMode"][] = ["manual", "wake_interrupt", "natural"];
 
-// The microphone choice and the detection test come with the wake-word listener.
+// The listener's microphone is its own; a new one takes effect when the wake word is next
+// switched on.
 export function WakeWordCard() {
   const { t } = useTranslation("settingsVoice");
   const setting = useLoadedSetting(settingsApi.getWakeWordSettings, settingsApi.saveWakeWordSettings);
+  const microphones = useDeviceNames(settingsApi.listInputDevices);
   const current = setting.value;
   if (!current) return <Card className="mv-settings-card">{setting.loadError ?? t("wake.loading")}</Card>;
   const save = (next: Partial<WakeWordSettings>) => void setting.change({ ...current, ...next });
@@ -28,6 +33,13 @@ export function WakeWordCard() {
       <p className="mv-settings-card__description">{t("wake.description")}</p>
       <Toggle checked={current.enabled} onChange={(enabled) => save({ enabled })} label={t("wake.enable")} />
       {off && <Badge tone="warning">{t("wake.disabled")}</Badge>}
+      <ListBox
+        label={t("wake.microphone")}
+        value={current.inputDevice}
+        options={deviceOptions(microphones, t("device.systemDefault"))}
+        onChange={(inputDevice) => save({ inputDevice })}
+      />
+      {!off && <WakeWordTest />}
       <label className="mv-settings-field">
         <span>{t("wake.acknowledgment")}</span>
         <Select

@@ -78,6 +78,23 @@ describe("the voice cards", () => {
     expect(screen.getByRole("combobox", { name: "Unterbrechen (Barge-in)" })).toHaveProperty("disabled", false);
   });
 
+  it("gives the wake word its own microphone and shows when the listener heard it", async () => {
+    const { bridge, calls } = renderVoice({
+      get_wake_word_settings: () => ({ ...wake, enabled: true }),
+      save_wake_word_settings: () => null,
+    });
+    fireEvent.click(await screen.findByRole("button", { name: "Mikrofon für das Aktivierungswort" }));
+    fireEvent.click(within(screen.getByRole("listbox")).getByRole("option", { name: "Headset" }));
+    await waitFor(() => expect(calls("save_wake_word_settings")).toHaveLength(1));
+    expect(calls("save_wake_word_settings")[0][1]).toEqual({ settings: { ...wake, enabled: true, inputDevice: "Headset" } });
+
+    await screen.findByText("Sag das Aktivierungswort — hier erscheint, wann es erkannt wurde.");
+    act(() => bridge.emit("voice-dialog-state-changed", { type: "transition_rejected", from: "listening", attempted: "wake_detected" }));
+    expect(screen.queryByText(/^Erkannt um/)).toBeNull();
+    act(() => bridge.emit("voice-dialog-state-changed", { type: "state_changed", from: "armed", to: "wake_detected" }));
+    expect(screen.getByText(/^Erkannt um \d{2}:\d{2}:\d{2}$/)).toBeTruthy();
+  });
+
   it("chooses a device with the keyboard, wrapping round, and saves it", async () => {
     const { calls } = renderVoice();
     const microphone = await screen.findByRole("button", { name: "Mikrofon" });
