@@ -21,6 +21,7 @@ const figures: Record<string, unknown> = {};
 const problems: string[] = [];
 // Commands the back end refused, by path; the browser logs each as a failed resource too.
 const refused: string[] = [];
+const spoken: unknown[] = [];
 
 beforeAll(async () => {
   ollama = await startOllamaDouble([model], { tokens: ["Hallo", " Welt"], tokenDelayMs: 1200 });
@@ -36,6 +37,7 @@ beforeAll(async () => {
   page.on("console", (message) => {
     if (message.type() === "error" && !message.text().startsWith("Failed to load resource")) problems.push(message.text());
   });
+  page.on("request", (request) => request.url().endsWith("/ipc/speak_text") && spoken.push(bodyOf(request)));
   page.on("response", (response) => response.status() >= 400 && refused.push(new URL(response.url()).pathname));
   await markGreetingsSeen(page);
   await page.goto(served.address);
@@ -78,11 +80,10 @@ describe("the chat page in the served front end", () => {
 
     await answers().getByText("Hallo Welt").waitFor();
     await page.screenshot({ path: `${artifacts}chat-streamed.png` });
-    const spoken = page.waitForRequest((r) => r.url().endsWith("/ipc/speak_text"));
     await answers().locator("article[data-message-id]").filter({ hasText: "Hallo Welt" }).waitFor();
     // Auto-speak is on by default: the answer is read aloud (which fails here for want of a
     // sound server).
-    expect(bodyOf(await spoken)).toMatchObject({ text: "Hallo Welt" });
+    await expect.poll(() => spoken, { timeout: 15_000 }).toEqual([expect.objectContaining({ text: "Hallo Welt" })]);
     // The first token stood alone before the second arrived.
     expect(await page.evaluate(() => (window as unknown as { streamSeen: string[] }).streamSeen)).toEqual(["Hallo", "Hallo Welt"]);
     await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
