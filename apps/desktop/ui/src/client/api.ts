@@ -1,6 +1,6 @@
 import { Channel } from "./channel";
 import type { ChatMessage, ChatStreamEvent, Confirmation, Conversation, VoiceEvent } from "./chatTypes";
-import type { AiIdentity, CloudSessionStatus, GeneralSettings, ProviderSettings, RuntimeMode } from "./types";
+import type { AiIdentity, CloudSessionStatus, CustomerVoice, GeneralSettings, ProviderSettings, RuntimeMode } from "./types";
 import { invoke } from "./transport";
 
 export interface NewsProvider {
@@ -85,5 +85,7 @@ export const api = {
   cancelListening: () => invoke<null>("cancel_listening"),
   startFollowUpListening: () => invoke<null>("start_follow_up_listening"),
   voiceBackendToken: () => invoke<string | null>("voice_backend_token"),
-  listCustomerVoices: () => invoke<{ id: string; local: boolean }[]>("list_customer_voices"),
+  listCustomerVoices: () => invoke<CustomerVoice[]>("list_customer_voices"),
+  // The spoken WAV file, Base64.
+  previewLocalVoice: (text: string, speed: number) => invoke<string>("preview_local_voice", { text, speed }),
 };
