@@ -5,8 +5,9 @@
 //     where in the audio the detection came minus where the voice fell silent after the
 //     keyword (the scorer hears 80 ms at a time, so that is its grain; the time the scorer
 //     takes per 80 ms comes on top in real time).
-//   BM_IdleCpu: the helper listening on the test sound server's microphone to 10 s of silence;
-//     the counter cpu_percent is the CPU time of the helper and its scorer over that time.
+//   BM_IdleCpu: the helper, started as the program starts it, listening on the test sound
+//     server's microphone to 10 s of silence; the counter cpu_percent is the CPU time of the
+//     helper and its scorer over that time, in per cent of one core.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/linux/wake_helper_process.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_profile.hpp"
 #include "support/test_sound_server.hpp"
@@ -179,6 +181,18 @@ std::vector<int> children_of(int pid) {
   return found;
 }
 
+// The helper as the program starts it; its process is the child of ours that runs its file.
+int helper_process() {
+  for (const int pid : children_of(::getpid())) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) ==
+        testing::kWakeHelperBinary) {
+      return pid;
+    }
+  }
+  return -1;
+}
+
 void BM_IdleCpu(benchmark::State& state) {
   if (!testing::TestSoundServer::installed()) {
     state.SkipWithError("pulseaudio is not installed");
@@ -188,36 +202,34 @@ void BM_IdleCpu(benchmark::State& state) {
   testing::TempProfile profile;
   const auto dir = profile.data_dir() / "wake";
   testing::install_wake_models(dir);
-  std::vector<std::string> env = testing::current_environment();
-  env.push_back("PULSE_SERVER=" + sound.address());
+  ::setenv("PULSE_SERVER", sound.address().c_str(), 1);  // the helper's sound server
   double percent = 0;
   for (auto _ : state) {
-    const testing::SpawnedProgram helper = testing::spawn_child(
-        {testing::kWakeHelperBinary.string(), dir.string(), (dir / "keywords.txt").string(),
-         "--device", "TestMikrofon"},
-        env, {.capture_stdout = true, .quiet_stderr = true, .end_with_parent = true});
-    char ready[64];
-    (void)::read(helper.stdout_fd, ready, sizeof ready);
-    std::this_thread::sleep_for(2s);  // settled
-    std::vector<int> pids = children_of(helper.pid);
-    pids.push_back(helper.pid);
+    auto helper = platform::spawn_wake_helper(testing::kWakeHelperBinary, dir, dir / "keywords.txt",
+                                              "TestMikrofon", {});
+    if (!helper) {
+      state.SkipWithError(("the helper did not start: " + helper.error()).c_str());
+      return;
+    }
+    const int pid = helper_process();
+    std::vector<int> pids = children_of(pid);
+    pids.push_back(pid);
     double before = 0;
-    for (const int pid : pids) {
-      before += cpu_seconds(pid);
+    for (const int each : pids) {
+      before += cpu_seconds(each);
     }
     const auto started = std::chrono::steady_clock::now();
     sound.speak(testing::silence(10));
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     double after = 0;
-    for (const int pid : pids) {
-      after += cpu_seconds(pid);
+    for (const int each : pids) {
+      after += cpu_seconds(each);
     }
     percent = (after - before) / elapsed * 100.0;
-    ::kill(helper.pid, SIGTERM);
-    ::close(helper.stdout_fd);
-    ::waitpid(helper.pid, nullptr, 0);
+    state.counters["processes"] = static_cast<double>(pids.size());
   }
+  ::unsetenv("PULSE_SERVER");
   state.counters["cpu_percent"] = percent;
 }
 BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
