@@ -84,4 +84,5 @@ export const api = {
   stopListening: () => invoke<null>("stop_listening"),
   cancelListening: () => invoke<null>("cancel_listening"),
   voiceBackendToken: () => invoke<string | null>("voice_backend_token"),
+  listCustomerVoices: () => invoke<{ id: string; local: boolean }[]>("list_customer_voices"),
 };
