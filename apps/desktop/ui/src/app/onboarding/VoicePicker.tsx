@@ -2,13 +2,8 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { CustomerVoice } from "../../client/types";
 import { classNames } from "../../components/classNames";
-import { addTexts } from "../../texts/addTexts";
 import { previewGreeting } from "../identity";
 import { playVoicePreview, stopVoicePreview, VoicePreviewError } from "../voice/voicePreview";
-import deTexts from "./texts/de/voicePicker.json";
-import enTexts from "./texts/en/voicePicker.json";
-
-addTexts({ de: { settingsAi: deTexts }, en: { settingsAi: enTexts } });
 
 const groups = [
   { gender: "male", ids: ["male_1", "male_2"] },
