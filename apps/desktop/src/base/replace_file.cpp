@@ -104,6 +104,20 @@ std::expected<void, std::error_code> create_new_file(const std::filesystem::path
   return {};
 }
 
+std::expected<void, std::error_code> sync_file(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::unexpected(errno_error());
+  }
+  const bool synced = ::fsync(fd) == 0;
+  const std::error_code failure = synced ? std::error_code() : errno_error();
+  ::close(fd);
+  if (!synced) {
+    return std::unexpected(failure);
+  }
+  return {};
+}
+
 void sync_folder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {

@@ -11,6 +11,7 @@
 
 #include "app/startup.hpp"
 #include "logging/logging.hpp"
+#include "shell/accept_encoding.hpp"
 #include "shell/bridge_guard.hpp"
 #include "shell/bridge_server.hpp"
 #include "shell/command_arguments.hpp"
@@ -187,7 +188,9 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
 
 void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request& req,
                      httplib::Response& res) {
-  auto file = resolve_front_end_request(files, req.path);
+  const bool brotli = accepts_brotli(req.get_header_value("Accept-Encoding"));
+  auto file = resolve_front_end_request(files, req.path,
+                                        brotli ? BodyEncoding::brotli : BodyEncoding::identity);
   if (!file) {
     res.status = 404;
     return;
@@ -195,8 +198,12 @@ void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request&
   if (file->policy) {
     res.set_header("Content-Security-Policy", *file->policy);
   }
-  // Sent as a sized stream: httplib would otherwise compress every text file again on each
-  // request, at Brotli's slowest setting.
+  res.set_header("Vary", "Accept-Encoding");
+  if (file->encoding == BodyEncoding::brotli) {
+    res.set_header("Content-Encoding", "br");
+  }
+  // Sent as a sized stream: httplib would otherwise compress every text file on each request,
+  // at Brotli's slowest setting, or compress the stored stream a second time.
   auto body = std::make_shared<const std::string>(std::move(file->body));
   res.set_content_provider(body->size(), file->content_type,
                            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
