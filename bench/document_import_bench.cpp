@@ -6,17 +6,15 @@
 //   build/bench/document_import_bench
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
-#include <charconv>
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/json.hpp"
-#include "support/child_process.hpp"
 #include "support/serve_process.hpp"
+#include "support/serve_upload.hpp"
 #include "support/text_pdf.hpp"
 
 namespace {
@@ -27,47 +25,25 @@ constexpr std::size_t kLargestUpload = 64 * 1024 * 1024;
 constexpr int kPdfPages = 300;
 constexpr int kLinesPerPage = 45;
 
-std::string upload_body(std::string_view file_name, std::string_view bytes) {
-  std::string body = R"({"fileName":")" + std::string(file_name) + R"(","bytes":[)";
-  body.reserve(body.size() + 4 * bytes.size() + 2);
-  char digits[4];
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0) {
-      body.push_back(',');
-    }
-    auto end = std::to_chars(digits, digits + 3, static_cast<unsigned char>(bytes[i])).ptr;
-    body.append(digits, end);
-  }
-  return body + "]}";
-}
-
-// A minutes-long answer is allowed: the figure, not a time-out, should tell a slow call.
 void time_upload(benchmark::State& state, const std::string& body) {
   testing::TempProfile profile;
   testing::ServeProcess served(profile);
-  httplib::Client client = testing::loopback_client(served.port());
-  client.set_read_timeout(std::chrono::minutes(5));
-  const httplib::Headers auth{{"Authorization", "Bearer " + served.token()}};
   for (auto _ : state) {
-    const std::size_t before = testing::resident_kib(served.pid());
-    testing::ResidentPeak peak(served.pid());
-    const auto start = std::chrono::steady_clock::now();
-    auto res = client.Post("/ipc/add_document", auth, body, "application/json");
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    if (!res || res->status != 200) {
+    const testing::TimedUpload timed = testing::timed_upload(served, body, std::chrono::minutes(5));
+    if (!timed.answered) {
       state.SkipWithError("add_document was not answered with a stored document");
       return;
     }
-    state.counters["wall_s"] = wall.count();
-    state.counters["rss_before_mib"] = static_cast<double>(before) / 1024.0;
-    state.counters["rss_peak_mib"] = static_cast<double>(peak.kib()) / 1024.0;
-    state.counters["passages"] = Json::parse(res->body)["passages"].get<double>();
+    state.counters["wall_s"] = timed.wall_s;
+    state.counters["rss_before_mib"] = static_cast<double>(timed.rss_before_kib) / 1024.0;
+    state.counters["rss_peak_mib"] = static_cast<double>(timed.rss_peak_kib) / 1024.0;
+    state.counters["passages"] = Json::parse(timed.answer)["passages"].get<double>();
     state.counters["body_mib"] = static_cast<double>(body.size()) / (1024.0 * 1024.0);
   }
 }
 
 void BM_Upload64MiBThroughServe(benchmark::State& state) {
-  time_upload(state, upload_body("Archiv.bin", std::string(kLargestUpload, '\xff')));
+  time_upload(state, testing::upload_body("Archiv.bin", std::string(kLargestUpload, '\xff')));
 }
 BENCHMARK(BM_Upload64MiBThroughServe)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -88,7 +64,7 @@ std::string schedule_pdf() {
 void BM_ImportTextPdf300Pages(benchmark::State& state) {
   const std::string pdf = schedule_pdf();
   state.counters["pdf_mib"] = static_cast<double>(pdf.size()) / (1024.0 * 1024.0);
-  time_upload(state, upload_body("Lieferplan.pdf", pdf));
+  time_upload(state, testing::upload_body("Lieferplan.pdf", pdf));
 }
 BENCHMARK(BM_ImportTextPdf300Pages)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,12 @@ pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)  # PDF page text
+pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)  # PDF object model: page pictures
+# --- text recognition: the engine with its picture library (platform layer) ---
+pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)
+pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)
+find_package(OpenMP REQUIRED COMPONENTS CXX)  # the engine's threads, held to one
+# --- end of text recognition ---
 # --- desktop window shell: window, browser view, tray; Ed25519 for signed updates ---
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
@@ -22,10 +28,33 @@ pkg_check_modules(APPINDICATOR REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)  # the window tests' close requests
 # --- end of desktop window shell ---
+# --- voice: the sound server's client library, local speech recognition and its model ---
+pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
+pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)
+pkg_get_variable(POCKETSPHINX_MODEL_DIR pocketsphinx modeldir)
+# Debian's pocketsphinx.pc names /usr/include/sphinxbase, which the multiarch package does not
+# have; CMake refuses an imported target with a missing folder, so the target is made by hand.
+set(POCKETSPHINX_FOUND_INCLUDE_DIRS)
+foreach(dir ${POCKETSPHINX_INCLUDE_DIRS})
+  if(EXISTS ${dir})
+    list(APPEND POCKETSPHINX_FOUND_INCLUDE_DIRS ${dir})
+  endif()
+endforeach()
+add_library(pocketsphinx_library INTERFACE)
+target_include_directories(pocketsphinx_library SYSTEM INTERFACE ${POCKETSPHINX_FOUND_INCLUDE_DIRS})
+target_link_libraries(pocketsphinx_library INTERFACE ${POCKETSPHINX_LINK_LIBRARIES})
+target_compile_options(pocketsphinx_library INTERFACE ${POCKETSPHINX_CFLAGS_OTHER})
+# --- end of voice ---
 # Argon2id for the backup key.
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
 if(MIREVAST_BUILD_TESTS)
   find_package(GTest REQUIRED)
+endif()
+if(MIREVAST_BUILD_TESTS OR MIREVAST_BUILD_BENCH)
+  # Pictures of text and scanned pages drawn by the tests and benchmarks.
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+  pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)  # Flate data of the test PDFs
 endif()
 if(MIREVAST_BUILD_BENCH)
   find_package(benchmark REQUIRED)

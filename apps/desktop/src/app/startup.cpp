@@ -8,11 +8,15 @@
 #include "base/try.hpp"
 #include "commands/all_commands.hpp"
 #include "db/cipher/vfs.hpp"
+#include "domains/voice/state_machine.hpp"
 #include "logging/logging.hpp"
 #include "platform/folder_rights.hpp"
 #include "platform/linux/absent_consent_verifier.hpp"
 #include "platform/linux/gio_url_opener.hpp"
 #include "platform/linux/libsecret_secret_store.hpp"
+#include "platform/linux/pocketsphinx_transcriber.hpp"
+#include "platform/linux/pulse_audio_host.hpp"
+#include "platform/linux/tesseract_text_recogniser.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/credential_scope.hpp"
@@ -78,12 +82,18 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   app->state->secrets = std::move(services.secrets);
   app->state->opener = std::move(services.opener);
   app->state->consent = std::move(services.consent);
+  app->state->recogniser = std::move(services.recogniser);
+  app->state->audio = std::move(services.audio);
+  app->state->transcriber_loader = std::move(services.transcriber_loader);
   app->state->log_guard = std::move(guard);
+  // Announced to nobody: a page that asks later reads armed.
+  voice::transition_voice_state(*app->state->voice_dialog_state,
+                                runtime::VoiceDialogState::initializing);
+  voice::transition_voice_state(*app->state->voice_dialog_state, runtime::VoiceDialogState::armed);
   return app;
 }
 
-std::expected<std::unique_ptr<App>, std::string> setup_app(
-    std::shared_ptr<runtime::EventSink> events) {
+PlatformServices linux_platform_services() {
   PlatformServices services;
   // The scope is resolved at the store's first use, not here: an unusable value ends the
   // process then, with its own message.
@@ -91,7 +101,15 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
       runtime::kAppIdentifier, [] { return runtime::credential_scope(); });
   services.opener = std::make_shared<platform::GioUrlOpener>();
   services.consent = std::make_shared<platform::AbsentConsentVerifier>();
-  return setup_app_with(std::move(events), std::move(services));
+  services.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
+  services.audio = std::make_shared<platform::PulseAudioHost>(std::string(runtime::kProductName));
+  services.transcriber_loader = platform::load_pocketsphinx_transcriber;
+  return services;
+}
+
+std::expected<std::unique_ptr<App>, std::string> setup_app(
+    std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform) {
+  return setup_app_with(std::move(events), platform());
 }
 
 void start_background_tasks(App& app) {

@@ -3,13 +3,17 @@
 // application state. A failure here ends the process with "Failed to setup app: <text>".
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "commands/registry.hpp"
 #include "domains/change_watch/change_watcher.hpp"
+#include "platform/audio.hpp"
 #include "platform/consent_verifier.hpp"
 #include "platform/secret_store.hpp"
+#include "platform/text_recognition.hpp"
+#include "platform/transcriber.hpp"
 #include "platform/url_opener.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/events.hpp"
@@ -31,15 +35,25 @@ struct PlatformServices {
   std::shared_ptr<platform::SecretStore> secrets;
   std::shared_ptr<platform::UrlOpener> opener;
   std::shared_ptr<platform::ConsentVerifier> consent;
+  std::shared_ptr<platform::TextRecogniser> recogniser;
+  std::shared_ptr<platform::AudioHost> audio;
+  platform::TranscriberLoader transcriber_loader;
 };
+
+// Makes a run's platform services; called once, by the start-up.
+using PlatformFactory = std::function<PlatformServices()>;
+
+// The Linux platform layer: the session's Secret Service as the credential store, GIO's
+// default handlers as the URL opener, no consent verifier present, Tesseract as the text
+// recognition, the sound server through libpulse, pocketsphinx as the speech recognizer.
+PlatformServices linux_platform_services();
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(
     std::shared_ptr<runtime::EventSink> events, PlatformServices services);
 
-// setup_app_with the Linux platform layer: the session's Secret Service as the credential store,
-// GIO's default handlers as the URL opener, no consent verifier present.
+// setup_app_with the services the factory makes.
 std::expected<std::unique_ptr<App>, std::string> setup_app(
-    std::shared_ptr<runtime::EventSink> events);
+    std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform);
 
 // The tasks that run for the whole life of a window or a server: the cloud change watcher.
 // Called once per run, after setup_app; a single headless call starts none.

@@ -12,6 +12,7 @@
 #include "domains/chat/title_backfill.hpp"
 #include "domains/documents/import_recovery.hpp"
 #include "domains/documents/source_deletion.hpp"
+#include "domains/memory/memory_mirror.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "logging/logging.hpp"
 
@@ -89,6 +90,20 @@ void finish_owed_account_files(db::Pool& pool, const std::filesystem::path& dir)
   }
 }
 
+// Cloud memory changes whose local half an earlier run could not carry out.
+void finish_owed_mirror_work(db::Pool& pool) {
+  auto replayed = memory::replay_mirror_backlog(pool);
+  if (!replayed) {
+    logging::warn(kTarget, "mirror retry skipped", {{"error", replayed.error().message}});
+    return;
+  }
+  if (replayed->replayed > 0 || replayed->left > 0) {
+    logging::info(
+        kTarget, "finished local mirror work left over from an earlier run",
+        {{"done", std::to_string(replayed->replayed)}, {"still", std::to_string(replayed->left)}});
+  }
+}
+
 // Money writes whose answer an earlier run never saw: those whose row exists are settled.
 void sweep_open_write_intents(db::Pool& pool) {
   const write_intents::ReconcileSummary summary = write_intents::sweep_write_intents_at_start(pool);
@@ -118,6 +133,7 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool
   tasks.run_and_wait([&] { recover_document_imports(*result.pool, dir); });
   tasks.run_and_wait([&] { finish_owed_document_deletions(*result.pool, dir); });
   tasks.run_and_wait([&] { finish_owed_account_files(*result.pool, dir); });
+  tasks.run_and_wait([&] { finish_owed_mirror_work(*result.pool); });
   tasks.run_and_wait([&] { sweep_open_write_intents(*result.pool); });
   result.minimize_to_tray = tasks.run_and_wait([&] { return read_minimize_to_tray(*result.pool); });
   return result;

@@ -3,8 +3,9 @@
 // a waiting staged restore, the encryption-at-rest migration, opening the database (the one
 // job whose failure stops the start) with the repair of placeholder conversation titles, the
 // cloud project check, the recovery of document imports left unfinished, the deletions of
-// document originals still owed, the removals of account files still owed, the sweep of write
-// intents an earlier run left open, and reading the close-to-tray flag.
+// document originals still owed, the removals of account files still owed, the local halves of
+// cloud memory changes still owed, the sweep of write intents an earlier run left open, and
+// reading the close-to-tray flag.
 
 #include <expected>
 #include <filesystem>

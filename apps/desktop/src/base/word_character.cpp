@@ -38,6 +38,20 @@ bool has_word_character(std::string_view utf8) {
   return false;
 }
 
+std::size_t count_word_characters_up_to(std::string_view utf8, std::size_t enough) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const auto length = static_cast<std::int32_t>(utf8.size());
+  std::size_t count = 0;
+  for (std::int32_t i = 0; i < length && count < enough;) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c >= 0 && is_word_character(static_cast<char32_t>(c))) {
+      ++count;
+    }
+  }
+  return count;
+}
+
 std::string_view trim_non_alphanumeric(std::string_view utf8) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
   const auto length = static_cast<std::int32_t>(utf8.size());

@@ -13,6 +13,10 @@ bool is_word_character(char32_t c);
 // Bytes that are not UTF-8 count as no word character.
 bool has_word_character(std::string_view utf8);
 
+// How many characters are word characters, counting stops at `enough` (a long text needs no
+// full count). Bytes that are not UTF-8 count as none.
+std::size_t count_word_characters_up_to(std::string_view utf8, std::size_t enough);
+
 // The text without the characters that are no word character at either end (inner ones stay);
 // empty when it holds no word character at all.
 std::string_view trim_non_alphanumeric(std::string_view utf8);

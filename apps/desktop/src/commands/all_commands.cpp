@@ -12,7 +12,10 @@
 #include "domains/documents/documents_commands.hpp"
 #include "domains/documents/search_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
+#include "domains/memory/cloud_memory_commands.hpp"
+#include "domains/memory/knowledge_commands.hpp"
 #include "domains/memory/memory_commands.hpp"
+#include "domains/memory/profile_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/news/news_settings_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
@@ -54,6 +57,9 @@ void register_all_commands(CommandRegistry& registry) {
   documents::register_documents_commands(registry);
   documents::register_search_commands(registry);
   memory::register_memory_commands(registry);
+  memory::register_cloud_memory_commands(registry);
+  memory::register_knowledge_commands(registry);
+  memory::register_profile_commands(registry);
 }
 
 }  // namespace mirevast::commands

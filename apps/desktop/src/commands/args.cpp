@@ -113,6 +113,10 @@ Arg<double> required_number(const Call& call, std::string_view key) {
   return require_present(call, key, read_optional(call, key, base::read_json_double));
 }
 
+Arg<float> required_float(const Call& call, std::string_view key) {
+  return require_present(call, key, read_optional(call, key, base::read_json_float));
+}
+
 Arg<Json> required_value(const Call& call, std::string_view key) {
   const Json* value = find_value(call, key);
   if (value == nullptr) {

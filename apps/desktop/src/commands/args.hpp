@@ -24,6 +24,8 @@ Arg<std::string> required_text(const Call& call, std::string_view key);
 Arg<bool> required_bool(const Call& call, std::string_view key);
 Arg<std::int64_t> required_int(const Call& call, std::string_view key);
 Arg<double> required_number(const Call& call, std::string_view key);
+// Any number, as the nearest 32-bit float.
+Arg<float> required_float(const Call& call, std::string_view key);
 Arg<Json> required_value(const Call& call, std::string_view key);
 // A byte buffer: an array whose every element is a whole number from 0 to 255.
 Arg<std::string> required_bytes(const Call& call, std::string_view key);

@@ -1,9 +1,10 @@
 #pragma once
-// Steps a prepared statement to its end, turning each row into a value; and the one value of an
-// insert's "RETURNING id".
+// Steps a prepared statement to its end, turning each row into a value; the first row alone,
+// when there may be none; and the one value of an insert's "RETURNING id".
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <vector>
 
 #include "db/statement.hpp"
@@ -23,6 +24,17 @@ auto read_rows(Statement& stmt, Read read)
     }
     rows.push_back(read(stmt));
   }
+}
+
+// The first row as a value; none when the statement answers no row.
+template <typename Read>
+auto read_optional_row(Statement& stmt, Read read)
+    -> std::expected<std::optional<decltype(read(stmt))>, DbError> {
+  MIREVAST_TRY(const bool row, stmt.step());
+  if (!row) {
+    return std::nullopt;
+  }
+  return read(stmt);
 }
 
 // The id of a "… RETURNING id" statement, which returns exactly one row.

@@ -8,12 +8,17 @@
 
 #include "ai_diru/registry.hpp"
 #include "logging/logging.hpp"
+#include "platform/transcriber.hpp"
 #include "runtime/events.hpp"
 #include "runtime/seen_revisions.hpp"
+#include "runtime/voice_runtime.hpp"
+#include "runtime/voice_state.hpp"
 
 namespace mirevast::platform {
+class AudioHost;
 class ConsentVerifier;
 class SecretStore;
+class TextRecogniser;
 class UrlOpener;
 }  // namespace mirevast::platform
 namespace mirevast::db {
@@ -39,6 +44,15 @@ struct AppState {
   std::shared_ptr<platform::UrlOpener> opener;
   // Asks the user's consent for an action; none where the shell has no platform layer.
   std::shared_ptr<platform::ConsentVerifier> consent;
+  // Reads the text in pictures; none where the platform has no text recognition.
+  std::shared_ptr<platform::TextRecogniser> recogniser;
+  // The sound server's devices and streams.
+  std::shared_ptr<platform::AudioHost> audio;
+  // Makes the speech recognizer from the model file, once per run (voice_runtime.hpp keeps it).
+  platform::TranscriberLoader transcriber_loader;
+  VoiceRuntime voice;
+  // Shared with the voice threads; its lock is never held together with voice's.
+  std::shared_ptr<VoiceStateCell> voice_dialog_state = std::make_shared<VoiceStateCell>();
   // Read and written by the change watcher alone.
   SeenRevisions seen_revisions;
   logging::LogGuard log_guard;

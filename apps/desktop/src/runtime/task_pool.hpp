@@ -31,10 +31,14 @@ class TaskPool {
   // Runs fn on the task pool and waits for its result (start-up jobs).
   template <typename Fn>
   auto run_and_wait(Fn fn) -> std::invoke_result_t<Fn> {
-    std::packaged_task<std::invoke_result_t<Fn>()> job(std::move(fn));
-    auto result = job.get_future();
-    tasks_.post([&job] { job(); });
-    return result.get();
+    return post_and_wait(tasks_, std::move(fn));
+  }
+
+  // Runs fn on the blocking pool and waits for its result: a task hands long CPU work there, so
+  // that the command tasks stay free for other callers.
+  template <typename Fn>
+  auto run_blocking_and_wait(Fn fn) -> std::invoke_result_t<Fn> {
+    return post_and_wait(blocking_, std::move(fn));
   }
 
   // Abandons queued work and waits for the running tasks; used when a headless call is done.
@@ -49,6 +53,14 @@ class TaskPool {
   }
 
  private:
+  template <typename Fn>
+  static auto post_and_wait(WorkerLane& lane, Fn fn) -> std::invoke_result_t<Fn> {
+    std::packaged_task<std::invoke_result_t<Fn>()> job(std::move(fn));
+    auto result = job.get_future();
+    lane.post([&job] { job(); });
+    return result.get();
+  }
+
   WorkerLane tasks_;
   WorkerLane blocking_;
 };

@@ -96,8 +96,9 @@ Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
   return result.get();
 }
 
-std::expected<std::unique_ptr<app::App>, std::string> start(LinePrinter& out) {
-  auto app = app::setup_app(std::make_shared<PrintingEvents>(out));
+std::expected<std::unique_ptr<app::App>, std::string> start(LinePrinter& out,
+                                                            const app::PlatformFactory& platform) {
+  auto app = app::setup_app(std::make_shared<PrintingEvents>(out), platform);
   if (!app) {
     std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
   }
@@ -149,9 +150,10 @@ std::string delay_refusal(std::size_t line, std::string_view delay) {
 
 }  // namespace
 
-int run_single_call(std::string_view command, std::string_view json_args) {
+int run_single_call(std::string_view command, std::string_view json_args,
+                    const app::PlatformFactory& platform) {
   LinePrinter out;
-  auto app = start(out);
+  auto app = start(out, platform);
   if (!app) {
     return 1;
   }
@@ -161,14 +163,14 @@ int run_single_call(std::string_view command, std::string_view json_args) {
   return result.ok ? 0 : 1;
 }
 
-int run_call_script(std::string_view path) {
+int run_call_script(std::string_view path, const app::PlatformFactory& platform) {
   std::ifstream file{std::string(path)};
   if (!file) {
     std::fprintf(stderr, "cannot read script %.*s\n", static_cast<int>(path.size()), path.data());
     return 2;
   }
   LinePrinter out;
-  auto app = start(out);
+  auto app = start(out, platform);
   if (!app) {
     return 1;
   }

@@ -41,7 +41,7 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-int run_serve(const std::vector<std::string_view>& args) {
+int run_serve(const std::vector<std::string_view>& args, const app::PlatformFactory& platform) {
   std::uint16_t port = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--port" && i + 1 < args.size()) {
@@ -52,19 +52,20 @@ int run_serve(const std::vector<std::string_view>& args) {
       port = *parsed;
     }
   }
-  return run_serve_mode(port);
+  return run_serve_mode(port, platform);
 }
 
 }  // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, const app::PlatformFactory& platform) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "call") {
     if (args.size() == 3 && args[1] == "--script") {
-      return run_call_script(args[2]);
+      return run_call_script(args[2], platform);
     }
     if (args.size() == 2 || args.size() == 3) {
-      return run_single_call(args[1], args.size() == 3 ? args[2] : std::string_view("{}"));
+      return run_single_call(args[1], args.size() == 3 ? args[2] : std::string_view("{}"),
+                             platform);
     }
     return usage();
   }
@@ -73,7 +74,7 @@ int run(int argc, char** argv) {
     return start_window_program(argv);
   }
   // Without a display, every other start serves the front end on loopback.
-  return run_serve(args);
+  return run_serve(args, platform);
 }
 
 }  // namespace mirevast::shell

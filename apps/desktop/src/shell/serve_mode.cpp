@@ -247,9 +247,9 @@ void route(BridgeServer& server, app::App& app, EventHub& hub, const BridgeGuard
 
 }  // namespace
 
-int run_serve_mode(std::uint16_t port) {
+int run_serve_mode(std::uint16_t port, const app::PlatformFactory& platform) {
   EventHub hub;
-  auto app = app::setup_app(std::make_shared<HubEvents>(hub));
+  auto app = app::setup_app(std::make_shared<HubEvents>(hub), platform);
   if (!app) {
     std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
     return 1;

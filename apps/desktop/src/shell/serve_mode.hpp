@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "app/startup.hpp"
+
 namespace mirevast::shell {
 
 // Port 0 picks a free one. Prints "http://127.0.0.1:<port>/#token=<token>" once listening.
-int run_serve_mode(std::uint16_t port);
+int run_serve_mode(std::uint16_t port, const app::PlatformFactory& platform);
 
 }  // namespace mirevast::shell

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "cipher_fixture.hpp"
 #include "db/migrations.hpp"
 #include "support/test_database.hpp"
@@ -16,11 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using cipher::testing::ScratchDir;
 
-// The listing of a database whose record is stripped of when and how long each step ran.
+// The listing of a database stripped of when things were made: how long each migration ran,
+// and the clock times that rows of the seed data take when they are written.
 std::string listing_without_times(const fs::path& file) {
   testing::TestDatabase db(file);
   db.exec("UPDATE schema_migrations SET installed_at = '', duration_ns = 0");
-  return db.listing();
+  static const std::regex kClockTime(R"(\d{4}-\d{2}-\d{2}[ T]\d{2}:\d{2}:\d{2})");
+  return std::regex_replace(db.listing(), kClockTime, "<time>");
 }
 
 TEST(FirstDatabase, HoldsWhatTheMigrationsOneByOneMake) {

@@ -224,7 +224,20 @@ INSERT INTO source_passages (id, source_id, ordinal, heading, text) VALUES
             "'overdue', 'Mahnen', 11900, 'accepted')",
             {{"SELECT id || ':' || subject_id || ':' || typeof(subject_id) FROM "
               "mentor_focus_tasks",
-              "3:42:text"}}}),
+              "3:42:text"}}},
+        DataStepCase{
+            "MirrorPlansStandBesideOwedWork",
+            66,
+            "INSERT INTO memory_mirror_backlog (id, account_scope, cloud_id, operation, kind, "
+            "content, source, validation_status, attempts, last_error, queued_at, seq, stage) "
+            "VALUES (7, 'cloud:o1', 'c1', 'upsert', 'fact', 'Tee', 'manual', 'confirmed', 2, "
+            "'busy', '2026-01-02 03:04:05', 3, 'outstanding')",
+            {{"SELECT id || ':' || seq || ':' || attempts || ':' || last_error || ':' || "
+              "failed_at FROM memory_mirror_backlog",
+              "7:3:2:busy:2026-01-02 03:04:05"},
+             {"SELECT instr(sql, 'UNIQUE (account_scope, cloud_id, stage)') > 0 FROM sqlite_master "
+              "WHERE name = 'memory_mirror_backlog'",
+              "1"}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

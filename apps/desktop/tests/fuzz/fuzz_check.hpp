@@ -28,9 +28,10 @@ inline void replace_all(std::string& text, std::string_view from, std::string_vi
   }
 }
 
-// The three targets; each takes the input after its selecting first byte.
+// The targets; each takes the input after its selecting first byte.
 void read_json_inputs(std::string_view text);         // any other first byte
 void check_caller_headers(std::string_view headers);  // 'h'
 void send_to_bridge(std::string_view request);        // 'b'
+void read_pdf_pages(std::string_view bytes);          // 'p'
 
 }  // namespace mirevast::fuzz

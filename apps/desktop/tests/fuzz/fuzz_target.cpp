@@ -16,9 +16,10 @@ struct Counts {
   long json = 0;
   long headers = 0;
   long bridge = 0;
+  long pdf = 0;
   ~Counts() {
-    std::printf("fuzz: %ld JSON inputs, %ld header sets, %ld bridge requests\n", json, headers,
-                bridge);
+    std::printf("fuzz: %ld JSON inputs, %ld header sets, %ld bridge requests, %ld PDF files\n",
+                json, headers, bridge, pdf);
   }
 };
 Counts counts;
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 'b':
       ++counts.bridge;
       mirevast::fuzz::send_to_bridge(rest);
+      break;
+    case 'p':
+      ++counts.pdf;
+      mirevast::fuzz::read_pdf_pages(rest);
       break;
     default:
       ++counts.json;

@@ -13,6 +13,7 @@
 #include "domains/commerce/commerce_cloud.hpp"
 #include "domains/memory/communication_profile_cloud.hpp"
 #include "domains/memory/memory_cloud.hpp"
+#include "domains/memory/memory_function.hpp"
 #include "domains/networking/networking_cloud.hpp"
 #include "domains/payouts/payouts_cloud.hpp"
 #include "support/hosted/hosted_backend.hpp"
@@ -70,7 +71,7 @@ Outcome profile_upsert(const cloud::CloudSettings& settings, const std::string& 
   if (!row) {
     return std::unexpected(describe(row.error()));
   }
-  return row->tone.value_or("");
+  return *row ? (*row)->tone.value_or("") : "";
 }
 Outcome memory_create(const cloud::CloudSettings& settings, const std::string& token) {
   return id_or_text(memory::post_memory_create(settings, token, "fact", "Kaffee schwarz",
@@ -248,15 +249,14 @@ TEST_F(MigrationTargetsTest, TheProfileIsOneUpsertPerUser) {
   EXPECT_EQ(sent[0].body,
             R"({"user_id":"user-1","organization_id":"o1","preferred_language":null,)"
             R"("response_length":null,"formality":null,"directness":null,)"
-            R"("technical_depth":null,"tone":"ruhig","voice_speed":null,"voice_style":null,)"
-            R"("confidence":1.0,"source":"explicit"})");
+            R"("technical_depth":null,"tone":"ruhig","confidence":1.0,"source":"explicit"})");
 
   auto again = memory::upsert_cloud_communication_profile(
       settings, olga, "user-1", {.formality = "formal", .tone = "klar"}, 1.25, "warm");
-  ASSERT_TRUE(again) << describe(again.error());
-  EXPECT_EQ(again->tone, "klar");
-  EXPECT_EQ(again->voice_speed, 1.25);
-  EXPECT_EQ(again->confidence, 1.0);
+  ASSERT_TRUE(again && *again) << (again ? "no row" : describe(again.error()));
+  EXPECT_EQ((*again)->tone, "klar");
+  EXPECT_EQ((*again)->voice_speed, 1.25);
+  EXPECT_EQ((*again)->confidence, 1.0);
   EXPECT_EQ(backend.query("SELECT count(*) AS n FROM communication_profiles").dump(),
             R"([{"n":1}])");
 
@@ -269,7 +269,7 @@ TEST_F(MigrationTargetsTest, TheProfileIsOneUpsertPerUser) {
   auto empty = memory::upsert_cloud_communication_profile(settings, olga, "user-1", {},
                                                           std::nullopt, std::nullopt);
   ASSERT_TRUE(empty) << describe(empty.error());
-  EXPECT_EQ(empty->user_id, std::nullopt);
+  EXPECT_EQ(*empty, std::nullopt);
 }
 
 TEST_F(MigrationTargetsTest, MemoryCreateSendsItsActionAndReadsTheAnswer) {

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -18,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kTooDeep =
+constexpr const char* kTooDeepAnswer =
     "\"Die Argumente sind zu tief verschachtelt (höchstens 64 Ebenen).\"";
 
 // Arguments whose member "x" holds `levels` arrays, one inside the other.
@@ -55,20 +56,28 @@ httplib::ContentProviderWithoutLength chunked_mib(std::size_t mib) {
 
 class ServeModeTest : public ::testing::Test {
  protected:
+  // Hundreds of megabytes go through one socket; on a loaded machine a single write or the
+  // answer to a parsed upload can wait far longer than the usual client step.
+  static void allow_for_large_bodies(httplib::Client& client) {
+    client.set_read_timeout(std::chrono::minutes(2));
+    client.set_write_timeout(std::chrono::minutes(2));
+  }
   httplib::Result post(const std::string& path, httplib::Headers headers,
                        const std::string& body = "{}") {
     httplib::Client client = loopback_client(server.port());
+    allow_for_large_bodies(client);
     return client.Post(path.c_str(), headers, body, "application/json");
   }
   httplib::Headers bearer() const { return {{"Authorization", "Bearer " + server.token()}}; }
   // A large upload is parsed, hashed and written to disk before its answer comes.
   httplib::Result post_upload(std::size_t size) {
     httplib::Client client = loopback_client(server.port());
-    client.set_read_timeout(std::chrono::minutes(2));
+    allow_for_large_bodies(client);
     return client.Post("/ipc/add_document", bearer(), widest_upload(size), "application/json");
   }
   httplib::Result post_chunked(httplib::Headers headers, std::size_t mib) {
     httplib::Client client = loopback_client(server.port());
+    allow_for_large_bodies(client);
     return client.Post("/ipc/get_runtime_mode", headers, chunked_mib(mib), "application/json");
   }
   // A command's answer, and how long it took.
@@ -88,6 +97,19 @@ TEST_F(ServeModeTest, AnswersACommandWithTheToken) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(res->body, "\"production_cloud\"");
+}
+
+// The window libraries are the window program's alone; loading them made every start slow.
+TEST_F(ServeModeTest, MapsNoWindowLibrary) {
+  std::ifstream maps("/proc/" + std::to_string(server.pid()) + "/maps");
+  ASSERT_TRUE(maps);
+  std::string line;
+  while (std::getline(maps, line)) {
+    for (const char* library :
+         {"libgtk-3", "libwebkit2gtk", "libjavascriptcoregtk", "appindicator"}) {
+      EXPECT_EQ(line.find(library), std::string::npos) << line;
+    }
+  }
 }
 
 TEST_F(ServeModeTest, RefusesForeignCallers) {
@@ -157,7 +179,7 @@ TEST_F(ServeModeTest, OversizedBodyIsRefused) {
 
 TEST_F(ServeModeTest, TheLargestDocumentTravelsAsAnArrayOfNumbers) {
   auto largest = post_upload(kLargestDocument);
-  ASSERT_TRUE(largest);
+  ASSERT_TRUE(largest) << httplib::to_string(largest.error());
   ASSERT_EQ(largest->status, 200) << largest->body.substr(0, 300);
   EXPECT_EQ(Json::parse(largest->body)["source"]["byteSize"], kLargestDocument);
 
@@ -179,7 +201,7 @@ TEST_F(ServeModeTest, DeepArgumentsAreRefusedAndTheProcessLivesOn) {
     ASSERT_TRUE(res) << c.levels;
     EXPECT_EQ(res->status, c.status) << c.levels;
     if (c.status == 400) {
-      EXPECT_EQ(res->body, kTooDeep);
+      EXPECT_EQ(res->body, kTooDeepAnswer);
     }
   }
   EXPECT_LT(timed_command(), 1s);

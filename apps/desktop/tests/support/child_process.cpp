@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -81,14 +82,32 @@ SpawnedProgram spawn_child(const std::vector<std::string>& argv,
   return {pid, pipe_fds[0]};
 }
 
-std::size_t resident_kib(int pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+namespace {
+
+// A memory figure of /proc/<pid>/status ("VmRSS:", "VmHWM:") in KiB; 0 when it is not there.
+std::size_t status_kib(const std::string& status_path, std::string_view field) {
+  std::ifstream status(status_path);
   for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) {
-      return std::stoul(line.substr(6));
+    if (line.starts_with(field)) {
+      return std::stoul(line.substr(field.size()));
     }
   }
   return 0;
+}
+
+}  // namespace
+
+std::size_t resident_kib(int pid) {
+  return status_kib("/proc/" + std::to_string(pid) + "/status", "VmRSS:");
+}
+
+std::size_t own_peak_resident_kib() {
+  return status_kib("/proc/self/status", "VmHWM:");
+}
+
+void reset_own_peak_resident() {
+  // "5" resets the peak to the present resident size.
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 ResidentPeak::ResidentPeak(int pid)

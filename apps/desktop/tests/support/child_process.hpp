@@ -32,6 +32,11 @@ SpawnedProgram spawn_child(const std::vector<std::string>& argv,
 // The process's resident memory (VmRSS of /proc/<pid>/status) in KiB; 0 once it is gone.
 std::size_t resident_kib(int pid);
 
+// This process's highest resident memory (VmHWM) in KiB since it started or since the last
+// reset_own_peak_resident().
+std::size_t own_peak_resident_kib();
+void reset_own_peak_resident();
+
 // The highest resident memory of a process while this lives, sampled every millisecond.
 class ResidentPeak {
  public:

@@ -5,11 +5,14 @@
 #include <future>
 
 #include "commands/all_commands.hpp"
+#include "platform/linux/tesseract_text_recogniser.hpp"
 
 namespace mirevast::testing {
 
 CommandHarness::CommandHarness() {
   commands::register_all_commands(registry_);
+  state_.tasks = &tasks_;
+  state_.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
 }
 
 commands::Outcome CommandHarness::outcome(std::string_view name, Json args) {

@@ -1,7 +1,8 @@
 #pragma once
 // Runs commands the way the front end does: by name through the dispatcher, on a task pool of
 // its own, over an application state the test fills. Every command of the program is in its
-// table, so a test meets a command exactly as registered.
+// table, so a test meets a command exactly as registered. The state's runtime is the harness's
+// own and its text recognition the real one.
 
 #include <optional>
 #include <string>

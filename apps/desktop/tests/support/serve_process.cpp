@@ -71,8 +71,10 @@ void end_child(const SpawnedProgram& child) {
 
 }  // namespace
 
-ServeProcess::ServeProcess(const TempProfile& profile)
-    : child_(spawn_program(profile, {"--serve", "--port", "0"})) {
+ServeProcess::ServeProcess(const TempProfile& profile) : ServeProcess(MIREVAST_BINARY, profile) {}
+
+ServeProcess::ServeProcess(const std::string& program, const TempProfile& profile)
+    : child_(spawn_program(program, profile, {"--serve", "--port", "0"})) {
   address_ = first_line(child_.stdout_fd, Clock::now() + kAddressWait);
   std::smatch m;
   static const std::regex kAddress(R"(^http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]{64})$)");

@@ -20,6 +20,8 @@ class ServeProcess {
  public:
   // Throws std::runtime_error when no address is printed within a minute (the child is killed).
   explicit ServeProcess(const TempProfile& profile);
+  // Another build of the program, by path.
+  ServeProcess(const std::string& program, const TempProfile& profile);
   ~ServeProcess();  // SIGTERM, SIGKILL when it has not ended within seconds; then reaped
   ServeProcess(const ServeProcess&) = delete;
   ServeProcess& operator=(const ServeProcess&) = delete;

@@ -74,7 +74,12 @@ std::string TempProfile::credential_scope_suffix() const {
 }
 
 SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::string>& args) {
-  std::vector<std::string> argv{MIREVAST_BINARY};
+  return spawn_program(MIREVAST_BINARY, profile, args);
+}
+
+SpawnedProgram spawn_program(const std::string& program, const TempProfile& profile,
+                             const std::vector<std::string>& args) {
+  std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   return spawn_child(argv, profile.environment(),
                      {.capture_stdout = true, .end_with_parent = true});
@@ -92,7 +97,12 @@ std::string shell_output(const std::string& command) {
 }
 
 ProgramResult run_program(const TempProfile& profile, const std::vector<std::string>& args) {
-  SpawnedProgram child = spawn_program(profile, args);
+  return run_program(MIREVAST_BINARY, profile, args);
+}
+
+ProgramResult run_program(const std::string& program, const TempProfile& profile,
+                          const std::vector<std::string>& args) {
+  SpawnedProgram child = spawn_program(program, profile, args);
   ProgramResult result;
   char buffer[4096];
   for (ssize_t n; (n = read(child.stdout_fd, buffer, sizeof buffer)) > 0;) {

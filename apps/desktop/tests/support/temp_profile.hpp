@@ -37,13 +37,18 @@ struct ProgramResult {
   std::string out;  // standard output
 };
 
-// Starts the built program with the arguments; the caller reads and reaps it.
+// Starts the built program (or another build of it, by path) with the arguments; the caller
+// reads and reaps it.
 SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::string>& args);
+SpawnedProgram spawn_program(const std::string& program, const TempProfile& profile,
+                             const std::vector<std::string>& args);
 
 // Standard output of a shell command (secret-tool and the like), empty when it cannot run.
 std::string shell_output(const std::string& command);
 
-// Runs the built program with the arguments and waits for it.
+// Runs the built program (or another build of it) with the arguments and waits for it.
 ProgramResult run_program(const TempProfile& profile, const std::vector<std::string>& args);
+ProgramResult run_program(const std::string& program, const TempProfile& profile,
+                          const std::vector<std::string>& args);
 
 }  // namespace mirevast::testing

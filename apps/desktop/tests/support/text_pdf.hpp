@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/pdf_objects.hpp"
+
 namespace mirevast::testing {
 
 using PdfPage = std::vector<std::string>;  // lines, UTF-8 within Latin-1
@@ -44,41 +46,11 @@ inline std::string page_content(const PdfPage& lines) {
 }  // namespace text_pdf_detail
 
 inline std::string text_pdf(const std::vector<PdfPage>& pages) {
-  std::vector<std::string> objects;
-  std::string kids;
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    kids += std::to_string(4 + 2 * i) + " 0 R ";
+  std::vector<PdfTestPage> typed;
+  for (const PdfPage& page : pages) {
+    typed.push_back({text_pdf_detail::page_content(page), {}, "/MediaBox [0 0 595 842]", true});
   }
-  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-  objects.push_back("<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(pages.size()) +
-                    " >>");
-  objects.push_back(
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    const std::string content = text_pdf_detail::page_content(pages[i]);
-    objects.push_back(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R "
-        ">> >> /Contents " +
-        std::to_string(5 + 2 * i) + " 0 R >>");
-    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                      "endstream");
-  }
-
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (const std::size_t offset : offsets) {
-    std::string number = std::to_string(offset);
-    pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  return pdf_of_pages(typed);
 }
 
 }  // namespace mirevast::testing

@@ -96,6 +96,23 @@ async function shoot(name: string): Promise<void> {
 }
 const chat = (content: string) => served.invoke("send_message", { channel: 1, content });
 
+// What another device of the account does when the chat learns something unconfirmed.
+async function rememberOnAnotherDevice(email: string, password: string, content: string): Promise<void> {
+  const headers = { apikey: hosted.publishableKey, "Content-Type": "application/json" };
+  const signIn = await fetch(`${hosted.url}/auth/v1/token?grant_type=password`, {
+    method: "POST",
+    headers,
+    body: JSON.stringify({ email, password }),
+  });
+  const { access_token: token } = (await signIn.json()) as { access_token: string };
+  const created = await fetch(`${hosted.url}/functions/v1/memory`, {
+    method: "POST",
+    headers: { ...headers, Authorization: `Bearer ${token}` },
+    body: JSON.stringify({ action: "create", type: "preference", content, source: "chat", explicit: false }),
+  });
+  expect(created.status).toBe(200);
+}
+
 // Every file below `folder` that holds `text`.
 function filesHolding(folder: string, text: string): string[] {
   const found: string[] = [];
@@ -282,7 +299,7 @@ describe("the settings in the browser", () => {
     }
   });
 
-  it("signs in to the cloud, copies the local data, shows no admin category to a member and signs out", async () => {
+  it("signs in to the cloud and copies the local data", async () => {
     await category("Cloud-Verbindung");
     const cloud = card("Cloud-Status");
     const fields: [string, string][] = [
@@ -306,7 +323,22 @@ describe("the settings in the browser", () => {
     await cloud.getByRole("button", { name: "Jetzt in die Cloud übernehmen" }).click();
     await cloud.getByText("1 Erinnerung(en) übernommen").waitFor();
     await shoot("cloud");
+  });
 
+  it("lists a memory said on another device of the account and confirms it in the cloud", async () => {
+    await rememberOnAnotherDevice("kim@example.test", "kim-keramik-1", "Kim brennt donnerstags den Ofen an.");
+    await category("Gedächtnis & Datenschutz");
+    const memories = card("Gespeicherte Fakten");
+    await memories.getByText("Cloud-Modus aktiv").waitFor();
+    const item = memories.locator(".mv-memory__item", { hasText: "donnerstags" });
+    await item.getByText("Ausstehend").waitFor();
+    expect(await item.getByRole("button", { name: "Verlauf" }).count()).toBe(0);
+    await item.getByRole("button", { name: "Bestätigen" }).click();
+    await item.getByText("Bestätigt").waitFor();
+    await shoot("privacy-cloud");
+  });
+
+  it("shows no admin category to a member and signs out", async () => {
     await page.evaluate(() => (window.location.hash = "#/settings/admin"));
     await page.getByRole("switch", { name: "Beim Schließen ins Tray minimieren" }).waitFor();
     expect(await page.locator(".mv-settings__category", { hasText: "Admin" }).count()).toBe(0);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "commands/cloud_call.hpp"
 #include "commands/to_failure.hpp"
 #include "platform/file_error_text.hpp"
 
@@ -45,6 +46,7 @@ std::string_view kind_name(AccountError::Kind kind) {
     case AccountError::Kind::cloud_required:
       return "cloud required";
     case AccountError::Kind::not_signed_in:
+    case AccountError::Kind::sign_in_required:
       return "not signed in";
     case AccountError::Kind::database:
       return "database";
@@ -106,6 +108,8 @@ commands::CommandError to_failure(const AccountError& error) {
       return commands::command_error(std::string(kCloudRequired));
     case AccountError::Kind::not_signed_in:
       return commands::command_error(std::string(kNotSignedIn));
+    case AccountError::Kind::sign_in_required:
+      return commands::command_error(std::string(commands::kSignInRequired));
     case AccountError::Kind::database:
       return commands::database_failure(error.detail);
     case AccountError::Kind::credential_store:

@@ -25,7 +25,8 @@ struct AccountError {
     account_unclear,            // for reading
     account_unclear_for_write,  // before new data is stamped: the user is asked to retry
     cloud_required,             // a local business write in the shipped build
-    not_signed_in,  // write intents: cloud on and nobody signed in, so no account to file under
+    not_signed_in,     // write intents: cloud on and nobody signed in, so no account to file under
+    sign_in_required,  // the cloud account's own data: the cloud is off or nobody signed in
     database,
     credential_store,
     file,  // an export file could not be written

@@ -133,6 +133,24 @@ std::expected<IntentAccount, AccountError> intent_account(runtime::AppState& sta
   return IntentAccount{std::move(settings), std::move(scope), std::move(session), organization};
 }
 
+std::expected<SignedInAccount, AccountError> signed_in_account(
+    const cloud::CloudSettings& settings, std::optional<cloud::CloudSession> session) {
+  if (!settings.enabled || !session) {
+    return std::unexpected(AccountError{AccountError::Kind::sign_in_required, ""});
+  }
+  MIREVAST_TRY(AccountLookup lookup, lookup_account_scope(settings, &*session));
+  return SignedInAccount{settings, std::move(*session), std::move(lookup.scope)};
+}
+
+std::expected<SignedInAccount, AccountError> require_signed_in_account(runtime::AppState& state) {
+  MIREVAST_TRY(const cloud::CloudSettings settings, cloud_settings(state));
+  if (!settings.enabled) {
+    return signed_in_account(settings, std::nullopt);
+  }
+  MIREVAST_TRY(auto session, current_session(state, settings, AccountError::Kind::session_failed));
+  return signed_in_account(settings, std::move(session));
+}
+
 std::expected<std::string, AccountError> write_intent_scope(runtime::AppState& state) {
   MIREVAST_TRY(IntentAccount account, intent_account(state));
   return std::move(account.scope);

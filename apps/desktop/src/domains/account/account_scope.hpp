@@ -69,6 +69,20 @@ struct IntentAccount {
 };
 std::expected<IntentAccount, AccountError> intent_account(runtime::AppState& state);
 
+// The signed-in account of a request on the cloud account's own data (its memories): the
+// session for the hosted calls and the scope its local copies are filed under. With the cloud
+// switched off, or nobody signed in, it is refused (sign_in_required): the cloud's data must
+// never land in the scope of this device.
+struct SignedInAccount {
+  cloud::CloudSettings settings;
+  cloud::CloudSession session;
+  std::string scope;  // "cloud:" and the session's organisation
+};
+std::expected<SignedInAccount, AccountError> signed_in_account(
+    const cloud::CloudSettings& settings, std::optional<cloud::CloudSession> session);
+// The same for the request: the settings as stored, the session renewed when it is due.
+std::expected<SignedInAccount, AccountError> require_signed_in_account(runtime::AppState& state);
+
 // The scope of intent_account: what the write-intent commands act in.
 std::expected<std::string, AccountError> write_intent_scope(runtime::AppState& state);
 

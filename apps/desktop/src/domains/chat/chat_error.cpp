@@ -19,6 +19,10 @@ ChatError chat_error(const db::DbError& error) {
           error.message};
 }
 
+ChatError chat_error(const memory::CloudMemoryError& error) {
+  return {ChatError::Kind::memory_service, memory::describe(error)};
+}
+
 std::string describe(const ChatError& error) {
   switch (error.kind) {
     case ChatError::Kind::conversation_missing:
@@ -27,6 +31,8 @@ std::string describe(const ChatError& error) {
       return "blank conversation title";
     case ChatError::Kind::database:
       return "database: " + error.detail;
+    case ChatError::Kind::memory_service:
+      return "hosted memory service: " + error.detail;
   }
   return error.detail;
 }
@@ -38,6 +44,9 @@ commands::CommandError to_failure(const ChatError& error) {
       return commands::command_error(std::string(kConversationMissing));
     case ChatError::Kind::blank_title:
       return commands::command_error(std::string(kBlankTitle));
+    case ChatError::Kind::memory_service:
+      logging::warn(kTarget, "hosted memory service failed", {{"error", error.detail}});
+      return commands::command_error(error.detail);
     case ChatError::Kind::database:
       break;
   }

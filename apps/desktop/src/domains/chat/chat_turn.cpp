@@ -12,9 +12,11 @@
 #include "domains/account/account_scope.hpp"
 #include "domains/chat/answer_provider.hpp"
 #include "domains/chat/chat_event_sink.hpp"
+#include "domains/chat/cloud_memory_requests.hpp"
 #include "domains/chat/conversation_store.hpp"
 #include "domains/chat/conversation_title.hpp"
 #include "domains/chat/generation_registry.hpp"
+#include "domains/chat/local_memory_requests.hpp"
 #include "domains/chat/memory_requests.hpp"
 #include "domains/chat/provider_answer.hpp"
 #include "domains/chat/routed_answer.hpp"
@@ -91,19 +93,24 @@ std::expected<void, commands::Failure> finish_direct_answer(const commands::Call
   return {};
 }
 
-// The memory requests of the message, on the memories kept on this device while nobody is
-// signed in. A signed-in account keeps its memories in the cloud, which this device does not
-// answer for here.
+// The memory requests of the message: on the signed-in account's memories in the cloud, or on
+// those kept on this device while nobody is signed in.
 std::expected<MemoryRequestOutcome, commands::Failure> memory_requests(
-    const commands::Call& call, const cloud::CloudSettings& cloud_settings,
-    const std::optional<cloud::CloudSession>& session, std::string_view content) {
-  if (session) {
-    return MemoryRequestOutcome{};
+    const commands::Call& call, runtime::AppState& state,
+    const cloud::CloudSettings& cloud_settings, bool signed_in, std::string_view content) {
+  if (signed_in) {
+    MIREVAST_TRY(db::Pool* const pool, commands::database_pool(call));
+    MIREVAST_TRY(account::SignedInAccount account, account::require_signed_in_account(state));
+    CloudMemoryRequests store(*pool, std::move(account));
+    MIREVAST_TRY(MemoryRequestOutcome outcome, handle_memory_requests(store, content));
+    return outcome;
   }
   MIREVAST_TRY(const account::AccountLookup memory_scope,
                account::lookup_account_scope(cloud_settings, nullptr));
-  return commands::with_connection(
-      call, [&](sqlite3* db) { return handle_memory_requests(db, memory_scope.scope, content); });
+  return commands::with_connection(call, [&](sqlite3* db) {
+    LocalMemoryRequests store(db, memory_scope.scope);
+    return handle_memory_requests(store, content);
+  });
 }
 
 bool resume_requested(const TurnInput& input) {
@@ -146,7 +153,7 @@ std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
   MIREVAST_TRY(const std::optional<cloud::CloudSession> session,
                cloud::current_cloud_session(*state->secrets, cloud_settings));
   MIREVAST_TRY(MemoryRequestOutcome memory,
-               memory_requests(call, cloud_settings, session, input.content));
+               memory_requests(call, *state, cloud_settings, session.has_value(), input.content));
   if (memory.answer) {
     return finish_direct_answer(call, sink,
                                 {.navigate = std::nullopt,

@@ -2,22 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
-#include <cstdint>
 #include <variant>
 
 #include "base/try.hpp"
 #include "domains/answer_checks/reply_verifier.hpp"
-#include "domains/memory/memory_audit.hpp"
 #include "domains/memory/memory_correction.hpp"
-#include "domains/memory/memory_forget.hpp"
 #include "domains/memory/memory_forget_request.hpp"
-#include "domains/memory/memory_reference.hpp"
 #include "domains/memory/memory_sensitivity.hpp"
 #include "domains/memory/memory_statement.hpp"
-#include "domains/memory/memory_store.hpp"
-#include "domains/memory/memory_supersede.hpp"
-#include "domains/memory/memory_writes.hpp"
 #include "domains/memory/protected_domain.hpp"
 #include "logging/logging.hpp"
 
@@ -28,11 +20,7 @@ namespace {
 using answer_checks::MemoryOutcomeKind;
 using answer_checks::MemoryTurnOutcome;
 
-constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
 constexpr std::size_t kListedMemories = 5;
-
-constexpr std::string_view kForgetAudit = "memory_forget_from_chat";
-constexpr std::string_view kCorrectAudit = "memory_correct_from_chat";
 
 constexpr std::string_view kSensitiveAnswer =
     "Diese Erinnerung enthält sensible Daten — die ändere ich nicht automatisch. Du kannst sie "
@@ -65,7 +53,8 @@ std::string bullet_list(const std::vector<std::string>& contents) {
 }
 
 void warn_protected(std::string_view message, memory::ProtectedDomain domain) {
-  logging::warn(kTarget, message, {{"domain", std::string(memory::protected_domain_name(domain))}});
+  logging::warn(kChatTarget, message,
+                {{"domain", std::string(memory::protected_domain_name(domain))}});
 }
 
 // --- Forgetting ---------------------------------------------------------------------------
@@ -78,32 +67,40 @@ std::string ambiguous_forget_reply(const std::vector<std::string>& contents) {
       contents.size(), bullet_list(contents));
 }
 
-StageResult forget(sqlite3* db, std::string_view scope, std::string_view message) {
+// The extra paragraphs for the deletions that failed or stayed unanswered.
+std::string unfinished_deletions(const ForgetReport& report) {
+  std::string text;
+  if (report.failed > 0) {
+    text += fmt::format(
+        "\n\n{} weitere konnte ich nicht löschen — sie sind noch in deinem Konto. Du kannst sie "
+        "unter Einstellungen → Gedächtnis entfernen.",
+        report.failed);
+  }
+  if (report.unclear > 0) {
+    text += fmt::format(
+        "\n\nBei {} weiteren ist unklar, ob die Löschung ausgeführt wurde — die Anfrage wurde "
+        "nicht beantwortet. Ich frage nach; das Ergebnis steht unter Einstellungen → Gedächtnis.",
+        report.unclear);
+  }
+  return text;
+}
+
+StageResult forget(MemoryRequestStore& store, std::string_view message) {
   const auto subject = memory::parse_memory_correction(message);
   if (!subject) {
     return std::nullopt;
   }
-  auto outcome = memory::forget_matching_memories(db, scope, *subject);
-  if (!outcome) {
-    return std::unexpected(chat_error(outcome.error()));
-  }
+  MIREVAST_TRY(const ForgetReport report, store.forget(*subject));
   const MemoryTurnOutcome nothing{MemoryOutcomeKind::nothing_deleted, 0};
-  if (const auto* several = std::get_if<memory::ForgetAmbiguous>(&*outcome)) {
-    return answered(ambiguous_forget_reply(several->contents), nothing);
+  if (!report.ambiguous.empty()) {
+    return answered(ambiguous_forget_reply(report.ambiguous), nothing);
   }
-  std::vector<std::string> contents;
-  if (const auto* forgotten = std::get_if<memory::Forgotten>(&*outcome)) {
-    for (const memory::MemoryRecord& row : forgotten->memories) {
-      memory::audit_memory_change(db, kForgetAudit, std::to_string(row.id), row.type,
-                                  row.sensitivity, audit::RiskLevel::high,
-                                  audit::AuditResult::success);
-      contents.push_back(row.content);
-    }
-  }
+  const std::vector<std::string>& contents = report.forgotten;
   const MemoryTurnOutcome memory =
       contents.empty() ? nothing : MemoryTurnOutcome{MemoryOutcomeKind::deleted, contents.size()};
   return answered(
-      answer_checks::validate_direct_reply(compose_forget_reply(*subject, contents), memory),
+      answer_checks::validate_direct_reply(
+          compose_forget_reply(*subject, contents) + unfinished_deletions(report), memory),
       memory);
 }
 
@@ -125,47 +122,22 @@ std::string_view target_words(const memory::MemoryCorrection& correction) {
       correction.change);
 }
 
-std::optional<std::int64_t> local_id(std::string_view id) {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), value);
-  if (error != std::errc{} || end != id.data() + id.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-MemoryRequestOutcome failed_correction(sqlite3* db, std::string_view target,
-                                       std::string_view reason) {
-  memory::audit_memory_change(db, kCorrectAudit, target, "fact", std::nullopt,
-                              audit::RiskLevel::medium, audit::AuditResult::failed);
-  return answered(
-      fmt::format("Ich konnte die Korrektur nicht speichern: {}.\n\nDie bisherige Erinnerung steht "
-                  "unverändert.",
-                  reason));
-}
-
-MemoryRequestOutcome apply_correction(sqlite3* db, std::string_view scope,
-                                      const memory::Matched& found) {
+MemoryRequestOutcome apply_correction(MemoryRequestStore& store, const memory::Matched& found) {
   if (const auto domain = memory::protected_domain_of(found.new_content)) {
     warn_protected("memory correction refused: touches a protected domain", *domain);
     return answered(std::string(kProtectedCorrection));
   }
-  const auto id = local_id(found.id);
-  if (!id) {
-    return failed_correction(db, found.id, "unbekannte Erinnerung");
+  if (auto stored = store.store_correction(found); !stored) {
+    store.audit_correction(found.id, std::nullopt, audit::AuditResult::failed);
+    // The service's own texts may close with a full stop already.
+    const std::string_view reason = stored.error();
+    return answered(
+        fmt::format("Ich konnte die Korrektur nicht speichern: {}{}\n\nDie bisherige Erinnerung "
+                    "steht unverändert.",
+                    reason, reason.ends_with('.') ? "" : "."));
   }
-  auto stored = memory::supersede_memory_row(db, scope, found.new_content, "chat:correction", *id);
-  if (!stored) {
-    logging::warn(kTarget, "memory correction could not be stored",
-                  {{"error", stored.error().message}});
-    return failed_correction(db, found.id,
-                             stored.error().kind == db::DbErrorKind::row_not_found
-                                 ? "unbekannte Erinnerung"
-                                 : "Datenbankfehler");
-  }
-  memory::audit_memory_change(db, kCorrectAudit, found.id, "fact",
-                              memory::is_sensitive_memory_text(found.new_content),
-                              audit::RiskLevel::medium, audit::AuditResult::success);
+  store.audit_correction(found.id, memory::is_sensitive_memory_text(found.new_content),
+                         audit::AuditResult::success);
   return answered(fmt::format(
       "Korrigiert: „{}“ → „{}“\n\nDie alte Version bleibt als Verlauf erhalten. War das die "
       "falsche Erinnerung? Unter Einstellungen → Gedächtnis kannst du beide sehen und die "
@@ -173,23 +145,20 @@ MemoryRequestOutcome apply_correction(sqlite3* db, std::string_view scope,
       found.content, found.new_content));
 }
 
-StageResult correct(sqlite3* db, std::string_view scope, std::string_view message) {
+StageResult correct(MemoryRequestStore& store, std::string_view message) {
   const auto correction = memory::detect_memory_correction(message);
   if (!correction) {
     return std::nullopt;
   }
-  auto candidates = memory::list_live_memory_texts(db, scope);
-  if (!candidates) {
-    return std::unexpected(chat_error(candidates.error()));
-  }
-  if (candidates->empty()) {
+  MIREVAST_TRY(const auto candidates, store.correction_candidates());
+  if (candidates.empty()) {
     return std::nullopt;
   }
   const memory::MemoryReferenceMatch match =
-      memory::match_memory_reference(*candidates, *correction);
+      memory::match_memory_reference(candidates, *correction);
   const bool asked = correction->explicit_request;
   if (const auto* found = std::get_if<memory::Matched>(&match)) {
-    return apply_correction(db, scope, *found);
+    return apply_correction(store, *found);
   }
   if (const auto* same = std::get_if<memory::Unchanged>(&match)) {
     return answered(fmt::format("Das ist schon so gespeichert: „{}“", same->content));
@@ -216,7 +185,7 @@ StageResult correct(sqlite3* db, std::string_view scope, std::string_view messag
 
 // --- Remembering --------------------------------------------------------------------------
 
-StageResult remember(sqlite3* db, std::string_view scope, std::string_view message) {
+StageResult remember(MemoryRequestStore& store, std::string_view message) {
   const auto statement = memory::extract_memory_statement(message);
   if (!statement) {
     return std::nullopt;
@@ -227,10 +196,7 @@ StageResult remember(sqlite3* db, std::string_view scope, std::string_view messa
     return answered(answer_checks::validate_direct_reply(std::string(kProtectedStatement), refused),
                     refused);
   }
-  auto stored = memory::write_confirmed_memory(db, scope, "fact", *statement, "chat:explicit");
-  if (!stored) {
-    return std::unexpected(chat_error(stored.error()));
-  }
+  MIREVAST_TRY(store.remember(*statement));
   const MemoryTurnOutcome saved{MemoryOutcomeKind::saved, 0};
   return answered(
       answer_checks::validate_direct_reply(fmt::format("Gemerkt: „{}“", *statement), saved), saved);
@@ -249,8 +215,7 @@ std::string candidate_hint(std::string_view text, std::string_view kind) {
 }
 
 // Never answers and never fails the turn.
-MemoryRequestOutcome capture_candidate(sqlite3* db, std::string_view scope,
-                                       std::string_view message) {
+MemoryRequestOutcome capture_candidate(MemoryRequestStore& store, std::string_view message) {
   const auto classified = memory::classify_memory_statement(message);
   if (!classified) {
     return {};
@@ -260,10 +225,9 @@ MemoryRequestOutcome capture_candidate(sqlite3* db, std::string_view scope,
     warn_protected("memory candidate refused: touches a protected domain", *domain);
     return {};
   }
-  auto stored = memory::insert_memory_candidate(db, scope, kind, text, "chat:candidate", 0.6);
-  if (!stored) {
-    logging::warn(kTarget, "memory candidate capture failed, continuing chat turn: " +
-                               stored.error().message);
+  if (auto stored = store.propose(kind, text); !stored) {
+    logging::warn(kChatTarget,
+                  "memory candidate capture failed, continuing chat turn: " + stored.error());
     return {};
   }
   return {std::nullopt, {MemoryOutcomeKind::suggested, 0}, candidate_hint(text, kind)};
@@ -287,16 +251,15 @@ std::string compose_forget_reply(std::string_view subject,
   return reply;
 }
 
-std::expected<MemoryRequestOutcome, ChatError> handle_memory_requests(sqlite3* db,
-                                                                      std::string_view scope,
+std::expected<MemoryRequestOutcome, ChatError> handle_memory_requests(MemoryRequestStore& store,
                                                                       std::string_view message) {
   for (const auto stage : {forget, correct, remember}) {
-    MIREVAST_TRY(auto outcome, stage(db, scope, message));
+    MIREVAST_TRY(auto outcome, stage(store, message));
     if (outcome) {
       return std::move(*outcome);
     }
   }
-  return capture_candidate(db, scope, message);
+  return capture_candidate(store, message);
 }
 
 }  // namespace mirevast::chat

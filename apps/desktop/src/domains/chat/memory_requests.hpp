@@ -5,8 +5,6 @@
 // confirms later, and the model is told it is only a proposal. Nothing that would change the
 // system's own rules is stored or changed from the chat.
 
-#include <sqlite3.h>
-
 #include <expected>
 #include <optional>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "domains/answer_checks/reply_check.hpp"
 #include "domains/chat/chat_error.hpp"
+#include "domains/chat/memory_request_store.hpp"
 
 namespace mirevast::chat {
 
@@ -28,10 +27,10 @@ struct MemoryRequestOutcome {
 std::string compose_forget_reply(std::string_view subject,
                                  const std::vector<std::string>& contents);
 
-// The requests of one message on the memories of the scope kept on this device. A store
-// failure ends the turn; a failed correction is answered, a failed proposal only logged.
-std::expected<MemoryRequestOutcome, ChatError> handle_memory_requests(sqlite3* db,
-                                                                      std::string_view scope,
+// The requests of one message, carried out in the store. A failure to read or to remember ends
+// the turn; a failed correction is answered, a failed deletion counted in the answer and a
+// failed proposal only logged.
+std::expected<MemoryRequestOutcome, ChatError> handle_memory_requests(MemoryRequestStore& store,
                                                                       std::string_view message);
 
 }  // namespace mirevast::chat

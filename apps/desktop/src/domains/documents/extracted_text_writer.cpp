@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/try.hpp"
-#include "db/immediate_transaction.hpp"
 #include "db/statement.hpp"
+#include "domains/documents/document_transaction.hpp"
 #include "domains/documents/passage_store.hpp"
 #include "domains/documents/source_store.hpp"
 
@@ -13,48 +13,19 @@ namespace mirevast::documents {
 
 namespace {
 
-// A missing row (the document is not in this account) leaves the transaction as the layer's
-// row-not-found error, which document_lookup_error turns into its own case.
-std::expected<void, SourceError> in_document_transaction(
-    sqlite3* db, std::string_view scope, std::string_view source_id,
-    const std::function<std::expected<void, db::DbError>()>& work) {
-  const auto done = db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
-    MIREVAST_TRY(const bool exists, source_exists(db, source_id, scope));
-    if (!exists) {
-      return std::unexpected(db::row_not_found_error());
-    }
-    MIREVAST_TRY(delete_passages(db, scope, source_id));
-    return work();
-  });
-  if (!done) {
-    return std::unexpected(document_lookup_error(done.error()));
-  }
-  return {};
-}
-
-// Passages read out of the file: the document's own extractor and this build's version.
-std::expected<void, SourceError> store_read_text(sqlite3* db, std::string_view scope,
-                                                 std::string_view source_id,
-                                                 const std::vector<ExtractedPassage>& passages,
-                                                 const std::optional<std::string>& unread_note) {
+// All passages of the document are replaced; the state, the extractor with this build's version
+// and the note go with them.
+std::expected<void, SourceError> replace_text(sqlite3* db, std::string_view scope,
+                                              std::string_view source_id,
+                                              const std::vector<ExtractedPassage>& passages,
+                                              SourceState state, std::string_view extractor,
+                                              const std::optional<std::string_view>& note) {
   return in_document_transaction(db, scope, source_id, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(delete_passages(db, scope, source_id));
     for (const ExtractedPassage& passage : passages) {
       MIREVAST_TRY(insert_passage(db, source_id, passage));
     }
-    MIREVAST_TRY(auto stmt, db::Statement::prepare(
-                                db,
-                                "UPDATE sources SET state = ?, extractor = ?, extractor_version = "
-                                "?, extraction_error = ?, updated_at = datetime('now') WHERE id = "
-                                "? AND account_scope = ?"));
-    const SourceState state =
-        unread_note ? SourceState::partially_extracted : SourceState::extracted;
-    stmt.bind_text(1, source_state_name(state))
-        .bind_text(2, kTextExtractor)
-        .bind_text(3, kExtractorVersion)
-        .bind_optional_text(4, unread_note)
-        .bind_text(5, source_id)
-        .bind_text(6, scope);
-    return stmt.run();
+    return set_document_reading(db, scope, source_id, state, extractor, note);
   });
 }
 
@@ -76,6 +47,7 @@ std::expected<void, SourceError> set_extraction_error(sqlite3* db, std::string_v
     return std::unexpected(SourceError{SourceError::Kind::not_a_failure_state, {}});
   }
   return in_document_transaction(db, scope, source_id, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(delete_passages(db, scope, source_id));
     MIREVAST_TRY(auto stmt, db::Statement::prepare(
                                 db,
                                 "UPDATE sources SET state = ?, extraction_error = ?, updated_at "
@@ -88,15 +60,38 @@ std::expected<void, SourceError> set_extraction_error(sqlite3* db, std::string_v
   });
 }
 
+std::expected<void, SourceError> save_recognised_text(sqlite3* db, std::string_view scope,
+                                                      std::string_view source_id,
+                                                      const std::vector<ExtractedPassage>& passages,
+                                                      std::string_view caution) {
+  return replace_text(db, scope, source_id, passages, SourceState::extracted, kRecognitionExtractor,
+                      caution);
+}
+
+std::expected<void, SourceError> set_extraction_note(sqlite3* db, std::string_view scope,
+                                                     std::string_view source_id,
+                                                     std::string_view note) {
+  return in_document_transaction(db, scope, source_id, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(auto stmt,
+                 db::Statement::prepare(db,
+                                        "UPDATE sources SET extraction_error = ?, updated_at = "
+                                        "datetime('now') WHERE id = ? AND account_scope = ?"));
+    stmt.bind_text(1, note).bind_text(2, source_id).bind_text(3, scope);
+    return stmt.run();
+  });
+}
+
 std::expected<std::optional<std::string>, SourceError> save_extracted_text(
     sqlite3* db, std::string_view scope, std::string_view source_id,
     const ExtractionOutcome& outcome) {
   if (const auto* extracted = std::get_if<Extracted>(&outcome)) {
-    MIREVAST_TRY(store_read_text(db, scope, source_id, extracted->passages, std::nullopt));
+    MIREVAST_TRY(replace_text(db, scope, source_id, extracted->passages, SourceState::extracted,
+                              kTextExtractor, std::nullopt));
     return std::nullopt;
   }
   if (const auto* partial = std::get_if<PartiallyExtracted>(&outcome)) {
-    MIREVAST_TRY(store_read_text(db, scope, source_id, partial->passages, partial->note));
+    MIREVAST_TRY(replace_text(db, scope, source_id, partial->passages,
+                              SourceState::partially_extracted, kTextExtractor, partial->note));
     return partial->note;
   }
   if (const auto* unsupported = std::get_if<Unsupported>(&outcome)) {

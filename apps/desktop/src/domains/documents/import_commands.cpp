@@ -8,6 +8,7 @@
 #include "commands/args.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/documents/document_audit.hpp"
+#include "domains/documents/document_recognition.hpp"
 #include "domains/documents/extracted_text_writer.hpp"
 #include "domains/documents/import_writer.hpp"
 #include "domains/documents/source_error.hpp"
@@ -25,13 +26,9 @@ using Failure = std::unexpected<commands::CommandError>;
 // is stored by then and a retry finds it held.
 std::expected<Source, commands::CommandError> read_record(db::Pool& pool, std::string_view id,
                                                           std::string_view scope) {
-  auto connection = pool.acquire();
-  if (!connection) {
-    return Failure(to_failure(source_error(connection.error())));
-  }
-  auto source = get_source(connection->get(), id, scope);
+  auto source = load_source(pool, scope, id);
   if (!source) {
-    return Failure(to_failure(source_error(source.error())));
+    return Failure(to_failure(source.error()));
   }
   return std::move(*source);
 }
@@ -53,6 +50,14 @@ std::expected<std::optional<std::string>, commands::CommandError> read_text(
     return Failure(to_failure(note.error()));
   }
   return std::move(*note);
+}
+
+// A file that reading left as a picture of text, in whole or in part, goes on to text
+// recognition; a record that cannot be read again is left as reading left it.
+bool awaits_recognition(db::Pool& pool, std::string_view scope, std::string_view id) {
+  auto source = load_source(pool, scope, id);
+  return source && (source->state == source_state_name(SourceState::partially_extracted) ||
+                    source->state == source_state_name(SourceState::needs_text_recognition));
 }
 
 std::int64_t passage_count(db::Pool& pool, std::string_view id) {
@@ -102,6 +107,13 @@ std::expected<AddedDocument, commands::CommandError> add_document(runtime::AppSt
       stored->already_held && source.state == source_state_name(SourceState::extracted);
   if (!read_before) {
     MIREVAST_TRY(note, read_text(pool, *scope, source, upload.bytes));
+    if (awaits_recognition(pool, *scope, stored->id)) {
+      auto recognised = recognise_document_text(state, *scope, stored->id);
+      if (!recognised) {
+        return Failure(to_failure(recognised.error()));
+      }
+      note = std::move(*recognised);
+    }
     MIREVAST_TRY(source, read_record(pool, stored->id, *scope));
   }
   return AddedDocument{.source = std::move(source),

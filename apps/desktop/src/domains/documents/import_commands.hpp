@@ -1,8 +1,9 @@
 #pragma once
 // Taking in a file the user hands to the documents view: it is checked for size, stored once
 // per account, recorded in the security log, and its text is read and stored with the state
-// that says how far reading got. Once stored, the file stays in the archive whatever fails
-// later in the call.
+// that says how far reading got; a picture, or a PDF with pages that are pictures, goes
+// through text recognition in the same call. Once stored, the file stays in the archive whatever
+// fails later in the call.
 
 #include <cstddef>
 #include <cstdint>

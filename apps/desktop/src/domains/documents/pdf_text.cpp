@@ -1,7 +1,5 @@
 #include "domains/documents/pdf_text.hpp"
 
-#include <unicode/utf8.h>
-
 #include "base/word_character.hpp"
 #include "domains/documents/pdf_text_layer.hpp"
 #include "domains/documents/text_passages.hpp"
@@ -19,21 +17,6 @@ constexpr std::string_view kNoTextAnywhere =
     "In dieser PDF-Datei wurde auf keiner Seite Text gefunden. Wahrscheinlich ist sie "
     "gescannt; Texterkennung gibt es in dieser Version noch nicht. Die Datei ist gespeichert "
     "und bleibt erhalten.";
-
-// Counting stops at the threshold: a long page needs no full count.
-std::size_t letters_and_digits(std::string_view utf8) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-  const auto length = static_cast<std::int32_t>(utf8.size());
-  std::size_t count = 0;
-  for (std::int32_t i = 0; i < length && count < kEnoughLetters;) {
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    if (c >= 0 && base::is_word_character(static_cast<char32_t>(c))) {
-      ++count;
-    }
-  }
-  return count;
-}
 
 std::string joined_numbers(const std::vector<std::int64_t>& pages, std::size_t count) {
   std::string out;
@@ -61,7 +44,7 @@ std::string unread_pages_note(const std::vector<std::int64_t>& empty,
 }  // namespace
 
 PageTextAmount classify_page_text(std::string_view text) {
-  const std::size_t count = letters_and_digits(text);
+  const std::size_t count = base::count_word_characters_up_to(text, kEnoughLetters);
   if (count == 0) {
     return PageTextAmount::NoTextFound;
   }

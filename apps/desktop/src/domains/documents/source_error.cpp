@@ -29,6 +29,8 @@ std::string describe(const SourceError& error) {
       return "Dieser Zustand beschreibt keinen Extraktionsfehler.";
     case SourceError::Kind::import_incomplete:
       return "Der Import konnte nicht abgeschlossen werden: " + error.detail;
+    case SourceError::Kind::original_unreadable:
+      return "Die gespeicherte Datei konnte nicht gelesen werden: " + error.detail;
   }
   return error.detail;
 }

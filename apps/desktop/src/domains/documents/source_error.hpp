@@ -18,6 +18,7 @@ struct SourceError {
     not_in_account,       // no such document in this account (another's reads the same)
     not_a_failure_state,  // the failure writer was handed a state that is none
     import_incomplete,    // detail: why, in German
+    original_unreadable,  // detail: why the stored original could not be read, in German
   };
   Kind kind;
   std::string detail;

@@ -7,6 +7,19 @@
 
 namespace mirevast::documents {
 
+std::expected<Source, SourceError> load_source(db::Pool& pool, std::string_view scope,
+                                               std::string_view id) {
+  auto connection = pool.acquire();
+  if (!connection) {
+    return std::unexpected(source_error(connection.error()));
+  }
+  auto source = get_source(connection->get(), id, scope);
+  if (!source) {
+    return std::unexpected(source_error(source.error()));
+  }
+  return std::move(*source);
+}
+
 std::expected<bool, db::DbError> source_exists(sqlite3* db, std::string_view id,
                                                std::string_view scope) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(
@@ -21,6 +34,24 @@ std::expected<void, db::DbError> mark_stored(sqlite3* db, std::string_view id) {
                               "UPDATE sources SET state = 'stored', import_error = NULL, "
                               "updated_at = datetime('now') WHERE id = ? AND state = 'received'"));
   stmt.bind_text(1, id);
+  return stmt.run();
+}
+
+std::expected<void, db::DbError> set_document_reading(sqlite3* db, std::string_view scope,
+                                                      std::string_view id, SourceState state,
+                                                      std::string_view extractor,
+                                                      const std::optional<std::string_view>& note) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db,
+                              "UPDATE sources SET state = ?, extractor = ?, extractor_version = "
+                              "?, extraction_error = ?, updated_at = datetime('now') WHERE id = "
+                              "? AND account_scope = ?"));
+  stmt.bind_text(1, source_state_name(state))
+      .bind_text(2, extractor)
+      .bind_text(3, kExtractorVersion)
+      .bind_optional_text(4, note)
+      .bind_text(5, id)
+      .bind_text(6, scope);
   return stmt.run();
 }
 

@@ -12,9 +12,16 @@
 #include <vector>
 
 #include "db/db_error.hpp"
+#include "db/pool.hpp"
+#include "domains/documents/source_error.hpp"
 #include "domains/documents/source_record.hpp"
 
 namespace mirevast::documents {
+
+// The document as it stands now, on a connection of its own; the database's text for any
+// failure, a missing row included.
+std::expected<Source, SourceError> load_source(db::Pool& pool, std::string_view scope,
+                                               std::string_view id);
 
 // Whether the scope has a document of this id; writers of a document's passages or state ask
 // it first inside their transaction.
@@ -23,6 +30,13 @@ std::expected<bool, db::DbError> source_exists(sqlite3* db, std::string_view id,
 
 // A received document whose original verified becomes stored, whoever's import it was.
 std::expected<void, db::DbError> mark_stored(sqlite3* db, std::string_view id);
+
+// How far reading got: the state, the extractor with this build's version, and the note for the
+// user (NULL when none).
+std::expected<void, db::DbError> set_document_reading(sqlite3* db, std::string_view scope,
+                                                      std::string_view id, SourceState state,
+                                                      std::string_view extractor,
+                                                      const std::optional<std::string_view>& note);
 
 // The scope's current documents, newest arrival first, in every state.
 std::expected<std::vector<Source>, db::DbError> list_sources(sqlite3* db, std::string_view scope);

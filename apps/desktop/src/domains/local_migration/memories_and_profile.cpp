@@ -10,6 +10,7 @@
 #include "domains/local_migration/write_outcome.hpp"
 #include "domains/memory/communication_profile_cloud.hpp"
 #include "domains/memory/memory_cloud.hpp"
+#include "domains/memory/memory_function.hpp"
 
 namespace mirevast::local_migration {
 

@@ -24,39 +24,43 @@ const base::RecordForm<CloudProfileRow>& cloud_profile_row_form() {
        json_only_field("tone", &Row::tone, text),
        json_only_field("voice_speed", &Row::voice_speed, base::OptionalRealForm{}),
        json_only_field("voice_style", &Row::voice_style, text),
-       json_only_field("confidence", &Row::confidence, base::OptionalRealForm{}),
-       json_only_field("source", &Row::source, text),
+       json_only_field("confidence", &Row::confidence, base::RealForm{}),
+       json_only_field("source", &Row::source, base::TextForm{}),
        json_only_field("updated_at", &Row::updated_at, text)}};
   return form;
 }
 
-std::expected<CloudProfileRow, cloud::CloudError> parse_profile_row(int status,
-                                                                    std::string_view body) {
+std::expected<std::optional<CloudProfileRow>, cloud::CloudError> parse_profile_row(
+    int status, std::string_view body) {
   MIREVAST_TRY(auto rows, cloud::parse_row_list(status, body, cloud_profile_row_form()));
   if (rows.empty()) {
-    return CloudProfileRow{};
+    return std::nullopt;
   }
   return std::move(rows.front());
 }
 
-std::expected<CloudProfileRow, cloud::CloudError> upsert_cloud_communication_profile(
+std::expected<std::optional<CloudProfileRow>, cloud::CloudError> upsert_cloud_communication_profile(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view user_id,
     const ProfilePreferences& preferences, std::optional<double> voice_speed,
     std::optional<std::string> voice_style) {
   MIREVAST_TRY(const std::string organization,
                cloud::resolve_cloud_organization(access_token, settings));
-  const Json body{{"user_id", user_id},
-                  {"organization_id", organization},
-                  {"preferred_language", or_null(preferences.preferred_language)},
-                  {"response_length", or_null(preferences.response_length)},
-                  {"formality", or_null(preferences.formality)},
-                  {"directness", or_null(preferences.directness)},
-                  {"technical_depth", or_null(preferences.technical_depth)},
-                  {"tone", or_null(preferences.tone)},
-                  {"voice_speed", or_null(voice_speed)},
-                  {"voice_style", or_null(voice_style)},
-                  {"confidence", 1.0},
-                  {"source", "explicit"}};
+  Json body{{"user_id", user_id},
+            {"organization_id", organization},
+            {"preferred_language", or_null(preferences.preferred_language)},
+            {"response_length", or_null(preferences.response_length)},
+            {"formality", or_null(preferences.formality)},
+            {"directness", or_null(preferences.directness)},
+            {"technical_depth", or_null(preferences.technical_depth)},
+            {"tone", or_null(preferences.tone)}};
+  if (voice_speed) {
+    body["voice_speed"] = *voice_speed;
+  }
+  if (voice_style) {
+    body["voice_style"] = *voice_style;
+  }
+  body["confidence"] = 1.0;
+  body["source"] = "explicit";
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = "/rest/v1/communication_profiles?on_conflict=user_id";

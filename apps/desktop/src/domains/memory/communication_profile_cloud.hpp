@@ -23,7 +23,8 @@ struct ProfilePreferences {
   std::optional<std::string> tone = {};
 };
 
-// One row of the hosted table "communication_profiles"; every member may be missing.
+// One row of the hosted table "communication_profiles"; every member but the confidence and
+// the source may be missing.
 struct CloudProfileRow {
   std::optional<std::string> user_id;
   std::optional<std::string> organization_id;
@@ -35,18 +36,20 @@ struct CloudProfileRow {
   std::optional<std::string> tone;
   std::optional<double> voice_speed;
   std::optional<std::string> voice_style;
-  std::optional<double> confidence;
-  std::optional<std::string> source;
+  double confidence = 0;
+  std::string source;
   std::optional<std::string> updated_at;
 };
 
 const base::RecordForm<CloudProfileRow>& cloud_profile_row_form();
 
-// The first row of an array answer; an empty array is a row with every member absent.
-std::expected<CloudProfileRow, cloud::CloudError> parse_profile_row(int status,
-                                                                    std::string_view body);
+// The first row of an array answer; none for an empty array.
+std::expected<std::optional<CloudProfileRow>, cloud::CloudError> parse_profile_row(
+    int status, std::string_view body);
 
-std::expected<CloudProfileRow, cloud::CloudError> upsert_cloud_communication_profile(
+// The voice settings are sent only when given: an absent one leaves what the row holds, since
+// the upsert merges on the user. The stored row as the backend shows it back, if it does.
+std::expected<std::optional<CloudProfileRow>, cloud::CloudError> upsert_cloud_communication_profile(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view user_id,
     const ProfilePreferences& preferences, std::optional<double> voice_speed,
     std::optional<std::string> voice_style);

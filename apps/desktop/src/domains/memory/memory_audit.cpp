@@ -38,6 +38,19 @@ void audit_memory_change(sqlite3* db, std::string_view action, std::string_view 
   }
 }
 
+void audit_memory_change(db::Pool& pool, std::string_view action, std::string_view memory,
+                         std::optional<std::string_view> kind,
+                         std::optional<std::string_view> sensitivity, audit::RiskLevel risk,
+                         audit::AuditResult result) {
+  auto connection = pool.acquire();
+  if (!connection) {
+    logging::warn(kTarget, "could not write memory audit entry",
+                  {{"error", connection.error().message}, {"action", std::string(action)}});
+    return;
+  }
+  audit_memory_change(connection->get(), action, memory, kind, sensitivity, risk, result);
+}
+
 Json serialize_memory_item(const MemoryRecord& memory) {
   Json item = Json::object();
   item["id"] = memory.id;

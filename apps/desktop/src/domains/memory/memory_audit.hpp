@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "db/pool.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/memory/memory_store.hpp"
 
@@ -20,6 +21,12 @@ std::string memory_audit_details(std::string_view memory, std::optional<std::str
 
 // Never fails towards the caller: the change stands, a failed entry is only logged.
 void audit_memory_change(sqlite3* db, std::string_view action, std::string_view memory,
+                         std::optional<std::string_view> kind,
+                         std::optional<std::string_view> sensitivity, audit::RiskLevel risk,
+                         audit::AuditResult result);
+
+// The same on a connection of its own, for callers that hold none.
+void audit_memory_change(db::Pool& pool, std::string_view action, std::string_view memory,
                          std::optional<std::string_view> kind,
                          std::optional<std::string_view> sensitivity, audit::RiskLevel risk,
                          audit::AuditResult result);

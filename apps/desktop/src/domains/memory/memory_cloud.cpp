@@ -1,11 +1,15 @@
 #include "domains/memory/memory_cloud.hpp"
 
+#include <set>
+
 #include "base/real_forms.hpp"
 #include "base/try.hpp"
 #include "cloud/hosted_request.hpp"
 #include "cloud/hosted_rows.hpp"
-#include "cloud/organization.hpp"
 #include "cloud/organization_calls.hpp"
+#include "cloud/paged_read.hpp"
+#include "cloud/rest_query.hpp"
+#include "domains/memory/memory_service_call.hpp"
 
 namespace mirevast::memory {
 
@@ -15,55 +19,65 @@ using Kind = CloudMemoryError::Kind;
 
 constexpr std::string_view kRowColumns =
     "id,type,content,confidence,validation_status,source,created_at,supersedes_id";
+constexpr int kRangeNotSatisfiable = 416;
 
-// The project address, the key and the functions address, each there once trimmed.
-bool memory_service_configured(const cloud::CloudSettings& settings) {
-  return cloud::is_configured(settings.supabase_url, settings.supabase_anon_key) &&
-         cloud::is_configured(settings.functions_base_url, settings.supabase_anon_key);
-}
-
-CloudMemoryError transport_failure(const cloud::CloudError& error) {
-  return {Kind::unreachable, error.detail};
-}
-
-// The answer's "memory", or none. A "memories" list must read as well, though nothing uses it,
-// and an "error" must be a text.
-std::expected<std::optional<CloudMemory>, std::string> read_answer_memory(std::string_view body) {
-  MIREVAST_TRY(const Json value, cloud::read_answer_json(body));
-  if (!value.is_object()) {
-    return std::unexpected(base::not_a_record(value, "MemoryResponseBody"));
+// An answer below 400 read as rows; 400 and above classified.
+std::expected<std::vector<CloudMemoryRow>, CloudMemoryError> answered_rows(int status,
+                                                                           std::string_view body) {
+  if (cloud::is_error_status(status)) {
+    return std::unexpected(classify_cloud_error(status, body));
   }
-  if (value.contains("memories") && !value.at("memories").is_null()) {
-    const Json& listed = value.at("memories");
-    if (!listed.is_array()) {
-      return std::unexpected(base::invalid_type_description(listed, "a sequence"));
+  auto rows = cloud::parse_row_list(status, body, cloud_memory_row_form());
+  if (!rows) {
+    return std::unexpected(CloudMemoryError{Kind::unexpected, rows.error().detail});
+  }
+  return std::move(*rows);
+}
+
+// Reads page after page until one brings nothing new; the list may change in between, which
+// then leaves it incomplete.
+class PagedRead {
+ public:
+  void take(const std::vector<CloudMemoryRow>& page, std::optional<std::int64_t> total) {
+    steady_ = steady_ && total && (!total_ || *total_ == *total);
+    if (!total_) {
+      total_ = total;
     }
-    for (const Json& memory : listed) {
-      MIREVAST_TRY(base::parse_record_object(cloud_memory_form(), memory));
+    added_ = false;
+    for (const CloudMemoryRow& row : page) {
+      if (ids_.insert(row.id).second) {
+        list_.rows.push_back(row);
+        added_ = true;
+      }
     }
+    next_ += page.size();
+    last_total_ = total;
   }
-  if (value.contains("error")) {
-    MIREVAST_TRY(base::read_json_optional_text(value.at("error")));
+
+  bool finished(std::size_t page_size) const {
+    return page_size == 0 || !added_ ||
+           (last_total_ && next_ >= static_cast<std::uint64_t>(*last_total_));
   }
-  if (!value.contains("memory") || value.at("memory").is_null()) {
-    return std::nullopt;
+
+  std::uint64_t next() const { return next_; }
+  void cut_short() { steady_ = false; }
+
+  CloudMemoryList result() && {
+    list_.complete = steady_ && total_ && static_cast<std::int64_t>(list_.rows.size()) == *total_;
+    return std::move(list_);
   }
-  MIREVAST_TRY(auto memory, base::parse_record_object(cloud_memory_form(), value.at("memory")));
-  return memory;
-}
+
+ private:
+  CloudMemoryList list_;
+  std::set<std::string> ids_;
+  std::optional<std::int64_t> total_;
+  std::optional<std::int64_t> last_total_;
+  std::uint64_t next_ = 0;
+  bool steady_ = true;
+  bool added_ = false;
+};
 
 }  // namespace
-
-const base::RecordForm<CloudMemory>& cloud_memory_form() {
-  using base::json_only_field;
-  static const base::RecordForm<CloudMemory> form{
-      "CloudMemory",
-      {json_only_field("id", &CloudMemory::id, base::TextForm{}),
-       json_only_field("type", &CloudMemory::type, base::TextForm{}),
-       json_only_field("content", &CloudMemory::content, base::TextForm{}),
-       json_only_field("confidence", &CloudMemory::confidence, base::RealForm{})}};
-  return form;
-}
 
 const base::RecordForm<CloudMemoryRow>& cloud_memory_row_form() {
   using base::json_only_field;
@@ -81,68 +95,79 @@ const base::RecordForm<CloudMemoryRow>& cloud_memory_row_form() {
   return form;
 }
 
-std::expected<CloudMemory, CloudMemoryError> post_memory_create(
-    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view type,
-    std::string_view content, std::string_view source, bool explicit_memory) {
-  if (!memory_service_configured(settings)) {
-    return std::unexpected(CloudMemoryError{Kind::not_configured, {}});
+Json cloud_memory_item_json(const CloudMemoryRow& row) {
+  return {{"id", row.id},
+          {"type", row.type},
+          {"content", row.content},
+          {"confidence", row.confidence},
+          {"validationStatus", row.validation_status},
+          {"source", row.source},
+          {"createdAt", row.created_at},
+          {"supersedesId", or_null(row.supersedes_id)}};
+}
+
+Json cloud_memory_items_json(const std::vector<CloudMemoryRow>& rows) {
+  Json items = Json::array();
+  for (const CloudMemoryRow& row : rows) {
+    items.push_back(cloud_memory_item_json(row));
   }
-  const Json body{{"action", "create"},
-                  {"type", type},
-                  {"content", content},
-                  {"source", source},
-                  {"explicit", explicit_memory}};
-  cloud::HostedRequest request;
-  request.method = "POST";
-  request.path = "/memory";
-  request.access_token = std::string(access_token);
-  request.json_body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
-  auto answer =
-      cloud::send_hosted_to(settings.functions_base_url, settings.supabase_anon_key, request);
-  if (!answer) {
-    return std::unexpected(transport_failure(answer.error()));
+  return items;
+}
+
+std::expected<CloudMemoryList, CloudMemoryError> read_cloud_memories(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::size_t page_rows) {
+  MIREVAST_TRY(const std::string organization, memory_organization(settings, access_token));
+  const std::string path =
+      cloud::organization_rows_path("memories", kRowColumns, organization, "created_at.desc");
+  PagedRead read;
+  for (;;) {
+    auto page = cloud::fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
+                                            access_token, path, read.next(), page_rows);
+    if (!page) {
+      return std::unexpected(CloudMemoryError{Kind::unreachable, page.error()});
+    }
+    // The list shrank under a later page: what was read stands, but it is not the whole list.
+    if (page->status == kRangeNotSatisfiable && read.next() > 0) {
+      read.cut_short();
+      break;
+    }
+    MIREVAST_TRY(const auto rows, answered_rows(page->status, page->body));
+    read.take(rows, page->total);
+    if (read.finished(rows.size())) {
+      break;
+    }
   }
-  if (answer->status != 200) {
-    return std::unexpected(classify_cloud_error(answer->status, answer->body));
-  }
-  auto memory = read_answer_memory(answer->body);
-  if (!memory) {
-    return std::unexpected(
-        CloudMemoryError{Kind::unexpected, std::string(cloud::kMalformed) + memory.error()});
-  }
-  if (!*memory) {
-    return std::unexpected(CloudMemoryError{Kind::unexpected, "response missing memory"});
-  }
-  return std::move(**memory);
+  return std::move(read).result();
 }
 
 std::expected<std::vector<CloudMemoryRow>, CloudMemoryError> list_cloud_memories(
     const cloud::CloudSettings& settings, std::string_view access_token) {
-  if (!memory_service_configured(settings)) {
-    return std::unexpected(CloudMemoryError{Kind::not_configured, {}});
-  }
-  // Whatever keeps the organisation unknown is an unexpected answer, not a transport failure.
-  auto organization = cloud::resolve_cloud_organization(access_token, settings);
-  if (!organization) {
-    return std::unexpected(
-        CloudMemoryError{Kind::unexpected, cloud::describe(organization.error())});
-  }
+  MIREVAST_TRY(CloudMemoryList list, read_cloud_memories(settings, access_token));
+  return std::move(list.rows);
+}
+
+std::expected<CloudMemoryRow, CloudMemoryError> update_cloud_memory_content(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view memory_id,
+    std::string_view content) {
+  MIREVAST_TRY(const std::string organization, memory_organization(settings, access_token));
   cloud::HostedRequest request;
-  request.path =
-      cloud::organization_rows_path("memories", kRowColumns, *organization, "created_at.desc");
+  request.method = "PATCH";
+  request.path = "/rest/v1/memories?" + cloud::eq_filter("id", memory_id) + "&" +
+                 cloud::eq_filter("organization_id", organization);
   request.access_token = std::string(access_token);
+  request.json_body =
+      Json{{"content", content}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+  request.headers.push_back({"Prefer", "return=representation"});
   auto answer = cloud::send_hosted(settings, request);
   if (!answer) {
     return std::unexpected(transport_failure(answer.error()));
   }
-  if (cloud::is_error_status(answer->status)) {
-    return std::unexpected(classify_cloud_error(answer->status, answer->body));
+  MIREVAST_TRY(auto rows, answered_rows(answer->status, answer->body));
+  if (rows.empty()) {
+    return std::unexpected(
+        CloudMemoryError{Kind::unexpected, "memory not found in this organization"});
   }
-  auto rows = cloud::parse_row_list(answer->status, answer->body, cloud_memory_row_form());
-  if (!rows) {
-    return std::unexpected(CloudMemoryError{Kind::unexpected, rows.error().detail});
-  }
-  return std::move(*rows);
+  return std::move(rows.back());
 }
 
 }  // namespace mirevast::memory

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/json.hpp"
 #include "base/try.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
@@ -90,9 +91,18 @@ std::expected<void, db::DbError> set_copy_status(sqlite3* db, std::string_view s
   return stmt.run();
 }
 
-// Only this copy: its predecessors are copies of cloud memories of their own.
+// Only this copy: its predecessors are copies of cloud memories of their own. A copy that a
+// newer one replaces lets go of it first, or the foreign key would refuse the deletion on every
+// try; the successor keeps the cloud's own reference.
 std::expected<void, db::DbError> forget_copy(sqlite3* db, std::string_view scope,
                                              std::string_view cloud_id) {
+  MIREVAST_TRY(auto unlink, db::Statement::prepare(
+                                db,
+                                "UPDATE memories SET supersedes_id = NULL WHERE account_scope = ?1 "
+                                "AND supersedes_id IN (SELECT id FROM memories WHERE "
+                                "account_scope = ?1 AND cloud_id = ?2)"));
+  unlink.bind_text(1, scope).bind_text(2, cloud_id);
+  MIREVAST_TRY(unlink.run());
   MIREVAST_TRY(auto stmt, db::Statement::prepare(
                               db, "DELETE FROM memories WHERE account_scope = ? AND cloud_id = ?"));
   stmt.bind_text(1, scope).bind_text(2, cloud_id);
@@ -147,6 +157,26 @@ std::expected<void, db::DbError> apply_cloud_memory_change(sqlite3* db, std::str
     return set_copy_status(db, scope, cloud_id, status->validation_status);
   }
   return forget_copy(db, scope, cloud_id);
+}
+
+std::expected<std::vector<std::string>, db::DbError> vanished_cloud_copies(
+    sqlite3* db, std::string_view scope, const std::vector<std::string>& listed,
+    std::string_view read_started) {
+  Json ids = Json::array();
+  for (const std::string& id : listed) {
+    ids.push_back(id);
+  }
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(
+                   db,
+                   "SELECT cloud_id FROM memories WHERE account_scope = ?1 AND cloud_id IS NOT "
+                   "NULL AND cloud_id NOT IN (SELECT value FROM json_each(?2)) AND updated_at < ?3 "
+                   "AND NOT EXISTS (SELECT 1 FROM memory_mirror_backlog b WHERE "
+                   "b.account_scope = ?1 AND b.cloud_id = memories.cloud_id) ORDER BY id"));
+  stmt.bind_text(1, scope)
+      .bind_text(2, ids.dump(-1, ' ', false, Json::error_handler_t::replace))
+      .bind_text(3, read_started);
+  return db::read_rows(stmt, [](const db::Statement& row) { return row.column_text(0); });
 }
 
 }  // namespace mirevast::memory

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "db/db_error.hpp"
 
@@ -62,10 +63,16 @@ std::expected<CloudUpsertOutcome, db::DbError> upsert_cloud_memory(sqlite3* db,
 std::expected<void, db::DbError> relink_cloud_supersedes(sqlite3* db, std::string_view scope);
 
 // A cloud id the scope holds no copy of changes nothing and is no error. A forgotten copy goes
-// alone, without its predecessors; one that a local memory still replaces fails on the
-// foreign key.
+// alone, without its predecessors; a copy that replaced it keeps the cloud's reference only.
 std::expected<void, db::DbError> apply_cloud_memory_change(sqlite3* db, std::string_view scope,
                                                            std::string_view cloud_id,
                                                            const MirrorChange& change);
+
+// The cloud ids of the scope's copies that a complete read of the cloud no longer lists and
+// that no backlog row speaks for, among the copies last written before the read began (a
+// copy written since may be newer than the read).
+std::expected<std::vector<std::string>, db::DbError> vanished_cloud_copies(
+    sqlite3* db, std::string_view scope, const std::vector<std::string>& listed,
+    std::string_view read_started);
 
 }  // namespace mirevast::memory

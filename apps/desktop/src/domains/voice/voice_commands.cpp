@@ -2,11 +2,20 @@
 
 #include "base/try.hpp"
 #include "commands/args.hpp"
+#include "domains/voice/audio_device_commands.hpp"
+#include "domains/voice/listening_turn.hpp"
+#include "domains/voice/microphone_slot.hpp"
+#include "domains/voice/microphone_test.hpp"
+#include "domains/voice/speech_model.hpp"
+#include "domains/voice/state_machine.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {
 
 namespace {
+
+constexpr auto kVoice = commands::Subsystem::voice;
+constexpr auto kCore = commands::Subsystem::core;
 
 // The front end's live-voice mode talks to the voice service itself; its stages reach the log
 // through here.
@@ -18,11 +27,63 @@ commands::Outcome log_voice_diagnostic(commands::Call& call) {
   return Json(nullptr);
 }
 
+// Push-to-talk: the turn runs until stop_listening or cancel_listening; the transcript reaches
+// the page only as the channel's "final_transcript".
+commands::Outcome start_listening(commands::Call& call) {
+  ListeningTurn turn;
+  MIREVAST_TRY(turn.device_name, commands::optional_text(call, "deviceName"));
+  MIREVAST_TRY(turn.sensitivity, commands::required_float(call, "sensitivity"));
+  MIREVAST_TRY(auto channel, commands::required_channel(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  turn.sink = VoiceEventSink::to_channel(std::move(channel));
+  MIREVAST_TRY(run_listening_turn(*state, std::move(turn)));
+  return Json(nullptr);
+}
+
+commands::Outcome start_microphone_test(commands::Call& call) {
+  MIREVAST_TRY(const auto device, commands::optional_text(call, "deviceName"));
+  MIREVAST_TRY(auto channel, commands::required_channel(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(run_microphone_test(*state, device, VoiceEventSink::to_channel(std::move(channel))));
+  return Json(nullptr);
+}
+
+commands::Outcome stop_listening(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  end_listening(state->voice, true);
+  return Json(nullptr);
+}
+
+commands::Outcome cancel_listening(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  end_listening(state->voice, false);
+  return Json(nullptr);
+}
+
+commands::Outcome get_voice_dialog_state(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  return Json(voice_state_name(current_voice_state(*state->voice_dialog_state)));
+}
+
+commands::Outcome local_stt_model_available_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  return Json(local_stt_model_available(*state));
+}
+
 }  // namespace
 
 void register_voice_commands(commands::CommandRegistry& registry) {
-  registry.add({"log_voice_diagnostic", commands::Kind::sync, commands::Subsystem::core, false,
-                log_voice_diagnostic});
+  registry.add({"log_voice_diagnostic", commands::Kind::sync, kCore, false, log_voice_diagnostic});
+  registry.add({"start_listening", commands::Kind::async, kVoice, true, start_listening});
+  registry.add(
+      {"start_microphone_test", commands::Kind::async, kVoice, true, start_microphone_test});
+  registry.add({"stop_listening", commands::Kind::sync, kCore, false, stop_listening});
+  registry.add({"cancel_listening", commands::Kind::sync, kCore, false, cancel_listening});
+  registry.add(
+      {"get_voice_dialog_state", commands::Kind::sync, kCore, false, get_voice_dialog_state});
+  registry.add({"local_stt_model_available", commands::Kind::sync, kCore, false,
+                local_stt_model_available_command});
+  register_audio_device_commands(registry);
 }
 
 }  // namespace mirevast::voice

@@ -34,8 +34,8 @@ constexpr std::string_view kAutomationFlag = "--automation";
 
 class DesktopShell : public tray::TrayActions {
  public:
-  DesktopShell(GtkApplication* gtk_app, ApplicationContext context)
-      : gtk_app_(gtk_app), context_(std::move(context)) {}
+  DesktopShell(GtkApplication* gtk_app, ApplicationContext context, app::PlatformFactory platform)
+      : gtk_app_(gtk_app), context_(std::move(context)), platform_(std::move(platform)) {}
 
   int start(const std::vector<std::string>& args);
   void second_start(const std::vector<std::string>& args);
@@ -57,6 +57,7 @@ class DesktopShell : public tray::TrayActions {
 
   GtkApplication* gtk_app_;
   const ApplicationContext context_;
+  const app::PlatformFactory platform_;
   std::shared_ptr<PageEvents> events_ = std::make_shared<PageEvents>();
   BridgeTarget bridge_;
   MainWindow main_;
@@ -117,7 +118,7 @@ int DesktopShell::start(const std::vector<std::string>& args) {
   // The outcome of the registration does not matter to the start.
   (void)register_deep_link_scheme();
   open_main_window(std::ranges::find(args, kAutomationFlag) != args.end());
-  auto app = app::setup_app(events_);
+  auto app = app::setup_app(events_, platform_);
   if (!app) {
     std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
     gtk_widget_destroy(GTK_WIDGET(main_.window));
@@ -176,13 +177,13 @@ std::optional<std::string_view> scope_variable() {
 
 }  // namespace
 
-int run_desktop_mode(int argc, char** argv) {
+int run_desktop_mode(int argc, char** argv, const app::PlatformFactory& platform) {
   ApplicationContext context = create_application_context(embedded_front_end());
   std::error_code ec;
   auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::string id = application_id(scope_variable());
   GtkApplication* gtk_app = gtk_application_new(id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
-  DesktopShell shell(gtk_app, std::move(context));
+  DesktopShell shell(gtk_app, std::move(context), platform);
   g_signal_connect(gtk_app, "command-line", G_CALLBACK(on_command_line), &shell);
   int status = g_application_run(G_APPLICATION(gtk_app), argc, argv);
   shell.finish();

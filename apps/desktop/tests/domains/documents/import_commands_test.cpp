@@ -1,6 +1,6 @@
 // add_document through the dispatcher and its body directly, over a live database and the real
 // originals folder: the answer's form, bytes held once, versions, the size limit, and what
-// reading leaves for files that only text recognition could read.
+// reading leaves for files nothing can read.
 
 #include "domains/documents/import_commands.hpp"
 
@@ -191,23 +191,6 @@ TEST_F(ImportCommandsTest, HeldBytesNotYetReadInFullAreReadAgain) {
   EXPECT_EQ(answer["source"]["id"], id);
   EXPECT_EQ(answer["source"]["state"], "extracted");
   EXPECT_EQ(answer["passages"], 1);
-}
-
-TEST_F(ImportCommandsTest, APictureStaysStoredAwaitingTextRecognition) {
-  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(32, '\0');
-  for (bool again : {false, true}) {
-    const Json answer = call("add_document", upload("Quittung.png", png));
-    ASSERT_TRUE(answer.contains("source")) << answer.dump();
-    EXPECT_EQ(answer["alreadyHeld"], again);
-    EXPECT_EQ(answer["source"]["mediaType"], "image/png");
-    EXPECT_EQ(answer["source"]["state"], "needs_text_recognition");
-    EXPECT_EQ(answer["extractionNote"], answer["source"]["extractionError"]);
-    EXPECT_EQ(answer["extractionNote"],
-              "Bilder werden noch nicht per Texterkennung gelesen. Die Datei ist gespeichert und "
-              "bleibt erhalten.");
-    EXPECT_EQ(answer["passages"], 0);
-  }
-  EXPECT_EQ(originals_on_disk().size(), 1U);
 }
 
 TEST_F(ImportCommandsTest, UnreadableFilesAreStoredWithTheReason) {

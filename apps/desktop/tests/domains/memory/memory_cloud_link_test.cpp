@@ -152,11 +152,14 @@ TEST_F(MemoryCloudLinkTest, MirroredChangesReachOnlyTheirCopy) {
             "cloud:o1rejected,cloud:o2confirmed");
   EXPECT_EQ(versions("c2"), "created:Ich wohne in Hamburg.;created:Fremd.");
 
-  // Still replaced by c2 locally, so c1 cannot go before it.
-  EXPECT_FALSE(apply_cloud_memory_change(db(), kScope, "c1", MirrorChange{MirrorChange::Forget{}}));
+  // A copy that a newer one replaces goes as well; the newer one keeps the cloud's reference.
+  apply("c1", MirrorChange{MirrorChange::Forget{}});
+  EXPECT_EQ(live.text("SELECT group_concat(account_scope || cloud_id || ifnull(supersedes_id, '-') "
+                      "|| ifnull(cloud_supersedes_id, '-')) FROM memories"),
+            "cloud:o1c2-c1,cloud:o2c2--");
   apply("c2", MirrorChange{MirrorChange::Forget{}});
   EXPECT_EQ(live.text("SELECT group_concat(account_scope || cloud_id) FROM memories"),
-            "cloud:o1c1,cloud:o2c2");
+            "cloud:o2c2");
 
   const std::string before = everything();
   apply("c9", MirrorChange{MirrorChange::Status{"confirmed"}});

@@ -106,8 +106,8 @@ void HostedBackend::on_function(std::string name, HostedHandler handler, Functio
 void HostedBackend::serve(const httplib::Request& received, httplib::Response& response) {
   const httplib::Request request = hosted::with_range_header(received);
   log_.record(request);
-  if (const auto fault = faults_.take(request.method, request.path);
-      fault && apply_fault(*fault, response)) {
+  const auto fault = faults_.take(request.method, request.path);
+  if (fault && apply_fault(*fault, response)) {
     return;
   }
   const std::string key = request.get_header_value("apikey");
@@ -118,6 +118,9 @@ void HostedBackend::serve(const httplib::Request& received, httplib::Response& r
     return;
   }
   serve_checked(request, response);
+  if (fault) {
+    finish_fault(*fault, response);
+  }
 }
 
 // A request that carries the publishable key.
@@ -135,7 +138,7 @@ void HostedBackend::serve_checked(const httplib::Request& request, httplib::Resp
   } else if (path.starts_with(hosted::kRpcPrefix)) {
     hosted::serve_rpc(handlers_, *user, request, response);
   } else {
-    hosted::serve_table(db_, *user, request, response);
+    hosted::serve_table(db_, *user, request, response, max_rows_.load());
   }
 }
 

@@ -10,6 +10,7 @@
 // registers the database functions and hosted functions its client calls, and may then read
 // what arrived (requests()) or order faults (add_fault()).
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -81,6 +82,8 @@ class HostedBackend {
   void clear_requests() { log_.clear(); }
   void add_fault(HostedFault fault) { faults_.add(std::move(fault)); }
   void clear_faults() { faults_.clear(); }
+  // The most rows one table read answers, as the service's row limit caps them; 0: no cap.
+  void set_max_rows(std::int64_t rows) { max_rows_.store(rows); }
 
  private:
   void serve(const httplib::Request& received, httplib::Response& response);
@@ -92,6 +95,7 @@ class HostedBackend {
   hosted::HandlerTable handlers_;
   RequestLog log_;
   FaultTable faults_;
+  std::atomic<std::int64_t> max_rows_{0};
   LocalHttpServer server_;  // last, since it serves from everything above
 };
 

@@ -16,6 +16,7 @@ bool matches(const HostedFault& fault, std::string_view method, std::string_view
 void answer_cut_body(int status, httplib::Response& response) {
   static const std::string kPart = R"([{"id":")";
   response.status = status;
+  response.body.clear();
   response.set_content_provider(kPart.size() * 8, std::string(kJsonContent),
                                 [](std::size_t, std::size_t, httplib::DataSink& sink) {
                                   sink.write(kPart.data(), kPart.size());
@@ -37,14 +38,20 @@ void FaultTable::clear() {
 
 std::optional<HostedFault> FaultTable::take(std::string_view method, std::string_view path) {
   std::lock_guard lock(mutex_);
+  std::optional<HostedFault> chosen;
+  // Every matching fault counts the request, so each one's skip counts the same requests.
   for (auto& entry : entries_) {
     const bool spent = entry.fault.times > 0 && entry.used >= entry.fault.times;
-    if (!spent && matches(entry.fault, method, path)) {
+    if (spent || !matches(entry.fault, method, path)) {
+      continue;
+    }
+    const bool skipped = entry.seen++ < entry.fault.skip;
+    if (!chosen && !skipped) {
       ++entry.used;
-      return entry.fault;
+      chosen = entry.fault;
     }
   }
-  return std::nullopt;
+  return chosen;
 }
 
 bool apply_fault(const HostedFault& fault, httplib::Response& response) {
@@ -63,8 +70,16 @@ bool apply_fault(const HostedFault& fault, httplib::Response& response) {
       response.status = fault.status;
       response.set_content(R"([{"id": "a1", "name": )", std::string(kJsonContent));
       return true;
+    case FaultAction::serve_then_cut:
+      return false;
   }
   return false;
+}
+
+void finish_fault(const HostedFault& fault, httplib::Response& response) {
+  if (fault.action == FaultAction::serve_then_cut) {
+    answer_cut_body(response.status, response);
+  }
 }
 
 }  // namespace mirevast::testing

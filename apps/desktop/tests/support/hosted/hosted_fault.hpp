@@ -1,8 +1,9 @@
 #pragma once
 // Misbehaviour a test can order for a route: a given answer, a wait before the usual answer,
-// a connection closed in the middle of the body, or a body that is not valid JSON. A fault
-// applies to one method (or every method) on paths that begin with a prefix, for the next N
-// requests or for good; the first fault that matches a request wins.
+// a connection closed in the middle of the body, the same after the request was carried out,
+// or a body that is not valid JSON. A fault
+// applies to one method (or every method) on paths that begin with a prefix, after the first M
+// matching requests, for the next N or for good; the first fault that applies to a request wins.
 
 #include <httplib.h>
 
@@ -20,6 +21,7 @@ enum class FaultAction {
   delay,           // wait, then serve the request as usual
   cut_body,        // status and headers, part of a body, then the connection is closed
   malformed_json,  // status with a body that is cut off in the middle of a JSON value
+  serve_then_cut,  // served as usual, then the answer's body is cut off: done, but never told
 };
 
 struct HostedFault {
@@ -30,6 +32,7 @@ struct HostedFault {
   std::string body = {};              // the body of `answer`
   std::chrono::milliseconds delay{};  // the wait of `delay`
   int times = 0;                      // how many requests it applies to; 0: every one
+  int skip = 0;                       // how many matching requests pass untouched first
 };
 
 class FaultTable {
@@ -42,6 +45,7 @@ class FaultTable {
  private:
   struct Entry {
     HostedFault fault;
+    int seen = 0;
     int used = 0;
   };
   std::mutex mutex_;
@@ -51,5 +55,8 @@ class FaultTable {
 // Carries the fault out on the response. True when that is the whole answer, false when the
 // request is to be served as usual afterwards.
 bool apply_fault(const HostedFault& fault, httplib::Response& response);
+
+// What a fault does to the usual answer once the request was served.
+void finish_fault(const HostedFault& fault, httplib::Response& response);
 
 }  // namespace mirevast::testing

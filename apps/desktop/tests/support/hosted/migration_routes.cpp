@@ -6,40 +6,16 @@
 #include <vector>
 
 #include "support/hosted/hosted_backend.hpp"
+#include "support/hosted/memory_service.hpp"
 #include "support/hosted/money_tables.hpp"
 #include "support/hosted/random_text.hpp"
+#include "support/hosted/rpc_checks.hpp"
 
 namespace mirevast::testing {
 
 namespace {
 
-constexpr std::string_view kSchema = R"sql(
-CREATE TABLE memories (
-  id TEXT PRIMARY KEY,
-  organization_id TEXT NOT NULL REFERENCES organizations (id),
-  type TEXT NOT NULL,
-  content TEXT NOT NULL,
-  confidence REAL NOT NULL,
-  validation_status TEXT NOT NULL,
-  source TEXT NOT NULL,
-  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
-  supersedes_id TEXT
-);
-CREATE TABLE communication_profiles (
-  user_id TEXT PRIMARY KEY,
-  organization_id TEXT NOT NULL REFERENCES organizations (id),
-  preferred_language TEXT,
-  response_length TEXT,
-  formality TEXT,
-  directness TEXT,
-  technical_depth TEXT,
-  tone TEXT,
-  voice_speed REAL,
-  voice_style TEXT,
-  confidence REAL,
-  source TEXT,
-  updated_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
-);
+constexpr std::string_view kMigrationSchema = R"sql(
 CREATE TABLE networking_leads (
   id TEXT PRIMARY KEY,
   organization_id TEXT NOT NULL REFERENCES organizations (id),
@@ -135,10 +111,6 @@ const std::vector<CreateFunction>& create_functions() {
   return functions;
 }
 
-HostedReply refusal(int status, std::string_view code, std::string_view message) {
-  return {status, Json{{"code", code}, {"message", message}}.dump()};
-}
-
 // Exactly the function's arguments, an integer where one belongs.
 bool takes_arguments(const CreateFunction& function, const Json& body) {
   if (body.size() != function.arguments.size() + 1 || !body.contains("org_id") ||
@@ -149,11 +121,6 @@ bool takes_arguments(const CreateFunction& function, const Json& body) {
     return body.contains(argument.name) &&
            (!argument.integer || body[argument.name].is_number_integer());
   });
-}
-
-bool is_member_of(const HostedCall& call, const std::string& organization) {
-  const auto& own = call.user->organization_ids;
-  return std::ranges::find(own, organization) != own.end();
 }
 
 Json inserted_row(HostedBackend& backend, const CreateFunction& function,
@@ -175,47 +142,16 @@ Json inserted_row(HostedBackend& backend, const CreateFunction& function,
 
 HostedReply create(HostedBackend& backend, const CreateFunction& function, const HostedCall& call) {
   if (!takes_arguments(function, call.body)) {
-    return refusal(404, "PGRST202",
-                   "Could not find the function public." + std::string(function.name) +
-                       " with the given arguments");
+    return hosted::unknown_function(function.name);
   }
   const std::string organization = call.body["org_id"].get<std::string>();
-  if (!is_member_of(call, organization)) {
-    return refusal(403, "42501", "not a member of this organization");
+  if (!hosted::is_member_of(call, organization)) {
+    return hosted::rpc_refusal(403, "42501", "not a member of this organization");
   }
   try {
     return {200, inserted_row(backend, function, organization, call.body).dump()};
   } catch (const std::runtime_error& refused) {
-    return refusal(409, "23505", refused.what());
-  }
-}
-
-// The memory function: "create" stores a memory in the caller's one organisation. An explicit
-// memory is the user's own word, so it is stored confirmed and certain.
-HostedReply memory_function(HostedBackend& backend, const HostedCall& call) {
-  const Json& body = call.body;
-  if (!body.is_object() || body.value("action", "") != "create") {
-    return {400, Json{{"error", "unknown action"}}.dump()};
-  }
-  if (!body.contains("type") || !body["type"].is_string() || !body.contains("content") ||
-      !body["content"].is_string() || !body.contains("source") || !body["source"].is_string() ||
-      !body.contains("explicit") || !body["explicit"].is_boolean()) {
-    return {400, Json{{"error", "invalid create body"}}.dump()};
-  }
-  if (call.user->organization_ids.size() != 1) {
-    return {403, Json{{"error", "no unique organization"}}.dump()};
-  }
-  const bool explicit_memory = body["explicit"].get<bool>();
-  try {
-    const Json rows = backend.query(
-        "INSERT INTO memories (id, organization_id, type, content, confidence, "
-        "validation_status, source) VALUES (?, ?, ?, ?, ?, ?, ?) "
-        "RETURNING id, type, content, confidence",
-        {hosted::random_uuid(), call.user->organization_ids.front(), body["type"], body["content"],
-         explicit_memory ? 1.0 : 0.5, explicit_memory ? "confirmed" : "pending", body["source"]});
-    return {200, Json{{"memory", rows.at(0)}}.dump()};
-  } catch (const std::runtime_error& refused) {
-    return {400, Json{{"error", refused.what()}}.dump()};
+    return hosted::rpc_refusal(409, "23505", refused.what());
   }
 }
 
@@ -223,14 +159,13 @@ HostedReply memory_function(HostedBackend& backend, const HostedCall& call) {
 
 void serve_migration_targets(HostedBackend& backend) {
   create_money_tables(backend);
-  backend.execute(kSchema);
+  backend.execute(kMigrationSchema);
   for (const CreateFunction& function : create_functions()) {
     backend.on_rpc(function.name, [&backend, &function](const HostedCall& call) {
       return create(backend, function, call);
     });
   }
-  backend.on_function(
-      "memory", [&backend](const HostedCall& call) { return memory_function(backend, call); });
+  serve_memory_service(backend);
 }
 
 }  // namespace mirevast::testing

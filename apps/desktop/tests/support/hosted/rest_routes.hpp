@@ -1,9 +1,12 @@
 #pragma once
 // "/rest/v1/<table>" for a signed-in user: GET reads, POST inserts or upserts, PATCH updates,
 // DELETE deletes, all under the user's row rule. The table and every column are looked up in
-// the database's schema before they reach SQL; an unknown table answers 404.
+// the database's schema before they reach SQL; an unknown table answers 404. A read answers at
+// most `max_rows` rows when that is above 0.
 
 #include <httplib.h>
+
+#include <cstdint>
 
 #include "support/hosted/hosted_call.hpp"
 #include "support/hosted/memory_database.hpp"
@@ -13,6 +16,6 @@ namespace mirevast::testing::hosted {
 inline constexpr std::string_view kRestPrefix = "/rest/v1/";
 
 void serve_table(MemoryDatabase& db, const AuthenticatedUser& user, const httplib::Request& request,
-                 httplib::Response& response);
+                 httplib::Response& response, std::int64_t max_rows = 0);
 
 }  // namespace mirevast::testing::hosted

@@ -15,8 +15,9 @@ struct RowWindow {
   std::optional<std::int64_t> count;  // nothing: every row from the first
 };
 
-// The query's limit/offset and the header's range both narrow the rows.
-RowWindow row_window(const RestQuery& query, const std::optional<RowRange>& range) {
+// The query's limit/offset, the header's range and the service's cap all narrow the rows.
+RowWindow row_window(const RestQuery& query, const std::optional<RowRange>& range,
+                     std::int64_t max_rows) {
   RowWindow window{std::max(query.offset, range ? range->first : 0), std::nullopt};
   std::optional<std::int64_t> last;
   if (query.limit) {
@@ -27,6 +28,9 @@ RowWindow row_window(const RestQuery& query, const std::optional<RowRange>& rang
   }
   if (last) {
     window.count = std::max<std::int64_t>(0, *last - window.first + 1);
+  }
+  if (max_rows > 0) {
+    window.count = std::min(window.count.value_or(max_rows), max_rows);
   }
   return window;
 }
@@ -74,7 +78,7 @@ std::expected<TableAnswer, RestError> read_table(sqlite3* db, const TableRequest
   MIREVAST_TRY(const auto columns, selected_columns(request));
   MIREVAST_TRY(const auto where, where_sql(request));
   MIREVAST_TRY(const auto order, order_sql(request));
-  const RowWindow window = row_window(request.query, read_range(request.http));
+  const RowWindow window = row_window(request.query, read_range(request.http), request.max_rows);
   std::optional<std::int64_t> total;
   if (request.prefer.count_exact) {
     MIREVAST_TRY(total, count_rows(db, request, where));

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ struct TableRequest {
   Preferences prefer;
   std::optional<OwnerRule> owner;
   const httplib::Request& http;
+  std::int64_t max_rows = 0;  // the service's cap on the rows of one read; 0: none
 };
 
 struct TableAnswer {

@@ -59,6 +59,25 @@ export interface MemoryVersion {
   content: string;
 }
 
+// What the cloud import did; `removed` counts local copies of memories deleted elsewhere.
+export interface CloudImportReport {
+  found: number;
+  added: number;
+  updated: number;
+  unchanged: number;
+  localOnly: number;
+  removed: number;
+}
+
+// The local mirror's owed work: `pending` includes the `parked` rows no pass retries.
+export interface MirrorLag {
+  pending: number;
+  unclear: number;
+  since: string | null;
+  lastError: string | null;
+  parked: number;
+}
+
 export interface ExportReport {
   path: string;
   complete: boolean;
@@ -153,6 +172,17 @@ export const settingsApi = {
     invoke<Memory>("supersede_memory", { supersedesId, content }),
   getMemoryHistory: (memoryId: number) => invoke<MemoryVersion[]>("get_memory_history", { memoryId }),
   deleteMemory: (id: number) => invoke<null>("delete_memory", { id }),
+  // Null while cloud mode is off or nobody is signed in.
+  listCloudMemories: () => invoke<Memory[] | null>("list_cloud_memories"),
+  cloudConfirmMemory: (memoryId: string) => invoke<unknown>("cloud_confirm_memory", { memoryId }),
+  cloudRejectMemory: (memoryId: string) => invoke<unknown>("cloud_reject_memory", { memoryId }),
+  editCloudMemoryContent: (memoryId: string, content: string) =>
+    invoke<Memory>("edit_cloud_memory_content", { memoryId, content }),
+  cloudCorrectMemory: (supersedesId: string, content: string) =>
+    invoke<unknown>("cloud_correct_memory", { supersedesId, content }),
+  deleteCloudMemory: (memoryId: string) => invoke<{ locallyInStep: boolean }>("delete_cloud_memory", { memoryId }),
+  importCloudMemories: () => invoke<CloudImportReport>("import_cloud_memories"),
+  memoryMirrorLag: () => invoke<MirrorLag>("memory_mirror_lag"),
 
   exportAllData: () => invoke<ExportReport>("export_all_data"),
   unattributedDataStatus: () => invoke<UnattributedData>("unattributed_data_status"),

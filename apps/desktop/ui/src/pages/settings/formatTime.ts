@@ -1,10 +1,10 @@
 import { formatLocale } from "../../texts/language";
 
-// Times of the back end: ISO texts, or "YYYY-MM-DD HH:MM:SS" from the local database, which is
-// UTC. Null for a missing or unreadable time.
+// Times of the back end: ISO texts, or "YYYY-MM-DD HH:MM:SS[.fff]" from the local database, which
+// is UTC. Null for a missing or unreadable time.
 export function parseTime(text: string | null | undefined): Date | null {
   if (!text) return null;
-  const sqlForm = /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}(:\d{2})?$/.test(text);
+  const sqlForm = /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}(:\d{2}(\.\d+)?)?$/.test(text);
   const time = new Date(sqlForm ? `${text.replace(" ", "T")}Z` : text);
   return Number.isNaN(time.getTime()) ? null : time;
 }

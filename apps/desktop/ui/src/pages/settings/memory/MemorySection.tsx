@@ -1,6 +1,9 @@
 import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
+import { isCloudActive } from "../../../client/types";
+import { useCloudSession } from "../../../client/useCloudSession";
+import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { bumpDomains } from "../../../refresh/domainStore";
@@ -8,17 +11,21 @@ import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
 import type { Memory } from "../api";
 import { SettingError } from "../SettingError";
+import { CloudImport } from "./CloudImport";
 import { MemoryItem } from "./MemoryItem";
-import { localMemories, type MemorySource } from "./memorySource";
+import { cloudMemories, localMemories, type MemorySource } from "./memorySource";
 import { supersededIds } from "./memoryView";
+import { MirrorNotes } from "./MirrorNotes";
 
 type Listed = { state: "loading" } | { state: "failed"; reason: string } | { state: "listed"; memories: Memory[] };
 
-// Reloads with the data domain "memory"; a failed load waits for "Erneut versuchen".
-function useMemoryList(source: MemorySource): [Listed, () => Promise<boolean>] {
+// Reloads with the data domain "memory"; a failed load waits for "Erneut versuchen". No source
+// yet: the card still waits for the cloud session, and the load counts as done.
+function useMemoryList(source: MemorySource | null): [Listed, () => Promise<boolean>] {
   const [listed, setListed] = useState<Listed>({ state: "loading" });
   const begin = useRequestGuard();
   const load = useCallback(async () => {
+    if (!source) return true;
     const current = begin();
     try {
       const memories = await source.list();
@@ -32,10 +39,13 @@ function useMemoryList(source: MemorySource): [Listed, () => Promise<boolean>] {
   return [listed, load];
 }
 
-// The facts the assistant keeps about the user, from the local store. The cloud account's list
-// and its mirror notes come beside it with the cloud memory commands.
-export function MemorySection({ source = localMemories }: { source?: MemorySource }) {
+// The facts the assistant keeps about the user: the cloud account's, mirrored on this device,
+// in cloud mode; otherwise the local store's.
+export function MemorySection() {
   const { t } = useTranslation("memory");
+  const session = useCloudSession();
+  const cloud = isCloudActive(session);
+  const source = session.loading ? null : cloud ? cloudMemories : localMemories;
   const [listed, reload] = useMemoryList(source);
   const [error, setError] = useState<string | null>(null);
 
@@ -53,12 +63,17 @@ export function MemorySection({ source = localMemories }: { source?: MemorySourc
 
   return (
     <Card className="mv-settings-card mv-memory">
-      <h4 className="mv-settings-card__title">{t("title")}</h4>
+      <div className="mv-settings-card__head">
+        <h4 className="mv-settings-card__title">{t("title")}</h4>
+        {cloud && <Badge tone="accent">{t("cloudBadge")}</Badge>}
+      </div>
       <p className="mv-settings-card__description">{t("intro")}</p>
       <p className="mv-settings-muted">
-        <strong>{t("localOnly")}</strong>
-        {t("localOnlyDetail")}
+        <strong>{cloud ? t("cloudPlace") : t("localOnly")}</strong>
+        {cloud ? t("cloudPlaceDetail") : t("localOnlyDetail")}
       </p>
+      <MirrorNotes ready={!session.loading} />
+      {cloud && <CloudImport act={act} />}
       <SettingError error={error} />
       {listed.state === "loading" && <p className="mv-settings-muted">{t("loading")}</p>}
       {listed.state === "failed" && (
@@ -68,7 +83,7 @@ export function MemorySection({ source = localMemories }: { source?: MemorySourc
         </div>
       )}
       {listed.state === "listed" && listed.memories.length === 0 && <p className="mv-settings-muted">{t("empty")}</p>}
-      {listed.state === "listed" && listed.memories.length > 0 && (
+      {listed.state === "listed" && listed.memories.length > 0 && source && (
         <MemoryEntries memories={listed.memories} source={source} act={act} />
       )}
     </Card>

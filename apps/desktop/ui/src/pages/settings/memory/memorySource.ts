@@ -1,8 +1,8 @@
 import type { RecordId } from "../../../client/types";
 import { settingsApi, type Memory, type MemoryVersion } from "../api";
 
-// Where the memory card reads and writes: the local store now; a cloud source with the same
-// shape (and without history) can stand beside it.
+// Where the memory card reads and writes: the local store, or the cloud account (which keeps
+// no history).
 export interface MemorySource {
   list: () => Promise<Memory[]>;
   confirm: (id: RecordId) => Promise<unknown>;
@@ -21,4 +21,14 @@ export const localMemories: MemorySource = {
   replace: (id, content) => settingsApi.supersedeMemory(Number(id), content),
   remove: (id) => settingsApi.deleteMemory(Number(id)),
   history: (id) => settingsApi.getMemoryHistory(Number(id)),
+};
+
+export const cloudMemories: MemorySource = {
+  // No list: cloud mode ended after the card chose the cloud, so no account's memories to show.
+  list: async () => (await settingsApi.listCloudMemories()) ?? [],
+  confirm: (id) => settingsApi.cloudConfirmMemory(String(id)),
+  reject: (id) => settingsApi.cloudRejectMemory(String(id)),
+  edit: (id, content) => settingsApi.editCloudMemoryContent(String(id), content),
+  replace: (id, content) => settingsApi.cloudCorrectMemory(String(id), content),
+  remove: (id) => settingsApi.deleteCloudMemory(String(id)),
 };

@@ -1,0 +1,94 @@
+#include "domains/documents/document_recognition.hpp"
+
+#include <span>
+
+#include "base/read_file.hpp"
+#include "base/try.hpp"
+#include "db/managed_file.hpp"
+#include "domains/documents/extracted_text_writer.hpp"
+#include "domains/documents/image_recognition.hpp"
+#include "domains/documents/pdf_page_recognition.hpp"
+#include "domains/documents/recognition_notes.hpp"
+#include "domains/documents/source_record.hpp"
+#include "domains/documents/source_store.hpp"
+#include "domains/documents/text_passages.hpp"
+#include "platform/file_error_text.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::documents {
+
+namespace {
+
+SourceError unreadable(std::string reason) {
+  return {SourceError::Kind::original_unreadable, std::move(reason)};
+}
+
+// Only a file directly in the originals folder is read: a stored path is never joined blindly.
+std::expected<std::string, SourceError> read_stored_file(const std::filesystem::path& data_dir,
+                                                         const Source& source) {
+  db::ManagedFileOutcome place =
+      db::resolve_managed_file(data_dir, kOriginalsFolder, source.stored_path);
+  if (auto* refused = std::get_if<db::ManagedFileRefused>(&place)) {
+    return std::unexpected(unreadable(std::move(refused->reason)));
+  }
+  if (std::holds_alternative<db::ManagedFileAbsent>(place)) {
+    return std::unexpected(unreadable(
+        platform::file_error_text(std::make_error_code(std::errc::no_such_file_or_directory))));
+  }
+  auto bytes = base::read_whole_file(std::get<std::filesystem::path>(place));
+  if (!bytes) {
+    return std::unexpected(unreadable(platform::file_error_text(bytes.error())));
+  }
+  return std::move(*bytes);
+}
+
+std::expected<std::optional<std::string>, SourceError> store_picture_text(db::Pool& pool,
+                                                                          std::string_view scope,
+                                                                          std::string_view id,
+                                                                          const std::string& text) {
+  const std::vector<ExtractedPassage> passages = recognised_page_passages({{1, text}});
+  if (passages.empty()) {
+    return store_recognition_note(pool, scope, id, kNoTextInPicture);
+  }
+  auto connection = pool.acquire();
+  if (!connection) {
+    return std::unexpected(source_error(connection.error()));
+  }
+  MIREVAST_TRY(save_recognised_text(connection->get(), scope, id, passages, kRecognitionCaution));
+  return std::string(kRecognitionCaution);
+}
+
+std::expected<std::optional<std::string>, SourceError> recognise_picture(
+    runtime::AppState& state, std::string_view scope, std::string_view id,
+    std::span<const std::uint8_t> bytes) {
+  RecognitionResult result = recognise_image(state, bytes, VisiblePart{});
+  db::Pool& pool = *state.pool;
+  if (const auto* text = std::get_if<RecognisedText>(&result)) {
+    return store_picture_text(pool, scope, id, text->text);
+  }
+  std::string_view note = kNoTextInPicture;
+  if (const auto* unavailable = std::get_if<RecognitionUnavailable>(&result)) {
+    note = unavailable->message;
+  } else if (const auto* failed = std::get_if<RecognitionFailed>(&result)) {
+    note = failed->message;
+  }
+  return store_recognition_note(pool, scope, id, note);
+}
+
+}  // namespace
+
+std::expected<std::optional<std::string>, SourceError> recognise_document_text(
+    runtime::AppState& state, std::string_view scope, std::string_view source_id) {
+  MIREVAST_TRY(const Source source, load_source(*state.pool, scope, source_id));
+  MIREVAST_TRY(const std::string stored, read_stored_file(state.data_dir, source));
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size());
+  if (source.media_type == "application/pdf") {
+    return recognise_pdf_pages(state, scope, source, bytes);
+  }
+  if (source.media_type.starts_with("image/")) {
+    return recognise_picture(state, scope, source_id, bytes);
+  }
+  return source.extraction_error;
+}
+
+}  // namespace mirevast::documents

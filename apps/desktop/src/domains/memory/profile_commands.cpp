@@ -1,0 +1,136 @@
+#include "domains/memory/profile_commands.hpp"
+
+#include "base/try.hpp"
+#include "cloud/hosted_rows.hpp"
+#include "cloud/session_store.hpp"
+#include "commands/args.hpp"
+#include "commands/cloud_call.hpp"
+#include "commands/to_failure.hpp"
+#include "db/pool.hpp"
+#include "domains/account/account_scope.hpp"
+#include "domains/memory/communication_profile_store.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::memory {
+
+namespace {
+
+constexpr auto kOwner = commands::Subsystem::memory;
+
+using commands::Arg;
+
+// What the answer shows of a saved profile.
+struct SavedProfile {
+  ProfilePreferences preferences;
+  std::optional<double> voice_speed;
+  std::optional<std::string> voice_style;
+  double confidence = 0;
+  std::string source;
+  std::string updated_at;
+};
+
+Json saved_profile_json(const SavedProfile& profile) {
+  const ProfilePreferences& p = profile.preferences;
+  return {{"preferredLanguage", or_null(p.preferred_language)},
+          {"responseLength", or_null(p.response_length)},
+          {"formality", or_null(p.formality)},
+          {"directness", or_null(p.directness)},
+          {"technicalDepth", or_null(p.technical_depth)},
+          {"tone", or_null(p.tone)},
+          {"voiceSpeed", or_null(profile.voice_speed)},
+          {"voiceStyle", or_null(profile.voice_style)},
+          {"confidence", profile.confidence},
+          {"source", profile.source},
+          {"updatedAt", profile.updated_at}};
+}
+
+// The hosted row carries no change time.
+SavedProfile from_cloud_row(CloudProfileRow row) {
+  return {
+      {std::move(row.preferred_language), std::move(row.response_length), std::move(row.formality),
+       std::move(row.directness), std::move(row.technical_depth), std::move(row.tone)},
+      row.voice_speed,
+      std::move(row.voice_style),
+      row.confidence,
+      std::move(row.source),
+      ""};
+}
+
+// The local profile has no voice settings.
+SavedProfile from_local_profile(CommunicationProfile profile) {
+  return {{std::move(profile.preferred_language), std::move(profile.response_length),
+           std::move(profile.formality), std::move(profile.directness),
+           std::move(profile.technical_depth), std::move(profile.tone)},
+          std::nullopt,
+          std::nullopt,
+          profile.confidence,
+          profile.source.value_or(""),
+          profile.updated_at.value_or("")};
+}
+
+std::expected<SavedProfile, commands::Failure> save_in_cloud(
+    runtime::AppState& state, const cloud::CloudSettings& settings,
+    const ProfilePreferences& preferences) {
+  MIREVAST_TRY(const auto session, cloud::current_cloud_session(*state.secrets, settings));
+  if (!session) {
+    return std::unexpected(
+        commands::Failure(commands::command_error(std::string(commands::kSignInRequired))));
+  }
+  MIREVAST_TRY(auto row, upsert_cloud_communication_profile(settings, session->access_token.view(),
+                                                            session->user_id, preferences,
+                                                            std::nullopt, std::nullopt));
+  // A save the backend does not show back cannot be told from one that did not happen.
+  if (!row) {
+    return std::unexpected(
+        commands::Failure(cloud::unexpected_response(std::string(cloud::kEmptyResponse))));
+  }
+  return from_cloud_row(std::move(*row));
+}
+
+std::expected<SavedProfile, commands::Failure> save_on_device(
+    runtime::AppState& state, const ProfilePreferences& preferences) {
+  MIREVAST_TRY(const std::string scope, account::session_account_scope(state));
+  if (!state.pool) {
+    return std::unexpected(commands::database_failure("no database pool in the application state"));
+  }
+  MIREVAST_TRY(auto connection, state.pool->acquire());
+  MIREVAST_TRY(save_local_communication_profile(connection.get(), scope, preferences));
+  MIREVAST_TRY(CommunicationProfile saved, load_communication_profile(connection.get(), scope));
+  return from_local_profile(std::move(saved));
+}
+
+Arg<ProfilePreferences> read_preferences(const commands::Call& call) {
+  ProfilePreferences preferences;
+  MIREVAST_TRY(preferences.preferred_language, commands::optional_text(call, "preferredLanguage"));
+  MIREVAST_TRY(preferences.response_length, commands::optional_text(call, "responseLength"));
+  MIREVAST_TRY(preferences.formality, commands::optional_text(call, "formality"));
+  MIREVAST_TRY(preferences.directness, commands::optional_text(call, "directness"));
+  MIREVAST_TRY(preferences.technical_depth, commands::optional_text(call, "technicalDepth"));
+  MIREVAST_TRY(preferences.tone, commands::optional_text(call, "tone"));
+  return preferences;
+}
+
+commands::Outcome save_communication_profile_command(commands::Call& call) {
+  MIREVAST_TRY(const ProfilePreferences preferences, read_preferences(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const cloud::CloudSettings settings, commands::stored_cloud_settings(call));
+  return save_communication_profile(*state, settings, preferences);
+}
+
+}  // namespace
+
+std::expected<Json, commands::Failure> save_communication_profile(
+    runtime::AppState& state, const cloud::CloudSettings& settings,
+    const ProfilePreferences& preferences) {
+  MIREVAST_TRY(const SavedProfile saved, settings.enabled
+                                             ? save_in_cloud(state, settings, preferences)
+                                             : save_on_device(state, preferences));
+  return saved_profile_json(saved);
+}
+
+void register_profile_commands(commands::CommandRegistry& registry) {
+  registry.add({"save_communication_profile", commands::Kind::async, kOwner, false,
+                save_communication_profile_command});
+}
+
+}  // namespace mirevast::memory

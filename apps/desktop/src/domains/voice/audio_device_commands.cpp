@@ -1,0 +1,65 @@
+#include "domains/voice/audio_device_commands.hpp"
+
+#include "base/try.hpp"
+#include "commands/args.hpp"
+#include "platform/audio.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::voice {
+
+namespace {
+
+constexpr auto kAudioCore = commands::Subsystem::core;
+
+using Listing =
+    std::expected<std::vector<platform::AudioDevice>, std::string> (platform::AudioHost::*)();
+using DefaultLookup =
+    std::expected<std::optional<platform::AudioDevice>, std::string> (platform::AudioHost::*)();
+
+// The names in the server's order; a server that cannot be asked lists nothing.
+commands::Outcome device_names(commands::Call& call, Listing listing) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  Json names = Json::array();
+  if (!state->audio) {
+    return names;
+  }
+  if (auto devices = ((*state->audio).*listing)()) {
+    for (const platform::AudioDevice& device : *devices) {
+      names.push_back(device.name);
+    }
+  }
+  return names;
+}
+
+// The default's name, or null when there is none or the server cannot be asked.
+commands::Outcome default_name(commands::Call& call, DefaultLookup lookup) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  if (!state->audio) {
+    return Json(nullptr);
+  }
+  auto device = ((*state->audio).*lookup)();
+  return device && *device ? Json((*device)->name) : Json(nullptr);
+}
+
+}  // namespace
+
+void register_audio_device_commands(commands::CommandRegistry& registry) {
+  registry.add(
+      {"list_input_devices", commands::Kind::sync, kAudioCore, false, [](commands::Call& call) {
+         return device_names(call, &platform::AudioHost::input_devices);
+       }});
+  registry.add(
+      {"list_output_devices", commands::Kind::sync, kAudioCore, false, [](commands::Call& call) {
+         return device_names(call, &platform::AudioHost::output_devices);
+       }});
+  registry.add(
+      {"default_input_device", commands::Kind::sync, kAudioCore, false, [](commands::Call& call) {
+         return default_name(call, &platform::AudioHost::default_input_device);
+       }});
+  registry.add(
+      {"default_output_device", commands::Kind::sync, kAudioCore, false, [](commands::Call& call) {
+         return default_name(call, &platform::AudioHost::default_output_device);
+       }});
+}
+
+}  // namespace mirevast::voice

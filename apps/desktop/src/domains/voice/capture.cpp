@@ -1,0 +1,138 @@
+#include "domains/voice/capture.hpp"
+
+#include <future>
+#include <utility>
+
+#include "domains/voice/chunk_processor.hpp"
+
+namespace mirevast::voice {
+
+namespace {
+
+using Report = std::expected<void, std::string>;
+
+std::expected<platform::AudioDevice, std::string> choose_device(
+    platform::AudioHost& host, const std::optional<std::string>& name) {
+  if (!name) {
+    auto found = host.default_input_device();
+    if (!found) {
+      return std::unexpected(found.error());
+    }
+    if (!*found) {
+      return std::unexpected(std::string(kNoMicrophoneText));
+    }
+    return **found;
+  }
+  auto devices = host.input_devices();
+  if (!devices) {
+    return std::unexpected(devices.error());
+  }
+  for (const platform::AudioDevice& device : *devices) {
+    if (device.name == *name) {
+      return device;
+    }
+  }
+  return std::unexpected(microphone_not_found_text(*name));
+}
+
+std::expected<std::unique_ptr<platform::AudioStream>, std::string> open_stream(
+    platform::AudioHost& host, const std::optional<std::string>& name, float sensitivity,
+    const CaptureEvents& events, const std::shared_ptr<SampleBuffer>& buffer) {
+  auto device = choose_device(host, name);
+  if (!device) {
+    return std::unexpected(device.error());
+  }
+  auto format = host.default_input_format(*device);
+  if (!format) {
+    return std::unexpected(format.error());
+  }
+  auto processor = std::make_shared<ChunkProcessor>(*format, sensitivity, buffer, events);
+  platform::InputCallbacks callbacks{
+      [processor](std::span<const float> chunk) { processor->process(chunk); },
+      [errors = events](std::string_view text) {
+        errors.send(capture_events::Error{std::string(text)});
+      }};
+  auto stream = host.open_input(*device, *format, std::move(callbacks));
+  if (!stream) {
+    return std::unexpected(stream.error());
+  }
+  if (auto started = (*stream)->start(); !started) {
+    return std::unexpected(started.error());
+  }
+  return std::move(*stream);
+}
+
+// The capture thread: opens, reports, then holds the stream until a stop arrives or the handle
+// is gone. The stream (and with it every callback's event sender) goes before the thread ends.
+void run_capture(std::shared_ptr<platform::AudioHost> host, std::optional<std::string> name,
+                 float sensitivity, CaptureEvents events, std::shared_ptr<SampleBuffer> buffer,
+                 std::promise<Report> report, runtime::QueueReceiver<bool> stop) {
+  try {
+    auto stream = open_stream(*host, name, sensitivity, events, buffer);
+    if (!stream) {
+      report.set_value(std::unexpected(stream.error()));
+      return;
+    }
+    report.set_value({});
+    stop.receive();
+  } catch (...) {
+    // Unreported, the starter sees the thread's loss; reported, the stream is released anyway.
+  }
+}
+
+}  // namespace
+
+std::string microphone_not_found_text(std::string_view name) {
+  return "Mikrofon \"" + std::string(name) + "\" wurde nicht gefunden";
+}
+
+CaptureHandle::CaptureHandle(std::shared_ptr<SampleBuffer> buffer, runtime::QueueSender<bool> stop,
+                             std::thread thread)
+    : buffer_(std::move(buffer)), stop_(std::move(stop)), thread_(std::move(thread)) {}
+
+CaptureHandle::CaptureHandle(CaptureHandle&& other) noexcept
+    : buffer_(std::move(other.buffer_)),
+      stop_(std::exchange(other.stop_, std::nullopt)),
+      thread_(std::move(other.thread_)) {}
+
+CaptureHandle::~CaptureHandle() {
+  stop();
+}
+
+void CaptureHandle::stop() {
+  if (stop_) {
+    stop_->send(true);
+    stop_.reset();
+  }
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+}
+
+std::expected<CaptureHandle, std::string> start_capture(
+    std::shared_ptr<platform::AudioHost> host, const std::optional<std::string>& device_name,
+    float sensitivity, CaptureEvents events) {
+  if (!host) {
+    return std::unexpected(std::string(kNoMicrophoneText));
+  }
+  auto buffer = std::make_shared<SampleBuffer>();
+  auto [stop_sender, stop_receiver] = runtime::make_message_queue<bool>();
+  std::promise<Report> report;
+  std::future<Report> reported = report.get_future();
+  std::thread thread(run_capture, std::move(host), device_name, sensitivity, std::move(events),
+                     buffer, std::move(report), std::move(stop_receiver));
+  Report outcome = [&reported]() -> Report {
+    try {
+      return reported.get();
+    } catch (const std::future_error&) {
+      return std::unexpected(std::string(kCaptureThreadLostText));
+    }
+  }();
+  if (!outcome) {
+    thread.join();  // it ends right after its report
+    return std::unexpected(std::move(outcome).error());
+  }
+  return CaptureHandle(std::move(buffer), std::move(stop_sender), std::move(thread));
+}
+
+}  // namespace mirevast::voice

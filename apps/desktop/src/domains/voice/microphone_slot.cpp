@@ -1,0 +1,38 @@
+#include "domains/voice/microphone_slot.hpp"
+
+#include <memory>
+#include <mutex>
+
+namespace mirevast::voice {
+
+void MicrophoneReservation::release() {
+  if (voice_ == nullptr) {
+    return;
+  }
+  const std::lock_guard lock(voice_->mutex);
+  if (voice_->listening_stop && voice_->listening_stop->ticket == ticket_) {
+    voice_->listening_stop.reset();
+  }
+  voice_ = nullptr;
+}
+
+std::expected<MicrophoneReservation, ListeningError> reserve_microphone(
+    runtime::VoiceRuntime& voice, runtime::StopSender::Deliver on_stop) {
+  const std::lock_guard lock(voice.mutex);
+  if (voice.listening_stop) {
+    return std::unexpected(ListeningError{ListeningError::Kind::already_listening, {}});
+  }
+  const std::uint64_t ticket = ++voice.last_ticket;
+  voice.listening_stop =
+      runtime::ListeningStop{ticket, std::make_unique<runtime::StopSender>(std::move(on_stop))};
+  return MicrophoneReservation(voice, ticket);
+}
+
+void end_listening(runtime::VoiceRuntime& voice, bool keep) {
+  const std::lock_guard lock(voice.mutex);
+  if (auto holder = std::exchange(voice.listening_stop, std::nullopt)) {
+    holder->sender->send(keep);
+  }
+}
+
+}  // namespace mirevast::voice

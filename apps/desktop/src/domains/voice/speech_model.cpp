@@ -1,0 +1,56 @@
+#include "domains/voice/speech_model.hpp"
+
+#include <system_error>
+
+#include "base/try.hpp"
+
+namespace mirevast::voice {
+
+namespace {
+
+bool something_at(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !ec && status.type() != std::filesystem::file_type::not_found;
+}
+
+std::shared_ptr<platform::Transcriber> cached_transcriber(runtime::VoiceRuntime& voice) {
+  const std::lock_guard lock(voice.mutex);
+  return voice.transcriber;
+}
+
+}  // namespace
+
+std::expected<std::filesystem::path, ListeningError> speech_model_path(
+    const runtime::AppState& state) {
+  if (state.data_dir.empty()) {
+    return std::unexpected(ListeningError{ListeningError::Kind::data_folder_unknown, {}});
+  }
+  return state.data_dir / "models" / "ggml-small.bin";
+}
+
+bool local_stt_model_available(const runtime::AppState& state) {
+  const auto path = speech_model_path(state);
+  return path && something_at(*path);
+}
+
+std::expected<std::shared_ptr<platform::Transcriber>, ListeningError> load_transcriber(
+    runtime::AppState& state) {
+  if (auto cached = cached_transcriber(state.voice)) {
+    return cached;
+  }
+  MIREVAST_TRY(const std::filesystem::path path, speech_model_path(state));
+  if (!something_at(path) || !state.transcriber_loader) {
+    return std::unexpected(ListeningError{ListeningError::Kind::model_missing, {}});
+  }
+  auto loaded = state.transcriber_loader(path);
+  if (!loaded) {
+    return std::unexpected(
+        ListeningError{ListeningError::Kind::model_load, platform::describe(loaded.error())});
+  }
+  const std::lock_guard lock(state.voice.mutex);
+  state.voice.transcriber = *loaded;
+  return *loaded;
+}
+
+}  // namespace mirevast::voice

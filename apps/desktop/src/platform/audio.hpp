@@ -1,0 +1,70 @@
+#pragma once
+// The sound server as the voice system sees it: the input and output devices by name, their
+// formats, and streams of interleaved 32-bit float samples whose callbacks run on the audio
+// layer's own thread. Failures are the audio layer's text, shown to the user as they are.
+//
+// Input and output are kept apart so that playback adds its own stream kind beside the
+// recording one; the device listing is shared.
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirevast::platform {
+
+struct AudioDevice {
+  std::string id;    // the server's own name, for opening a stream on it
+  std::string name;  // what the user picks and the settings store: the server's description
+
+  bool operator==(const AudioDevice&) const = default;
+};
+
+struct StreamFormat {
+  std::uint32_t sample_rate = 0;  // Hz
+  std::uint16_t channels = 0;
+
+  bool operator==(const StreamFormat&) const = default;
+};
+
+// A stream the host opened. It is paused until started; destroying it closes it, and once the
+// destructor has returned none of its callbacks runs again.
+class AudioStream {
+ public:
+  virtual ~AudioStream() = default;
+  virtual std::expected<void, std::string> start() = 0;
+};
+
+struct InputCallbacks {
+  // Each chunk the device delivers: whole frames of `channels` interleaved samples.
+  std::function<void(std::span<const float> interleaved)> data;
+  // The stream failed while running (the device went away, the server ended).
+  std::function<void(std::string_view text)> error;
+};
+
+class AudioHost {
+ public:
+  virtual ~AudioHost() = default;
+
+  // In the order the server lists them. Inputs are the devices that record: the monitors of
+  // outputs are left out.
+  virtual std::expected<std::vector<AudioDevice>, std::string> input_devices() = 0;
+  virtual std::expected<std::vector<AudioDevice>, std::string> output_devices() = 0;
+  // None when the server names no default, or names one that is not an input (a monitor).
+  virtual std::expected<std::optional<AudioDevice>, std::string> default_input_device() = 0;
+  virtual std::expected<std::optional<AudioDevice>, std::string> default_output_device() = 0;
+
+  // The device's own rate and channel count.
+  virtual std::expected<StreamFormat, std::string> default_input_format(
+      const AudioDevice& device) = 0;
+  // A recording stream in that format, with small chunks (about 10 ms each).
+  virtual std::expected<std::unique_ptr<AudioStream>, std::string> open_input(
+      const AudioDevice& device, StreamFormat format, InputCallbacks callbacks) = 0;
+};
+
+}  // namespace mirevast::platform

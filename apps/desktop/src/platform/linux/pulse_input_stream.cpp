@@ -1,0 +1,120 @@
+#include "platform/linux/pulse_input_stream.hpp"
+
+#include <cstring>
+
+namespace mirevast::platform {
+
+namespace {
+
+constexpr pa_usec_t kFragment = 10'000;  // 10 ms
+
+void on_success(pa_stream*, int, void* loop) {
+  pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+
+}  // namespace
+
+PulseInputStream::PulseInputStream(std::shared_ptr<PulseConnection> connection,
+                                   InputCallbacks callbacks)
+    : connection_(std::move(connection)), callbacks_(std::move(callbacks)) {}
+
+std::expected<std::unique_ptr<PulseInputStream>, std::string> PulseInputStream::open(
+    std::shared_ptr<PulseConnection> connection, const AudioDevice& device, StreamFormat format,
+    InputCallbacks callbacks) {
+  std::unique_ptr<PulseInputStream> self(
+      new PulseInputStream(std::move(connection), std::move(callbacks)));
+  const PulseConnection& pulse = *self->connection_;
+  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, format.sample_rate,
+                            static_cast<std::uint8_t>(format.channels)};
+  pa_channel_map map;
+  const PulseConnection::Lock lock(pulse);
+  if (format.channels > PA_CHANNELS_MAX || pa_sample_spec_valid(&spec) == 0 ||
+      pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT) == nullptr) {
+    return std::unexpected("Das Audiogerät „" + device.name + "“ meldet ein Format (" +
+                           std::to_string(format.sample_rate) + " Hz, " +
+                           std::to_string(format.channels) +
+                           " Kanäle), das sich nicht aufnehmen lässt.");
+  }
+  self->stream_ = pa_stream_new(pulse.context(), "Spracheingabe", &spec, &map);
+  if (self->stream_ == nullptr) {
+    return std::unexpected("Die Aufnahme konnte nicht angelegt werden: " + pulse.last_error());
+  }
+  pa_stream_set_state_callback(self->stream_, on_state, self.get());
+  pa_stream_set_read_callback(self->stream_, on_read, self.get());
+  pa_buffer_attr attributes;
+  std::memset(&attributes, 0xff, sizeof attributes);  // every field: the server's choice
+  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragment, &spec));
+  // Paused until start(); a device that goes away ends the stream instead of moving it to
+  // another microphone.
+  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
+                                                    PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE);
+  if (pa_stream_connect_record(self->stream_, device.id.c_str(), &attributes, flags) < 0) {
+    return std::unexpected("Die Aufnahme konnte nicht geöffnet werden: " + pulse.last_error());
+  }
+  for (;;) {
+    const pa_stream_state_t state = pa_stream_get_state(self->stream_);
+    if (state == PA_STREAM_READY) {
+      self->running_ = true;
+      return self;
+    }
+    if (!PA_STREAM_IS_GOOD(state)) {
+      return std::unexpected("Die Aufnahme konnte nicht geöffnet werden: " + pulse.last_error());
+    }
+    pa_threaded_mainloop_wait(pulse.loop());
+  }
+}
+
+PulseInputStream::~PulseInputStream() {
+  if (stream_ == nullptr) {
+    return;
+  }
+  const PulseConnection::Lock lock(*connection_);
+  pa_stream_set_state_callback(stream_, nullptr, nullptr);
+  pa_stream_set_read_callback(stream_, nullptr, nullptr);
+  if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
+    pa_stream_disconnect(stream_);
+  }
+  pa_stream_unref(stream_);
+}
+
+std::expected<void, std::string> PulseInputStream::start() {
+  const PulseConnection& pulse = *connection_;
+  const PulseConnection::Lock lock(pulse);
+  if (!pulse.finish(pa_stream_cork(stream_, 0, on_success, pulse.loop()))) {
+    return std::unexpected("Die Aufnahme konnte nicht gestartet werden: " + pulse.last_error());
+  }
+  return {};
+}
+
+void PulseInputStream::on_state(pa_stream* stream, void* self) {
+  auto& input = *static_cast<PulseInputStream*>(self);
+  pa_threaded_mainloop_signal(input.connection_->loop(), 0);
+  if (input.running_ && pa_stream_get_state(stream) == PA_STREAM_FAILED) {
+    input.running_ = false;
+    input.callbacks_.error("Die Aufnahme ist abgebrochen: " + input.connection_->last_error());
+  }
+}
+
+void PulseInputStream::on_read(pa_stream*, std::size_t, void* self) {
+  static_cast<PulseInputStream*>(self)->read_available();
+}
+
+void PulseInputStream::read_available() {
+  while (pa_stream_readable_size(stream_) > 0) {
+    const void* data = nullptr;
+    std::size_t bytes = 0;
+    if (pa_stream_peek(stream_, &data, &bytes) < 0 || bytes == 0) {
+      return;
+    }
+    // A hole (data missing) is dropped unread. The fragment is copied: the server's memory
+    // block promises no alignment for floats.
+    if (data != nullptr) {
+      chunk_.resize(bytes / sizeof(float));
+      std::memcpy(chunk_.data(), data, chunk_.size() * sizeof(float));
+      callbacks_.data(chunk_);
+    }
+    pa_stream_drop(stream_);
+  }
+}
+
+}  // namespace mirevast::platform
