@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,13 +172,18 @@ BENCHMARK(BM_IdleServe)->Iterations(1)->Unit(benchmark::kSecond);
 // marked as seen in the view's storage (the splash still greets every start and then leaves).
 pid_t start_greeted_window(testing::DesktopSession& session) {
   const std::string identity =
-      R"({"identity":{"userGender":"female","assistantName":"Mira","voiceId":"female_1",)"
-      R"("setupCompleted":true}})";
-  session.run_program({"call", "save_ai_identity", identity});
+      R"({"identity":{"preferredAddress":"Chefin","userGender":"female","assistantName":"Mira",)"
+      R"("voiceId":"female_1","setupCompleted":true,"voiceSetupRequired":false}})";
+  if (session.run_program({"call", "save_ai_identity", identity}) != 0) {
+    throw std::runtime_error("the identity was not saved: the window would show the set-up");
+  }
   session.open_window({});
   session.execute("localStorage.setItem('mirevast.onboarding-done', '1'); return 1;");
   std::this_thread::sleep_for(2s);  // the view writes its storage out a moment later
-  session.close_window();
+  if (!session.close_window()) {
+    // A second start would only hand over to it and end, leaving nothing to measure.
+    throw std::runtime_error("the greeting window did not end");
+  }
   return session.spawn_program({});
 }
 
