@@ -36,5 +36,8 @@ export default defineConfig({
     include: ["src/**/*.test.{ts,tsx}", "tools/**/*.test.ts"],
     setupFiles: ["src/testing/setup.ts"],
     restoreMocks: true,
+    // A test waits up to five seconds per element (setup.ts); several waits must fit in one test
+    // on a loaded machine.
+    testTimeout: 20000,
   },
 });

@@ -4,6 +4,8 @@ import type { AddressInfo } from "node:net";
 export interface OllamaDouble {
   url: string;
   chats: { model: string; messages: { role: string; content: string }[] }[];
+  // Read for every request, so a test may change it between turns.
+  plan: AnswerPlan;
   close: () => Promise<void>;
 }
 
@@ -13,9 +15,20 @@ async function bodyOf(request: IncomingMessage): Promise<string> {
   return Buffer.concat(parts).toString("utf8");
 }
 
+export interface AnswerPlan {
+  tokens: string[];
+  // Pause before each token.
+  tokenDelayMs: number;
+}
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
 // A local model server on 127.0.0.1: /api/tags lists `models`, /api/chat records the request
-// and streams one short answer as newline-delimited JSON.
-export async function startOllamaDouble(models: string[]): Promise<OllamaDouble> {
+// and streams the planned answer as newline-delimited JSON.
+export async function startOllamaDouble(
+  models: string[],
+  plan: AnswerPlan = { tokens: ["Gern."], tokenDelayMs: 0 },
+): Promise<OllamaDouble> {
   const chats: OllamaDouble["chats"] = [];
   const server: Server = createServer(async (request, response) => {
     if (request.method === "GET" && request.url === "/api/tags") {
@@ -26,8 +39,12 @@ export async function startOllamaDouble(models: string[]): Promise<OllamaDouble>
     if (request.method === "POST" && request.url === "/api/chat") {
       chats.push(JSON.parse(await bodyOf(request)));
       response.writeHead(200, { "Content-Type": "application/x-ndjson" });
-      response.write(`${JSON.stringify({ message: { role: "assistant", content: "Gern." }, done: false })}\n`);
-      response.end(`${JSON.stringify({ done: true, prompt_eval_count: 1, eval_count: 1 })}\n`);
+      for (const token of plan.tokens) {
+        if (plan.tokenDelayMs > 0) await sleep(plan.tokenDelayMs);
+        if (response.destroyed) return;
+        response.write(`${JSON.stringify({ message: { role: "assistant", content: token }, done: false })}\n`);
+      }
+      response.end(`${JSON.stringify({ done: true, prompt_eval_count: 1, eval_count: plan.tokens.length })}\n`);
       return;
     }
     response.writeHead(404).end();
@@ -37,6 +54,7 @@ export async function startOllamaDouble(models: string[]): Promise<OllamaDouble>
   return {
     url: `http://127.0.0.1:${port}`,
     chats,
+    plan,
     close: () => new Promise((resolve) => server.close(() => resolve())),
   };
 }

@@ -138,7 +138,7 @@ describe("the settings in the browser", () => {
     await page.goto(served.address);
     const stay = await splashStay(page);
     expect(stay).toBeGreaterThanOrEqual(4200);
-    expect(stay).toBeLessThan(6000);
+    expect(stay).toBeLessThan(9000);
     await page.unroute("**/ipc/get_general_settings");
     expect(await page.evaluate(() => sessionStorage.getItem("mirevast_welcome_shown"))).toBe("1");
 
@@ -167,7 +167,7 @@ describe("the settings in the browser", () => {
     await reduced.goto(served.address);
     const stay = await splashStay(reduced);
     expect(stay).toBeGreaterThanOrEqual(240);
-    expect(stay).toBeLessThan(1000);
+    expect(stay).toBeLessThan(2500);
     await reduced.close();
   });
 

@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { useTranslation } from "react-i18next";
 import { Outlet, useLocation } from "react-router";
 import { AmbientBackground } from "../components/AmbientBackground";
 import type { AiIdentity } from "../client/types";
@@ -6,13 +7,19 @@ import { useDomainChangedEvent } from "../refresh/useDomainChangedEvent";
 import { BottomNav } from "./BottomNav";
 import { FullscreenButton } from "./FullscreenButton";
 import { useF11, useFullscreen } from "./fullscreen";
-import { useIdentityStore } from "./identityStore";
-import type { NavigationEntry } from "./navigation";
+import { useAssistantName, useIdentityStore } from "./identityStore";
+import { isEntryActive, type NavigationEntry } from "./navigation";
 import { AiSetupWizard } from "./onboarding/AiSetupWizard";
 import { isTourDone } from "./onboarding/onboardingFlags";
 import { ProductTour } from "./onboarding/ProductTour";
 import { useSetupWizardDue } from "./onboarding/useSetupWizardDue";
 import { Sidebar } from "./Sidebar";
+import { CommandBar } from "./status/CommandBar";
+import { ModuleSwitcher } from "./status/ModuleSwitcher";
+import { NotificationBell } from "./status/NotificationBell";
+import { StatusIsland } from "./status/StatusIsland";
+import { useFrameState } from "./status/useFrameState";
+import { useVoiceOrchestrator } from "./voice/useVoiceOrchestrator";
 
 export function AppLayout({ entries }: { entries: readonly NavigationEntry[] }) {
   const { pathname } = useLocation();
@@ -21,6 +28,11 @@ export function AppLayout({ entries }: { entries: readonly NavigationEntry[] }) 
   const wizard = useSetupWizardDue();
   useF11(toggle);
   useDomainChangedEvent();
+  useVoiceOrchestrator();
+  const frame = useFrameState();
+  const assistantName = useAssistantName();
+  const { t } = useTranslation("shell");
+  const activeEntry = pathname === "/" ? undefined : entries.find((entry) => isEntryActive(entry.path, pathname));
 
   const identitySaved = (identity: AiIdentity) => {
     useIdentityStore.getState().setIdentity(identity);
@@ -31,6 +43,19 @@ export function AppLayout({ entries }: { entries: readonly NavigationEntry[] }) 
     <div className="mv-frame">
       <AmbientBackground />
       <Sidebar entries={entries} />
+      <StatusIsland
+        status={frame.status}
+        assistantName={assistantName}
+        processes={frame.processes}
+        activeModuleLabel={activeEntry ? t(activeEntry.labelKey) : null}
+        notificationCount={frame.notifications.length}
+        connection={frame.connection}
+      />
+      <ModuleSwitcher entries={entries} />
+      <div className="mv-frame__tools">
+        <CommandBar entries={entries} />
+        <NotificationBell notifications={frame.notifications} />
+      </div>
       <main className="mv-main">
         {/* Keyed by path: every navigation mounts the page afresh and replays its entrance. */}
         <div key={pathname} className="mv-page">

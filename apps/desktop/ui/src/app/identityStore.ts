@@ -13,3 +13,8 @@ export const useIdentityStore = create<IdentityState>()((set) => ({
   setIdentity: (identity) => set({ identity }),
 }));
 
+
+// The name the user gave the assistant, or the product's own.
+export const assistantNameOf = (identity: AiIdentity | null) => identity?.assistantName.trim() || "Mirevast";
+
+export const useAssistantName = () => useIdentityStore((s) => assistantNameOf(s.identity));

@@ -8,9 +8,21 @@ const gearIcon = (
   </LineIcon>
 );
 
+const chatIcon = (
+  <LineIcon>
+    <path d="M21 12a8 8 0 0 1-11.6 7.1L4 20l1-4.4A8 8 0 1 1 21 12z" />
+  </LineIcon>
+);
+
 // Every page of the front end: first the navigation entries in their order, then the routes
 // without an entry. Each page is `load: () => import("../pages/<page>/<Page>").then((m) => m.<Page>)`.
 export const pages: PageDefinition[] = [
+  {
+    path: "chat",
+    routeLabel: "Chat",
+    load: () => import("../pages/chat/ChatPage").then((m) => m.ChatPage),
+    nav: { labelKey: "nav.chat", icon: chatIcon, section: "primary" },
+  },
   {
     path: "settings",
     routeLabel: "Einstellungen",

@@ -1,3 +1,5 @@
+import { Channel } from "./channel";
+import type { ChatMessage, ChatStreamEvent, Confirmation, Conversation, VoiceEvent } from "./chatTypes";
 import type { AiIdentity, CloudSessionStatus, GeneralSettings, ProviderSettings, RuntimeMode } from "./types";
 import { invoke } from "./transport";
 
@@ -47,4 +49,39 @@ export const api = {
   getProviderSettings: () => invoke<ProviderSettings>("get_provider_settings"),
   getAiIdentity: () => invoke<AiIdentity>("get_ai_identity"),
   saveAiIdentity: (identity: AiIdentity) => invoke<AiIdentity>("save_ai_identity", { identity }),
+
+  // The chat turn runs in the frame; the chat page shows its conversations.
+  sendMessage: (
+    conversationId: number | null,
+    content: string,
+    inputMode: "text" | "voice",
+    onMessage: (message: ChatStreamEvent) => void,
+    module: string,
+    generationId: string,
+    resumeRunId: string | null,
+    confirmations: Confirmation[] | null,
+  ) =>
+    invoke<null>("send_message", {
+      conversationId,
+      content,
+      inputMode,
+      channel: new Channel<ChatStreamEvent>(onMessage),
+      module,
+      generationId,
+      resumeRunId,
+      confirmations,
+    }),
+  cancelGeneration: (generationId: string) => invoke<boolean>("cancel_generation", { generationId }),
+  listConversations: () => invoke<Conversation[]>("list_conversations"),
+  getConversationMessages: (conversationId: number) =>
+    invoke<ChatMessage[]>("get_conversation_messages", { conversationId }),
+
+  // The voice layer of the frame: push-to-talk, the dialog state and live voice's token.
+  getVoiceDialogState: () => invoke<string>("get_voice_dialog_state"),
+  localSttModelAvailable: () => invoke<boolean>("local_stt_model_available"),
+  startListening: (deviceName: string | null, sensitivity: number, onMessage: (message: VoiceEvent) => void) =>
+    invoke<null>("start_listening", { deviceName, sensitivity, channel: new Channel<VoiceEvent>(onMessage) }),
+  stopListening: () => invoke<null>("stop_listening"),
+  cancelListening: () => invoke<null>("cancel_listening"),
+  voiceBackendToken: () => invoke<string | null>("voice_backend_token"),
 };

@@ -1,0 +1,183 @@
+import { mkdirSync, writeFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import type { Page, Request } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { rendererCpuSeconds } from "./processCpu";
+import { median, scriptSizes } from "./figures";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { startOllamaDouble, type OllamaDouble } from "./ollamaDouble";
+import { startServe, type Served } from "./serve";
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+const dist = fileURLToPath(new URL("../../dist/", import.meta.url));
+const model = "llama3.2:3b";
+
+let ollama: OllamaDouble;
+let served: Served;
+let chromium: OpenBrowser;
+let page: Page;
+const figures: Record<string, unknown> = {};
+const problems: string[] = [];
+
+beforeAll(async () => {
+  ollama = await startOllamaDouble([model], { tokens: ["Hallo", " Welt"], tokenDelayMs: 1200 });
+  served = await startServe({ MIREVAST_OLLAMA_URL: ollama.url });
+  await completeIdentity(served);
+  const { body: settings } = await served.invoke("get_provider_settings");
+  const saved = await served.invoke("save_provider_settings", { settings: { ...(settings as object), activeProvider: "ollama", ollamaModel: model } });
+  if (saved.status !== 200) throw new Error(`the provider was not saved: ${JSON.stringify(saved.body)}`);
+  chromium = await openBrowser();
+  mkdirSync(artifacts, { recursive: true });
+  page = await chromium.newPage(1400, 900);
+  page.on("pageerror", (error) => problems.push(error.message));
+  page.on("console", (message) => message.type() === "error" && problems.push(message.text()));
+  await markGreetingsSeen(page);
+  await page.goto(served.address);
+  await page.evaluate(() => (window.location.hash = "#/chat"));
+  await page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button oben links)").waitFor();
+});
+afterAll(async () => {
+  await chromium?.close();
+  await served?.stop();
+  await ollama?.close();
+});
+
+const input = () => page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button oben links)");
+const answers = () => page.locator(".mv-side--assistant");
+const bodyOf = (request: Request) => JSON.parse(request.postData() ?? "{}") as Record<string, unknown>;
+
+async function send(text: string) {
+  await input().fill(text);
+  await input().press("Enter");
+}
+
+describe("the chat page in the served front end", () => {
+  it("streams the answer token by token, stores it and lists the conversation under today", async () => {
+    await page.screenshot({ path: `${artifacts}chat-empty.png` });
+    expect(await page.getByText("Lokaler Modus – deine Gespräche verlassen diesen PC nicht.").count()).toBe(1);
+    // Every text the streaming bubble shows, in order, however briefly.
+    await page.evaluate(() => {
+      const seen: string[] = [];
+      Object.assign(window, { streamSeen: seen });
+      const side = document.querySelector(".mv-side--assistant") as HTMLElement;
+      new MutationObserver(() => {
+        const text = side.querySelector("div.mv-bubble:not(.mv-bubble--thinking) .mv-bubble__body")?.textContent ?? "";
+        if (text && seen.at(-1) !== text) seen.push(text);
+      }).observe(side, { childList: true, subtree: true, characterData: true });
+    });
+    const sent = page.waitForRequest((r) => r.url().endsWith("/ipc/send_message"));
+    await send("Hallo");
+    await page.locator(".mv-side--user").getByText("Hallo", { exact: true }).waitFor();
+    expect(bodyOf(await sent)).toMatchObject({ content: "Hallo", inputMode: "text", module: "chat", conversationId: null });
+
+    await answers().getByText("Hallo Welt").waitFor();
+    await page.screenshot({ path: `${artifacts}chat-streamed.png` });
+    await answers().locator("article[data-message-id]").filter({ hasText: "Hallo Welt" }).waitFor();
+    // The first token stood alone before the second arrived.
+    expect(await page.evaluate(() => (window as unknown as { streamSeen: string[] }).streamSeen)).toEqual(["Hallo", "Hallo Welt"]);
+    await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
+
+    await page.getByRole("button", { name: "Verlauf & Unterhaltungen" }).click();
+    const history = page.getByRole("navigation", { name: "Unterhaltungen" });
+    await history.getByRole("heading", { name: "Heute" }).waitFor();
+    await history.getByText("1 Unterhaltung", { exact: true }).waitFor();
+    await page.screenshot({ path: `${artifacts}chat-history.png` });
+
+    await page.reload();
+    await page.getByRole("button", { name: "Verlauf & Unterhaltungen" }).click();
+    await page.getByRole("navigation", { name: "Unterhaltungen" }).getByRole("heading", { name: "Heute" }).waitFor();
+    await page.getByRole("navigation", { name: "Unterhaltungen" }).locator(".mv-conversation__open").first().click();
+    await page.locator(".mv-chat__history").getByText("Hallo Welt").waitFor();
+    await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
+    await page.screenshot({ path: `${artifacts}chat-after-history.png` });
+    expect(problems).toEqual([]);
+  });
+
+  it("stops a slow answer, keeps the partial text and cancels the turn's generation", async () => {
+    ollama.plan.tokens = ["Eins", " zwei", " drei", " vier", " fünf", " sechs", " sieben", " acht", " neun", " zehn", " elf", " zwölf"];
+    ollama.plan.tokenDelayMs = 700;
+    const sent = page.waitForRequest((r) => r.url().endsWith("/ipc/send_message"));
+    await send("Zähl langsam");
+    const generationId = bodyOf(await sent).generationId;
+    await answers().getByText("Eins zwei").waitFor();
+    const cancelled = page.waitForRequest((r) => r.url().endsWith("/ipc/cancel_generation"));
+    await page.getByRole("button", { name: "Antwort stoppen" }).click();
+    expect(bodyOf(await cancelled)).toEqual({ generationId });
+    await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
+    // The partial answer stays, and nothing of the stopped turn is added to it any more.
+    const partial = await answers().innerText();
+    expect(partial).toContain("Eins zwei");
+    await page.waitForTimeout(2000);
+    expect(await answers().innerText()).toBe(partial);
+    expect(partial).not.toContain("zwölf");
+    expect(await input().isEnabled()).toBe(true);
+  });
+
+  it("reports its figures", async () => {
+    // The renderer's CPU share while nothing streams and no voice runs.
+    await page.waitForTimeout(1000);
+    const idleFrom = rendererCpuSeconds();
+    await page.waitForTimeout(5000);
+    figures.idleRendererCpuShare = Math.round(((rendererCpuSeconds() - idleFrom) / 5) * 1000) / 1000;
+
+    // Frames of the orb while an answer streams: every drawn frame starts by clearing the canvas.
+    ollama.plan.tokens = Array.from({ length: 12 }, (_, index) => ` Wort${index}`);
+    ollama.plan.tokenDelayMs = 300;
+    await page.evaluate(() => {
+      const counter = { frames: 0 };
+      Object.assign(window, { orbFrames: counter });
+      const clear = CanvasRenderingContext2D.prototype.clearRect;
+      CanvasRenderingContext2D.prototype.clearRect = function (...args) {
+        if (this.canvas.classList.contains("mv-orb__canvas")) counter.frames += 1;
+        return clear.apply(this, args);
+      };
+    });
+    await send("Erzähl was");
+    await answers().getByText("Wort1").waitFor();
+    const framesBefore = await page.evaluate(() => (window as unknown as { orbFrames: { frames: number } }).orbFrames.frames);
+    await page.waitForTimeout(2000);
+    const framesAfter = await page.evaluate(() => (window as unknown as { orbFrames: { frames: number } }).orbFrames.frames);
+    figures.orbFpsWhileStreaming = Math.round((framesAfter - framesBefore) / 2);
+    await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached", timeout: 30_000 });
+
+    // Enter to the first token painted, with an instant model; every turn answers its own word.
+    ollama.plan.tokenDelayMs = 0;
+    const timings: number[] = [];
+    for (let turn = 0; turn < 20; turn += 1) {
+      const word = `Antwort${turn}`;
+      ollama.plan.tokens = [word, " da"];
+      await input().fill(`Frage ${turn}`);
+      const elapsed = page.evaluate(
+        (expected) =>
+          new Promise<number>((resolve) => {
+            let pressed = 0;
+            window.addEventListener("keydown", (event) => event.key === "Enter" && (pressed = performance.now()), { once: true, capture: true });
+            const side = document.querySelector(".mv-side--assistant") as HTMLElement;
+            const observer = new MutationObserver(() => {
+              if (!side.textContent?.includes(expected)) return;
+              observer.disconnect();
+              requestAnimationFrame(() => resolve(performance.now() - pressed));
+            });
+            observer.observe(side, { childList: true, subtree: true, characterData: true });
+          }),
+        word,
+      );
+      await input().press("Enter");
+      timings.push(await elapsed);
+      await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
+      await page.waitForFunction(() => !(document.querySelector(".mv-chat-input__field") as HTMLTextAreaElement).disabled);
+    }
+    figures.enterToFirstTokenMsMedian = Math.round(median(timings) * 10) / 10;
+    figures.enterToFirstTokenMs = timings.map((ms) => Math.round(ms));
+
+    const [main, ...chunks] = scriptSizes(dist);
+    const chatChunk = chunks.find((chunk) => chunk.name.startsWith("ChatPage-"));
+    figures.mainModule = main;
+    figures.chatChunk = chatChunk ?? null;
+    writeFileSync(`${artifacts}chat-figures.json`, `${JSON.stringify(figures, null, 2)}\n`);
+    console.log(JSON.stringify(figures));
+    expect(chatChunk).toBeDefined();
+    expect(figures.orbFpsWhileStreaming).toBeGreaterThan(0);
+  }, 180_000);
+});

@@ -1,0 +1,26 @@
+import i18n from "i18next";
+
+// The fixed text the user sees for a chat error's kind; the back end's own wording is never
+// shown. Kinds without a text of their own, "cancelled" among them, read as the unknown error.
+const kindsWithText = new Set([
+  "no_api_key",
+  "invalid_api_key",
+  "network",
+  "rate_limited",
+  "quota_exceeded",
+  "local_unavailable",
+  "server",
+  "unknown",
+  "cloud_auth_required",
+  "cloud_session_expired",
+  "cloud_unavailable",
+  "local_backend_unreachable",
+  "claude_unreachable",
+]);
+
+export const providerBillingAddress = "https://platform.openai.com/settings/organization/billing";
+
+export function chatErrorText(kind: string | null): string {
+  const key = kind !== null && kindsWithText.has(kind) ? kind : "unknown";
+  return i18n.t(`shell:chatErrors.${key}`, { address: providerBillingAddress });
+}

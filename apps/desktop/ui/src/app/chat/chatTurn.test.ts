@@ -1,0 +1,189 @@
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import type { Channel } from "../../client/channel";
+import type { ChatMessage, ChatStreamEvent } from "../../client/chatTypes";
+import { installFakeTransport } from "../../testing/fakeTransport";
+import { useChatStore } from "./chatStore";
+import { createChatTurn, type ChatTurnCallbacks } from "./useChatTurn";
+
+const chatStart = useChatStore.getState();
+
+interface Turn {
+  args: Record<string, unknown>;
+  channel: Channel<ChatStreamEvent>;
+  finish: () => void;
+  fail: (error: unknown) => void;
+}
+
+const stored: ChatMessage[] = [
+  { id: 7, conversationId: 3, role: "user", content: "Hallo", createdAt: "2026-12-17T10:00:00Z", inputMode: "text" },
+  { id: 8, conversationId: 3, role: "assistant", content: "Hallo Welt", createdAt: "2026-12-17T10:00:01Z", inputMode: "text" },
+];
+
+// A back end whose send_message stays open until the test finishes it; each turn's channel is
+// handed to the test, which sends the messages by index.
+function backEnd() {
+  const turns: Turn[] = [];
+  const fake = installFakeTransport({
+    send_message: (args) =>
+      new Promise((resolve, reject) => {
+        turns.push({ args, channel: args.channel as Channel<ChatStreamEvent>, finish: () => resolve(null), fail: reject });
+      }),
+    cancel_generation: () => true,
+    get_conversation_messages: () => stored,
+    list_conversations: () => [{ id: 3, title: "Hallo", updatedAt: "2026-12-17 10:00:01" }],
+  });
+  return { ...fake, turns };
+}
+
+function controller(overrides: Partial<ChatTurnCallbacks> = {}) {
+  const callbacks: ChatTurnCallbacks = { onDone: vi.fn(), module: "chat", onNavigate: vi.fn(), ...overrides };
+  return { turn: createChatTurn(() => callbacks), callbacks };
+}
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+const chat = () => useChatStore.getState();
+
+beforeEach(() => useChatStore.setState(chatStart, true));
+
+describe("the chat turn controller", () => {
+  it("shows the user message at once, applies messages in index order and ends with the stored answer", async () => {
+    const back = backEnd();
+    const { turn, callbacks } = controller();
+    const sending = turn.send("  Hallo ");
+    expect(chat().messages).toMatchObject([{ id: -1, role: "user", content: "Hallo", conversationId: -1 }]);
+    expect(chat().isStreaming).toBe(true);
+
+    const [{ args, channel, finish }] = back.turns;
+    expect(args).toMatchObject({ conversationId: null, content: "Hallo", inputMode: "text", module: "chat", resumeRunId: null, confirmations: null });
+    const generationId = args.generationId as string;
+    channel.receive(0, { type: "token", content: "Hallo", generationId });
+    channel.receive(2, { type: "token", content: "!", generationId });
+    expect(chat().streamingContent).toBe("Hallo");
+    channel.receive(1, { type: "token", content: " Welt", generationId });
+    expect(chat().streamingContent).toBe("Hallo Welt!");
+
+    channel.receive(3, { type: "done", messageId: 8, conversationId: 3, contextModules: [{ module: "memory", dataSources: ["x"] }], generationId });
+    finish();
+    await sending;
+    await settle();
+    expect(chat()).toMatchObject({ isStreaming: false, streamingContent: null, activeConversationId: 3, messages: stored });
+    expect(chat().contextByMessageId[8]).toEqual([{ module: "memory", dataSources: ["x"] }]);
+    expect(chat().conversations).toHaveLength(1);
+    expect(callbacks.onDone).toHaveBeenCalledWith(8, "Hallo Welt!");
+  });
+
+  it("ignores another turn's tokens but takes a message without a generation id", async () => {
+    const back = backEnd();
+    const { turn } = controller();
+    const sending = turn.send("Hallo");
+    const [{ args, channel, finish }] = back.turns;
+    channel.receive(0, { type: "token", content: "fremd", generationId: "another-turn" });
+    channel.receive(1, { type: "token", content: "eigen" });
+    channel.receive(2, { type: "token", content: "!", generationId: args.generationId });
+    expect(chat().streamingContent).toBe("eigen!");
+    channel.receive(3, { type: "error", kind: "network", generationId: args.generationId });
+    finish();
+    await sending;
+  });
+
+  it.each([
+    ["no_api_key", "Kein OpenAI-API-Schlüssel hinterlegt. Füge einen in Einstellungen → KI-Anbieter hinzu."],
+    ["local_unavailable", "Das lokale KI-Modell ist momentan nicht verfügbar."],
+    ["cancelled", "Unerwarteter Fehler. Bitte versuche es erneut."],
+    ["something_new", "Unerwarteter Fehler. Bitte versuche es erneut."],
+  ])("shows the German text for the error kind %s and ends the turn", async (kind, text) => {
+    const back = backEnd();
+    const { turn } = controller();
+    const sending = turn.send("Hallo");
+    const [{ args, channel, finish }] = back.turns;
+    channel.receive(0, { type: "token", content: "Hal", generationId: args.generationId });
+    channel.receive(1, { type: "error", kind, message: "provider said something internal", generationId: args.generationId });
+    finish();
+    await sending;
+    expect(chat()).toMatchObject({ errorMessage: text, errorKind: kind, isStreaming: false, streamingContent: null });
+  });
+
+  it("reports a failed command as the unknown error, without a kind", async () => {
+    const back = backEnd();
+    const { turn } = controller();
+    const sending = turn.send("Hallo");
+    back.turns[0].fail({ message: "database locked" });
+    await sending;
+    expect(chat()).toMatchObject({ errorMessage: "Unerwarteter Fehler. Bitte versuche es erneut.", errorKind: null, isStreaming: false });
+    expect(chat().errorSeq).toBe(1);
+  });
+
+  it("cancels with the turn's generation id, keeps the partial answer and ignores late tokens of it", async () => {
+    const back = backEnd();
+    const { turn } = controller();
+    void turn.send("Erste Frage");
+    const first = back.turns[0];
+    first.channel.receive(0, { type: "token", content: "Teil", generationId: first.args.generationId });
+    await turn.cancelActiveGeneration();
+    expect(back.invoke).toHaveBeenCalledWith("cancel_generation", { generationId: first.args.generationId });
+    expect(chat()).toMatchObject({ isStreaming: false, streamingContent: "Teil", errorMessage: null });
+
+    const second = turn.send("Zweite Frage");
+    const next = back.turns[1];
+    first.channel.receive(1, { type: "token", content: " spät", generationId: first.args.generationId });
+    first.finish();
+    next.channel.receive(0, { type: "token", content: "Neu", generationId: next.args.generationId });
+    expect(chat().streamingContent).toBe("Neu");
+    expect(chat().isStreaming).toBe(true);
+    next.channel.receive(1, { type: "done", messageId: 8, conversationId: 3, contextModules: [], generationId: next.args.generationId });
+    next.finish();
+    await second;
+  });
+
+  it("hands finished sentences to speech, and a correction drops what was not spoken yet", async () => {
+    const back = backEnd();
+    const spoken: string[] = [];
+    const { turn } = controller({ onSentence: (text) => spoken.push(text) });
+    const sending = turn.send("Hallo");
+    const [{ args, channel, finish }] = back.turns;
+    const generationId = args.generationId;
+    channel.receive(0, { type: "token", content: "Erster Satz. Zwei", generationId });
+    channel.receive(1, { type: "token", content: "ter Satz", generationId });
+    expect(spoken).toEqual(["Erster Satz."]);
+    channel.receive(2, { type: "corrected", content: "Richtig ist dies.", note: "korrigiert", generationId });
+    expect(chat()).toMatchObject({ streamingContent: "Richtig ist dies.", correctionNote: "korrigiert" });
+    channel.receive(3, { type: "done", messageId: 8, conversationId: 3, contextModules: [], generationId });
+    finish();
+    await sending;
+    expect(spoken).toEqual(["Erster Satz."]);
+  });
+
+  it("records steps and turns a decision on a proposed action into a resumed turn", async () => {
+    const back = backEnd();
+    const { turn } = controller();
+    const sending = turn.send("Rechnung an Meier");
+    const [{ args, channel, finish }] = back.turns;
+    const generationId = args.generationId;
+    channel.receive(0, { type: "tool_step", tool: "invoice_list", status: "ok", message: "gelesen", evidence: { count: 2 }, replayed: false, generationId });
+    const proposal = { runId: "run-1", callId: "call-1", tool: "invoice_create", summary: "Rechnung anlegen", arguments: { customer: "Meier" }, risk: "write" };
+    channel.receive(1, { type: "needs_confirmation", ...proposal, generationId });
+    channel.receive(2, { type: "done", messageId: 8, conversationId: 3, contextModules: [], generationId });
+    finish();
+    await sending;
+    expect(chat().turnSteps).toHaveLength(1);
+    expect(chat().pendingActions).toEqual([proposal]);
+
+    await turn.revisePendingAction("call-1", "   ");
+    expect(back.turns).toHaveLength(1);
+    expect(chat().pendingActions).toHaveLength(1);
+
+    const deciding = turn.confirmPendingAction("call-1");
+    const resumed = back.turns[1];
+    expect(resumed.args).toMatchObject({
+      conversationId: 3,
+      content: "",
+      resumeRunId: "run-1",
+      confirmations: [{ callId: "call-1", tool: "invoice_create", arguments: { customer: "Meier" }, decision: "approve" }],
+    });
+    expect(chat().pendingActions).toEqual([]);
+    expect(chat().messages.some((message) => message.id === -1)).toBe(false);
+    resumed.channel.receive(0, { type: "done", messageId: 9, conversationId: 3, contextModules: [], generationId: resumed.args.generationId });
+    resumed.finish();
+    await deciding;
+  });
+});

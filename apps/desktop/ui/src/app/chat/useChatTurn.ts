@@ -1,0 +1,214 @@
+import { useLayoutEffect, useRef, useState } from "react";
+import { api } from "../../client/api";
+import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
+import { chatErrorText } from "./chatErrorText";
+import { useChatStore } from "./chatStore";
+import { splitSpeakableSentences } from "./speakablePieces";
+
+export interface ChatTurnCallbacks {
+  onDone: (messageId: number, fullText: string) => void;
+  module: string;
+  onNavigate: (route: string) => void;
+  onSentence?: (text: string) => void;
+}
+
+export interface Resume {
+  runId: string;
+  confirmations: Confirmation[];
+}
+
+export interface ChatTurnOperations {
+  send: (text: string, inputMode?: InputMode, resume?: Resume) => Promise<void>;
+  cancelActiveGeneration: () => Promise<void>;
+  resumeRun: (runId: string) => Promise<void>;
+  confirmPendingAction: (callId: string) => Promise<void>;
+  revisePendingAction: (callId: string, text: string) => Promise<void>;
+  declinePendingAction: (callId: string) => Promise<void>;
+}
+
+// The serve-mode bridge carries channel messages on its event stream, which may trail the
+// command's answer by this much; a turn whose last message has not come yet waits for it.
+export const trailingMessagesMs = 2000;
+
+export function newGenerationId(): string {
+  if (typeof crypto !== "undefined" && typeof crypto.randomUUID === "function") return crypto.randomUUID();
+  return `gen-${Date.now()}-${Math.random().toString(36).slice(2)}`;
+}
+
+// One controller for the whole front end. Only the current generation's messages count:
+// starting a turn or cancelling one makes everything still arriving for an older turn moot.
+export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOperations {
+  let current: string | null = null;
+  let lastStarted: string | null = null;
+  let answer = "";
+  let speech = "";
+  let firstSpeechPiece = true;
+  // Settles a turn's wait for its last message.
+  const turnEnds = new Map<string, () => void>();
+
+  const store = () => useChatStore.getState();
+
+  const handOnSpeech = (text: string) => {
+    const onSentence = callbacks().onSentence;
+    if (!onSentence) return;
+    speech += text;
+    const { pieces, rest } = splitSpeakableSentences(speech, firstSpeechPiece);
+    for (const piece of pieces) onSentence(piece);
+    if (pieces.length > 0) firstSpeechPiece = false;
+    speech = rest;
+  };
+
+  const finishTurn = (generationId: string, messageId: number, conversationId: number) => {
+    const rest = speech.trim();
+    speech = "";
+    if (rest !== "") callbacks().onSentence?.(rest);
+    const done = store();
+    done.finishStreaming();
+    if (store().activeConversationId !== conversationId) done.adoptTurnConversation(conversationId);
+    const fullText = answer;
+    api.getConversationMessages(conversationId).then(
+      (messages) => {
+        if (lastStarted === generationId && store().activeConversationId === conversationId) store().setMessages(messages);
+      },
+      () => {},
+    );
+    api.listConversations().then((conversations) => store().setConversations(conversations), () => {});
+    callbacks().onDone(messageId, fullText);
+  };
+
+  const handle = (generationId: string, message: ChatStreamEvent) => {
+    if (typeof message.generationId === "string" && message.generationId !== current) return;
+    const s = store();
+    switch (message.type) {
+      case "token":
+        answer += message.content;
+        s.appendStreamToken(message.content);
+        handOnSpeech(message.content);
+        break;
+      case "navigate":
+        callbacks().onNavigate(message.route);
+        break;
+      case "done":
+        if (message.contextModules.length > 0) s.recordContext(message.messageId, message.contextModules);
+        turnEnds.get(generationId)?.();
+        finishTurn(generationId, message.messageId, message.conversationId);
+        break;
+      case "corrected":
+        answer = message.content;
+        s.replaceStreamedText(message.content, message.note);
+        // What was spoken stays spoken; the corrected text is not read again.
+        speech = "";
+        break;
+      case "tool_step":
+        s.recordTurnStep({
+          tool: message.tool,
+          status: message.status,
+          message: message.message,
+          evidence: message.evidence,
+          replayed: message.replayed,
+        });
+        break;
+      case "needs_confirmation":
+        s.addPendingAction({
+          runId: message.runId,
+          callId: message.callId,
+          tool: message.tool,
+          summary: message.summary,
+          arguments: message.arguments,
+          risk: message.risk,
+        });
+        break;
+      case "not_resumable":
+        s.setNotResumable(message.message);
+        break;
+      case "error":
+        turnEnds.get(generationId)?.();
+        s.setError(chatErrorText(message.kind), message.kind);
+        break;
+    }
+  };
+
+  const send: ChatTurnOperations["send"] = async (text, inputMode = "text", resume) => {
+    const content = text.trim();
+    if (content === "" && !resume) return;
+    const s = store();
+    s.startStreaming();
+    if (content !== "") {
+      const conversationId = s.activeConversationId ?? -1;
+      const optimistic = { id: -1, conversationId, role: "user" as const, content, createdAt: new Date().toISOString(), inputMode };
+      s.setMessages([...store().messages, optimistic]);
+    }
+    const generationId = newGenerationId();
+    current = generationId;
+    lastStarted = generationId;
+    answer = "";
+    speech = "";
+    firstSpeechPiece = true;
+    const ended = new Promise<void>((resolve) => turnEnds.set(generationId, resolve));
+    let failed = false;
+    try {
+      await api.sendMessage(
+        store().activeConversationId,
+        content,
+        inputMode,
+        (message) => handle(generationId, message),
+        callbacks().module,
+        generationId,
+        resume?.runId ?? null,
+        resume?.confirmations ?? null,
+      );
+    } catch {
+      failed = true;
+      if (current === generationId) store().setError(chatErrorText(null));
+    }
+    if (!failed && current === generationId) {
+      await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, trailingMessagesMs))]);
+    }
+    turnEnds.delete(generationId);
+    if (current === generationId) {
+      store().failsafeEndStreaming();
+      current = null;
+    }
+  };
+
+  const decide = (callId: string, decision: Decision, text = "") => {
+    const action = store().pendingActions.find((pending) => pending.callId === callId);
+    if (!action) return Promise.resolve();
+    store().removePendingAction(callId);
+    return send(text, "text", {
+      runId: action.runId,
+      confirmations: [{ callId, tool: action.tool, arguments: action.arguments, decision }],
+    });
+  };
+
+  return {
+    send,
+    // A cancel never shows an error; late messages of the stopped turn are ignored from now on.
+    cancelActiveGeneration: async () => {
+      const generationId = current;
+      current = null;
+      if (generationId !== null) turnEnds.get(generationId)?.();
+      store().failsafeEndStreaming();
+      if (generationId !== null) await api.cancelGeneration(generationId).catch(() => {});
+    },
+    resumeRun: (runId) => send("", "text", { runId, confirmations: [] }),
+    confirmPendingAction: (callId) => decide(callId, "approve"),
+    revisePendingAction: (callId, text) => (text.trim() === "" ? Promise.resolve() : decide(callId, "revise", text)),
+    declinePendingAction: (callId) => decide(callId, "decline"),
+  };
+}
+
+// The controller's callbacks may change between renders; its turn state must not.
+export function useChatTurn(
+  onDone: ChatTurnCallbacks["onDone"],
+  module: string,
+  onNavigate: ChatTurnCallbacks["onNavigate"],
+  onSentence?: ChatTurnCallbacks["onSentence"],
+): ChatTurnOperations {
+  const latest = useRef<ChatTurnCallbacks>({ onDone, module, onNavigate, onSentence });
+  useLayoutEffect(() => {
+    latest.current = { onDone, module, onNavigate, onSentence };
+  });
+  const [operations] = useState(() => createChatTurn(() => latest.current));
+  return operations;
+}

@@ -1,0 +1,73 @@
+import { act, render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { MemoryRouter } from "react-router";
+import { beforeEach, describe, expect, it } from "vitest";
+import { LineIcon } from "../../components/LineIcon";
+import type { NavigationEntry } from "../navigation";
+import { useMicStore } from "../voice/voiceStores";
+import { countBadge, notificationsOf } from "./frameStatus";
+import { ModuleSwitcher } from "./ModuleSwitcher";
+import { NotificationBell } from "./NotificationBell";
+import { useDismissedStore, useFrameState } from "./useFrameState";
+import { installFakeTransport } from "../../testing/fakeTransport";
+
+const icon = (
+  <LineIcon>
+    <circle cx="12" cy="12" r="8" />
+  </LineIcon>
+);
+const entries: NavigationEntry[] = [
+  { path: "/chat", labelKey: "nav.chat", icon, section: "primary" },
+  { path: "/settings", labelKey: "nav.settings", icon, section: "primary" },
+];
+
+function Bell() {
+  return <NotificationBell notifications={useFrameState().notifications} />;
+}
+
+beforeEach(() => {
+  useDismissedStore.setState({ dismissed: new Set() });
+  useMicStore.getState().reset();
+  installFakeTransport({ get_cloud_session_status: () => ({ cloudEnabled: false, authenticated: false, email: null }) });
+});
+
+describe("the notification bell", () => {
+  it("keeps a dismissed microphone notice away, also for a later, different error", async () => {
+    render(<Bell />);
+    act(() => useMicStore.getState().setError("Kein Mikrofon gefunden."));
+    await userEvent.click(screen.getByRole("button", { name: "Benachrichtigungen, 1 ungelesen" }));
+    expect(screen.getByText("Mikrofon: Kein Mikrofon gefunden.")).toBeTruthy();
+    await userEvent.click(screen.getByRole("button", { name: "Verwerfen" }));
+    expect(screen.getByText("Keine Benachrichtigungen")).toBeTruthy();
+    act(() => useMicStore.getState().setError("Transkription fehlgeschlagen."));
+    expect(screen.getByRole("button", { name: "Benachrichtigungen" })).toBeTruthy();
+  });
+
+  it("counts above nine as 9+", () => {
+    expect([countBadge(9), countBadge(10)]).toEqual(["9", "9+"]);
+    const session = { cloudEnabled: true, authenticated: false, email: null };
+    expect(notificationsOf("a", "b", session, new Set()).map((n) => n.id)).toEqual(["voice-error", "tts-error", "cloud-unauth"]);
+  });
+});
+
+describe("the module switcher", () => {
+  it("shows the current entry, wraps around with the arrows and opens the highlighted one", async () => {
+    render(
+      <MemoryRouter initialEntries={["/settings"]}>
+        <ModuleSwitcher entries={entries} />
+      </MemoryRouter>,
+    );
+    const pill = screen.getByRole("button", { name: "Einstellungen" });
+    await userEvent.click(pill);
+    const list = screen.getByRole("listbox", { name: "Modul wechseln" });
+    const highlighted = () => list.querySelector(".mv-switcher__option--highlight")?.textContent;
+    expect(highlighted()).toBe("Einstellungen");
+    await userEvent.keyboard("{ArrowDown}");
+    expect(highlighted()).toBe("Chat");
+    await userEvent.keyboard("{ArrowUp}");
+    expect(highlighted()).toBe("Einstellungen");
+    await userEvent.keyboard("{ArrowDown}{Enter}");
+    expect(screen.getByRole("button", { name: "Chat" })).toBeTruthy();
+    expect(screen.queryByRole("listbox")).toBeNull();
+  });
+});

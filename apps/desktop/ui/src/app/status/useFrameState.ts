@@ -1,0 +1,68 @@
+import { useEffect, useState } from "react";
+import { create } from "zustand";
+import { api } from "../../client/api";
+import type { CloudSessionStatus } from "../../client/types";
+import { useSessionStore } from "../sessionStore";
+import { useMicStore, useSpeechStore } from "../voice/voiceStores";
+import { activeProcessesOf, connectionOf, frameStatusOf, notificationsOf } from "./frameStatus";
+
+// Notifications the user dismissed stay away for the rest of the run, even when their
+// condition comes back.
+interface DismissedStore {
+  dismissed: ReadonlySet<string>;
+  dismiss: (id: string) => void;
+}
+
+export const useDismissedStore = create<DismissedStore>()((set) => ({
+  dismissed: new Set(),
+  dismiss: (id) => set((s) => ({ dismissed: new Set([...s.dismissed, id]) })),
+}));
+
+function useOnline(): boolean {
+  const [online, setOnline] = useState(() => navigator.onLine !== false);
+  useEffect(() => {
+    const update = () => setOnline(navigator.onLine !== false);
+    window.addEventListener("online", update);
+    window.addEventListener("offline", update);
+    return () => {
+      window.removeEventListener("online", update);
+      window.removeEventListener("offline", update);
+    };
+  }, []);
+  return online;
+}
+
+// Read when the frame mounts and again whenever the signed-in account changes.
+function useCloudStatus(): CloudSessionStatus | null {
+  const email = useSessionStore((s) => s.email);
+  const [status, setStatus] = useState<CloudSessionStatus | null>(null);
+  useEffect(() => {
+    let mounted = true;
+    api.getCloudSessionStatus().then(
+      (answer) => mounted && setStatus(answer),
+      () => {},
+    );
+    return () => {
+      mounted = false;
+    };
+  }, [email]);
+  return status;
+}
+
+export function useFrameState() {
+  const mic = useMicStore((s) => s.micState);
+  const micError = useMicStore((s) => s.errorMessage);
+  const speech = useSpeechStore((s) => s.speakState);
+  const speechError = useSpeechStore((s) => s.errorMessage);
+  const dismissed = useDismissedStore((s) => s.dismissed);
+  const session = useCloudStatus();
+  const online = useOnline();
+  return {
+    status: frameStatusOf(mic, speech),
+    processes: activeProcessesOf(mic, speech),
+    connection: connectionOf(online, session),
+    notifications: notificationsOf(micError, speechError, session, dismissed),
+  };
+}
+
+export type FrameState = ReturnType<typeof useFrameState>;

@@ -1,0 +1,83 @@
+import type { PointerEvent } from "react";
+import { useTranslation } from "react-i18next";
+import { classNames } from "../../components/classNames";
+import { LineIcon } from "../../components/LineIcon";
+import { isLiveVoiceActive, useLiveVoiceStore } from "./live/liveVoiceStore";
+import { useMicStore, useVoiceActionsStore } from "./voiceStores";
+
+const microphone = (
+  <LineIcon size={18}>
+    <path d="M12 3a3 3 0 0 0-3 3v6a3 3 0 0 0 6 0V6a3 3 0 0 0-3-3zM6 11a6 6 0 0 0 12 0M12 17v4" />
+  </LineIcon>
+);
+
+// Live voice on and off; the label tells the session's state.
+export function LiveVoiceButton() {
+  const { t } = useTranslation("shell");
+  const state = useLiveVoiceStore((s) => s.state);
+  const error = useLiveVoiceStore((s) => s.errorMessage);
+  const actions = useVoiceActionsStore((s) => s.actions);
+  const active = isLiveVoiceActive(state);
+  const label = state === "ERROR" ? (error ?? t("liveVoice.state.ERROR")) : t(`liveVoice.state.${state}`);
+  return (
+    <span className="mv-live-voice">
+      <button
+        type="button"
+        className={classNames("mv-round-button", active && "mv-round-button--active")}
+        aria-label={t("liveVoice.button")}
+        aria-pressed={active}
+        data-state={state}
+        title={label}
+        disabled={!actions}
+        onClick={() => (active ? actions?.stopLiveVoice() : actions?.startLiveVoice())}
+      >
+        {microphone}
+        {active && <span className="mv-live-voice__dot" aria-hidden="true" />}
+      </button>
+      <span className="mv-live-voice__label" role="status">
+        {label}
+      </span>
+    </span>
+  );
+}
+
+// Hold to talk: the back end records until the pointer lets go or leaves the button.
+export function PushToTalkButton() {
+  const { t } = useTranslation("shell");
+  const micState = useMicStore((s) => s.micState);
+  const level = useMicStore((s) => s.level);
+  const actions = useVoiceActionsStore((s) => s.actions);
+  const listening = micState === "listening" || micState === "speech_detected";
+  const label = t(`pushToTalk.${micState}`);
+  const press = (event: PointerEvent) => {
+    event.preventDefault();
+    actions?.startPushToTalk();
+  };
+  return (
+    <button
+      type="button"
+      className={classNames("mv-round-button", "mv-ptt", listening && "mv-ptt--listening")}
+      aria-label={label}
+      title={label}
+      disabled={micState === "disabled" || !actions}
+      onPointerDown={press}
+      onPointerUp={() => actions?.stopPushToTalk()}
+      onPointerLeave={() => listening && actions?.stopPushToTalk()}
+      style={listening ? { boxShadow: `0 0 0 ${2 + 6 * level}px var(--mv-accent)` } : undefined}
+    >
+      {microphone}
+    </button>
+  );
+}
+
+// The voice buttons of the chat page and the business pages. The push-to-talk button needs
+// the local speech model.
+export function VoiceControls() {
+  const localSttAvailable = useVoiceActionsStore((s) => s.localSttAvailable);
+  return (
+    <div className="mv-voice-controls">
+      <LiveVoiceButton />
+      {localSttAvailable !== false && <PushToTalkButton />}
+    </div>
+  );
+}

@@ -1,0 +1,54 @@
+import i18n from "i18next";
+import type { VoiceEvent } from "../../client/chatTypes";
+import { useMicStore } from "./voiceStores";
+
+const errorKeys: Record<string, string> = {
+  no_microphone: "voice.noMicrophone",
+  audio_device: "voice.microphoneFailed",
+  transcription_failed: "voice.transcriptionFailed",
+};
+
+// A missing speech model is a notice (the microphone stays ready); every other failure is an
+// error of the microphone.
+export function showListeningFailure(kind: string): void {
+  const mic = useMicStore.getState();
+  if (kind === "model_unavailable") mic.setNotice(i18n.t("shell:voice.modelUnavailable"));
+  else mic.setError(i18n.t(`shell:${errorKeys[kind] ?? "voice.unexpected"}`));
+}
+
+// The messages of one listening turn, from the push-to-talk channel or the "voice-event" event.
+// `onFinal` gets the trimmed, non-empty final transcript; `onEnded` runs when the turn failed.
+export function handleListeningMessage(
+  message: VoiceEvent,
+  onFinal: (text: string) => void,
+  onEnded: () => void = () => {},
+): void {
+  const mic = useMicStore.getState();
+  switch (message.type) {
+    case "listening":
+    case "speech_detected":
+    case "processing":
+      mic.setMicState(message.type);
+      break;
+    case "level":
+      mic.setLevel(typeof message.value === "number" ? message.value : 0);
+      break;
+    case "partial_transcript":
+      mic.setLiveTranscript(message.text);
+      break;
+    case "final_transcript": {
+      mic.reset();
+      const text = message.text.trim();
+      if (text !== "") onFinal(text);
+      break;
+    }
+    case "cancelled":
+      mic.reset();
+      break;
+    case "error":
+      onEnded();
+      mic.reset();
+      showListeningFailure(message.kind);
+      break;
+  }
+}

@@ -1,0 +1,130 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { useLocation, useNavigate } from "react-router";
+import { api } from "../../client/api";
+import type { InputMode } from "../../client/chatTypes";
+import { settingsApi } from "../../pages/settings/api";
+import { useChatTurn } from "../chat/useChatTurn";
+import { isLiveVoiceActive, useLiveVoiceStore } from "./live/liveVoiceStore";
+import { useLiveVoice, type LiveVoiceControls } from "./live/useLiveVoice";
+import { usePushToTalk } from "./usePushToTalk";
+import { useVoiceDialogSync } from "./useVoiceDialogSync";
+import { useWakeWordEvents } from "./useWakeWordEvents";
+import { useMicStore, useVoiceActionsStore, type TurnOrigin } from "./voiceStores";
+
+interface SpeechSettings {
+  speed: number;
+  voiceId: string;
+}
+
+function useSpeechSettings(): SpeechSettings {
+  const [settings, setSettings] = useState<SpeechSettings>({ speed: 1, voiceId: "" });
+  useEffect(() => {
+    let mounted = true;
+    // A failure keeps the previous values.
+    const load = () =>
+      Promise.all([settingsApi.getTtsSettings(), api.getAiIdentity()]).then(
+        ([tts, identity]) => mounted && setSettings({ speed: tts.speed, voiceId: identity.voiceId }),
+        () => {},
+      );
+    void load();
+    window.addEventListener("focus", load);
+    return () => {
+      mounted = false;
+      window.removeEventListener("focus", load);
+    };
+  }, []);
+  return settings;
+}
+
+function useLanguageSetting(): string | null {
+  const [language, setLanguage] = useState<string | null>(null);
+  useEffect(() => {
+    let mounted = true;
+    api.getGeneralSettings().then(
+      (general) => mounted && setLanguage(general.language),
+      () => {},
+    );
+    return () => {
+      mounted = false;
+    };
+  }, []);
+  return language;
+}
+
+function useVoiceFlags(): void {
+  useEffect(() => {
+    const flags = useVoiceActionsStore.getState();
+    settingsApi.getWakeWordSettings().then(
+      (wake) => flags.setWakeEnabled(wake.enabled),
+      () => flags.setWakeEnabled(false),
+    );
+    api.localSttModelAvailable().then(
+      (available) => flags.setLocalSttAvailable(available),
+      () => flags.setLocalSttAvailable(null),
+    );
+  }, []);
+}
+
+// Mounted once by the frame: every way of talking (typing, push-to-talk, hands-free turns, live
+// voice) ends in the one chat turn controller, and the voice actions pages call are published.
+export function useVoiceOrchestrator(): void {
+  const navigate = useNavigate();
+  const { pathname } = useLocation();
+  useVoiceDialogSync();
+  useVoiceFlags();
+  const language = useLanguageSetting();
+  const speech = useSpeechSettings();
+
+  // Live voice speaks the answer while it runs; it needs the controller, and the controller it.
+  const liveRef = useRef<LiveVoiceControls | null>(null);
+  const onSentence = useCallback((text: string) => {
+    if (isLiveVoiceActive(useLiveVoiceStore.getState().state)) liveRef.current?.speak(text);
+  }, []);
+  const chat = useChatTurn(
+    () => {},
+    pathname.startsWith("/trading") ? "trading" : "chat",
+    (route) => navigate(route),
+    onSentence,
+  );
+
+  const sendFrom = useCallback(
+    (origin: TurnOrigin, inputMode: InputMode) => (text: string) => {
+      useMicStore.getState().setLastTurnOrigin(origin);
+      void chat.send(text, inputMode);
+    },
+    [chat],
+  );
+
+  const live = useLiveVoice({
+    onFinalTranscript: sendFrom("push_to_talk", "voice"),
+    language,
+    speechRate: speech.speed,
+    voiceId: speech.voiceId,
+  });
+  liveRef.current = live;
+  const pushToTalk = usePushToTalk(sendFrom("push_to_talk", "voice"));
+  useWakeWordEvents(sendFrom("wake_word", "voice"));
+
+  useEffect(() => {
+    const withoutLocalModel = () => useVoiceActionsStore.getState().localSttAvailable === false;
+    useVoiceActionsStore.getState().setActions({
+      startPushToTalk: () => {
+        if (!withoutLocalModel()) void pushToTalk.start();
+        else if (useLiveVoiceStore.getState().state === "IDLE") live.start();
+      },
+      stopPushToTalk: () => {
+        if (!withoutLocalModel()) pushToTalk.stop();
+      },
+      cancelPushToTalk: () => (withoutLocalModel() ? live.stop() : pushToTalk.cancel()),
+      sendText: sendFrom("typed", "text"),
+      cancelGeneration: chat.cancelActiveGeneration,
+      resumeRun: chat.resumeRun,
+      confirmPendingAction: chat.confirmPendingAction,
+      revisePendingAction: chat.revisePendingAction,
+      declinePendingAction: chat.declinePendingAction,
+      startLiveVoice: live.start,
+      stopLiveVoice: live.stop,
+    });
+    return () => useVoiceActionsStore.getState().setActions(null);
+  }, [chat, live, pushToTalk, sendFrom]);
+}

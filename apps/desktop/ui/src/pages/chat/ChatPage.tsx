@@ -1,0 +1,53 @@
+import { useState } from "react";
+import { useTranslation } from "react-i18next";
+import { useChatStore } from "../../app/chat/chatStore";
+import { useAssistantName } from "../../app/identityStore";
+import { useVoiceActionsStore } from "../../app/voice/voiceStores";
+import { ChatHeader } from "./ChatHeader";
+import { ChatInputBar } from "./ChatInputBar";
+import { ConversationList } from "./ConversationList";
+import { MessageList } from "./MessageList";
+import { OrbColumn } from "./OrbColumn";
+import { SideStream } from "./SideStream";
+import { TurnStepsPanel } from "./TurnStepsPanel";
+import "./chat.css";
+import { registerChatTexts } from "./texts/registerChatTexts";
+
+registerChatTexts();
+
+// The conversation around the orb. The turn itself belongs to the frame's controller; this page
+// only shows the chat store and calls the voice actions.
+export function ChatPage() {
+  const { t } = useTranslation("chat");
+  const [historyOpen, setHistoryOpen] = useState(false);
+  const assistantName = useAssistantName();
+  const streaming = useChatStore((s) => s.isStreaming);
+  const trading = useChatStore((s) => s.conversations.find((c) => c.id === s.activeConversationId)?.module === "trading");
+  const actions = useVoiceActionsStore((s) => s.actions);
+
+  return (
+    <div className="mv-chat">
+      <ChatHeader assistantName={assistantName} historyOpen={historyOpen} onToggleHistory={() => setHistoryOpen(!historyOpen)} trading={trading} />
+      <div className="mv-chat__body">
+        <div className="mv-chat__columns">
+          <SideStream role="assistant" assistantName={assistantName} />
+          <OrbColumn historyOpen={historyOpen} />
+          <SideStream role="user" assistantName={assistantName} />
+        </div>
+        {historyOpen && (
+          <aside className="mv-chat__history" aria-label={t("history.title")}>
+            <ConversationList />
+            <MessageList assistantName={assistantName} />
+          </aside>
+        )}
+      </div>
+      {streaming && actions && (
+        <button type="button" className="mv-button mv-button--secondary mv-chat__stop" onClick={() => void actions.cancelGeneration()}>
+          {t("stop")}
+        </button>
+      )}
+      <TurnStepsPanel />
+      <ChatInputBar />
+    </div>
+  );
+}

@@ -1,0 +1,71 @@
+import { useState } from "react";
+import { useTranslation } from "react-i18next";
+import type { PendingAction } from "../../client/chatTypes";
+
+interface Props {
+  action: PendingAction;
+  onApprove: () => void;
+  onRevise: (text: string) => void;
+  onDecline: () => void;
+}
+
+const argumentText = (value: unknown) => (typeof value === "object" && value !== null ? JSON.stringify(value) : String(value));
+
+// An action the assistant proposes: run it, change it with a note, or leave it.
+export function ConfirmationCard({ action, onApprove, onRevise, onDecline }: Props) {
+  const { t } = useTranslation("chat");
+  const [revision, setRevision] = useState("");
+  const revising = revision.trim() !== "";
+  const entries = typeof action.arguments === "object" && action.arguments !== null ? Object.entries(action.arguments) : [];
+  return (
+    <section className="mv-confirm">
+      <p className="mv-confirm__summary">{action.summary}</p>
+      {entries.length > 0 && (
+        <dl className="mv-confirm__arguments">
+          {entries.map(([name, value]) => (
+            <div key={name}>
+              <dt>{name}</dt>
+              <dd>{argumentText(value)}</dd>
+            </div>
+          ))}
+        </dl>
+      )}
+      <input
+        className="mv-input"
+        aria-label={t("confirm.label")}
+        placeholder={t("confirm.placeholder")}
+        value={revision}
+        onChange={(event) => setRevision(event.target.value)}
+      />
+      {revising && <p className="mv-confirm__note">{t("confirm.reviseNote")}</p>}
+      <div className="mv-confirm__buttons">
+        {revising ? (
+          <button
+            type="button"
+            className="mv-button mv-button--primary"
+            onClick={() => {
+              onRevise(revision);
+              setRevision("");
+            }}
+          >
+            {t("confirm.revise")}
+          </button>
+        ) : (
+          <button type="button" className="mv-button mv-button--primary" onClick={onApprove}>
+            {t("confirm.approve")}
+          </button>
+        )}
+        <button
+          type="button"
+          className="mv-button mv-button--ghost"
+          onClick={() => {
+            onDecline();
+            setRevision("");
+          }}
+        >
+          {t("confirm.decline")}
+        </button>
+      </div>
+    </section>
+  );
+}

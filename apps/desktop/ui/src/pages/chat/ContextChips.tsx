@@ -1,0 +1,29 @@
+import { useTranslation } from "react-i18next";
+import type { ContextEntry } from "../../client/chatTypes";
+import { classNames } from "../../components/classNames";
+
+const knownModules = new Set(["payouts", "banking", "trading", "networking", "goals", "memory", "documents", "brain", "market"]);
+const colouredModules = new Set(["payouts", "banking", "trading", "networking", "goals", "memory"]);
+
+// The data an answer drew on, one chip per module; document chips name the documents.
+export function ContextChips({ entries }: { entries: ContextEntry[] }) {
+  const { t } = useTranslation("chat");
+  return (
+    <div className="mv-context">
+      <span className="mv-context__label">{t("context.label")}</span>
+      {entries.map((entry, index) => {
+        const label = knownModules.has(entry.module) ? t(`context.modules.${entry.module}`) : entry.module;
+        const documents = entry.module === "documents" ? [...new Set(entry.dataSources)].join(", ") : "";
+        return (
+          <span
+            key={`${entry.module}-${index}`}
+            className={classNames("mv-context__chip", `mv-context__chip--${colouredModules.has(entry.module) ? entry.module : "neutral"}`)}
+            title={entry.dataSources.join(", ")}
+          >
+            {documents ? `${label}: ${documents}` : label}
+          </span>
+        );
+      })}
+    </div>
+  );
+}

@@ -1,0 +1,81 @@
+import { useEffect } from "react";
+import { useTranslation } from "react-i18next";
+import { useChatStore } from "../../app/chat/chatStore";
+import { api } from "../../client/api";
+import { chatApi } from "./chatApi";
+import { groupConversations } from "./conversationGroups";
+import { ConversationRow } from "./ConversationRow";
+
+export async function openConversation(id: number | null): Promise<void> {
+  const chat = useChatStore.getState();
+  chat.setActiveConversation(id);
+  if (id === null) return;
+  const messages = await api.getConversationMessages(id).catch(() => []);
+  // Another conversation may have been opened meanwhile.
+  if (useChatStore.getState().activeConversationId === id) useChatStore.getState().setMessages(messages);
+}
+
+async function renameConversation(id: number, title: string): Promise<void> {
+  const renamed = await chatApi.renameConversation(id, title);
+  const chat = useChatStore.getState();
+  chat.setConversations(chat.conversations.map((c) => (c.id === renamed.id ? renamed : c)));
+}
+
+async function deleteConversation(id: number, question: string): Promise<void> {
+  if (!window.confirm(question)) return;
+  try {
+    await chatApi.deleteConversation(id);
+  } catch {
+    return;
+  }
+  const chat = useChatStore.getState();
+  chat.setConversations(chat.conversations.filter((c) => c.id !== id));
+  if (chat.activeConversationId === id) chat.setActiveConversation(null);
+}
+
+// The stored conversations by day, loaded each time the list is shown.
+export function ConversationList() {
+  const { t } = useTranslation("chat");
+  const conversations = useChatStore((s) => s.conversations);
+  const activeId = useChatStore((s) => s.activeConversationId);
+
+  useEffect(() => {
+    api.listConversations().then(
+      (list) => useChatStore.getState().setConversations(list),
+      () => {},
+    );
+  }, []);
+
+  const groups = groupConversations(conversations, new Date());
+  return (
+    <nav className="mv-conversations" aria-label={t("list.title")}>
+      <button type="button" className="mv-button mv-button--secondary mv-conversations__new" onClick={() => void openConversation(null)}>
+        {t("list.new")}
+      </button>
+      {conversations.length === 0 ? (
+        <p className="mv-conversations__empty">{t("list.empty")}</p>
+      ) : (
+        <>
+          {groups.map(({ group, conversations: members }) => (
+            <section key={group} className="mv-conversations__group">
+              <h3 className="mv-section-title">{t(`list.groups.${group}`)}</h3>
+              <ul>
+                {members.map((conversation) => (
+                  <ConversationRow
+                    key={conversation.id}
+                    conversation={conversation}
+                    active={conversation.id === activeId}
+                    onOpen={() => void openConversation(conversation.id)}
+                    onRename={(title) => renameConversation(conversation.id, title)}
+                    onDelete={() => void deleteConversation(conversation.id, t("list.confirmDelete", { title: conversation.title }))}
+                  />
+                ))}
+              </ul>
+            </section>
+          ))}
+          <p className="mv-conversations__count">{t("list.count", { count: conversations.length })}</p>
+        </>
+      )}
+    </nav>
+  );
+}

@@ -1,0 +1,43 @@
+import { useEffect, useRef } from "react";
+import { useTranslation } from "react-i18next";
+import { useChatStore } from "../../app/chat/chatStore";
+import { MessageBubble, ThinkingBubble } from "./MessageBubble";
+import { MessageMarkdown } from "./MessageMarkdown";
+
+// The open conversation in the history panel, classic style, scrolled to its end on changes.
+export function MessageList({ assistantName }: { assistantName: string }) {
+  const { t } = useTranslation("chat");
+  const messages = useChatStore((s) => s.messages);
+  const streaming = useChatStore((s) => s.isStreaming);
+  const streamText = useChatStore((s) => s.streamingContent);
+  const error = useChatStore((s) => s.errorMessage);
+  const context = useChatStore((s) => s.contextByMessageId);
+  const end = useRef<HTMLDivElement>(null);
+  // Braces: newer browsers answer the scroll with a promise, which must not become the cleanup.
+  useEffect(() => {
+    end.current?.scrollIntoView?.({ behavior: "smooth", block: "end" });
+  }, [messages, streamText]);
+
+  if (messages.length === 0 && !streaming && !error) return <p className="mv-messages__empty">{t("messages.empty")}</p>;
+  return (
+    <div className="mv-messages">
+      {messages.map((message) => (
+        <MessageBubble key={message.id} message={message} variant="compact" assistantName={assistantName} context={context[message.id]} />
+      ))}
+      {streaming && !streamText && <ThinkingBubble label={t("thinking")} />}
+      {streamText && (
+        <div className="mv-bubble mv-bubble--compact mv-bubble--assistant">
+          <div className="mv-bubble__body">
+            <MessageMarkdown content={streamText} />
+          </div>
+        </div>
+      )}
+      {error && (
+        <p className="mv-alert mv-alert--error" role="alert">
+          {error}
+        </p>
+      )}
+      <div ref={end} />
+    </div>
+  );
+}

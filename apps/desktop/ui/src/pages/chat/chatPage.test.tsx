@@ -1,0 +1,137 @@
+import { render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { MemoryRouter } from "react-router";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { useChatStore } from "../../app/chat/chatStore";
+import { useVoiceActionsStore, type VoiceActions } from "../../app/voice/voiceStores";
+import type { Conversation } from "../../client/chatTypes";
+import { installFakeTransport } from "../../testing/fakeTransport";
+import { ChatPage } from "./ChatPage";
+
+const chatStart = useChatStore.getState();
+const actionsStart = useVoiceActionsStore.getState();
+const today = new Date().toISOString();
+
+function voiceActions(): VoiceActions {
+  return {
+    startPushToTalk: vi.fn(),
+    stopPushToTalk: vi.fn(),
+    cancelPushToTalk: vi.fn(),
+    sendText: vi.fn(),
+    cancelGeneration: vi.fn(async () => {}),
+    resumeRun: vi.fn(async () => {}),
+    confirmPendingAction: vi.fn(async () => {}),
+    revisePendingAction: vi.fn(async () => {}),
+    declinePendingAction: vi.fn(async () => {}),
+    startLiveVoice: vi.fn(),
+    stopLiveVoice: vi.fn(),
+  };
+}
+
+function backEnd(conversations: Conversation[]) {
+  return installFakeTransport({
+    list_conversations: () => conversations,
+    get_conversation_messages: ({ conversationId }) => [
+      { id: 11, conversationId, role: "assistant", content: "Gespeicherte **Antwort**", createdAt: today, inputMode: "text" },
+    ],
+    rename_conversation: ({ conversationId, title }) => {
+      if (title === "Doppelt") throw { message: "Titel schon vergeben" };
+      return { ...conversations.find((c) => c.id === conversationId), title };
+    },
+    delete_conversation: () => null,
+    get_provider_settings: () => ({ activeProvider: "ollama" }),
+    is_local_backend_test_build: () => false,
+    get_wake_word_settings: () => ({ enabled: false }),
+  });
+}
+
+function renderPage() {
+  render(
+    <MemoryRouter initialEntries={["/chat"]}>
+      <ChatPage />
+    </MemoryRouter>,
+  );
+}
+
+let actions: VoiceActions;
+beforeEach(() => {
+  useChatStore.setState(chatStart, true);
+  useVoiceActionsStore.setState(actionsStart, true);
+  actions = voiceActions();
+  useVoiceActionsStore.getState().setActions(actions);
+});
+
+describe("the chat page", () => {
+  it("sends with Enter through the voice actions, keeps Shift+Enter as a new line and stops a running answer", async () => {
+    backEnd([]);
+    renderPage();
+    expect(await screen.findByText("Lokaler Modus – deine Gespräche verlassen diesen PC nicht.")).toBeTruthy();
+    const field = screen.getByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button oben links)");
+    await userEvent.type(field, "Zeile{Shift>}{Enter}{/Shift}zwei{Enter}");
+    expect(actions.sendText).toHaveBeenCalledWith("Zeile\nzwei");
+    expect((field as HTMLTextAreaElement).value).toBe("");
+
+    useChatStore.getState().startStreaming();
+    useChatStore.getState().appendStreamToken("Teilantwort");
+    expect(await screen.findByText("Teilantwort")).toBeTruthy();
+    expect((field as HTMLTextAreaElement).disabled).toBe(true);
+    await userEvent.click(screen.getByRole("button", { name: "Antwort stoppen" }));
+    expect(actions.cancelGeneration).toHaveBeenCalled();
+  });
+
+  it("shows a chat error beside the orb and keeps the input usable", async () => {
+    backEnd([]);
+    renderPage();
+    useChatStore.getState().startStreaming();
+    useChatStore.getState().setError("Das lokale KI-Modell ist momentan nicht verfügbar.", "local_unavailable");
+    expect((await screen.findAllByText("Das lokale KI-Modell ist momentan nicht verfügbar.")).length).toBeGreaterThan(0);
+    const field = screen.getByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button oben links)") as HTMLTextAreaElement;
+    expect(field.disabled).toBe(false);
+  });
+
+  it("lists today's conversations, opens one, renames it and deletes it", async () => {
+    backEnd([
+      { id: 1, title: "Angebot Meier", updatedAt: today },
+      { id: 2, title: "Alt", updatedAt: "2020-01-01 10:00:00" },
+    ]);
+    renderPage();
+    await userEvent.click(screen.getByRole("button", { name: "Verlauf & Unterhaltungen" }));
+    const history = await screen.findByRole("navigation", { name: "Unterhaltungen" });
+    await within(history).findByText("Angebot Meier");
+    expect(within(history).getAllByRole("heading").map((h) => h.textContent)).toEqual(["Heute", "Früher"]);
+    expect(within(history).getByText("2 Unterhaltungen")).toBeTruthy();
+
+    await userEvent.click(within(history).getByText("Angebot Meier"));
+    await waitFor(() => expect(useChatStore.getState().messages).toHaveLength(1));
+    expect(screen.getAllByText("Antwort", { selector: "strong" }).length).toBeGreaterThan(0);
+
+    await userEvent.click(within(history).getByRole("button", { name: "Umbenennen: Angebot Meier" }));
+    const titleField = within(history).getByRole("textbox", { name: "Titel der Unterhaltung" });
+    await userEvent.clear(titleField);
+    await userEvent.type(titleField, "Doppelt{Enter}");
+    expect(await within(history).findByText("Titel schon vergeben")).toBeTruthy();
+    await userEvent.clear(titleField);
+    await userEvent.type(titleField, "  Angebot Meier 2 {Enter}");
+    expect(await within(history).findByText("Angebot Meier 2")).toBeTruthy();
+
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    await userEvent.click(within(history).getByRole("button", { name: "Löschen: Angebot Meier 2" }));
+    expect(window.confirm).toHaveBeenCalledWith("„Angebot Meier 2“ und alle Nachrichten darin löschen?");
+    await waitFor(() => expect(within(history).queryByText("Angebot Meier 2")).toBeNull());
+    expect(useChatStore.getState()).toMatchObject({ activeConversationId: null, messages: [] });
+    expect(within(history).getByText("1 Unterhaltung")).toBeTruthy();
+  });
+
+  it("renders raw HTML as text and empties unsafe link addresses", async () => {
+    backEnd([]);
+    renderPage();
+    useChatStore.getState().setMessages([
+      { id: 5, conversationId: 1, role: "assistant", content: "<b>fett</b> [klick](javascript:alert(1)) ~~weg~~", createdAt: today, inputMode: "text" },
+    ]);
+    const bubble = (await screen.findByText("klick")).closest("article") as HTMLElement;
+    expect(bubble.querySelector("b")).toBeNull();
+    expect(bubble.textContent).toContain("<b>fett</b>");
+    expect(within(bubble).getByText("klick").getAttribute("href")).toBe("");
+    expect(bubble.querySelector("del")?.textContent).toBe("weg");
+  });
+});
