@@ -194,7 +194,13 @@ void BM_IdleWindow(benchmark::State& state) {
   }
   for (auto _ : state) {
     testing::DesktopSession session;  // a private display and profile
-    const pid_t program = start_greeted_window(session);
+    pid_t program = 0;
+    try {
+      program = start_greeted_window(session);
+    } catch (const std::runtime_error& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
     std::this_thread::sleep_for(kIdle);
     state.counters["web_cpu_percent"] = web_process_cpu_percent(program);
     state.counters["tree_pss_mib"] = tree_pss_mib(program);

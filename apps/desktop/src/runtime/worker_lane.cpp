@@ -151,4 +151,9 @@ std::size_t WorkerLane::workers() const {
   return state_->live;
 }
 
+bool WorkerLane::stopped() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->stopped;
+}
+
 }  // namespace mirevast::runtime

@@ -27,6 +27,8 @@ class WorkerLane {
 
   // Threads alive now, for figures and tests.
   std::size_t workers() const;
+  // Whether stop() has begun, for tests.
+  bool stopped() const;
 
  private:
   struct State;

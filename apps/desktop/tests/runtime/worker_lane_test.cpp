@@ -75,7 +75,7 @@ TEST(WorkerLane, JoinRunsTheQueueOutAndStopAbandonsIt) {
   }
   started.wait();
   std::thread stopper([&] { lane.stop(); });
-  std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(eventually([&] { return lane.stopped(); }));
   release.count_down();
   stopper.join();
   EXPECT_EQ(done, 1);  // the running piece finished, the queued ones never ran
