@@ -21,6 +21,8 @@ pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)
 pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)
 find_package(OpenMP REQUIRED COMPONENTS CXX)  # the engine's threads, held to one
 # --- end of text recognition ---
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)  # invoice PDF writing
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)  # invoice PDF text
 # --- desktop window shell: window, browser view, tray; Ed25519 for signed updates ---
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
@@ -44,6 +46,7 @@ add_library(pocketsphinx_library INTERFACE)
 target_include_directories(pocketsphinx_library SYSTEM INTERFACE ${POCKETSPHINX_FOUND_INCLUDE_DIRS})
 target_link_libraries(pocketsphinx_library INTERFACE ${POCKETSPHINX_LINK_LIBRARIES})
 target_compile_options(pocketsphinx_library INTERFACE ${POCKETSPHINX_CFLAGS_OTHER})
+pkg_check_modules(ESPEAK_NG REQUIRED IMPORTED_TARGET espeak-ng)  # system voices, the TTS helper
 # --- end of voice ---
 # Argon2id for the backup key.
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
@@ -51,8 +54,7 @@ if(MIREVAST_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
 if(MIREVAST_BUILD_TESTS OR MIREVAST_BUILD_BENCH)
-  # Pictures of text and scanned pages drawn by the tests and benchmarks.
-  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  # Pictures of text and scanned pages drawn by the tests and benchmarks (cairo is the core's).
   pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
   pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)  # Flate data of the test PDFs
 endif()

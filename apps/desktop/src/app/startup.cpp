@@ -12,11 +12,13 @@
 #include "logging/logging.hpp"
 #include "platform/folder_rights.hpp"
 #include "platform/linux/absent_consent_verifier.hpp"
+#include "platform/linux/espeak_system_voices.hpp"
 #include "platform/linux/gio_url_opener.hpp"
 #include "platform/linux/libsecret_secret_store.hpp"
 #include "platform/linux/pocketsphinx_transcriber.hpp"
 #include "platform/linux/pulse_audio_host.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
+#include "platform/linux/tts_helper_process.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/credential_scope.hpp"
@@ -85,6 +87,9 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   app->state->recogniser = std::move(services.recogniser);
   app->state->audio = std::move(services.audio);
   app->state->transcriber_loader = std::move(services.transcriber_loader);
+  app->state->system_voices = std::move(services.system_voices);
+  app->state->speech_launcher = std::move(services.speech_launcher);
+  app->state->voice_service_base = build_info::kApiBaseUrl;
   app->state->log_guard = std::move(guard);
   // Announced to nobody: a page that asks later reads armed.
   voice::transition_voice_state(*app->state->voice_dialog_state,
@@ -104,6 +109,8 @@ PlatformServices linux_platform_services() {
   services.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
   services.audio = std::make_shared<platform::PulseAudioHost>(std::string(runtime::kProductName));
   services.transcriber_loader = platform::load_pocketsphinx_transcriber;
+  services.system_voices = std::make_shared<platform::EspeakSystemVoices>();
+  services.speech_launcher = platform::tts_helper_beside_program();
   return services;
 }
 

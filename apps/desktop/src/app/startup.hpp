@@ -12,6 +12,8 @@
 #include "platform/audio.hpp"
 #include "platform/consent_verifier.hpp"
 #include "platform/secret_store.hpp"
+#include "platform/speech_engine.hpp"
+#include "platform/system_voices.hpp"
 #include "platform/text_recognition.hpp"
 #include "platform/transcriber.hpp"
 #include "platform/url_opener.hpp"
@@ -38,6 +40,8 @@ struct PlatformServices {
   std::shared_ptr<platform::TextRecogniser> recogniser;
   std::shared_ptr<platform::AudioHost> audio;
   platform::TranscriberLoader transcriber_loader;
+  std::shared_ptr<platform::SystemVoices> system_voices;
+  platform::SpeechEngineLauncher speech_launcher;
 };
 
 // Makes a run's platform services; called once, by the start-up.
@@ -45,7 +49,8 @@ using PlatformFactory = std::function<PlatformServices()>;
 
 // The Linux platform layer: the session's Secret Service as the credential store, GIO's
 // default handlers as the URL opener, no consent verifier present, Tesseract as the text
-// recognition, the sound server through libpulse, pocketsphinx as the speech recognizer.
+// recognition, the sound server through libpulse, pocketsphinx as the speech recognizer,
+// espeak-ng as the system voices and the speech-synthesis helper beside the program.
 PlatformServices linux_platform_services();
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(

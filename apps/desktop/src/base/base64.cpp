@@ -39,9 +39,10 @@ std::string base64_encode(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
+std::expected<std::vector<std::uint8_t>, std::string> base64_decode_described(
+    std::string_view text) {
   if (text.size() % 4 != 0) {
-    return std::nullopt;
+    return std::unexpected("length " + std::to_string(text.size()) + " is not a multiple of four");
   }
   std::vector<std::uint8_t> bytes;
   bytes.reserve(text.size() / 4 * 3);
@@ -49,19 +50,21 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
     const bool last = i + 4 == text.size();
     const std::size_t padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
     if (padding == 1 && text[i + 2] == '=') {
-      return std::nullopt;  // "x=y=" is no padding
+      return std::unexpected("padding at offset " + std::to_string(i + 2) +
+                             " is followed by a symbol");  // "x=y=" is no padding
     }
     std::uint32_t group = 0;
     for (std::size_t j = 0; j < 4 - padding; ++j) {
       const std::uint8_t value = kDecoding[static_cast<unsigned char>(text[i + j])];
       if (value == kNotInAlphabet) {
-        return std::nullopt;
+        return std::unexpected("invalid symbol at offset " + std::to_string(i + j));
       }
       group |= std::uint32_t{value} << (18 - 6 * j);
     }
     // The bits a padded group does not fill must be zero, so one text means one value.
     if ((padding == 1 && (group & 0xFF) != 0) || (padding == 2 && (group & 0xFFFF) != 0)) {
-      return std::nullopt;
+      return std::unexpected("non-zero unused bits before the padding at offset " +
+                             std::to_string(i + 4 - padding));
     }
     bytes.push_back(static_cast<std::uint8_t>(group >> 16));
     if (padding < 2) {
@@ -72,6 +75,14 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
     }
   }
   return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
+  auto bytes = base64_decode_described(text);
+  if (!bytes) {
+    return std::nullopt;
+  }
+  return std::move(*bytes);
 }
 
 }  // namespace mirevast::base

@@ -3,6 +3,7 @@
 // writes (blobs in exports, script digests) and reads (signatures, keys).
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,5 +21,8 @@ inline std::string base64_encode(std::string_view bytes) {
 // Strict: the standard alphabet only, padded to a multiple of four, unused bits zero, no white
 // space; anything else is none.
 std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text);
+// The same, with what is wrong (English): "invalid symbol at offset 12", ...
+std::expected<std::vector<std::uint8_t>, std::string> base64_decode_described(
+    std::string_view text);
 
 }  // namespace mirevast::base

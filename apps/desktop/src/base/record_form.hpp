@@ -31,6 +31,15 @@ struct BoolForm {
   JsonRead<bool> read_json(const Json& value) const { return read_json_bool(value); }
 };
 
+// A flag that may be left out (then false) but is never null; crosses the command boundary only.
+struct DefaultFalseBoolForm {
+  static constexpr bool kOptionalInJson = true;
+  void read_stored(bool& member, std::string_view text) const { member = read_bool_text(text); }
+  std::string stored(bool member) const { return bool_text(member); }
+  Json json(bool member) const { return member; }
+  JsonRead<bool> read_json(const Json& value) const { return read_json_bool(value); }
+};
+
 // A flag written "1"/"0"; `also_true` is a second text read as true ("true" for the identity's
 // setup flag, none for the invoice's small-business flag).
 struct DigitFlagForm {
@@ -179,6 +188,8 @@ template <typename S>
 struct RecordForm {
   std::string_view type_name;  // how the JSON reader names the record ("struct VoiceSettings")
   std::vector<Field<S>> fields;
+  // As an array, every position is needed, the optional ones at the end too (null there).
+  bool array_needs_every_position = false;
 };
 
 template <typename S>
@@ -272,6 +283,9 @@ std::expected<S, std::string> record_from_object(const RecordForm<S>& form, cons
 template <typename S>
 std::size_t required_length(const RecordForm<S>& form) {
   std::size_t length = form.fields.size();
+  if (form.array_needs_every_position) {
+    return length;
+  }
   while (length > 0 && form.fields[length - 1].optional_in_json) {
     --length;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // Reading the hosted backend's answers as rows. A row type is described by a record form whose
-// JSON names are the backend's snake_case columns; members are matched by name, unknown ones
-// are ignored, a missing required one, a wrong type or a member given twice makes the answer
+// JSON names are the backend's snake_case columns; an object's members are matched by name,
+// unknown ones ignored, an array's elements by position (trailing optional ones may be left
+// out); a missing required one, a wrong type or a member given twice makes the answer
 // unreadable. Every reader judges the status first: 400 or more is `unexpected_response`
 // carrying the body exactly as received.
 
@@ -43,7 +44,7 @@ std::expected<T, std::string> parse_single_row(std::string_view body,
   if (row->is_null()) {
     return std::unexpected(std::string(kEmptyResponse));
   }
-  auto record = base::parse_record_object(form, *row);
+  auto record = base::parse_record(form, *row);
   if (!record) {
     return std::unexpected(std::string(kMalformed) + record.error());
   }
@@ -82,7 +83,7 @@ std::expected<std::vector<T>, CloudError> parse_row_list(int status, std::string
   std::vector<T> rows;
   rows.reserve(value->size());
   for (const Json& element : *value) {
-    auto row = base::parse_record_object(form, element);
+    auto row = base::parse_record(form, element);
     if (!row) {
       return std::unexpected(unexpected_response(std::string(kMalformed) + row.error()));
     }

@@ -11,6 +11,7 @@
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/documents/documents_commands.hpp"
 #include "domains/documents/search_commands.hpp"
+#include "domains/invoicing/invoice_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
 #include "domains/memory/cloud_memory_commands.hpp"
 #include "domains/memory/knowledge_commands.hpp"
@@ -60,6 +61,7 @@ void register_all_commands(CommandRegistry& registry) {
   memory::register_cloud_memory_commands(registry);
   memory::register_knowledge_commands(registry);
   memory::register_profile_commands(registry);
+  invoicing::register_invoice_commands(registry);
 }
 
 }  // namespace mirevast::commands

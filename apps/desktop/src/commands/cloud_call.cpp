@@ -29,4 +29,19 @@ Arg<SignedInCloud> signed_in_cloud(const Call& call) {
   return SignedInCloud{std::move(settings), std::move(session)};
 }
 
+Arg<std::optional<SignedInCloud>> signed_in_cloud_if_enabled(const Call& call) {
+  MIREVAST_TRY(auto settings, stored_cloud_settings(call));
+  if (!settings.enabled) {
+    return std::nullopt;
+  }
+  auto session = cloud::current_cloud_session(*call.state->secrets, settings);
+  if (!session) {
+    return std::unexpected(to_failure(session.error()));
+  }
+  if (!*session) {
+    return std::nullopt;
+  }
+  return SignedInCloud{std::move(settings), std::move(**session)};
+}
+
 }  // namespace mirevast::commands

@@ -3,6 +3,7 @@
 // table (a database failure answered with the shared database text), and for the account's
 // data the current session, refreshed when it is about to expire.
 
+#include <optional>
 #include <string_view>
 
 #include "cloud/cloud_session.hpp"
@@ -26,5 +27,9 @@ Arg<cloud::CloudSession> signed_in_session(const Call& call, const cloud::CloudS
 
 // Both of the above.
 Arg<SignedInCloud> signed_in_cloud(const Call& call);
+
+// For the reads that answer null while the cloud is switched off or nobody is signed in: none
+// then, else both of the above; a session that cannot be read or refreshed answers that failure.
+Arg<std::optional<SignedInCloud>> signed_in_cloud_if_enabled(const Call& call);
 
 }  // namespace mirevast::commands

@@ -10,4 +10,9 @@ DbError row_not_found_error() {
   return DbError{DbErrorKind::row_not_found, SQLITE_DONE, "row not found"};
 }
 
+bool is_unique_violation(const DbError& error) {
+  return error.kind == DbErrorKind::engine &&
+         (error.code == SQLITE_CONSTRAINT_UNIQUE || error.code == SQLITE_CONSTRAINT_PRIMARYKEY);
+}
+
 }  // namespace mirevast::db

@@ -21,4 +21,7 @@ DbError engine_error(sqlite3* db);
 
 DbError row_not_found_error();
 
+// A UNIQUE or PRIMARY KEY constraint refused the write (extended codes 2067 and 1555).
+bool is_unique_violation(const DbError& error);
+
 }  // namespace mirevast::db

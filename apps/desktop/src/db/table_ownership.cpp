@@ -25,7 +25,7 @@ constexpr std::string_view kAccountScope = "account_scope = ?";
 constexpr std::string_view kRoleModel = "static role model";
 constexpr std::string_view kIndexInternals = "full-text index internals";
 
-constexpr std::array<OwnershipEntry, 70> kOwnership = {{
+constexpr std::array<OwnershipEntry, 71> kOwnership = {{
     {"invoice_items", account, kByInvoice},
     {"invoice_payments", account, kByInvoice},
     {"invoices", account, kScope},
@@ -91,6 +91,9 @@ constexpr std::array<OwnershipEntry, 70> kOwnership = {{
      "the one local organisation every row points at; resetting it would reach every "
      "account's rows through ON DELETE CASCADE"},
     {"settings", device, "installation settings"},
+    {"invoice_number_counters", device,
+     "the invoice numbers given out on this device; one sequence serves every account, and a "
+     "deleted account's numbers stay taken"},
     {"app_access", device, "program permissions of this device"},
     {"audit_logs", device, "the installation's security log"},
     {"transaction_categories", device, "built-in categories shared by every import"},

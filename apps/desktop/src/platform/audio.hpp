@@ -3,8 +3,8 @@
 // formats, and streams of interleaved 32-bit float samples whose callbacks run on the audio
 // layer's own thread. Failures are the audio layer's text, shown to the user as they are.
 //
-// Input and output are kept apart so that playback adds its own stream kind beside the
-// recording one; the device listing is shared.
+// Input and output are kept apart: a recording stream hands over what the device heard, a
+// playback stream asks for what it is to play; the device listing is shared.
 
 #include <cstdint>
 #include <expected>
@@ -47,6 +47,14 @@ struct InputCallbacks {
   std::function<void(std::string_view text)> error;
 };
 
+struct OutputCallbacks {
+  // Asked for the next samples on the audio layer's thread: every element of the span is to be
+  // written, whole frames of `channels` interleaved samples. It must not wait for long.
+  std::function<void(std::span<float> interleaved)> fill;
+  // The stream failed while running (the device went away, the server ended).
+  std::function<void(std::string_view text)> error;
+};
+
 class AudioHost {
  public:
   virtual ~AudioHost() = default;
@@ -65,6 +73,13 @@ class AudioHost {
   // A recording stream in that format, with small chunks (about 10 ms each).
   virtual std::expected<std::unique_ptr<AudioStream>, std::string> open_input(
       const AudioDevice& device, StreamFormat format, InputCallbacks callbacks) = 0;
+
+  virtual std::expected<StreamFormat, std::string> default_output_format(
+      const AudioDevice& device) = 0;
+  // A playback stream in that format that asks for samples as it plays them, with a short
+  // buffer (tens of milliseconds), so that what is dropped stops being heard at once.
+  virtual std::expected<std::unique_ptr<AudioStream>, std::string> open_output(
+      const AudioDevice& device, StreamFormat format, OutputCallbacks callbacks) = 0;
 };
 
 }  // namespace mirevast::platform

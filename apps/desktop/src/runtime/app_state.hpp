@@ -5,11 +5,14 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "ai_diru/registry.hpp"
 #include "logging/logging.hpp"
+#include "platform/speech_engine.hpp"
 #include "platform/transcriber.hpp"
 #include "runtime/events.hpp"
+#include "runtime/runtime_mode.hpp"
 #include "runtime/seen_revisions.hpp"
 #include "runtime/voice_runtime.hpp"
 #include "runtime/voice_state.hpp"
@@ -17,6 +20,7 @@
 namespace mirevast::platform {
 class AudioHost;
 class ConsentVerifier;
+class SystemVoices;
 class SecretStore;
 class TextRecogniser;
 class UrlOpener;
@@ -33,6 +37,9 @@ struct AppState {
   // Every storage function takes a connection from it for one statement or one transaction.
   std::shared_ptr<db::Pool> pool;
   std::filesystem::path data_dir;
+  // The program's mode, which decides whether local business writes pass. A test that drives
+  // those writes in process names the mode it exercises.
+  RuntimeMode runtime_mode = built_runtime_mode();
   // Exactly "ollama", "openai" and "anthropic"; none is contacted at start-up.
   ai::ProviderRegistry providers;
   std::shared_ptr<std::atomic<bool>> minimize_to_tray = std::make_shared<std::atomic<bool>>(true);
@@ -50,6 +57,12 @@ struct AppState {
   std::shared_ptr<platform::AudioHost> audio;
   // Makes the speech recognizer from the model file, once per run (voice_runtime.hpp keeps it).
   platform::TranscriberLoader transcriber_loader;
+  // The operating system's speech voices; none where the platform has no speech synthesis.
+  std::shared_ptr<platform::SystemVoices> system_voices;
+  // Starts the local speech engine of a voice, once per voice and run (voice_runtime.hpp).
+  platform::SpeechEngineLauncher speech_launcher;
+  // The system's own voice service, from the build configuration; blank: this build has none.
+  std::string voice_service_base;
   VoiceRuntime voice;
   // Shared with the voice threads; its lock is never held together with voice's.
   std::shared_ptr<VoiceStateCell> voice_dialog_state = std::make_shared<VoiceStateCell>();

@@ -9,7 +9,8 @@ namespace mirevast::runtime {
 enum class RuntimeMode { production_cloud, development, test };
 
 std::string_view runtime_mode_text(RuntimeMode mode);
-// The mode this program was built with (the CMake option MIREVAST_RUNTIME_MODE).
+// The mode of the program that is running: defined by the mode object it was linked with
+// (built_runtime_mode.cpp; the shipped program takes the CMake option MIREVAST_RUNTIME_MODE).
 RuntimeMode built_runtime_mode();
 
 }  // namespace mirevast::runtime

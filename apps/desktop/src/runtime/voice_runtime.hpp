@@ -1,13 +1,22 @@
 #pragma once
-// The voice system's long-lived objects, behind one lock: who holds the microphone and the
-// loaded speech recognizer. The lock is held only to read or replace a member, never across a
-// wait, and never together with the dialog state's lock.
+// The voice system's long-lived objects, behind one lock: who holds the microphone, the loaded
+// speech recognizer, the speech engines, the one audio output and the stop flag of the running
+// speech output. The lock is held only to read or replace a member, never across a wait (the
+// one exception: stopping speech clears the player under it), and never together with the
+// dialog state's lock.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
+#include "platform/audio.hpp"
+#include "platform/audio_player.hpp"
+#include "platform/speech_engine.hpp"
 #include "platform/transcriber.hpp"
 #include "runtime/stop_sender.hpp"
 
@@ -27,6 +36,18 @@ struct VoiceRuntime {
   std::uint64_t last_ticket = 0;
   // Loaded by the first listening turn that needs it and kept for the rest of the run.
   std::shared_ptr<platform::Transcriber> transcriber;
+  // One running speech-synthesis helper per voice id, added and never removed.
+  std::map<std::string, std::shared_ptr<platform::SpeechEngine>> speech_engines;
+  // The engine of the current speech output: what stopping speech cancels.
+  std::shared_ptr<platform::SpeechEngine> speech_engine;
+  // Opened by the first playback on the configured output device and kept open for the run,
+  // with the player it pulls from.
+  std::shared_ptr<platform::AudioStream> audio_output;
+  std::shared_ptr<platform::AudioPlayer> player;
+  // The stop flag of the latest speech output.
+  std::shared_ptr<std::atomic<bool>> cancel_flag;
+  // Called each time speech output begins to speak an answer: where a barge-in monitor starts.
+  std::function<void()> speaking_started;
 };
 
 }  // namespace mirevast::runtime

@@ -13,7 +13,9 @@ namespace mirevast::shell {
 
 namespace {
 
-constexpr std::string_view kWindowProgram = "mirevast-window";
+// The window program of a program is named after it, so each build's program starts the window
+// of its own runtime mode.
+constexpr std::string_view kWindowSuffix = "-window";
 
 }  // namespace
 
@@ -25,7 +27,8 @@ int start_window_program(char** argv) {
                  ec.message().c_str());
     return 1;
   }
-  const auto program = self.parent_path() / kWindowProgram;
+  auto program = self;
+  program += kWindowSuffix;
   ::execv(program.c_str(), argv);
   std::fprintf(stderr, "Failed to setup app: %s could not be started: %s\n", program.c_str(),
                std::strerror(errno));

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop window runs in a program of its own, "mirevast-window" beside this one: only it
-// links GTK, WebKitGTK and the tray, so the headless starts (`call`, `--serve`) never load them.
+// The desktop window runs in a program of its own beside this one, named after it with "-window"
+// ("mirevast-window"): only it links GTK, WebKitGTK and the tray, so the headless starts
+// (`call`, `--serve`) never load them.
 
 namespace mirevast::shell {
 

@@ -1,6 +1,8 @@
 #include "support/fake_audio_host.hpp"
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace mirevast::testing {
 
@@ -39,6 +41,39 @@ class FakeStream : public platform::AudioStream {
   FakeAudioHost& host_;
   platform::InputCallbacks callbacks_;
   std::optional<std::string> start_failure_;
+};
+
+// Pulls 10 ms of samples every millisecond until it is closed.
+class FakeOutputStream : public platform::AudioStream {
+ public:
+  FakeOutputStream(FakeAudioHost& host, platform::StreamFormat format,
+                   platform::OutputCallbacks callbacks)
+      : host_(host), format_(format), callbacks_(std::move(callbacks)) {}
+  ~FakeOutputStream() override {
+    running_ = false;
+    if (puller_.joinable()) {
+      puller_.join();
+    }
+  }
+
+  std::expected<void, std::string> start() override {
+    puller_ = std::thread([this] {
+      std::vector<float> chunk(format_.sample_rate / 100 * format_.channels);
+      while (running_) {
+        callbacks_.fill(chunk);
+        host_.output_played(chunk);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    return {};
+  }
+
+ private:
+  FakeAudioHost& host_;
+  platform::StreamFormat format_;
+  platform::OutputCallbacks callbacks_;
+  std::atomic<bool> running_ = true;
+  std::thread puller_;
 };
 
 FakeAudioHost::FakeAudioHost(std::vector<FakeDevice> inputs,
@@ -104,6 +139,42 @@ std::expected<std::unique_ptr<platform::AudioStream>, std::string> FakeAudioHost
     opened_ = device;
   }
   return std::make_unique<FakeStream>(*this, std::move(callbacks), failures_.start);
+}
+
+std::expected<platform::StreamFormat, std::string> FakeAudioHost::default_output_format(
+    const platform::AudioDevice& device) {
+  if (failures_.format) {
+    return std::unexpected(*failures_.format);
+  }
+  return outputs.at(std::stoul(device.id.substr(1))).format;
+}
+
+std::expected<std::unique_ptr<platform::AudioStream>, std::string> FakeAudioHost::open_output(
+    const platform::AudioDevice& device, platform::StreamFormat format,
+    platform::OutputCallbacks callbacks) {
+  if (failures_.open) {
+    return std::unexpected(*failures_.open);
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    opened_outputs_.push_back(device);
+  }
+  return std::make_unique<FakeOutputStream>(*this, format, std::move(callbacks));
+}
+
+void FakeAudioHost::output_played(std::span<const float> samples) {
+  const std::lock_guard lock(mutex_);
+  played_.insert(played_.end(), samples.begin(), samples.end());
+}
+
+std::vector<float> FakeAudioHost::played() const {
+  const std::lock_guard lock(mutex_);
+  return played_;
+}
+
+std::vector<platform::AudioDevice> FakeAudioHost::opened_outputs() const {
+  const std::lock_guard lock(mutex_);
+  return opened_outputs_;
 }
 
 void FakeAudioHost::stream_started(platform::InputCallbacks* callbacks) {

@@ -1,11 +1,14 @@
 #pragma once
 // An audio host for tests: devices as the test lists them, a failure at any step the capture
-// takes, and an open stream the test feeds chunk by chunk, as the device's thread would.
+// takes, and an open stream the test feeds chunk by chunk, as the device's thread would. An
+// output stream pulls on a thread of its own, ten times faster than real time, and keeps what
+// it played.
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,15 @@ class FakeAudioHost : public platform::AudioHost {
   std::expected<std::unique_ptr<platform::AudioStream>, std::string> open_input(
       const platform::AudioDevice& device, platform::StreamFormat format,
       platform::InputCallbacks callbacks) override;
+  std::expected<platform::StreamFormat, std::string> default_output_format(
+      const platform::AudioDevice& device) override;
+  std::expected<std::unique_ptr<platform::AudioStream>, std::string> open_output(
+      const platform::AudioDevice& device, platform::StreamFormat format,
+      platform::OutputCallbacks callbacks) override;
+
+  // Every sample the output streams played, silence included, and the devices they opened on.
+  std::vector<float> played() const;
+  std::vector<platform::AudioDevice> opened_outputs() const;
 
   // Waits until `count` streams run (started, not yet closed); false after the time.
   bool wait_until_streaming(std::size_t count = 1,
@@ -59,6 +71,8 @@ class FakeAudioHost : public platform::AudioHost {
 
  private:
   friend class FakeStream;
+  friend class FakeOutputStream;
+  void output_played(std::span<const float> samples);
   std::expected<std::vector<platform::AudioDevice>, std::string> listed(
       const std::vector<FakeDevice>& devices, char side) const;
   void stream_started(platform::InputCallbacks* callbacks);
@@ -72,6 +86,8 @@ class FakeAudioHost : public platform::AudioHost {
   std::vector<platform::InputCallbacks*> running_;  // the running streams, in start order
   std::size_t open_streams_ = 0;
   std::optional<platform::AudioDevice> opened_;
+  std::vector<float> played_;
+  std::vector<platform::AudioDevice> opened_outputs_;
 };
 
 // Interleaved chunks of a constant value: `frames` frames of `channels` samples.

@@ -71,7 +71,7 @@ void end_child(const SpawnedProgram& child) {
 
 }  // namespace
 
-ServeProcess::ServeProcess(const TempProfile& profile) : ServeProcess(MIREVAST_BINARY, profile) {}
+ServeProcess::ServeProcess(const TempProfile& profile) : ServeProcess(profile.program(), profile) {}
 
 ServeProcess::ServeProcess(const std::string& program, const TempProfile& profile)
     : child_(spawn_program(program, profile, {"--serve", "--port", "0"})) {

@@ -18,7 +18,8 @@ namespace mirevast::testing {
 
 class ServeProcess {
  public:
-  // Throws std::runtime_error when no address is printed within a minute (the child is killed).
+  // The profile's own program serving it. Throws std::runtime_error when no address is printed
+  // within a minute (the child is killed).
   explicit ServeProcess(const TempProfile& profile);
   // Another build of the program, by path.
   ServeProcess(const std::string& program, const TempProfile& profile);

@@ -41,8 +41,9 @@ db::cipher::Key first_start(const TempProfile& profile, const std::string& servi
 
 }  // namespace
 
-StartedProfile::StartedProfile()
-    : service_(service_of(profile_)),
+StartedProfile::StartedProfile(Program program)
+    : profile_(program),
+      service_(service_of(profile_)),
       key_(first_start(profile_, service_)),
       keyring_(std::make_unique<platform::LibsecretSecretStore>(kApplication, service_)) {}
 

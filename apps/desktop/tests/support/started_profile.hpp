@@ -19,7 +19,7 @@ namespace mirevast::testing {
 class StartedProfile {
  public:
   // Throws std::runtime_error when the first start or the key's lookup fails.
-  StartedProfile();
+  explicit StartedProfile(Program program = Program::shipped);
   ~StartedProfile();
   StartedProfile(const StartedProfile&) = delete;
   StartedProfile& operator=(const StartedProfile&) = delete;

@@ -22,7 +22,11 @@ std::filesystem::path make_temp_root() {
 
 }  // namespace
 
-TempProfile::TempProfile() : root_(make_temp_root()) {}
+TempProfile::TempProfile(Program program) : root_(make_temp_root()), program_(program) {}
+
+const char* TempProfile::program() const {
+  return program_ == Program::development ? MIREVAST_DEVELOPMENT_BINARY : MIREVAST_BINARY;
+}
 
 TempProfile::~TempProfile() {
   std::error_code ignored;
@@ -74,7 +78,7 @@ std::string TempProfile::credential_scope_suffix() const {
 }
 
 SpawnedProgram spawn_program(const TempProfile& profile, const std::vector<std::string>& args) {
-  return spawn_program(MIREVAST_BINARY, profile, args);
+  return spawn_program(profile.program(), profile, args);
 }
 
 SpawnedProgram spawn_program(const std::string& program, const TempProfile& profile,
@@ -97,7 +101,7 @@ std::string shell_output(const std::string& command) {
 }
 
 ProgramResult run_program(const TempProfile& profile, const std::vector<std::string>& args) {
-  return run_program(MIREVAST_BINARY, profile, args);
+  return run_program(profile.program(), profile, args);
 }
 
 ProgramResult run_program(const std::string& program, const TempProfile& profile,

@@ -10,9 +10,13 @@
 
 namespace mirevast::testing {
 
+// Which build of the program a profile runs: the shipped one, or the same core in the
+// development mode, whose local business writes pass.
+enum class Program { shipped, development };
+
 class TempProfile {
  public:
-  TempProfile();
+  explicit TempProfile(Program program = Program::shipped);
   ~TempProfile();
   TempProfile(const TempProfile&) = delete;
   TempProfile& operator=(const TempProfile&) = delete;
@@ -26,9 +30,12 @@ class TempProfile {
   std::string credential_scope_suffix() const;
   // A variable of the programs started on this profile, in place of the current one's.
   void set_variable(const std::string& name, const std::string& value);
+  // The built program's file.
+  const char* program() const;
 
  private:
   std::filesystem::path root_;
+  Program program_;
   std::vector<std::string> variables_;  // "NAME=value"
 };
 

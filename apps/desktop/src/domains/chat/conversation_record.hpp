@@ -10,7 +10,7 @@
 
 #include "base/json.hpp"
 #include "db/db_error.hpp"
-#include "db/statement.hpp"
+#include "db/typed_columns.hpp"
 
 namespace mirevast::chat {
 
@@ -33,10 +33,9 @@ struct MessageRecord {
   std::string input_mode;  // "text" or "voice"
 };
 
-// The current row of a "SELECT *", each field from the column of its name: a missing column
-// or a value of another type is a decoding error, so a changed schema cannot pass unnoticed.
-std::expected<ConversationRecord, db::DbError> read_conversation_row(const db::Statement& row);
-std::expected<MessageRecord, db::DbError> read_message_row(const db::Statement& row);
+// The current row of a "SELECT *", each field from the column of its name (db/typed_columns.hpp).
+std::expected<ConversationRecord, db::DbError> read_conversation_row(const db::TypedColumns& row);
+std::expected<MessageRecord, db::DbError> read_message_row(const db::TypedColumns& row);
 
 // {"id", "title", "provider", "model", "createdAt", "updatedAt", "module"}
 Json conversation_json(const ConversationRecord& conversation);

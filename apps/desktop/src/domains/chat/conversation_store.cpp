@@ -10,6 +10,7 @@
 #include "base/try.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
+#include "db/typed_columns.hpp"
 
 namespace mirevast::chat {
 
@@ -36,37 +37,11 @@ std::expected<db::Statement, db::DbError> prepare(sqlite3* db, std::string_view 
   return db::Statement::prepare(db, sql);
 }
 
-// Steps a statement that returns at most one row and reads it.
-template <typename Read>
-auto single_row(db::Statement& stmt, Read read)
-    -> std::expected<std::optional<typename decltype(read(stmt))::value_type>, db::DbError> {
-  MIREVAST_TRY(const bool row, stmt.step());
-  if (!row) {
-    return std::nullopt;
-  }
-  MIREVAST_TRY(auto record, read(stmt));
-  return record;
-}
-
-template <typename Read>
-auto all_rows(db::Statement& stmt, Read read)
-    -> std::expected<std::vector<typename decltype(read(stmt))::value_type>, db::DbError> {
-  std::vector<typename decltype(read(stmt))::value_type> records;
-  for (;;) {
-    MIREVAST_TRY(const bool row, stmt.step());
-    if (!row) {
-      return records;
-    }
-    MIREVAST_TRY(auto record, read(stmt));
-    records.push_back(std::move(record));
-  }
-}
-
 std::expected<std::optional<ConversationRecord>, db::DbError> find_conversation(
     sqlite3* db, std::int64_t id, std::string_view scope) {
   MIREVAST_TRY(auto stmt, prepare(db, "SELECT * FROM conversations WHERE id = ? AND scope = ?"));
   stmt.bind_int64(1, id).bind_text(2, scope);
-  return single_row(stmt, read_conversation_row);
+  return db::read_typed_row(stmt, read_conversation_row);
 }
 
 std::expected<bool, db::DbError> changed_rows(sqlite3* db, db::Statement& stmt) {
@@ -141,7 +116,7 @@ std::expected<MessageRecord, ChatError> insert_message(sqlite3* db, std::int64_t
     MIREVAST_TRY(const std::int64_t id, std::move(inserted));
     MIREVAST_TRY(auto read, prepare(db, "SELECT * FROM messages WHERE id = ?"));
     read.bind_int64(1, id);
-    MIREVAST_TRY(auto message, single_row(read, read_message_row));
+    MIREVAST_TRY(auto message, db::read_typed_row(read, read_message_row));
     if (!message) {
       return std::unexpected(db::row_not_found_error());
     }
@@ -155,7 +130,7 @@ std::expected<std::vector<MessageRecord>, ChatError> list_messages(sqlite3* db,
     MIREVAST_TRY(auto stmt,
                  prepare(db, "SELECT * FROM messages WHERE conversation_id = ? ORDER BY id ASC"));
     stmt.bind_int64(1, conversation_id);
-    return all_rows(stmt, read_message_row);
+    return db::read_typed_rows(stmt, read_message_row);
   }());
 }
 
@@ -166,7 +141,7 @@ std::expected<std::vector<ConversationRecord>, ChatError> list_conversations(
         auto stmt,
         prepare(db, "SELECT * FROM conversations WHERE scope = ? ORDER BY updated_at DESC"));
     stmt.bind_text(1, scope);
-    return all_rows(stmt, read_conversation_row);
+    return db::read_typed_rows(stmt, read_conversation_row);
   }());
 }
 

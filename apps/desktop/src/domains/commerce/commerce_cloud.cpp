@@ -1,7 +1,9 @@
 #include "domains/commerce/commerce_cloud.hpp"
 
 #include "base/try.hpp"
+#include "cloud/organization.hpp"
 #include "cloud/organization_calls.hpp"
+#include "domains/commerce/commerce_client.hpp"
 
 namespace mirevast::commerce {
 
@@ -10,6 +12,9 @@ namespace {
 constexpr std::string_view kSubscriptionColumns =
     "id,customer_name,customer_email,plan_name,amount_cents,currency,interval,status,source,"
     "started_at,created_at";
+
+constexpr std::string_view kShopConnectionColumns =
+    "id,shop_domain,client_id,scope,shop_name,connected_at,last_synced_at,last_error";
 
 Json customer_subscription_json(CustomerSubscriptionRow row) {
   return Json{{"id", std::move(row.id)},
@@ -58,7 +63,8 @@ const base::RecordForm<ShopConnectionRow>& shop_connection_row_form() {
        json_only_field("shop_name", &Row::shop_name, base::OptionalTextForm{}),
        json_only_field("connected_at", &Row::connected_at, base::TextForm{}),
        json_only_field("last_synced_at", &Row::last_synced_at, base::OptionalTextForm{}),
-       json_only_field("last_error", &Row::last_error, base::OptionalTextForm{})}};
+       json_only_field("last_error", &Row::last_error, base::OptionalTextForm{})},
+      true};
   return form;
 }
 
@@ -69,6 +75,30 @@ std::vector<Json> map_customer_subscription_rows(std::vector<CustomerSubscriptio
     records.push_back(customer_subscription_json(std::move(row)));
   }
   return records;
+}
+
+Json shop_connection_json(const ShopConnectionRow& row) {
+  return Json{{"id", row.id},
+              {"shopDomain", row.shop_domain},
+              {"clientId", row.client_id},
+              {"scope", row.scope},
+              {"shopName", or_null(row.shop_name)},
+              {"connectedAt", row.connected_at},
+              {"lastSyncedAt", or_null(row.last_synced_at)},
+              {"lastError", or_null(row.last_error)}};
+}
+
+std::expected<std::optional<ShopConnectionRow>, cloud::CloudError> fetch_cloud_shop_connection(
+    const cloud::CloudSettings& settings, std::string_view access_token) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  return fetch_first_commerce_row(settings, access_token,
+                                  {"commerce_shop_connections",
+                                   kShopConnectionColumns,
+                                   {{"organization_id", organization}},
+                                   "connected_at.desc",
+                                   1},
+                                  shop_connection_row_form());
 }
 
 std::expected<std::vector<Json>, cloud::CloudError> fetch_cloud_customer_subscriptions(

@@ -52,6 +52,14 @@ const base::RecordForm<ShopConnectionRow>& shop_connection_row_form();
 // "status", "source", "startedAt", "createdAt"}, absent values as null, same order.
 std::vector<Json> map_customer_subscription_rows(std::vector<CustomerSubscriptionRow> rows);
 
+// {"id", "shopDomain", "clientId", "scope", "shopName", "connectedAt", "lastSyncedAt",
+// "lastError"}, absent values as null.
+Json shop_connection_json(const ShopConnectionRow& row);
+
+// The organisation's most recently connected shop, or none.
+std::expected<std::optional<ShopConnectionRow>, cloud::CloudError> fetch_cloud_shop_connection(
+    const cloud::CloudSettings& settings, std::string_view access_token);
+
 // Latest start first, of one start the higher id first.
 std::expected<std::vector<Json>, cloud::CloudError> fetch_cloud_customer_subscriptions(
     const cloud::CloudSettings& settings, std::string_view access_token);

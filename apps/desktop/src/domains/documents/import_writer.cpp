@@ -127,9 +127,8 @@ std::expected<void, db::DbError> insert_received_row(sqlite3* db, const Document
 
 // Another import got there first, or holds the database: worth a fresh attempt.
 bool is_claim_conflict(const db::DbError& error) {
-  return error.code == SQLITE_CONSTRAINT_UNIQUE || error.code == SQLITE_CONSTRAINT_PRIMARYKEY ||
-         error.code == SQLITE_BUSY || error.code == SQLITE_LOCKED ||
-         error.code == SQLITE_BUSY_SNAPSHOT;
+  return db::is_unique_violation(error) || error.code == SQLITE_BUSY ||
+         error.code == SQLITE_LOCKED || error.code == SQLITE_BUSY_SNAPSHOT;
 }
 
 // The claim's outcome, or the reason it failed and whether the insert was the one that did.

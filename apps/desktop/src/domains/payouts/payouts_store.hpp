@@ -34,4 +34,14 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts(sqlite3* db,
                                                                    std::int64_t organization_id,
                                                                    std::string_view scope);
 
+// The payout of this scope with the id; row-not-found when there is none.
+std::expected<PayoutRecord, db::DbError> get_payout(sqlite3* db, std::int64_t id,
+                                                    std::string_view scope);
+
+// Points the payout at the invoice it was billed with, when both are of the scope; the number
+// of payouts changed (0 or 1).
+std::expected<int, db::DbError> link_payout_to_invoice(sqlite3* db, std::int64_t invoice_id,
+                                                       std::int64_t payout_id,
+                                                       std::string_view scope);
+
 }  // namespace mirevast::payouts

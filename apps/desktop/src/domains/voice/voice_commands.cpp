@@ -6,8 +6,10 @@
 #include "domains/voice/listening_turn.hpp"
 #include "domains/voice/microphone_slot.hpp"
 #include "domains/voice/microphone_test.hpp"
+#include "domains/voice/speech_commands.hpp"
 #include "domains/voice/speech_model.hpp"
 #include "domains/voice/state_machine.hpp"
+#include "domains/voice/voice_catalogue_commands.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {
@@ -84,6 +86,8 @@ void register_voice_commands(commands::CommandRegistry& registry) {
   registry.add({"local_stt_model_available", commands::Kind::sync, kCore, false,
                 local_stt_model_available_command});
   register_audio_device_commands(registry);
+  register_speech_commands(registry);
+  register_voice_catalogue_commands(registry);
 }
 
 }  // namespace mirevast::voice

@@ -45,10 +45,6 @@ std::expected<bool, db::DbError> changed_one_row(sqlite3* db, db::Statement& stm
   return sqlite3_changes(db) > 0;
 }
 
-bool is_uniqueness_violation(const db::DbError& error) {
-  return error.code == SQLITE_CONSTRAINT_UNIQUE || error.code == SQLITE_CONSTRAINT_PRIMARYKEY;
-}
-
 std::expected<void, db::DbError> insert_write_intent(sqlite3* db, std::string_view id,
                                                      std::string_view scope, std::string_view kind,
                                                      std::string_view target,
@@ -124,7 +120,7 @@ std::expected<OpenOutcome, db::DbError> open_write_intent(sqlite3* db, std::stri
       }
       return OpenOutcome{OpenResult::started, std::move(*row)};
     }
-    if (!is_uniqueness_violation(inserted.error())) {
+    if (!db::is_unique_violation(inserted.error())) {
       return std::unexpected(inserted.error());
     }
     MIREVAST_TRY(const auto taken, get_write_intent(db, id));

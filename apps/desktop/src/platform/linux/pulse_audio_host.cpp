@@ -1,6 +1,7 @@
 #include "platform/linux/pulse_audio_host.hpp"
 
 #include "platform/linux/pulse_input_stream.hpp"
+#include "platform/linux/pulse_output_stream.hpp"
 
 namespace mirevast::platform {
 
@@ -46,6 +47,7 @@ void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
   auto& collected = *static_cast<Collected*>(data);
   if (eol == 0 && info != nullptr && info->description != nullptr) {
     collected.devices.push_back({info->name, info->description});
+    collected.format = StreamFormat{info->sample_spec.rate, info->sample_spec.channels};
   }
   finish_reply(collected, eol);
 }
@@ -117,6 +119,22 @@ std::expected<std::optional<AudioDevice>, std::string> default_device(
   return found->front();
 }
 
+std::expected<StreamFormat, std::string> device_format(const PulseConnection& connection, Side side,
+                                                       const AudioDevice& device) {
+  const PulseConnection::Lock lock(connection);
+  Collected collected{connection.loop()};
+  pa_context* context = connection.context();
+  const bool done = connection.finish(
+      side == Side::input
+          ? pa_context_get_source_info_by_name(context, device.id.c_str(), on_source, &collected)
+          : pa_context_get_sink_info_by_name(context, device.id.c_str(), on_sink, &collected));
+  if (!done || !collected.format) {
+    return std::unexpected("Das Audiogerät „" + device.name +
+                           "“ hat sein Format nicht genannt: " + connection.last_error());
+  }
+  return *collected.format;
+}
+
 // What `ask` answers on the connection, or why there is none.
 template <typename Ask>
 auto on_connection(std::expected<std::shared_ptr<PulseConnection>, std::string> connected, Ask ask)
@@ -125,6 +143,21 @@ auto on_connection(std::expected<std::shared_ptr<PulseConnection>, std::string> 
     return std::unexpected(connected.error());
   }
   return ask(**connected);
+}
+
+// A stream of that kind on the connection.
+template <typename Stream, typename Callbacks>
+std::expected<std::unique_ptr<AudioStream>, std::string> open_stream(
+    std::expected<std::shared_ptr<PulseConnection>, std::string> connected,
+    const AudioDevice& device, StreamFormat format, Callbacks callbacks) {
+  if (!connected) {
+    return std::unexpected(connected.error());
+  }
+  auto stream = Stream::open(*connected, device, format, std::move(callbacks));
+  if (!stream) {
+    return std::unexpected(stream.error());
+  }
+  return std::unique_ptr<AudioStream>(std::move(*stream));
 }
 
 }  // namespace
@@ -170,33 +203,26 @@ std::expected<std::optional<AudioDevice>, std::string> PulseAudioHost::default_o
 
 std::expected<StreamFormat, std::string> PulseAudioHost::default_input_format(
     const AudioDevice& device) {
-  auto connected = connection();
-  if (!connected) {
-    return std::unexpected(connected.error());
-  }
-  const PulseConnection& pulse = **connected;
-  const PulseConnection::Lock lock(pulse);
-  Collected collected{pulse.loop()};
-  const bool done = pulse.finish(pa_context_get_source_info_by_name(
-      pulse.context(), device.id.c_str(), on_source, &collected));
-  if (!done || !collected.format) {
-    return std::unexpected("Das Audiogerät „" + device.name +
-                           "“ hat sein Format nicht genannt: " + pulse.last_error());
-  }
-  return *collected.format;
+  return on_connection(connection(), [&device](const PulseConnection& pulse) {
+    return device_format(pulse, Side::input, device);
+  });
+}
+
+std::expected<StreamFormat, std::string> PulseAudioHost::default_output_format(
+    const AudioDevice& device) {
+  return on_connection(connection(), [&device](const PulseConnection& pulse) {
+    return device_format(pulse, Side::output, device);
+  });
 }
 
 std::expected<std::unique_ptr<AudioStream>, std::string> PulseAudioHost::open_input(
     const AudioDevice& device, StreamFormat format, InputCallbacks callbacks) {
-  auto connected = connection();
-  if (!connected) {
-    return std::unexpected(connected.error());
-  }
-  auto stream = PulseInputStream::open(*connected, device, format, std::move(callbacks));
-  if (!stream) {
-    return std::unexpected(stream.error());
-  }
-  return std::unique_ptr<AudioStream>(std::move(*stream));
+  return open_stream<PulseInputStream>(connection(), device, format, std::move(callbacks));
+}
+
+std::expected<std::unique_ptr<AudioStream>, std::string> PulseAudioHost::open_output(
+    const AudioDevice& device, StreamFormat format, OutputCallbacks callbacks) {
+  return open_stream<PulseOutputStream>(connection(), device, format, std::move(callbacks));
 }
 
 }  // namespace mirevast::platform

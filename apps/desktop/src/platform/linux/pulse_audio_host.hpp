@@ -23,6 +23,10 @@ class PulseAudioHost : public AudioHost {
   std::expected<StreamFormat, std::string> default_input_format(const AudioDevice& device) override;
   std::expected<std::unique_ptr<AudioStream>, std::string> open_input(
       const AudioDevice& device, StreamFormat format, InputCallbacks callbacks) override;
+  std::expected<StreamFormat, std::string> default_output_format(
+      const AudioDevice& device) override;
+  std::expected<std::unique_ptr<AudioStream>, std::string> open_output(
+      const AudioDevice& device, StreamFormat format, OutputCallbacks callbacks) override;
 
  private:
   std::expected<std::shared_ptr<PulseConnection>, std::string> connection();

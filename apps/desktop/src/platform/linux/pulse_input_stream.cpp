@@ -1,5 +1,7 @@
 #include "platform/linux/pulse_input_stream.hpp"
 
+#include "platform/linux/pulse_stream_steps.hpp"
+
 #include <cstring>
 
 namespace mirevast::platform {
@@ -7,10 +9,6 @@ namespace mirevast::platform {
 namespace {
 
 constexpr pa_usec_t kFragment = 10'000;  // 10 ms
-
-void on_success(pa_stream*, int, void* loop) {
-  pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-}
 
 }  // namespace
 
@@ -51,39 +49,21 @@ std::expected<std::unique_ptr<PulseInputStream>, std::string> PulseInputStream::
   if (pa_stream_connect_record(self->stream_, device.id.c_str(), &attributes, flags) < 0) {
     return std::unexpected("Die Aufnahme konnte nicht geöffnet werden: " + pulse.last_error());
   }
-  for (;;) {
-    const pa_stream_state_t state = pa_stream_get_state(self->stream_);
-    if (state == PA_STREAM_READY) {
-      self->running_ = true;
-      return self;
-    }
-    if (!PA_STREAM_IS_GOOD(state)) {
-      return std::unexpected("Die Aufnahme konnte nicht geöffnet werden: " + pulse.last_error());
-    }
-    pa_threaded_mainloop_wait(pulse.loop());
+  if (auto ready = wait_until_stream_ready(pulse, self->stream_, "Die Aufnahme"); !ready) {
+    return std::unexpected(ready.error());
   }
+  self->running_ = true;
+  return self;
 }
 
 PulseInputStream::~PulseInputStream() {
-  if (stream_ == nullptr) {
-    return;
+  if (stream_ != nullptr) {
+    release_stream(*connection_, stream_);
   }
-  const PulseConnection::Lock lock(*connection_);
-  pa_stream_set_state_callback(stream_, nullptr, nullptr);
-  pa_stream_set_read_callback(stream_, nullptr, nullptr);
-  if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
-    pa_stream_disconnect(stream_);
-  }
-  pa_stream_unref(stream_);
 }
 
 std::expected<void, std::string> PulseInputStream::start() {
-  const PulseConnection& pulse = *connection_;
-  const PulseConnection::Lock lock(pulse);
-  if (!pulse.finish(pa_stream_cork(stream_, 0, on_success, pulse.loop()))) {
-    return std::unexpected("Die Aufnahme konnte nicht gestartet werden: " + pulse.last_error());
-  }
-  return {};
+  return uncork_stream(*connection_, stream_, "Die Aufnahme");
 }
 
 void PulseInputStream::on_state(pa_stream* stream, void* self) {

@@ -243,8 +243,9 @@ TEST_F(DesktopWindow, OpenerRefusesOutOfScopeItemsAndAutostartFollowsThePage) {
 TEST_F(DesktopWindow, TheLargestDocumentTravelsThroughTheBridge) {
   DesktopSession session;
   session.open_window({});
-  // Sent after the script has returned and awaited by polling: handing 64 Mi numbers over
-  // takes longer than one script may.
+  // Sent a second after the script has returned, so its answer is on its way to the driver
+  // before the page is busy, and awaited by polling: handing 64 Mi numbers over takes longer
+  // than one script may.
   session.execute(
       "window.uploaded = null;"
       "setTimeout(() => {"
@@ -253,7 +254,7 @@ TEST_F(DesktopWindow, TheLargestDocumentTravelsThroughTheBridge) {
       "    .postMessage({cmd: 'add_document', args: {fileName: 'Archiv.bin', bytes}})"
       "    .then(r => { window.uploaded = r.ok ? r.value.source.byteSize : r.error; },"
       "          e => { window.uploaded = String(e); });"
-      "}, 0);"
+      "}, 1000);"
       "return null");
   EXPECT_TRUE(session.wait_for("return window.uploaded", 64 * 1024 * 1024, 5min))
       << session.execute("return window.uploaded").dump();

@@ -37,14 +37,29 @@ CREATE TABLE commerce_invoices (
   payout_id TEXT,
   pdf_path TEXT,
   created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
-  small_business INTEGER NOT NULL DEFAULT 0,
+  small_business BOOLEAN NOT NULL DEFAULT 0,
   issuer_tax_number TEXT,
   issuer_vat_id TEXT,
   service_date_from TEXT,
   service_date_to TEXT,
   due_on TEXT,
   buyer_reference TEXT,
-  agent_operation_id TEXT UNIQUE
+  customer_postal_code TEXT,
+  customer_city TEXT,
+  customer_country_code TEXT NOT NULL DEFAULT 'DE',
+  customer_electronic_address TEXT,
+  customer_electronic_address_scheme TEXT,
+  agent_operation_id TEXT UNIQUE,
+  UNIQUE (organization_id, invoice_number)
+);
+CREATE TABLE commerce_invoice_items (
+  id TEXT PRIMARY KEY,
+  invoice_id TEXT NOT NULL REFERENCES commerce_invoices (id) ON DELETE CASCADE,
+  description TEXT NOT NULL,
+  quantity INTEGER NOT NULL,
+  unit_price_cents INTEGER NOT NULL,
+  line_total_cents INTEGER NOT NULL,
+  tax_rate_bp INTEGER
 );
 CREATE TABLE commerce_invoice_payments (
   id TEXT PRIMARY KEY,

@@ -1,7 +1,7 @@
 #pragma once
 // The hosted tables of money records that a write's operation id can be found in: payouts and
-// invoices of an organisation, and payments on those invoices (which carry no organisation of
-// their own, so every signed-in user's requests reach them).
+// invoices of an organisation, and the items and payments of those invoices (which carry no
+// organisation of their own, so every signed-in user's requests reach them).
 
 #include <string_view>
 

@@ -34,6 +34,17 @@ export interface TtsSettings {
   [member: string]: unknown;
 }
 
+export type MicrophoneTestMessage =
+  | { type: "listening" }
+  | { type: "level"; value: number }
+  | { type: "error"; kind: string; message?: string };
+
+export type SpeechMessage =
+  | { type: "synthesizing" | "done" | "cancelled" }
+  | { type: "speaking"; sentence: string }
+  | { type: "amplitude"; level: number }
+  | { type: "error"; kind: string; message: string };
+
 export interface WakeWordSettings {
   enabled: boolean;
   inputDevice: string | null;
@@ -161,6 +172,15 @@ export const settingsApi = {
   saveVoiceSettings: (settings: VoiceSettings) => invoke<null>("save_voice_settings", { settings }),
   getTtsSettings: () => invoke<TtsSettings>("get_tts_settings"),
   saveTtsSettings: (settings: TtsSettings) => invoke<null>("save_tts_settings", { settings }),
+  listInputDevices: () => invoke<string[]>("list_input_devices"),
+  listOutputDevices: () => invoke<string[]>("list_output_devices"),
+  localSttModelAvailable: () => invoke<boolean>("local_stt_model_available"),
+  startMicrophoneTest: (deviceName: string | null, onMessage: (message: MicrophoneTestMessage) => void) =>
+    invoke<null>("start_microphone_test", { deviceName, channel: new Channel<MicrophoneTestMessage>(onMessage) }),
+  cancelListening: () => invoke<null>("cancel_listening"),
+  speakText: (text: string, onMessage: (message: SpeechMessage) => void) =>
+    invoke<null>("speak_text", { text, channel: new Channel<SpeechMessage>(onMessage) }),
+  stopSpeaking: () => invoke<null>("stop_speaking"),
   getWakeWordSettings: () => invoke<WakeWordSettings>("get_wake_word_settings"),
   saveWakeWordSettings: (settings: WakeWordSettings) => invoke<null>("save_wake_word_settings", { settings }),
 

@@ -48,6 +48,12 @@ function renderConsole(answers: Parameters<typeof renderSettings>[0] = {}) {
 }
 
 const openMembers = async () => fireEvent.click(await screen.findByRole("tab", { name: "Mitglieder" }));
+// The pager shows the new range before its page has loaded and takes no click while it loads.
+const nextPage = async () => {
+  const next = screen.getByRole("button", { name: "Weiter" });
+  await waitFor(() => expect(next).toHaveProperty("disabled", false));
+  fireEvent.click(next);
+};
 
 describe("the admin console", () => {
   it("falls back to the general category when the operator check fails", async () => {
@@ -59,9 +65,9 @@ describe("the admin console", () => {
     renderConsole();
     await openMembers();
     await screen.findByText("1–25 von 60");
-    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    await nextPage();
     await screen.findByText("26–50 von 60");
-    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    await nextPage();
     await screen.findByText("51–60 von 60");
     expect(screen.getByRole("button", { name: "Weiter" })).toHaveProperty("disabled", true);
     expect(screen.getByText("00000000…0010")).toBeTruthy();

@@ -6,14 +6,16 @@ import { Toggle } from "../../../components/Toggle";
 import { settingsApi, type TtsSettings } from "../api";
 import { SettingError } from "../SettingError";
 import { useLoadedSetting } from "../useLoadedSetting";
+import { ListBox } from "./ListBox";
 import { isMicrophoneChannel } from "./microphoneChannel";
 import { SliderField } from "./SliderField";
+import { deviceOptions, useDeviceNames } from "./useDeviceNames";
+import { VoiceTest } from "./VoiceTest";
 
-// The device choice and the voice test come with the voice engine's device list and speech
-// commands; a stored device that is a capture channel is still warned about.
 export function SpeechOutputCard() {
   const { t } = useTranslation("settingsVoice");
   const setting = useLoadedSetting(settingsApi.getTtsSettings, settingsApi.saveTtsSettings);
+  const speakers = useDeviceNames(settingsApi.listOutputDevices);
   const current = setting.value;
   if (!current) return <Card className="mv-settings-card">{t("output.loading")}</Card>;
   const save = (next: Partial<TtsSettings>) => void setting.change({ ...current, ...next });
@@ -38,6 +40,12 @@ export function SpeechOutputCard() {
         label={t("output.greet")}
         description={t("output.greetHint")}
       />
+      <ListBox
+        label={t("output.device")}
+        value={current.outputDevice}
+        options={deviceOptions(speakers, t("device.systemDefault"))}
+        onChange={(outputDevice) => save({ outputDevice })}
+      />
       {isMicrophoneChannel(current.outputDevice) && (
         <div className="mv-settings-notice mv-settings-notice--warning" role="alert">
           <p>{t("output.micChannel")}</p>
@@ -61,6 +69,7 @@ export function SpeechOutputCard() {
         step={0.05}
         onCommit={(speed) => save({ speed })}
       />
+      <VoiceTest disabled={!current.enabled} />
     </Card>
   );
 }

@@ -1,4 +1,4 @@
-import { useCallback } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
 import { Card } from "../../../components/Card";
@@ -6,13 +6,33 @@ import { Toggle } from "../../../components/Toggle";
 import { settingsApi, type VoiceSettings } from "../api";
 import { SettingError } from "../SettingError";
 import { useLoadedSetting } from "../useLoadedSetting";
+import { ListBox } from "./ListBox";
+import { MicrophoneTest } from "./MicrophoneTest";
 import { PushToTalkKey } from "./PushToTalkKey";
 import { SliderField } from "./SliderField";
+import { deviceOptions, useDeviceNames } from "./useDeviceNames";
 
-// The microphone choice and the microphone test come with the device list of the voice engine.
+// Whether the offline recognition model is installed; none while unknown (or the question failed).
+function useSttModelAvailable(): boolean | null {
+  const [available, setAvailable] = useState<boolean | null>(null);
+  useEffect(() => {
+    let live = true;
+    settingsApi.localSttModelAvailable().then(
+      (answer) => live && setAvailable(answer),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, []);
+  return available;
+}
+
 export function VoiceInputCard() {
   const { t } = useTranslation("settingsVoice");
   const setting = useLoadedSetting(settingsApi.getVoiceSettings, settingsApi.saveVoiceSettings);
+  const microphones = useDeviceNames(settingsApi.listInputDevices);
+  const modelAvailable = useSttModelAvailable();
   const current = setting.value;
   const { change } = setting;
   const saveKey = useCallback(
@@ -29,6 +49,19 @@ export function VoiceInputCard() {
       <p className="mv-settings-card__description">{t("input.description")}</p>
       <Toggle checked={current.enabled} onChange={(enabled) => save({ enabled })} label={t("input.enable")} />
       {!current.enabled && <Badge tone="warning">{t("input.disabled")}</Badge>}
+      {modelAvailable === false && (
+        <div className="mv-settings-notice mv-settings-notice--warning" role="status">
+          <strong>{t("input.modelMissingTitle")}</strong>
+          <p>{t("input.modelMissing")}</p>
+        </div>
+      )}
+      <ListBox
+        label={t("input.microphone")}
+        value={current.inputDevice}
+        options={deviceOptions(microphones, t("device.systemDefault"))}
+        onChange={(inputDevice) => save({ inputDevice })}
+      />
+      <MicrophoneTest deviceName={current.inputDevice} />
       <SliderField
         label={t("input.vad", { value: current.vadSensitivity.toFixed(2) })}
         value={current.vadSensitivity}

@@ -1,4 +1,4 @@
-import { fireEvent, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
@@ -9,6 +9,23 @@ const voice = { enabled: true, inputDevice: null, vadSensitivity: 0.5, pushToTal
 const tts = { enabled: true, autoSpeak: false, greetOnStartup: false, outputDevice: "Mikrofon (USB Audio)", volume: 0.8, speed: 1 };
 const wake = { enabled: false, inputDevice: null, acknowledgment: "sound", followUpTimeoutSecs: 0, bargeInMode: "wake_interrupt" };
 
+type Streamed = { channel: { receive: (index: number, message: unknown) => void } };
+
+// A streaming command's answer that the test settles, with its channel to send messages on.
+function streamed() {
+  let next = 0;
+  const held: { args?: Streamed; settle?: (value: unknown) => void; refuse?: (value: unknown) => void } = {};
+  return {
+    answer: (args: Record<string, unknown>) =>
+      new Promise((settle, refuse) => Object.assign(held, { args: args as unknown as Streamed, settle, refuse })),
+    send: (message: unknown) => act(() => held.args?.channel.receive(next++, message)),
+    settle: () => act(() => held.settle?.(null)),
+    refuse: (value: unknown) => act(() => held.refuse?.(value)),
+  };
+}
+
+const optionTexts = () => within(screen.getByRole("listbox")).getAllByRole("option").map((option) => option.textContent);
+
 function renderVoice(answers: Parameters<typeof renderSettings>[0] = {}) {
   return renderSettings(
     {
@@ -17,6 +34,11 @@ function renderVoice(answers: Parameters<typeof renderSettings>[0] = {}) {
       get_wake_word_settings: () => wake,
       save_voice_settings: () => null,
       save_tts_settings: () => null,
+      list_input_devices: () => ["USB-Mikrofon", "Headset"],
+      list_output_devices: () => ["Lautsprecher", "Headset"],
+      local_stt_model_available: () => true,
+      cancel_listening: () => null,
+      stop_speaking: () => null,
       ...answers,
     },
     { category: "voice" },
@@ -54,5 +76,118 @@ describe("the voice cards", () => {
     await screen.findByText("Gesprächsmodus — Anschlussfrage ohne erneutes „Mirevast“ (aus)");
     expect(screen.getByRole("combobox", { name: "Bestätigung nach „Mirevast“" })).toHaveProperty("disabled", true);
     expect(screen.getByRole("combobox", { name: "Unterbrechen (Barge-in)" })).toHaveProperty("disabled", false);
+  });
+
+  it("chooses a device with the keyboard, wrapping round, and saves it", async () => {
+    const { calls } = renderVoice();
+    const microphone = await screen.findByRole("button", { name: "Mikrofon" });
+    await waitFor(() => expect(microphone.textContent).toBe("Systemstandard"));
+    fireEvent.keyDown(microphone, { key: "ArrowDown" });
+    expect(optionTexts()).toEqual(["Systemstandard", "USB-Mikrofon", "Headset"]);
+    fireEvent.keyDown(microphone, { key: "ArrowUp" });
+    fireEvent.keyDown(microphone, { key: "Enter" });
+    await waitFor(() => expect(calls("save_voice_settings")).toHaveLength(1));
+    expect(calls("save_voice_settings")[0][1]).toEqual({ settings: { ...voice, inputDevice: "Headset" } });
+    expect(screen.queryByRole("listbox")).toBeNull();
+
+    const output = screen.getByRole("button", { name: "Ausgabegerät" });
+    expect(output.textContent).toBe("Auswählen…");
+    fireEvent.click(output);
+    fireEvent.keyDown(output, { key: "Escape" });
+    expect(screen.queryByRole("listbox")).toBeNull();
+    fireEvent.click(output);
+    fireEvent.click(within(screen.getByRole("listbox")).getByRole("option", { name: "Systemstandard" }));
+    await waitFor(() => expect(calls("save_tts_settings")).toHaveLength(1));
+    expect(calls("save_tts_settings")[0][1]).toEqual({ settings: { ...tts, outputDevice: null } });
+  });
+
+  it("offers the default alone when a device list fails, and names a missing model", async () => {
+    renderVoice({
+      list_input_devices: () => Promise.reject({ message: "kein Server" }),
+      local_stt_model_available: () => false,
+    });
+    await screen.findByText("Kein Offline-Sprachmodell installiert");
+    fireEvent.click(screen.getByRole("button", { name: "Mikrofon" }));
+    expect(optionTexts()).toEqual(["Systemstandard"]);
+  });
+
+  it("runs the microphone test with a live bar until it is stopped", async () => {
+    const test = streamed();
+    const { calls } = renderVoice({ start_microphone_test: test.answer });
+    const group = await screen.findByRole("group", { name: "Mikrofontest" });
+    fireEvent.click(within(group).getByRole("button", { name: "Testen" }));
+    expect(calls("start_microphone_test")[0][1]).toMatchObject({ deviceName: null });
+    within(group).getByText("Sprich jetzt — der Balken muss ausschlagen.");
+    const meter = within(group).getByRole("meter", { name: "Mikrofonpegel" });
+    test.send({ type: "listening" });
+    test.send({ type: "level", value: 0.42 });
+    expect(meter.getAttribute("aria-valuenow")).toBe("42");
+    test.send({ type: "level", value: 3 });
+    expect(meter.getAttribute("aria-valuenow")).toBe("100");
+    fireEvent.click(within(group).getByRole("button", { name: "Stopp" }));
+    expect(calls("cancel_listening")).toHaveLength(1);
+    expect(meter.getAttribute("aria-valuenow")).toBe("0");
+    test.send({ type: "level", value: 0.5 });
+    expect(meter.getAttribute("aria-valuenow")).toBe("0");
+  });
+
+  it.each([
+    ["an error message for a missing device", { type: "error", kind: "no_microphone" }, null, "Dieses Mikrofon wurde nicht gefunden. Wähle oben ein anderes Gerät."],
+    ["an error message of another kind", { type: "error", kind: "audio_device" }, null, "Das Mikrofon konnte nicht geöffnet werden."],
+    ["a refusal in plain text", null, "Es wird bereits zugehört.", "Es wird bereits zugehört."],
+    ["a refusal as an object", null, { message: "x" }, "Das Mikrofon konnte nicht geöffnet werden."],
+  ])("ends the microphone test on %s", async (_case, message, refusal, text) => {
+    const test = streamed();
+    renderVoice({ start_microphone_test: test.answer });
+    const group = await screen.findByRole("group", { name: "Mikrofontest" });
+    fireEvent.click(within(group).getByRole("button", { name: "Testen" }));
+    if (message) test.send(message);
+    if (refusal) test.refuse(refusal);
+    await within(group).findByText(text);
+    within(group).getByRole("button", { name: "Testen" });
+  });
+
+  it("speaks the sample in the voice test until it is done", async () => {
+    const speech = streamed();
+    const { calls } = renderVoice({ speak_text: speech.answer });
+    const group = await screen.findByRole("group", { name: "Stimme testen" });
+    fireEvent.click(within(group).getByRole("button", { name: "Testen" }));
+    expect(calls("speak_text")[0][1]).toMatchObject({ text: expect.stringContaining("Mirevast") });
+    speech.send({ type: "synthesizing" });
+    speech.send({ type: "speaking", sentence: "Hallo Anna, ich bin Mirevast, dein Assistent." });
+    within(group).getByRole("button", { name: "Stopp" });
+    speech.send({ type: "done" });
+    await within(group).findByRole("button", { name: "Testen" });
+    expect(within(group).queryByRole("alert")).toBeNull();
+  });
+
+  it.each([
+    ["no local voice", "model_unavailable", "Keine lokale Stimme gefunden. Lege eine Piper-Stimme in den Modellordner."],
+    ["a failed synthesis", "synthesis_failed", "Sprachausgabe fehlgeschlagen."],
+  ])("names %s in the voice test, even after the call's refusal", async (_case, kind, text) => {
+    const speech = streamed();
+    renderVoice({ speak_text: speech.answer });
+    const group = await screen.findByRole("group", { name: "Stimme testen" });
+    fireEvent.click(within(group).getByRole("button", { name: "Testen" }));
+    speech.refuse({ message: "abgelehnt" });
+    speech.send({ type: "error", kind, message: "abgelehnt" });
+    await within(group).findByText(text);
+  });
+
+  it("stops the voice test with stop_speaking and ignores what the stopped one still says", async () => {
+    const speech = streamed();
+    const { calls } = renderVoice({ speak_text: speech.answer });
+    const group = await screen.findByRole("group", { name: "Stimme testen" });
+    fireEvent.click(within(group).getByRole("button", { name: "Testen" }));
+    fireEvent.click(within(group).getByRole("button", { name: "Stopp" }));
+    expect(calls("stop_speaking")).toHaveLength(1);
+    speech.send({ type: "error", kind: "synthesis_failed", message: "spät" });
+    expect(within(group).queryByRole("alert")).toBeNull();
+  });
+
+  it("keeps the voice test off while speech output is off", async () => {
+    renderVoice({ get_tts_settings: () => ({ ...tts, enabled: false }) });
+    const group = await screen.findByRole("group", { name: "Stimme testen" });
+    expect(within(group).getByRole("button", { name: "Testen" })).toHaveProperty("disabled", true);
   });
 });

@@ -1,0 +1,94 @@
+#include "domains/commerce/cloud_invoice_reads.hpp"
+
+#include "base/try.hpp"
+#include "cloud/organization.hpp"
+#include "cloud/organization_calls.hpp"
+#include "domains/commerce/commerce_client.hpp"
+
+namespace mirevast::commerce {
+
+namespace {
+
+constexpr std::string_view kInvoices = "commerce_invoices";
+
+// The columns of the organisation's invoice matching one more column.
+template <typename Row>
+std::expected<std::optional<Row>, cloud::CloudError> organization_invoice_where(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view columns,
+    std::string_view column, std::string_view value, const base::RecordForm<Row>& form) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  return fetch_first_commerce_row(
+      settings, access_token,
+      {kInvoices, columns, {{"organization_id", organization}, {column, value}}, {}, 1}, form);
+}
+
+}  // namespace
+
+std::expected<std::vector<InvoiceRow>, cloud::CloudError> fetch_cloud_invoices(
+    const cloud::CloudSettings& settings, std::string_view access_token) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  return fetch_commerce_rows(settings, access_token,
+                             {kInvoices,
+                              kInvoiceColumns,
+                              {{"organization_id", organization}},
+                              "created_at.desc,id.desc",
+                              std::nullopt},
+                             invoice_row_form());
+}
+
+std::expected<std::optional<InvoiceRow>, cloud::CloudError> fetch_cloud_invoice(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view invoice_id) {
+  return organization_invoice_where(settings, access_token, kInvoiceColumns, "id", invoice_id,
+                                    invoice_row_form());
+}
+
+std::expected<std::optional<InvoiceBuyerRow>, cloud::CloudError> fetch_cloud_invoice_buyer(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view invoice_id) {
+  return organization_invoice_where(settings, access_token, kInvoiceBuyerColumns, "id", invoice_id,
+                                    invoice_buyer_row_form());
+}
+
+std::expected<std::optional<InvoiceRow>, cloud::CloudError> find_cloud_invoice_by_operation(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view operation_id) {
+  return organization_invoice_where(settings, access_token, kInvoiceColumns, "agent_operation_id",
+                                    operation_id, invoice_row_form());
+}
+
+std::expected<std::vector<InvoiceItemRow>, cloud::CloudError> fetch_cloud_invoice_items(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view invoice_id) {
+  return fetch_commerce_rows(settings, access_token,
+                             {"commerce_invoice_items",
+                              kInvoiceItemColumns,
+                              {{"invoice_id", invoice_id}},
+                              "id.asc",
+                              std::nullopt},
+                             invoice_item_row_form());
+}
+
+std::expected<std::vector<InvoicePaymentRow>, cloud::CloudError> fetch_cloud_invoice_payments(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view invoice_id) {
+  return fetch_commerce_rows(settings, access_token,
+                             {"commerce_invoice_payments",
+                              kInvoicePaymentColumns,
+                              {{"invoice_id", invoice_id}},
+                              "paid_on.asc",
+                              std::nullopt},
+                             invoice_payment_row_form());
+}
+
+std::expected<std::vector<CloudPaidTotal>, cloud::CloudError> fetch_invoice_paid_totals(
+    const cloud::CloudSettings& settings, std::string_view access_token) {
+  MIREVAST_TRY(const auto answer,
+               cloud::post_organization_function(settings, access_token,
+                                                 "commerce_invoice_paid_totals", Json::object()));
+  return cloud::parse_row_list(answer.status, answer.body, cloud_paid_total_form());
+}
+
+}  // namespace mirevast::commerce

@@ -1,0 +1,29 @@
+#include "domains/commerce/commerce_client.hpp"
+
+#include "cloud/rest_query.hpp"
+
+namespace mirevast::commerce {
+
+std::string table_path(const TableRead& read) {
+  std::string path = "/rest/v1/" + std::string(read.table) + "?select=" + std::string(read.columns);
+  for (const Filter& filter : read.filters) {
+    path += "&" + cloud::eq_filter(filter.column, filter.value);
+  }
+  if (!read.order.empty()) {
+    path += "&order=" + std::string(read.order);
+  }
+  if (read.limit) {
+    path += "&limit=" + std::to_string(*read.limit);
+  }
+  return path;
+}
+
+std::expected<cloud::HostedAnswer, cloud::CloudError> fetch_commerce_json(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view path) {
+  cloud::HostedRequest request;
+  request.path = std::string(path);
+  request.access_token = std::string(access_token);
+  return cloud::send_hosted(settings, request);
+}
+
+}  // namespace mirevast::commerce

@@ -1,0 +1,132 @@
+#include "domains/invoicing/invoice_commands.hpp"
+
+#include "base/json_list.hpp"
+#include "base/try.hpp"
+#include "commands/args.hpp"
+#include "commands/data_folder_arg.hpp"
+#include "domains/account/account_scope.hpp"
+#include "domains/invoicing/cloud_invoice_commands.hpp"
+#include "domains/invoicing/invoice_issuing.hpp"
+#include "domains/invoicing/invoice_lists.hpp"
+#include "domains/invoicing/invoice_payments.hpp"
+#include "domains/invoicing/invoice_pdf_rendering.hpp"
+#include "domains/invoicing/new_invoice_argument.hpp"
+#include "domains/invoicing/xrechnung_export.hpp"
+#include "domains/settings/section_commands.hpp"
+
+namespace mirevast::invoicing {
+
+namespace {
+
+constexpr auto kOwner = commands::Subsystem::invoice_commands;
+
+commands::Outcome create_invoice_command(commands::Call& call) {
+  MIREVAST_TRY(const NewInvoiceRequest request, read_new_invoice_request(call));
+  MIREVAST_TRY(const auto payout_id, commands::optional_int(call, "payoutId"));
+  MIREVAST_TRY(const auto operation_id, commands::optional_text(call, "agentOperationId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const InvoiceRecord invoice,
+               create_invoice(*state, request, payout_id, operation_id));
+  return invoice_record_json(invoice);
+}
+
+commands::Outcome record_invoice_payment_command(commands::Call& call) {
+  NewInvoicePayment payment;
+  MIREVAST_TRY(payment.invoice_id, commands::required_int(call, "invoiceId"));
+  MIREVAST_TRY(payment.paid_on, commands::required_text(call, "paidOn"));
+  MIREVAST_TRY(payment.amount_cents, commands::required_int(call, "amountCents"));
+  MIREVAST_TRY(payment.method, commands::required_text(call, "method"));
+  MIREVAST_TRY(payment.note, commands::optional_text(call, "note"));
+  MIREVAST_TRY(const auto operation_id, commands::optional_text(call, "agentOperationId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const InvoicePaymentRecord stored,
+               record_invoice_payment(*state, payment, operation_id));
+  return invoice_payment_json(stored);
+}
+
+commands::Outcome delete_invoice_payment_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t payment_id, commands::required_int(call, "paymentId"));
+  MIREVAST_TRY(const bool confirm, commands::required_bool(call, "confirm"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(delete_invoice_payment(*state, payment_id, confirm));
+  return Json(nullptr);
+}
+
+commands::Outcome list_invoice_payments_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t invoice_id, commands::required_int(call, "invoiceId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto payments, list_invoice_payments(*state, invoice_id));
+  return json_list(payments, invoice_payment_json);
+}
+
+commands::Outcome list_invoices_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto invoices, list_invoices(*state));
+  return json_list(invoices, invoice_record_json);
+}
+
+commands::Outcome list_invoices_with_payments_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto entries, list_invoices_with_payments(*state));
+  return json_list(entries, invoice_with_payments_json);
+}
+
+commands::Outcome generate_invoice_pdf_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t invoice_id, commands::required_int(call, "invoiceId"));
+  MIREVAST_TRY(const std::filesystem::path data_dir, commands::app_data_folder(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(*state)));
+  MIREVAST_TRY(const std::string path,
+               render_invoice_pdf(*state, data_dir / "invoices", scope, invoice_id));
+  return Json(path);
+}
+
+commands::Outcome check_xrechnung_readiness_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t invoice_id, commands::required_int(call, "invoiceId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto issues, check_xrechnung_readiness(*state, invoice_id));
+  return json_list(issues, xrechnung_issue_json);
+}
+
+commands::Outcome generate_invoice_xrechnung_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t invoice_id, commands::required_int(call, "invoiceId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::string path, generate_invoice_xrechnung(*state, invoice_id));
+  return Json(path);
+}
+
+commands::Outcome get_invoice_settings_command(commands::Call& call) {
+  return settings::get_section(call, invoice_settings_form(), load_invoice_settings);
+}
+
+commands::Outcome save_invoice_settings_command(commands::Call& call) {
+  MIREVAST_TRY(settings::save_section(call, invoice_settings_form(), store_invoice_settings));
+  return Json(nullptr);
+}
+
+}  // namespace
+
+void register_invoice_commands(commands::CommandRegistry& registry) {
+  using commands::Kind;
+  register_cloud_invoice_commands(registry);
+  registry.add({"create_invoice", Kind::async, kOwner, false, create_invoice_command});
+  registry.add(
+      {"record_invoice_payment", Kind::async, kOwner, false, record_invoice_payment_command});
+  registry.add(
+      {"delete_invoice_payment", Kind::async, kOwner, false, delete_invoice_payment_command});
+  registry.add(
+      {"list_invoice_payments", Kind::async, kOwner, false, list_invoice_payments_command});
+  registry.add({"list_invoices", Kind::async, kOwner, false, list_invoices_command});
+  registry.add({"list_invoices_with_payments", Kind::async, kOwner, false,
+                list_invoices_with_payments_command});
+  registry.add({"generate_invoice_pdf", Kind::async, kOwner, false, generate_invoice_pdf_command});
+  registry.add(
+      {"check_xrechnung_readiness", Kind::async, kOwner, false, check_xrechnung_readiness_command});
+  registry.add({"generate_invoice_xrechnung", Kind::async, kOwner, false,
+                generate_invoice_xrechnung_command});
+  registry.add({"get_invoice_settings", Kind::async, kOwner, false, get_invoice_settings_command});
+  registry.add(
+      {"save_invoice_settings", Kind::async, kOwner, false, save_invoice_settings_command});
+}
+
+}  // namespace mirevast::invoicing

@@ -1,0 +1,45 @@
+#pragma once
+// The lists of the account's local invoices, plain and with what is paid and open on each. Plain
+// reads: they pass no local-write guard, so they answer in every mode, also where the local
+// database is only a read cache.
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.hpp"
+#include "domains/invoicing/invoice_records.hpp"
+#include "domains/invoicing/invoicing_error.hpp"
+#include "domains/invoicing/payment_state.hpp"
+
+namespace mirevast::runtime {
+struct AppState;
+}
+
+namespace mirevast::invoicing {
+
+struct InvoiceWithPayments {
+  InvoiceRecord invoice;
+  PaymentPosition position;
+};
+
+// The invoice's 28 members, then "paidCents", "remainingCents", "paymentState".
+Json invoice_with_payments_json(const InvoiceWithPayments& entry);
+
+// Each invoice with its paid sum from the totals (0 when it has none) and its position as of
+// `today`, in the order of `invoices`.
+std::vector<InvoiceWithPayments> with_payments(
+    std::vector<InvoiceRecord> invoices,
+    std::span<const std::pair<std::int64_t, std::int64_t>> paid_totals, std::string_view today);
+
+// Newest first.
+std::expected<std::vector<InvoiceRecord>, InvoicingError> list_invoices(runtime::AppState& state);
+
+// Two statements, whatever the number of invoices; today is the machine's local date.
+std::expected<std::vector<InvoiceWithPayments>, InvoicingError> list_invoices_with_payments(
+    runtime::AppState& state);
+
+}  // namespace mirevast::invoicing

@@ -1,0 +1,136 @@
+#include "domains/invoicing/invoice_store.hpp"
+
+#include "base/try.hpp"
+#include "db/row_reader.hpp"
+#include "db/statement.hpp"
+#include "db/table_ownership.hpp"
+#include "db/typed_columns.hpp"
+
+namespace mirevast::invoicing {
+
+namespace {
+
+// Runs a change that must reach a row of the account.
+std::expected<void, db::DbError> change_found_row(sqlite3* db, db::Statement& stmt) {
+  MIREVAST_TRY(stmt.run());
+  if (sqlite3_changes(db) == 0) {
+    return std::unexpected(db::row_not_found_error());
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<InvoiceRecord, db::DbError> get_invoice(sqlite3* db, std::int64_t id,
+                                                      std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(db, "SELECT * FROM invoices WHERE id = ? AND scope = ?"));
+  stmt.bind_int64(1, id).bind_text(2, scope);
+  return db::read_one_typed_row(stmt, read_invoice_record_row);
+}
+
+std::expected<void, db::DbError> invoice_exists(sqlite3* db, std::int64_t id,
+                                                std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(db, "SELECT id FROM invoices WHERE id = ? AND scope = ?"));
+  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(const bool found, stmt.step());
+  if (!found) {
+    return std::unexpected(db::row_not_found_error());
+  }
+  return {};
+}
+
+std::expected<std::vector<InvoiceRecord>, db::DbError> list_invoice_records(
+    sqlite3* db, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "SELECT * FROM invoices WHERE organization_id = ? "
+                                                 "AND scope = ? ORDER BY id DESC"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  return db::read_typed_rows(stmt, read_invoice_record_row);
+}
+
+std::expected<std::vector<InvoiceItemRecord>, db::DbError> list_invoice_items(
+    sqlite3* db, std::int64_t invoice_id, std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(
+                   db,
+                   "SELECT ii.* FROM invoice_items ii JOIN invoices i ON i.id = ii.invoice_id\n"
+                   "WHERE ii.invoice_id = ? AND i.scope = ? ORDER BY ii.id ASC"));
+  stmt.bind_int64(1, invoice_id).bind_text(2, scope);
+  return db::read_typed_rows(stmt, read_invoice_item_row);
+}
+
+std::expected<std::optional<InvoiceRecord>, db::DbError> find_invoice_by_operation(
+    sqlite3* db, std::string_view operation_id, std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(
+                   db, "SELECT * FROM invoices WHERE agent_operation_id = ? AND scope = ?"));
+  stmt.bind_text(1, operation_id).bind_text(2, scope);
+  return db::read_typed_row(stmt, read_invoice_record_row);
+}
+
+std::expected<std::vector<std::pair<std::int64_t, std::int64_t>>, db::DbError>
+paid_totals_by_invoice(sqlite3* db, std::string_view scope) {
+  // Grouped by the invoice, which the index walks in order: no sorting of the payments.
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(db,
+                                      "SELECT i.id, COALESCE(SUM(p.amount_cents), 0)\n"
+                                      "  FROM invoices i\n"
+                                      "  JOIN invoice_payments p ON p.invoice_id = i.id\n"
+                                      " WHERE i.organization_id = ? AND i.scope = ?\n"
+                                      " GROUP BY i.id"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  return db::read_rows(stmt, [](const db::Statement& row) {
+    return std::pair{row.column_int64(0), row.column_int64(1)};
+  });
+}
+
+std::expected<std::optional<InvoicePaymentRecord>, db::DbError> find_payment_by_operation(
+    sqlite3* db, std::string_view operation_id, std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(
+                   db,
+                   "SELECT p.* FROM invoice_payments p JOIN invoices i ON i.id = p.invoice_id\n"
+                   "WHERE p.agent_operation_id = ? AND i.scope = ?"));
+  stmt.bind_text(1, operation_id).bind_text(2, scope);
+  return db::read_typed_row(stmt, read_invoice_payment_row);
+}
+
+std::expected<InvoicePaymentRecord, db::DbError> get_invoice_payment(sqlite3* db, std::int64_t id) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(db, "SELECT * FROM invoice_payments WHERE id = ?"));
+  stmt.bind_int64(1, id);
+  return db::read_one_typed_row(stmt, read_invoice_payment_row);
+}
+
+std::expected<std::vector<InvoicePaymentRecord>, db::DbError> list_invoice_payment_records(
+    sqlite3* db, std::int64_t invoice_id, std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(
+                   db,
+                   "SELECT p.* FROM invoice_payments p JOIN invoices i ON i.id = p.invoice_id\n"
+                   "WHERE p.invoice_id = ? AND i.scope = ? ORDER BY p.paid_on ASC, p.id ASC"));
+  stmt.bind_int64(1, invoice_id).bind_text(2, scope);
+  return db::read_typed_rows(stmt, read_invoice_payment_row);
+}
+
+std::expected<void, db::DbError> delete_invoice_payment_row(sqlite3* db, std::int64_t id,
+                                                            std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db,
+                              "DELETE FROM invoice_payments WHERE id = ?\n"
+                              "AND invoice_id IN (SELECT id FROM invoices WHERE scope = ?)"));
+  stmt.bind_int64(1, id).bind_text(2, scope);
+  return change_found_row(db, stmt);
+}
+
+std::expected<void, db::DbError> set_invoice_pdf_path(sqlite3* db, std::string_view path,
+                                                      std::int64_t id, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db, "UPDATE invoices SET pdf_path = ? WHERE id = ? AND scope = ?"));
+  stmt.bind_text(1, path).bind_int64(2, id).bind_text(3, scope);
+  return change_found_row(db, stmt);
+}
+
+}  // namespace mirevast::invoicing

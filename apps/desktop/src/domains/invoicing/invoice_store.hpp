@@ -1,0 +1,63 @@
+#pragma once
+// The reads of the local invoices, their positions and payments, and the removal of a payment.
+// Every statement names the caller's account scope (items and payments reach it through their
+// invoice), so an invoice of another account, and every one without owner, reads exactly like
+// one that does not exist. Each function runs on the connection it is given.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "db/db_error.hpp"
+#include "domains/invoicing/invoice_records.hpp"
+
+namespace mirevast::invoicing {
+
+// Row-not-found when the invoice is not in the scope.
+std::expected<InvoiceRecord, db::DbError> get_invoice(sqlite3* db, std::int64_t id,
+                                                      std::string_view scope);
+std::expected<void, db::DbError> invoice_exists(sqlite3* db, std::int64_t id,
+                                                std::string_view scope);
+
+// Every invoice of the account (organisation 1), newest first.
+std::expected<std::vector<InvoiceRecord>, db::DbError> list_invoice_records(sqlite3* db,
+                                                                            std::string_view scope);
+
+// In insertion order; none for an invoice of another scope.
+std::expected<std::vector<InvoiceItemRecord>, db::DbError> list_invoice_items(
+    sqlite3* db, std::int64_t invoice_id, std::string_view scope);
+
+// The invoice an operation created in this scope.
+std::expected<std::optional<InvoiceRecord>, db::DbError> find_invoice_by_operation(
+    sqlite3* db, std::string_view operation_id, std::string_view scope);
+
+// (invoice id, paid cents) per invoice of the account that has a payment.
+std::expected<std::vector<std::pair<std::int64_t, std::int64_t>>, db::DbError>
+paid_totals_by_invoice(sqlite3* db, std::string_view scope);
+
+// The payment an operation booked on an invoice of this scope.
+std::expected<std::optional<InvoicePaymentRecord>, db::DbError> find_payment_by_operation(
+    sqlite3* db, std::string_view operation_id, std::string_view scope);
+
+// By id alone (the caller has proven the scope); row-not-found when there is none.
+std::expected<InvoicePaymentRecord, db::DbError> get_invoice_payment(sqlite3* db, std::int64_t id);
+
+// By payment date as text, then id.
+std::expected<std::vector<InvoicePaymentRecord>, db::DbError> list_invoice_payment_records(
+    sqlite3* db, std::int64_t invoice_id, std::string_view scope);
+
+// Records the path of the invoice's latest PDF; row-not-found when the account has no such
+// invoice.
+std::expected<void, db::DbError> set_invoice_pdf_path(sqlite3* db, std::string_view path,
+                                                      std::int64_t id, std::string_view scope);
+
+// Row-not-found when no payment of this scope has the id.
+std::expected<void, db::DbError> delete_invoice_payment_row(sqlite3* db, std::int64_t id,
+                                                            std::string_view scope);
+
+}  // namespace mirevast::invoicing

@@ -1,0 +1,84 @@
+#pragma once
+// A new invoice from what the user or the assistant asks for, before anything is numbered or
+// stored: the positions with their totals, the tax per rate, the issuer's tax identity and
+// small-business status copied out of the settings, the due date from the payment terms, the
+// time of supply and the cleaned buyer fields. Copied at issue so that a later change of the
+// settings never restates an invoice. Pure; the local and the cloud issuing share it.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "domains/invoicing/invoice_line_item.hpp"
+#include "domains/invoicing/invoice_settings.hpp"
+#include "domains/invoicing/invoicing_error.hpp"
+#include "domains/invoicing/tax_breakdown.hpp"
+
+namespace mirevast::invoicing {
+
+// The request as the caller passes it; texts unchanged.
+struct NewInvoiceRequest {
+  std::string customer_name;
+  std::string customer_address;
+  std::string issued_on;  // "YYYY-MM-DD"
+  std::vector<InvoiceLineItemInput> items;
+  std::string currency;
+  std::optional<std::string> service_date_from;
+  std::optional<std::string> service_date_to;
+  std::optional<std::string> buyer_reference;
+  std::optional<std::string> customer_postal_code;
+  std::optional<std::string> customer_city;
+  std::optional<std::string> customer_country_code;
+  std::optional<std::string> customer_electronic_address;
+  std::optional<std::string> customer_electronic_address_scheme;
+  std::int64_t tax_rate_bp = 0;  // for positions without a rate of their own
+};
+
+struct InvoiceLine {
+  std::string description;
+  std::int64_t quantity = 0;
+  std::int64_t unit_price_cents = 0;
+  std::int64_t line_total_cents = 0;
+  std::int64_t tax_rate_bp = 0;
+
+  bool operator==(const InvoiceLine&) const = default;
+};
+
+struct PreparedInvoice {
+  std::vector<InvoiceLine> lines;
+  TaxBreakdown breakdown;
+  std::string number_prefix;  // the issue year
+  std::string service_date_from;
+  std::optional<std::string> service_date_to;
+  std::optional<std::string> due_on;
+  std::optional<std::string> issuer_tax_number;
+  std::optional<std::string> issuer_vat_id;
+  std::optional<std::string> buyer_reference;
+  std::optional<std::string> customer_postal_code;
+  std::optional<std::string> customer_city;
+  std::optional<std::string> customer_country_code;  // no default here
+  std::optional<std::string> customer_electronic_address;
+  std::optional<std::string> customer_electronic_address_scheme;
+  bool small_business = false;
+  std::int64_t tax_rate_bp = 0;  // the rate of the only group, else 0
+};
+
+// Refuses an empty customer name (after trimming), then an empty list of positions; nothing
+// else is refused here.
+std::expected<PreparedInvoice, InvoicingError> build_new_invoice(const NewInvoiceRequest& request,
+                                                                 const InvoiceSettings& settings);
+
+// Each position with quantity × unit price and its own rate, else the default rate.
+std::vector<InvoiceLine> build_invoice_lines(std::span<const InvoiceLineItemInput> items,
+                                             std::int64_t default_tax_rate_bp);
+
+// The first four bytes of the issue date when they end on a character boundary, else "0000".
+std::string number_prefix(std::string_view issued_on);
+
+// The issue date as a real "YYYY-MM-DD" date, which numbering and the due date rely on.
+std::expected<void, InvoicingError> check_issue_date(std::string_view issued_on);
+
+}  // namespace mirevast::invoicing

@@ -1,0 +1,119 @@
+#include "domains/invoicing/xrechnung_export.hpp"
+
+#include <span>
+
+#include "base/replace_file.hpp"
+#include "base/try.hpp"
+#include "base/utf8.hpp"
+#include "commands/data_folder_arg.hpp"
+#include "db/pool.hpp"
+#include "domains/account/account_scope.hpp"
+#include "domains/account/local_write_block.hpp"
+#include "domains/audit/audit_log.hpp"
+#include "domains/invoicing/invoice_store.hpp"
+#include "domains/invoicing/present_text.hpp"
+#include "domains/invoicing/stored_tax_breakdown.hpp"
+#include "domains/invoicing/xrechnung_xml.hpp"
+#include "platform/file_error_text.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::invoicing {
+
+namespace {
+
+struct StoredInvoice {
+  InvoiceRecord invoice;
+  std::vector<InvoiceItemRecord> items;
+  InvoiceSettings settings;
+};
+
+std::expected<StoredInvoice, InvoicingError> read_invoice(sqlite3* db, std::string_view scope,
+                                                          std::int64_t invoice_id) {
+  StoredInvoice stored;
+  MIREVAST_TRY(stored.invoice, from_result(get_invoice(db, invoice_id, scope)));
+  MIREVAST_TRY(stored.items, from_result(list_invoice_items(db, invoice_id, scope)));
+  MIREVAST_TRY(stored.settings, from_result(load_invoice_settings(db)));
+  return stored;
+}
+
+// "- <message> (<term>)", one line per issue.
+std::string issue_lines(std::span<const XRechnungIssue> issues) {
+  std::string lines;
+  for (const XRechnungIssue& issue : issues) {
+    if (!lines.empty()) {
+      lines += '\n';
+    }
+    lines += "- " + issue.message + " (" + issue.bt + ")";
+  }
+  return lines;
+}
+
+std::expected<void, InvoicingError> check_exportable(const StoredInvoice& s) {
+  using Kind = InvoicingError::Kind;
+  if (is_blank(s.settings.issuer_name)) {
+    return std::unexpected(invoicing_error(Kind::issuer_name_missing));
+  }
+  if (s.items.empty()) {
+    return std::unexpected(invoicing_error(Kind::document_without_items));
+  }
+  // The document prints the tax identity recorded on the invoice, not today's settings.
+  if (!is_present(s.invoice.issuer_tax_number) && !is_present(s.invoice.issuer_vat_id)) {
+    return std::unexpected(invoicing_error(Kind::tax_identity_missing));
+  }
+  const auto issues = collect_xrechnung_issues(s.invoice, s.items, s.settings);
+  if (!issues.empty()) {
+    return std::unexpected(invoicing_error(Kind::xrechnung_incomplete, issue_lines(issues)));
+  }
+  if (!breakdown_matching_stored(stored_totals_of(s.invoice), taxable_lines_of(s.items))) {
+    return std::unexpected(invoicing_error(Kind::totals_not_from_items));
+  }
+  return {};
+}
+
+std::expected<std::string, InvoicingError> write_document(const std::filesystem::path& data_dir,
+                                                          std::int64_t invoice_id,
+                                                          const std::string& xml) {
+  using Kind = InvoicingError::Kind;
+  if (data_dir.empty()) {
+    return std::unexpected(
+        invoicing_error(Kind::document_not_written, std::string(commands::kDataFolderUnknown)));
+  }
+  const std::filesystem::path file =
+      data_dir / "invoices" / (std::to_string(invoice_id) + ".xrechnung.xml");
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(xml.data());
+  if (auto written = base::replace_file(file, {bytes, xml.size()}); !written) {
+    return std::unexpected(
+        invoicing_error(Kind::document_not_written, platform::file_error_text(written.error())));
+  }
+  return base::to_valid_utf8(file.string());
+}
+
+}  // namespace
+
+std::expected<std::vector<XRechnungIssue>, InvoicingError> check_xrechnung_readiness(
+    runtime::AppState& state, std::int64_t invoice_id) {
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  MIREVAST_TRY(const StoredInvoice stored, read_invoice(connection.get(), scope, invoice_id));
+  return collect_xrechnung_issues(stored.invoice, stored.items, stored.settings);
+}
+
+std::expected<std::string, InvoicingError> generate_invoice_xrechnung(runtime::AppState& state,
+                                                                      std::int64_t invoice_id) {
+  if (auto blocked =
+          account::block_local_business_write(state.pool, "commerce", state.runtime_mode)) {
+    return std::unexpected(invoicing_error(std::move(*blocked)));
+  }
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  MIREVAST_TRY(const StoredInvoice stored, read_invoice(connection.get(), scope, invoice_id));
+  MIREVAST_TRY(check_exportable(stored));
+  const std::string xml = render_xrechnung_xml(stored.invoice, stored.items,
+                                               xrechnung_seller(stored.settings, stored.invoice));
+  MIREVAST_TRY(std::string path, write_document(state.data_dir, invoice_id, xml));
+  audit::audit_committed_write(connection.get(), "invoice_xrechnung_generated", "invoice",
+                               invoice_id, std::nullopt);
+  return path;
+}
+
+}  // namespace mirevast::invoicing

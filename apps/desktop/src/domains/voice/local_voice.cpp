@@ -1,0 +1,87 @@
+#include "domains/voice/local_voice.hpp"
+
+#include <mutex>
+#include <system_error>
+
+#include "commands/data_folder_arg.hpp"
+
+namespace mirevast::voice {
+
+namespace {
+
+// A file counts when its metadata can be read.
+bool metadata_readable(const std::filesystem::path& path) {
+  std::error_code ec;
+  (void)std::filesystem::status(path, ec);
+  return !ec;
+}
+
+std::shared_ptr<platform::SpeechEngine> cached_engine(runtime::VoiceRuntime& voice,
+                                                      const std::string& voice_id) {
+  const std::lock_guard lock(voice.mutex);
+  const auto found = voice.speech_engines.find(voice_id);
+  return found == voice.speech_engines.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+bool is_voice_id(std::string_view voice_id) {
+  if (voice_id.empty() || voice_id.find("..") != std::string_view::npos) {
+    return false;
+  }
+  for (const char c : voice_id) {
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                         (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
+    if (!allowed) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> local_voice_engine(
+    runtime::AppState& state, std::string_view voice_id) {
+  const std::string id(voice_id);
+  if (auto cached = cached_engine(state.voice, id)) {
+    return cached;
+  }
+  if (!is_voice_id(id)) {
+    return std::unexpected("Ungültige Stimmen-ID „" + id + "“.");
+  }
+  if (state.data_dir.empty()) {
+    return std::unexpected(std::string(commands::kDataFolderUnknown));
+  }
+  const auto voices = state.data_dir / "models" / "voices";
+  const auto model = voices / (id + ".onnx");
+  const auto config = voices / (id + ".onnx.json");
+  if (!metadata_readable(model) || !metadata_readable(config)) {
+    return std::unexpected("Keine lokale Sprachausgabe-Stimme gefunden unter " + voices.string() +
+                           ". Lege eine Piper-Stimme (z. B. " + id + ".onnx + " + id +
+                           ".onnx.json) dort ab.");
+  }
+  if (!state.speech_launcher) {
+    return std::unexpected(std::string(
+        "Sprachausgabe-Stimme konnte nicht geladen werden: Keine lokale Sprachausgabe."));
+  }
+  auto engine = state.speech_launcher(model, config);
+  if (!engine) {
+    return std::unexpected("Sprachausgabe-Stimme konnte nicht geladen werden: " +
+                           platform::describe(engine.error()));
+  }
+  const std::lock_guard lock(state.voice.mutex);
+  state.voice.speech_engines[id] = *engine;
+  return *engine;
+}
+
+std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> use_default_local_voice(
+    runtime::AppState& state) {
+  auto engine = local_voice_engine(state, kDefaultLocalVoice);
+  if (!engine) {
+    return engine;
+  }
+  const std::lock_guard lock(state.voice.mutex);
+  state.voice.speech_engine = *engine;
+  return engine;
+}
+
+}  // namespace mirevast::voice

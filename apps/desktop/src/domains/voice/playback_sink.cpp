@@ -1,0 +1,126 @@
+#include "domains/voice/playback_sink.hpp"
+
+#include <mutex>
+
+#include "logging/logging.hpp"
+
+namespace mirevast::voice {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::voice::tts";
+
+struct OpenOutput {
+  std::shared_ptr<platform::AudioStream> stream;
+  std::shared_ptr<platform::AudioPlayer> player;
+};
+
+std::expected<OpenOutput, std::string> open_on(platform::AudioHost& host,
+                                               const platform::AudioDevice& device) {
+  auto format = host.default_output_format(device);
+  if (!format) {
+    return std::unexpected(format.error());
+  }
+  auto player = std::make_shared<platform::AudioPlayer>(*format);
+  // The stream holds the player, not the other way round: the runtime keeps both.
+  platform::OutputCallbacks callbacks{
+      [player](std::span<float> out) { player->fill(out); },
+      [player, name = device.name](std::string_view text) {
+        logging::warn(kTarget, "audio output failed",
+                      {{"device", name}, {"reason", std::string(text)}});
+        player->clear();  // nobody waits for sound that will never play
+      }};
+  auto stream = host.open_output(device, *format, std::move(callbacks));
+  if (!stream) {
+    return std::unexpected(stream.error());
+  }
+  if (auto started = (*stream)->start(); !started) {
+    return std::unexpected(started.error());
+  }
+  return OpenOutput{std::shared_ptr<platform::AudioStream>(std::move(*stream)), player};
+}
+
+// The default device, else the first other device that opens; the default's error when none
+// does.
+std::expected<OpenOutput, std::string> open_default(platform::AudioHost& host) {
+  auto fallback_error = std::string("Kein Audio-Ausgabegerät gefunden.");
+  auto preferred = host.default_output_device();
+  std::optional<platform::AudioDevice> tried;
+  if (preferred && *preferred) {
+    tried = **preferred;
+    auto opened = open_on(host, **preferred);
+    if (opened) {
+      return opened;
+    }
+    fallback_error = opened.error();
+  } else if (!preferred) {
+    fallback_error = preferred.error();
+  }
+  auto devices = host.output_devices();
+  if (devices) {
+    for (const platform::AudioDevice& device : *devices) {
+      if (tried && device == *tried) {
+        continue;
+      }
+      if (auto opened = open_on(host, device)) {
+        return opened;
+      }
+    }
+  }
+  return std::unexpected(fallback_error);
+}
+
+std::expected<OpenOutput, std::string> start_output_device(
+    platform::AudioHost* host, const std::optional<std::string>& device_name) {
+  if (host == nullptr) {
+    return std::unexpected(std::string("Audio-Ausgabegerät konnte nicht gestartet werden."));
+  }
+  if (!device_name) {
+    return open_default(*host);
+  }
+  auto device = find_output_device(*host, *device_name);
+  if (!device) {
+    return std::unexpected("Ausgabegerät „" + *device_name + "“ nicht gefunden.");
+  }
+  return open_on(*host, *device);
+}
+
+}  // namespace
+
+std::optional<platform::AudioDevice> find_output_device(platform::AudioHost& host,
+                                                        const std::string& name) {
+  auto devices = host.output_devices();
+  if (!devices) {
+    return std::nullopt;
+  }
+  for (const platform::AudioDevice& device : *devices) {
+    if (device.name == name) {
+      return device;
+    }
+  }
+  return std::nullopt;
+}
+
+std::expected<std::shared_ptr<platform::AudioPlayer>, std::string> playback_sink(
+    runtime::AppState& state, const std::optional<std::string>& device_name) {
+  {
+    const std::lock_guard lock(state.voice.mutex);
+    if (state.voice.player) {
+      return state.voice.player;
+    }
+  }
+  auto opened = start_output_device(state.audio.get(), device_name);
+  if (!opened) {
+    return std::unexpected(opened.error());
+  }
+  logging::info(kTarget, "audio output opened", {{"device", device_name.value_or("(default)")}});
+  const std::lock_guard lock(state.voice.mutex);
+  if (state.voice.player) {
+    return state.voice.player;  // a first use that raced this one won; ours closes unused
+  }
+  state.voice.audio_output = std::move(opened->stream);
+  state.voice.player = opened->player;
+  return opened->player;
+}
+
+}  // namespace mirevast::voice

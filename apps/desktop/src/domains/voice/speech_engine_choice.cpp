@@ -1,0 +1,105 @@
+#include "domains/voice/speech_engine_choice.hpp"
+
+#include "domains/settings/ai_identity.hpp"
+#include "domains/voice/blocking_work.hpp"
+#include "domains/voice/local_voice.hpp"
+#include "domains/voice/wav_decode.hpp"
+#include "platform/system_voices.hpp"
+
+namespace mirevast::voice {
+
+namespace {
+
+namespace c = engine_choices;
+using Synthesized = std::expected<platform::SpeechAudio, std::string>;
+using Engine = std::expected<std::shared_ptr<platform::SpeechEngine>, std::string>;
+
+constexpr std::string_view kServiceVoiceMissing =
+    "Die gewählte Stimme wird über den Mirevast-Dienst erzeugt, der in                      "
+    "dieser Version nicht hinterlegt ist.";
+constexpr std::string_view kNothingSpeaks =
+    "Keine Sprachausgabe verfügbar. Öffne Einstellungen → KI-Assistent und              "
+    "wähle eine Stimme.";
+constexpr std::string_view kFallbackServiceVoice = "male_1";
+
+c::ServiceVoice service_voice(runtime::AppState& state, std::string_view voice_id) {
+  return {std::string(voice_id),
+          std::make_shared<const VoiceServiceAccess>(voice_service_access(state))};
+}
+
+bool system_voice_present(runtime::AppState& state) {
+  if (!state.system_voices) {
+    return false;
+  }
+  return wait_on_blocking_pool(
+      state,
+      [voices = state.system_voices] { return voices->find_german_male_voice().has_value(); },
+      [](const std::string&) { return false; });
+}
+
+Engine default_local_engine(runtime::AppState& state) {
+  // The first use starts the helper and waits for its "ready".
+  return wait_on_blocking_pool(
+      state, [&state] { return use_default_local_voice(state); },
+      [](std::string text) -> Engine { return std::unexpected(std::move(text)); });
+}
+
+Synthesized failed(std::string text) {
+  return std::unexpected(std::move(text));
+}
+
+}  // namespace
+
+std::expected<SpeechEngineChoice, std::string> choose_synthesizer(runtime::AppState& state,
+                                                                  std::string_view voice_id) {
+  const bool service = voice_service_configured(state.voice_service_base);
+  if (settings::is_identity_voice(voice_id)) {
+    if (!service) {
+      return std::unexpected(std::string(kServiceVoiceMissing));
+    }
+    return service_voice(state, voice_id);
+  }
+  if (system_voice_present(state)) {
+    return c::SystemVoice{};
+  }
+  if (auto engine = default_local_engine(state)) {
+    return c::LocalEngine{std::move(*engine)};
+  }
+  if (service) {
+    return service_voice(state, kFallbackServiceVoice);
+  }
+  return std::unexpected(std::string(kNothingSpeaks));
+}
+
+std::expected<platform::SpeechAudio, std::string> synthesize_sentence(
+    runtime::AppState& state, const SpeechEngineChoice& choice, const std::string& sentence,
+    float length_scale) {
+  if (std::holds_alternative<c::SystemVoice>(choice)) {
+    return wait_on_blocking_pool(
+        state,
+        [voices = state.system_voices, sentence, length_scale]() -> Synthesized {
+          auto wav = voices->synthesize(sentence, length_scale);
+          if (!wav) {
+            return failed(wav.error());
+          }
+          return decode_wav(*wav);
+        },
+        failed);
+  }
+  if (const auto* local = std::get_if<c::LocalEngine>(&choice)) {
+    return wait_on_blocking_pool(
+        state,
+        [engine = local->engine, sentence, length_scale]() -> Synthesized {
+          auto audio = engine->synthesize(sentence, length_scale);
+          if (!audio) {
+            return failed(platform::describe(audio.error()));
+          }
+          return std::move(*audio);
+        },
+        failed);
+  }
+  const auto& remote = std::get<c::ServiceVoice>(choice);
+  return synthesize_with_voice_service(*remote.access, sentence, remote.voice_id);
+}
+
+}  // namespace mirevast::voice

@@ -1,0 +1,40 @@
+#pragma once
+// Speech output: an answer read aloud sentence by sentence. Each sentence is synthesized and
+// queued on the one player as soon as it is ready, so the first plays while the next is made;
+// the channel hears "synthesizing", a "speaking" per sentence, levels while they play, and
+// "done", "cancelled" or "error" at the end. The dialog state is speaking meanwhile and armed
+// afterwards. stop_speaking ends it from anywhere.
+
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "commands/command.hpp"
+#include "commands/command_error.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::voice {
+
+// The two failures the caller hears of; every later problem ends the speech on the channel.
+struct SpeechOutputError {
+  enum class Kind {
+    no_synthesizer,  // message: why no synthesizer can speak the chosen voice
+    audio_device,    // message: why the output device cannot play
+  };
+  Kind kind;
+  std::string message;  // German, for the user
+};
+
+std::string describe(const SpeechOutputError& error);
+commands::CommandError to_failure(const SpeechOutputError& error);
+
+// Reads the text aloud and returns when it has been played, stopped or has failed.
+std::expected<void, SpeechOutputError> speak_text(runtime::AppState& state, std::string_view text,
+                                                  std::shared_ptr<commands::Channel> channel);
+
+// Sets the running speech's stop flag, cancels the local engine's synthesis and clears the
+// player; returns once nothing queued can be heard any more.
+void stop_speaking(runtime::VoiceRuntime& voice);
+
+}  // namespace mirevast::voice

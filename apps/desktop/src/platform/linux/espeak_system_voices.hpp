@@ -1,0 +1,24 @@
+#pragma once
+// The system voices on Linux: the German voices of espeak-ng, spoken in this process. An MBROLA
+// voice counts only when its voice data is installed, since the library lists it either way.
+
+#include <filesystem>
+
+#include "platform/system_voices.hpp"
+
+namespace mirevast::platform {
+
+class EspeakSystemVoices : public SystemVoices {
+ public:
+  // Where MBROLA voice data lies (one folder per voice: "de2", …).
+  explicit EspeakSystemVoices(std::filesystem::path mbrola_dir = "/usr/share/mbrola");
+
+  std::expected<std::string, std::string> find_german_male_voice() override;
+  std::expected<std::string, std::string> synthesize(std::string_view text,
+                                                     float length_scale) override;
+
+ private:
+  std::filesystem::path mbrola_dir_;
+};
+
+}  // namespace mirevast::platform

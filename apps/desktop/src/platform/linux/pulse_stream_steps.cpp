@@ -1,0 +1,49 @@
+#include "platform/linux/pulse_stream_steps.hpp"
+
+namespace mirevast::platform {
+
+namespace {
+
+void on_success(pa_stream*, int, void* loop) {
+  pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+
+}  // namespace
+
+std::expected<void, std::string> wait_until_stream_ready(const PulseConnection& pulse,
+                                                         pa_stream* stream, std::string_view what) {
+  for (;;) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) {
+      return {};
+    }
+    if (!PA_STREAM_IS_GOOD(state)) {
+      return std::unexpected(std::string(what) +
+                             " konnte nicht geöffnet werden: " + pulse.last_error());
+    }
+    pa_threaded_mainloop_wait(pulse.loop());
+  }
+}
+
+std::expected<void, std::string> uncork_stream(const PulseConnection& pulse, pa_stream* stream,
+                                               std::string_view what) {
+  const PulseConnection::Lock lock(pulse);
+  if (!pulse.finish(pa_stream_cork(stream, 0, on_success, pulse.loop()))) {
+    return std::unexpected(std::string(what) +
+                           " konnte nicht gestartet werden: " + pulse.last_error());
+  }
+  return {};
+}
+
+void release_stream(const PulseConnection& pulse, pa_stream* stream) {
+  const PulseConnection::Lock lock(pulse);
+  pa_stream_set_state_callback(stream, nullptr, nullptr);
+  pa_stream_set_read_callback(stream, nullptr, nullptr);
+  pa_stream_set_write_callback(stream, nullptr, nullptr);
+  if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
+    pa_stream_disconnect(stream);
+  }
+  pa_stream_unref(stream);
+}
+
+}  // namespace mirevast::platform

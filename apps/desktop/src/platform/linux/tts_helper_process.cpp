@@ -1,0 +1,362 @@
+#include "platform/linux/tts_helper_process.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <system_error>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "base/unicode_space.hpp"
+#include "logging/logging.hpp"
+#include "platform/linux/pipe_lines.hpp"
+#include "platform/tts_protocol.hpp"
+
+extern char** environ;
+
+namespace mirevast::platform {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::voice::tts_process";
+constexpr std::size_t kErrorTextLimit = 64 * 1024;
+constexpr std::chrono::seconds kErrorTextWait{2};
+constexpr std::string_view kEndedText = "TTS-Hilfsprozess wurde unerwartet beendet.";
+
+using Reply = std::optional<TtsResponse>;  // none: no answer will come
+using ReplySlot = std::shared_ptr<std::promise<Reply>>;
+
+// The requests that wait for an answer, shared by the engine and its reader thread.
+struct Pending {
+  std::mutex mutex;
+  std::map<std::uint64_t, ReplySlot> waiting;
+  bool closed = false;  // the reader has ended: no answer will come for anyone
+};
+
+struct Child {
+  pid_t pid = -1;
+  int input = -1;   // our end of its standard input
+  int output = -1;  // our end of its standard output
+  int errors = -1;  // our end of its standard error
+};
+
+VoiceError model_load(std::string text) {
+  return VoiceError{VoiceError::Kind::model_load, std::move(text)};
+}
+
+VoiceError synthesis(std::string text) {
+  return VoiceError{VoiceError::Kind::synthesis, std::move(text)};
+}
+
+void close_all(std::initializer_list<int> fds) {
+  for (const int fd : fds) {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+  }
+}
+
+std::expected<Child, std::string> start_child(const std::vector<std::string>& argv) {
+  int input[2] = {-1, -1};
+  int output[2] = {-1, -1};
+  int errors[2] = {-1, -1};
+  if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 ||
+      ::pipe2(errors, O_CLOEXEC) != 0) {
+    const std::string text = std::strerror(errno);
+    close_all({input[0], input[1], output[0], output[1], errors[0], errors[1]});
+    return std::unexpected(text);
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) {
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close_all({input[0], output[1], errors[1]});
+  if (spawned != 0) {
+    close_all({input[1], output[0], errors[0]});
+    return std::unexpected(std::string(std::strerror(spawned)));
+  }
+  return Child{pid, input[1], output[0], errors[0]};
+}
+
+void kill_and_reap(pid_t pid) {
+  ::kill(pid, SIGKILL);
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Writes all of it; a helper that has gone answers with an error, not with SIGPIPE, which
+// would end the program.
+std::expected<void, std::string> write_all(int fd, std::string_view bytes) {
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+  std::expected<void, std::string> outcome;
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) {
+      continue;
+    }
+    if (wrote < 0) {
+      outcome = std::unexpected(std::string(std::strerror(errno)));
+      if (errno == EPIPE) {
+        const timespec now{0, 0};
+        sigtimedwait(&pipe_signal, nullptr, &now);  // the signal this write raised
+      }
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return outcome;
+}
+
+void read_answers(std::unique_ptr<PipeLines> output, std::shared_ptr<Pending> pending) {
+  for (;;) {
+    auto read = output->next();
+    const auto* line = std::get_if<PipeLines::Line>(&read);
+    if (line == nullptr) {
+      break;
+    }
+    auto answer = parse_tts_response(base::trim_white_space(line->text));
+    if (!answer) {
+      continue;
+    }
+    const std::lock_guard lock(pending->mutex);
+    if (auto slot = pending->waiting.extract(answer->request_id)) {
+      slot.mapped()->set_value(std::move(*answer));
+    }
+  }
+  const std::lock_guard lock(pending->mutex);
+  pending->closed = true;
+  for (auto& [id, slot] : pending->waiting) {
+    slot->set_value(std::nullopt);
+  }
+  pending->waiting.clear();
+}
+
+void log_errors(std::unique_ptr<PipeLines> errors) {
+  for (;;) {
+    auto read = errors->next();
+    const auto* line = std::get_if<PipeLines::Line>(&read);
+    if (line == nullptr) {
+      return;
+    }
+    logging::debug(kTarget, "speech-synthesis helper wrote to its error output",
+                   {{"line", line->text}});
+  }
+}
+
+std::size_t characters(std::string_view text) {
+  std::size_t count = 0;
+  for (const char byte : text) {
+    count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }
+  return count;
+}
+
+class TtsHelperProcess : public SpeechEngine {
+ public:
+  TtsHelperProcess(pid_t pid, int input, std::shared_ptr<Pending> pending)
+      : pid_(pid), input_(input), pending_(std::move(pending)) {}
+  TtsHelperProcess(const TtsHelperProcess&) = delete;
+  TtsHelperProcess& operator=(const TtsHelperProcess&) = delete;
+  // The helper's output then ends, and the reader thread with it.
+  ~TtsHelperProcess() override {
+    kill_and_reap(pid_);
+    ::close(input_);
+  }
+
+  std::expected<SpeechAudio, VoiceError> synthesize(std::string_view text,
+                                                    float length_scale) override;
+  void cancel() override;
+
+ private:
+  std::expected<std::future<Reply>, VoiceError> register_request(std::uint64_t id);
+  void forget(std::uint64_t id);
+  std::expected<void, std::string> send(const std::string& line);
+
+  const pid_t pid_;
+  std::mutex input_mutex_;
+  const int input_;
+  std::shared_ptr<Pending> pending_;
+  std::atomic<std::uint64_t> next_id_ = 1;
+  std::shared_mutex current_mutex_;
+  std::uint64_t current_request_ = 0;
+};
+
+std::expected<std::future<Reply>, VoiceError> TtsHelperProcess::register_request(std::uint64_t id) {
+  const std::lock_guard lock(pending_->mutex);
+  if (pending_->closed) {
+    return std::unexpected(synthesis(std::string(kEndedText)));
+  }
+  auto slot = std::make_shared<std::promise<Reply>>();
+  auto future = slot->get_future();
+  pending_->waiting.emplace(id, std::move(slot));
+  return future;
+}
+
+void TtsHelperProcess::forget(std::uint64_t id) {
+  const std::lock_guard lock(pending_->mutex);
+  pending_->waiting.erase(id);
+}
+
+std::expected<void, std::string> TtsHelperProcess::send(const std::string& line) {
+  const std::lock_guard lock(input_mutex_);
+  return write_all(input_, line + "\n");
+}
+
+std::expected<SpeechAudio, VoiceError> TtsHelperProcess::synthesize(std::string_view text,
+                                                                    float length_scale) {
+  const std::uint64_t id = next_id_.fetch_add(1);
+  {
+    const std::unique_lock lock(current_mutex_);
+    current_request_ = id;
+  }
+  auto reply = register_request(id);
+  if (!reply) {
+    return std::unexpected(reply.error());
+  }
+  auto line =
+      encode_tts_request({TtsRequest::Kind::synthesize, id, std::string(text), length_scale});
+  if (!line) {
+    forget(id);
+    return std::unexpected(synthesis("Anfrage konnte nicht kodiert werden: " + line.error()));
+  }
+  if (auto sent = send(*line); !sent) {
+    forget(id);
+    return std::unexpected(synthesis("TTS-Hilfsprozess nicht erreichbar: " + sent.error()));
+  }
+  const auto wait = tts_answer_wait(text);
+  if (reply->wait_for(wait) != std::future_status::ready) {
+    forget(id);
+    if (auto cancel = encode_tts_request({TtsRequest::Kind::cancel, id, {}, 1.0F})) {
+      (void)send(*cancel);  // the helper may stop working on it
+    }
+    logging::warn(kTarget, "speech-synthesis helper did not answer in time",
+                  {{"request_id", std::to_string(id)}, {"wait_ms", std::to_string(wait.count())}});
+    return std::unexpected(synthesis("TTS-Hilfsprozess hat nicht rechtzeitig geantwortet."));
+  }
+  const Reply answer = reply->get();
+  if (!answer) {
+    return std::unexpected(synthesis(std::string(kEndedText)));
+  }
+  switch (answer->kind) {
+    case TtsResponse::Kind::ok: {
+      auto audio = decode_tts_samples(answer->samples, answer->sample_rate);
+      if (!audio) {
+        return std::unexpected(synthesis(audio.error()));
+      }
+      return std::move(*audio);
+    }
+    case TtsResponse::Kind::err:
+      return std::unexpected(synthesis(answer->error));
+    case TtsResponse::Kind::cancelled:
+      break;
+  }
+  return std::unexpected(synthesis("Sprachsynthese wurde abgebrochen."));
+}
+
+void TtsHelperProcess::cancel() {
+  std::uint64_t id = 0;
+  {
+    const std::shared_lock lock(current_mutex_);
+    id = current_request_;
+  }
+  if (id == 0) {
+    return;
+  }
+  if (auto line = encode_tts_request({TtsRequest::Kind::cancel, id, {}, 1.0F})) {
+    (void)send(*line);
+  }
+}
+
+// Why the helper gave no "ready": its error output, else its first line, after it is ended.
+VoiceError failed_load(const Child& child, PipeLines& errors, std::string_view first_line) {
+  kill_and_reap(child.pid);
+  const std::string said = errors.rest(kErrorTextLimit, PipeLines::Clock::now() + kErrorTextWait);
+  const std::string_view reason = base::trim_white_space(said);
+  return model_load("TTS-Hilfsprozess konnte die Stimme nicht laden: " +
+                    std::string(reason.empty() ? base::trim_white_space(first_line) : reason));
+}
+
+}  // namespace
+
+std::chrono::milliseconds tts_answer_wait(std::string_view text) {
+  return std::chrono::milliseconds(15'000 + 100 * characters(text));
+}
+
+std::expected<std::shared_ptr<SpeechEngine>, VoiceError> spawn_tts_helper(
+    const std::filesystem::path& helper, const std::filesystem::path& model,
+    const std::filesystem::path& config) {
+  std::error_code ec;
+  (void)std::filesystem::status(helper, ec);
+  if (ec) {
+    return std::unexpected(VoiceError{VoiceError::Kind::model_not_found,
+                                      "TTS-Hilfsprozess nicht gefunden unter " + helper.string()});
+  }
+  auto child = start_child({helper.string(), model.string(), config.string()});
+  if (!child) {
+    return std::unexpected(
+        model_load("TTS-Hilfsprozess konnte nicht gestartet werden: " + child.error()));
+  }
+  auto output = std::make_unique<PipeLines>(child->output);
+  auto errors = std::make_unique<PipeLines>(child->errors);
+  const auto read = output->next(PipeLines::Clock::now() + kTtsReadyWait);
+  std::string first_line;
+  if (const auto* line = std::get_if<PipeLines::Line>(&read)) {
+    first_line = line->text;
+  } else if (std::holds_alternative<PipeLines::TimedOut>(read) ||
+             std::holds_alternative<PipeLines::Failed>(read)) {
+    kill_and_reap(child->pid);
+    ::close(child->input);
+    const std::string why =
+        std::holds_alternative<PipeLines::TimedOut>(read)
+            ? "keine Antwort nach " + std::to_string(kTtsReadyWait.count()) + " s"
+            : std::get<PipeLines::Failed>(read).text;
+    return std::unexpected(model_load("TTS-Hilfsprozess antwortet nicht: " + why));
+  }
+  if (base::trim_white_space(first_line) != "ready") {
+    ::close(child->input);
+    return std::unexpected(failed_load(*child, *errors, first_line));
+  }
+  auto pending = std::make_shared<Pending>();
+  std::thread(read_answers, std::move(output), pending).detach();
+  std::thread(log_errors, std::move(errors)).detach();
+  return std::make_shared<TtsHelperProcess>(child->pid, child->input, std::move(pending));
+}
+
+SpeechEngineLauncher tts_helper_beside_program() {
+  return [](const std::filesystem::path& model, const std::filesystem::path& config)
+             -> std::expected<std::shared_ptr<SpeechEngine>, VoiceError> {
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !program.has_parent_path()) {
+      return std::unexpected(model_load("Konnte eigenen Programmpfad nicht bestimmen."));
+    }
+    return spawn_tts_helper(program.parent_path() / "mirevast-tts-helper", model, config);
+  };
+}
+
+}  // namespace mirevast::platform

@@ -1,0 +1,289 @@
+// The cloud invoice commands through the dispatcher, in the shipped mode, signed in to
+// organisation o1 at the loopback hosted backend that holds the commerce tables and functions:
+// issuing with its one lookup and one function call, repeats under an operation id, payments
+// whose answer was lost, the lists with their payment states, and that o2 reaches none of it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/calendar_date.hpp"
+#include "domains/account/hosted_account_fixture.hpp"
+#include "support/hosted/commerce_functions.hpp"
+
+namespace mirevast::invoicing {
+namespace {
+
+Json new_invoice() {
+  return {{"customerName", "  Müller  "},
+          {"customerAddress", "Hauptstraße 1\n12345 Berlin"},
+          {"issuedOn", "2025-03-20"},
+          {"taxRateBp", 1900},
+          {"items", Json::parse(R"([{"description": "Beratung", "quantity": 3,
+                                      "unitPriceCents": 1250},
+                                     {"description": "Porto", "quantity": 1,
+                                      "unitPriceCents": 150, "taxRateBp": 700}])")},
+          {"currency", "EUR"}};
+}
+
+class CloudInvoiceCommandsTest : public account::HostedAccountTest {
+ protected:
+  void SetUp() override {
+    HostedAccountTest::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
+    testing::serve_commerce_invoices(backend);
+    sign_in(account::kOlga);
+    Json settings = call("get_invoice_settings");
+    settings.update(Json{{"issuerName", "Kelmaro GmbH"}, {"paymentTermsDays", 14}});
+    ASSERT_EQ(call("save_invoice_settings", {{"settings", settings}}), Json(nullptr));
+  }
+
+  Json call(std::string_view name, Json args = Json::object()) {
+    return commands.call(name, std::move(args));
+  }
+
+  // Every request but the organisation lookup, as "METHOD target".
+  std::vector<std::string> commerce_requests() {
+    std::vector<std::string> seen;
+    for (const auto& request : backend.requests()) {
+      if (request.path() != "/rest/v1/organization_members") {
+        seen.push_back(request.method + " " + request.target);
+      }
+    }
+    return seen;
+  }
+
+  Json last_body(std::string_view target) {
+    Json body;
+    for (const auto& request : backend.requests()) {
+      if (request.target == target) {
+        body = Json::parse(request.body);
+      }
+    }
+    return body;
+  }
+
+  // An invoice of o1 created through the command, its id.
+  std::string create(Json extra = Json::object()) {
+    Json args = new_invoice();
+    args.update(extra);
+    const Json created = call("create_cloud_invoice", args);
+    EXPECT_TRUE(created.contains("id")) << created;
+    return created.value("id", "");
+  }
+
+  Json pay(const std::string& invoice_id, std::int64_t cents, Json extra = Json::object()) {
+    Json args = {{"invoiceId", invoice_id},
+                 {"paidOn", "2025-03-25"},
+                 {"amountCents", cents},
+                 {"method", "bank_transfer"}};
+    args.update(extra);
+    return call("record_cloud_invoice_payment", args);
+  }
+};
+
+TEST_F(CloudInvoiceCommandsTest, CreatesOnceUnderAnOperationIdWithTheBuyerFields) {
+  backend.clear_requests();
+  Json args = new_invoice();
+  args.update(Json{{"agentOperationId", "op-c1"},
+                   {"customerCountryCode", " AT "},
+                   {"buyerReference", "X-1"},
+                   {"serviceDateFrom", "2025-03-01"}});
+  const Json created = call("create_cloud_invoice", args);
+  ASSERT_TRUE(created.contains("id")) << created;
+  EXPECT_EQ(created.size(), 21u);
+  EXPECT_EQ(created["invoiceNumber"], "2025-001");
+  EXPECT_EQ(created["customerName"], "  Müller  ");
+  EXPECT_EQ(created["subtotalCents"], 3900);
+  EXPECT_EQ(created["taxCents"], 724);
+  EXPECT_EQ(created["totalCents"], 4624);
+  EXPECT_EQ(created["taxRateBp"], 0);  // two rates
+  EXPECT_EQ(created["smallBusiness"], false);
+  EXPECT_EQ(created["dueOn"], "2025-04-03");
+  EXPECT_EQ(created["serviceDateFrom"], "2025-03-01");
+  EXPECT_EQ(created["buyerReference"], "X-1");
+
+  const std::vector<std::string> sent = commerce_requests();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0],
+            "GET /rest/v1/commerce_invoices?select=id,invoice_number,issued_on,customer_name,"
+            "customer_address,tax_rate_bp,subtotal_cents,tax_cents,total_cents,currency,status,"
+            "payout_id,pdf_path,created_at,small_business,issuer_tax_number,issuer_vat_id,"
+            "service_date_from,service_date_to,due_on,buyer_reference&organization_id=eq.o1&"
+            "agent_operation_id=eq.op-c1&limit=1");
+  EXPECT_EQ(sent[1], "POST /rest/v1/rpc/create_commerce_invoice");
+  EXPECT_TRUE(sent[2].starts_with("GET /rest/v1/commerce_invoices?")) << sent[2];  // read back
+  const Json body = last_body("/rest/v1/rpc/create_commerce_invoice");
+  EXPECT_EQ(body.size(), 25u) << body;
+  EXPECT_EQ(body["org_id"], "o1");
+  EXPECT_EQ(body["p_number_prefix"], "2025");
+  EXPECT_EQ(body["p_customer_country_code"], "AT");
+  EXPECT_EQ(body["p_payout_id"], nullptr);
+  EXPECT_EQ(body["p_items"],
+            Json::parse(R"([{"description":"Beratung","quantity":3,"unitPriceCents":1250,
+                             "lineTotalCents":3750,"taxRateBp":1900},
+                            {"description":"Porto","quantity":1,"unitPriceCents":150,
+                             "lineTotalCents":150,"taxRateBp":700}])"));
+  EXPECT_EQ(backend.query(
+                "SELECT customer_country_code FROM commerce_invoices")[0]["customer_country_code"],
+            "AT");
+
+  backend.clear_requests();
+  args["customerName"] = "Jemand anderes";
+  const Json repeated = call("create_cloud_invoice", args);
+  EXPECT_EQ(repeated, created);
+  for (const std::string& request : commerce_requests()) {
+    EXPECT_FALSE(request.starts_with("POST")) << request;
+  }
+  create();
+  EXPECT_EQ(backend.query("SELECT invoice_number FROM commerce_invoices ORDER BY invoice_number"),
+            Json::parse(R"([{"invoice_number":"2025-001"},{"invoice_number":"2025-002"}])"));
+}
+
+TEST_F(CloudInvoiceCommandsTest, RefusalsBeforeAnyWriteSayNothingWasWritten) {
+  Json no_items = new_invoice();
+  no_items["items"] = Json::array();
+  backend.clear_requests();
+  const Json empty = call("create_cloud_invoice", no_items);
+  EXPECT_EQ(empty["message"], "Eine Rechnung benötigt mindestens eine Position.");
+  EXPECT_EQ(empty["code"], "write_refused");
+  EXPECT_TRUE(commerce_requests().empty());
+
+  backend.add_fault({.method = "POST",
+                     .path_prefix = "/rest/v1/rpc/create_commerce_invoice",
+                     .status = 409,
+                     .body = "dup"});
+  const Json duplicate = call("create_cloud_invoice", new_invoice());
+  EXPECT_EQ(duplicate, (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst: dup"}}));
+
+  point_settings_at("   ");
+  const Json unconfigured = call("create_cloud_invoice", new_invoice());
+  EXPECT_EQ(unconfigured["message"],
+            "Das Konto konnte nicht eindeutig bestimmt werden (Cloud-Verbindung ist nicht "
+            "konfiguriert.). Bitte später erneut versuchen.");
+  EXPECT_EQ(unconfigured["code"], "write_refused");
+}
+
+TEST_F(CloudInvoiceCommandsTest, APaymentWhoseAnswerWasLostIsFoundByItsOperation) {
+  const std::string invoice = create();
+  backend.clear_requests();
+  const Json zero = pay(invoice, 0);
+  EXPECT_EQ(zero, (Json{{"message", "Der Zahlbetrag muss größer als null sein."},
+                        {"code", "write_refused"}}));
+  EXPECT_TRUE(commerce_requests().empty());
+
+  backend.add_fault({.method = "POST",
+                     .path_prefix = "/rest/v1/rpc/record_commerce_invoice_payment",
+                     .action = testing::FaultAction::serve_then_cut,
+                     .times = 1});
+  const Json lost = pay(invoice, 4000, {{"agentOperationId", "pay-1"}});
+  EXPECT_EQ(lost["code"], "unconfirmed_write") << lost;
+  EXPECT_TRUE(lost["message"].get<std::string>().starts_with("Cloud nicht erreichbar: "));
+  const Json found = call("find_write_result", {{"kind", "invoice_payment"}, {"id", "pay-1"}});
+  ASSERT_TRUE(found.contains("id")) << found;
+
+  // The retry under the same operation books nothing new.
+  const Json retried = pay(invoice, 4000, {{"agentOperationId", "pay-1"}});
+  EXPECT_EQ(retried["id"], found["id"]);
+  EXPECT_EQ(retried["amountCents"], 4000);
+  const Json payments = call("list_cloud_invoice_payments", {{"invoiceId", invoice}});
+  ASSERT_EQ(payments.size(), 1u) << payments;
+  EXPECT_EQ(payments[0], retried);
+
+  const Json unconfirmed =
+      call("delete_cloud_invoice_payment", {{"paymentId", found["id"]}, {"confirm", false}});
+  EXPECT_EQ(unconfirmed["message"], "Das Löschen einer Zahlung muss bestätigt werden.");
+  EXPECT_EQ(call("list_cloud_invoice_payments", {{"invoiceId", invoice}}).size(), 1u);
+  EXPECT_EQ(call("delete_cloud_invoice_payment", {{"paymentId", found["id"]}, {"confirm", true}}),
+            Json(nullptr));
+  EXPECT_EQ(call("list_cloud_invoice_payments", {{"invoiceId", invoice}}), Json::array());
+}
+
+TEST_F(CloudInvoiceCommandsTest, ListsCarryThePaymentStatesFromOneTotalsCall) {
+  const std::string today = base::local_today();
+  const std::string yesterday =
+      base::calendar_date_text(*base::add_days(*base::parse_calendar_date(today), -1));
+  const std::string overdue = create();
+  const std::string partly = create();
+  const std::string paid = create();
+  const std::string untouched = create();
+  // Created a second apart, in the order made.
+  backend.execute(
+      "UPDATE commerce_invoices SET created_at = '2025-03-20T10:00:' || substr(invoice_number, 6) "
+      "|| 'Z'");
+  backend.execute("UPDATE commerce_invoices SET total_cents = 10000, due_on = '" + yesterday +
+                  "' WHERE id = '" + overdue + "'");
+  backend.execute("UPDATE commerce_invoices SET total_cents = 10000, due_on = '" + today +
+                  "' WHERE id IN ('" + partly + "', '" + paid + "')");
+  backend.execute("UPDATE commerce_invoices SET due_on = NULL WHERE id = '" + untouched + "'");
+  ASSERT_TRUE(pay(overdue, 4000).contains("id"));
+  ASSERT_TRUE(pay(partly, 4000).contains("id"));
+  ASSERT_TRUE(pay(paid, 12000).contains("id"));
+
+  backend.clear_requests();
+  const Json listed = call("list_cloud_invoices_with_payments");
+  ASSERT_TRUE(listed.is_array()) << listed;
+  const std::vector<std::string> sent = commerce_requests();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_TRUE(sent[0].find("&order=created_at.desc,id.desc") != std::string::npos) << sent[0];
+  EXPECT_EQ(sent[1], "POST /rest/v1/rpc/commerce_invoice_paid_totals");
+  EXPECT_EQ(last_body("/rest/v1/rpc/commerce_invoice_paid_totals"), (Json{{"org_id", "o1"}}));
+
+  struct Expected {
+    std::string id;
+    std::int64_t paid;
+    std::int64_t remaining;
+    std::string_view state;
+  };
+  ASSERT_EQ(listed.size(), 4u);
+  // Newest first.
+  const std::vector<Expected> expected{{untouched, 0, 4624, "open"},
+                                       {paid, 12000, 0, "paid"},
+                                       {partly, 4000, 6000, "partially_paid"},
+                                       {overdue, 4000, 6000, "overdue"}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(listed[i]["id"], expected[i].id) << i;
+    EXPECT_EQ(listed[i]["paidCents"], expected[i].paid) << i;
+    EXPECT_EQ(listed[i]["remainingCents"], expected[i].remaining) << i;
+    EXPECT_EQ(listed[i]["paymentState"], expected[i].state) << i;
+    EXPECT_EQ(listed[i].size(), 24u);
+  }
+  const Json items = call("list_cloud_invoice_items", {{"invoiceId", paid}});
+  ASSERT_EQ(items.size(), 2u) << items;
+  EXPECT_EQ(items[0]["description"], "Beratung");
+  EXPECT_EQ(items[1]["taxRateBp"], 700);
+
+  ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry));
+  backend.clear_requests();
+  EXPECT_EQ(call("list_cloud_invoices"), Json(nullptr));
+  EXPECT_EQ(call("list_cloud_invoices_with_payments"), Json(nullptr));
+  EXPECT_EQ(call("list_cloud_invoice_items", {{"invoiceId", paid}}),
+            (Json{{"message", "Bitte melde dich an, um Mirevast zu nutzen."}}));
+  EXPECT_TRUE(backend.requests().empty());
+}
+
+TEST_F(CloudInvoiceCommandsTest, AnotherOrganisationReachesNoneOfIt) {
+  const std::string invoice = create();
+  ASSERT_TRUE(pay(invoice, 100).contains("id"));
+  sign_in(account::kOtto);
+  const Json not_found{{"message", "Rechnung wurde nicht gefunden."}};
+  EXPECT_EQ(call("list_cloud_invoices"), Json::array());
+  EXPECT_EQ(call("list_cloud_invoice_items", {{"invoiceId", invoice}}), not_found);
+  EXPECT_EQ(call("list_cloud_invoice_payments", {{"invoiceId", invoice}}), not_found);
+  const Json foreign_payment = pay(invoice, 100);
+  EXPECT_EQ(foreign_payment["message"], "Rechnung wurde nicht gefunden.");
+  EXPECT_EQ(foreign_payment["code"], "write_refused");
+  EXPECT_EQ(backend.query("SELECT count(*) AS n FROM commerce_invoice_payments")[0]["n"], 1);
+
+  backend.clear_requests();
+  for (std::string_view id : {"../x", "a&b", ""}) {
+    EXPECT_EQ(call("list_cloud_invoice_items", {{"invoiceId", id}}), not_found) << id;
+  }
+  EXPECT_TRUE(commerce_requests().empty());
+}
+
+}  // namespace
+}  // namespace mirevast::invoicing

@@ -1,0 +1,135 @@
+// Every kind of XRechnung the export writes, checked as German public-sector receivers check
+// it: the UBL 2.1 schema, the EN 16931 rules and the XRechnung rules, by the offline validator
+// beside the repository (../shared/validation/xrechnung). The validator starts a JVM twice per
+// file, so the files are written first and checked together, side by side. A document with a
+// known fault shows that the validator does refuse.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "domains/invoicing/invoice_account_fixture.hpp"
+#include "support/temp_profile.hpp"
+
+namespace mirevast::invoicing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kValidator = MIREVAST_XRECHNUNG_VALIDATOR;
+
+struct Verdict {
+  bool accepted = false;
+  std::string report;
+  double seconds = 0;
+};
+
+Verdict validate(const fs::path& file) {
+  const auto started = std::chrono::steady_clock::now();
+  const std::string out = testing::shell_output("'" + kValidator.string() + "' '" + file.string() +
+                                                "' 2>&1; echo \"exit=$?\"");
+  Verdict verdict;
+  verdict.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  verdict.accepted = out.ends_with("exit=0\n");
+  verdict.report = out;
+  return verdict;
+}
+
+class XRechnungValidationTest : public InvoiceAccountTest {
+ protected:
+  // The exported file of a new invoice with the settings and arguments given.
+  fs::path exported(const Json& settings, const Json& args) {
+    save_settings(settings);
+    const std::int64_t id = issue(args);
+    const Json path = call("generate_invoice_xrechnung", {{"invoiceId", id}});
+    EXPECT_TRUE(path.is_string()) << args.dump() << ": " << path.dump();
+    return path.is_string() ? fs::path(path.get<std::string>()) : fs::path();
+  }
+};
+
+TEST_F(XRechnungValidationTest, EveryExportedKindPassesTheOfficialRules) {
+  ASSERT_TRUE(fs::exists(kValidator)) << "the XRechnung validator is missing at " << kValidator
+                                      << "; the shared folder must sit beside the repository";
+  const Json seller = {{"issuerName", "Beispiel GmbH"},
+                       {"issuerAddress", "Hafenweg 2\n20095 Hamburg"},
+                       {"issuerVatId", "DE123456789"},
+                       {"issuerTaxNumber", "12/345/67890"},
+                       {"bankIban", "DE02 1203 0000 0000 2020 51"},
+                       {"bankBic", "BYLADEM1001"},
+                       {"paymentTermsDays", 14},
+                       {"issuerPostalCode", "20095"},
+                       {"issuerCity", "Hamburg"},
+                       {"issuerElectronicAddress", "rechnung@beispiel.example"},
+                       {"issuerContactName", "Eva Beispiel"},
+                       {"issuerContactPhone", "+49 40 123456"},
+                       {"issuerContactEmail", "eva@beispiel.example"},
+                       {"smallBusiness", false}};
+  Json buyer = new_invoice();
+  buyer.update(Json{{"buyerReference", "04011000-12345-03"},
+                    {"customerPostalCode", "12345"},
+                    {"customerCity", "Berlin"},
+                    {"customerElectronicAddress", "einkauf@mueller.example"}});
+  const auto items = [](const char* json) { return Json::parse(json); };
+  const Json small_business = with(seller, "smallBusiness", true);
+
+  struct Kind {
+    std::string name;
+    fs::path file;
+  };
+  std::vector<Kind> kinds = {
+      {"19 %", exported(seller, with(buyer, "items", items(R"([["Beratung", 3, 1250, 1900]])")))},
+      {"19 % and 7 %, control characters in a text",
+       exported(seller, with(with(buyer, "customerName", "Müller\x07 & Söhne"), "items",
+                             items(R"([["Beratung\u0001 <vor Ort>", 3, 1250, 1900],
+                                       ["Porto", 1, 150, 700]])")))},
+      {"0 %", exported(seller, with(buyer, "items", items(R"([["Fachbuch", 2, 2490, 0]])")))},
+      {"small business",
+       exported(small_business, with(buyer, "items", items(R"([["Beratung", 3, 1250, 1900],
+                                                              ["Porto", 1, 150, 700]])")))},
+      {"small business, positions adding up to nothing",
+       exported(small_business,
+                with(buyer, "items",
+                     items(R"([["Leistung", 1, 500, 0], ["Gutschrift", -1, 500, 0]])")))},
+  };
+  for (const Kind& kind : kinds) {
+    ASSERT_FALSE(kind.file.empty()) << kind.name;
+  }
+
+  // The first document without its buyer reference breaks a German rule.
+  std::ifstream first(kinds.front().file);
+  std::stringstream broken;
+  for (std::string line; std::getline(first, line);) {
+    if (line.find("<cbc:BuyerReference>") == std::string::npos) {
+      broken << line << "\n";
+    }
+  }
+  const fs::path faulty = kinds.front().file.parent_path() / "faulty.xml";
+  std::ofstream(faulty) << broken.str();
+
+  std::vector<std::future<Verdict>> verdicts;
+  for (const Kind& kind : kinds) {
+    verdicts.push_back(std::async(std::launch::async, validate, kind.file));
+  }
+  auto refused = std::async(std::launch::async, validate, faulty);
+  double seconds = 0;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const Verdict verdict = verdicts[i].get();
+    seconds += verdict.seconds;
+    EXPECT_TRUE(verdict.accepted) << kinds[i].name << ":\n" << verdict.report;
+  }
+  const Verdict faulty_verdict = refused.get();
+  EXPECT_FALSE(faulty_verdict.accepted) << faulty_verdict.report;
+  EXPECT_NE(faulty_verdict.report.find("BR-DE-15"), std::string::npos) << faulty_verdict.report;
+  RecordProperty("validation_seconds_per_file",
+                 std::to_string((seconds + faulty_verdict.seconds) / (kinds.size() + 1)));
+}
+
+}  // namespace
+}  // namespace mirevast::invoicing

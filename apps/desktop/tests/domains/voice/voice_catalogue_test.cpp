@@ -1,0 +1,168 @@
+// The voice catalogue of the settings: every customer voice's verdict from what the voice
+// service says of its slots (or that there is none), the system voice's preview as a WAV file,
+// and speech in a customer voice with the signed-in user's credential and the service's refusals.
+
+#include <gtest/gtest.h>
+
+#include "base/base64.hpp"
+#include "domains/voice/voice_service.hpp"
+#include "domains/voice/wav_decode.hpp"
+#include "platform/linux/espeak_system_voices.hpp"
+#include "support/command_harness.hpp"
+#include "support/voice_service_double.hpp"
+
+namespace mirevast::voice {
+namespace {
+
+using testing::VoiceServiceDouble;
+
+// The four voices' "state" in the table's order.
+std::vector<std::string> states(const Json& voices) {
+  std::vector<std::string> out;
+  for (const Json& voice : voices) {
+    out.push_back(voice["state"]);
+  }
+  return out;
+}
+
+TEST(VoiceCatalogue, WithoutAServiceEveryVoiceSaysSo) {
+  testing::CommandHarness commands;
+  commands.state().voice_service_base = "  ";
+  const Json voices = commands.call("list_customer_voices");
+  ASSERT_EQ(voices.size(), 4u);
+  std::vector<std::string> ids;
+  for (const Json& voice : voices) {
+    ids.push_back(voice["id"]);
+    EXPECT_EQ(
+        voice,
+        (Json{{"id", voice["id"]},
+              {"gender", voice["id"].get<std::string>().starts_with("male") ? "male" : "female"},
+              {"local", false},
+              {"available", false},
+              {"auditionable", false},
+              {"verified", false},
+              {"state", "noService"},
+              {"detail", "Dieser Build hat keinen Sprachdienst."}}));
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"male_1", "male_2", "female_1", "female_2"}));
+}
+
+TEST(VoiceCatalogue, GivesEachVoiceTheVerdictOfItsSlot) {
+  VoiceServiceDouble service;
+  testing::CommandHarness commands;
+  commands.state().voice_service_base = service.base_url();
+  const struct {
+    int status;
+    std::string body;
+    std::vector<std::string> states;  // male_1, male_2, female_1, female_2
+  } cases[] = {
+      {200, R"({"slots":[]})", {"noVerdict", "noVerdict", "noVerdict", "noVerdict"}},
+      {200, "{}", {"noVerdict", "noVerdict", "noVerdict", "noVerdict"}},
+      {200,
+       R"({"slots":[{"slot":"male_1","ready":true},{"slot":"male_2","ready":false},)"
+       R"({"slot":"female_1","ready":true,"proven":true},)"
+       R"({"slot":"female_2","ready":true,"proven":false}]})",
+       {"configured", "noVoiceMapped", "verified", "refused"}},
+      {200,
+       R"({"slots":[{"slot":"male_1","local":true,"ready":true,"proven":true},)"
+       R"({"slot":"male_2","ready":false,"configured":true},)"
+       R"({"slot":"female_1","ready":false,"configured":true,"credentialed":false}]})",
+       {"mismatch", "noVerdict", "noCredential", "noVerdict"}},
+      {200,
+       R"({"slots":[{"slot":"male_1","ready":true},{"ready":true}]})",
+       {"answerUnusable", "answerUnusable", "answerUnusable", "answerUnusable"}},
+      {200, "kein JSON", {"answerUnusable", "answerUnusable", "answerUnusable", "answerUnusable"}},
+      {503, "{}", {"answerUnusable", "answerUnusable", "answerUnusable", "answerUnusable"}},
+  };
+  for (const auto& c : cases) {
+    service.voices_answer(c.status, c.body);
+    EXPECT_EQ(states(commands.call("list_customer_voices")), c.states) << c.body;
+  }
+  EXPECT_EQ(service.requests().back().path, "/api/voice/voices");
+
+  service.voices_answer(200, R"({"slots":[{"slot":"male_1","ready":true,"proven":true}]})");
+  const Json verified = commands.call("list_customer_voices")[0];
+  EXPECT_EQ(verified["available"], true);
+  EXPECT_EQ(verified["auditionable"], true);
+  EXPECT_EQ(verified["verified"], true);
+
+  commands.state().voice_service_base =
+      "http://127.0.0.1:" + std::to_string(testing::unused_local_port());
+  const Json unreachable = commands.call("list_customer_voices")[2];
+  EXPECT_EQ(unreachable["state"], "unreachable");
+  EXPECT_EQ(unreachable["detail"], "Sprachdienst nicht erreichbar — Hörprobe entscheidet.");
+}
+
+TEST(VoiceCatalogue, PreviewsTheSystemVoiceAsAWavFile) {
+  testing::CommandHarness commands;
+  commands.state().system_voices = std::make_shared<platform::EspeakSystemVoices>();
+  const Json answer = commands.call("preview_local_voice", {{"text", "Hallo"}, {"speed", 1.45}});
+  ASSERT_TRUE(answer.is_string()) << answer;
+  const auto wav = base::base64_decode(answer.get<std::string>());
+  ASSERT_TRUE(wav);
+  const auto audio =
+      decode_wav(std::string_view(reinterpret_cast<const char*>(wav->data()), wav->size()));
+  ASSERT_TRUE(audio) << audio.error();
+  EXPECT_GT(audio->samples.size(), 1'000u);
+  EXPECT_GT(audio->sample_rate, 0u);
+
+  EXPECT_EQ(commands.call("preview_local_voice", {{"text", "  "}, {"speed", 1.45}}),
+            (Json{{"message", "Kein Text zum Vorlesen."}}));
+}
+
+std::string wav_of(std::uint16_t bits) {
+  std::string wav("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\0\0\0\0\x02\0", 34);
+  wav += static_cast<char>(bits);
+  wav += '\0';
+  wav += std::string("data\x04\0\0\0\x00\x40\x00\xc0", 12);
+  return wav;
+}
+
+TEST(VoiceService, SpeaksWithTheUsersCredentialAndNamesRefusals) {
+  VoiceServiceDouble service;
+  VoiceServiceAccess access;
+  access.base = service.base_url();
+  access.access_token.emplace("zugang-123");
+  service.speech_answer(200, wav_of(16));
+  const auto spoken = synthesize_with_voice_service(access, "Hallo", "female_1");
+  ASSERT_TRUE(spoken) << spoken.error();
+  EXPECT_EQ(spoken->samples, (std::vector<float>{0.5F, -0.5F}));
+  EXPECT_EQ(spoken->sample_rate, 22'050u);
+  ASSERT_EQ(service.requests().size(), 1u);
+  EXPECT_EQ(service.requests()[0].authorization, "Bearer zugang-123");
+  EXPECT_EQ(Json::parse(service.requests()[0].body)["voice"], "female_1");
+
+  const struct {
+    int status;
+    std::string body;
+    std::string message;
+  } refusals[] = {
+      {402, R"({"error":"API_MONTHLY_BUDGET_REACHED","message":"x"})",
+       "Das API-Budget für diesen Zeitraum ist aufgebraucht."},
+      {400, R"({"error":"VOICE_NOT_CONFIGURED"})",
+       "Sprachausgabe ist auf dem Server nicht eingerichtet."},
+      {500, "", "Sprachausgabe fehlgeschlagen (HTTP 500)."},
+      {503, R"({"error":"SOMETHING_ELSE","message":"Wartung bis 12 Uhr"})", "Wartung bis 12 Uhr"},
+      {200, wav_of(24), "Nur 16-Bit-PCM wird unterstützt, empfangen: 24 Bit."},
+  };
+  for (const auto& r : refusals) {
+    service.speech_answer(r.status, r.body, "application/json");
+    const auto refused = synthesize_with_voice_service(access, "Hallo", "male_1");
+    ASSERT_FALSE(refused) << r.body;
+    EXPECT_EQ(refused.error(), r.message);
+  }
+
+  const auto blank = synthesize_with_voice_service(access, " \n", "male_1");
+  EXPECT_EQ(blank.error(), "Kein Text zum Vorlesen.");
+  access.base = "";
+  EXPECT_EQ(synthesize_with_voice_service(access, "Hallo", "male_1").error(),
+            "Kein Backend für Sprachausgabe konfiguriert.");
+  const std::size_t asked = service.requests().size();
+  access.base = "http://voice.example.com";
+  EXPECT_FALSE(synthesize_with_voice_service(access, "Hallo", "male_1"))
+      << "no credential travels in the clear";
+  EXPECT_EQ(service.requests().size(), asked);
+}
+
+}  // namespace
+}  // namespace mirevast::voice

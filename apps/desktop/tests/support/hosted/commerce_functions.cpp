@@ -1,0 +1,343 @@
+#include "support/hosted/commerce_functions.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/hosted/hosted_backend.hpp"
+#include "support/hosted/money_tables.hpp"
+#include "support/hosted/random_text.hpp"
+
+namespace mirevast::testing {
+
+namespace {
+
+enum class Type { text, integer, boolean, items };
+
+struct Parameter {
+  const char* name;
+  Type type;
+  bool nullable = false;
+};
+
+bool has_type(const Json& value, const Parameter& parameter) {
+  if (value.is_null()) {
+    return parameter.nullable;
+  }
+  switch (parameter.type) {
+    case Type::text:
+      return value.is_string();
+    case Type::integer:
+      return value.is_number_integer();
+    case Type::boolean:
+      return value.is_boolean();
+    case Type::items:
+      return value.is_array();
+  }
+  return false;
+}
+
+// Exactly "org_id" (a text) and the parameters, each of its type.
+bool takes(const Json& body, const std::vector<Parameter>& parameters) {
+  if (!body.is_object() || body.size() != parameters.size() + 1 || !body.contains("org_id") ||
+      !body["org_id"].is_string()) {
+    return false;
+  }
+  return std::ranges::all_of(parameters, [&](const Parameter& parameter) {
+    return body.contains(parameter.name) && has_type(body[parameter.name], parameter);
+  });
+}
+
+HostedReply refusal(int status, std::string_view code, std::string_view message) {
+  return {status, Json{{"code", code}, {"message", message}}.dump()};
+}
+
+HostedReply not_found_function(std::string_view name) {
+  return refusal(
+      404, "PGRST202",
+      "Could not find the function public." + std::string(name) + " with the given arguments");
+}
+
+bool is_member_of(const HostedCall& call, const std::string& organization) {
+  const auto& own = call.user->organization_ids;
+  return std::ranges::find(own, organization) != own.end();
+}
+
+// A row as a plain read shows it (a flag as a boolean), which RETURNING does not promise.
+Json row_by_id(HostedBackend& backend, std::string_view table, const Json& id) {
+  return backend.query("SELECT * FROM " + std::string(table) + " WHERE id = ?", {id}).at(0);
+}
+
+// One function: its parameters, and what it does once the arguments and the membership are
+// checked, given the organisation.
+struct Function {
+  const char* name;
+  std::vector<Parameter> parameters;
+  HostedReply (*run)(HostedBackend&, const std::string& organization, const Json& body);
+};
+
+const std::vector<Parameter>& invoice_parameters() {
+  static const std::vector<Parameter> parameters{
+      {"p_number_prefix", Type::text},
+      {"p_issued_on", Type::text},
+      {"p_customer_name", Type::text},
+      {"p_customer_address", Type::text},
+      {"p_tax_rate_bp", Type::integer},
+      {"p_subtotal_cents", Type::integer},
+      {"p_tax_cents", Type::integer},
+      {"p_total_cents", Type::integer},
+      {"p_currency", Type::text},
+      {"p_payout_id", Type::text, true},
+      {"p_items", Type::items},
+      {"p_agent_operation_id", Type::text, true},
+      {"p_small_business", Type::boolean},
+      {"p_issuer_tax_number", Type::text, true},
+      {"p_issuer_vat_id", Type::text, true},
+      {"p_service_date_from", Type::text},
+      {"p_service_date_to", Type::text, true},
+      {"p_due_on", Type::text, true},
+      {"p_buyer_reference", Type::text, true},
+      {"p_customer_postal_code", Type::text, true},
+      {"p_customer_city", Type::text, true},
+      {"p_customer_country_code", Type::text},
+      {"p_customer_electronic_address", Type::text, true},
+      {"p_customer_electronic_address_scheme", Type::text, true}};
+  return parameters;
+}
+
+bool is_item(const Json& item) {
+  return item.is_object() && item.size() == 5 && item.contains("description") &&
+         item["description"].is_string() &&
+         std::ranges::all_of(
+             std::vector<const char*>{"quantity", "unitPriceCents", "lineTotalCents", "taxRateBp"},
+             [&](const char* name) {
+               return item.contains(name) && item[name].is_number_integer();
+             });
+}
+
+// 1 + the highest running number of the organisation's "<prefix>-NNN" invoices.
+int next_number(HostedBackend& backend, const std::string& organization,
+                const std::string& prefix) {
+  const Json numbers = backend.query(
+      "SELECT invoice_number FROM commerce_invoices WHERE organization_id = ?", {organization});
+  int highest = 0;
+  for (const Json& row : numbers) {
+    const std::string number = row["invoice_number"].get<std::string>();
+    if (!number.starts_with(prefix + "-")) {
+      continue;
+    }
+    const std::string_view digits = std::string_view(number).substr(prefix.size() + 1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc() && end == digits.data() + digits.size()) {
+      highest = std::max(highest, value);
+    }
+  }
+  return highest + 1;
+}
+
+// Item ids that sort in the order the items were made, as the reads order them by id.
+std::string item_id() {
+  static std::atomic<unsigned> made{0};
+  std::string id = hosted::random_uuid();
+  const std::string counter = fmt::format("{:08x}", ++made);
+  id.replace(0, counter.size(), counter);
+  return id;
+}
+
+// The organisation's row made under the operation id; another organisation's is a conflict.
+std::optional<HostedReply> earlier_write(HostedBackend& backend, std::string_view select,
+                                         const std::string& organization, const Json& operation) {
+  if (operation.is_null()) {
+    return std::nullopt;
+  }
+  const Json rows = backend.query(std::string(select), {operation});
+  if (rows.empty()) {
+    return std::nullopt;
+  }
+  if (rows[0]["owner"] != organization) {
+    return refusal(409, "23505", "duplicate key value violates unique constraint");
+  }
+  Json row = rows[0];
+  row.erase("owner");
+  return HostedReply{200, row.dump()};
+}
+
+HostedReply create_invoice(HostedBackend& backend, const std::string& organization,
+                           const Json& body) {
+  if (!std::ranges::all_of(body["p_items"], is_item)) {
+    return refusal(400, "22023", "invalid items");
+  }
+  if (auto earlier =
+          earlier_write(backend,
+                        "SELECT organization_id AS owner, * FROM commerce_invoices WHERE "
+                        "agent_operation_id = ?",
+                        organization, body["p_agent_operation_id"])) {
+    return *earlier;
+  }
+  const std::string prefix = body["p_number_prefix"].get<std::string>();
+  const std::string number =
+      fmt::format("{}-{:03}", prefix, next_number(backend, organization, prefix));
+  const std::string id = hosted::random_uuid();
+  backend.query(
+      "INSERT INTO commerce_invoices (id, organization_id, invoice_number, issued_on, "
+      "customer_name, customer_address, tax_rate_bp, subtotal_cents, tax_cents, total_cents, "
+      "currency, status, payout_id, small_business, issuer_tax_number, issuer_vat_id, "
+      "service_date_from, service_date_to, due_on, buyer_reference, customer_postal_code, "
+      "customer_city, customer_country_code, customer_electronic_address, "
+      "customer_electronic_address_scheme, agent_operation_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, 'issued', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {id,
+       organization,
+       number,
+       body["p_issued_on"],
+       body["p_customer_name"],
+       body["p_customer_address"],
+       body["p_tax_rate_bp"],
+       body["p_subtotal_cents"],
+       body["p_tax_cents"],
+       body["p_total_cents"],
+       body["p_currency"],
+       body["p_payout_id"],
+       body["p_small_business"],
+       body["p_issuer_tax_number"],
+       body["p_issuer_vat_id"],
+       body["p_service_date_from"],
+       body["p_service_date_to"],
+       body["p_due_on"],
+       body["p_buyer_reference"],
+       body["p_customer_postal_code"],
+       body["p_customer_city"],
+       body["p_customer_country_code"],
+       body["p_customer_electronic_address"],
+       body["p_customer_electronic_address_scheme"],
+       body["p_agent_operation_id"]});
+  for (const Json& item : body["p_items"]) {
+    backend.query(
+        "INSERT INTO commerce_invoice_items (id, invoice_id, description, quantity, "
+        "unit_price_cents, line_total_cents, tax_rate_bp) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {item_id(), id, item["description"], item["quantity"], item["unitPriceCents"],
+         item["lineTotalCents"], item["taxRateBp"]});
+  }
+  return {200, row_by_id(backend, "commerce_invoices", id).dump()};
+}
+
+bool is_invoice_of(HostedBackend& backend, const std::string& organization, const Json& id) {
+  return !backend
+              .query("SELECT id FROM commerce_invoices WHERE id = ? AND organization_id = ?",
+                     {id, organization})
+              .empty();
+}
+
+HostedReply set_pdf_path(HostedBackend& backend, const std::string& organization,
+                         const Json& body) {
+  if (!is_invoice_of(backend, organization, body["p_invoice_id"])) {
+    return refusal(404, "P0002", "invoice not found");
+  }
+  backend.query("UPDATE commerce_invoices SET pdf_path = ? WHERE id = ?",
+                {body["p_pdf_path"], body["p_invoice_id"]});
+  return {200, row_by_id(backend, "commerce_invoices", body["p_invoice_id"]).dump()};
+}
+
+HostedReply record_payment(HostedBackend& backend, const std::string& organization,
+                           const Json& body) {
+  if (!is_invoice_of(backend, organization, body["p_invoice_id"])) {
+    return refusal(404, "P0002", "invoice not found");
+  }
+  if (body["p_amount_cents"].get<std::int64_t>() <= 0) {
+    return refusal(400, "23514", "amount_cents must be positive");
+  }
+  if (auto earlier =
+          earlier_write(backend,
+                        "SELECT i.organization_id AS owner, p.* FROM commerce_invoice_payments p "
+                        "JOIN commerce_invoices i ON i.id = p.invoice_id WHERE "
+                        "p.agent_operation_id = ?",
+                        organization, body["p_agent_operation_id"])) {
+    return *earlier;
+  }
+  const std::string id = hosted::random_uuid();
+  backend.query(
+      "INSERT INTO commerce_invoice_payments (id, invoice_id, paid_on, amount_cents, method, "
+      "note, agent_operation_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
+      {id, body["p_invoice_id"], body["p_paid_on"], body["p_amount_cents"], body["p_method"],
+       body["p_note"], body["p_agent_operation_id"]});
+  return {200, row_by_id(backend, "commerce_invoice_payments", id).dump()};
+}
+
+HostedReply delete_payment(HostedBackend& backend, const std::string& organization,
+                           const Json& body) {
+  backend.query(
+      "DELETE FROM commerce_invoice_payments WHERE id = ? AND invoice_id IN "
+      "(SELECT id FROM commerce_invoices WHERE organization_id = ?)",
+      {body["p_payment_id"], organization});
+  return {204, ""};
+}
+
+HostedReply paid_totals(HostedBackend& backend, const std::string& organization, const Json&) {
+  return {200, backend
+                   .query("SELECT p.invoice_id, SUM(p.amount_cents) AS paid_cents "
+                          "FROM commerce_invoice_payments p JOIN commerce_invoices i "
+                          "ON i.id = p.invoice_id WHERE i.organization_id = ? "
+                          "GROUP BY p.invoice_id",
+                          {organization})
+                   .dump()};
+}
+
+const std::vector<Function>& functions() {
+  static const std::vector<Function> all{
+      {"create_commerce_invoice", invoice_parameters(), create_invoice},
+      {"set_commerce_invoice_pdf_path",
+       {{"p_invoice_id", Type::text}, {"p_pdf_path", Type::text}},
+       set_pdf_path},
+      {"record_commerce_invoice_payment",
+       {{"p_invoice_id", Type::text},
+        {"p_paid_on", Type::text},
+        {"p_amount_cents", Type::integer},
+        {"p_method", Type::text},
+        {"p_note", Type::text, true},
+        {"p_agent_operation_id", Type::text, true}},
+       record_payment},
+      {"delete_commerce_invoice_payment", {{"p_payment_id", Type::text}}, delete_payment},
+      {"commerce_invoice_paid_totals", {}, paid_totals},
+  };
+  return all;
+}
+
+HostedReply serve(HostedBackend& backend, std::mutex& writes, const Function& function,
+                  const HostedCall& call) {
+  if (!takes(call.body, function.parameters)) {
+    return not_found_function(function.name);
+  }
+  const std::string organization = call.body["org_id"].get<std::string>();
+  if (!is_member_of(call, organization)) {
+    return refusal(403, "42501", "not a member of this organization");
+  }
+  // One write at a time, so that an operation id and an invoice number are taken once.
+  std::lock_guard lock(writes);
+  try {
+    return function.run(backend, organization, call.body);
+  } catch (const std::runtime_error& refused) {
+    return refusal(409, "23505", refused.what());
+  }
+}
+
+}  // namespace
+
+void serve_commerce_invoices(HostedBackend& backend) {
+  create_money_tables(backend);
+  auto writes = std::make_shared<std::mutex>();
+  for (const Function& function : functions()) {
+    backend.on_rpc(function.name, [&backend, writes, &function](const HostedCall& call) {
+      return serve(backend, *writes, function, call);
+    });
+  }
+}
+
+}  // namespace mirevast::testing
