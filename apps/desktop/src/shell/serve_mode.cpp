@@ -1,10 +1,13 @@
 #include "shell/serve_mode.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <future>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <httplib.h>
@@ -82,6 +85,25 @@ int status_of(Verdict verdict) {
   return 403;
 }
 
+// Whether the head announces a body longer than any call. Left to httplib, such a body would
+// be read and dropped to its end, or to the read time-out, before the refusal went out.
+bool announces_too_long_body(const httplib::Request& req) {
+  const std::string length = req.get_header_value("Content-Length");
+  std::uint64_t announced = 0;
+  const auto [end, error] =
+      std::from_chars(length.data(), length.data() + length.size(), announced);
+  return error == std::errc::result_out_of_range ||
+         (error == std::errc() && end == length.data() + length.size() &&
+          announced > kMaxRequestBody);
+}
+
+int refusal_status(Verdict verdict, const httplib::Request& req) {
+  if (verdict != Verdict::allowed) {
+    return status_of(verdict);
+  }
+  return method_served(req.method) ? 413 : 405;
+}
+
 // Decides on the request's head, before a byte of its body is read; a refused request ends
 // its connection, leaving the body unread.
 httplib::Server::HandlerResponse admit(const BridgeGuard& guard, const httplib::Request& req,
@@ -90,10 +112,10 @@ httplib::Server::HandlerResponse admit(const BridgeGuard& guard, const httplib::
                              values_of(req, "Authorization")};
   const bool needs_token = req.method == "POST" || req.path == "/events";
   const Verdict verdict = guard.check(caller, needs_token);
-  if (verdict == Verdict::allowed && method_served(req.method)) {
+  if (verdict == Verdict::allowed && method_served(req.method) && !announces_too_long_body(req)) {
     return httplib::Server::HandlerResponse::Unhandled;
   }
-  res.status = verdict == Verdict::allowed ? 405 : status_of(verdict);
+  res.status = refusal_status(verdict, req);
   if (verdict == Verdict::malformed) {
     res.set_content(Json("Die Anfrage nennt eine Kopfzeile mehrfach.").dump(), kJson);
   }
