@@ -3,12 +3,14 @@
 # cpp-httplib in the tests), parsed, instantiated and compiled again for every file.
 #
 # MIREVAST_UNITY_BUILD compiles the sources of one folder in batches, so each batch does that
-# work once: about a third of the compile time. A batch never mixes folders, so a file that
-# forgets an include can lean only on a header of its own folder, an edge the layering allows
-# anyway. The names a file keeps to itself (anonymous namespace) must be unique within its
-# folder, or a batch sees them twice; only the ones nearly every file has by convention (its
-# log target, its command owner) are renamed apart file by file. Generated sources compile
-# alone.
+# work once: about half the compile time. CI builds this way (scripts/build); a developer's
+# build does not, so that a file's own compile shows what it lacks. A batch never mixes
+# folders, so a file that forgets an include can lean only on a header of its own folder, an
+# edge the layering allows anyway. The names a file keeps to itself (anonymous namespace,
+# `static`) must be unique within its folder, or a batch sees them twice:
+# scripts/check-unity-names finds them in seconds, and CI runs it before the build. Only the
+# names nearly every file has by convention (its log target, its command owner) are renamed
+# apart file by file. Generated sources compile alone.
 #
 # MIREVAST_PRECOMPILED_HEADERS precompiles those headers once, into one header for the
 # program's targets and one for the test targets. With g++ 12 it saves no time here (restoring
@@ -17,7 +19,7 @@
 # Both apply to every target of the build through mirevast_speed_up_targets(), called once all
 # targets exist: a target or a source file added later needs nothing for it.
 
-option(MIREVAST_UNITY_BUILD "Compile each folder's sources in batches" ON)
+option(MIREVAST_UNITY_BUILD "Compile each folder's sources in batches" OFF)
 set(MIREVAST_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of one folder compiled together")
 option(MIREVAST_PRECOMPILED_HEADERS "Precompile the heavy third-party headers" OFF)
 

@@ -145,14 +145,14 @@ TEST(FirstStartKilled, LeavesNoDatabaseOrAWholeOneAndTheNextStartGoesOn) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   // The kills are spread over the time a whole first start takes here.
-  using Clock = std::chrono::steady_clock;
-  const auto probe_start = Clock::now();
+  using StartClock = std::chrono::steady_clock;
+  const auto probe_start = StartClock::now();
   {
     TempProfile probe;
     ASSERT_EQ(run_program(probe, {"call", "get_runtime_mode"}).exit_code, 0);
     std::system(("secret-tool clear service '" + service_of(probe) + "'").c_str());
   }
-  const auto whole_start = Clock::now() - probe_start;
+  const auto whole_start = StartClock::now() - probe_start;
   std::uniform_int_distribution<long> delay_us(
       0, std::chrono::duration_cast<std::chrono::microseconds>(whole_start).count());
 
