@@ -2,7 +2,8 @@
 // proportional memory and threads, against a trivial program that links the same shared
 // libraries and waits. The window after 15 s idle, its greetings passed: the web process's
 // CPU (median of ten one-second samples, in % of one core) and the whole tree's proportional
-// memory, against a bare WebKitGTK window showing about:blank on the same kind of display.
+// memory, against a bare WebKitGTK window showing about:blank on the same kind of display; and
+// the web process's CPU with the chat page open.
 // Run it inside `dbus-run-session -- scripts/with-keyring`; the window figures need Xvfb.
 
 #include <benchmark/benchmark.h>
@@ -170,13 +171,17 @@ BENCHMARK(BM_IdleServe)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The window of a profile whose greetings are done: the identity saved complete and the tour
 // marked as seen in the view's storage (the splash still greets every start and then leaves).
-pid_t start_greeted_window(testing::DesktopSession& session) {
+void save_complete_identity(testing::DesktopSession& session) {
   const std::string identity =
       R"({"identity":{"preferredAddress":"Chefin","userGender":"female","assistantName":"Mira",)"
       R"("voiceId":"female_1","setupCompleted":true,"voiceSetupRequired":false}})";
   if (session.run_program({"call", "save_ai_identity", identity}) != 0) {
     throw std::runtime_error("the identity was not saved: the window would show the set-up");
   }
+}
+
+pid_t start_greeted_window(testing::DesktopSession& session) {
+  save_complete_identity(session);
   session.open_window({});
   session.execute("localStorage.setItem('mirevast.onboarding-done', '1'); return 1;");
   std::this_thread::sleep_for(2s);  // the view writes its storage out a moment later
@@ -218,6 +223,36 @@ void BM_IdleWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The window with the chat page open, the page a user mostly leaves standing: driven there,
+// greetings done and the page loaded again, then idle.
+void BM_IdleChatWindow(benchmark::State& state) {
+  if (auto why = testing::desktop_unavailable()) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  for (auto _ : state) {
+    testing::DesktopSession session;
+    try {
+      save_complete_identity(session);
+    } catch (const std::runtime_error& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+    session.open_window({});
+    session.execute(
+        "localStorage.setItem('mirevast.onboarding-done', '1'); location.hash = '#/chat';"
+        "location.reload(); return 1;");
+    if (!session.wait_for("return location.hash", "#/chat")) {
+      state.SkipWithError("the chat page did not open");
+      return;
+    }
+    std::this_thread::sleep_for(kIdle);
+    state.counters["chat_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
+    session.close_window();
+  }
+}
+BENCHMARK(BM_IdleChatWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

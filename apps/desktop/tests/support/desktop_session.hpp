@@ -28,6 +28,8 @@ class DesktopSession {
   std::vector<std::string> environment() const;
   const TempProfile& profile() const { return profile_; }
   const std::string& display() const { return display_; }
+  // The driver, whose descendants are the driven program and its web process; -1 without one.
+  int driver_pid() const { return driver_pid_; }
 
   // Starts the driver and a session on the program with the arguments; waits for the page.
   void open_window(const std::vector<std::string>& args);
