@@ -1,160 +1,95 @@
-// Start-up figures of the program: the time from process start to the first answered command in
-// serve mode on an empty profile (median of 10 starts), and the memory of the whole process tree
-// after start-up, idle, in serve mode and as a window (web processes included). Run it inside
-// `dbus-run-session -- scripts/with-keyring`; the window figure needs Xvfb.
+// Start-up figures beside their floor: the time from process start to the first answered
+// command in serve mode, on an empty profile (the database is made) and on a warm one (it
+// exists), against the start of a trivial program that links the same shared libraries as
+// `mirevast` (what the dynamic loader alone costs). The two are started in turns, so that the
+// load of a shared machine falls on both alike; medians of 15 starts each. Run it inside
+// `dbus-run-session -- scripts/with-keyring`.
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
-#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <string>
+#include <optional>
 #include <thread>
 #include <vector>
 
-#include "support/desktop_session.hpp"
+#include "support/child_process.hpp"
 #include "support/serve_process.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace testing = mirevast::testing;
+using Clock = std::chrono::steady_clock;
 
-constexpr int kStarts = 10;
-constexpr auto kIdle = 15s;
+constexpr int kStarts = 15;
 
-void wait_for_answer(const testing::ServeProcess& served) {
-  httplib::Client client("127.0.0.1", served.port());
-  httplib::Headers auth{{"Authorization", "Bearer " + served.token()}};
-  for (;;) {
-    auto res = client.Post("/ipc/get_runtime_mode", auth, "{}", "application/json");
-    if (res && res->status == 200) {
-      return;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Every process of /proc by its parent.
-std::multimap<pid_t, pid_t> children_by_parent() {
-  std::multimap<pid_t, pid_t> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::string name = entry.path().filename();
-    if (!std::all_of(name.begin(), name.end(), ::isdigit)) {
-      continue;
-    }
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    auto close = line.rfind(')');
-    if (close == std::string::npos) {
-      continue;
-    }
-    char state = 0;
-    pid_t parent = 0;
-    std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent);
-    children.emplace(parent, std::stoi(name));
-  }
-  return children;
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Kibibytes of a field of /proc/<pid>/smaps_rollup ("Rss:", "Pss:").
-long rollup_field(pid_t pid, const std::string& field) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  std::string key;
-  long value = 0;
-  while (rollup >> key) {
-    if (key == field) {
-      rollup >> value;
-      return value;
-    }
-    rollup.ignore(1 << 16, '\n');
-  }
-  return 0;
+double first_answer_ms(const testing::TempProfile& profile) {
+  const auto start = Clock::now();
+  testing::ServeProcess served(profile);
+  testing::wait_until_answering(served);
+  return ms_since(start);
 }
 
-struct TreeMemory {
-  double rss_mib = 0;
-  double pss_mib = 0;
-  int processes = 0;
-};
-
-TreeMemory tree_memory(pid_t root) {
-  auto children = children_by_parent();
-  std::vector<pid_t> todo{root};
-  TreeMemory memory;
-  while (!todo.empty()) {
-    pid_t pid = todo.back();
-    todo.pop_back();
-    memory.rss_mib += rollup_field(pid, "Rss:") / 1024.0;
-    memory.pss_mib += rollup_field(pid, "Pss:") / 1024.0;
-    ++memory.processes;
-    auto [first, last] = children.equal_range(pid);
-    for (auto it = first; it != last; ++it) {
-      todo.push_back(it->second);
-    }
-  }
-  return memory;
+// From the start of the floor program to its end.
+double floor_ms() {
+  const auto start = Clock::now();
+  const auto child =
+      testing::spawn_child({MIREVAST_STARTUP_FLOOR}, testing::current_environment(), {});
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  return ms_since(start);
 }
 
-void report(benchmark::State& state, const std::string& prefix, const TreeMemory& memory) {
-  state.counters[prefix + "_rss_mib"] = memory.rss_mib;
-  state.counters[prefix + "_pss_mib"] = memory.pss_mib;
-  state.counters[prefix + "_processes"] = memory.processes;
-}
-
-void BM_StartToFirstAnswer(benchmark::State& state) {
+// Starts on a fresh profile each time, or on one profile made once before the figures.
+void measure(benchmark::State& state, bool warm) {
   for (auto _ : state) {
-    std::vector<double> ms;
+    std::optional<testing::TempProfile> kept;
+    if (warm) {
+      kept.emplace();
+      first_answer_ms(*kept);
+    }
+    std::vector<double> program;
+    std::vector<double> floor;
     for (int i = 0; i < kStarts; ++i) {
-      testing::TempProfile profile;
-      auto start = std::chrono::steady_clock::now();
-      testing::ServeProcess served(profile);
-      wait_for_answer(served);
-      ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
+      floor.push_back(floor_ms());
+      if (warm) {
+        program.push_back(first_answer_ms(*kept));
+      } else {
+        testing::TempProfile profile;
+        program.push_back(first_answer_ms(profile));
+      }
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = (ms[kStarts / 2 - 1] + ms[kStarts / 2]) / 2;
-    state.counters["min_ms"] = ms.front();
-    state.counters["max_ms"] = ms.back();
+    const double program_median = median(program);
+    const double floor_median = median(floor);
+    state.counters["median_ms"] = program_median;
+    state.counters["floor_ms"] = floor_median;
+    state.counters["ratio"] = program_median / floor_median;
+    state.counters["min_ms"] = *std::min_element(program.begin(), program.end());
+    state.counters["max_ms"] = *std::max_element(program.begin(), program.end());
   }
 }
-BENCHMARK(BM_StartToFirstAnswer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_IdleMemoryServe(benchmark::State& state) {
-  for (auto _ : state) {
-    testing::TempProfile profile;
-    testing::ServeProcess served(profile);
-    wait_for_answer(served);
-    std::this_thread::sleep_for(kIdle);
-    report(state, "serve", tree_memory(served.pid()));
-  }
+void BM_FirstAnswerEmptyProfile(benchmark::State& state) {
+  measure(state, false);
 }
-BENCHMARK(BM_IdleMemoryServe)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FirstAnswerEmptyProfile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_IdleMemoryWindow(benchmark::State& state) {
-  if (auto why = testing::desktop_unavailable()) {
-    state.SkipWithError(why->c_str());
-    return;
-  }
-  for (auto _ : state) {
-    testing::DesktopSession session;  // a private display and profile
-    pid_t program = session.spawn_program({});
-    std::this_thread::sleep_for(kIdle);  // start-up, the page's first frame, then idle
-    report(state, "window", tree_memory(program));
-    kill(program, SIGTERM);
-    waitpid(program, nullptr, 0);
-  }
+void BM_FirstAnswerWarmProfile(benchmark::State& state) {
+  measure(state, true);
 }
-BENCHMARK(BM_IdleMemoryWindow)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FirstAnswerWarmProfile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,10 +41,10 @@ constexpr float kCaptureSensitivity = 0.5F;
 constexpr std::chrono::seconds kScorerReadyWait{30};
 constexpr std::size_t kScorerErrorLimit = 16 * 1024;
 
-std::mutex output_mutex;
+std::mutex wake_output_mutex;
 
 void say(const platform::WakeStdoutEvent& event) {
-  const std::lock_guard lock(output_mutex);
+  const std::lock_guard lock(wake_output_mutex);
   const std::string line = platform::encode_wake_event(event) + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);

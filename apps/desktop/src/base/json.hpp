@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace mirevast {
+#include "base/json_fwd.hpp"
 
-using Json = nlohmann::ordered_json;
+namespace mirevast {
 
 // An optional member as the front end reads it: the value, or null when there is none.
 template <typename T>

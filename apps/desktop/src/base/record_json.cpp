@@ -1,5 +1,6 @@
 #include "base/record_json.hpp"
 
+#include "base/json.hpp"
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 

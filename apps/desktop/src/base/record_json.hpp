@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/json.hpp"
+#include "base/json_fwd.hpp"
 
 namespace mirevast::base {
 

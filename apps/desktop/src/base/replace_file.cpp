@@ -13,7 +13,7 @@ namespace mirevast::base {
 
 namespace {
 
-std::error_code errno_error() {
+std::error_code replace_errno_error() {
   return {errno, std::generic_category()};
 }
 
@@ -34,9 +34,9 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
 // Writes every byte, flushes to disk and closes; the first failure.
 std::expected<void, std::error_code> finish_file(int fd, std::span<const std::uint8_t> bytes) {
   const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-  std::error_code failure = written ? std::error_code() : errno_error();
+  std::error_code failure = written ? std::error_code() : replace_errno_error();
   if (::close(fd) != 0 && written) {
-    failure = errno_error();
+    failure = replace_errno_error();
   }
   if (failure) {
     return std::unexpected(failure);
@@ -52,7 +52,7 @@ std::expected<std::string, std::error_code> write_temporary(
           .string();
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    return std::unexpected(errno_error());
+    return std::unexpected(replace_errno_error());
   }
   if (auto finished = finish_file(fd, bytes); !finished) {
     ::unlink(name.c_str());
@@ -74,7 +74,7 @@ std::expected<void, std::error_code> replace_file(const std::filesystem::path& d
   }
   MIREVAST_TRY(auto temporary, write_temporary(folder / destination.filename(), bytes));
   if (::rename(temporary.c_str(), destination.c_str()) != 0) {
-    const std::error_code failure = errno_error();
+    const std::error_code failure = replace_errno_error();
     ::unlink(temporary.c_str());
     return std::unexpected(failure);
   }
@@ -86,7 +86,7 @@ std::expected<void, std::error_code> write_file_synced(const std::filesystem::pa
                                                        std::span<const std::uint8_t> bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    return std::unexpected(errno_error());
+    return std::unexpected(replace_errno_error());
   }
   return finish_file(fd, bytes);
 }
@@ -95,11 +95,25 @@ std::expected<void, std::error_code> create_new_file(const std::filesystem::path
                                                      std::span<const std::uint8_t> bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
-    return std::unexpected(errno_error());
+    return std::unexpected(replace_errno_error());
   }
   if (auto finished = finish_file(fd, bytes); !finished) {
     ::unlink(path.c_str());
     return std::unexpected(finished.error());
+  }
+  return {};
+}
+
+std::expected<void, std::error_code> sync_file(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::unexpected(replace_errno_error());
+  }
+  const bool synced = ::fsync(fd) == 0;
+  const std::error_code failure = synced ? std::error_code() : replace_errno_error();
+  ::close(fd);
+  if (!synced) {
+    return std::unexpected(failure);
   }
   return {};
 }

@@ -26,6 +26,9 @@ std::expected<void, std::error_code> write_file_synced(const std::filesystem::pa
 std::expected<void, std::error_code> create_new_file(const std::filesystem::path& path,
                                                      std::span<const std::uint8_t> bytes);
 
+// Flushes what was written to `path` to disk, for a file written by other means.
+std::expected<void, std::error_code> sync_file(const std::filesystem::path& path);
+
 // Makes a finished rename in `folder` survive a power loss.
 void sync_folder(const std::filesystem::path& folder);
 

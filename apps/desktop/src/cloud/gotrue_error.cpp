@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kMessageKeys[] = {"message", "msg", "error", "error_description"};
 
 // Absent for a missing or null member; an unreadable body for any other non-text value.
-std::optional<std::optional<std::string>> text_member(const Json& body, const char* name) {
+std::optional<std::optional<std::string>> optional_text_member(const Json& body, const char* name) {
   const auto found = body.find(name);
   if (found == body.end() || found->is_null()) {
     return std::optional<std::string>();
@@ -28,13 +28,13 @@ GoTrueError parse_gotrue_error(std::string_view body) {
     return {};
   }
   GoTrueError error;
-  const auto code = text_member(*parsed, "error_code");
+  const auto code = optional_text_member(*parsed, "error_code");
   if (!code) {
     return {};
   }
   error.error_code = *code;
   for (const char* key : kMessageKeys) {
-    const auto message = text_member(*parsed, key);
+    const auto message = optional_text_member(*parsed, key);
     if (!message || (*message && error.message)) {
       return {};
     }

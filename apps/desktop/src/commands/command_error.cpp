@@ -1,5 +1,7 @@
 #include "commands/command_error.hpp"
 
+#include "base/json.hpp"
+
 namespace mirevast::commands {
 
 CommandError command_error(std::string message, std::optional<std::string> code) {

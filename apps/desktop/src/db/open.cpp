@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "db/encryption.hpp"
+#include "db/first_database.hpp"
 #include "db/migrations.hpp"
 #include "logging/logging.hpp"
 
@@ -47,6 +48,7 @@ std::expected<std::shared_ptr<Pool>, std::string> open_database(
   }
   auto file = data_dir / kDatabaseFileName;
   MIREVAST_TRY(auto key, key_for(store, file));
+  MIREVAST_TRY(create_missing_database(file, key));
   auto pool = Pool::open(file, std::move(key), settings);
   if (!pool) {
     return std::unexpected(pool.error().message);

@@ -1,6 +1,6 @@
 #pragma once
 // Opening the one database: the key from the credential store, the pool of keyed connections,
-// and the schema brought to the newest version.
+// and the schema brought to the newest version (a missing file is made in one step).
 
 #include <expected>
 #include <filesystem>

@@ -21,7 +21,9 @@ namespace mirevast::logging {
 namespace {
 
 constexpr std::string_view kLoggerName = "mirevast";
-constexpr std::size_t kQueueSize = 8192;
+// Every slot is allocated up front, a few hundred bytes each. A start logs a handful of lines;
+// a burst beyond the queue makes the logging threads wait for the writer, never loses a line.
+constexpr std::size_t kQueueSize = 128;
 // Lowest level value that nothing reaches: logging off (before set-up, after the guard).
 constexpr int kOff = static_cast<int>(Level::error) + 1;
 

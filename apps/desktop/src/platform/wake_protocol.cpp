@@ -7,7 +7,7 @@ namespace mirevast::platform {
 
 namespace {
 
-std::expected<std::string, std::string> text_member(const Json& object, const char* name) {
+std::expected<std::string, std::string> wake_text_member(const Json& object, const char* name) {
   const auto found = object.find(name);
   if (found == object.end()) {
     return std::unexpected(std::string("missing field `") + name + "`");
@@ -30,7 +30,7 @@ std::expected<WakeStdoutEvent, std::string> parse_wake_event(std::string_view li
     return std::unexpected(std::string("invalid type: ") + json->type_name() +
                            ", expected an object");
   }
-  auto type = text_member(*json, "type");
+  auto type = wake_text_member(*json, "type");
   if (!type) {
     return std::unexpected(type.error());
   }
@@ -38,14 +38,14 @@ std::expected<WakeStdoutEvent, std::string> parse_wake_event(std::string_view li
     return wake_lines::Ready{};
   }
   if (*type == "wake_detected") {
-    auto keyword = text_member(*json, "keyword");
+    auto keyword = wake_text_member(*json, "keyword");
     if (!keyword) {
       return std::unexpected(keyword.error());
     }
     return wake_lines::WakeDetected{std::move(*keyword)};
   }
   if (*type == "error") {
-    auto message = text_member(*json, "message");
+    auto message = wake_text_member(*json, "message");
     if (!message) {
       return std::unexpected(message.error());
     }
@@ -97,7 +97,7 @@ std::optional<WakeCommand> parse_wake_command(std::string_view line) {
   if (!json || !json->is_object()) {
     return std::nullopt;
   }
-  auto type = text_member(*json, "type");
+  auto type = wake_text_member(*json, "type");
   if (!type) {
     return std::nullopt;
   }

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "base/json.hpp"
+#include "base/json_fwd.hpp"
 
 namespace mirevast::runtime {
 

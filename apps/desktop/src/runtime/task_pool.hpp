@@ -1,27 +1,32 @@
 #pragma once
 // The asynchronous runtime: one pool for command tasks, background loops and start-up jobs,
 // and a separate pool for blocking work (database, files, audio), so no task blocks the other.
+// Each starts its threads as work comes and lets idle ones end, so an idle program holds none.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <future>
 #include <type_traits>
 
-#include <asio/post.hpp>
-#include <asio/thread_pool.hpp>
+#include "runtime/worker_lane.hpp"
 
 namespace mirevast::runtime {
 
 class TaskPool {
  public:
+  // A worker without work for this long ends; the next work starts a new one.
+  static constexpr std::chrono::seconds kIdleLimit{10};
+
+  // At most this many threads each; none is started before there is work.
   TaskPool(std::size_t task_threads, std::size_t blocking_threads)
-      : tasks_(task_threads), blocking_(blocking_threads) {}
+      : tasks_(task_threads, kIdleLimit), blocking_(blocking_threads, kIdleLimit) {}
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
   ~TaskPool() { join(); }
 
-  void spawn(std::function<void()> task) { asio::post(tasks_, std::move(task)); }
-  void spawn_blocking(std::function<void()> work) { asio::post(blocking_, std::move(work)); }
+  void spawn(std::function<void()> task) { tasks_.post(std::move(task)); }
+  void spawn_blocking(std::function<void()> work) { blocking_.post(std::move(work)); }
 
   // Runs fn on the task pool and waits for its result (start-up jobs).
   template <typename Fn>
@@ -36,13 +41,10 @@ class TaskPool {
     return post_and_wait(blocking_, std::move(fn));
   }
 
-  asio::thread_pool& executor() { return tasks_; }
-
   // Abandons queued work and waits for the running tasks; used when a headless call is done.
   void stop() {
     tasks_.stop();
     blocking_.stop();
-    join();
   }
 
   void join() {
@@ -52,15 +54,15 @@ class TaskPool {
 
  private:
   template <typename Fn>
-  static auto post_and_wait(asio::thread_pool& pool, Fn fn) -> std::invoke_result_t<Fn> {
+  static auto post_and_wait(WorkerLane& lane, Fn fn) -> std::invoke_result_t<Fn> {
     std::packaged_task<std::invoke_result_t<Fn>()> job(std::move(fn));
     auto result = job.get_future();
-    asio::post(pool, [&job] { job(); });
+    lane.post([&job] { job(); });
     return result.get();
   }
 
-  asio::thread_pool tasks_;
-  asio::thread_pool blocking_;
+  WorkerLane tasks_;
+  WorkerLane blocking_;
 };
 
 }  // namespace mirevast::runtime

@@ -17,6 +17,8 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr std::size_t kWorkers = 32;
+// An idle worker ends after this; a page that calls now and then keeps one or two.
+constexpr auto kWorkerIdleLimit = seconds(10);
 constexpr auto kKeptAlive = seconds(5);
 // A kept connection waits in the gate, not on a worker, so it may carry many requests.
 constexpr std::size_t kRequestsPerConnection = 100;
@@ -46,7 +48,7 @@ thread_local bool ending_connection = false;
 std::expected<std::unique_ptr<BridgeServer>, std::string> BridgeServer::open() {
   std::unique_ptr<BridgeServer> server(new BridgeServer());
   auto to_a_worker = [target = server.get()](WaitingConnection connection) {
-    target->workers_.enqueue([target, connection = std::move(connection)]() mutable {
+    target->workers_.post([target, connection = std::move(connection)]() mutable {
       target->answer(std::move(connection));
     });
   };
@@ -54,7 +56,7 @@ std::expected<std::unique_ptr<BridgeServer>, std::string> BridgeServer::open() {
   return server;
 }
 
-BridgeServer::BridgeServer() : workers_(kWorkers) {
+BridgeServer::BridgeServer() : workers_(kWorkers, kWorkerIdleLimit) {
   new_task_queue = [] { return new AcceptInPlace; };
   set_keep_alive_timeout(std::chrono::duration_cast<seconds>(kKeptAlive).count());
   set_keep_alive_max_count(kRequestsPerConnection);
@@ -64,7 +66,7 @@ BridgeServer::~BridgeServer() {
   if (gate_) {
     gate_->stop();
   }
-  workers_.shutdown();
+  workers_.join();
 }
 
 int BridgeServer::bind_loopback(std::uint16_t port) {

@@ -1,8 +1,9 @@
 #pragma once
 // The HTTP server of serve mode: cpp-httplib parses and routes, but the connections are our
 // own. A connection waits in the head gate, holding no thread, until a request head has come;
-// a fixed set of workers answers it and hands it back. So callers that are slow, silent or
-// refused cost no worker, and a command is answered whatever else is connected.
+// a worker answers it and hands it back. So callers that are slow, silent or refused cost no
+// worker, and a command is answered whatever else is connected. Workers start with the load,
+// up to a fixed number, and end when it is gone.
 
 #include <cstdint>
 #include <expected>
@@ -12,6 +13,7 @@
 
 #include <httplib.h>
 
+#include "runtime/worker_lane.hpp"
 #include "shell/head_gate.hpp"
 
 namespace mirevast::shell {
@@ -38,7 +40,7 @@ class BridgeServer : public httplib::Server {
   // The connection to keep for its next request, or nullopt when this answer ended it.
   std::optional<WaitingConnection> answer_one(WaitingConnection connection);
 
-  httplib::ThreadPool workers_;
+  runtime::WorkerLane workers_;
   std::unique_ptr<HeadGate> gate_;
 };
 

@@ -44,13 +44,19 @@ std::optional<std::string> decompress(std::span<const unsigned char> stored) {
 }  // namespace
 
 std::optional<std::string> EmbeddedFrontEndFiles::read_file(std::string_view path) const {
+  auto stored = stored_file(path);
+  return stored ? decompress(*stored) : std::nullopt;
+}
+
+std::optional<std::span<const unsigned char>> EmbeddedFrontEndFiles::stored_file(
+    std::string_view path) const {
   auto it =
       std::lower_bound(table_.files.begin(), table_.files.end(), path,
                        [](const EmbeddedFile& file, std::string_view p) { return file.path < p; });
   if (it == table_.files.end() || it->path != path) {
     return std::nullopt;
   }
-  return decompress(it->stored);
+  return it->stored;
 }
 
 std::vector<std::string_view> EmbeddedFrontEndFiles::policy_digests(

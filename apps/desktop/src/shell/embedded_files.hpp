@@ -36,6 +36,8 @@ class EmbeddedFrontEndFiles {
 
   // The uncompressed bytes; nothing for an unknown path (case-sensitive) or damaged bytes.
   std::optional<std::string> read_file(std::string_view path) const;
+  // The Brotli stream as stored, for a client that takes it as it is.
+  std::optional<std::span<const unsigned char>> stored_file(std::string_view path) const;
   std::span<const EmbeddedFile> list_files() const { return table_.files; }
   // Every script digest plus those of the document's own inline scripts.
   std::vector<std::string_view> policy_digests(std::string_view document_path) const;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "shell/call_mode.hpp"
-#include "shell/desktop/desktop_mode.hpp"
 #include "shell/serve_mode.hpp"
+#include "shell/window_program.hpp"
 
 namespace mirevast::shell {
 
@@ -71,7 +71,7 @@ int run(int argc, char** argv, const app::PlatformFactory& platform) {
   }
   bool serve = std::ranges::find(args, std::string_view("--serve")) != args.end();
   if (!serve && has_display()) {
-    return run_desktop_mode(argc, argv, platform);
+    return start_window_program(argv);
   }
   // Without a display, every other start serves the front end on loopback.
   return run_serve(args, platform);

@@ -1,6 +1,7 @@
 #include "shell/front_end_requests.hpp"
 
 #include <array>
+#include <utility>
 
 #include "logging/logging.hpp"
 #include "shell/security_policy.hpp"
@@ -47,12 +48,24 @@ std::string normalised(std::string_view request_path) {
   return path.substr(first, last - first + 1);
 }
 
-std::optional<FrontEndResponse> respond(const EmbeddedFrontEndFiles& files, std::string path) {
-  auto body = files.read_file(path);
+std::optional<std::string> body_of(const EmbeddedFrontEndFiles& files, const std::string& path,
+                                   BodyEncoding encoding) {
+  if (encoding == BodyEncoding::identity) {
+    return files.read_file(path);
+  }
+  auto stored = files.stored_file(path);
+  return stored ? std::optional<std::string>(std::in_place, stored->begin(), stored->end())
+                : std::nullopt;
+}
+
+std::optional<FrontEndResponse> respond(const EmbeddedFrontEndFiles& files, std::string path,
+                                        BodyEncoding encoding) {
+  auto body = body_of(files, path, encoding);
   if (!body) {
     return std::nullopt;
   }
-  FrontEndResponse response{path, std::move(*body), std::string(content_type_of(path)), {}};
+  FrontEndResponse response{
+      path, std::move(*body), encoding, std::string(content_type_of(path)), {}};
   if (path.ends_with(".html")) {
     auto digests = files.policy_digests(path);
     response.policy = policy_with_script_digests(digests);
@@ -63,15 +76,16 @@ std::optional<FrontEndResponse> respond(const EmbeddedFrontEndFiles& files, std:
 }  // namespace
 
 std::optional<FrontEndResponse> resolve_front_end_request(const EmbeddedFrontEndFiles& files,
-                                                          std::string_view request_path) {
+                                                          std::string_view request_path,
+                                                          BodyEncoding encoding) {
   std::string path = "/" + normalised(request_path);
   for (std::string candidate : {path, path + ".html", path + "/index.html"}) {
-    if (auto response = respond(files, std::move(candidate))) {
+    if (auto response = respond(files, std::move(candidate), encoding)) {
       return response;
     }
   }
   logging::info(kTarget, "serving the entry document for an unknown path", {{"path", path}});
-  return respond(files, std::string(kEntryDocument));
+  return respond(files, std::string(kEntryDocument), encoding);
 }
 
 }  // namespace mirevast::shell

@@ -1,16 +1,20 @@
 #include "shell/serve_mode.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <future>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <httplib.h>
 
 #include "app/startup.hpp"
 #include "logging/logging.hpp"
+#include "shell/accept_encoding.hpp"
 #include "shell/bridge_guard.hpp"
 #include "shell/bridge_server.hpp"
 #include "shell/command_arguments.hpp"
@@ -81,6 +85,25 @@ int status_of(Verdict verdict) {
   return 403;
 }
 
+// Whether the head announces a body longer than any call. Left to httplib, such a body would
+// be read and dropped to its end, or to the read time-out, before the refusal went out.
+bool announces_too_long_body(const httplib::Request& req) {
+  const std::string length = req.get_header_value("Content-Length");
+  std::uint64_t announced = 0;
+  const auto [end, error] =
+      std::from_chars(length.data(), length.data() + length.size(), announced);
+  return error == std::errc::result_out_of_range ||
+         (error == std::errc() && end == length.data() + length.size() &&
+          announced > kMaxRequestBody);
+}
+
+int refusal_status(Verdict verdict, const httplib::Request& req) {
+  if (verdict != Verdict::allowed) {
+    return status_of(verdict);
+  }
+  return method_served(req.method) ? 413 : 405;
+}
+
 // Decides on the request's head, before a byte of its body is read; a refused request ends
 // its connection, leaving the body unread.
 httplib::Server::HandlerResponse admit(const BridgeGuard& guard, const httplib::Request& req,
@@ -89,10 +112,10 @@ httplib::Server::HandlerResponse admit(const BridgeGuard& guard, const httplib::
                              values_of(req, "Authorization")};
   const bool needs_token = req.method == "POST" || req.path == "/events";
   const Verdict verdict = guard.check(caller, needs_token);
-  if (verdict == Verdict::allowed && method_served(req.method)) {
+  if (verdict == Verdict::allowed && method_served(req.method) && !announces_too_long_body(req)) {
     return httplib::Server::HandlerResponse::Unhandled;
   }
-  res.status = verdict == Verdict::allowed ? 405 : status_of(verdict);
+  res.status = refusal_status(verdict, req);
   if (verdict == Verdict::malformed) {
     res.set_content(Json("Die Anfrage nennt eine Kopfzeile mehrfach.").dump(), kJson);
   }
@@ -187,7 +210,9 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
 
 void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request& req,
                      httplib::Response& res) {
-  auto file = resolve_front_end_request(files, req.path);
+  const bool brotli = accepts_brotli(req.get_header_value("Accept-Encoding"));
+  auto file = resolve_front_end_request(files, req.path,
+                                        brotli ? BodyEncoding::brotli : BodyEncoding::identity);
   if (!file) {
     res.status = 404;
     return;
@@ -195,8 +220,12 @@ void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request&
   if (file->policy) {
     res.set_header("Content-Security-Policy", *file->policy);
   }
-  // Sent as a sized stream: httplib would otherwise compress every text file again on each
-  // request, at Brotli's slowest setting.
+  res.set_header("Vary", "Accept-Encoding");
+  if (file->encoding == BodyEncoding::brotli) {
+    res.set_header("Content-Encoding", "br");
+  }
+  // Sent as a sized stream: httplib would otherwise compress every text file on each request,
+  // at Brotli's slowest setting, or compress the stored stream a second time.
   auto body = std::make_shared<const std::string>(std::move(file->body));
   res.set_content_provider(body->size(), file->content_type,
                            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {

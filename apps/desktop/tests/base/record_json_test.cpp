@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "base/json.hpp"
 #include "support/repeated_text.hpp"
 
 namespace mirevast::base {

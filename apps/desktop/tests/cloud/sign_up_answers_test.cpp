@@ -10,7 +10,7 @@ namespace {
 
 using Kind = SignUpOutcome::Kind;
 
-constexpr std::int64_t kNow = 1'700'000'000;
+constexpr std::int64_t kSignUpNow = 1'700'000'000;
 
 TEST(SignUpAnswers, SortedByStatusAndAccessToken) {
   struct Case {
@@ -31,7 +31,7 @@ TEST(SignUpAnswers, SortedByStatusAndAccessToken) {
       {500, "", Kind::refused},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(read_sign_up_answer(c.status, c.body, kNow).kind, c.kind) << c.status << c.body;
+    EXPECT_EQ(read_sign_up_answer(c.status, c.body, kSignUpNow).kind, c.kind) << c.status << c.body;
   }
 }
 
@@ -39,18 +39,20 @@ TEST(SignUpAnswers, CarryTheSessionOrWhyItIsUnreadable) {
   auto issued = read_sign_up_answer(200,
                                     R"({"access_token":"at","refresh_token":"rt","expires_in":60,)"
                                     R"("user":{"id":"u-1","email":"neu@b.de"}})",
-                                    kNow);
+                                    kSignUpNow);
   ASSERT_TRUE(issued.session);
   EXPECT_EQ(issued.session->access_token.view(), "at");
-  EXPECT_EQ(issued.session->expires_at, kNow + 60);
+  EXPECT_EQ(issued.session->expires_at, kSignUpNow + 60);
   EXPECT_EQ(issued.session->email, "neu@b.de");
 
-  auto partial = read_sign_up_answer(200, R"({"access_token":"at","user":{"id":"u-1"}})", kNow);
+  auto partial =
+      read_sign_up_answer(200, R"({"access_token":"at","user":{"id":"u-1"}})", kSignUpNow);
   ASSERT_FALSE(partial.session);
   EXPECT_EQ(partial.session.error(), (CloudAuthError{CloudAuthError::Kind::unexpected_response,
                                                      "response missing refresh_token"}));
 
-  auto refused = read_sign_up_answer(422, R"({"error_code":"weak_password","msg":"kurz"})", kNow);
+  auto refused =
+      read_sign_up_answer(422, R"({"error_code":"weak_password","msg":"kurz"})", kSignUpNow);
   EXPECT_EQ(refused.error, (GoTrueError{"weak_password", "kurz"}));
   EXPECT_EQ(refused.body, R"({"error_code":"weak_password","msg":"kurz"})");
 }

@@ -17,7 +17,7 @@ namespace {
 using namespace testing;
 
 constexpr const char* kWriterVariable = "MIREVAST_CIPHER_CRASH_DB";
-const std::string kMarker = "Lohnabrechnung-vertraulich";
+const std::string kCrashMarker = "Lohnabrechnung-vertraulich";
 constexpr int kKills = 50;
 TEST(CipherCrash, WriterLoop) {
   const char* path = std::getenv(kWriterVariable);
@@ -27,9 +27,9 @@ TEST(CipherCrash, WriterLoop) {
   mirevast::testing::report_writing();
   for (int round = 0;; ++round) {
     exec(db.get(), "BEGIN");
-    exec(db.get(), "UPDATE notes SET body = '" + kMarker + " " + std::to_string(round) +
+    exec(db.get(), "UPDATE notes SET body = '" + kCrashMarker + " " + std::to_string(round) +
                        " ' || id || randomblob(40)");
-    exec(db.get(), "INSERT INTO notes(body) VALUES ('" + kMarker + " neu')");
+    exec(db.get(), "INSERT INTO notes(body) VALUES ('" + kCrashMarker + " neu')");
     exec(db.get(), "DELETE FROM notes WHERE id IN (SELECT id FROM notes LIMIT 1)");
     exec(db.get(), "COMMIT");
   }
@@ -42,7 +42,7 @@ TEST(CipherCrash, EveryKillLeavesADatabaseThatOpensClean) {
   const auto path = dir / "kelmaro.db";
   {
     auto db = open_or_fail(path, raw_key());
-    fill_notes(db.get(), 2000, kMarker);
+    fill_notes(db.get(), 2000, kCrashMarker);
   }
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
@@ -59,7 +59,7 @@ TEST(CipherCrash, EveryKillLeavesADatabaseThatOpensClean) {
     const std::string journal = file_bytes(dir / "kelmaro.db-journal");
     if (!journal.empty())
       ++hot_journals;
-    ASSERT_EQ(journal.find(kMarker), std::string::npos) << "seed " << seed;
+    ASSERT_EQ(journal.find(kCrashMarker), std::string::npos) << "seed " << seed;
     auto db = open_or_fail(path, raw_key());
     ASSERT_EQ(query_text(db.get(), "PRAGMA integrity_check"), "ok")
         << "seed " << seed << ", kill " << kill_number;

@@ -14,13 +14,13 @@ namespace {
 
 using namespace testing;
 
-const std::string kMarker = "Kontonummer-DE89-geheim";
+const std::string kJournalMarker = "Kontonummer-DE89-geheim";
 
 TEST(CipherJournal, TheJournalHoldsOnlyEncryptedPagesAndRollsBack) {
   ScratchDir dir;
   const auto path = dir / "kelmaro.db";
   auto db = open_or_fail(path, raw_key());
-  fill_notes(db.get(), 3000, kMarker);
+  fill_notes(db.get(), 3000, kJournalMarker);
   // A small cache spills changed pages into the file, so the rollback must replay the journal.
   exec(db.get(), "PRAGMA cache_size = 8");
   exec(db.get(), "BEGIN");
@@ -28,7 +28,7 @@ TEST(CipherJournal, TheJournalHoldsOnlyEncryptedPagesAndRollsBack) {
 
   const std::string journal = file_bytes(dir / "kelmaro.db-journal");
   EXPECT_GT(journal.size(), 20 * kPageSize);
-  EXPECT_EQ(journal.find(kMarker), std::string::npos);
+  EXPECT_EQ(journal.find(kJournalMarker), std::string::npos);
   EXPECT_EQ(journal.find("SQLite format 3"), std::string::npos);
   EXPECT_EQ(file_bytes(path).find("überschrieben"), std::string::npos);
   // Images that authenticate and checksums over their encrypted bytes, checked from outside.
@@ -87,7 +87,7 @@ TEST(CipherJournal, AHotJournalRollsBackInEitherChecksumForm) {
     const auto path = dir / "kelmaro.db";
     {
       auto db = open_or_fail(path, raw_key());
-      fill_notes(db.get(), 300, kMarker);
+      fill_notes(db.get(), 300, kJournalMarker);
     }
     const std::string original = file_bytes(path);
     {
@@ -126,7 +126,7 @@ std::string open_temp_file_bytes() {
 TEST(CipherJournal, TemporaryFilesAreEncryptedToo) {
   ScratchDir dir;
   auto db = open_or_fail(dir / "kelmaro.db", raw_key());
-  fill_notes(db.get(), 3000, kMarker);
+  fill_notes(db.get(), 3000, kJournalMarker);
   // Against open()'s default, push the temporary database onto disk.
   exec(db.get(), "PRAGMA temp_store = FILE");
   exec(db.get(), "PRAGMA temp.cache_size = 8");
@@ -134,7 +134,7 @@ TEST(CipherJournal, TemporaryFilesAreEncryptedToo) {
 
   const std::string temp = open_temp_file_bytes();
   EXPECT_GT(temp.size(), 20 * kPageSize);
-  EXPECT_EQ(temp.find(kMarker), std::string::npos);
+  EXPECT_EQ(temp.find(kJournalMarker), std::string::npos);
   EXPECT_EQ(query_text(db.get(), "SELECT count(*) FROM copy WHERE body LIKE 'Kontonummer%'"),
             "3000");
 }

@@ -13,14 +13,14 @@
 namespace mirevast::logging {
 namespace {
 
-struct Case {
+struct RedactionCase {
   const char* what;
   std::string input;
   std::string expected;
 };
 
-const std::vector<Case>& redaction_cases() {
-  static const std::vector<Case> cases = {
+const std::vector<RedactionCase>& redaction_cases() {
+  static const std::vector<RedactionCase> cases = {
       {"plain text stays", "mirevast starting version=0.1.61 dirty=false",
        "mirevast starting version=0.1.61 dirty=false"},
       {"quoted authorization keeps key and quotes, bearer goes with the value",
@@ -69,7 +69,7 @@ const std::vector<Case>& redaction_cases() {
 }
 
 TEST(LogRedaction, RulesTakeOutSecretsAndLeaveTheRest) {
-  for (const Case& c : redaction_cases()) {
+  for (const RedactionCase& c : redaction_cases()) {
     EXPECT_EQ(redact_log_text(c.input), c.expected) << c.what;
   }
 }
@@ -80,7 +80,7 @@ TEST(LogRedaction, GivesTheSameResultsOnManyThreadsAtOnce) {
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&] {
       for (int round = 0; round < 50; ++round) {
-        for (const Case& c : redaction_cases()) {
+        for (const RedactionCase& c : redaction_cases()) {
           wrong += redact_log_text(c.input) != c.expected;
         }
       }

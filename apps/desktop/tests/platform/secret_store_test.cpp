@@ -12,7 +12,7 @@
 namespace mirevast::platform {
 namespace {
 
-using Kind = CredentialStoreError::Kind;
+using StoreKind = CredentialStoreError::Kind;
 
 using testing::repeat;
 
@@ -74,18 +74,18 @@ TEST(MemorySecretStore, LimitsAreCountedInUtf16UnitsAndRefusedBeforeStoring) {
     std::string name;
     std::string entry;
     std::string secret;
-    std::optional<Kind> refused;
+    std::optional<StoreKind> refused;
   };
   const Case cases[] = {
       {"longest name", std::string(513, 'n'), "s", std::nullopt},
-      {"name one too long", std::string(514, 'n'), "s", Kind::too_long},
-      {"name of surrogate pairs", repeat(emoji, 257), "s", Kind::too_long},
+      {"name one too long", std::string(514, 'n'), "s", StoreKind::too_long},
+      {"name of surrogate pairs", repeat(emoji, 257), "s", StoreKind::too_long},
       {"longest secret", "k_api_key", std::string(1280, 's'), std::nullopt},
-      {"secret one too long", "k_api_key", std::string(1281, 's'), Kind::too_long},
+      {"secret one too long", "k_api_key", std::string(1281, 's'), StoreKind::too_long},
       {"longest secret of pairs", "k_api_key", repeat(emoji, 640), std::nullopt},
-      {"secret of pairs one too long", "k_api_key", repeat(emoji, 640) + "s", Kind::too_long},
-      {"name not UTF-8", "k\xFF_api_key", "s", Kind::invalid},
-      {"secret not UTF-8", "k_api_key", "s\xC3", Kind::invalid},
+      {"secret of pairs one too long", "k_api_key", repeat(emoji, 640) + "s", StoreKind::too_long},
+      {"name not UTF-8", "k\xFF_api_key", "s", StoreKind::invalid},
+      {"secret not UTF-8", "k_api_key", "s\xC3", StoreKind::invalid},
   };
   for (const Case& c : cases) {
     MemorySecretStore store;
@@ -109,8 +109,8 @@ TEST(MemorySecretStore, NamesBeyondTheLimitAreRefusedOnEveryOperation) {
   auto removed = store.remove(name);
   ASSERT_FALSE(got.has_value());
   ASSERT_FALSE(removed.has_value());
-  EXPECT_EQ(got.error().kind, Kind::too_long);
-  EXPECT_EQ(removed.error().kind, Kind::too_long);
+  EXPECT_EQ(got.error().kind, StoreKind::too_long);
+  EXPECT_EQ(removed.error().kind, StoreKind::too_long);
   EXPECT_EQ(got.error().description, "the entry name has 514 UTF-16 code units; the limit is 513");
 }
 
@@ -125,9 +125,9 @@ TEST(MemorySecretStore, AnUnavailableStoreFailsEveryOperationAndKeepsItsEntries)
   ASSERT_FALSE(got.has_value());
   ASSERT_FALSE(written.has_value());
   ASSERT_FALSE(removed.has_value());
-  EXPECT_EQ(got.error().kind, Kind::unavailable);
-  EXPECT_EQ(written.error().kind, Kind::unavailable);
-  EXPECT_EQ(removed.error().kind, Kind::unavailable);
+  EXPECT_EQ(got.error().kind, StoreKind::unavailable);
+  EXPECT_EQ(written.error().kind, StoreKind::unavailable);
+  EXPECT_EQ(removed.error().kind, StoreKind::unavailable);
 
   store.set_available(true);
   EXPECT_EQ(read(store, "openai_api_key"), "kept");

@@ -31,16 +31,16 @@ TEST(TtsProtocol, RequestsAreCompactLinesInTheirMemberOrder) {
 }
 
 TEST(TtsProtocol, AnswersAreReadByTagWhereverItStands) {
-  using Kind = TtsResponse::Kind;
+  using MessageKind = TtsResponse::Kind;
   const struct {
     std::string line;
     std::optional<TtsResponse> answer;
   } cases[] = {
       {R"({"requestId":1,"samples":"AAAAAA==","sampleRate":22050,"type":"ok","extra":[1]})",
-       TtsResponse{Kind::ok, 1, "AAAAAA==", 22'050, {}}},
+       TtsResponse{MessageKind::ok, 1, "AAAAAA==", 22'050, {}}},
       {R"({"type":"err","requestId":2,"error":"kaputt"})",
-       TtsResponse{Kind::err, 2, {}, 0, "kaputt"}},
-      {R"({"type":"cancelled","requestId":3})", TtsResponse{Kind::cancelled, 3, {}, 0, {}}},
+       TtsResponse{MessageKind::err, 2, {}, 0, "kaputt"}},
+      {R"({"type":"cancelled","requestId":3})", TtsResponse{MessageKind::cancelled, 3, {}, 0, {}}},
       {R"({"type":"ok","requestId":1,"samples":""})", std::nullopt},  // no rate
       {R"({"type":"ok","requestId":1,"samples":"","sampleRate":4294967296})", std::nullopt},
       {R"({"type":"err","requestId":2})", std::nullopt},

@@ -1,17 +1,25 @@
 // The first start on a clean profile leaves an encrypted, migrated database behind, with its
-// key in the real keyring and the data folder closed to other users. Needs the session bus
-// with the keyring daemon that scripts/test starts.
+// key in the real keyring and the data folder closed to other users; killed at any moment, it
+// leaves no database or a whole one. Needs the session bus with the keyring daemon that
+// scripts/test starts.
 
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <regex>
+#include <thread>
 
+#include "db/cipher/connection.hpp"
+#include "db/migrations.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::testing {
@@ -84,6 +92,85 @@ TEST_F(FirstStartTest, WrongStoredKeyFailsAndLeavesTheFileAlone) {
   EXPECT_NE(result.exit_code, 0);
   EXPECT_EQ(sha256(read_bytes(file)), before);
   EXPECT_EQ(result.out.find(std::string(64, 'e')), std::string::npos);
+}
+
+std::string service_of(const TempProfile& profile) {
+  return "com.kelmaro.app." + profile.credential_scope_suffix();
+}
+
+// The first column of the first row, or "" when the statement fails.
+std::string first_text(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  std::string text;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  }
+  sqlite3_finalize(statement);
+  return text;
+}
+
+// Empty when the profile holds no database or a whole one, else what is wrong with it.
+std::string database_fault(const TempProfile& profile) {
+  const auto file = profile.data_dir() / "kelmaro.db";
+  if (!std::filesystem::exists(file)) {
+    return "";
+  }
+  std::string key = shell_output("secret-tool lookup service '" + service_of(profile) +
+                                 "' entry db_encryption_key");
+  auto parsed = db::cipher::Key::parse("x'" + key.substr(0, 64) + "'");
+  if (!parsed) {
+    return "a database without its key";
+  }
+  auto db = db::cipher::open(file, parsed, SQLITE_OPEN_READONLY);
+  if (!db) {
+    return "unreadable: " + db.error().message;
+  }
+  if (first_text(db->get(), "PRAGMA integrity_check") != "ok") {
+    return "damaged";
+  }
+  const std::string applied =
+      first_text(db->get(), "SELECT COUNT(*) FROM schema_migrations WHERE success = 1");
+  if (applied != std::to_string(db::embedded_migrations().size())) {
+    return applied + " of the migrations applied";
+  }
+  return "";
+}
+
+TEST(FirstStartKilled, LeavesNoDatabaseOrAWholeOneAndTheNextStartGoesOn) {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    GTEST_SKIP() << "needs the keyring session that scripts/test starts";
+  }
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  // The kills are spread over the time a whole first start takes here.
+  using StartClock = std::chrono::steady_clock;
+  const auto probe_start = StartClock::now();
+  {
+    TempProfile probe;
+    ASSERT_EQ(run_program(probe, {"call", "get_runtime_mode"}).exit_code, 0);
+    std::system(("secret-tool clear service '" + service_of(probe) + "'").c_str());
+  }
+  const auto whole_start = StartClock::now() - probe_start;
+  std::uniform_int_distribution<long> delay_us(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(whole_start).count());
+
+  for (int round = 0; round < 20; ++round) {
+    TempProfile profile;
+    const auto delay = std::chrono::microseconds(delay_us(random));
+    SpawnedProgram child = spawn_program(profile, {"call", "get_runtime_mode"});
+    std::this_thread::sleep_for(delay);
+    ::kill(child.pid, SIGKILL);
+    ::waitpid(child.pid, nullptr, 0);
+    ::close(child.stdout_fd);
+
+    EXPECT_EQ(database_fault(profile), "") << "killed after " << delay.count() << " us";
+    EXPECT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
+    EXPECT_TRUE(std::filesystem::exists(profile.data_dir() / "kelmaro.db"));
+    EXPECT_EQ(database_fault(profile), "") << "after the start that followed";
+    std::system(("secret-tool clear service '" + service_of(profile) + "'").c_str());
+  }
 }
 
 }  // namespace

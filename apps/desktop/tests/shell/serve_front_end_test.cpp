@@ -1,5 +1,6 @@
 // `mirevast --serve` hands out its embedded front end to our own origin only.
 
+#include <brotli/decode.h>
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -49,6 +50,35 @@ TEST_F(ServeFrontEndTest, ServesTheMainScriptAsJavaScript) {
   EXPECT_EQ(res->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
   EXPECT_FALSE(res->has_header("Content-Security-Policy"));
   EXPECT_GT(res->body.size(), 1000u);
+}
+
+std::string brotli_decoded(const std::string& stream) {
+  std::string out(16 * 1024 * 1024, '\0');
+  std::size_t size = out.size();
+  const bool decoded =
+      BrotliDecoderDecompress(stream.size(), reinterpret_cast<const std::uint8_t*>(stream.data()),
+                              &size, reinterpret_cast<std::uint8_t*>(out.data())) ==
+      BROTLI_DECODER_RESULT_SUCCESS;
+  out.resize(decoded ? size : 0);
+  return out;
+}
+
+TEST_F(ServeFrontEndTest, SendsTheStoredBrotliToClientsThatTakeIt) {
+  httplib::Client client = loopback_client(server.port());
+  client.set_decompress(false);
+  for (const char* path : {"/index.html", "/nope"}) {
+    auto plain = client.Get(path, {{"Accept-Encoding", "gzip"}});
+    auto brotli = client.Get(path, {{"Accept-Encoding", "gzip, br"}});
+    ASSERT_TRUE(plain && brotli) << path;
+    EXPECT_FALSE(plain->has_header("Content-Encoding")) << path;
+    EXPECT_EQ(brotli->get_header_value("Content-Encoding"), "br") << path;
+    EXPECT_EQ(brotli->get_header_value("Vary"), "Accept-Encoding") << path;
+    EXPECT_EQ(brotli->get_header_value("Content-Security-Policy"),
+              plain->get_header_value("Content-Security-Policy"))
+        << path;
+    EXPECT_LT(brotli->body.size(), plain->body.size()) << path;
+    EXPECT_EQ(brotli_decoded(brotli->body), plain->body) << path;
+  }
 }
 
 TEST_F(ServeFrontEndTest, RefusesForeignHostsAndOrigins) {

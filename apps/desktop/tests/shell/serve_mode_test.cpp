@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -18,11 +19,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kTooDeep =
+constexpr const char* kTooDeepAnswer =
     "\"Die Argumente sind zu tief verschachtelt (höchstens 64 Ebenen).\"";
 
 // Arguments whose member "x" holds `levels` arrays, one inside the other.
-std::string nested_arguments(std::size_t levels) {
+std::string nested_call_arguments(std::size_t levels) {
   return R"({"x":)" + std::string(levels, '[') + std::string(levels, ']') + R"(,"y":1})";
 }
 
@@ -41,18 +42,6 @@ std::string widest_upload(std::size_t size) {
   return body + "]}";
 }
 
-// A chunked body of `mib` MiB, as a caller streams it without saying its length.
-httplib::ContentProviderWithoutLength chunked_mib(std::size_t mib) {
-  auto piece = std::make_shared<const std::string>(1024 * 1024, 'x');
-  return [piece, mib](std::size_t offset, httplib::DataSink& sink) {
-    if (offset >= mib * piece->size()) {
-      sink.done();
-      return true;
-    }
-    return sink.write(piece->data(), piece->size());
-  };
-}
-
 class ServeModeTest : public ::testing::Test {
  protected:
   // Hundreds of megabytes go through one socket; on a loaded machine a single write or the
@@ -68,16 +57,17 @@ class ServeModeTest : public ::testing::Test {
     return client.Post(path.c_str(), headers, body, "application/json");
   }
   httplib::Headers bearer() const { return {{"Authorization", "Bearer " + server.token()}}; }
+  // The head of a get_runtime_mode call with the token, ending with the lines `more`.
+  std::string call_head(const std::string& more) const {
+    return "POST /ipc/get_runtime_mode HTTP/1.1\r\nHost: 127.0.0.1:" +
+           std::to_string(server.port()) + "\r\nAuthorization: Bearer " + server.token() +
+           "\r\nContent-Type: application/json\r\n" + more + "\r\n";
+  }
   // A large upload is parsed, hashed and written to disk before its answer comes.
   httplib::Result post_upload(std::size_t size) {
     httplib::Client client = loopback_client(server.port());
     allow_for_large_bodies(client);
     return client.Post("/ipc/add_document", bearer(), widest_upload(size), "application/json");
-  }
-  httplib::Result post_chunked(httplib::Headers headers, std::size_t mib) {
-    httplib::Client client = loopback_client(server.port());
-    allow_for_large_bodies(client);
-    return client.Post("/ipc/get_runtime_mode", headers, chunked_mib(mib), "application/json");
   }
   // A command's answer, and how long it took.
   std::chrono::steady_clock::duration timed_command() {
@@ -96,6 +86,19 @@ TEST_F(ServeModeTest, AnswersACommandWithTheToken) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(res->body, "\"production_cloud\"");
+}
+
+// The window libraries are the window program's alone; loading them made every start slow.
+TEST_F(ServeModeTest, MapsNoWindowLibrary) {
+  std::ifstream maps("/proc/" + std::to_string(server.pid()) + "/maps");
+  ASSERT_TRUE(maps);
+  std::string line;
+  while (std::getline(maps, line)) {
+    for (const char* library :
+         {"libgtk-3", "libwebkit2gtk", "libjavascriptcoregtk", "appindicator"}) {
+      EXPECT_EQ(line.find(library), std::string::npos) << line;
+    }
+  }
 }
 
 TEST_F(ServeModeTest, RefusesForeignCallers) {
@@ -152,14 +155,23 @@ TEST_F(ServeModeTest, FailuresKeepTheirJsonForm) {
             std::string::npos);
 }
 
+// Sent through a plain socket: a client that writes the whole body first races the refusal and
+// the end of the connection that follows it.
 TEST_F(ServeModeTest, OversizedBodyIsRefused) {
-  auto res = post("/ipc/get_runtime_mode", bearer(), std::string(kLargestBody + 1, ' '));
-  ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 413);
+  // An announced length past the largest body is refused on the head, before a byte is sent.
+  RawConnection announced(server.port());
+  ASSERT_TRUE(
+      announced.send(call_head("Content-Length: " + std::to_string(kLargestBody + 1) + "\r\n")));
+  EXPECT_TRUE(announced.answer_head().starts_with("HTTP/1.1 413"));
 
-  auto chunked = post_chunked(bearer(), kLargestBody / (1024 * 1024) + 1);
-  ASSERT_TRUE(chunked);
-  EXPECT_EQ(chunked->status, 413);
+  // A chunked body announces nothing: it is read up to the largest body and refused past it.
+  RawConnection chunked(server.port());
+  ASSERT_TRUE(chunked.send(call_head("Transfer-Encoding: chunked\r\n")));
+  const std::string chunk = "100000\r\n" + std::string(1024 * 1024, ' ') + "\r\n";
+  for (std::size_t sent = 0; sent <= kLargestBody; sent += 1024 * 1024) {
+    ASSERT_TRUE(chunked.send(chunk)) << "refused after " << sent << " bytes";
+  }
+  EXPECT_TRUE(chunked.answer_head().starts_with("HTTP/1.1 413"));
   EXPECT_LT(timed_command(), 1s);
 }
 
@@ -183,11 +195,11 @@ TEST_F(ServeModeTest, DeepArgumentsAreRefusedAndTheProcessLivesOn) {
     int status;
   };
   for (Case c : {Case{100000, 400}, Case{64, 400}, Case{63, 200}}) {
-    auto res = post("/ipc/get_runtime_mode", bearer(), nested_arguments(c.levels));
+    auto res = post("/ipc/get_runtime_mode", bearer(), nested_call_arguments(c.levels));
     ASSERT_TRUE(res) << c.levels;
     EXPECT_EQ(res->status, c.status) << c.levels;
     if (c.status == 400) {
-      EXPECT_EQ(res->body, kTooDeep);
+      EXPECT_EQ(res->body, kTooDeepAnswer);
     }
   }
   EXPECT_LT(timed_command(), 1s);

@@ -30,6 +30,8 @@ class DesktopSession {
   void add_environment(std::string entry) { extra_environment_.push_back(std::move(entry)); }
   const TempProfile& profile() const { return profile_; }
   const std::string& display() const { return display_; }
+  // The driver, whose descendants are the driven program and its web process; -1 without one.
+  int driver_pid() const { return driver_pid_; }
 
   // Starts the driver and a session on the program with the arguments; waits for the page.
   void open_window(const std::vector<std::string>& args);

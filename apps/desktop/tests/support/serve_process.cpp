@@ -102,6 +102,18 @@ httplib::Client loopback_client(std::uint16_t port) {
   return client;
 }
 
+void wait_until_answering(const ServeProcess& served) {
+  httplib::Client client = loopback_client(served.port());
+  const httplib::Headers auth{{"Authorization", "Bearer " + served.token()}};
+  for (;;) {
+    auto res = client.Post("/ipc/get_runtime_mode", auth, "{}", "application/json");
+    if (res && res->status == 200) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 CallLatencies time_posts(httplib::Client& client, const std::string& path,
                          const httplib::Headers& headers, int calls,
                          std::chrono::milliseconds span) {

@@ -43,6 +43,9 @@ class ServeProcess {
 // seconds, so a server that stops answering fails the caller instead of holding it.
 httplib::Client loopback_client(std::uint16_t port);
 
+// Posts get_runtime_mode until it is answered with 200: the program's first answered command.
+void wait_until_answering(const ServeProcess& served);
+
 struct CallLatencies {
   double median_us;
   double p99_us;

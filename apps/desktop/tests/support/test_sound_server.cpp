@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::size_t kBytesPer10ms = 480 * 2 * 2;  // 48 kHz, two channels, 16 bits
 
-bool on_path(const char* program) {
+bool tool_on_path(const char* program) {
   const char* path = std::getenv("PATH");
   std::string_view rest = path == nullptr ? "" : path;
   while (!rest.empty()) {
@@ -77,7 +77,7 @@ bool gone_within(int pid, std::chrono::milliseconds wait) {
 }  // namespace
 
 bool TestSoundServer::installed() {
-  return on_path("pulseaudio");
+  return tool_on_path("pulseaudio");
 }
 
 TestSoundServer::TestSoundServer() : folder_(make_folder()) {

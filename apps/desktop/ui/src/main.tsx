@@ -3,6 +3,7 @@ import { createRoot } from "react-dom/client";
 import { pickTransport } from "./client/pickTransport";
 import { setTransport } from "./client/transport";
 import { AppRoot } from "./app/AppRoot";
+import { followPageVisibility } from "./app/pageVisibility";
 import { createAppRouter } from "./app/router";
 import { followAccount } from "./app/sessionStore";
 import "./styles/index.css";
@@ -11,6 +12,7 @@ import { initTexts } from "./texts/i18n";
 initTexts();
 setTransport(pickTransport());
 followAccount();
+followPageVisibility();
 
 createRoot(document.getElementById("root") as HTMLElement).render(
   <StrictMode>

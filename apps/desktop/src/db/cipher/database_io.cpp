@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "db/cipher/raw_io.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::db::cipher {
@@ -12,14 +13,6 @@ namespace {
 constexpr std::string_view kLogTarget = "db::cipher";
 
 using Bytes = std::uint8_t*;
-
-int read_raw(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-  return file->pMethods->xRead(file, buffer, amount, offset);
-}
-
-int write_raw(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
-  return file->pMethods->xWrite(file, buffer, amount, offset);
-}
 
 std::uint32_t page_number_at(sqlite3_int64 offset) {
   return static_cast<std::uint32_t>(offset / static_cast<sqlite3_int64>(kPageSize)) + 1;

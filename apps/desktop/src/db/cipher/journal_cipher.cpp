@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "db/cipher/raw_io.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::db::cipher {
@@ -10,14 +11,6 @@ namespace {
 
 constexpr std::string_view kLogTarget = "db::cipher";
 constexpr int kFieldSize = 4;
-
-int read_raw(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-  return file->pMethods->xRead(file, buffer, amount, offset);
-}
-
-int write_raw(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
-  return file->pMethods->xWrite(file, buffer, amount, offset);
-}
 
 bool is_journal_image(int amount, sqlite3_int64 offset) {
   // Headers sit on sector boundaries; an image follows its 4-byte page number, so it starts

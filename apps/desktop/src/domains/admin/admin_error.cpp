@@ -3,25 +3,25 @@
 namespace mirevast::admin {
 
 std::string describe(const AdminError& error) {
-  using Kind = AdminError::Kind;
+  using AdminErrorKind = AdminError::Kind;
   switch (error.kind) {
-    case Kind::not_configured:
+    case AdminErrorKind::not_configured:
       return "Cloud-Verbindung ist nicht konfiguriert.";
-    case Kind::session_expired:
+    case AdminErrorKind::session_expired:
       return "Bitte melde dich erneut an.";
-    case Kind::forbidden:
+    case AdminErrorKind::forbidden:
       return "Kein Admin-Zugriff: " + error.detail;
-    case Kind::rejected:
+    case AdminErrorKind::rejected:
       return "Aktion abgelehnt: " + error.detail;
-    case Kind::invalid_request:
+    case AdminErrorKind::invalid_request:
       return "Ungültige Anfrage: " + error.detail;
-    case Kind::unreachable:
+    case AdminErrorKind::unreachable:
       return "Cloud nicht erreichbar: " + error.detail;
-    case Kind::unexpected_response:
+    case AdminErrorKind::unexpected_response:
       return "Unerwartete Antwort vom Cloud-Dienst: " + error.detail;
-    case Kind::no_data_location:
+    case AdminErrorKind::no_data_location:
       return "Konnte das App-Datenverzeichnis nicht bestimmen.";
-    case Kind::export_file:
+    case AdminErrorKind::export_file:
       return error.detail;
   }
   return error.detail;

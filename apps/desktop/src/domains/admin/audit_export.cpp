@@ -22,7 +22,7 @@ namespace mirevast::admin {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = AdminError::Kind;
+using AuditKind = AdminError::Kind;
 
 constexpr std::int64_t kPageLength = 500;
 constexpr std::size_t kMostEntries = 20'000;
@@ -96,7 +96,7 @@ std::string export_document(CollectedTrail trail, const Json& filters) {
 }
 
 AdminError file_failure(const std::error_code& error) {
-  return {Kind::export_file, error.message(), {}};
+  return {AuditKind::export_file, error.message(), {}};
 }
 
 // Two exports in the same second each get a file: a taken name is never replaced, the next
@@ -124,7 +124,7 @@ commands::Arg<std::string> export_admin_audit_log(const commands::Call& call, co
   MIREVAST_TRY(auto trail, collect_trail(call, filters));
   const std::string text = export_document(std::move(trail), filters);
   if (call.state->data_dir.empty()) {
-    return std::unexpected(AdminError{Kind::no_data_location, {}, {}});
+    return std::unexpected(AdminError{AuditKind::no_data_location, {}, {}});
   }
   const fs::path folder = call.state->data_dir / "exports";
   std::error_code error;

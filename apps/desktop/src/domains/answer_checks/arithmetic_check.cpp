@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "domains/answer_checks/arithmetic.hpp"
+#include "domains/answer_checks/ascii_digit.hpp"
 
 namespace mirevast::answer_checks {
 
@@ -17,10 +18,6 @@ struct NumberToken {
   std::size_t end = 0;
   double value = 0;
 };
-
-bool is_ascii_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Runs of ASCII digits, with a point or comma inside only where a digit follows it. Signs are
 // not read: "-50" is the token "50".

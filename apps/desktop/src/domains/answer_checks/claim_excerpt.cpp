@@ -5,6 +5,7 @@
 #include "base/text_match.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
+#include "domains/answer_checks/ascii_digit.hpp"
 
 namespace mirevast::answer_checks {
 
@@ -12,10 +13,6 @@ namespace {
 
 constexpr std::size_t kCharsBefore = 61;
 constexpr std::size_t kCharsAfter = 120;
-
-bool is_ascii_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Whether the digits of `needle` follow one another from `pos`, with points and commas of the
 // content in between passed over.

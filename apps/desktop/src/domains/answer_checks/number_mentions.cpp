@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "domains/answer_checks/ascii_digit.hpp"
+
 namespace mirevast::answer_checks {
 
 namespace {
 
-bool is_ascii_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 bool is_separator(char c) {
   return c == ',' || c == '.';
 }

@@ -8,6 +8,7 @@
 
 #include "base/unicode_case.hpp"
 #include "base/utf8.hpp"
+#include "domains/answer_checks/ascii_digit.hpp"
 #include "domains/routing/phrase_lists.hpp"
 
 namespace mirevast::answer_checks {
@@ -204,10 +205,6 @@ bool asks_typical_average(std::string_view lower, std::size_t number_groups) {
   return contains_any(lower, {"durchschnitt", "durchschnittlich", "im schnitt"}) &&
          contains_any(lower, {"typisch", "typischerweise", "normal", "üblich", "repräsentativ"}) &&
          number_groups >= 4;
-}
-
-bool is_ascii_digit(char c) {
-  return c >= '0' && c <= '9';
 }
 
 // Whether one of the three characters before byte `pos` is an ASCII digit.

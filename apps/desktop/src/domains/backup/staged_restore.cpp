@@ -1,6 +1,5 @@
 #include "domains/backup/staged_restore.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,19 +36,6 @@ std::expected<WipedBytes, BackupError> open_backup_file(const fs::path& path,
       passphrase);
 }
 
-std::expected<void, BackupError> sync_file(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    const BackupError failure = system_failure();
-    if (fd >= 0) {
-      ::close(fd);
-    }
-    return std::unexpected(failure);
-  }
-  ::close(fd);
-  return {};
-}
-
 // The staged copy must open under the device key and be whole before it may wait for a start.
 std::expected<void, BackupError> verify_staged(const fs::path& path, const db::cipher::Key& key) {
   auto db = db::cipher::open(path, key, SQLITE_OPEN_READONLY);
@@ -70,8 +56,8 @@ std::expected<void, BackupError> write_encrypted_copy(sqlite3* image, const fs::
   if (auto copied = db::cipher::vacuum_into(image, path, key); !copied) {
     return std::unexpected(database_failure(copied.error().message));
   }
-  if (auto synced = sync_file(path); !synced) {
-    return synced;
+  if (auto synced = base::sync_file(path); !synced) {
+    return std::unexpected(file_failure(synced.error()));
   }
   return verify_staged(path, key);
 }

@@ -4,19 +4,19 @@ namespace mirevast::cloud_account {
 
 namespace {
 
-using Kind = CloudAccountError::Kind;
+using RefusalKind = CloudAccountError::Kind;
 
 struct CodeRule {
   std::string_view code;
-  Kind kind;
+  RefusalKind kind;
 };
 
 // Ahead of the marker: they say more about what the user can do.
 constexpr CodeRule kFirstRules[] = {
-    {"email_exists", Kind::email_already_registered},
-    {"user_already_exists", Kind::email_already_registered},
-    {"weak_password", Kind::weak_password},
-    {"email_address_invalid", Kind::invalid_email},
+    {"email_exists", RefusalKind::email_already_registered},
+    {"user_already_exists", RefusalKind::email_already_registered},
+    {"weak_password", RefusalKind::weak_password},
+    {"email_address_invalid", RefusalKind::invalid_email},
 };
 
 }  // namespace
@@ -29,12 +29,12 @@ CloudAccountError sign_up_refusal(const cloud::GoTrueError& error, std::string_v
     }
   }
   if (body.find(kBlockedAddressMarker) != std::string_view::npos) {
-    return {Kind::account_blocked, {}};
+    return {RefusalKind::account_blocked, {}};
   }
   if (code == "over_email_send_rate_limit") {
-    return {Kind::email_rate_limited, {}};
+    return {RefusalKind::email_rate_limited, {}};
   }
-  return {Kind::sign_up_refused, error.message.value_or("Registrierung fehlgeschlagen.")};
+  return {RefusalKind::sign_up_refused, error.message.value_or("Registrierung fehlgeschlagen.")};
 }
 
 }  // namespace mirevast::cloud_account

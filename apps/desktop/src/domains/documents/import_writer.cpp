@@ -80,9 +80,9 @@ struct Predecessor {
   std::int64_t version = 0;
 };
 
-std::expected<std::optional<Predecessor>, db::DbError> newest_version(sqlite3* db,
-                                                                      std::string_view scope,
-                                                                      std::string_view key) {
+std::expected<std::optional<Predecessor>, db::DbError> newest_predecessor(sqlite3* db,
+                                                                          std::string_view scope,
+                                                                          std::string_view key) {
   MIREVAST_TRY(auto stmt,
                db::Statement::prepare(db,
                                       "SELECT id, version FROM sources WHERE account_scope = ? AND "
@@ -154,7 +154,7 @@ std::expected<Claim, ClaimFailure> claim_row(sqlite3* db, const DocumentArrival&
       return record_arrival(db, held->id, arrival);
     }
     const std::string key(arrival.document_key.value_or(arrival.file_name.value_or(new_id)));
-    MIREVAST_TRY(const auto before, newest_version(db, arrival.scope, key));
+    MIREVAST_TRY(const auto before, newest_predecessor(db, arrival.scope, key));
     const std::int64_t version = before ? before->version + 1 : 1;
     if (auto inserted = insert_received_row(db, arrival, facts, new_id, key, before, version);
         !inserted) {

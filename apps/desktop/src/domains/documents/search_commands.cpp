@@ -17,7 +17,7 @@ constexpr auto kOwner = commands::Subsystem::documents;
 
 using commands::CommandError;
 
-std::expected<std::string, CommandError> document_scope(runtime::AppState& state) {
+std::expected<std::string, CommandError> search_document_scope(runtime::AppState& state) {
   return base::map_error(
       account::require_write_scope(state),
       [](const account::AccountError& error) { return account::to_failure(error); });
@@ -62,7 +62,7 @@ commands::Outcome document_mentions_command(commands::Call& call) {
 
 std::expected<PassageSearch, CommandError> search_documents_body(
     runtime::AppState& state, std::string_view query, std::optional<std::int64_t> limit) {
-  MIREVAST_TRY(const std::string scope, document_scope(state));
+  MIREVAST_TRY(const std::string scope, search_document_scope(state));
   const std::int64_t rows =
       std::clamp(limit.value_or(kDefaultSearchLimit), std::int64_t{1}, kMostSearchHits);
   return on_connection(state, [&](sqlite3* db) { return find_passages(db, scope, query, rows); });
@@ -70,7 +70,7 @@ std::expected<PassageSearch, CommandError> search_documents_body(
 
 std::expected<std::optional<PassageHit>, CommandError> document_passage_body(
     runtime::AppState& state, std::string_view source_id, std::int64_t ordinal) {
-  MIREVAST_TRY(const std::string scope, document_scope(state));
+  MIREVAST_TRY(const std::string scope, search_document_scope(state));
   auto connection = state.pool->acquire();
   if (!connection) {
     return std::unexpected(commands::to_failure(connection.error()));
@@ -80,7 +80,7 @@ std::expected<std::optional<PassageHit>, CommandError> document_passage_body(
 }
 
 std::expected<DocumentMentions, CommandError> document_mentions_body(runtime::AppState& state) {
-  MIREVAST_TRY(const std::string scope, document_scope(state));
+  MIREVAST_TRY(const std::string scope, search_document_scope(state));
   return on_connection(state, [&](sqlite3* db) { return find_document_mentions(db, scope); });
 }
 

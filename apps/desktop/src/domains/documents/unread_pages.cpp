@@ -6,7 +6,7 @@ namespace mirevast::documents {
 
 namespace {
 
-constexpr std::size_t kListedPages = 6;
+constexpr std::size_t kListedUnreadPages = 6;
 
 }  // namespace
 
@@ -16,12 +16,12 @@ std::string summarise_unread_pages(const std::vector<UnreadPage>& pages) {
   const auto [first_repeat, end] = std::ranges::unique(ordered, {}, &UnreadPage::page);
   ordered.erase(first_repeat, end);
   std::string summary;
-  for (std::size_t i = 0; i < ordered.size() && i < kListedPages; ++i) {
+  for (std::size_t i = 0; i < ordered.size() && i < kListedUnreadPages; ++i) {
     summary.append(i == 0 ? "" : "; ")
         .append("Seite " + std::to_string(ordered[i].page) + ": " + ordered[i].phrase);
   }
-  if (ordered.size() > kListedPages) {
-    summary.append("; und " + std::to_string(ordered.size() - kListedPages) + " weitere");
+  if (ordered.size() > kListedUnreadPages) {
+    summary.append("; und " + std::to_string(ordered.size() - kListedUnreadPages) + " weitere");
   }
   return summary;
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kDefaultCountry = "DE";
 
-IssuedInvoice issued(const commerce::InvoiceRow& row, bool reused) {
+IssuedInvoice cloud_issued(const commerce::InvoiceRow& row, bool reused) {
   return {row.invoice_number, row.currency,    row.id, row.subtotal_cents,
           row.tax_cents,      row.total_cents, reused};
 }
@@ -84,14 +84,14 @@ std::expected<IssuedInvoice, InvoicingError> issue_cloud_invoice(
     MIREVAST_TRY(const auto earlier, from_result(commerce::find_cloud_invoice_by_operation(
                                          settings, access_token, *operation_id)));
     if (earlier) {
-      return issued(*earlier, true);
+      return cloud_issued(*earlier, true);
     }
   }
   MIREVAST_TRY(
       const commerce::InvoiceRow created,
       from_result(commerce::insert_cloud_invoice(
           settings, access_token, cloud_invoice(request, prepared, payout_id, operation_id))));
-  return issued(created, false);
+  return cloud_issued(created, false);
 }
 
 std::expected<commerce::InvoiceRow, InvoicingError> create_cloud_invoice(

@@ -22,7 +22,7 @@ std::expected<write_intents::WriteAuthorisation, InvoicingError> authorised_book
   return authorisation;
 }
 
-std::expected<commerce::InvoicePaymentRow, InvoicingError> book(
+std::expected<commerce::InvoicePaymentRow, InvoicingError> book_cloud_payment(
     const CloudAccount& account, const commerce::NewCloudInvoicePayment& payment) {
   auto invoice = require_cloud_invoice(account, payment.invoice_id);
   if (!invoice) {
@@ -46,7 +46,7 @@ std::expected<commerce::InvoicePaymentRow, InvoicingError> record_cloud_invoice_
   if (!access_token) {
     return std::unexpected(refused_write(invoicing_error(std::move(access_token).error())));
   }
-  auto booked = book({authorisation.settings, *access_token}, payment);
+  auto booked = book_cloud_payment({authorisation.settings, *access_token}, payment);
   if (!booked) {
     return std::unexpected(unconfirmed_when_unreachable(std::move(booked).error()));
   }

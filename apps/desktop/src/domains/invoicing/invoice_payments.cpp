@@ -15,7 +15,7 @@ namespace mirevast::invoicing {
 
 namespace {
 
-constexpr std::string_view kCommerce = "commerce";
+constexpr std::string_view kPaymentCommerce = "commerce";
 
 // Everything a booking checks before it writes; each refusal says nothing was written.
 std::expected<std::string, InvoicingError> booking_scope(
@@ -28,7 +28,7 @@ std::expected<std::string, InvoicingError> booking_scope(
     return std::unexpected(refused_write(invoicing_error(std::move(scope).error())));
   }
   if (auto blocked =
-          account::block_local_business_write(state.pool, kCommerce, state.runtime_mode)) {
+          account::block_local_business_write(state.pool, kPaymentCommerce, state.runtime_mode)) {
     return std::unexpected(refused_write(invoicing_error(std::move(*blocked))));
   }
   if (payment.amount_cents <= 0) {
@@ -79,7 +79,7 @@ std::expected<InvoicePaymentRecord, InvoicingError> record_invoice_payment(
 std::expected<void, InvoicingError> delete_invoice_payment(runtime::AppState& state,
                                                            std::int64_t payment_id, bool confirm) {
   if (auto blocked =
-          account::block_local_business_write(state.pool, kCommerce, state.runtime_mode)) {
+          account::block_local_business_write(state.pool, kPaymentCommerce, state.runtime_mode)) {
     return std::unexpected(invoicing_error(std::move(*blocked)));
   }
   if (!confirm) {

@@ -14,7 +14,7 @@ namespace mirevast::invoicing {
 
 namespace {
 
-constexpr std::string_view kSmallBusinessNote =
+constexpr std::string_view kXmlSmallBusinessNote =
     "<cbc:Note>Gemäß § 19 Abs. 1 UStG wird keine Umsatzsteuer berechnet "
     "(Kleinunternehmerregelung).</cbc:Note>";
 constexpr std::string_view kVatScheme = "<cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme>";
@@ -352,7 +352,7 @@ std::string render_xrechnung_xml(const InvoiceRecord& invoice,
   }
   xml.line(2, "<cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>");
   if (small_business) {
-    xml.line(2, kSmallBusinessNote);
+    xml.line(2, kXmlSmallBusinessNote);
   }
   xml.value(2, "cbc:DocumentCurrencyCode", currency);
   if (is_present(invoice.buyer_reference)) {

@@ -19,21 +19,21 @@ std::optional<std::string> text_member(const Json& object, const char* name) {
 }  // namespace
 
 std::string describe(const CloudMemoryError& error) {
-  using Kind = CloudMemoryError::Kind;
+  using CloudErrorKind = CloudMemoryError::Kind;
   switch (error.kind) {
-    case Kind::not_configured:
+    case CloudErrorKind::not_configured:
       return "Cloud-Verbindung ist nicht konfiguriert.";
-    case Kind::session_expired:
+    case CloudErrorKind::session_expired:
       return "Bitte melde dich erneut an.";
-    case Kind::forbidden:
+    case CloudErrorKind::forbidden:
       return "Zugriff verweigert: " + error.detail;
-    case Kind::rejected:
+    case CloudErrorKind::rejected:
       return "Vom Cloud-Dienst abgelehnt: " + error.detail;
-    case Kind::not_deployed:
+    case CloudErrorKind::not_deployed:
       return "Diese Aktion ist auf dem Server noch nicht eingerichtet. Es wurde nichts geändert.";
-    case Kind::unreachable:
+    case CloudErrorKind::unreachable:
       return "Cloud nicht erreichbar: " + error.detail;
-    case Kind::unexpected:
+    case CloudErrorKind::unexpected:
       return "Unerwartete Antwort vom Cloud-Dienst: " + error.detail;
   }
   return {};
@@ -44,7 +44,7 @@ commands::CommandError to_failure(const CloudMemoryError& error) {
 }
 
 CloudMemoryError classify_cloud_error(int status, std::string_view body) {
-  using Kind = CloudMemoryError::Kind;
+  using CloudErrorKind = CloudMemoryError::Kind;
   const auto parsed = cloud::read_answer_json(body);
   const Json object = parsed ? *parsed : Json();
   const std::string message =
@@ -52,21 +52,21 @@ CloudMemoryError classify_cloud_error(int status, std::string_view body) {
           .value_or(text_member(object, "message").value_or(std::string(body)));
   const std::string code = text_member(object, "code").value_or("");
   if (status == 401) {
-    return {Kind::session_expired, {}};
+    return {CloudErrorKind::session_expired, {}};
   }
   if (status == 403) {
-    return {Kind::forbidden, message};
+    return {CloudErrorKind::forbidden, message};
   }
   if (status >= 500 && status <= 599) {
-    return {Kind::unreachable, message};
+    return {CloudErrorKind::unreachable, message};
   }
   if (status >= 400 && status <= 499 && code == "PGRST202") {
-    return {Kind::not_deployed, {}};
+    return {CloudErrorKind::not_deployed, {}};
   }
   if (status >= 400 && status <= 499 && (code == "23514" || code == "P0001")) {
-    return {Kind::rejected, message};
+    return {CloudErrorKind::rejected, message};
   }
-  return {Kind::unexpected, message};
+  return {CloudErrorKind::unexpected, message};
 }
 
 }  // namespace mirevast::memory

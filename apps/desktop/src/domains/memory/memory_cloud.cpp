@@ -15,7 +15,7 @@ namespace mirevast::memory {
 
 namespace {
 
-using Kind = CloudMemoryError::Kind;
+using CloudCallKind = CloudMemoryError::Kind;
 
 constexpr std::string_view kRowColumns =
     "id,type,content,confidence,validation_status,source,created_at,supersedes_id";
@@ -29,7 +29,7 @@ std::expected<std::vector<CloudMemoryRow>, CloudMemoryError> answered_rows(int s
   }
   auto rows = cloud::parse_row_list(status, body, cloud_memory_row_form());
   if (!rows) {
-    return std::unexpected(CloudMemoryError{Kind::unexpected, rows.error().detail});
+    return std::unexpected(CloudMemoryError{CloudCallKind::unexpected, rows.error().detail});
   }
   return std::move(*rows);
 }
@@ -124,7 +124,7 @@ std::expected<CloudMemoryList, CloudMemoryError> read_cloud_memories(
     auto page = cloud::fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
                                             access_token, path, read.next(), page_rows);
     if (!page) {
-      return std::unexpected(CloudMemoryError{Kind::unreachable, page.error()});
+      return std::unexpected(CloudMemoryError{CloudCallKind::unreachable, page.error()});
     }
     // The list shrank under a later page: what was read stands, but it is not the whole list.
     if (page->status == kRangeNotSatisfiable && read.next() > 0) {
@@ -165,7 +165,7 @@ std::expected<CloudMemoryRow, CloudMemoryError> update_cloud_memory_content(
   MIREVAST_TRY(auto rows, answered_rows(answer->status, answer->body));
   if (rows.empty()) {
     return std::unexpected(
-        CloudMemoryError{Kind::unexpected, "memory not found in this organization"});
+        CloudMemoryError{CloudCallKind::unexpected, "memory not found in this organization"});
   }
   return std::move(rows.back());
 }

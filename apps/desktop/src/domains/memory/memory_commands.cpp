@@ -41,10 +41,10 @@ commands::Outcome get_memory_history_command(commands::Call& call) {
 }
 
 // Confirming and rejecting differ only in the change they make.
-using StatusChange = std::expected<MemoryRecord, MemoryError> (*)(sqlite3*, std::string_view,
-                                                                  std::int64_t);
+using LocalStatusChange = std::expected<MemoryRecord, MemoryError> (*)(sqlite3*, std::string_view,
+                                                                       std::int64_t);
 
-commands::Outcome status_command(commands::Call& call, StatusChange change) {
+commands::Outcome local_status_command(commands::Call& call, LocalStatusChange change) {
   MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
   MIREVAST_TRY(const std::string scope, memory_scope(call));
   MIREVAST_TRY(const MemoryRecord memory,
@@ -53,11 +53,11 @@ commands::Outcome status_command(commands::Call& call, StatusChange change) {
 }
 
 commands::Outcome confirm_memory_command(commands::Call& call) {
-  return status_command(call, confirm_local_memory);
+  return local_status_command(call, confirm_local_memory);
 }
 
 commands::Outcome reject_memory_command(commands::Call& call) {
-  return status_command(call, reject_local_memory);
+  return local_status_command(call, reject_local_memory);
 }
 
 commands::Outcome edit_memory_content_command(commands::Call& call) {

@@ -12,7 +12,7 @@ namespace mirevast::memory {
 namespace {
 
 // Compared with the lower-case word exactly; they would make almost any two texts meet.
-constexpr std::array<std::string_view, 44> kFillerWords = {
+constexpr std::array<std::string_view, 44> kCommonWords = {
     "mein",   "meine",  "meinen", "meiner", "meines", "dein",  "deine", "deinen", "deiner",
     "sein",   "seine",  "seinen", "seiner", "eine",   "einen", "einer", "eines",  "habe",
     "hast",   "hatte",  "hatten", "haben",  "sind",   "bist",  "wird",  "werden", "kann",
@@ -54,7 +54,7 @@ constexpr std::array<Section, 4> kNamedSections = {{{"fact", "BESTÄTIGTE FAKTEN
 constexpr std::string_view kOtherHeading = "WEITERE FAKTEN";
 
 bool is_filler_word(std::string_view word) {
-  return std::ranges::find(kFillerWords, word) != kFillerWords.end();
+  return std::ranges::find(kCommonWords, word) != kCommonWords.end();
 }
 
 bool is_trailing_part(std::string_view rest) {

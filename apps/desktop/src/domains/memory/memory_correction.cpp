@@ -61,10 +61,6 @@ struct Opening {
   std::optional<std::string_view> statement;
 };
 
-std::string_view after_separators(std::string_view rest) {
-  return trim_start(skip_separator_run(rest));
-}
-
 template <std::size_t N>
 std::optional<std::string_view> after_any(std::string_view text,
                                           const std::array<std::string_view, N>& phrases) {

@@ -13,10 +13,6 @@ constexpr std::array<std::string_view, 10> kFillerWords = {
     "wieder", "nochmal", "noch mal", "nochmals", "erneut",
     "doch",   "einfach", "mal",      "again",    "also"};
 
-std::string_view after_separators(std::string_view rest) {
-  return trim_start(skip_separator_run(rest));
-}
-
 std::string_view strip_politeness(std::string_view text) {
   for (const auto word : {std::string_view("bitte"), std::string_view("please")}) {
     if (const auto rest = after_ascii_phrase(text, word)) {

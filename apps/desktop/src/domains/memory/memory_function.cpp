@@ -10,7 +10,7 @@ namespace mirevast::memory {
 
 namespace {
 
-using Kind = CloudMemoryError::Kind;
+using FunctionKind = CloudMemoryError::Kind;
 
 std::expected<MemoryResponseBody, std::string> read_response_body(std::string_view body) {
   MIREVAST_TRY(const Json value, cloud::read_answer_json(body));
@@ -41,7 +41,7 @@ std::expected<CloudMemory, CloudMemoryError> written_memory(const cloud::CloudSe
                                                             const Json& action) {
   MIREVAST_TRY(MemoryResponseBody answer, call_memory_function(settings, access_token, action));
   if (!answer.memory) {
-    return std::unexpected(CloudMemoryError{Kind::unexpected, "response missing memory"});
+    return std::unexpected(CloudMemoryError{FunctionKind::unexpected, "response missing memory"});
   }
   return std::move(*answer.memory);
 }
@@ -62,7 +62,7 @@ const base::RecordForm<CloudMemory>& cloud_memory_form() {
 std::expected<MemoryResponseBody, CloudMemoryError> call_memory_function(
     const cloud::CloudSettings& settings, std::string_view access_token, const Json& action) {
   if (!memory_service_configured(settings)) {
-    return std::unexpected(CloudMemoryError{Kind::not_configured, {}});
+    return std::unexpected(CloudMemoryError{FunctionKind::not_configured, {}});
   }
   cloud::HostedRequest request;
   request.method = "POST";

@@ -10,7 +10,7 @@ namespace mirevast::memory {
 
 namespace {
 
-using Kind = CloudMemoryError::Kind;
+using RegisterKind = CloudMemoryError::Kind;
 
 const base::RecordForm<OperationOutcome>& operation_outcome_form() {
   using base::json_only_field;
@@ -45,11 +45,11 @@ std::expected<OperationOutcome, CloudMemoryError> call_memory_rpc(
   }
   auto value = cloud::read_answer_json(answer->body);
   if (!value) {
-    return std::unexpected(CloudMemoryError{Kind::unexpected, value.error()});
+    return std::unexpected(CloudMemoryError{RegisterKind::unexpected, value.error()});
   }
   auto outcome = base::parse_record_object(operation_outcome_form(), *value);
   if (!outcome) {
-    return std::unexpected(CloudMemoryError{Kind::unexpected, outcome.error()});
+    return std::unexpected(CloudMemoryError{RegisterKind::unexpected, outcome.error()});
   }
   return std::move(*outcome);
 }
@@ -61,10 +61,11 @@ std::expected<void, CloudMemoryError> check_operation_outcome(const OperationOut
       return {};
     }
     return std::unexpected(
-        CloudMemoryError{Kind::unexpected, "Die Antwort gehört zu einem anderen Vorgang."});
+        CloudMemoryError{RegisterKind::unexpected, "Die Antwort gehört zu einem anderen Vorgang."});
   }
-  return std::unexpected(CloudMemoryError{
-      Kind::unexpected, "Der Vorgang wurde nicht ausgeführt (Status " + outcome.state + ")."});
+  return std::unexpected(
+      CloudMemoryError{RegisterKind::unexpected,
+                       "Der Vorgang wurde nicht ausgeführt (Status " + outcome.state + ")."});
 }
 
 std::expected<void, CloudMemoryError> request_memory_deletion(const cloud::CloudSettings& settings,

@@ -44,6 +44,10 @@ std::string_view skip_separator_run(std::string_view text) {
   return first == std::string_view::npos ? text.substr(text.size()) : text.substr(first);
 }
 
+std::string_view after_separators(std::string_view text) {
+  return trim_start(skip_separator_run(text));
+}
+
 std::string_view strip_trailing(std::string_view text, std::string_view marks) {
   const auto last = text.find_last_not_of(marks);
   return last == std::string_view::npos ? text.substr(0, 0) : text.substr(0, last + 1);

@@ -15,6 +15,9 @@ std::string_view trim_end(std::string_view text);
 // Every ':' and ',' at the start goes.
 std::string_view skip_separator_run(std::string_view text);
 
+// The separator run and the blanks after it go.
+std::string_view after_separators(std::string_view text);
+
 // Every one of `marks` at the end goes.
 std::string_view strip_trailing(std::string_view text, std::string_view marks);
 

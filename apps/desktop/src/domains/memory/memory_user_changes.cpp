@@ -31,9 +31,10 @@ void audit_success(sqlite3* db, std::string_view action, std::string_view memory
                       audit::AuditResult::success);
 }
 
-std::expected<MemoryRecord, MemoryError> change_status(sqlite3* db, std::string_view scope,
-                                                       std::int64_t id, std::string_view status,
-                                                       std::string_view action) {
+std::expected<MemoryRecord, MemoryError> change_user_status(sqlite3* db, std::string_view scope,
+                                                            std::int64_t id,
+                                                            std::string_view status,
+                                                            std::string_view action) {
   MIREVAST_TRY(own_memory(db, scope, id));
   MIREVAST_TRY(MemoryRecord changed, from_store(set_memory_status(db, id, scope, status)));
   audit_success(db, action, std::to_string(id), changed, RiskLevel::low_write);
@@ -44,12 +45,12 @@ std::expected<MemoryRecord, MemoryError> change_status(sqlite3* db, std::string_
 
 std::expected<MemoryRecord, MemoryError> confirm_local_memory(sqlite3* db, std::string_view scope,
                                                               std::int64_t id) {
-  return change_status(db, scope, id, "confirmed", "memory_confirm");
+  return change_user_status(db, scope, id, "confirmed", "memory_confirm");
 }
 
 std::expected<MemoryRecord, MemoryError> reject_local_memory(sqlite3* db, std::string_view scope,
                                                              std::int64_t id) {
-  return change_status(db, scope, id, "rejected", "memory_reject");
+  return change_user_status(db, scope, id, "rejected", "memory_reject");
 }
 
 std::expected<MemoryRecord, MemoryError> edit_local_memory(sqlite3* db, std::string_view scope,

@@ -36,7 +36,7 @@ bool is_function_word(std::string_view word) {
                              [&](std::string_view start) { return word.starts_with(start); });
 }
 
-const std::uint8_t* bytes_of(std::string_view text) {
+const std::uint8_t* utf8_bytes_of(std::string_view text) {
   return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
@@ -49,7 +49,7 @@ void for_each_piece(std::string_view text, Visit visit) {
   for (std::int32_t i = 0; i < length;) {
     const std::int32_t at = i;
     UChar32 c = 0;
-    U8_NEXT(bytes_of(text), i, length, c);
+    U8_NEXT(utf8_bytes_of(text), i, length, c);
     if (c >= 0 && base::is_word_character(static_cast<char32_t>(c))) {
       ++chars;
       continue;
@@ -69,7 +69,7 @@ void for_each_piece(std::string_view text, Visit visit) {
 bool starts_with_capital(std::string_view piece) {
   std::int32_t i = 0;
   UChar32 c = 0;
-  U8_NEXT(bytes_of(piece), i, static_cast<std::int32_t>(piece.size()), c);
+  U8_NEXT(utf8_bytes_of(piece), i, static_cast<std::int32_t>(piece.size()), c);
   return c >= 0 && u_isupper(c);
 }
 
@@ -93,7 +93,7 @@ std::u32string to_chars(std::string_view text) {
   const auto length = static_cast<std::int32_t>(text.size());
   for (std::int32_t i = 0; i < length;) {
     UChar32 c = 0;
-    U8_NEXT(bytes_of(text), i, length, c);
+    U8_NEXT(utf8_bytes_of(text), i, length, c);
     chars.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
   }
   return chars;
@@ -169,7 +169,7 @@ std::vector<std::pair<std::size_t, std::size_t>> whole_word_matches(std::string_
       continue;
     }
     auto i = static_cast<std::int32_t>(pos);
-    U8_FWD_1(bytes_of(text), i, static_cast<std::int32_t>(text.size()));
+    U8_FWD_1(utf8_bytes_of(text), i, static_cast<std::int32_t>(text.size()));
     pos = static_cast<std::size_t>(i);
   }
   return ranges;
@@ -230,7 +230,7 @@ bool key_starts_word(std::string_view folded, std::string_view key) {
       return true;
     }
     auto i = static_cast<std::int32_t>(at);
-    U8_FWD_1(bytes_of(folded), i, static_cast<std::int32_t>(folded.size()));
+    U8_FWD_1(utf8_bytes_of(folded), i, static_cast<std::int32_t>(folded.size()));
     from = static_cast<std::size_t>(i);
   }
 }

@@ -55,20 +55,20 @@ std::string strip_json_fence(std::string_view text) {
 }
 
 std::expected<PayoutDraft, PayoutDraftError> extract_payout_draft(std::string_view answer) {
-  using Kind = PayoutDraftError::Kind;
+  using DraftKind = PayoutDraftError::Kind;
   auto json = base::parse_json(strip_json_fence(answer), {.refuse_duplicate_members = true});
   if (!json) {
-    return std::unexpected(PayoutDraftError{Kind::unreadable});
+    return std::unexpected(PayoutDraftError{DraftKind::unreadable});
   }
   auto draft = base::parse_record(payout_draft_form(), *json);
   if (!draft) {
-    return std::unexpected(PayoutDraftError{Kind::unreadable});
+    return std::unexpected(PayoutDraftError{DraftKind::unreadable});
   }
   if (draft->amount_cents < 1) {
-    return std::unexpected(PayoutDraftError{Kind::not_positive});
+    return std::unexpected(PayoutDraftError{DraftKind::not_positive});
   }
   if (!base::parse_calendar_date(draft->occurred_on)) {
-    return std::unexpected(PayoutDraftError{Kind::bad_date});
+    return std::unexpected(PayoutDraftError{DraftKind::bad_date});
   }
   return std::move(*draft);
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/form_query.hpp"
+#include "base/json.hpp"
 #include "logging/logging.hpp"
 #include "runtime/identity.hpp"
 

@@ -17,7 +17,7 @@ namespace mirevast::shop_sign_in {
 
 namespace {
 
-using Kind = cloud_account::CloudAccountError::Kind;
+using CommandKind = cloud_account::CloudAccountError::Kind;
 constexpr auto kOwner = commands::Subsystem::account;
 constexpr std::size_t kStateBytes = 32;
 
@@ -26,7 +26,8 @@ constexpr std::size_t kStateBytes = 32;
 commands::Arg<cloud::CloudSettings> functions_settings(const commands::Call& call) {
   MIREVAST_TRY(auto settings, commands::stored_cloud_settings(call));
   if (!cloud::is_configured(settings.functions_base_url, settings.supabase_anon_key)) {
-    return std::unexpected(cloud_account::CloudAccountError{Kind::functions_not_configured, {}});
+    return std::unexpected(
+        cloud_account::CloudAccountError{CommandKind::functions_not_configured, {}});
   }
   return settings;
 }
@@ -53,12 +54,12 @@ commands::Outcome get_shopify_auth_status(commands::Call& call) {
 commands::Outcome start_shopify_customer_login(commands::Call& call) {
   MIREVAST_TRY(const auto settings, functions_settings(call));
   if (!call.state->opener) {
-    return std::unexpected(
-        cloud_account::CloudAccountError{Kind::browser_not_opened, "kein Programm zum Öffnen"});
+    return std::unexpected(cloud_account::CloudAccountError{CommandKind::browser_not_opened,
+                                                            "kein Programm zum Öffnen"});
   }
   auto state = base::random_hex_token(kStateBytes);
   if (!state) {
-    return std::unexpected(cloud_account::CloudAccountError{Kind::no_random_source, {}});
+    return std::unexpected(cloud_account::CloudAccountError{CommandKind::no_random_source, {}});
   }
   MIREVAST_TRY(const auto answer, request_auth_start(settings, *state));
   MIREVAST_TRY(const auto start, read_auth_start_answer(answer.status, answer.body));
@@ -67,7 +68,7 @@ commands::Outcome start_shopify_customer_login(commands::Call& call) {
   if (auto opened = call.state->opener->open_url(start.login_url); !opened) {
     pending_logins().remove(*state);
     return std::unexpected(
-        cloud_account::CloudAccountError{Kind::browser_not_opened, opened.error()});
+        cloud_account::CloudAccountError{CommandKind::browser_not_opened, opened.error()});
   }
   return Json{{"transactionId", start.transaction_id}};
 }
@@ -76,7 +77,7 @@ commands::Outcome complete_shopify_customer_login(commands::Call& call) {
   MIREVAST_TRY(const auto ticket, commands::take_secret_text(call, "ticket"));
   MIREVAST_TRY(const auto settings, functions_settings(call));
   if (!pending_logins().take_returned_ticket(ticket.view())) {
-    return std::unexpected(cloud_account::CloudAccountError{Kind::no_pending_login, {}});
+    return std::unexpected(cloud_account::CloudAccountError{CommandKind::no_pending_login, {}});
   }
   MIREVAST_TRY(const auto answer, request_session_exchange(settings, ticket.view()));
   MIREVAST_TRY(auto response, read_ticket_exchange_answer(answer.status, answer.body));

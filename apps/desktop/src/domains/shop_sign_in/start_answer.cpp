@@ -9,7 +9,7 @@ namespace mirevast::shop_sign_in {
 
 namespace {
 
-using Kind = cloud_account::CloudAccountError::Kind;
+using StartKind = cloud_account::CloudAccountError::Kind;
 
 struct StartMembers {
   std::optional<std::string> login_url;
@@ -33,7 +33,7 @@ std::expected<LoginStart, cloud_account::CloudAccountError> read_auth_start_answ
     int status, std::string_view body) {
   if (status == 503) {
     return std::unexpected(
-        cloud_account::CloudAccountError{Kind::auth_provider_not_configured, {}});
+        cloud_account::CloudAccountError{StartKind::auth_provider_not_configured, {}});
   }
   const auto parsed = base::parse_json(body, {.refuse_duplicate_members = true});
   auto envelope = read_function_envelope(parsed);
@@ -49,7 +49,7 @@ std::expected<LoginStart, cloud_account::CloudAccountError> read_auth_start_answ
   }
   if (!members->login_url || !members->transaction_id) {
     return std::unexpected(cloud_account::CloudAccountError{
-        Kind::unexpected_response, "response missing loginUrl/transactionId"});
+        StartKind::unexpected_response, "response missing loginUrl/transactionId"});
   }
   return LoginStart{std::move(*members->login_url), std::move(*members->transaction_id)};
 }

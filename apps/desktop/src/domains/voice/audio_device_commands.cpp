@@ -9,7 +9,7 @@ namespace mirevast::voice {
 
 namespace {
 
-constexpr auto kCore = commands::Subsystem::core;
+constexpr auto kAudioCore = commands::Subsystem::core;
 
 using Listing =
     std::expected<std::vector<platform::AudioDevice>, std::string> (platform::AudioHost::*)();
@@ -44,19 +44,20 @@ commands::Outcome default_name(commands::Call& call, DefaultLookup lookup) {
 }  // namespace
 
 void register_audio_device_commands(commands::CommandRegistry& registry) {
-  registry.add({"list_input_devices", commands::Kind::sync, kCore, false, [](commands::Call& call) {
-                  return device_names(call, &platform::AudioHost::input_devices);
-                }});
   registry.add(
-      {"list_output_devices", commands::Kind::sync, kCore, false, [](commands::Call& call) {
+      {"list_input_devices", commands::Kind::sync, kAudioCore, false, [](commands::Call& call) {
+         return device_names(call, &platform::AudioHost::input_devices);
+       }});
+  registry.add(
+      {"list_output_devices", commands::Kind::sync, kAudioCore, false, [](commands::Call& call) {
          return device_names(call, &platform::AudioHost::output_devices);
        }});
   registry.add(
-      {"default_input_device", commands::Kind::sync, kCore, false, [](commands::Call& call) {
+      {"default_input_device", commands::Kind::sync, kAudioCore, false, [](commands::Call& call) {
          return default_name(call, &platform::AudioHost::default_input_device);
        }});
   registry.add(
-      {"default_output_device", commands::Kind::sync, kCore, false, [](commands::Call& call) {
+      {"default_output_device", commands::Kind::sync, kAudioCore, false, [](commands::Call& call) {
          return default_name(call, &platform::AudioHost::default_output_device);
        }});
 }

@@ -47,7 +47,7 @@ const base::RecordForm<PaymentRow>& payment_form() {
 
 // The first row of one GET of a REST table, with its filters in the order given.
 template <typename Row>
-std::expected<std::optional<Row>, cloud::CloudError> first_row(
+std::expected<std::optional<Row>, cloud::CloudError> first_cloud_row(
     const HostedAccount& account, std::string_view table, std::string_view columns,
     const std::vector<std::string>& filters, const base::RecordForm<Row>& form) {
   if (!cloud::is_configured(account.settings.supabase_url, account.settings.supabase_anon_key)) {
@@ -68,10 +68,10 @@ std::expected<std::optional<Row>, cloud::CloudError> first_row(
   return std::move(rows.front());
 }
 
-std::expected<std::optional<std::string>, cloud::CloudError> first_id(
+std::expected<std::optional<std::string>, cloud::CloudError> first_cloud_id(
     const HostedAccount& account, std::string_view table, std::string_view columns,
     const std::vector<std::string>& filters) {
-  MIREVAST_TRY(auto row, first_row(account, table, columns, filters, id_form()));
+  MIREVAST_TRY(auto row, first_cloud_row(account, table, columns, filters, id_form()));
   if (!row) {
     return std::nullopt;
   }
@@ -88,27 +88,27 @@ std::vector<std::string> of_organization(const HostedAccount& account,
 
 std::expected<std::optional<std::string>, cloud::CloudError> find_cloud_payout_by_operation(
     const HostedAccount& account, std::string_view operation_id) {
-  return first_id(account, "payouts", kPayoutColumns, of_organization(account, operation_id));
+  return first_cloud_id(account, "payouts", kPayoutColumns, of_organization(account, operation_id));
 }
 
 std::expected<std::optional<std::string>, cloud::CloudError> find_cloud_invoice_by_operation(
     const HostedAccount& account, std::string_view operation_id) {
-  return first_id(account, "commerce_invoices", kInvoiceColumns,
-                  of_organization(account, operation_id));
+  return first_cloud_id(account, "commerce_invoices", kInvoiceColumns,
+                        of_organization(account, operation_id));
 }
 
 std::expected<std::optional<std::string>, cloud::CloudError> find_cloud_payment_by_operation(
     const HostedAccount& account, std::string_view operation_id) {
-  MIREVAST_TRY(auto payment,
-               first_row(account, "commerce_invoice_payments", kPaymentColumns,
-                         {cloud::eq_filter("agent_operation_id", operation_id)}, payment_form()));
+  MIREVAST_TRY(auto payment, first_cloud_row(account, "commerce_invoice_payments", kPaymentColumns,
+                                             {cloud::eq_filter("agent_operation_id", operation_id)},
+                                             payment_form()));
   if (!payment) {
     return std::nullopt;
   }
   MIREVAST_TRY(const auto invoice,
-               first_id(account, "commerce_invoices", "id",
-                        {cloud::eq_filter("id", payment->invoice_id),
-                         cloud::eq_filter("organization_id", account.organization_id)}));
+               first_cloud_id(account, "commerce_invoices", "id",
+                              {cloud::eq_filter("id", payment->invoice_id),
+                               cloud::eq_filter("organization_id", account.organization_id)}));
   if (!invoice) {
     return std::nullopt;
   }

@@ -20,8 +20,8 @@ namespace mirevast::platform {
 namespace {
 
 constexpr std::string_view kTarget = "mirevast::voice::wake_process";
-constexpr std::size_t kErrorTextLimit = 64 * 1024;
-constexpr std::chrono::seconds kErrorTextWait{2};
+constexpr std::size_t kWakeErrorTextLimit = 64 * 1024;
+constexpr std::chrono::seconds kWakeErrorTextWait{2};
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 
 // What the reader thread and the helper's holder share. The reader calls back only while
@@ -92,7 +92,7 @@ StartReport handshake(PipeLines& output, PipeLines& errors, PipeLines::Clock::ti
   auto read = output.next(by);
   if (std::holds_alternative<PipeLines::Ended>(read)) {
     // Bounded: a program the helper started may hold its error output open.
-    std::string said = errors.rest(kErrorTextLimit, PipeLines::Clock::now() + kErrorTextWait);
+    std::string said = errors.rest(kWakeErrorTextLimit, PipeLines::Clock::now() + kWakeErrorTextWait);
     if (!base::is_valid_utf8(said)) {
       said.clear();
     }

@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 8> kApp{
     "bundle_type",       "identifier",      "name",
     "register_listener", "remove_listener", "supports_multiple_windows",
     "version",           "app_version"};
-constexpr std::array<std::string_view, 3> kAutostart{"disable", "enable", "is_enabled"};
+constexpr std::array<std::string_view, 3> kAutostartCommands{"disable", "enable", "is_enabled"};
 constexpr std::array<std::string_view, 3> kDialog{"message", "open", "save"};
 constexpr std::array<std::string_view, 4> kEvent{"emit", "emit_to", "listen", "unlisten"};
 constexpr std::array<std::string_view, 5> kImage{"from_bytes", "from_path", "new", "rgba", "size"};
@@ -45,7 +45,8 @@ constexpr std::array<std::string_view, 22> kMenu{"append",
                                                  "set_icon",
                                                  "set_text",
                                                  "text"};
-constexpr std::array<std::string_view, 3> kOpener{"open_path", "open_url", "reveal_item_in_dir"};
+constexpr std::array<std::string_view, 3> kOpenerCommands{"open_path", "open_url",
+                                                          "reveal_item_in_dir"};
 constexpr std::array<std::string_view, 8> kPath{
     "basename", "dirname",   "extname", "is_absolute",
     "join",     "normalize", "resolve", "resolve_directory"};
@@ -99,12 +100,12 @@ constexpr std::array<std::string_view, 29> kWindow{"activity_name",
 
 const std::array<Service, 14> kAllowed{{
     {"app", kApp},
-    {"autostart", kAutostart},
+    {"autostart", kAutostartCommands},
     {"dialog", kDialog},
     {"event", kEvent},
     {"image", kImage},
     {"menu", kMenu},
-    {"opener", kOpener},
+    {"opener", kOpenerCommands},
     {"path", kPath},
     {"process", kProcess},
     {"resources", kResources},

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // SHA-256 of "abc", the content of every original here.
-constexpr std::string_view kAbcHash =
+constexpr std::string_view kAbcFileHash =
     "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 constexpr std::string_view kOldExport = "20240101-000000.json";
 
@@ -41,7 +41,7 @@ class SignedInAccountDataTest : public HostedAccountTest {
           "INSERT INTO sources (id, account_scope, original_filename, media_type, byte_size, "
           "content_hash, stored_path) VALUES ('{}1111111-1111-4111-8111-111111111111', '{}', "
           "'{}.txt', 'text/plain', 3, '{}', 'sources/{}.txt')",
-          id, scope, name, kAbcHash, name));
+          id, scope, name, kAbcFileHash, name));
       put("sources/" + std::string(name) + ".txt");
     }
     for (std::string_view scope : {"cloud:o1", "cloud:o2", "local"}) {

@@ -10,7 +10,7 @@
 namespace mirevast::answer_checks {
 namespace {
 
-struct Case {
+struct CheckCase {
   std::string question;
   std::string reply;
   std::string text;  // as stored
@@ -18,7 +18,7 @@ struct Case {
   bool concerns_memory = false;
 };
 
-CheckedAnswer check(const Case& c) {
+CheckedAnswer check(const CheckCase& c) {
   return check_model_answer(c.reply, {.question = c.question,
                                       .memory = {},
                                       .fact_domains = {},
@@ -36,7 +36,7 @@ const std::string kFcfNote =
     "Angaben.";
 
 TEST(AnswerCheck, CorrectsWhatTheModelGotWrongAndStreamsTheCorrections) {
-  const Case cases[] = {
+  const CheckCase cases[] = {
       {"Was ist der 31.01.2024 plus 30 Tage?",
        "Das ist der 29.02.2024.",
        "Das ist der 1. März 2024.",
@@ -69,7 +69,7 @@ TEST(AnswerCheck, CorrectsWhatTheModelGotWrongAndStreamsTheCorrections) {
         "gelöscht. Sag „merke dir …“ oder „vergiss …“, wenn ich das tun soll."},
        true},
   };
-  for (const Case& c : cases) {
+  for (const CheckCase& c : cases) {
     CheckedAnswer checked = check(c);
     EXPECT_EQ(checked.text, c.text) << c.question << " / " << c.reply;
     EXPECT_EQ(checked.tokens, c.tokens) << c.question << " / " << c.reply;
@@ -79,7 +79,7 @@ TEST(AnswerCheck, CorrectsWhatTheModelGotWrongAndStreamsTheCorrections) {
 // Times, ranges and invoice numbers once passed for sums, and the near-miss repair then
 // "corrected" the reply to the bogus result; an invoice saved is no memory saved.
 TEST(AnswerCheck, LeavesRepliesAloneThatOnlyLookLikeSumsOrMemoryClaims) {
-  const Case cases[] = {
+  const CheckCase cases[] = {
       {"Termin 10-12 Uhr, passt das?",
        "Ja, 10-12 Uhr passt, das sind 2 Stunden.",
        "Ja, 10-12 Uhr passt, das sind 2 Stunden.",
@@ -97,7 +97,7 @@ TEST(AnswerCheck, LeavesRepliesAloneThatOnlyLookLikeSumsOrMemoryClaims) {
        "Die Rechnung wurde gespeichert.",
        {}},
   };
-  for (const Case& c : cases) {
+  for (const CheckCase& c : cases) {
     CheckedAnswer checked = check(c);
     EXPECT_EQ(checked.text, c.text) << c.question;
     EXPECT_EQ(checked.tokens, c.tokens) << c.question;

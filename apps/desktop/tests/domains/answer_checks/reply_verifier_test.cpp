@@ -21,7 +21,7 @@ std::string status_letters(const VerificationResult& result) {
   return letters;
 }
 
-struct Case {
+struct VerifierCase {
   std::string name;
   std::string message;
   std::string reply;
@@ -33,8 +33,8 @@ struct Case {
   std::vector<std::string> domains = {};
 };
 
-void expect_cases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+void expect_cases(const std::vector<VerifierCase>& cases) {
+  for (const VerifierCase& c : cases) {
     ReplyFacts facts{.memory = {c.memory, 0},
                      .user_message = c.message,
                      .fact_domains = c.domains,

@@ -26,7 +26,7 @@ using testing::run_program;
 using testing::shell_output;
 using testing::TempProfile;
 
-constexpr std::string_view kPassphrase = "Neustart-Probe";
+constexpr std::string_view kRestartPassphrase = "Neustart-Probe";
 constexpr std::string_view kMarker = "SELECT value FROM settings WHERE key = 'restore_marker'";
 
 class RestoreRestartTest : public ::testing::Test {
@@ -76,15 +76,15 @@ TEST_F(RestoreRestartTest, TheNextStartAppliesTheStagedBackup) {
                   Json{{"passphrase", "1234567"}, {"destPath", backup.string()}}.dump()}),
             "{\"message\":\"Das Backup-Passwort muss mindestens 8 Zeichen haben.\"}\n");
   ASSERT_EQ(call({"create_backup",
-                  Json{{"passphrase", kPassphrase}, {"destPath", backup.string()}}.dump()}),
+                  Json{{"passphrase", kRestartPassphrase}, {"destPath", backup.string()}}.dump()}),
             "null\n");
   set_marker("danach");
 
   EXPECT_NE(call({"stage_restore", stage_args("falsch")}).find("Falsches Passwort"),
             std::string::npos);
   const fs::path script = profile.root() / "stage.txt";
-  testing::write_bytes(script,
-                       "stage_restore " + stage_args(kPassphrase) + "\nhas_pending_restore {}\n");
+  testing::write_bytes(
+      script, "stage_restore " + stage_args(kRestartPassphrase) + "\nhas_pending_restore {}\n");
   const std::string staged = call({"--script", script.string()});
   EXPECT_NE(staged.find("answer stage_restore null"), std::string::npos) << staged;
   EXPECT_NE(staged.find("answer has_pending_restore true"), std::string::npos) << staged;
@@ -105,12 +105,12 @@ TEST_F(RestoreRestartTest, TheNextStartAppliesTheStagedBackup) {
 TEST_F(RestoreRestartTest, AStartKilledAtAnyMomentLeavesAWholeDatabase) {
   set_marker("gesichert");
   ASSERT_EQ(call({"create_backup",
-                  Json{{"passphrase", kPassphrase}, {"destPath", backup.string()}}.dump()}),
+                  Json{{"passphrase", kRestartPassphrase}, {"destPath", backup.string()}}.dump()}),
             "null\n");
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> delay_us(0, 60000);
   for (int round = 0; round < 20; ++round) {
-    ASSERT_TRUE(restore_from_backup(kPassphrase, backup, profile.data_dir(), *key));
+    ASSERT_TRUE(restore_from_backup(kRestartPassphrase, backup, profile.data_dir(), *key));
     auto child = testing::spawn_program(profile, {"call", "has_pending_restore"});
     usleep(static_cast<useconds_t>(delay_us(random)));
     kill(child.pid, SIGKILL);

@@ -27,13 +27,13 @@ using testing::LiveDatabase;
 using testing::read_text;
 using testing::write_bytes;
 
-constexpr std::string_view kPassphrase = "Sicherung 2024!";
+constexpr std::string_view kStagedPassphrase = "Sicherung 2024!";
 
 class StagedRestoreTest : public ::testing::Test {
  protected:
   StagedRestoreTest() {
     live.exec("INSERT INTO settings(key, value) VALUES ('restore_marker', 'gesichert')");
-    EXPECT_TRUE(create_backup(live.pool(), live.data_dir(), kPassphrase, backup_file));
+    EXPECT_TRUE(create_backup(live.pool(), live.data_dir(), kStagedPassphrase, backup_file));
     live.exec("UPDATE settings SET value = 'danach' WHERE key = 'restore_marker'");
   }
   ~StagedRestoreTest() override { fs::remove(backup_file); }
@@ -57,13 +57,13 @@ class StagedRestoreTest : public ::testing::Test {
 
   fs::path seal(const std::string& plain, const std::string& suffix) {
     auto sealed = seal_backup({reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()},
-                              kPassphrase);
+                              kStagedPassphrase);
     const fs::path path = backup_file.string() + suffix;
     write_bytes(path, std::string(sealed->begin(), sealed->end()));
     return path;
   }
 
-  std::string stage(const fs::path& from, std::string_view passphrase = kPassphrase) {
+  std::string stage(const fs::path& from, std::string_view passphrase = kStagedPassphrase) {
     auto staged = restore_from_backup(passphrase, from, live.data_dir(), device_key());
     return staged ? "ok" : describe(staged.error());
   }
@@ -82,12 +82,12 @@ TEST_F(StagedRestoreTest, RefusalsStageNothing) {
     std::string_view answer;
   } cases[] = {
       {whole, "anderes Passwort", "Falsches Passwort oder beschädigte Datei"},
-      {whole.substr(0, 35), kPassphrase,
+      {whole.substr(0, 35), kStagedPassphrase,
        "Diese Datei ist kein Mirevast-Backup oder ist beschädigt"},
-      {"SQLite format 3" + whole.substr(15), kPassphrase,
+      {"SQLite format 3" + whole.substr(15), kStagedPassphrase,
        "Diese Datei ist kein Mirevast-Backup oder ist beschädigt"},
-      {whole.substr(0, 36), kPassphrase, "Falsches Passwort oder beschädigte Datei"},
-      {whole.substr(0, 40), kPassphrase, "Falsches Passwort oder beschädigte Datei"},
+      {whole.substr(0, 36), kStagedPassphrase, "Falsches Passwort oder beschädigte Datei"},
+      {whole.substr(0, 40), kStagedPassphrase, "Falsches Passwort oder beschädigte Datei"},
   };
   for (const auto& c : cases) {
     write_bytes(cut, c.bytes);

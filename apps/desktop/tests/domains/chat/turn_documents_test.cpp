@@ -20,8 +20,8 @@
 namespace mirevast::chat {
 namespace {
 
-using documents::testing::add_passage;
-using documents::testing::add_source;
+using documents::archive_rows::add_passage;
+using documents::archive_rows::add_source;
 using Lines = std::vector<std::string>;
 
 // The lines of the section's note, which is always labelled "documents".

@@ -14,7 +14,7 @@
 namespace mirevast::chat {
 namespace {
 
-class RecordingChannel : public commands::Channel {
+class TurnEndChannel : public commands::Channel {
  public:
   void send(const Json& message) override { messages.push_back(message); }
   std::vector<Json> messages;
@@ -30,7 +30,7 @@ class TurnEndTest : public ::testing::Test {
 
   testing::LiveDatabase live;
   db::PooledConnection connection;
-  std::shared_ptr<RecordingChannel> channel = std::make_shared<RecordingChannel>();
+  std::shared_ptr<TurnEndChannel> channel = std::make_shared<TurnEndChannel>();
   ChatEventSink sink{"g1", channel, nullptr};
   std::int64_t conversation = 0;
 };

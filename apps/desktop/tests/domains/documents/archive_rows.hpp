@@ -11,7 +11,7 @@
 
 #include "support/live_database.hpp"
 
-namespace mirevast::documents::testing {
+namespace mirevast::documents::archive_rows {
 
 inline std::string sql_value(const std::optional<std::string_view>& text) {
   if (!text) {
@@ -62,4 +62,4 @@ inline void add_passage(mirevast::testing::LiveDatabase& live, const PassageRow&
       sql_value(row.extractor)));
 }
 
-}  // namespace mirevast::documents::testing
+}  // namespace mirevast::documents::archive_rows

@@ -26,7 +26,7 @@ constexpr std::string_view kCaution =
     "Der Text wurde per Texterkennung aus einem Bild gelesen und kann Lesefehler enthalten.";
 constexpr std::string_view kFullPage = "q 595 0 0 842 0 0 cm /Im0 Do Q";
 
-Json upload(std::string_view name, std::string_view bytes) {
+Json recognition_upload(std::string_view name, std::string_view bytes) {
   Json array = Json::array();
   for (const char byte : bytes) {
     array.push_back(static_cast<unsigned char>(byte));
@@ -68,7 +68,7 @@ class NoRecognitionData {
 class ImportRecognitionTest : public DocumentsTest {
  protected:
   Json add(std::string_view name, const std::string& bytes) {
-    const Json answer = call("add_document", upload(name, bytes));
+    const Json answer = call("add_document", recognition_upload(name, bytes));
     EXPECT_TRUE(answer.contains("source")) << answer.dump();
     return answer;
   }

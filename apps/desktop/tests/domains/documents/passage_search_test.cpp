@@ -14,8 +14,8 @@
 namespace mirevast::documents {
 namespace {
 
-using testing::add_passage;
-using testing::add_source;
+using archive_rows::add_passage;
+using archive_rows::add_source;
 using Terms = std::vector<std::string>;
 
 class PassageSearchTest : public ::testing::Test {

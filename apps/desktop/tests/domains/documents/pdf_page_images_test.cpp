@@ -26,19 +26,19 @@ using testing::PdfTestPage;
 
 constexpr std::string_view kJpegData = "stands for JPEG data";
 const std::string kScan = image_xobject(2480, 3508, "/DeviceGray", "/DCTDecode", kJpegData);
-constexpr std::string_view kFullPage = "q 595 0 0 842 0 0 cm /Im0 Do Q";
+constexpr std::string_view kFullPageImage = "q 595 0 0 842 0 0 cm /Im0 Do Q";
 
-std::span<const std::uint8_t> bytes_of(const std::string& text) {
+std::span<const std::uint8_t> page_bytes_of(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 PageImageOutcome only_outcome(const PdfTestPage& page) {
-  const auto outcomes = pdf_page_images(bytes_of(pdf_of_pages({page})));
+  const auto outcomes = pdf_page_images(page_bytes_of(pdf_of_pages({page})));
   EXPECT_EQ(outcomes.size(), 1U);
   return outcomes.empty() ? PageImageOutcome{} : outcomes.front();
 }
 
-PdfTestPage scan_page(std::string content, std::string entries = "/MediaBox [0 0 595 842]") {
+PdfTestPage scanned_page(std::string content, std::string entries = "/MediaBox [0 0 595 842]") {
   return {std::move(content), {{"Im0", kScan}}, std::move(entries)};
 }
 
@@ -53,41 +53,45 @@ TEST(PdfPageImages, ReadsTheOneScanOfAPageWithItsVisiblePart) {
   const std::string cmyk = image_xobject(2480, 3508, "/DeviceCMYK", "/FlateDecode",
                                          testing::deflated(std::string(100, '\0')));
   const Case cases[] = {
-      {"one scan", scan_page(std::string(kFullPage)), std::nullopt, 1},
-      {"turned page", scan_page(std::string(kFullPage), "/MediaBox [0 0 595 842] /Rotate 90"),
+      {"one scan", scanned_page(std::string(kFullPageImage)), std::nullopt, 1},
+      {"turned page",
+       scanned_page(std::string(kFullPageImage), "/MediaBox [0 0 595 842] /Rotate 90"),
        PageImageReason::RotatedOrMirrored, 0},
-      {"full turn", scan_page(std::string(kFullPage), "/MediaBox [0 0 595 842] /Rotate 360"),
+      {"full turn",
+       scanned_page(std::string(kFullPageImage), "/MediaBox [0 0 595 842] /Rotate 360"),
        std::nullopt, 1},
-      {"mirrored", scan_page("q 595 0 0 -842 0 842 cm /Im0 Do Q"),
+      {"mirrored", scanned_page("q 595 0 0 -842 0 842 cm /Im0 Do Q"),
        PageImageReason::RotatedOrMirrored, 0},
-      {"overhang on the right", scan_page("q 654.5 0 0 842 0 0 cm /Im0 Do Q"),
+      {"overhang on the right", scanned_page("q 654.5 0 0 842 0 0 cm /Im0 Do Q"),
        PageImageReason::PartlyHidden, 1, VisiblePart{0, 0, 595.0 / 654.5, 1}},
-      {"bottom tenth filled after", scan_page(std::string(kFullPage) + " 0 0 595 84.2 re f"),
+      {"bottom tenth filled after",
+       scanned_page(std::string(kFullPageImage) + " 0 0 595 84.2 re f"),
        PageImageReason::PartlyHidden, 1, VisiblePart{0, 0, 1, 0.9}},
-      {"bottom tenth filled before", scan_page("0 0 595 84.2 re f " + std::string(kFullPage)),
-       std::nullopt, 1},
-      {"fill in the middle", scan_page(std::string(kFullPage) + " 100 300 200 200 re f"),
+      {"bottom tenth filled before",
+       scanned_page("0 0 595 84.2 re f " + std::string(kFullPageImage)), std::nullopt, 1},
+      {"fill in the middle", scanned_page(std::string(kFullPageImage) + " 100 300 200 200 re f"),
        PageImageReason::VisibilityIndeterminate, 0},
-      {"curve over it", scan_page(std::string(kFullPage) + " 10 10 m 300 500 l 20 400 l f"),
+      {"curve over it", scanned_page(std::string(kFullPageImage) + " 10 10 m 300 500 l 20 400 l f"),
        PageImageReason::VisibilityIndeterminate, 0},
-      {"almost all covered", scan_page(std::string(kFullPage) + " 0 0 595 838.7 re f"),
+      {"almost all covered", scanned_page(std::string(kFullPageImage) + " 0 0 595 838.7 re f"),
        PageImageReason::NotVisible, 0},
-      {"empty clip", scan_page("W n " + std::string(kFullPage)), PageImageReason::NotVisible, 0},
-      {"curved clip", scan_page("0 0 m 595 0 l 300 842 l h W n " + std::string(kFullPage)),
+      {"empty clip", scanned_page("W n " + std::string(kFullPageImage)),
+       PageImageReason::NotVisible, 0},
+      {"curved clip", scanned_page("0 0 m 595 0 l 300 842 l h W n " + std::string(kFullPageImage)),
        PageImageReason::VisibilityIndeterminate, 0},
-      {"two scans", scan_page("q 595 0 0 421 0 0 cm /Im0 Do Q q 595 0 0 421 0 421 cm /Im0 Do Q"),
+      {"two scans", scanned_page("q 595 0 0 421 0 0 cm /Im0 Do Q q 595 0 0 421 0 421 cm /Im0 Do Q"),
        PageImageReason::SeveralImages, 2},
       {"CMYK samples",
-       {std::string(kFullPage), {{"Im0", cmyk}}},
+       {std::string(kFullPageImage), {{"Im0", cmyk}}},
        PageImageReason::UnsupportedFormat,
        0},
       {"image of 199 x 200",
-       {std::string(kFullPage),
+       {std::string(kFullPageImage),
         {{"Im0", image_xobject(199, 200, "/DeviceGray", "/DCTDecode", "x")}}},
        PageImageReason::NoReadableImage,
        0},
       {"image of 200 x 200",
-       {std::string(kFullPage),
+       {std::string(kFullPageImage),
         {{"Im0", image_xobject(200, 200, "/DeviceGray", "/DCTDecode", "x")}}},
        std::nullopt,
        1},
@@ -95,7 +99,7 @@ TEST(PdfPageImages, ReadsTheOneScanOfAPageWithItsVisiblePart) {
        {"BT /F1 12 Tf 72 700 Td (Rechnung) Tj ET", {}, "/MediaBox [0 0 595 842]", true},
        PageImageReason::NoReadableImage,
        0},
-      {"content that does not parse", scan_page(std::string(kFullPage) + " ) ] >>"),
+      {"content that does not parse", scanned_page(std::string(kFullPageImage) + " ) ] >>"),
        PageImageReason::NoReadableImage, 0},
   };
   for (const Case& c : cases) {
@@ -114,7 +118,7 @@ TEST(PdfPageImages, ReadsTheOneScanOfAPageWithItsVisiblePart) {
 }
 
 TEST(PdfPageImages, TheScanIsHandedOnAsStoredJpegData) {
-  const PageImageOutcome outcome = only_outcome(scan_page(std::string(kFullPage)));
+  const PageImageOutcome outcome = only_outcome(scanned_page(std::string(kFullPageImage)));
   ASSERT_EQ(outcome.images.size(), 1U);
   EXPECT_EQ(*outcome.images[0].bytes, kJpegData);
 }
@@ -124,7 +128,7 @@ TEST(PdfPageImages, NineScansAreCountedUpToEight) {
   for (int i = 0; i < 9; ++i) {
     content += "q 60 0 0 80 " + std::to_string(60 * i) + " 0 cm /Im0 Do Q ";
   }
-  const PageImageOutcome outcome = only_outcome(scan_page(content));
+  const PageImageOutcome outcome = only_outcome(scanned_page(content));
   EXPECT_EQ(outcome.reason, PageImageReason::SeveralImages);
   EXPECT_EQ(outcome.images.size(), 8U);
 }
@@ -135,7 +139,7 @@ std::string tree_pdf(int resource_level, std::string_view parent_entries) {
   PdfObjects objects;
   const int catalog = objects.reserve();
   const int image = objects.add(kScan);
-  const int content = objects.add(PdfObjects::stream("", kFullPage));
+  const int content = objects.add(PdfObjects::stream("", kFullPageImage));
   const std::string resources =
       "/Resources << /XObject << /Im0 " + PdfObjects::ref(image) + " >> >>";
   constexpr int kLevels = 10;
@@ -177,14 +181,15 @@ TEST(PdfPageImages, PageAttributesAreInheritedFromTheTreeWithinItsLimits) {
       {9, "", PageImageReason::NoReadableImage},
   };
   for (const Case& c : cases) {
-    const auto outcomes = pdf_page_images(bytes_of(tree_pdf(c.resource_level, c.parent_entries)));
+    const auto outcomes =
+        pdf_page_images(page_bytes_of(tree_pdf(c.resource_level, c.parent_entries)));
     ASSERT_EQ(outcomes.size(), 1U) << c.resource_level;
     EXPECT_EQ(outcomes[0].reason, c.reason) << c.resource_level << " " << c.parent_entries;
   }
 }
 
 TEST(PdfPageImages, BytesThatAreNoPdfGiveNoPages) {
-  EXPECT_TRUE(pdf_page_images(bytes_of("no PDF at all")).empty());
+  EXPECT_TRUE(pdf_page_images(page_bytes_of("no PDF at all")).empty());
   EXPECT_TRUE(pdf_page_images({}).empty());
 }
 
@@ -220,7 +225,7 @@ TEST(PdfPageImages, FormsClipByTheirBoxAndNestFourLevelsDeep) {
   objects.set(catalog, "<< /Type /Catalog /Pages " + PdfObjects::ref(tree) + " >>");
   objects.set(tree, "<< /Type /Pages /Kids [" + PdfObjects::ref(five_deep) + " " +
                         PdfObjects::ref(unbounded) + "] /Count 2 >>");
-  const auto outcomes = pdf_page_images(bytes_of(objects.file(catalog)));
+  const auto outcomes = pdf_page_images(page_bytes_of(objects.file(catalog)));
   ASSERT_EQ(outcomes.size(), 2U);
   EXPECT_EQ(outcomes[0].reason, PageImageReason::NoReadableImage);
   EXPECT_EQ(outcomes[1].reason, PageImageReason::VisibilityIndeterminate);
@@ -273,7 +278,7 @@ TEST(PdfPageImages, ABombAndAFormFanOutAreAnsweredSmall) {
 
   testing::reset_own_peak_resident();
   const std::size_t before = testing::own_peak_resident_kib();
-  const auto outcomes = pdf_page_images(bytes_of(pdf));
+  const auto outcomes = pdf_page_images(page_bytes_of(pdf));
   ASSERT_EQ(outcomes.size(), 2U);
   EXPECT_EQ(outcomes[0].reason, PageImageReason::VisibilityIndeterminate);
   EXPECT_EQ(outcomes[1].reason, PageImageReason::VisibilityIndeterminate);
@@ -281,7 +286,7 @@ TEST(PdfPageImages, ABombAndAFormFanOutAreAnsweredSmall) {
 }
 
 std::optional<std::string> encoded(const std::string& image_body) {
-  const std::string pdf = pdf_of_pages({{std::string(kFullPage), {{"Im0", image_body}}}});
+  const std::string pdf = pdf_of_pages({{std::string(kFullPageImage), {{"Im0", image_body}}}});
   QPDF document;
   document.setSuppressWarnings(true);
   document.processMemoryFile("test", pdf.data(), pdf.size());

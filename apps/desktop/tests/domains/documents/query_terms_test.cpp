@@ -10,12 +10,12 @@
 namespace mirevast::documents {
 namespace {
 
-using Terms = std::vector<std::string>;
+using TermList = std::vector<std::string>;
 
 TEST(QueryTerms, KeepsDistinctLowerCaseWordsAndDigitsWithoutQuestionWords) {
   const struct {
     std::string_view question;
-    Terms terms;
+    TermList terms;
   } cases[] = {
       {"Was steht im Vertrag?", {"steht", "im", "vertrag"}},
       {"Zeig mir bitte die Rechnung", {"die", "rechnung"}},
@@ -40,7 +40,7 @@ TEST(QueryTerms, StopsAtSixteenDistinctTerms) {
   for (int i = 2; i <= 20; ++i) {
     question += "wort" + std::to_string(i) + " ";
   }
-  const Terms terms = split_query_terms(question);
+  const TermList terms = split_query_terms(question);
   ASSERT_EQ(terms.size(), kMostQueryTerms);
   EXPECT_EQ(terms.front(), "eins");
   EXPECT_EQ(terms.back(), "wort16");

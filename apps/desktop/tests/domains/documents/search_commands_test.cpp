@@ -14,8 +14,8 @@
 namespace mirevast::documents {
 namespace {
 
-using testing::add_passage;
-using testing::add_source;
+using archive_rows::add_passage;
+using archive_rows::add_source;
 
 class SearchCommandsTest : public ::testing::Test {
  protected:

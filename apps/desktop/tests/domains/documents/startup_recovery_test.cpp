@@ -19,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kGood(32, 'a');
-const std::string kFlipped(32, 'b');
-const std::string kFragmentOnly(32, 'c');
+const std::string kStartupGood(32, 'a');
+const std::string kStartupFlipped(32, 'b');
+const std::string kStartupFragmentOnly(32, 'c');
 const std::string kOwed(32, 'd');
 const std::string kBlocked(32, 'e');
 
@@ -55,16 +55,17 @@ TEST(DocumentsStartup, UnfinishedImportsAndOwedDeletionsAreSettledAtTheNextStart
   }
   testing::StartedProfile program;
   program.with_database([](sqlite3* db) {
-    ASSERT_TRUE(db::execute_script(
-        db, received_row(kGood, "richtig") + received_row(kFlipped, "gekippt") +
-                received_row(kFragmentOnly, "Fragment") + owed_note(kOwed) + owed_note(kBlocked)));
+    ASSERT_TRUE(db::execute_script(db, received_row(kStartupGood, "richtig") +
+                                           received_row(kStartupFlipped, "gekippt") +
+                                           received_row(kStartupFragmentOnly, "Fragment") +
+                                           owed_note(kOwed) + owed_note(kBlocked)));
   });
   const fs::path originals = program.profile().data_dir() / "sources";
   fs::create_directories(originals);
-  testing::write_bytes(originals / kGood, "richtig");
-  testing::write_bytes(originals / kFlipped, "gekippu");
-  testing::write_bytes(originals / (kFragmentOnly + ".0123456789abcdef0123456789abcdef.part"),
-                       "Fragment");
+  testing::write_bytes(originals / kStartupGood, "richtig");
+  testing::write_bytes(originals / kStartupFlipped, "gekippu");
+  testing::write_bytes(
+      originals / (kStartupFragmentOnly + ".0123456789abcdef0123456789abcdef.part"), "Fragment");
   testing::write_bytes(originals / "notizen.txt", "streuner");
   testing::write_bytes(originals / kOwed, "noch da");
   fs::create_directories(originals / kBlocked);  // cannot be removed as a file
@@ -76,9 +77,10 @@ TEST(DocumentsStartup, UnfinishedImportsAndOwedDeletionsAreSettledAtTheNextStart
   for (const Json& source : listed) {
     states[source["id"]] = source["state"];
   }
-  EXPECT_EQ(states, (std::map<std::string, std::string>{
-                        {kGood, "stored"}, {kFlipped, "damaged"}, {kFragmentOnly, "stored"}}));
-  EXPECT_EQ(testing::file_bytes(originals / kFragmentOnly), "Fragment");
+  EXPECT_EQ(states, (std::map<std::string, std::string>{{kStartupGood, "stored"},
+                                                        {kStartupFlipped, "damaged"},
+                                                        {kStartupFragmentOnly, "stored"}}));
+  EXPECT_EQ(testing::file_bytes(originals / kStartupFragmentOnly), "Fragment");
   EXPECT_FALSE(fs::exists(originals / "notizen.txt"));
   EXPECT_FALSE(fs::exists(originals / kOwed));
   program.with_database([](sqlite3* db) {

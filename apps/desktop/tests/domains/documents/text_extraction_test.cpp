@@ -20,12 +20,12 @@ namespace {
 using testing::PdfPage;
 using testing::text_pdf;
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
+std::span<const std::uint8_t> text_bytes_of(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 ExtractionOutcome extract(std::string_view bytes, std::string_view media_type) {
-  return extract_document_text(bytes_of(bytes), media_type);
+  return extract_document_text(text_bytes_of(bytes), media_type);
 }
 
 std::string note_of(const ExtractionOutcome& outcome) {

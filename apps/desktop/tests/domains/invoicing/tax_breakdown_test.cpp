@@ -11,7 +11,7 @@
 namespace mirevast::invoicing {
 namespace {
 
-struct Case {
+struct BreakdownCase {
   const char* name;
   std::vector<TaxableLine> lines;
   bool small_business;
@@ -19,7 +19,7 @@ struct Case {
 };
 
 TEST(TaxBreakdown, GroupsByRateAndRoundsOncePerGroup) {
-  const std::vector<Case> cases = {
+  const std::vector<BreakdownCase> cases = {
       {"mixed rates",
        {{1000, 1900}, {150, 700}, {2050, 1900}},
        false,
@@ -48,7 +48,7 @@ TEST(TaxBreakdown, GroupsByRateAndRoundsOncePerGroup) {
        false,
        {{{-500, 200, -10, 190}, {0, 300, 0, 300}, {1900, 1400, 266, 1666}}, 1900, 256, 2156}},
   };
-  for (const Case& c : cases) {
+  for (const BreakdownCase& c : cases) {
     EXPECT_EQ(compute_tax_breakdown(c.lines, c.small_business), c.expected) << c.name;
   }
 }

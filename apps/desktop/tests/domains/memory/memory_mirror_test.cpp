@@ -13,7 +13,7 @@
 namespace mirevast::memory {
 namespace {
 
-constexpr std::string_view kScope = "cloud:o1";
+constexpr std::string_view kMirrorScope = "cloud:o1";
 
 class MemoryMirrorTest : public ::testing::Test {
  protected:
@@ -26,8 +26,8 @@ class MemoryMirrorTest : public ::testing::Test {
   void accept_copies(const std::string& word) { live.exec("DROP TRIGGER refuse_" + word); }
 
   bool write(std::string_view id, std::string_view content, std::string_view status = "confirmed") {
-    return mirror_cloud_memory_write(live.pool(), kScope, id, "fact", content, "manual", status,
-                                     std::nullopt);
+    return mirror_cloud_memory_write(live.pool(), kMirrorScope, id, "fact", content, "manual",
+                                     status, std::nullopt);
   }
 
   ReplayCounts replay() {
@@ -38,7 +38,7 @@ class MemoryMirrorTest : public ::testing::Test {
 
   std::string lag() {
     auto connection = live.pool().acquire();
-    auto read = read_mirror_lag(connection->get(), kScope);
+    auto read = read_mirror_lag(connection->get(), kMirrorScope);
     EXPECT_TRUE(read) << read.error().message;
     return serialize_mirror_lag(read.value_or(MirrorLag{})).dump();
   }
@@ -65,7 +65,7 @@ TEST_F(MemoryMirrorTest, AStatusFoldsIntoTheOwedUpsertSoTheMemoryStillArrives) {
   EXPECT_EQ(backlog(), "c1:outstanding:upsert:pending");
 
   // The confirmation finds no copy; it must not erase the owed upsert.
-  EXPECT_FALSE(mirror_cloud_memory_status(live.pool(), kScope, "c1", "confirmed"));
+  EXPECT_FALSE(mirror_cloud_memory_status(live.pool(), kMirrorScope, "c1", "confirmed"));
   EXPECT_EQ(backlog(), "c1:outstanding:upsert:confirmed");
 
   accept_copies("Kaffee");
@@ -78,16 +78,16 @@ TEST_F(MemoryMirrorTest, AStatusFoldsIntoTheOwedUpsertSoTheMemoryStillArrives) {
 TEST_F(MemoryMirrorTest, PlansAndOwedWorkNeverReplaceEachOther) {
   refuse_copies("Kaffee", "disk full");
   EXPECT_FALSE(write("c1", "Kaffee schwarz"));
-  ASSERT_TRUE(plan_deletion(live.pool(), kScope, "c1", "memory-delete-1"));
+  ASSERT_TRUE(plan_deletion(live.pool(), kMirrorScope, "c1", "memory-delete-1"));
   EXPECT_EQ(backlog(), "c1:outstanding:upsert:confirmed c1:planned:forget:-");
 
   // The cloud refused the deletion: the plan goes, the owed upsert stays.
-  ASSERT_EQ(abandon_plan(live.pool(), kScope, "c1", "memory-delete-1").value_or(-1), 1);
+  ASSERT_EQ(abandon_plan(live.pool(), kMirrorScope, "c1", "memory-delete-1").value_or(-1), 1);
   EXPECT_EQ(backlog(), "c1:outstanding:upsert:confirmed");
 
   // A plan survives a write-through that succeeds.
   accept_copies("Kaffee");
-  ASSERT_TRUE(plan_deletion(live.pool(), kScope, "c1", "memory-delete-2"));
+  ASSERT_TRUE(plan_deletion(live.pool(), kMirrorScope, "c1", "memory-delete-2"));
   EXPECT_TRUE(write("c1", "Kaffee mit Milch"));
   EXPECT_EQ(backlog(), "c1:planned:forget:-");
   EXPECT_EQ(lag(), R"({"pending":0,"unclear":1,"since":)" +
@@ -95,8 +95,8 @@ TEST_F(MemoryMirrorTest, PlansAndOwedWorkNeverReplaceEachOther) {
                        R"(,"lastError":null,"parked":0})");
 
   // A receipt for another attempt settles nothing; the right one makes the deletion owed work.
-  EXPECT_EQ(confirm_plan(live.pool(), kScope, "c1", "memory-delete-1").value_or(-1), 0);
-  EXPECT_EQ(confirm_plan(live.pool(), kScope, "c1", "memory-delete-2").value_or(-1), 1);
+  EXPECT_EQ(confirm_plan(live.pool(), kMirrorScope, "c1", "memory-delete-1").value_or(-1), 0);
+  EXPECT_EQ(confirm_plan(live.pool(), kMirrorScope, "c1", "memory-delete-2").value_or(-1), 1);
   EXPECT_EQ(backlog(), "c1:outstanding:forget:-");
   EXPECT_EQ(replay().replayed, 1);
   EXPECT_EQ(copies(), "");

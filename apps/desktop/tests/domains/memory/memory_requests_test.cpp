@@ -69,7 +69,7 @@ TEST(MemoryRequests, StatementTypes) {
 }
 
 // A readable form of a correction, so that one table covers every case.
-std::string describe(const std::optional<MemoryCorrection>& correction) {
+std::string describe_request(const std::optional<MemoryCorrection>& correction) {
   if (!correction) {
     return "none";
   }
@@ -107,7 +107,7 @@ TEST(MemoryRequests, Corrections) {
       {" ", "none"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(describe(detect_memory_correction(c.message)), c.expected) << c.message;
+    EXPECT_EQ(describe_request(detect_memory_correction(c.message)), c.expected) << c.message;
   }
 }
 

@@ -20,7 +20,7 @@ class MemoryStoresTest : public ::testing::Test {
   db::PooledConnection connection = live.pool().acquire().value();
 };
 
-std::vector<std::string> contents(const std::vector<MemoryRecord>& rows) {
+std::vector<std::string> store_contents(const std::vector<MemoryRecord>& rows) {
   std::vector<std::string> out;
   for (const MemoryRecord& row : rows) {
     out.push_back(row.content);
@@ -40,7 +40,7 @@ TEST_F(MemoryStoresTest, ListsOneScopeNewestFirstAndFiltersByType) {
   )sql");
   auto all = list_memories(db(), "local");
   ASSERT_TRUE(all) << all.error().message;
-  EXPECT_EQ(contents(*all), (std::vector<std::string>{"neu", "mitte", "alt"}));
+  EXPECT_EQ(store_contents(*all), (std::vector<std::string>{"neu", "mitte", "alt"}));
   EXPECT_EQ((*all)[0].type, "preference");
   EXPECT_EQ((*all)[0].validation_status, "pending");
   EXPECT_EQ((*all)[0].account_scope, "local");
@@ -49,7 +49,7 @@ TEST_F(MemoryStoresTest, ListsOneScopeNewestFirstAndFiltersByType) {
 
   auto facts = list_memories(db(), "local", "fact");
   ASSERT_TRUE(facts);
-  EXPECT_EQ(contents(*facts), (std::vector<std::string>{"mitte", "alt"}));
+  EXPECT_EQ(store_contents(*facts), (std::vector<std::string>{"mitte", "alt"}));
 }
 
 TEST_F(MemoryStoresTest, ProfileOfTheScopeOrAllAbsent) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kUser = "inhaberin@example.test";
 constexpr std::string_view kTable = "/rest/v1/mirevast_ai_identity";
-constexpr std::string_view kDatabaseFailure =
+constexpr std::string_view kIdentityDatabaseFailure =
     R"({"message":"Datenbankfehler. Bitte versuche es erneut."})";
 
 Json identity(std::string address, std::string name, std::string gender, std::string voice,
@@ -139,8 +139,8 @@ TEST_F(AiIdentityCommandsTest, AMalformedArgumentIsRefusedAndNothingIsStored) {
 
 TEST_F(AiIdentityCommandsTest, ADatabaseFailureIsTheOnlyErrorEitherCommandReports) {
   live.exec("DROP TABLE settings");
-  EXPECT_EQ(call("get_ai_identity"), kDatabaseFailure);
-  EXPECT_EQ(save(identity("", "", "", "", false)), kDatabaseFailure);
+  EXPECT_EQ(call("get_ai_identity"), kIdentityDatabaseFailure);
+  EXPECT_EQ(save(identity("", "", "", "", false)), kIdentityDatabaseFailure);
   EXPECT_TRUE(backend.requests().empty());
 }
 

@@ -26,7 +26,7 @@ using testing::shell_output;
 using platform::MemorySecretStore;
 using platform::SecretText;
 
-constexpr std::string_view kCredentialFailure =
+constexpr std::string_view kKeyCredentialFailure =
     R"({"message":"Zugriff auf den Schlüsselbund (Secret Service) fehlgeschlagen."})";
 constexpr std::string_view kTooLongFailure =
     R"({"message":"Zu lang für den Schlüsselbund: ein Geheimnis darf höchstens 1280 Zeichen )"
@@ -204,8 +204,9 @@ TEST_F(ProviderKeyCommandsTest, AFailingStoreGivesTheCredentialErrorButStatusSti
   ASSERT_TRUE(call("save_provider_api_key", {{"provider", "openai"}, {"apiKey", "sk-kept-1234"}}));
   store->set_available(false);
   EXPECT_EQ(text_of(call("save_provider_api_key", {{"provider", "openai"}, {"apiKey", "sk-new"}})),
-            kCredentialFailure);
-  EXPECT_EQ(text_of(call("delete_provider_api_key", {{"provider", "openai"}})), kCredentialFailure);
+            kKeyCredentialFailure);
+  EXPECT_EQ(text_of(call("delete_provider_api_key", {{"provider", "openai"}})),
+            kKeyCredentialFailure);
   EXPECT_EQ(text_of(call("get_provider_status", {{"provider", "openai"}})),
             status_text("openai", false, std::nullopt));
   store->set_available(true);

@@ -4,7 +4,7 @@ namespace mirevast::testing::hosted {
 
 namespace {
 
-constexpr std::string_view kSchema = R"sql(
+constexpr std::string_view kAccountSchema = R"sql(
 CREATE TABLE organizations (
   id TEXT PRIMARY KEY,
   name TEXT NOT NULL,
@@ -27,7 +27,7 @@ CREATE TABLE mirevast_account_states (
 }  // namespace
 
 std::string_view account_tables_schema() {
-  return kSchema;
+  return kAccountSchema;
 }
 
 std::expected<Account, AuthRefusal> register_account(AuthStore& auth, MemoryDatabase& db,

@@ -10,7 +10,7 @@ namespace {
 
 // Every column but the key may be null, so that a test can seed the rows whose texts read as
 // empty and whose flags make the answer unreadable.
-constexpr std::string_view kSchema = R"sql(
+constexpr std::string_view kIdentitySchema = R"sql(
 CREATE TABLE mirevast_ai_identity (
   user_id TEXT PRIMARY KEY,
   preferred_address TEXT,
@@ -25,7 +25,7 @@ CREATE TABLE mirevast_ai_identity (
 }  // namespace
 
 void create_identity_table(HostedBackend& backend) {
-  backend.execute(kSchema);
+  backend.execute(kIdentitySchema);
 }
 
 }  // namespace mirevast::testing

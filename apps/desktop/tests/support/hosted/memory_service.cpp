@@ -11,7 +11,7 @@ namespace mirevast::testing {
 
 namespace {
 
-constexpr std::string_view kSchema = R"sql(
+constexpr std::string_view kMemorySchema = R"sql(
 CREATE TABLE memories (
   id TEXT PRIMARY KEY,
   organization_id TEXT NOT NULL REFERENCES organizations (id),
@@ -210,7 +210,7 @@ HostedReply cancel_write_operation(HostedBackend& backend, const HostedCall& cal
 }  // namespace
 
 void serve_memory_service(HostedBackend& backend) {
-  backend.execute(kSchema);
+  backend.execute(kMemorySchema);
   backend.on_function(
       "memory", [&backend](const HostedCall& call) { return memory_function(backend, call); });
   backend.on_rpc("delete_memory_operation", [&backend](const HostedCall& call) {

@@ -15,7 +15,7 @@ namespace mirevast::testing {
 
 namespace {
 
-constexpr std::string_view kSchema = R"sql(
+constexpr std::string_view kMigrationSchema = R"sql(
 CREATE TABLE networking_leads (
   id TEXT PRIMARY KEY,
   organization_id TEXT NOT NULL REFERENCES organizations (id),
@@ -159,7 +159,7 @@ HostedReply create(HostedBackend& backend, const CreateFunction& function, const
 
 void serve_migration_targets(HostedBackend& backend) {
   create_money_tables(backend);
-  backend.execute(kSchema);
+  backend.execute(kMigrationSchema);
   for (const CreateFunction& function : create_functions()) {
     backend.on_rpc(function.name, [&backend, &function](const HostedCall& call) {
       return create(backend, function, call);

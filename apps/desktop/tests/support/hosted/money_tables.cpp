@@ -6,7 +6,7 @@ namespace mirevast::testing {
 
 namespace {
 
-constexpr std::string_view kSchema = R"sql(
+constexpr std::string_view kMoneySchema = R"sql(
 CREATE TABLE payouts (
   id TEXT PRIMARY KEY,
   organization_id TEXT NOT NULL REFERENCES organizations (id),
@@ -76,7 +76,7 @@ CREATE TABLE commerce_invoice_payments (
 }  // namespace
 
 void create_money_tables(HostedBackend& backend) {
-  backend.execute(kSchema);
+  backend.execute(kMoneySchema);
 }
 
 }  // namespace mirevast::testing

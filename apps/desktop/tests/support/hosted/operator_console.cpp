@@ -11,7 +11,7 @@ namespace mirevast::testing {
 
 namespace {
 
-constexpr std::string_view kPrefix = "/functions/v1/mirevast-admin/";
+constexpr std::string_view kConsolePrefix = "/functions/v1/mirevast-admin/";
 
 Json member(std::int64_t number) {
   const std::string email = fmt::format("member{:02}@example.test", number);
@@ -53,7 +53,7 @@ class Console {
       return {403, Json{{"reason", "forbidden"}}.dump()};
     }
     const std::string action =
-        call.request.path.substr(std::min(call.request.path.size(), kPrefix.size()));
+        call.request.path.substr(std::min(call.request.path.size(), kConsolePrefix.size()));
     if (action == "overview") {
       return {200, overview().dump()};
     }

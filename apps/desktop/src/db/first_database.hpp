@@ -1,0 +1,22 @@
+#pragma once
+// A new database in one step. Replaying every migration with a sync per commit made the first
+// start slow; when no database file exists yet, the migrations run into a file beside it with
+// syncing off, which is synced once and renamed into place. A start stopped at any moment leaves
+// no database or a whole one, and its record of versions and checksums is the one the
+// migrations write one by one. An existing file keeps the one-by-one road.
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "db/cipher/key.hpp"
+
+namespace mirevast::db {
+
+// Nothing to do when `file` exists, also when a start beside this one has just made it. Fails
+// with a text for the start-up's "Failed to setup app: " line; no half-built file stays.
+std::expected<void, std::string> create_missing_database(const std::filesystem::path& file,
+                                                         const std::optional<cipher::Key>& key);
+
+}  // namespace mirevast::db
