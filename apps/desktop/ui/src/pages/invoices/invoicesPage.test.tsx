@@ -172,7 +172,11 @@ describe("creating an invoice", () => {
     fireEvent.click(create);
     await screen.findByText(/Eine frühere Rechnungsanlage ist noch ungeklärt und hatte andere Daten\./);
     expect(account.createInvoice).toHaveBeenCalledTimes(1);
-    fireEvent.click(await screen.findByRole("button", { name: "Trotzdem zusätzlich buchen" }));
+    // The attempt never reached the backend: asking finds nothing and leaves it open.
+    fireEvent.click(await screen.findByRole("button", { name: "Beim Anbieter nachfragen" }));
+    await screen.findByText(/^Noch nichts gefunden\./);
+    expect(account.intents.intents.find((intent) => intent.id === "earlier")?.status).toBe("pending");
+    fireEvent.click(screen.getByRole("button", { name: "Trotzdem zusätzlich buchen" }));
     await screen.findByText(/Du hast danach zusätzlich angelegt\./);
     fireEvent.click(create);
     await screen.findByText("2026-00inv-1 · Atelier Nord");
