@@ -92,77 +92,79 @@ export function LineEditor({ lines, currency, smallBusiness, defaultRateBp, disa
       {lines.length === 0 ? (
         <p className="mv-invoice-lines__empty">{t("lines.empty")}</p>
       ) : (
-        <table className="mv-invoice-lines__table">
-          <thead>
-            <tr>
-              <th>{t("lines.description")}</th>
-              <th>{t("lines.quantity")}</th>
-              <th>{t("lines.unitPrice")}</th>
-              <th>{smallBusiness ? "" : t("lines.tax")}</th>
-              <th>{t("lines.sum")}</th>
-              <th />
-            </tr>
-          </thead>
-          <tbody>
-            {lines.map((line, index) => (
-              <tr key={line.key ?? index}>
-                <td>
-                  <Input
-                    aria-label={`${t("lines.description")} ${index + 1}`}
-                    disabled={disabled}
-                    value={line.description}
-                    onChange={(event) => change(index, { description: event.target.value })}
-                  />
-                </td>
-                <td>
-                  <QuantityField
-                    quantity={line.quantity}
-                    label={`${t("lines.quantity")} ${index + 1}`}
-                    disabled={disabled}
-                    onCommit={(quantity) => change(index, { quantity })}
-                  />
-                </td>
-                <td>
-                  <PriceField
-                    cents={line.unitPriceCents}
-                    label={`${t("lines.unitPrice")} ${index + 1}`}
-                    disabled={disabled}
-                    onCommit={(unitPriceCents) => change(index, { unitPriceCents })}
-                  />
-                </td>
-                <td>
-                  {smallBusiness ? (
-                    t("lines.smallBusiness")
-                  ) : (
-                    <Select
-                      aria-label={`${t("lines.tax")} ${index + 1}`}
-                      disabled={disabled}
-                      value={String(line.taxRateBp ?? defaultRateBp)}
-                      onChange={(event) => change(index, { taxRateBp: Number(event.target.value) })}
-                    >
-                      {taxRates.map((rate) => (
-                        <option key={rate} value={rate}>
-                          {t(`rates.${rate}`)}
-                        </option>
-                      ))}
-                    </Select>
-                  )}
-                </td>
-                <td className="mv-invoice-lines__sum">{formatCents(lineTotal(line), currency)}</td>
-                <td>
-                  <Button
-                    variant="ghost"
-                    disabled={disabled}
-                    aria-label={t("lines.remove", { description: line.description.trim() || t("lines.noDescription") })}
-                    onClick={() => onChange(lines.filter((_, at) => at !== index))}
-                  >
-                    ×
-                  </Button>
-                </td>
+        <div className="mv-invoice-lines__scroll">
+          <table className="mv-invoice-lines__table">
+            <thead>
+              <tr>
+                <th className="mv-invoice-lines__description">{t("lines.description")}</th>
+                <th className="mv-invoice-lines__number">{t("lines.quantity")}</th>
+                <th className="mv-invoice-lines__number">{t("lines.unitPrice")}</th>
+                <th className={smallBusiness ? undefined : "mv-invoice-lines__rate"}>{smallBusiness ? "" : t("lines.tax")}</th>
+                <th>{t("lines.sum")}</th>
+                <th />
               </tr>
-            ))}
-          </tbody>
-        </table>
+            </thead>
+            <tbody>
+              {lines.map((line, index) => (
+                <tr key={line.key ?? index}>
+                  <td>
+                    <Input
+                      aria-label={`${t("lines.description")} ${index + 1}`}
+                      disabled={disabled}
+                      value={line.description}
+                      onChange={(event) => change(index, { description: event.target.value })}
+                    />
+                  </td>
+                  <td>
+                    <QuantityField
+                      quantity={line.quantity}
+                      label={`${t("lines.quantity")} ${index + 1}`}
+                      disabled={disabled}
+                      onCommit={(quantity) => change(index, { quantity })}
+                    />
+                  </td>
+                  <td>
+                    <PriceField
+                      cents={line.unitPriceCents}
+                      label={`${t("lines.unitPrice")} ${index + 1}`}
+                      disabled={disabled}
+                      onCommit={(unitPriceCents) => change(index, { unitPriceCents })}
+                    />
+                  </td>
+                  <td>
+                    {smallBusiness ? (
+                      t("lines.smallBusiness")
+                    ) : (
+                      <Select
+                        aria-label={`${t("lines.tax")} ${index + 1}`}
+                        disabled={disabled}
+                        value={String(line.taxRateBp ?? defaultRateBp)}
+                        onChange={(event) => change(index, { taxRateBp: Number(event.target.value) })}
+                      >
+                        {taxRates.map((rate) => (
+                          <option key={rate} value={rate}>
+                            {t(`rates.${rate}`)}
+                          </option>
+                        ))}
+                      </Select>
+                    )}
+                  </td>
+                  <td className="mv-invoice-lines__sum">{formatCents(lineTotal(line), currency)}</td>
+                  <td>
+                    <Button
+                      variant="ghost"
+                      disabled={disabled}
+                      aria-label={t("lines.remove", { description: line.description.trim() || t("lines.noDescription") })}
+                      onClick={() => onChange(lines.filter((_, at) => at !== index))}
+                    >
+                      ×
+                    </Button>
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
       )}
       <Button disabled={disabled} onClick={add}>
         {t("lines.add")}
