@@ -36,4 +36,10 @@ std::expected<std::optional<std::string>, WriteIntentError> find_write_result(
   return std::move(*found);
 }
 
+WriteLookup hosted_write_lookup(runtime::AppState& state) {
+  return [&state](const WriteIntent& intent) {
+    return find_write_result(state, intent.kind, intent.id);
+  };
+}
+
 }  // namespace mirevast::write_intents
