@@ -165,6 +165,7 @@ std::vector<std::string> DesktopSession::environment() const {
   env.push_back("XDG_RUNTIME_DIR=" + runtime_dir().string());
   env.push_back("MIREVAST_CREDENTIAL_SCOPE=" + scope_);
   env.push_back("NO_AT_BRIDGE=1");
+  env.insert(env.end(), extra_environment_.begin(), extra_environment_.end());
   return env;
 }
 
@@ -219,6 +220,21 @@ Json DesktopSession::execute(const std::string& script) {
 Json DesktopSession::execute_async(const std::string& script) {
   return driver_call("POST", "/session/" + session_ + "/execute/async",
                      {{"script", script}, {"args", Json::array()}});
+}
+
+Json DesktopSession::bridge(const Json& message) {
+  return execute_async(
+      "const done = arguments[arguments.length - 1];"
+      "window.webkit.messageHandlers.mirevast.postMessage(" +
+      message.dump() + ").then(done, e => done(String(e)));");
+}
+
+void DesktopSession::type_into(const std::string& css_selector, const std::string& text) {
+  const std::string element_path = "/session/" + session_ + "/element";
+  Json found =
+      driver_call("POST", element_path, {{"using", "css selector"}, {"value", css_selector}});
+  const std::string element = found.begin().value().get<std::string>();
+  driver_call("POST", element_path + "/" + element + "/value", {{"text", text}});
 }
 
 bool DesktopSession::wait_for(const std::string& script, const Json& expected,

@@ -26,6 +26,8 @@ class DesktopSession {
 
   // Environment entries for the program: the profile, the display, the instance's scope.
   std::vector<std::string> environment() const;
+  // An entry ("NAME=value") added to the program's environment; before `open_window`.
+  void add_environment(std::string entry) { extra_environment_.push_back(std::move(entry)); }
   const TempProfile& profile() const { return profile_; }
   const std::string& display() const { return display_; }
 
@@ -35,6 +37,11 @@ class DesktopSession {
   bool close_window();
   Json execute(const std::string& script);
   Json execute_async(const std::string& script);  // the script calls arguments[0] with its value
+  // Posts the message ({"cmd", "args"}) to the page's bridge as the front end does; its answer.
+  Json bridge(const Json& message);
+  // Types the text into the first element the CSS selector finds, as keys pressed by a user;
+  // "\uE007" is the Enter key.
+  void type_into(const std::string& css_selector, const std::string& text);
   // Polls the script until it answers the expected value or the time is up.
   bool wait_for(const std::string& script, const Json& expected,
                 std::chrono::milliseconds limit = std::chrono::seconds(30));
@@ -55,6 +62,7 @@ class DesktopSession {
   int xvfb_pid_ = -1;
   std::string display_;
   std::string scope_;
+  std::vector<std::string> extra_environment_;
   int driver_pid_ = -1;
   std::uint16_t driver_port_ = 0;
   std::string session_;

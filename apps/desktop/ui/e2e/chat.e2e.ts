@@ -19,6 +19,9 @@ let chromium: OpenBrowser;
 let page: Page;
 const figures: Record<string, unknown> = {};
 const problems: string[] = [];
+// Commands the back end refused, by path; the browser logs each as a failed resource too.
+const refused: string[] = [];
+const spoken: unknown[] = [];
 
 beforeAll(async () => {
   ollama = await startOllamaDouble([model], { tokens: ["Hallo", " Welt"], tokenDelayMs: 1200 });
@@ -31,7 +34,11 @@ beforeAll(async () => {
   mkdirSync(artifacts, { recursive: true });
   page = await chromium.newPage(1400, 900);
   page.on("pageerror", (error) => problems.push(error.message));
-  page.on("console", (message) => message.type() === "error" && problems.push(message.text()));
+  page.on("console", (message) => {
+    if (message.type() === "error" && !message.text().startsWith("Failed to load resource")) problems.push(message.text());
+  });
+  page.on("request", (request) => request.url().endsWith("/ipc/speak_text") && spoken.push(bodyOf(request)));
+  page.on("response", (response) => response.status() >= 400 && refused.push(new URL(response.url()).pathname));
   await markGreetingsSeen(page);
   await page.goto(served.address);
   await page.evaluate(() => (window.location.hash = "#/chat"));
@@ -74,6 +81,9 @@ describe("the chat page in the served front end", () => {
     await answers().getByText("Hallo Welt").waitFor();
     await page.screenshot({ path: `${artifacts}chat-streamed.png` });
     await answers().locator("article[data-message-id]").filter({ hasText: "Hallo Welt" }).waitFor();
+    // Auto-speak is on by default: the answer is read aloud (which fails here for want of a
+    // sound server).
+    await expect.poll(() => spoken, { timeout: 15_000 }).toEqual([expect.objectContaining({ text: "Hallo Welt" })]);
     // The first token stood alone before the second arrived.
     expect(await page.evaluate(() => (window as unknown as { streamSeen: string[] }).streamSeen)).toEqual(["Hallo", "Hallo Welt"]);
     await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
@@ -92,6 +102,7 @@ describe("the chat page in the served front end", () => {
     await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
     await page.screenshot({ path: `${artifacts}chat-after-history.png` });
     expect(problems).toEqual([]);
+    expect(new Set(refused)).toEqual(new Set(["/ipc/speak_text"]));
   });
 
   it("stops a slow answer, keeps the partial text and cancels the turn's generation", async () => {

@@ -44,6 +44,9 @@ export async function startOllamaDouble(
         if (response.destroyed) return;
         response.write(`${JSON.stringify({ message: { role: "assistant", content: token }, done: false })}\n`);
       }
+      // The last token stands alone for a moment too before the answer is complete.
+      if (plan.tokenDelayMs > 0) await sleep(plan.tokenDelayMs);
+      if (response.destroyed) return;
       response.end(`${JSON.stringify({ done: true, prompt_eval_count: 1, eval_count: plan.tokens.length })}\n`);
       return;
     }

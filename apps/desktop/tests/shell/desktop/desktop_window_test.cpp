@@ -15,15 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kBridgeCall =
-    "const done = arguments[arguments.length - 1];"
-    "window.webkit.messageHandlers.mirevast.postMessage(%s).then(done, e => done(String(e)));";
-
-std::string bridge_call(const Json& message) {
-  std::string script = kBridgeCall;
-  return script.replace(script.find("%s"), 2, message.dump());
-}
-
 class DesktopWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,30 +29,27 @@ TEST_F(DesktopWindow, ShowsTheFrontEndAndAnswersOnlyItsOwnOrigin) {
   session.open_window({});
   EXPECT_EQ(session.execute("return [window.innerWidth, window.innerHeight]"),
             Json::array({1200, 800}));
-  Json mode =
-      session.execute_async(bridge_call({{"cmd", "get_runtime_mode"}, {"args", Json::object()}}));
+  Json mode = session.bridge({{"cmd", "get_runtime_mode"}, {"args", Json::object()}});
   EXPECT_EQ(mode["ok"], true);
   EXPECT_EQ(mode["value"], "production_cloud");
-  Json unknown =
-      session.execute_async(bridge_call({{"cmd", "no_such_command"}, {"args", Json::object()}}));
+  Json unknown = session.bridge({{"cmd", "no_such_command"}, {"args", Json::object()}});
   EXPECT_EQ(unknown["ok"], false);
   EXPECT_EQ(unknown["error"], "Command no_such_command not found");
   Json deep = Json::array();
   for (int level = 0; level < 100; ++level) {
     deep = Json::array({deep});
   }
-  Json too_deep =
-      session.execute_async(bridge_call({{"cmd", "get_runtime_mode"}, {"args", {{"x", deep}}}}));
+  Json too_deep = session.bridge({{"cmd", "get_runtime_mode"}, {"args", {{"x", deep}}}});
   EXPECT_EQ(too_deep["error"], "Die Argumente sind zu tief verschachtelt (höchstens 64 Ebenen).");
   for (const char* refused : {"plugin:process|exit", "plugin:window|set_size"}) {
-    Json answer = session.execute_async(bridge_call({{"cmd", refused}, {"args", Json::object()}}));
+    Json answer = session.bridge({{"cmd", refused}, {"args", Json::object()}});
     EXPECT_EQ(answer.value("ok", true), false) << refused;
   }
   // The dialogs are wired to the bridge; options they cannot read open nothing.
-  Json dialog = session.execute_async(
-      bridge_call({{"cmd", "plugin:dialog|save"}, {"args", {{"options", {{"filters", "mrvs"}}}}}}));
+  Json dialog = session.bridge(
+      {{"cmd", "plugin:dialog|save"}, {"args", {{"options", {{"filters", "mrvs"}}}}}});
   EXPECT_EQ(dialog["error"], "Die Dialog-Option filters muss eine Liste sein.");
-  Json fullscreen = session.execute_async(bridge_call({{"cmd", "plugin:window|is_fullscreen"}}));
+  Json fullscreen = session.bridge({{"cmd", "plugin:window|is_fullscreen"}});
   EXPECT_EQ(fullscreen["value"], false);
   std::this_thread::sleep_for(500ms);  // let the front end draw its first frame
   session.save_screenshot(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) /
@@ -162,8 +150,8 @@ TEST_F(DesktopWindow, ClosingMainEndsTheProgramOnceMinimizeToTrayIsSavedOff) {
   DesktopSession session;
   session.open_window({});
   Json settings = {{"startWithWindows", false}, {"minimizeToTray", false}, {"language", "de"}};
-  Json saved = session.execute_async(
-      bridge_call({{"cmd", "save_general_settings"}, {"args", {{"settings", settings}}}}));
+  Json saved =
+      session.bridge({{"cmd", "save_general_settings"}, {"args", {{"settings", settings}}}});
   ASSERT_EQ(saved["ok"], true) << saved.dump();
   // Close "main" itself rather than leave it to the driver, which does not always end the
   // program it started; with the setting saved off, the close ends it.
@@ -188,13 +176,13 @@ TEST_F(DesktopWindow, UpdaterCommandsAnswerFromTheirThreadAndRestartStartsThePro
       {"plugin:updater|download", "Es wurde kein Update gefunden, das geladen werden kann."},
   };
   for (const auto& c : cases) {
-    Json answer = session.execute_async(bridge_call({{"cmd", c.command}}));
+    Json answer = session.bridge({{"cmd", c.command}});
     EXPECT_EQ(answer.value("ok", true), false) << c.command;
     EXPECT_EQ(answer["error"], c.error) << c.command;
   }
   ASSERT_TRUE(wait_for_starts(session.profile(), 1));
   try {
-    session.execute_async(bridge_call({{"cmd", "plugin:process|restart"}}));
+    session.bridge({{"cmd", "plugin:process|restart"}});
   } catch (const std::runtime_error&) {
     // the program may be gone before the driver has the answer
   }
@@ -225,16 +213,16 @@ TEST_F(DesktopWindow, OpenerRefusesOutOfScopeItemsAndAutostartFollowsThePage) {
        "Dieser Link darf nicht geöffnet werden."},
   };
   for (const auto& c : refusals) {
-    Json answer = session.execute_async(bridge_call({{"cmd", c.command}, {"args", c.args}}));
+    Json answer = session.bridge({{"cmd", c.command}, {"args", c.args}});
     EXPECT_EQ(answer.value("ok", true), false) << c.args;
     EXPECT_EQ(answer["error"], c.error) << c.args;
   }
   auto entry = session.profile().root() / "config" / "autostart" / "com.kelmaro.app.desktop";
   for (bool on : {true, false}) {
-    Json set = session.execute_async(
-        bridge_call({{"cmd", on ? "plugin:autostart|enable" : "plugin:autostart|disable"}}));
+    Json set =
+        session.bridge({{"cmd", on ? "plugin:autostart|enable" : "plugin:autostart|disable"}});
     EXPECT_EQ(set["ok"], true) << set;
-    Json state = session.execute_async(bridge_call({{"cmd", "plugin:autostart|is_enabled"}}));
+    Json state = session.bridge({{"cmd", "plugin:autostart|is_enabled"}});
     EXPECT_EQ(state["value"], on);
     EXPECT_EQ(std::filesystem::exists(entry), on);
   }

@@ -29,3 +29,13 @@ export function isIdentityComplete(identity: AiIdentity): boolean {
     (voiceIds as readonly string[]).includes(identity.voiceId)
   );
 }
+
+// What a voice preview says, with the name and address being edited.
+export function previewGreeting(assistantName: string, address: string): string {
+  const name = sanitizeIdentityText(assistantName, identityTextLimit);
+  const whom = sanitizeIdentityText(address, identityTextLimit);
+  if (whom && name) return `Hallo ${whom}, ich bin ${name}. Ich bin bereit.`;
+  if (whom) return `Hallo ${whom}. Ich bin bereit.`;
+  if (name) return `Hallo, ich bin ${name}. Ich bin bereit.`;
+  return "Hallo. Ich bin bereit.";
+}

@@ -1,6 +1,6 @@
 import { Channel } from "./channel";
 import type { ChatMessage, ChatStreamEvent, Confirmation, Conversation, VoiceEvent } from "./chatTypes";
-import type { AiIdentity, CloudSessionStatus, GeneralSettings, ProviderSettings, RuntimeMode } from "./types";
+import type { AiIdentity, CloudSessionStatus, CustomerVoice, GeneralSettings, ProviderSettings, RuntimeMode } from "./types";
 import { invoke } from "./transport";
 
 export interface NewsProvider {
@@ -84,4 +84,7 @@ export const api = {
   stopListening: () => invoke<null>("stop_listening"),
   cancelListening: () => invoke<null>("cancel_listening"),
   voiceBackendToken: () => invoke<string | null>("voice_backend_token"),
+  listCustomerVoices: () => invoke<CustomerVoice[]>("list_customer_voices"),
+  // The spoken WAV file, Base64.
+  previewLocalVoice: (text: string, speed: number) => invoke<string>("preview_local_voice", { text, speed }),
 };

@@ -42,3 +42,15 @@ export interface AiIdentity {
   setupCompleted: boolean;
   voiceSetupRequired: boolean;
 }
+
+// One voice of the catalogue and what the voice service says of it.
+export interface CustomerVoice {
+  id: string;
+  gender: "male" | "female";
+  local: boolean;
+  available: boolean;
+  auditionable: boolean;
+  verified: boolean;
+  state: string;
+  detail: string;
+}

@@ -2,12 +2,14 @@ import { useEffect, useState, type KeyboardEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../client/api";
 import { errorMessage } from "../../client/errors";
-import type { AiIdentity } from "../../client/types";
+import type { AiIdentity, CustomerVoice } from "../../client/types";
 import { Button } from "../../components/Button";
 import { classNames } from "../../components/classNames";
 import { Input } from "../../components/Input";
 import { bumpDomains } from "../../refresh/domainStore";
 import { identityTextLimit, isIdentityGender, isValidIdentityName, voiceIds } from "../identity";
+import { stopVoicePreview } from "../voice/voicePreview";
+import { VoicePicker } from "./VoicePicker";
 import { orbIntensity, wizardSteps, type WizardStep } from "./wizardSteps";
 import { WizardOrb } from "./WizardOrb";
 
@@ -48,10 +50,12 @@ function StepLabels({ current }: { current: number }) {
 }
 
 // Asks, until the identity is complete, how the assistant addresses the user, its name and its
-// voice. The voice catalogue is not offered yet, so the voice step offers to go on without one.
+// voice. When the catalogue offers no voice, the user may go on without one.
 export function AiSetupWizard({ onSaved }: { onSaved: (identity: AiIdentity) => void }) {
   const { t } = useTranslation("onboarding");
   const [loaded, setLoaded] = useState<AiIdentity | null>(null);
+  const [voices, setVoices] = useState<CustomerVoice[] | null>(null);
+  const [rechecking, setRechecking] = useState(false);
   const [fields, setFields] = useState<Fields>({ address: "", name: "", gender: "", voiceId: "" });
   const [index, setIndex] = useState(0);
   const [saving, setSaving] = useState(false);
@@ -61,6 +65,10 @@ export function AiSetupWizard({ onSaved }: { onSaved: (identity: AiIdentity) => 
 
   useEffect(() => {
     let live = true;
+    api.listCustomerVoices().then(
+      (catalogue) => live && setVoices(catalogue),
+      (failure) => live && setError(errorMessage(failure)),
+    );
     api.getAiIdentity().then(
       (identity) => {
         if (!live) return;
@@ -79,12 +87,24 @@ export function AiSetupWizard({ onSaved }: { onSaved: (identity: AiIdentity) => 
     };
   }, []);
 
+  const recheck = async () => {
+    setRechecking(true);
+    try {
+      setVoices(await api.listCustomerVoices());
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setRechecking(false);
+    }
+  };
+
   const save = async (identity: AiIdentity) => {
     setSaving(true);
     setError(null);
     try {
       const saved = await api.saveAiIdentity(identity);
       bumpDomains("settings");
+      stopVoicePreview();
       onSaved(saved);
     } catch (failure) {
       setError(errorMessage(failure));
@@ -163,10 +183,24 @@ export function AiSetupWizard({ onSaved }: { onSaved: (identity: AiIdentity) => 
           <section className="mv-wizard__content">
             <h2>{t("aiSetup.voiceTitle")}</h2>
             <p>{t("aiSetup.voiceBody")}</p>
-            <p className="mv-wizard__notice">{t("aiSetup.voiceNoneOffered")}</p>
-            <Button disabled={!loaded || saving} onClick={() => void withoutVoice()}>
-              {t("aiSetup.voiceLater")}
+            <VoicePicker
+              voices={voices ?? []}
+              selectedId={fields.voiceId}
+              onSelect={(voiceId) => setFields({ ...fields, voiceId })}
+              assistantName={fields.name}
+              address={fields.address}
+            />
+            <Button disabled={rechecking} onClick={() => void recheck()}>
+              {rechecking ? t("aiSetup.voiceRechecking") : t("aiSetup.voiceRecheck")}
             </Button>
+            {loaded && voices && !voices.some((voice) => voice.available) && (
+              <>
+                <p className="mv-wizard__notice">{t("aiSetup.voiceNoneOffered")}</p>
+                <Button disabled={!loaded || saving} onClick={() => void withoutVoice()}>
+                  {t("aiSetup.voiceLater")}
+                </Button>
+              </>
+            )}
           </section>
         )}
         {step === 4 && (

@@ -1,13 +1,17 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import type { CustomerVoice } from "../../client/types";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { AiSetupWizard } from "./AiSetupWizard";
 import { isTourDone } from "./onboardingFlags";
 import { ProductTour } from "./ProductTour";
 import { splashMayLeave } from "./splashTiming";
 
-afterEach(() => localStorage.clear());
+afterEach(() => {
+  localStorage.clear();
+  vi.restoreAllMocks();
+});
 
 describe("the splash's timing", () => {
   it.each([
@@ -34,10 +38,33 @@ describe("the product tour", () => {
   });
 });
 
+function voice(id: string, change: Partial<CustomerVoice> = {}): CustomerVoice {
+  const gender = id.startsWith("male") ? "male" : "female";
+  return { id, gender, local: false, available: false, auditionable: false, verified: false, state: "noService", detail: "", ...change };
+}
+const noService = ["male_1", "male_2", "female_1", "female_2"].map((id) => voice(id, { detail: "Dieser Build hat keinen Sprachdienst." }));
+
+// Plays every preview "to the end" once the test says so.
+function fakeAudio() {
+  const played: HTMLMediaElement[] = [];
+  vi.spyOn(HTMLMediaElement.prototype, "play").mockImplementation(function (this: HTMLMediaElement) {
+    played.push(this);
+    return Promise.resolve();
+  });
+  vi.spyOn(HTMLMediaElement.prototype, "pause").mockImplementation(() => {});
+  URL.createObjectURL = vi.fn(() => "blob:preview");
+  URL.revokeObjectURL = vi.fn();
+  return played;
+}
+
 describe("the AI-setup wizard", () => {
-  it("needs a gender and a valid name, and goes on without a voice", async () => {
+  it("needs a gender and a valid name, and goes on without a voice when none is offered", async () => {
     const identity = { preferredAddress: "", assistantName: "", userGender: "", voiceId: "", setupCompleted: false, voiceSetupRequired: false };
-    const bridge = installFakeTransport({ get_ai_identity: () => identity, save_ai_identity: ({ identity: sent }) => sent });
+    const bridge = installFakeTransport({
+      get_ai_identity: () => identity,
+      list_customer_voices: () => noService,
+      save_ai_identity: ({ identity: sent }) => sent,
+    });
     const saved = vi.fn();
     render(<AiSetupWizard onSaved={saved} />);
     const next = screen.getByRole("button", { name: "Weiter" });
@@ -49,10 +76,74 @@ describe("the AI-setup wizard", () => {
     expect(screen.getByRole("button", { name: "Weiter" })).toHaveProperty("disabled", true);
     fireEvent.change(name, { target: { value: "Lina" } });
     fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    expect(screen.getAllByText("Dieser Build hat keinen Sprachdienst.")).toHaveLength(4);
+    expect(screen.getByRole("button", { name: /Weiblich 1/ })).toHaveProperty("disabled", true);
     fireEvent.click(screen.getByRole("button", { name: "Ohne Stimme fortfahren" }));
     await waitFor(() => expect(saved).toHaveBeenCalled());
     expect(bridge.invoke.mock.calls.find(([called]) => called === "save_ai_identity")?.[1]).toEqual({
       identity: { ...identity, userGender: "female", assistantName: "Lina", voiceId: "", setupCompleted: false, voiceSetupRequired: true },
     });
+  });
+
+  it("offers the voices in their groups, plays a local voice's greeting and saves the chosen voice", async () => {
+    const played = fakeAudio();
+    const identity = { preferredAddress: "Jana", assistantName: "Lina", userGender: "female", voiceId: "", setupCompleted: false, voiceSetupRequired: true };
+    const bridge = installFakeTransport({
+      get_ai_identity: () => identity,
+      list_customer_voices: () => [
+        voice("female_1", { local: true, available: true, auditionable: true, verified: true }),
+        voice("female_2", { detail: "Für diese Stimme ist auf dem Server keine Stimme hinterlegt." }),
+      ],
+      preview_local_voice: () => btoa("RIFF"),
+      save_ai_identity: ({ identity: sent }) => sent,
+    });
+    const saved = vi.fn();
+    render(<AiSetupWizard onSaved={saved} />);
+    // The stored identity fills the fields once it has loaded.
+    await waitFor(() => expect(screen.getByRole("button", { name: "Weiter" })).toHaveProperty("disabled", false));
+    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+
+    expect(screen.getByRole("region", { name: "Weibliche Stimmen (2)" })).toBeTruthy();
+    expect(screen.queryByRole("region", { name: /Männliche Stimmen/ })).toBeNull();
+    expect(screen.queryByRole("button", { name: "Ohne Stimme fortfahren" })).toBeNull();
+    const previews = screen.getAllByRole("button", { name: "Hörprobe" });
+    expect(previews[1]).toHaveProperty("disabled", true);
+    fireEvent.click(previews[0]);
+    await waitFor(() => expect(played).toHaveLength(1));
+    expect(bridge.invoke).toHaveBeenCalledWith("preview_local_voice", { text: "Hallo Jana, ich bin Lina. Ich bin bereit.", speed: 1.45 });
+    expect(played[0].playbackRate).toBe(1);
+    expect(screen.getByRole("button", { name: "Hörprobe stoppen" })).toBeTruthy();
+    fireEvent(played[0], new Event("ended"));
+    await waitFor(() => expect(screen.getAllByRole("button", { name: "Hörprobe" })).toHaveLength(2));
+
+    expect(screen.getByRole("button", { name: "Weiter" })).toHaveProperty("disabled", true);
+    fireEvent.click(screen.getByRole("button", { name: /Weiblich 1/ }));
+    expect(screen.getByText("Gewählt")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    fireEvent.click(screen.getByRole("button", { name: "Mirevast einrichten" }));
+    await waitFor(() => expect(saved).toHaveBeenCalled());
+    expect(saved.mock.calls[0][0]).toMatchObject({ voiceId: "female_1", setupCompleted: true, voiceSetupRequired: false });
+  });
+
+  it("says a cloud voice cannot be heard while no voice service is configured, and checks the voices again", async () => {
+    fakeAudio();
+    let catalogue = [voice("male_1", { available: true, auditionable: true, detail: "Sprachdienst nicht erreichbar — Hörprobe entscheidet." })];
+    installFakeTransport({
+      get_ai_identity: () => ({ preferredAddress: "", assistantName: "Max", userGender: "male", voiceId: "", setupCompleted: false, voiceSetupRequired: false }),
+      list_customer_voices: () => catalogue,
+      voice_backend_token: () => null,
+    });
+    render(<AiSetupWizard onSaved={vi.fn()} />);
+    // The stored identity fills the fields once it has loaded.
+    await waitFor(() => expect(screen.getByRole("button", { name: "Weiter" })).toHaveProperty("disabled", false));
+    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    fireEvent.click(screen.getByRole("button", { name: "Hörprobe" }));
+    expect(await screen.findByRole("alert")).toHaveProperty("textContent", "Diese Stimme ist im Sprachdienst noch nicht eingerichtet.");
+
+    catalogue = [voice("male_1", { available: true, auditionable: true, verified: true })];
+    fireEvent.click(screen.getByRole("button", { name: "Stimmen erneut prüfen" }));
+    await waitFor(() => expect(screen.queryByText("Sprachdienst nicht erreichbar — Hörprobe entscheidet.")).toBeNull());
   });
 });

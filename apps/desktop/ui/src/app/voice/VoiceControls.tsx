@@ -3,7 +3,7 @@ import { useTranslation } from "react-i18next";
 import { classNames } from "../../components/classNames";
 import { LineIcon } from "../../components/LineIcon";
 import { isLiveVoiceActive, useLiveVoiceStore } from "./live/liveVoiceStore";
-import { useMicStore, useVoiceActionsStore } from "./voiceStores";
+import { useMicStore, useSpeechStore, useVoiceActionsStore } from "./voiceStores";
 
 const microphone = (
   <LineIcon size={18}>
@@ -70,6 +70,22 @@ export function PushToTalkButton() {
   );
 }
 
+// Shown while an answer is prepared or spoken: ends speech output.
+function InterruptButton() {
+  const { t } = useTranslation("shell");
+  const speakState = useSpeechStore((s) => s.speakState);
+  const actions = useVoiceActionsStore((s) => s.actions);
+  if (speakState !== "synthesizing" && speakState !== "speaking") return null;
+  const label = t("speech.interrupt");
+  return (
+    <button type="button" className="mv-round-button" aria-label={label} title={label} onClick={() => actions?.stopSpeaking()}>
+      <LineIcon size={18}>
+        <rect x="7" y="7" width="10" height="10" rx="1.5" />
+      </LineIcon>
+    </button>
+  );
+}
+
 // The voice buttons of the chat page and the business pages. The push-to-talk button needs
 // the local speech model.
 export function VoiceControls() {
@@ -78,6 +94,7 @@ export function VoiceControls() {
     <div className="mv-voice-controls">
       <LiveVoiceButton />
       {localSttAvailable !== false && <PushToTalkButton />}
+      <InterruptButton />
     </div>
   );
 }

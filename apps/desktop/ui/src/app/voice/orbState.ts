@@ -38,9 +38,8 @@ export function useOrbState(): { orbState: OrbState; orbLevel: number } {
   return { orbState, orbLevel };
 }
 
-export function orbActionOf(orbState: OrbState, actions: VoiceActions): (() => void) | null {
-  // While the orb thinks or speaks there is no listening to start or end.
-  if (orbState === "speaking" || orbState === "thinking") return null;
+export function orbActionOf(orbState: OrbState, actions: VoiceActions): () => void {
+  if (orbState === "speaking" || orbState === "thinking") return actions.stopSpeaking;
   if (orbState === "listening") return actions.stopPushToTalk;
   return actions.startPushToTalk;
 }

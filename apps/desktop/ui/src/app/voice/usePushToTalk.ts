@@ -55,6 +55,7 @@ export function usePushToTalk(onFinal: (text: string) => void): PushToTalk {
     listening.current = true;
     const mic = useMicStore.getState();
     mic.setMicState("listening");
+    await settingsApi.stopSpeaking().catch(() => {});
     const { deviceName, sensitivity } = settings.current;
     try {
       await api.startListening(deviceName, sensitivity, (message) =>

@@ -8,22 +8,32 @@ import { isLiveVoiceActive, useLiveVoiceStore } from "./live/liveVoiceStore";
 import { useLiveVoice, type LiveVoiceControls } from "./live/useLiveVoice";
 import { usePushToTalk } from "./usePushToTalk";
 import { useVoiceDialogSync } from "./useVoiceDialogSync";
+import { useSpeechOutput } from "./useSpeechOutput";
 import { useWakeWordEvents } from "./useWakeWordEvents";
 import { useMicStore, useVoiceActionsStore, type TurnOrigin } from "./voiceStores";
 
 interface SpeechSettings {
   speed: number;
   voiceId: string;
+  voiceIsLocal: boolean;
 }
 
+const listCustomerVoices = () => api.listCustomerVoices().catch(() => []);
+
 function useSpeechSettings(): SpeechSettings {
-  const [settings, setSettings] = useState<SpeechSettings>({ speed: 1, voiceId: "" });
+  const [settings, setSettings] = useState<SpeechSettings>({ speed: 1, voiceId: "", voiceIsLocal: false });
   useEffect(() => {
     let mounted = true;
     // A failure keeps the previous values.
     const load = () =>
-      Promise.all([settingsApi.getTtsSettings(), api.getAiIdentity()]).then(
-        ([tts, identity]) => mounted && setSettings({ speed: tts.speed, voiceId: identity.voiceId }),
+      Promise.all([settingsApi.getTtsSettings(), api.getAiIdentity(), listCustomerVoices()]).then(
+        ([tts, identity, voices]) =>
+          mounted &&
+          setSettings({
+            speed: tts.speed,
+            voiceId: identity.voiceId,
+            voiceIsLocal: voices.some((voice) => voice.id === identity.voiceId && voice.local),
+          }),
         () => {},
       );
     void load();
@@ -34,6 +44,17 @@ function useSpeechSettings(): SpeechSettings {
     };
   }, []);
   return settings;
+}
+
+// Live voice's sentence spoken by the back end's own voice; over at its first end of any kind.
+function speakThroughBackEnd(text: string): Promise<void> {
+  return new Promise((resolve) => {
+    settingsApi
+      .speakText(text, (message) => {
+        if (message.type === "done" || message.type === "cancelled" || message.type === "error") resolve();
+      })
+      .catch(() => resolve());
+  });
 }
 
 function useLanguageSetting(): string | null {
@@ -80,8 +101,11 @@ export function useVoiceOrchestrator(): void {
   const onSentence = useCallback((text: string) => {
     if (isLiveVoiceActive(useLiveVoiceStore.getState().state)) liveRef.current?.speak(text);
   }, []);
+  const speechOutput = useSpeechOutput(() => {});
   const chat = useChatTurn(
-    () => {},
+    (messageId, text) => {
+      if (!isLiveVoiceActive(useLiveVoiceStore.getState().state)) speechOutput.speakIfAutoEnabled(messageId, text);
+    },
     pathname.startsWith("/trading") ? "trading" : "chat",
     (route) => navigate(route),
     onSentence,
@@ -100,6 +124,7 @@ export function useVoiceOrchestrator(): void {
     language,
     speechRate: speech.speed,
     voiceId: speech.voiceId,
+    speakLocally: speech.voiceIsLocal ? speakThroughBackEnd : undefined,
   });
   liveRef.current = live;
   const pushToTalk = usePushToTalk(sendFrom("push_to_talk", "voice"));
@@ -122,9 +147,10 @@ export function useVoiceOrchestrator(): void {
       confirmPendingAction: chat.confirmPendingAction,
       revisePendingAction: chat.revisePendingAction,
       declinePendingAction: chat.declinePendingAction,
+      stopSpeaking: speechOutput.stop,
       startLiveVoice: live.start,
       stopLiveVoice: live.stop,
     });
     return () => useVoiceActionsStore.getState().setActions(null);
-  }, [chat, live, pushToTalk, sendFrom]);
+  }, [chat, live, pushToTalk, sendFrom, speechOutput.stop]);
 }

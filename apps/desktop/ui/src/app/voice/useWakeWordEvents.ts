@@ -2,6 +2,7 @@ import { useEffect, useLayoutEffect, useRef } from "react";
 import { api } from "../../client/api";
 import type { VoiceEvent } from "../../client/chatTypes";
 import { listen } from "../../client/transport";
+import { settingsApi } from "../../pages/settings/api";
 import { handleListeningMessage } from "./listeningMessages";
 import { useMicStore } from "./voiceStores";
 
@@ -34,6 +35,7 @@ export function useWakeWordEvents(onFinal: (text: string) => void): void {
       if (event.key !== "Escape") return;
       useMicStore.getState().setLastTurnOrigin("typed");
       void api.cancelListening().catch(() => {});
+      void settingsApi.stopSpeaking().catch(() => {});
     };
     window.addEventListener("keydown", onKeyDown);
     return () => window.removeEventListener("keydown", onKeyDown);

@@ -44,6 +44,10 @@ interface SpeechStore {
   speakingMessageId: number | null;
   errorMessage: string | null;
   level: number;
+  setSpeakState: (speakState: SpeakState) => void;
+  setSpeakingMessageId: (speakingMessageId: number | null) => void;
+  setLevel: (level: number) => void;
+  setError: (text: string) => void;
   reset: () => void;
 }
 
@@ -52,6 +56,10 @@ export const useSpeechStore = create<SpeechStore>()((set) => ({
   speakingMessageId: null,
   errorMessage: null,
   level: 0,
+  setSpeakState: (speakState) => set({ speakState }),
+  setSpeakingMessageId: (speakingMessageId) => set({ speakingMessageId }),
+  setLevel: (level) => set({ level }),
+  setError: (text) => set({ errorMessage: text, speakState: "error", level: 0 }),
   reset: () => set({ speakState: "idle", speakingMessageId: null, errorMessage: null, level: 0 }),
 }));
 
@@ -116,6 +124,7 @@ export interface VoiceActions {
   confirmPendingAction: (callId: string) => Promise<void>;
   revisePendingAction: (callId: string, text: string) => Promise<void>;
   declinePendingAction: (callId: string) => Promise<void>;
+  stopSpeaking: () => void;
   startLiveVoice: () => void;
   stopLiveVoice: () => void;
 }

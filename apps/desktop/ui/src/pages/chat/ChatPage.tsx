@@ -1,13 +1,15 @@
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useChatStore } from "../../app/chat/chatStore";
 import { useAssistantName } from "../../app/identityStore";
+import { useSpeechOutput } from "../../app/voice/useSpeechOutput";
 import { useVoiceActionsStore } from "../../app/voice/voiceStores";
 import { ChatHeader } from "./ChatHeader";
 import { ChatInputBar } from "./ChatInputBar";
 import { ConversationList } from "./ConversationList";
 import { MessageList } from "./MessageList";
 import { OrbColumn } from "./OrbColumn";
+import { ReadAloudContext } from "./ReadAloudButton";
 import { SideStream } from "./SideStream";
 import { TurnStepsPanel } from "./TurnStepsPanel";
 import "./chat.css";
@@ -24,30 +26,34 @@ export function ChatPage() {
   const streaming = useChatStore((s) => s.isStreaming);
   const trading = useChatStore((s) => s.conversations.find((c) => c.id === s.activeConversationId)?.module === "trading");
   const actions = useVoiceActionsStore((s) => s.actions);
+  const speech = useSpeechOutput(() => {});
+  const readAloud = useMemo(() => ({ speak: speech.speak, stop: speech.stop }), [speech.speak, speech.stop]);
 
   return (
-    <div className="mv-chat">
-      <ChatHeader assistantName={assistantName} historyOpen={historyOpen} onToggleHistory={() => setHistoryOpen(!historyOpen)} trading={trading} />
-      <div className="mv-chat__body">
-        <div className="mv-chat__columns">
-          <SideStream role="assistant" assistantName={assistantName} />
-          <OrbColumn historyOpen={historyOpen} />
-          <SideStream role="user" assistantName={assistantName} />
+    <ReadAloudContext.Provider value={readAloud}>
+      <div className="mv-chat">
+        <ChatHeader assistantName={assistantName} historyOpen={historyOpen} onToggleHistory={() => setHistoryOpen(!historyOpen)} trading={trading} />
+        <div className="mv-chat__body">
+          <div className="mv-chat__columns">
+            <SideStream role="assistant" assistantName={assistantName} />
+            <OrbColumn historyOpen={historyOpen} />
+            <SideStream role="user" assistantName={assistantName} />
+          </div>
+          {historyOpen && (
+            <aside className="mv-chat__history" aria-label={t("history.title")}>
+              <ConversationList />
+              <MessageList assistantName={assistantName} />
+            </aside>
+          )}
         </div>
-        {historyOpen && (
-          <aside className="mv-chat__history" aria-label={t("history.title")}>
-            <ConversationList />
-            <MessageList assistantName={assistantName} />
-          </aside>
+        {streaming && actions && (
+          <button type="button" className="mv-button mv-button--secondary mv-chat__stop" onClick={() => void actions.cancelGeneration()}>
+            {t("stop")}
+          </button>
         )}
+        <TurnStepsPanel />
+        <ChatInputBar />
       </div>
-      {streaming && actions && (
-        <button type="button" className="mv-button mv-button--secondary mv-chat__stop" onClick={() => void actions.cancelGeneration()}>
-          {t("stop")}
-        </button>
-      )}
-      <TurnStepsPanel />
-      <ChatInputBar />
-    </div>
+    </ReadAloudContext.Provider>
   );
 }

@@ -3,6 +3,7 @@ import type { ChatMessage, ContextEntry } from "../../client/chatTypes";
 import { classNames } from "../../components/classNames";
 import { ContextChips } from "./ContextChips";
 import { MessageMarkdown } from "./MessageMarkdown";
+import { ReadAloudButton } from "./ReadAloudButton";
 
 export type BubbleVariant = "compact" | "stream";
 
@@ -17,7 +18,12 @@ function Bubble({ message, variant, assistantName, context }: Props) {
   const assistant = message.role === "assistant";
   return (
     <article className={classNames("mv-bubble", `mv-bubble--${variant}`, `mv-bubble--${message.role}`)} data-message-id={message.id}>
-      {assistant && <span className="mv-bubble__author">{assistantName}</span>}
+      {assistant && (
+        <span className="mv-bubble__author">
+          {assistantName}
+          {message.id > 0 && message.content.trim() !== "" && <ReadAloudButton messageId={message.id} text={message.content} />}
+        </span>
+      )}
       <div className="mv-bubble__body">
         <MessageMarkdown content={message.content} />
       </div>

@@ -3,7 +3,9 @@ import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useChatStore } from "../../app/chat/chatStore";
-import { useVoiceActionsStore, type VoiceActions } from "../../app/voice/voiceStores";
+import type { SpeechMessage } from "../../app/voice/useSpeechOutput";
+import { useSpeechStore, useVoiceActionsStore, type VoiceActions } from "../../app/voice/voiceStores";
+import type { Channel } from "../../client/channel";
 import type { Conversation } from "../../client/chatTypes";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { ChatPage } from "./ChatPage";
@@ -23,12 +25,13 @@ function voiceActions(): VoiceActions {
     confirmPendingAction: vi.fn(async () => {}),
     revisePendingAction: vi.fn(async () => {}),
     declinePendingAction: vi.fn(async () => {}),
+    stopSpeaking: vi.fn(),
     startLiveVoice: vi.fn(),
     stopLiveVoice: vi.fn(),
   };
 }
 
-function backEnd(conversations: Conversation[]) {
+function backEnd(conversations: Conversation[], more: Parameters<typeof installFakeTransport>[0] = {}) {
   return installFakeTransport({
     list_conversations: () => conversations,
     get_conversation_messages: ({ conversationId }) => [
@@ -42,6 +45,8 @@ function backEnd(conversations: Conversation[]) {
     get_provider_settings: () => ({ activeProvider: "ollama" }),
     is_local_backend_test_build: () => false,
     get_wake_word_settings: () => ({ enabled: false }),
+    get_tts_settings: () => ({ enabled: true, autoSpeak: false }),
+    ...more,
   });
 }
 
@@ -133,5 +138,35 @@ describe("the chat page", () => {
     expect(bubble.textContent).toContain("<b>fett</b>");
     expect(within(bubble).getByText("klick").getAttribute("href")).toBe("");
     expect(bubble.querySelector("del")?.textContent).toBe("weg");
+  });
+
+  it("reads a stored answer aloud, shows the interrupt button while it speaks and stops it", async () => {
+    const channels: Channel<SpeechMessage>[] = [];
+    const back = backEnd([], {
+      speak_text: ({ channel }) => {
+        channels.push(channel as Channel<SpeechMessage>);
+        return new Promise(() => {});
+      },
+      stop_speaking: () => null,
+    });
+    renderPage();
+    useChatStore.getState().setMessages([
+      { id: 7, conversationId: 1, role: "assistant", content: "Drei Rechnungen sind offen.", createdAt: today, inputMode: "text" },
+      { id: -1, conversationId: 1, role: "assistant", content: "Noch nicht gespeichert", createdAt: today, inputMode: "text" },
+    ]);
+    const buttons = await screen.findAllByRole("button", { name: "Nachricht vorlesen" });
+    // Only the stored answer can be read aloud, once in each column it shows in.
+    expect(buttons.every((button) => button.closest("article")?.getAttribute("data-message-id") === "7")).toBe(true);
+    await userEvent.click(buttons[0]);
+    await waitFor(() => expect(channels).toHaveLength(1));
+    expect(back.invoke).toHaveBeenCalledWith("speak_text", expect.objectContaining({ text: "Drei Rechnungen sind offen." }));
+    channels[0].receive(0, { type: "speaking", sentence: "Drei Rechnungen sind offen." });
+    await userEvent.click(await screen.findByRole("button", { name: "Unterbrechen" }));
+    expect(actions.stopSpeaking).toHaveBeenCalled();
+
+    await userEvent.click(screen.getAllByRole("button", { name: "Vorlesen stoppen" })[0]);
+    expect(back.invoke).toHaveBeenLastCalledWith("stop_speaking", {});
+    expect(useSpeechStore.getState().speakState).toBe("idle");
+    expect(screen.queryByRole("button", { name: "Unterbrechen" })).toBeNull();
   });
 });

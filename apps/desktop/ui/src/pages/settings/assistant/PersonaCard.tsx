@@ -2,8 +2,10 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../../client/api";
 import { errorMessage } from "../../../client/errors";
-import type { AiIdentity } from "../../../client/types";
-import { identityTextLimit, isIdentityGender, isValidIdentityName } from "../../../app/identity";
+import type { AiIdentity, CustomerVoice } from "../../../client/types";
+import { identityTextLimit, isIdentityGender, isValidIdentityName, voiceIds } from "../../../app/identity";
+import { VoicePicker } from "../../../app/onboarding/VoicePicker";
+import { stopVoicePreview } from "../../../app/voice/voicePreview";
 import { useIdentityStore } from "../../../app/identityStore";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
@@ -16,11 +18,11 @@ const genders = ["male", "female"] as const;
 
 const isValidAddress = (address: string) => address.trim() === "" || isValidIdentityName(address);
 
-// The fields are sent as typed; the card then shows what the back end kept. The voice picker
-// comes with the voice catalogue, so the stored voice is sent back unchanged.
+// The fields are sent as typed; the card then shows what the back end kept.
 export function PersonaCard() {
   const { t } = useTranslation("settingsAi");
   const [identity, setIdentity] = useState<AiIdentity | null>(null);
+  const [voices, setVoices] = useState<CustomerVoice[]>([]);
   const [loadError, setLoadError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
@@ -28,12 +30,17 @@ export function PersonaCard() {
 
   useEffect(() => {
     let live = true;
-    api.getAiIdentity().then(
-      (loaded) => live && setIdentity(loaded),
+    Promise.all([api.getAiIdentity(), api.listCustomerVoices()]).then(
+      ([loaded, catalogue]) => {
+        if (!live) return;
+        setIdentity(loaded);
+        setVoices(catalogue);
+      },
       (failure) => live && setLoadError(errorMessage(failure)),
     );
     return () => {
       live = false;
+      stopVoicePreview();
     };
   }, []);
 
@@ -43,7 +50,12 @@ export function PersonaCard() {
   const nameInvalid = identity.assistantName !== "" && !isValidIdentityName(identity.assistantName);
   const addressInvalid = !isValidAddress(identity.preferredAddress);
   const savable =
-    isValidIdentityName(identity.assistantName) && !addressInvalid && isIdentityGender(identity.userGender) && !saving;
+    isValidIdentityName(identity.assistantName) &&
+    !addressInvalid &&
+    isIdentityGender(identity.userGender) &&
+    // While the catalogue offers no voice, the name and address can still be saved.
+    ((voiceIds as readonly string[]).includes(identity.voiceId) || !voices.some((voice) => voice.available)) &&
+    !saving;
 
   const save = async () => {
     setSaving(true);
@@ -101,6 +113,14 @@ export function PersonaCard() {
         </div>
         <small>{t("persona.genderHint")}</small>
       </div>
+      <VoicePicker
+        voices={voices}
+        selectedId={identity.voiceId}
+        onSelect={(voiceId) => edit({ voiceId })}
+        assistantName={identity.assistantName}
+        address={identity.preferredAddress}
+      />
+      {identity.voiceSetupRequired && <p className="mv-settings-notice">{t("persona.voiceSetupRequired")}</p>}
       {error && (
         <p className="mv-settings-error" role="alert">
           {error}

@@ -14,6 +14,16 @@ const identity = {
   setupCompleted: false,
   voiceSetupRequired: true,
 };
+const voices = ["female_1", "female_2"].map((id) => ({
+  id,
+  gender: "female",
+  local: false,
+  available: id === "female_2",
+  auditionable: id === "female_2",
+  verified: id === "female_2",
+  state: id === "female_2" ? "verified" : "refused",
+  detail: id === "female_2" ? "" : "Der Stimmanbieter hat diese Stimme abgelehnt.",
+}));
 const providerSettings = { activeProvider: "anthropic", ollamaModel: "llama3.1", ollamaUrl: "kept" };
 
 function renderAssistant(answers: Parameters<typeof renderSettings>[0] = {}) {
@@ -21,6 +31,7 @@ function renderAssistant(answers: Parameters<typeof renderSettings>[0] = {}) {
     {
       get_provider_settings: () => providerSettings,
       get_ai_identity: () => identity,
+      list_customer_voices: () => voices,
       get_provider_status: ({ provider }) => ({ provider, configured: false, last4: null }),
       list_ollama_models: () => Promise.reject({ message: "nicht erreichbar" }),
       ...answers,
@@ -47,10 +58,17 @@ describe("the persona card", () => {
     fireEvent.change(await screen.findByRole("textbox", { name: "Wie soll deine KI heißen?" }), {
       target: { value: "  Lina " },
     });
-    fireEvent.click((await persona()).getByRole("button", { name: "Speichern" }));
+    const card = await persona();
+    expect(card.getByText("Deine bisherige Stimme gibt es nicht mehr. Bitte wähle eine der vier neuen Stimmen.")).toBeTruthy();
+    // Without a voice there is nothing to save; a refused voice cannot be chosen.
+    expect(card.getByRole("button", { name: "Speichern" })).toHaveProperty("disabled", true);
+    expect(card.getByText("Der Stimmanbieter hat diese Stimme abgelehnt.")).toBeTruthy();
+    expect(card.getByRole("button", { name: /Weiblich 1/ })).toHaveProperty("disabled", true);
+    fireEvent.click(card.getByRole("button", { name: /Weiblich 2/ }));
+    fireEvent.click(card.getByRole("button", { name: "Speichern" }));
     await screen.findByText("Gespeichert");
     expect(calls("save_ai_identity")[0][1]).toEqual({
-      identity: { ...identity, assistantName: "  Lina ", setupCompleted: true, voiceSetupRequired: false },
+      identity: { ...identity, assistantName: "  Lina ", voiceId: "female_2", setupCompleted: true, voiceSetupRequired: false },
     });
     expect(screen.getByRole("textbox", { name: "Wie soll deine KI heißen?" })).toHaveProperty("value", "Lina");
     expect(useIdentityStore.getState().identity?.assistantName).toBe("Lina");
