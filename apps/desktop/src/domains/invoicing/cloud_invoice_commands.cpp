@@ -4,10 +4,13 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/cloud_call.hpp"
+#include "commands/data_folder_arg.hpp"
 #include "domains/invoicing/cloud_invoice_issuing.hpp"
 #include "domains/invoicing/cloud_invoice_lists.hpp"
 #include "domains/invoicing/cloud_invoice_payments.hpp"
+#include "domains/invoicing/cloud_invoice_pdf.hpp"
 #include "domains/invoicing/new_invoice_argument.hpp"
+#include "domains/invoicing/xrechnung_export.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::invoicing {
@@ -31,6 +34,16 @@ commands::Outcome create_cloud_invoice_command(commands::Call& call) {
   MIREVAST_TRY(const commerce::InvoiceRow invoice,
                create_cloud_invoice(*state, request, payout_id, operation_id));
   return commerce::invoice_row_json(invoice);
+}
+
+commands::Outcome generate_cloud_invoice_pdf_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string invoice_id, commands::required_text(call, "invoiceId"));
+  MIREVAST_TRY(const SignedInCloud cloud, commands::signed_in_cloud(call));
+  MIREVAST_TRY(const std::filesystem::path data_dir, commands::app_data_folder(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::string path, render_cloud_invoice_pdf(*state, account_of(cloud),
+                                                                invoice_id, data_dir / "invoices"));
+  return Json(path);
 }
 
 commands::Outcome record_cloud_invoice_payment_command(commands::Call& call) {
@@ -89,9 +102,29 @@ commands::Outcome list_cloud_invoice_items_command(commands::Call& call) {
 
 }  // namespace
 
+commands::Outcome cloud_xrechnung_readiness_answer(commands::Call& call,
+                                                   std::string_view invoice_id) {
+  MIREVAST_TRY(const SignedInCloud cloud, commands::signed_in_cloud(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto issues,
+               check_cloud_xrechnung_readiness(*state, account_of(cloud), invoice_id));
+  return json_list(issues, xrechnung_issue_json);
+}
+
+commands::Outcome cloud_invoice_xrechnung_answer(commands::Call& call,
+                                                 std::string_view invoice_id) {
+  MIREVAST_TRY(const SignedInCloud cloud, commands::signed_in_cloud(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::string path,
+               generate_cloud_invoice_xrechnung(*state, account_of(cloud), invoice_id));
+  return Json(path);
+}
+
 void register_cloud_invoice_commands(commands::CommandRegistry& registry) {
   using commands::Kind;
   registry.add({"create_cloud_invoice", Kind::async, kOwner, false, create_cloud_invoice_command});
+  registry.add({"generate_cloud_invoice_pdf", Kind::async, kOwner, false,
+                generate_cloud_invoice_pdf_command});
   registry.add({"record_cloud_invoice_payment", Kind::async, kOwner, false,
                 record_cloud_invoice_payment_command});
   registry.add({"delete_cloud_invoice_payment", Kind::async, kOwner, false,

@@ -20,6 +20,8 @@ namespace {
 
 constexpr auto kOwner = commands::Subsystem::invoice_commands;
 
+using commands::Arg;
+
 commands::Outcome create_invoice_command(commands::Call& call) {
   MIREVAST_TRY(const NewInvoiceRequest request, read_new_invoice_request(call));
   MIREVAST_TRY(const auto payout_id, commands::optional_int(call, "payoutId"));
@@ -81,7 +83,20 @@ commands::Outcome generate_invoice_pdf_command(commands::Call& call) {
   return Json(path);
 }
 
+// A hosted invoice's id is text, a local one's a number.
+Arg<std::optional<std::string>> cloud_invoice_id(const commands::Call& call) {
+  MIREVAST_TRY(const Json id, commands::required_value(call, "invoiceId"));
+  if (!id.is_string()) {
+    return std::nullopt;
+  }
+  return id.get<std::string>();
+}
+
 commands::Outcome check_xrechnung_readiness_command(commands::Call& call) {
+  MIREVAST_TRY(const auto cloud_id, cloud_invoice_id(call));
+  if (cloud_id) {
+    return cloud_xrechnung_readiness_answer(call, *cloud_id);
+  }
   MIREVAST_TRY(const std::int64_t invoice_id, commands::required_int(call, "invoiceId"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const auto issues, check_xrechnung_readiness(*state, invoice_id));
@@ -89,6 +104,10 @@ commands::Outcome check_xrechnung_readiness_command(commands::Call& call) {
 }
 
 commands::Outcome generate_invoice_xrechnung_command(commands::Call& call) {
+  MIREVAST_TRY(const auto cloud_id, cloud_invoice_id(call));
+  if (cloud_id) {
+    return cloud_invoice_xrechnung_answer(call, *cloud_id);
+  }
   MIREVAST_TRY(const std::int64_t invoice_id, commands::required_int(call, "invoiceId"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const std::string path, generate_invoice_xrechnung(*state, invoice_id));

@@ -4,9 +4,9 @@
 #include "db/pool.hpp"
 #include "domains/account/local_write_block.hpp"
 #include "domains/audit/audit_log.hpp"
+#include "domains/invoicing/document_inputs.hpp"
 #include "domains/invoicing/invoice_pdf_writer.hpp"
 #include "domains/invoicing/invoice_store.hpp"
-#include "domains/invoicing/present_text.hpp"
 #include "domains/invoicing/stored_tax_breakdown.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
@@ -20,11 +20,11 @@ constexpr std::string_view kTarget = "mirevast::invoicing::service";
 
 }  // namespace
 
-InvoicePdfData invoice_pdf_data(const InvoiceRecord& invoice,
-                                std::span<const InvoiceItemRecord> items,
-                                const InvoiceSettings& settings) {
-  const auto groups = check_stored_tax_breakdown(
-      std::to_string(invoice.id), stored_totals_of(invoice), taxable_lines_of(items));
+InvoicePdfData invoice_pdf_data(std::string_view label, const DocumentInputs& inputs) {
+  const InvoiceRecord& invoice = inputs.invoice;
+  const InvoiceSettings& settings = inputs.settings;
+  const auto groups =
+      check_stored_tax_breakdown(label, stored_totals_of(invoice), taxable_lines_of(inputs.items));
   InvoicePdfData d;
   d.invoice_number = invoice.invoice_number;
   d.issued_on = invoice.issued_on;
@@ -35,7 +35,7 @@ InvoicePdfData invoice_pdf_data(const InvoiceRecord& invoice,
   d.footer_note = settings.footer_note;
   d.customer_name = invoice.customer_name;
   d.customer_address = invoice.customer_address;
-  d.lines = to_pdf_line_items(items);
+  d.lines = to_pdf_line_items(inputs.items);
   d.tax_rows = pdf_tax_rows(groups);
   d.currency = invoice.currency;
   d.issuer_tax_number = invoice.issuer_tax_number;
@@ -47,6 +47,16 @@ InvoicePdfData invoice_pdf_data(const InvoiceRecord& invoice,
   d.total_cents = invoice.total_cents;
   d.small_business = invoice.small_business != 0;
   return d;
+}
+
+std::expected<std::string, InvoicingError> write_invoice_document(
+    const DocumentInputs& inputs, const std::filesystem::path& folder, std::string_view stem) {
+  auto path = write_invoice_pdf(invoice_pdf_data(stem, inputs), folder, stem);
+  if (!path) {
+    return std::unexpected(
+        invoicing_error(InvoicingError::Kind::document_not_written, std::move(path).error()));
+  }
+  return std::move(*path);
 }
 
 std::expected<std::string, InvoicingError> render_invoice_pdf(runtime::AppState& state,
@@ -64,24 +74,13 @@ std::expected<std::string, InvoicingError> render_invoice_pdf(runtime::AppState&
   }
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   sqlite3* const db = connection.get();
-  MIREVAST_TRY(const InvoiceRecord invoice, from_result(get_invoice(db, invoice_id, scope)));
-  MIREVAST_TRY(const auto items, from_result(list_invoice_items(db, invoice_id, scope)));
-  MIREVAST_TRY(const InvoiceSettings settings, from_result(load_invoice_settings(db)));
-  if (is_blank(settings.issuer_name)) {
-    return std::unexpected(invoicing_error(InvoicingError::Kind::issuer_name_missing));
-  }
-  if (items.empty()) {
-    return std::unexpected(invoicing_error(InvoicingError::Kind::document_without_items));
-  }
-  auto path = write_invoice_pdf(invoice_pdf_data(invoice, items, settings), folder,
-                                std::to_string(invoice_id));
-  if (!path) {
-    return std::unexpected(
-        invoicing_error(InvoicingError::Kind::document_not_written, std::move(path).error()));
-  }
-  MIREVAST_TRY(from_result(set_invoice_pdf_path(db, *path, invoice_id, scope)));
+  MIREVAST_TRY(const DocumentInputs inputs, read_document_inputs(db, scope, invoice_id));
+  MIREVAST_TRY(require_document_inputs(inputs));
+  MIREVAST_TRY(std::string path,
+               write_invoice_document(inputs, folder, std::to_string(invoice_id)));
+  MIREVAST_TRY(from_result(set_invoice_pdf_path(db, path, invoice_id, scope)));
   audit::audit_committed_write(db, "invoice_pdf_generated", "invoice", invoice_id, std::nullopt);
-  return std::move(*path);
+  return path;
 }
 
 }  // namespace mirevast::invoicing

@@ -9,12 +9,11 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <string_view>
 
+#include "domains/invoicing/document_inputs.hpp"
 #include "domains/invoicing/invoice_pdf_data.hpp"
-#include "domains/invoicing/invoice_settings.hpp"
 #include "domains/invoicing/invoicing_error.hpp"
 
 namespace mirevast::runtime {
@@ -23,10 +22,14 @@ struct AppState;
 
 namespace mirevast::invoicing {
 
-// The document record of a stored invoice.
-InvoicePdfData invoice_pdf_data(const InvoiceRecord& invoice,
-                                std::span<const InvoiceItemRecord> items,
-                                const InvoiceSettings& settings);
+// The document record of a stored invoice, local or hosted; `label` names the invoice in the
+// warning about positions that do not give its stored tax.
+InvoicePdfData invoice_pdf_data(std::string_view label, const DocumentInputs& inputs);
+
+// `folder`/`stem`.pdf of a checked invoice (require_document_inputs); `stem` is also the label
+// above. The written file's path.
+std::expected<std::string, InvoicingError> write_invoice_document(
+    const DocumentInputs& inputs, const std::filesystem::path& folder, std::string_view stem);
 
 // The written file's path. Once the file is written, a failure to store its path is reported
 // (the file stays); a missing audit entry is only logged.

@@ -10,7 +10,8 @@
 #include "domains/account/account_scope.hpp"
 #include "domains/account/local_write_block.hpp"
 #include "domains/audit/audit_log.hpp"
-#include "domains/invoicing/invoice_store.hpp"
+#include "domains/invoicing/cloud_document_inputs.hpp"
+#include "domains/invoicing/document_inputs.hpp"
 #include "domains/invoicing/present_text.hpp"
 #include "domains/invoicing/stored_tax_breakdown.hpp"
 #include "domains/invoicing/xrechnung_xml.hpp"
@@ -20,21 +21,6 @@
 namespace mirevast::invoicing {
 
 namespace {
-
-struct StoredInvoice {
-  InvoiceRecord invoice;
-  std::vector<InvoiceItemRecord> items;
-  InvoiceSettings settings;
-};
-
-std::expected<StoredInvoice, InvoicingError> read_invoice(sqlite3* db, std::string_view scope,
-                                                          std::int64_t invoice_id) {
-  StoredInvoice stored;
-  MIREVAST_TRY(stored.invoice, from_result(get_invoice(db, invoice_id, scope)));
-  MIREVAST_TRY(stored.items, from_result(list_invoice_items(db, invoice_id, scope)));
-  MIREVAST_TRY(stored.settings, from_result(load_invoice_settings(db)));
-  return stored;
-}
 
 // "- <message> (<term>)", one line per issue.
 std::string issue_lines(std::span<const XRechnungIssue> issues) {
@@ -48,14 +34,9 @@ std::string issue_lines(std::span<const XRechnungIssue> issues) {
   return lines;
 }
 
-std::expected<void, InvoicingError> check_exportable(const StoredInvoice& s) {
+std::expected<void, InvoicingError> check_exportable(const DocumentInputs& s) {
   using Kind = InvoicingError::Kind;
-  if (is_blank(s.settings.issuer_name)) {
-    return std::unexpected(invoicing_error(Kind::issuer_name_missing));
-  }
-  if (s.items.empty()) {
-    return std::unexpected(invoicing_error(Kind::document_without_items));
-  }
+  MIREVAST_TRY(require_document_inputs(s));
   // The document prints the tax identity recorded on the invoice, not today's settings.
   if (!is_present(s.invoice.issuer_tax_number) && !is_present(s.invoice.issuer_vat_id)) {
     return std::unexpected(invoicing_error(Kind::tax_identity_missing));
@@ -71,15 +52,14 @@ std::expected<void, InvoicingError> check_exportable(const StoredInvoice& s) {
 }
 
 std::expected<std::string, InvoicingError> write_document(const std::filesystem::path& data_dir,
-                                                          std::int64_t invoice_id,
+                                                          std::string_view stem,
                                                           const std::string& xml) {
   using Kind = InvoicingError::Kind;
   if (data_dir.empty()) {
     return std::unexpected(
         invoicing_error(Kind::document_not_written, std::string(commands::kDataFolderUnknown)));
   }
-  const std::filesystem::path file =
-      data_dir / "invoices" / (std::to_string(invoice_id) + ".xrechnung.xml");
+  const std::filesystem::path file = data_dir / "invoices" / (std::string(stem) + ".xrechnung.xml");
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(xml.data());
   if (auto written = base::replace_file(file, {bytes, xml.size()}); !written) {
     return std::unexpected(
@@ -88,13 +68,24 @@ std::expected<std::string, InvoicingError> write_document(const std::filesystem:
   return base::to_valid_utf8(file.string());
 }
 
+// `stem`.xrechnung.xml in the invoices folder of a document that passes every check.
+std::expected<std::string, InvoicingError> export_document(const runtime::AppState& state,
+                                                           const DocumentInputs& inputs,
+                                                           std::string_view stem) {
+  MIREVAST_TRY(check_exportable(inputs));
+  const std::string xml = render_xrechnung_xml(inputs.invoice, inputs.items,
+                                               xrechnung_seller(inputs.settings, inputs.invoice));
+  return write_document(state.data_dir, stem, xml);
+}
+
 }  // namespace
 
 std::expected<std::vector<XRechnungIssue>, InvoicingError> check_xrechnung_readiness(
     runtime::AppState& state, std::int64_t invoice_id) {
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
-  MIREVAST_TRY(const StoredInvoice stored, read_invoice(connection.get(), scope, invoice_id));
+  MIREVAST_TRY(const DocumentInputs stored,
+               read_document_inputs(connection.get(), scope, invoice_id));
   return collect_xrechnung_issues(stored.invoice, stored.items, stored.settings);
 }
 
@@ -106,14 +97,26 @@ std::expected<std::string, InvoicingError> generate_invoice_xrechnung(runtime::A
   }
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
-  MIREVAST_TRY(const StoredInvoice stored, read_invoice(connection.get(), scope, invoice_id));
-  MIREVAST_TRY(check_exportable(stored));
-  const std::string xml = render_xrechnung_xml(stored.invoice, stored.items,
-                                               xrechnung_seller(stored.settings, stored.invoice));
-  MIREVAST_TRY(std::string path, write_document(state.data_dir, invoice_id, xml));
+  MIREVAST_TRY(const DocumentInputs stored,
+               read_document_inputs(connection.get(), scope, invoice_id));
+  MIREVAST_TRY(std::string path, export_document(state, stored, std::to_string(invoice_id)));
   audit::audit_committed_write(connection.get(), "invoice_xrechnung_generated", "invoice",
                                invoice_id, std::nullopt);
   return path;
+}
+
+std::expected<std::vector<XRechnungIssue>, InvoicingError> check_cloud_xrechnung_readiness(
+    runtime::AppState& state, const CloudAccount& account, std::string_view invoice_id) {
+  MIREVAST_TRY(const DocumentInputs inputs,
+               read_cloud_document_inputs(state, account, invoice_id, BuyerAddress::read));
+  return collect_xrechnung_issues(inputs.invoice, inputs.items, inputs.settings);
+}
+
+std::expected<std::string, InvoicingError> generate_cloud_invoice_xrechnung(
+    runtime::AppState& state, const CloudAccount& account, std::string_view invoice_id) {
+  MIREVAST_TRY(const DocumentInputs inputs,
+               read_cloud_document_inputs(state, account, invoice_id, BuyerAddress::read));
+  return export_document(state, inputs, "cloud-" + std::string(invoice_id));
 }
 
 }  // namespace mirevast::invoicing

@@ -9,85 +9,16 @@
 #include <vector>
 
 #include "base/calendar_date.hpp"
-#include "domains/account/hosted_account_fixture.hpp"
-#include "support/hosted/commerce_functions.hpp"
+#include "domains/invoicing/cloud_invoice_fixture.hpp"
 
 namespace mirevast::invoicing {
 namespace {
 
-Json new_invoice() {
-  return {{"customerName", "  Müller  "},
-          {"customerAddress", "Hauptstraße 1\n12345 Berlin"},
-          {"issuedOn", "2025-03-20"},
-          {"taxRateBp", 1900},
-          {"items", Json::parse(R"([{"description": "Beratung", "quantity": 3,
-                                      "unitPriceCents": 1250},
-                                     {"description": "Porto", "quantity": 1,
-                                      "unitPriceCents": 150, "taxRateBp": 700}])")},
-          {"currency", "EUR"}};
-}
-
-class CloudInvoiceCommandsTest : public account::HostedAccountTest {
- protected:
-  void SetUp() override {
-    HostedAccountTest::SetUp();
-    if (IsSkipped()) {
-      return;
-    }
-    testing::serve_commerce_invoices(backend);
-    sign_in(account::kOlga);
-    Json settings = call("get_invoice_settings");
-    settings.update(Json{{"issuerName", "Kelmaro GmbH"}, {"paymentTermsDays", 14}});
-    ASSERT_EQ(call("save_invoice_settings", {{"settings", settings}}), Json(nullptr));
-  }
-
-  Json call(std::string_view name, Json args = Json::object()) {
-    return commands.call(name, std::move(args));
-  }
-
-  // Every request but the organisation lookup, as "METHOD target".
-  std::vector<std::string> commerce_requests() {
-    std::vector<std::string> seen;
-    for (const auto& request : backend.requests()) {
-      if (request.path() != "/rest/v1/organization_members") {
-        seen.push_back(request.method + " " + request.target);
-      }
-    }
-    return seen;
-  }
-
-  Json last_body(std::string_view target) {
-    Json body;
-    for (const auto& request : backend.requests()) {
-      if (request.target == target) {
-        body = Json::parse(request.body);
-      }
-    }
-    return body;
-  }
-
-  // An invoice of o1 created through the command, its id.
-  std::string create(Json extra = Json::object()) {
-    Json args = new_invoice();
-    args.update(extra);
-    const Json created = call("create_cloud_invoice", args);
-    EXPECT_TRUE(created.contains("id")) << created;
-    return created.value("id", "");
-  }
-
-  Json pay(const std::string& invoice_id, std::int64_t cents, Json extra = Json::object()) {
-    Json args = {{"invoiceId", invoice_id},
-                 {"paidOn", "2025-03-25"},
-                 {"amountCents", cents},
-                 {"method", "bank_transfer"}};
-    args.update(extra);
-    return call("record_cloud_invoice_payment", args);
-  }
-};
+using CloudInvoiceCommandsTest = CloudInvoiceTest;
 
 TEST_F(CloudInvoiceCommandsTest, CreatesOnceUnderAnOperationIdWithTheBuyerFields) {
   backend.clear_requests();
-  Json args = new_invoice();
+  Json args = new_cloud_invoice();
   args.update(Json{{"agentOperationId", "op-c1"},
                    {"customerCountryCode", " AT "},
                    {"buyerReference", "X-1"},
@@ -144,7 +75,7 @@ TEST_F(CloudInvoiceCommandsTest, CreatesOnceUnderAnOperationIdWithTheBuyerFields
 }
 
 TEST_F(CloudInvoiceCommandsTest, RefusalsBeforeAnyWriteSayNothingWasWritten) {
-  Json no_items = new_invoice();
+  Json no_items = new_cloud_invoice();
   no_items["items"] = Json::array();
   backend.clear_requests();
   const Json empty = call("create_cloud_invoice", no_items);
@@ -156,11 +87,11 @@ TEST_F(CloudInvoiceCommandsTest, RefusalsBeforeAnyWriteSayNothingWasWritten) {
                      .path_prefix = "/rest/v1/rpc/create_commerce_invoice",
                      .status = 409,
                      .body = "dup"});
-  const Json duplicate = call("create_cloud_invoice", new_invoice());
+  const Json duplicate = call("create_cloud_invoice", new_cloud_invoice());
   EXPECT_EQ(duplicate, (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst: dup"}}));
 
   point_settings_at("   ");
-  const Json unconfigured = call("create_cloud_invoice", new_invoice());
+  const Json unconfigured = call("create_cloud_invoice", new_cloud_invoice());
   EXPECT_EQ(unconfigured["message"],
             "Das Konto konnte nicht eindeutig bestimmt werden (Cloud-Verbindung ist nicht "
             "konfiguriert.). Bitte später erneut versuchen.");

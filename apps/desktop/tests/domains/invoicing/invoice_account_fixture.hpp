@@ -30,6 +30,39 @@ inline Json with(Json args, std::string_view key, Json value) {
   return args;
 }
 
+// A seller whose settings hold every field an XRechnung needs.
+inline Json filled_settings() {
+  return {{"issuerName", "Beispiel GmbH"},
+          {"issuerAddress", "Hafenweg 2\n20095 Hamburg"},
+          {"issuerVatId", "DE123456789"},
+          {"issuerTaxNumber", "12/345/67890"},
+          {"bankIban", "DE02 1203 0000 0000 2020 51"},
+          {"bankBic", "BYLADEM1001"},
+          {"footerNote", "Vielen Dank für Ihren Auftrag."},
+          {"paymentTermsDays", 14},
+          {"issuerPostalCode", "20095"},
+          {"issuerCity", "Hamburg"},
+          {"issuerElectronicAddress", "rechnung@beispiel.example"},
+          {"issuerContactName", "Eva Beispiel"},
+          {"issuerContactPhone", "+49 40 123456"},
+          {"issuerContactEmail", "eva@beispiel.example"}};
+}
+
+// The buyer's fields an XRechnung needs beyond a new invoice's.
+inline Json filled_buyer() {
+  return {{"buyerReference", "04011000-12345-03"},
+          {"customerPostalCode", "12345"},
+          {"customerCity", "Berlin"},
+          {"customerElectronicAddress", "einkauf@mueller.example"}};
+}
+
+// The invoice settings changed member by member, as the settings page saves them.
+inline void change_invoice_settings(testing::CommandHarness& commands, const Json& changes) {
+  Json settings = commands.call("get_invoice_settings", Json::object());
+  settings.update(changes);
+  ASSERT_EQ(commands.call("save_invoice_settings", {{"settings", settings}}), Json(nullptr));
+}
+
 class InvoiceAccountTest : public account::HostedAccountTest {
  protected:
   void SetUp() override {
@@ -45,11 +78,7 @@ class InvoiceAccountTest : public account::HostedAccountTest {
     return commands.call(name, std::move(args));
   }
 
-  void save_settings(const Json& changes) {
-    Json settings = call("get_invoice_settings");
-    settings.update(changes);
-    ASSERT_EQ(call("save_invoice_settings", {{"settings", settings}}), Json(nullptr));
-  }
+  void save_settings(const Json& changes) { change_invoice_settings(commands, changes); }
 
   // The new invoice's id; fails the test when it is refused.
   std::int64_t issue(const Json& args) {

@@ -24,29 +24,9 @@ constexpr std::string_view kDatabaseText = "Datenbankfehler. Bitte versuche es e
 constexpr std::string_view kIncomplete =
     "Diese Rechnung erfüllt die Schematron-Pflichtfelder für XRechnung noch nicht:\n";
 
-Json filled_settings() {
-  return {{"issuerName", "Beispiel GmbH"},
-          {"issuerAddress", "Hafenweg 2\n20095 Hamburg"},
-          {"issuerVatId", "DE123456789"},
-          {"issuerTaxNumber", "12/345/67890"},
-          {"bankIban", "DE02 1203 0000 0000 2020 51"},
-          {"bankBic", "BYLADEM1001"},
-          {"footerNote", "Vielen Dank für Ihren Auftrag."},
-          {"paymentTermsDays", 14},
-          {"issuerPostalCode", "20095"},
-          {"issuerCity", "Hamburg"},
-          {"issuerElectronicAddress", "rechnung@beispiel.example"},
-          {"issuerContactName", "Eva Beispiel"},
-          {"issuerContactPhone", "+49 40 123456"},
-          {"issuerContactEmail", "eva@beispiel.example"}};
-}
-
 Json filled_invoice() {
   Json args = new_invoice();
-  args.update(Json{{"buyerReference", "04011000-12345-03"},
-                   {"customerPostalCode", "12345"},
-                   {"customerCity", "Berlin"},
-                   {"customerElectronicAddress", "einkauf@mueller.example"}});
+  args.update(filled_buyer());
   return args;
 }
 

@@ -1,12 +1,10 @@
 // Every kind of XRechnung the export writes, checked as German public-sector receivers check
-// it: the UBL 2.1 schema, the EN 16931 rules and the XRechnung rules, by the offline validator
-// beside the repository (../shared/validation/xrechnung). The validator starts a JVM twice per
-// file, so the files are written first and checked together, side by side. A document with a
-// known fault shows that the validator does refuse.
+// it, by the offline validator beside the repository (support/xrechnung_validator.hpp). The
+// files are written first and checked together, side by side. A document with a known fault
+// shows that the validator does refuse.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -15,32 +13,15 @@
 #include <vector>
 
 #include "domains/invoicing/invoice_account_fixture.hpp"
-#include "support/temp_profile.hpp"
+#include "support/xrechnung_validator.hpp"
 
 namespace mirevast::invoicing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kValidator = MIREVAST_XRECHNUNG_VALIDATOR;
-
-struct Verdict {
-  bool accepted = false;
-  std::string report;
-  double seconds = 0;
-};
-
-Verdict validate(const fs::path& file) {
-  const auto started = std::chrono::steady_clock::now();
-  const std::string out = testing::shell_output("'" + kValidator.string() + "' '" + file.string() +
-                                                "' 2>&1; echo \"exit=$?\"");
-  Verdict verdict;
-  verdict.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  verdict.accepted = out.ends_with("exit=0\n");
-  verdict.report = out;
-  return verdict;
-}
+using testing::validate_xrechnung;
+using Verdict = testing::XRechnungVerdict;
 
 class XRechnungValidationTest : public InvoiceAccountTest {
  protected:
@@ -55,27 +36,12 @@ class XRechnungValidationTest : public InvoiceAccountTest {
 };
 
 TEST_F(XRechnungValidationTest, EveryExportedKindPassesTheOfficialRules) {
-  ASSERT_TRUE(fs::exists(kValidator)) << "the XRechnung validator is missing at " << kValidator
-                                      << "; the shared folder must sit beside the repository";
-  const Json seller = {{"issuerName", "Beispiel GmbH"},
-                       {"issuerAddress", "Hafenweg 2\n20095 Hamburg"},
-                       {"issuerVatId", "DE123456789"},
-                       {"issuerTaxNumber", "12/345/67890"},
-                       {"bankIban", "DE02 1203 0000 0000 2020 51"},
-                       {"bankBic", "BYLADEM1001"},
-                       {"paymentTermsDays", 14},
-                       {"issuerPostalCode", "20095"},
-                       {"issuerCity", "Hamburg"},
-                       {"issuerElectronicAddress", "rechnung@beispiel.example"},
-                       {"issuerContactName", "Eva Beispiel"},
-                       {"issuerContactPhone", "+49 40 123456"},
-                       {"issuerContactEmail", "eva@beispiel.example"},
-                       {"smallBusiness", false}};
+  ASSERT_TRUE(fs::exists(testing::xrechnung_validator()))
+      << "the XRechnung validator is missing at " << testing::xrechnung_validator()
+      << "; the shared folder must sit beside the repository";
+  const Json seller = with(filled_settings(), "smallBusiness", false);
   Json buyer = new_invoice();
-  buyer.update(Json{{"buyerReference", "04011000-12345-03"},
-                    {"customerPostalCode", "12345"},
-                    {"customerCity", "Berlin"},
-                    {"customerElectronicAddress", "einkauf@mueller.example"}});
+  buyer.update(filled_buyer());
   const auto items = [](const char* json) { return Json::parse(json); };
   const Json small_business = with(seller, "smallBusiness", true);
 
@@ -115,9 +81,9 @@ TEST_F(XRechnungValidationTest, EveryExportedKindPassesTheOfficialRules) {
 
   std::vector<std::future<Verdict>> verdicts;
   for (const Kind& kind : kinds) {
-    verdicts.push_back(std::async(std::launch::async, validate, kind.file));
+    verdicts.push_back(std::async(std::launch::async, validate_xrechnung, kind.file));
   }
-  auto refused = std::async(std::launch::async, validate, faulty);
+  auto refused = std::async(std::launch::async, validate_xrechnung, faulty);
   double seconds = 0;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const Verdict verdict = verdicts[i].get();
