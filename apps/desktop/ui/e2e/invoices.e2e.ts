@@ -1,5 +1,7 @@
-import { mkdirSync } from "node:fs";
+import { execFile } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
@@ -7,8 +9,9 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { startServe, type Served } from "./serve";
 
-// The invoices page against serve mode: a signed-in user of the loopback backend writes invoices
-// and payments in the cloud account (the program as shipped writes no local business data).
+// The invoices page against serve mode: a signed-in user of the loopback backend writes invoices,
+// payments and their documents in the cloud account (the program as shipped writes no local
+// business data).
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 const organization = "0b6e4c1d-2a9f-4d3e-8c5b-7a1f2e3d4c5b";
@@ -87,6 +90,16 @@ async function setLine(page: Page, index: number, description: string, quantity:
 }
 
 const invoiceRow = (page: Page, customer: string): Locator => page.locator(".mv-invoice-row", { hasText: customer });
+const savedPath = async (where: Locator) => bare(await where.textContent()).replace("Gespeichert unter ", "");
+
+async function validateXRechnung(path: string): Promise<string> {
+  const validator = process.env.MIREVAST_XRECHNUNG_VALIDATOR;
+  if (!validator) throw new Error("MIREVAST_XRECHNUNG_VALIDATOR names the XRechnung validator");
+  return promisify(execFile)(validator, [path]).then(
+    () => "accepted",
+    (failure: { stdout?: string }) => `refused: ${failure.stdout ?? ""}`,
+  );
+}
 
 describe("the invoices page of a signed-in user", () => {
   let hosted: HostedBackend;
@@ -187,5 +200,47 @@ describe("the invoices page of a signed-in user", () => {
     await page.locator(".mv-invoice-payment", { hasText: "Überweisung" }).waitFor();
     expect(await rows("commerce_invoice_payments", "id")).toHaveLength(1);
     await shoot(page, "payments");
+  }, 150_000);
+
+  it("makes the PDF, names the missing XRechnung details first, and once filled writes a file the validator accepts", async () => {
+    await page.getByRole("button", { name: "Neue Rechnung" }).click();
+    await page.getByLabel("Kundenname").fill("Müller Bau GmbH");
+    await page.getByLabel("Kundenadresse").fill("Lindenallee 5");
+    const buyer: [string, string][] = [
+      ["Leistungsdatum / -zeitraum von", "2026-12-01"],
+      ["Referenz des Kunden (Buyer Reference, für XRechnung)", "04011000-12345-03"],
+      ["E-Mail des Kunden (für XRechnung)", "einkauf@mueller.example"],
+      ["PLZ des Kunden (für XRechnung)", "12345"],
+      ["Ort des Kunden (für XRechnung)", "Berlin"],
+    ];
+    for (const [label, value] of buyer) await page.getByLabel(label, { exact: true }).fill(value);
+    await setLine(page, 1, "Beratung", "3", "12,50", "1900");
+    await page.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }).click();
+    const row = invoiceRow(page, "Müller Bau");
+    const pdf = await savedPath(row.locator(".mv-invoice-pdf .mv-invoice-path"));
+    expect(pdf).toMatch(/\/invoices\/cloud-[A-Za-z0-9-]+\.pdf$/);
+    expect(pdf.startsWith(served.home)).toBe(true);
+    expect(readFileSync(pdf).subarray(0, 5).toString()).toBe("%PDF-");
+
+    const missing = row.getByRole("button", { name: /^XRechnung: \d+ Angaben? fehl/ });
+    await missing.waitFor();
+    expect(await missing.isDisabled()).toBe(true);
+    expect(await row.locator(".mv-invoice-row__issues li").count()).toBeGreaterThan(0);
+    await shoot(page, "xrechnung-missing");
+
+    const seller: [string, string][] = [
+      ["Elektronische Adresse (E-Mail, für XRechnung EndpointID)", "rechnung@kim-keramik.example"],
+      ["Ansprechpartner (optional)", "Kim Keramik"],
+      ["Telefon", "+49 431 123456"],
+      ["E-Mail (Kontakt)", "kim@kim-keramik.example"],
+    ];
+    for (const [label, value] of seller) await page.getByLabel(label, { exact: true }).fill(value);
+    await page.getByRole("button", { name: "Speichern", exact: true }).click();
+    await page.getByText("Gespeichert.").waitFor();
+    await row.getByRole("button", { name: "XRechnung generieren" }).click();
+    const xml = await savedPath(row.locator(".mv-invoice-path", { hasText: "xrechnung" }));
+    expect(xml).toMatch(/\/invoices\/cloud-[A-Za-z0-9-]+\.xrechnung\.xml$/);
+    expect(existsSync(xml)).toBe(true);
+    expect(await validateXRechnung(xml)).toBe("accepted");
   }, 150_000);
 });

@@ -15,8 +15,6 @@ interface Props {
   smallBusiness: boolean;
   defaultRateBp: number;
   busy: boolean;
-  // The XRechnung fields are the local store's only.
-  local: boolean;
   onDraft: (draft: Draft) => void;
   onBuyer: (buyer: BuyerFields) => void;
   onCreate: () => void;
@@ -43,7 +41,7 @@ function TextField({ label, value, type = "text", disabled, onChange }: { label:
 
 // The open draft: the customer, the XRechnung fields, the lines and the totals as they will be
 // booked.
-export function DraftCard({ title, draft, buyer, smallBusiness, defaultRateBp, busy, local, onDraft, onBuyer, onCreate, onCancel }: Props) {
+export function DraftCard({ title, draft, buyer, smallBusiness, defaultRateBp, busy, onDraft, onBuyer, onCreate, onCancel }: Props) {
   const { t } = useTranslation("invoices");
   const totals = draftTotals(draft.items, draft.taxRateBp ?? defaultRateBp, smallBusiness);
   const money = (cents: number) => formatCents(cents, draft.currency);
@@ -53,8 +51,7 @@ export function DraftCard({ title, draft, buyer, smallBusiness, defaultRateBp, b
         <div className="mv-invoice-draft__fields">
           <TextField label={t("draft.customerName")} value={draft.customerName} disabled={busy} onChange={(customerName) => onDraft({ ...draft, customerName })} />
           <TextField label={t("draft.customerAddress")} value={draft.customerAddress} disabled={busy} onChange={(customerAddress) => onDraft({ ...draft, customerAddress })} />
-          {local &&
-            buyerFields.map((field) => (
+          {buyerFields.map((field) => (
             <TextField
               key={field}
               label={t(`draft.${field}`)}

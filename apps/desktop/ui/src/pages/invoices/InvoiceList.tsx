@@ -19,9 +19,7 @@ const stateTones: Record<PaymentState, BadgeTone> = {
 interface Props {
   invoices: ListedInvoice[];
   cloud: boolean;
-  // Whether this store makes the documents (PDF, XRechnung) here.
-  documents: boolean;
-  xrechnung: XRechnungState | null;
+  xrechnung: XRechnungState;
   pdfFailures: Record<string, string>;
   onPdfFailure: (id: string, text: string | null) => void;
   onPayments: (invoice: ListedInvoice) => void;
@@ -37,15 +35,15 @@ function metaLine(invoice: ListedInvoice, t: (key: string, values?: Record<strin
   return parts.join(" · ");
 }
 
-export function InvoiceList({ invoices, cloud, documents, xrechnung, pdfFailures, onPdfFailure, onPayments, onError }: Props) {
+export function InvoiceList({ invoices, cloud, xrechnung, pdfFailures, onPdfFailure, onPayments, onError }: Props) {
   const { t } = useTranslation("invoices");
   if (invoices.length === 0) return <EmptyState title={t("list.empty")} body={t("list.emptyBody")} />;
   return (
     <ul className="mv-invoice-list">
       {invoices.map((invoice) => {
         const id = String(invoice.id);
-        const issues = xrechnung?.issues[id];
-        const path = xrechnung?.paths[id];
+        const issues = xrechnung.issues[id];
+        const path = xrechnung.paths[id];
         return (
           <li key={id} className="mv-invoice-row" data-invoice={invoice.invoiceNumber}>
             <div className="mv-invoice-row__main">
@@ -60,12 +58,8 @@ export function InvoiceList({ invoices, cloud, documents, xrechnung, pdfFailures
             <span className="mv-invoice-row__total">{formatCents(invoice.totalCents, invoice.currency)}</span>
             <div className="mv-invoice-row__actions">
               <Button onClick={() => onPayments(invoice)}>{t("list.payments")}</Button>
-              {documents && (
-                <PdfAction invoice={invoice} cloud={cloud} failure={pdfFailures[id] ?? null} onFailure={(text) => onPdfFailure(id, text)} />
-              )}
-              {documents && xrechnung && (
-                <XRechnungAction invoice={invoice} issues={issues} path={path} onGenerate={() => xrechnung.generate(invoice.id)} onError={onError} />
-              )}
+              <PdfAction invoice={invoice} cloud={cloud} failure={pdfFailures[id] ?? null} onFailure={(text) => onPdfFailure(id, text)} />
+              <XRechnungAction invoice={invoice} issues={issues} path={path} onGenerate={() => xrechnung.generate(invoice.id)} onError={onError} />
             </div>
             {!path && issues && issues.length > 0 && (
               <ul className="mv-invoice-row__issues">

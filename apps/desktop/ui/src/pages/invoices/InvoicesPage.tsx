@@ -68,9 +68,7 @@ export function InvoicesPage() {
   const guard = useRequestGuard();
   const intent = useWriteIntent("invoice", "");
   const write = useMoneyWrite(intent, setError);
-  // The cloud account's documents come with their own commands; until then they are local only.
-  const documents = !cloud;
-  const xrechnung = useXRechnung(invoices, documents && !session.loading, setError);
+  const xrechnung = useXRechnung(invoices, !session.loading, setError);
 
   const load = useCallback(async () => {
     if (session.loading) return true;
@@ -101,7 +99,6 @@ export function InvoicesPage() {
     }, () => void load());
 
   const makePdf = async (id: InvoiceId) => {
-    if (!documents) return;
     try {
       await invoicesApi.generatePdf(cloud, id);
       bumpDomains("invoices");
@@ -155,7 +152,6 @@ export function InvoicesPage() {
           smallBusiness={settings?.smallBusiness ?? false}
           defaultRateBp={settings?.defaultTaxRateBp ?? 1900}
           busy={write.busy}
-          local={!cloud}
           onDraft={setDraft}
           onBuyer={setBuyer}
           onCreate={() => void create()}
@@ -193,8 +189,7 @@ export function InvoicesPage() {
         <InvoiceList
           invoices={invoices}
           cloud={cloud}
-          documents={documents}
-          xrechnung={documents ? xrechnung : null}
+          xrechnung={xrechnung}
           pdfFailures={pdfFailures}
           onPdfFailure={pdfFailure}
           onPayments={(invoice) => setChosen(invoice.id)}

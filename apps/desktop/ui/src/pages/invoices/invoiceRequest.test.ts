@@ -13,7 +13,7 @@ const draft: Draft = {
 };
 
 describe("the invoice request", () => {
-  it("sends the local XRechnung fields, empty ones as null, and the e-mail with its scheme", () => {
+  it("sends the XRechnung fields, empty ones as null, and the e-mail with its scheme", () => {
     const local = invoiceRequest(draft, { ...emptyBuyerFields, customerEmail: " einkauf@nord.test ", customerCity: "Kiel" }, false);
     expect(local).toEqual({
       customerName: "Atelier Nord",
@@ -32,16 +32,10 @@ describe("the invoice request", () => {
       customerElectronicAddress: "einkauf@nord.test",
       customerElectronicAddressScheme: "EM",
     });
-    expect(Object.keys(invoiceRequest({ ...draft, payoutId: 7 }, emptyBuyerFields, true))).toEqual([
-      "customerName",
-      "customerAddress",
-      "issuedOn",
-      "taxRateBp",
-      "items",
-      "currency",
-      "payoutId",
-    ]);
-    expect(invoiceRequest({ ...draft, payoutId: 7 }, emptyBuyerFields, true).payoutId).toBe("7");
+    const cloud = invoiceRequest({ ...draft, payoutId: 7 }, emptyBuyerFields, true);
+    expect(cloud.payoutId).toBe("7");
+    expect(cloud).not.toHaveProperty("customerCountryCode");
+    expect(cloud).toMatchObject({ buyerReference: null, customerElectronicAddressScheme: null });
   });
 
   const local = JSON.stringify(invoiceRequest(draft, emptyBuyerFields, false));

@@ -21,13 +21,12 @@ export const emptyBuyerFields: BuyerFields = {
   customerCity: "",
 };
 
-const localOnlyKeys = [
+const buyerKeys = [
   "serviceDateFrom",
   "serviceDateTo",
   "buyerReference",
   "customerPostalCode",
   "customerCity",
-  "customerCountryCode",
   "customerElectronicAddress",
   "customerElectronicAddressScheme",
 ] as const;
@@ -38,7 +37,10 @@ const orNull = (text: string) => (text.trim() === "" ? null : text.trim());
 // summed up again.
 const sentLine = ({ key, ...line }: DraftLine) => ({ ...line, lineTotalCents: lineTotal(line) });
 
+// Both stores take the XRechnung fields; only the local request names the customer's country
+// (null: the issuer's), which tells a stored local request from a cloud one.
 export function invoiceRequest(draft: Draft, buyer: BuyerFields, cloud: boolean): Record<string, unknown> {
+  const email = orNull(buyer.customerEmail);
   const common = {
     customerName: draft.customerName.trim(),
     customerAddress: draft.customerAddress,
@@ -46,21 +48,16 @@ export function invoiceRequest(draft: Draft, buyer: BuyerFields, cloud: boolean)
     taxRateBp: draft.taxRateBp,
     items: draft.items.map(sentLine),
     currency: draft.currency,
-  };
-  if (cloud) return { ...common, payoutId: draft.payoutId === null ? null : String(draft.payoutId) };
-  const email = orNull(buyer.customerEmail);
-  return {
-    ...common,
-    payoutId: draft.payoutId === null ? null : Number(draft.payoutId),
     serviceDateFrom: orNull(buyer.serviceDateFrom),
     serviceDateTo: orNull(buyer.serviceDateTo),
     buyerReference: orNull(buyer.buyerReference),
     customerPostalCode: orNull(buyer.customerPostalCode),
     customerCity: orNull(buyer.customerCity),
-    customerCountryCode: null,
     customerElectronicAddress: email,
     customerElectronicAddressScheme: email ? "EM" : null,
   };
+  if (cloud) return { ...common, payoutId: draft.payoutId === null ? null : String(draft.payoutId) };
+  return { ...common, payoutId: draft.payoutId === null ? null : Number(draft.payoutId), customerCountryCode: null };
 }
 
 export function parseStored(text: string): Record<string, unknown> | null {
@@ -87,8 +84,11 @@ export function readBackInvoiceRequest(text: string, cloud: boolean): Record<str
     Array.isArray(stored.items);
   if (!common) return null;
   const fits = cloud
-    ? isNullOrText(stored.payoutId) && localOnlyKeys.every((key) => !(key in stored))
-    : (stored.payoutId === null || isNumber(stored.payoutId)) && localOnlyKeys.every((key) => isNullOrText(stored[key]));
+    ? isNullOrText(stored.payoutId) &&
+      !("customerCountryCode" in stored) &&
+      buyerKeys.every((key) => !(key in stored) || isNullOrText(stored[key]))
+    : (stored.payoutId === null || isNumber(stored.payoutId)) &&
+      [...buyerKeys, "customerCountryCode"].every((key) => isNullOrText(stored[key]));
   return fits ? stored : null;
 }
 

@@ -77,6 +77,8 @@ function cloudAccount() {
       }),
     list_cloud_invoice_payments: ({ invoiceId }) => payments.filter((payment) => payment.invoiceId === invoiceId),
     create_cloud_invoice: createInvoice,
+    generate_cloud_invoice_pdf: ({ invoiceId }) => `/data/invoices/cloud-${invoiceId}.pdf`,
+    check_xrechnung_readiness: () => [],
     record_cloud_invoice_payment: ({ agentOperationId, invoiceId, amountCents, paidOn, method, note }) => {
       const payment = { id: `pay-${payments.length + 1}`, invoiceId: String(invoiceId), amountCents: Number(amountCents), paidOn: String(paidOn), method: String(method), note: note as string | null, operationId: String(agentOperationId) };
       payments.push(payment);
@@ -132,7 +134,8 @@ describe("creating an invoice", () => {
     expect(account.invoices).toHaveLength(1);
     expect(account.intents.intents.map((intent) => intent.status)).toEqual(["settled"]);
     expect(account.invoices[0].request).toMatchObject({ customerName: "Atelier Nord", payoutId: null, taxRateBp: 1900 });
-    expect(account.invoices[0].request).not.toHaveProperty("serviceDateFrom");
+    expect(account.invoices[0].request).not.toHaveProperty("customerCountryCode");
+    await waitFor(() => expect(calls("generate_cloud_invoice_pdf")[0]?.[1]).toEqual({ invoiceId: "inv-1" }));
     expect(screen.queryByLabelText("Kundenname")).toBeNull();
   });
 
