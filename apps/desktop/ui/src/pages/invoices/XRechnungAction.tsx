@@ -13,8 +13,9 @@ interface Props {
   onError: (text: string) => void;
 }
 
+// The rule may be empty or missing.
 export const issueText = (issue: XRechnungIssue) =>
-  `${issue.message} (${[issue.bt, issue.rule].filter((part) => part !== "").join(", ")})`;
+  `${issue.message} (${[issue.bt, issue.rule].filter((part) => typeof part === "string" && part.trim() !== "").join(", ")})`;
 
 // The XRechnung button: open once written, the count of missing details while any are missing,
 // else write it.

@@ -71,7 +71,7 @@ export interface XRechnungIssue {
   field: string;
   message: string;
   bt: string;
-  rule: string;
+  rule: string | null;
 }
 
 export const taxRates = [1900, 700, 0] as const;

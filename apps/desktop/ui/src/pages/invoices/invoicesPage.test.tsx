@@ -290,7 +290,12 @@ describe("local documents and settings", () => {
     get_invoice_settings: () => settings,
     list_invoices_with_payments: () => [listed(1), listed(2, { pdfPath: "/data/invoices/2.pdf" })],
     check_xrechnung_readiness: ({ invoiceId }) =>
-      invoiceId === 1 ? [{ field: "buyerReference", message: "Die Käuferreferenz fehlt.", bt: "BT-10", rule: "BR-DE-15" }] : [],
+      invoiceId === 1
+        ? [
+            { field: "buyerReference", message: "Die Käuferreferenz fehlt.", bt: "BT-10", rule: "BR-DE-15" },
+            { field: "issuerElectronicAddress", message: "Die elektronische Adresse fehlt.", bt: "BT-34", rule: null },
+          ]
+        : [],
     ...extra,
   });
 
@@ -306,9 +311,10 @@ describe("local documents and settings", () => {
   it("shows the missing XRechnung details before the export, and writes it when none are missing", async () => {
     const { calls } = renderPage(localAnswers({ generate_invoice_xrechnung: () => "/data/invoices/2.xrechnung.xml" }));
     const first = (await screen.findByText("2026-001 · Atelier Nord")).closest("li")!;
-    const missing = await within(first).findByRole("button", { name: "XRechnung: 1 Angabe fehlt" });
+    const missing = await within(first).findByRole("button", { name: "XRechnung: 2 Angaben fehlen" });
     expect((missing as HTMLButtonElement).disabled).toBe(true);
     expect(within(first).getByText("Die Käuferreferenz fehlt. (BT-10, BR-DE-15)")).toBeTruthy();
+    expect(within(first).getByText("Die elektronische Adresse fehlt. (BT-34)")).toBeTruthy();
     const second = screen.getByText("2026-002 · Atelier Nord").closest("li")!;
     fireEvent.click(await within(second).findByRole("button", { name: "XRechnung generieren" }));
     await within(second).findByText("Gespeichert unter /data/invoices/2.xrechnung.xml");
