@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "hosted/hosted_fixture.hpp"
+#include "support/hosted/seed.hpp"
 
 namespace mirevast::testing {
 namespace {
@@ -90,6 +91,23 @@ TEST_F(HostedFaults, MalformedJsonIsAnsweredWithTheGivenStatus) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 200);
   EXPECT_TRUE(Json::parse(answer->body, nullptr, false).is_discarded());
+}
+
+// The stand-alone program takes its faults from the seed: the second matching request is cut.
+TEST_F(HostedFaults, ASeedOrdersFaultsAndRefusesAnUnknownAction) {
+  apply_seed(backend, Json{{"faults",
+                            {{{"method", "GET"},
+                              {"path_prefix", "/rest/v1/organizations"},
+                              {"action", "cut_body"},
+                              {"skip", 1},
+                              {"times", 1}}}}});
+  EXPECT_EQ(status_of("GET", "/rest/v1/organizations"), 200);
+  EXPECT_EQ(status_of("GET", "/rest/v1/organizations"), -1);
+  EXPECT_EQ(status_of("GET", "/rest/v1/organizations"), 200);
+
+  EXPECT_THROW(
+      apply_seed(backend, Json{{"faults", {{{"path_prefix", "/"}, {"action", "explode"}}}}}),
+      std::invalid_argument);
 }
 
 }  // namespace

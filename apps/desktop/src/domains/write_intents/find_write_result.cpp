@@ -27,13 +27,20 @@ std::expected<std::optional<std::string>, WriteIntentError> find_write_result(
   MIREVAST_TRY(check_write_kind(kind));
   MIREVAST_TRY(const WriteAuthorisation authorisation, ensure_intent_scope(state, operation_id));
   MIREVAST_TRY(const std::string_view token, require_cloud_account(authorisation));
-  const HostedAccount account{authorisation.settings, token,
-                              authorisation.organization_id.value_or("")};
+  // Held here: the account only views it.
+  const std::string organization = authorisation.organization_id.value_or("");
+  const HostedAccount account{authorisation.settings, token, organization};
   auto found = ask_hosted(account, kind, operation_id);
   if (!found) {
     return std::unexpected(write_intent_error(std::move(found).error()));
   }
   return std::move(*found);
+}
+
+WriteLookup hosted_write_lookup(runtime::AppState& state) {
+  return [&state](const WriteIntent& intent) {
+    return find_write_result(state, intent.kind, intent.id);
+  };
 }
 
 }  // namespace mirevast::write_intents

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "domains/write_intents/reconcile.hpp"
 #include "domains/write_intents/write_intent_error.hpp"
 
 namespace mirevast::runtime {
@@ -20,5 +21,9 @@ namespace mirevast::write_intents {
 // anything is asked.
 std::expected<std::optional<std::string>, WriteIntentError> find_write_result(
     runtime::AppState& state, std::string_view kind, std::string_view operation_id);
+
+// The same question for the reconciliation of a cloud account: asked per intent, by its kind
+// and id.
+WriteLookup hosted_write_lookup(runtime::AppState& state);
 
 }  // namespace mirevast::write_intents

@@ -29,8 +29,8 @@ std::expected<SettleOutcome, db::DbError> settle(db::Pool& pool, std::string_vie
 
 // One intent: asked, and settled when its row exists.
 void reconcile_one(db::Pool& pool, std::string_view scope, const WriteIntent& intent,
-                   ReconcileSummary& summary) {
-  auto result = lookup_write_result(pool, intent);
+                   const WriteLookup& lookup, ReconcileSummary& summary) {
+  auto result = lookup ? lookup(intent) : lookup_write_result(pool, intent);
   if (!result) {
     logging::warn(kTarget, "an open write attempt could not be asked about",
                   {{"error", to_failure(result.error()).message}, {"intent", intent.id}});
@@ -84,7 +84,7 @@ std::expected<std::optional<std::string>, WriteIntentError> lookup_write_result(
 }
 
 std::expected<ReconcileSummary, WriteIntentError> reconcile_pending_intents(
-    db::Pool& pool, std::string_view scope) {
+    db::Pool& pool, std::string_view scope, const WriteLookup& lookup) {
   auto pending = read_pending(pool, scope);
   if (!pending) {
     // Zeros would read as "nothing open"; the caller learns that nobody could look.
@@ -94,7 +94,7 @@ std::expected<ReconcileSummary, WriteIntentError> reconcile_pending_intents(
   }
   ReconcileSummary summary;
   for (const WriteIntent& intent : *pending) {
-    reconcile_one(pool, scope, intent, summary);
+    reconcile_one(pool, scope, intent, lookup, summary);
   }
   return summary;
 }

@@ -1,12 +1,15 @@
 #pragma once
-// Asks the local store what became of every pending write intent of one account and settles
-// those whose row it finds. It only ever confirms: a row not found leaves the intent pending
-// and holding its record, since the write may still land. It never writes business data,
-// repeats, refuses or releases anything. Run on request for the account in use and at start-up
-// for the on-device account.
+// Asks the store what became of every pending write intent of one account and settles those
+// whose row it finds. It only ever confirms: a row not found leaves the intent pending and
+// holding its record, since the write may still land. It never writes business data, repeats,
+// refuses or releases anything. Run on request for the account in use (a cloud account's writes
+// are asked of the hosted backend, where they land) and at start-up for the on-device account.
 
 #include <cstdint>
 #include <expected>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/json.hpp"
@@ -30,10 +33,15 @@ Json reconcile_summary_json(const ReconcileSummary& summary);
 std::expected<std::optional<std::string>, WriteIntentError> lookup_write_result(
     db::Pool& pool, const WriteIntent& intent);
 
+// Where one intent's write is looked for: its row's id, none, or why nobody could look.
+using WriteLookup =
+    std::function<std::expected<std::optional<std::string>, WriteIntentError>(const WriteIntent&)>;
+
 // Fails only when the pending intents cannot be read (logged as a warning); every failure for
-// one intent is logged and counted, and the run goes on.
-std::expected<ReconcileSummary, WriteIntentError> reconcile_pending_intents(db::Pool& pool,
-                                                                            std::string_view scope);
+// one intent is logged and counted, and the run goes on. Without a lookup the local store is
+// asked (lookup_write_result).
+std::expected<ReconcileSummary, WriteIntentError> reconcile_pending_intents(
+    db::Pool& pool, std::string_view scope, const WriteLookup& lookup = nullptr);
 
 // The start-up job: the on-device account only, never the network. Never fails; a list that
 // cannot be read counts nothing (its warning is logged).

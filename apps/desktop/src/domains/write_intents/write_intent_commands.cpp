@@ -118,10 +118,14 @@ commands::Outcome supersede_write_intent_command(commands::Call& call) {
   return Json(nullptr);
 }
 
+// A cloud account's writes land at the hosted backend: its local rows would never be found.
 commands::Outcome reconcile_write_intents_command(commands::Call& call) {
   MIREVAST_TRY(const std::string scope, current_intent_scope(call));
   MIREVAST_TRY(db::Pool* const pool, commands::database_pool(call));
-  MIREVAST_TRY(const ReconcileSummary summary, reconcile_pending_intents(*pool, scope));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  const WriteLookup lookup =
+      scope == account::kLocalScope ? WriteLookup{} : hosted_write_lookup(*state);
+  MIREVAST_TRY(const ReconcileSummary summary, reconcile_pending_intents(*pool, scope, lookup));
   return reconcile_summary_json(summary);
 }
 

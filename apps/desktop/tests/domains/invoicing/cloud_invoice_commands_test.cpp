@@ -133,6 +133,35 @@ TEST_F(CloudInvoiceCommandsTest, APaymentWhoseAnswerWasLostIsFoundByItsOperation
   EXPECT_EQ(call("list_cloud_invoice_payments", {{"invoiceId", invoice}}), Json::array());
 }
 
+// The reconciliation of the account in use asks the hosted backend, where its writes land: the
+// lost payment is settled there, an attempt that never arrived stays open.
+TEST_F(CloudInvoiceCommandsTest, ReconcilingTheCloudAccountSettlesALostPaymentItFinds) {
+  const std::string invoice = create();
+  const auto open = [&](const std::string& id, std::int64_t cents) {
+    return call("open_write_intent", {{"id", id},
+                                      {"kind", "invoice_payment"},
+                                      {"target", invoice},
+                                      {"arguments", {{"amountCents", cents}}}});
+  };
+  const Json lost = open("pay-lost", 4000);
+  ASSERT_EQ(lost["outcome"], "started") << lost;
+  backend.add_fault({.method = "POST",
+                     .path_prefix = "/rest/v1/rpc/record_commerce_invoice_payment",
+                     .action = testing::FaultAction::serve_then_cut,
+                     .times = 1});
+  EXPECT_EQ(pay(invoice, 4000, {{"agentOperationId", "pay-lost"}})["code"], "unconfirmed_write");
+  // Passed over, so that a second attempt can be opened beside it.
+  call("supersede_write_intent", {{"id", "pay-lost"}, {"scope", lost["scope"]}});
+  ASSERT_EQ(open("pay-never-sent", 2500)["outcome"], "started");
+
+  const Json summary = call("reconcile_write_intents", Json::object());
+  EXPECT_EQ(summary, (Json{{"settled", 1}, {"stillOpen", 1}, {"unanswered", 0}}));
+  const Json left =
+      call("unresolved_write_intent", {{"kind", "invoice_payment"}, {"target", invoice}});
+  ASSERT_EQ(left.size(), 1u) << left;
+  EXPECT_EQ(left[0]["id"], "pay-never-sent");
+}
+
 TEST_F(CloudInvoiceCommandsTest, ListsCarryThePaymentStatesFromOneTotalsCall) {
   const std::string today = base::local_today();
   const std::string yesterday =

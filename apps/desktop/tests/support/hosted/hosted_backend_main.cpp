@@ -35,8 +35,12 @@ Options:
                             "email_confirmed", "memberships":
                               [{"organization_id", "role"}]}],
                  "serve": hosted parts to add, of "identity" (the
-                   assistant identity's table) and "migration" (the
-                   targets of moving local data into the cloud),
+                   assistant identity's table), "migration" (the
+                   targets of moving local data into the cloud) and
+                   "commerce" (the money tables and invoice functions),
+                 "faults": [{"method", "path_prefix", "action" (answer,
+                   delay, cut_body, malformed_json, serve_then_cut),
+                   "status", "body", "delay_ms", "times", "skip"}],
                  "operators": {"emails": [...], "members": N}: the
                    administration function, open to these operators
                    only, over N generated members

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
+#include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/identity_table.hpp"
 #include "support/hosted/migration_routes.hpp"
 #include "support/hosted/operator_console.hpp"
@@ -35,7 +37,8 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 }
 
 // The hosted parts a domain's tests otherwise add themselves: "identity" (the assistant
-// identity's table), "migration" (the targets of moving local data into the cloud).
+// identity's table), "migration" (the targets of moving local data into the cloud),
+// "commerce" (the money tables and their invoice functions).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -43,9 +46,39 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       create_identity_table(backend);
     } else if (name == "migration") {
       serve_migration_targets(backend);
+    } else if (name == "commerce") {
+      serve_commerce_invoices(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }
+  }
+}
+
+FaultAction fault_action(const std::string& name) {
+  static const std::map<std::string, FaultAction> actions{
+      {"answer", FaultAction::answer},
+      {"delay", FaultAction::delay},
+      {"cut_body", FaultAction::cut_body},
+      {"malformed_json", FaultAction::malformed_json},
+      {"serve_then_cut", FaultAction::serve_then_cut}};
+  const auto found = actions.find(name);
+  if (found == actions.end()) {
+    throw std::invalid_argument("unknown fault action " + name);
+  }
+  return found->second;
+}
+
+// Faults ordered before the first request, for a program that cannot be reached from inside.
+void add_faults(HostedBackend& backend, const Json& faults) {
+  for (const auto& fault : faults) {
+    backend.add_fault({.method = fault.value("method", std::string()),
+                       .path_prefix = fault.at("path_prefix").get<std::string>(),
+                       .action = fault_action(fault.at("action").get<std::string>()),
+                       .status = fault.value("status", 200),
+                       .body = fault.value("body", std::string()),
+                       .delay = std::chrono::milliseconds(fault.value("delay_ms", 0)),
+                       .times = fault.value("times", 0),
+                       .skip = fault.value("skip", 0)});
   }
 }
 
@@ -93,6 +126,7 @@ void apply_seed(HostedBackend& backend, const Json& seed) {
     run_scripts(backend, seed.at("sql"));
   }
   serve_parts(backend, seed.value("serve", Json::array()));
+  add_faults(backend, seed.value("faults", Json::array()));
   if (seed.contains("operators")) {
     serve_operators(backend, seed.at("operators"));
   }

@@ -14,6 +14,14 @@ const chatIcon = (
   </LineIcon>
 );
 
+// Banking and invoices share this icon.
+const ledgerIcon = (
+  <LineIcon>
+    <rect x="3" y="5" width="18" height="14" rx="2" />
+    <path d="M3 10h18M7 15h4" />
+  </LineIcon>
+);
+
 // Every page of the front end: first the navigation entries in their order, then the routes
 // without an entry. Each page is `load: () => import("../pages/<page>/<Page>").then((m) => m.<Page>)`.
 export const pages: PageDefinition[] = [
@@ -22,6 +30,12 @@ export const pages: PageDefinition[] = [
     routeLabel: "Chat",
     load: () => import("../pages/chat/ChatPage").then((m) => m.ChatPage),
     nav: { labelKey: "nav.chat", icon: chatIcon, section: "primary" },
+  },
+  {
+    path: "invoices",
+    routeLabel: "Rechnungen",
+    load: () => import("../pages/invoices/InvoicesPage").then((m) => m.InvoicesPage),
+    nav: { labelKey: "nav.invoices", icon: ledgerIcon, section: "modules" },
   },
   {
     path: "settings",

@@ -4,7 +4,7 @@ import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Input } from "../../../components/Input";
 import { Select } from "../../../components/Select";
-import { formatGermanTime } from "../formatTime";
+import { formatGermanTime } from "../../../texts/formatTime";
 import { OpenFileButton } from "../OpenFileButton";
 import { SettingError } from "../SettingError";
 import { useAction } from "../useAction";

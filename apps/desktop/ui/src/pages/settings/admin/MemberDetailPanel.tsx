@@ -3,7 +3,7 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
-import { formatGermanTime } from "../formatTime";
+import { formatGermanTime } from "../../../texts/formatTime";
 import { useLoaded } from "../useLoaded";
 import { adminApi, type AdminMember, type MemberDetail } from "./adminApi";
 import { adminErrorText, providerLabel } from "./adminFormat";

@@ -1,6 +1,6 @@
 import type { TFunction } from "i18next";
 import { errorMessage } from "../../../client/errors";
-import { formatGermanTime, parseTime } from "../formatTime";
+import { formatGermanTime, parseTime } from "../../../texts/formatTime";
 
 const errorCodes = [
   "last_admin_protected",

@@ -1,7 +1,7 @@
 import { useTranslation } from "react-i18next";
 import type { RecordId } from "../../../client/types";
 import type { MemoryVersion } from "../api";
-import { formatMediumDate } from "../formatTime";
+import { formatMediumDate } from "../../../texts/formatTime";
 import { useLoaded } from "../useLoaded";
 
 export function MemoryHistory({ id, load }: { id: RecordId; load: (id: RecordId) => Promise<MemoryVersion[]> }) {

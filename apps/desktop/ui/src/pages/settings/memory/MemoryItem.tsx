@@ -4,7 +4,7 @@ import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { classNames } from "../../../components/classNames";
 import type { Memory } from "../api";
-import { formatMediumDate } from "../formatTime";
+import { formatMediumDate } from "../../../texts/formatTime";
 import { MemoryHistory } from "./MemoryHistory";
 import type { MemorySource } from "./memorySource";
 import { MemoryTextEditor } from "./MemoryTextEditor";

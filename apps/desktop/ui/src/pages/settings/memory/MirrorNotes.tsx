@@ -3,7 +3,7 @@ import { useTranslation } from "react-i18next";
 import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
 import { settingsApi, type MirrorLag } from "../api";
-import { formatMediumDate } from "../formatTime";
+import { formatMediumDate } from "../../../texts/formatTime";
 
 // The mirror's lag, reloaded with "memory"; none while the card still waits for the session or
 // after a failed read, which the reload rules retry.

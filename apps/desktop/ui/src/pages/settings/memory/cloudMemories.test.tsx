@@ -2,7 +2,7 @@ import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { resetStores } from "../../../testing/resetStores";
-import { formatMediumDate } from "../formatTime";
+import { formatMediumDate } from "../../../texts/formatTime";
 import { renderSettings } from "../settingsHarness";
 
 afterEach(() => {

@@ -4,7 +4,7 @@ import { errorMessage } from "../../../client/errors";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { settingsApi, type ClientErrorEntry } from "../api";
-import { formatGermanTime } from "../formatTime";
+import { formatGermanTime } from "../../../texts/formatTime";
 import { SettingError } from "../SettingError";
 import { useLoaded } from "../useLoaded";
 

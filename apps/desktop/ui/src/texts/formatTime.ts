@@ -1,4 +1,4 @@
-import { formatLocale } from "../../texts/language";
+import { formatLocale } from "./language";
 
 // Times of the back end: ISO texts, or "YYYY-MM-DD HH:MM:SS[.fff]" from the local database, which
 // is UTC. Null for a missing or unreadable time.

@@ -1,0 +1,246 @@
+import { execFile } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+import type { Locator, Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { startHostedBackend, type HostedBackend } from "./hostedBackend";
+import { startServe, type Served } from "./serve";
+
+// The invoices page against serve mode: a signed-in user of the loopback backend writes invoices,
+// payments and their documents in the cloud account (the program as shipped writes no local
+// business data).
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+const organization = "0b6e4c1d-2a9f-4d3e-8c5b-7a1f2e3d4c5b";
+const user = { email: "kim@example.test", password: "kim-keramik-1" };
+const seed = {
+  serve: ["identity", "commerce"],
+  organizations: [{ id: organization, name: "Kim Keramik" }],
+  users: [{ ...user, id: "5a4b3c2d-1e0f-4a9b-8c7d-6e5f4a3b2c1d", memberships: [{ organization_id: organization, role: "owner" }] }],
+  // The first payment is booked and its answer then cut off.
+  faults: [{ method: "POST", path_prefix: "/rest/v1/rpc/record_commerce_invoice_payment", action: "serve_then_cut", times: 1 }],
+};
+const seller = {
+  issuerName: "Kim Keramik",
+  numberPrefix: "2026",
+  issuerAddress: "Töpferweg 3",
+  issuerPostalCode: "24103",
+  issuerCity: "Kiel",
+  issuerCountryCode: "DE",
+  issuerTaxNumber: "12/345/67890",
+  issuerVatId: "DE123456789",
+  defaultTaxRateBp: 1900,
+  smallBusiness: false,
+  bankIban: "DE02 1203 0000 0000 2020 51",
+  bankBic: "BYLADEM1001",
+  paymentTermsDays: 14,
+  footerNote: "",
+};
+
+let chromium: OpenBrowser;
+
+beforeAll(async () => {
+  chromium = await openBrowser();
+  mkdirSync(artifacts, { recursive: true });
+});
+afterAll(async () => {
+  await chromium?.close();
+});
+
+async function ok(served: Served, command: string, args: Record<string, unknown> = {}): Promise<unknown> {
+  const answer = await served.invoke(command, args);
+  if (answer.status !== 200) throw new Error(`${command}: ${JSON.stringify(answer.body)}`);
+  return answer.body;
+}
+
+async function saveSettings(served: Served, settings: Record<string, unknown>): Promise<void> {
+  const stored = (await ok(served, "get_invoice_settings")) as Record<string, unknown>;
+  await ok(served, "save_invoice_settings", { settings: { ...stored, ...settings } });
+}
+
+async function openInvoices(served: Served): Promise<Page> {
+  const page = await chromium.newPage(1440, 1000);
+  await markGreetingsSeen(page);
+  await page.goto(served.address);
+  await page.evaluate(() => (window.location.hash = "#/invoices"));
+  await page.locator(".mv-workspace__title", { hasText: "Rechnungen" }).waitFor();
+  return page;
+}
+
+// The page scrolls inside the frame: the window is made as tall as the page for the picture.
+async function shoot(page: Page, name: string): Promise<void> {
+  const height = await page.evaluate(() => document.querySelector(".mv-main")?.scrollHeight ?? 1000);
+  await page.setViewportSize({ width: 1440, height: Math.min(Math.max(height, 1000), 4000) });
+  await page.screenshot({ path: `${artifacts}invoices-${name}.png` });
+  await page.setViewportSize({ width: 1440, height: 1000 });
+}
+
+const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
+
+async function setLine(page: Page, index: number, description: string, quantity: string, price: string, rate: string) {
+  await page.getByLabel(`Beschreibung ${index}`, { exact: true }).fill(description);
+  await page.getByLabel(`Menge ${index}`, { exact: true }).fill(quantity);
+  await page.getByLabel(`Menge ${index}`, { exact: true }).press("Enter");
+  await page.getByLabel(`Einzelpreis ${index}`, { exact: true }).fill(price);
+  await page.getByLabel(`Einzelpreis ${index}`, { exact: true }).press("Enter");
+  await page.getByLabel(`USt. ${index}`, { exact: true }).selectOption(rate);
+}
+
+const invoiceRow = (page: Page, customer: string): Locator => page.locator(".mv-invoice-row", { hasText: customer });
+const savedPath = async (where: Locator) => bare(await where.textContent()).replace("Gespeichert unter ", "");
+
+async function validateXRechnung(path: string): Promise<string> {
+  const validator = process.env.MIREVAST_XRECHNUNG_VALIDATOR;
+  if (!validator) throw new Error("MIREVAST_XRECHNUNG_VALIDATOR names the XRechnung validator");
+  return promisify(execFile)(validator, [path]).then(
+    () => "accepted",
+    (failure: { stdout?: string }) => `refused: ${failure.stdout ?? ""}`,
+  );
+}
+
+describe("the invoices page of a signed-in user", () => {
+  let hosted: HostedBackend;
+  let served: Served;
+  let page: Page;
+  let token: string;
+
+  // What the hosted backend holds, read as the user.
+  const rows = async (table: string, select: string) => {
+    const response = await fetch(`${hosted.url}/rest/v1/${table}?select=${select}`, {
+      headers: { apikey: hosted.publishableKey, Authorization: `Bearer ${token}` },
+    });
+    return (await response.json()) as Record<string, unknown>[];
+  };
+  const unresolved = async (kind: string, target: string) =>
+    (await ok(served, "unresolved_write_intent", { kind, target })) as { id: string; status: string }[];
+
+  beforeAll(async () => {
+    served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-invoices-${process.pid}` });
+    hosted = await startHostedBackend(served.home, seed);
+    await completeIdentity(served);
+    await ok(served, "save_cloud_settings", {
+      cloudSettings: { enabled: true, supabaseUrl: hosted.url, supabaseAnonKey: hosted.publishableKey, functionsBaseUrl: `${hosted.url}/functions/v1` },
+    });
+    await ok(served, "cloud_login", user);
+    await saveSettings(served, seller);
+    const signIn = await fetch(`${hosted.url}/auth/v1/token?grant_type=password`, {
+      method: "POST",
+      headers: { apikey: hosted.publishableKey, "Content-Type": "application/json" },
+      body: JSON.stringify(user),
+    });
+    token = ((await signIn.json()) as { access_token: string }).access_token;
+    page = await openInvoices(served);
+  });
+  afterAll(async () => {
+    await served?.stop();
+    await hosted?.stop();
+  });
+
+  it("shows the totals before saving, and a double click on create still writes one invoice", async () => {
+    await page.getByText("Cloud-Modus aktiv").waitFor();
+    await page.getByRole("button", { name: "Neue Rechnung" }).click();
+    await page.getByLabel("Kundenname").fill("Atelier Nord");
+    await setLine(page, 1, "Tasse", "2", "10,00", "1900");
+    await page.getByRole("button", { name: "Position hinzufügen" }).click();
+    await setLine(page, 2, "Versand", "1", "5,00", "700");
+    const totals = page.getByTestId("draft-totals");
+    expect(bare(await totals.textContent())).toBe("Zwischensumme 25,00 € · USt. 4,15 € · Gesamt 29,15 €");
+    await shoot(page, "form");
+
+    await page.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }).dblclick();
+    const row = invoiceRow(page, "Atelier Nord");
+    await row.waitFor();
+    expect(bare(await row.locator(".mv-invoice-row__total").textContent())).toBe("29,15 €");
+    const invoices = await rows("commerce_invoices", "id,subtotal_cents,tax_cents,total_cents,agent_operation_id");
+    expect(invoices).toHaveLength(1);
+    expect(invoices[0]).toMatchObject({ subtotal_cents: 2500, tax_cents: 415, total_cents: 2915 });
+    expect(invoices[0].agent_operation_id).toEqual(expect.any(String));
+    expect(await unresolved("invoice", "")).toEqual([]);
+    await shoot(page, "list");
+  }, 150_000);
+
+  it("rounds the tax of one rate once, as the backend books it", async () => {
+    await page.getByRole("button", { name: "Neue Rechnung" }).click();
+    await page.getByLabel("Kundenname").fill("Kleinkram e. K.");
+    await setLine(page, 1, "Knopf", "1", "0,03", "1900");
+    await page.getByRole("button", { name: "Position hinzufügen" }).click();
+    await setLine(page, 2, "Öse", "1", "0,03", "1900");
+    expect(bare(await page.getByTestId("draft-totals").textContent())).toBe("Zwischensumme 0,06 € · USt. 0,01 € · Gesamt 0,07 €");
+    await page.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }).click();
+    await invoiceRow(page, "Kleinkram").waitFor();
+    expect(bare(await invoiceRow(page, "Kleinkram").locator(".mv-invoice-row__total").textContent())).toBe("0,07 €");
+    const booked = (await rows("commerce_invoices", "customer_name,tax_cents")).find((invoice) => invoice.customer_name === "Kleinkram e. K.");
+    expect(booked?.tax_cents).toBe(1);
+  }, 150_000);
+
+  it("keeps a payment whose answer was lost pending, and the next load finds it and settles it", async () => {
+    const row = invoiceRow(page, "Atelier Nord");
+    await row.getByRole("button", { name: "Zahlungen" }).click();
+    const summary = page.locator(".mv-invoice-payments__summary");
+    await summary.waitFor();
+    expect(bare(await summary.textContent())).toBe("Rechnungsbetrag 29,15 € · 0,00 € bezahlt · 29,15 € offen");
+    await page.getByLabel("Betrag").fill("10,00");
+    await page.getByRole("button", { name: "Zahlung erfassen" }).click();
+    await page.getByText("Die Antwort ist nicht angekommen. Ob die Zahlung gebucht wurde, ist offen.", { exact: false }).waitFor();
+    const [invoice] = (await rows("commerce_invoices", "id,customer_name")).filter((found) => found.customer_name === "Atelier Nord");
+    const pending = await unresolved("invoice_payment", String(invoice.id));
+    // The failure's own refresh may already have reconciled it; otherwise it is still open now.
+    const payments = await rows("commerce_invoice_payments", "id,amount_cents,agent_operation_id");
+    expect(payments).toHaveLength(1);
+    expect(pending.every((intent) => intent.id === payments[0].agent_operation_id)).toBe(true);
+
+    await page.reload();
+    await page.locator(".mv-workspace__title", { hasText: "Rechnungen" }).waitFor();
+    await invoiceRow(page, "Atelier Nord").getByText("10,00 € bezahlt", { exact: false }).waitFor();
+    await expect.poll(() => unresolved("invoice_payment", String(invoice.id))).toEqual([]);
+    await invoiceRow(page, "Atelier Nord").getByRole("button", { name: "Zahlungen" }).click();
+    await page.locator(".mv-invoice-payment", { hasText: "Überweisung" }).waitFor();
+    expect(await rows("commerce_invoice_payments", "id")).toHaveLength(1);
+    await shoot(page, "payments");
+  }, 150_000);
+
+  it("makes the PDF, names the missing XRechnung details first, and once filled writes a file the validator accepts", async () => {
+    await page.getByRole("button", { name: "Neue Rechnung" }).click();
+    await page.getByLabel("Kundenname").fill("Müller Bau GmbH");
+    await page.getByLabel("Kundenadresse").fill("Lindenallee 5");
+    const buyer: [string, string][] = [
+      ["Leistungsdatum / -zeitraum von", "2026-12-01"],
+      ["Referenz des Kunden (Buyer Reference, für XRechnung)", "04011000-12345-03"],
+      ["E-Mail des Kunden (für XRechnung)", "einkauf@mueller.example"],
+      ["PLZ des Kunden (für XRechnung)", "12345"],
+      ["Ort des Kunden (für XRechnung)", "Berlin"],
+    ];
+    for (const [label, value] of buyer) await page.getByLabel(label, { exact: true }).fill(value);
+    await setLine(page, 1, "Beratung", "3", "12,50", "1900");
+    await page.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }).click();
+    const row = invoiceRow(page, "Müller Bau");
+    const pdf = await savedPath(row.locator(".mv-invoice-pdf .mv-invoice-path"));
+    expect(pdf).toMatch(/\/invoices\/cloud-[A-Za-z0-9-]+\.pdf$/);
+    expect(pdf.startsWith(served.home)).toBe(true);
+    expect(readFileSync(pdf).subarray(0, 5).toString()).toBe("%PDF-");
+
+    const missing = row.getByRole("button", { name: /^XRechnung: \d+ Angaben? fehl/ });
+    await missing.waitFor();
+    expect(await missing.isDisabled()).toBe(true);
+    expect(await row.locator(".mv-invoice-row__issues li").count()).toBeGreaterThan(0);
+    await shoot(page, "xrechnung-missing");
+
+    const seller: [string, string][] = [
+      ["Elektronische Adresse (E-Mail, für XRechnung EndpointID)", "rechnung@kim-keramik.example"],
+      ["Ansprechpartner (optional)", "Kim Keramik"],
+      ["Telefon", "+49 431 123456"],
+      ["E-Mail (Kontakt)", "kim@kim-keramik.example"],
+    ];
+    for (const [label, value] of seller) await page.getByLabel(label, { exact: true }).fill(value);
+    await page.getByRole("button", { name: "Speichern", exact: true }).click();
+    await page.getByText("Gespeichert.").waitFor();
+    await row.getByRole("button", { name: "XRechnung generieren" }).click();
+    const xml = await savedPath(row.locator(".mv-invoice-path", { hasText: "xrechnung" }));
+    expect(xml).toMatch(/\/invoices\/cloud-[A-Za-z0-9-]+\.xrechnung\.xml$/);
+    expect(existsSync(xml)).toBe(true);
+    expect(await validateXRechnung(xml)).toBe("accepted");
+  }, 150_000);
+});

@@ -1,0 +1,95 @@
+import { useState, type CSSProperties, type ReactNode } from "react";
+import { useOrbAction, useOrbState } from "../../app/voice/orbState";
+import { VoiceControls } from "../../app/voice/VoiceControls";
+import { classNames } from "../classNames";
+import { moduleColours, type ModuleAccent } from "../moduleColours";
+import { OrbGlow } from "../OrbGlow";
+import { VoiceOrb } from "../VoiceOrb";
+import { useWindowWidth } from "./useWindowWidth";
+import "./workspace.css";
+
+interface Props {
+  accent: ModuleAccent;
+  icon: ReactNode;
+  title: string;
+  subtitle: string;
+  badge?: ReactNode;
+  headerExtra?: ReactNode;
+  hero?: ReactNode;
+  insight: ReactNode;
+  talkLabel?: string;
+  onTalk?: () => void;
+  centreExtra?: ReactNode;
+  children: ReactNode;
+}
+
+// Orb sizes by window width; from 1280 px the layout has three columns.
+export function orbSizeFor(width: number): { size: number; wide: boolean } {
+  if (width >= 1536) return { size: 208, wide: true };
+  if (width >= 1280) return { size: 184, wide: true };
+  return { size: 148, wide: false };
+}
+
+// The frame of a business page: its header, a grid of sections, the orb with the voice controls,
+// and the insight at the right (folded under the header on narrow windows).
+export function ModuleWorkspace(props: Props) {
+  const { accent, icon, title, subtitle, badge, headerExtra, hero, insight, talkLabel, onTalk, centreExtra, children } = props;
+  const { size, wide } = orbSizeFor(useWindowWidth());
+  const { orbState, orbLevel } = useOrbState();
+  const onActivate = useOrbAction(orbState);
+  const [insightOpen, setInsightOpen] = useState(false);
+  const colour = moduleColours[accent];
+  const orb = <VoiceOrb state={orbState} level={orbLevel} size={size} onActivate={onActivate} />;
+  const talk = onTalk && (
+    <button type="button" className="mv-button mv-button--secondary" onClick={onTalk}>
+      {talkLabel ?? "Fragen"}
+    </button>
+  );
+
+  return (
+    <div
+      className={classNames("mv-workspace", wide && "mv-workspace--wide")}
+      style={{ "--mv-module-primary": colour.primary, "--mv-module-fill": colour.fill } as CSSProperties}
+    >
+      <header className="mv-workspace__head">
+        <span className="mv-workspace__icon">{icon}</span>
+        <div className="mv-workspace__titles">
+          <h1 className="mv-workspace__title">{title}</h1>
+          <p className="mv-workspace__subtitle">{subtitle}</p>
+          {badge && <div className="mv-workspace__badge">{badge}</div>}
+        </div>
+        {headerExtra && <div className="mv-workspace__extra">{headerExtra}</div>}
+      </header>
+      {!wide && (
+        <div className="mv-workspace__voice">
+          {orb}
+          <VoiceControls />
+          <details className="mv-workspace__fold" open={insightOpen} onToggle={(event) => setInsightOpen(event.currentTarget.open)}>
+            <summary>KI-Einblick</summary>
+            {insight}
+          </details>
+        </div>
+      )}
+      {hero && <div className="mv-workspace__hero">{hero}</div>}
+      <div className="mv-workspace__grid">
+        <div className="mv-workspace__content">
+          <div className="mv-workspace__sections">{children}</div>
+        </div>
+        {wide && (
+          <>
+            <div className="mv-workspace__middle">
+              <div className="mv-workspace__orb">
+                <OrbGlow size={size * 2.2} accent={accent} />
+                {orb}
+              </div>
+              <VoiceControls />
+              {talk}
+              {centreExtra}
+            </div>
+            <aside className="mv-workspace__right">{insight}</aside>
+          </>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,185 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { errorMessage, isUnconfirmedWrite } from "../../client/errors";
+import { Button } from "../../components/Button";
+import { Input } from "../../components/Input";
+import { ModuleSection } from "../../components/ModuleSection";
+import { Select } from "../../components/Select";
+import { bumpDomains } from "../../refresh/domainStore";
+import { useDomainReload } from "../../refresh/useDomainReload";
+import { useRequestGuard } from "../../refresh/useRequestGuard";
+import { formatCents, parseEuroInput } from "../../texts/money";
+import { useMoneyWrite, type ErrorLine } from "../../writes/useMoneyWrite";
+import { useWriteIntent } from "../../writes/useWriteIntent";
+import { AttemptList } from "./AttemptList";
+import { euroText } from "./euroText";
+import { formatIsoDate, paymentAttemptSummary, readBackPaymentRequest } from "./invoiceRequest";
+import { invoicesApi, type PaymentRequest } from "./invoicesApi";
+import { paymentMethods, type ListedInvoice, type Payment } from "./invoiceTypes";
+import { todayIso } from "./todayIso";
+
+interface Props {
+  invoice: ListedInvoice;
+  cloud: boolean;
+  onClose: () => void;
+  onError: ErrorLine;
+}
+
+const paymentDomains = ["invoices", "banking", "payouts"] as const;
+
+// The payments of one invoice and booking a new one, never twice.
+export function PaymentPanel({ invoice, cloud, onClose, onError }: Props) {
+  const { t } = useTranslation("invoices");
+  const intent = useWriteIntent("invoice_payment", String(invoice.id));
+  const write = useMoneyWrite(intent, onError);
+  const [payments, setPayments] = useState<Payment[] | null>(null);
+  // Set after a booking until the payment list was read again.
+  const stale = useRef(false);
+  const [staleFailed, setStaleFailed] = useState(false);
+  const [paidOn, setPaidOn] = useState(todayIso);
+  const [amount, setAmount] = useState(() => euroText(invoice.remainingCents > 0 ? invoice.remainingCents : invoice.totalCents));
+  const [method, setMethod] = useState<string>("bank_transfer");
+  const [note, setNote] = useState("");
+  const guard = useRequestGuard();
+  const money = (cents: number) => formatCents(cents, invoice.currency);
+
+  useEffect(() => {
+    onError(null);
+  }, [onError]);
+
+  const load = useCallback(async () => {
+    const current = guard();
+    try {
+      const list = await invoicesApi.payments(cloud, invoice.id);
+      if (!current()) return true;
+      setPayments(list);
+      stale.current = false;
+      setStaleFailed(false);
+      return true;
+    } catch (failure) {
+      if (!current()) return true;
+      if (stale.current) setStaleFailed(true);
+      else onError(errorMessage(failure));
+      return false;
+    }
+  }, [guard, cloud, invoice.id, onError]);
+  useDomainReload("invoices", load);
+
+  const book = async (request: PaymentRequest) => {
+    const booked = await write.submit(
+      request,
+      (operationId) => invoicesApi.recordPayment(cloud, request, operationId),
+      { failure: (failure) => (isUnconfirmedWrite(failure) ? t("payments.lost") : errorMessage(failure)) },
+      () => void load(),
+    );
+    if (!booked) return;
+    setAmount("");
+    setNote("");
+    stale.current = true;
+    bumpDomains(paymentDomains);
+  };
+
+  const record = () => {
+    const cents = parseEuroInput(amount);
+    if (cents === null || cents <= 0) {
+      onError(t("payments.amountMissing"));
+      return;
+    }
+    void book({ invoiceId: String(invoice.id), paidOn, amountCents: cents, method, note: note.trim() === "" ? null : note.trim() });
+  };
+
+  const remove = async (payment: Payment) => {
+    if (!window.confirm(t("payments.confirmDelete", { amount: money(payment.amountCents) }))) return;
+    try {
+      await invoicesApi.deletePayment(cloud, payment.id);
+      bumpDomains(paymentDomains);
+    } catch (failure) {
+      onError(errorMessage(failure));
+    }
+  };
+
+  return (
+    <ModuleSection
+      title={t("payments.title", { invoiceNumber: invoice.invoiceNumber })}
+      span="full"
+      action={
+        <Button variant="ghost" onClick={onClose}>
+          {t("payments.close")}
+        </Button>
+      }
+    >
+      <div className="mv-invoice-payments">
+        <p className="mv-invoice-payments__summary">
+          {t("payments.summary", { total: money(invoice.totalCents), paid: money(invoice.paidCents), remaining: money(invoice.remainingCents) })}
+        </p>
+        {(intent.unresolved.length > 0 || write.unsettled) && (
+          <AttemptList
+            texts="payments"
+            intent={intent}
+            unsettled={write.unsettled}
+            summary={paymentAttemptSummary}
+            readBack={readBackPaymentRequest}
+            onRetry={(request) => void book(request as PaymentRequest)}
+            onFinishUnsettled={() => void write.finishUnsettled()}
+            onFound={() => bumpDomains(paymentDomains)}
+            onError={onError}
+            busy={write.busy}
+          />
+        )}
+        {staleFailed && (
+          <div className="mv-alert mv-alert--warning" role="alert">
+            {t("payments.stale")}
+            <Button variant="ghost" onClick={() => bumpDomains("invoices")}>
+              {t("payments.refresh")}
+            </Button>
+          </div>
+        )}
+        {payments === null ? (
+          <p>{t("payments.loading")}</p>
+        ) : (
+          <ul className="mv-invoice-payments__list">
+            {payments.map((payment) => (
+              <li key={String(payment.id)} className="mv-invoice-payment">
+                <span>
+                  {money(payment.amountCents)} · {formatIsoDate(payment.paidOn)} ·{" "}
+                  {paymentMethods.includes(payment.method as (typeof paymentMethods)[number]) ? t(`methods.${payment.method}`) : payment.method}
+                  {payment.note ? ` · ${payment.note}` : ""}
+                </span>
+                <Button variant="ghost" onClick={() => void remove(payment)}>
+                  {t("payments.delete")}
+                </Button>
+              </li>
+            ))}
+          </ul>
+        )}
+        <div className="mv-invoice-payments__form">
+          <label className="mv-invoice-field">
+            <span>{t("payments.paidOn")}</span>
+            <Input type="date" value={paidOn} onChange={(event) => setPaidOn(event.target.value)} />
+          </label>
+          <label className="mv-invoice-field">
+            <span>{t("payments.amount")}</span>
+            <Input inputMode="decimal" value={amount} onChange={(event) => setAmount(event.target.value)} />
+          </label>
+          <label className="mv-invoice-field">
+            <span>{t("payments.method")}</span>
+            <Select value={method} onChange={(event) => setMethod(event.target.value)}>
+              {paymentMethods.map((name) => (
+                <option key={name} value={name}>
+                  {t(`methods.${name}`)}
+                </option>
+              ))}
+            </Select>
+          </label>
+          <label className="mv-invoice-field">
+            <span>{t("payments.note")}</span>
+            <Input value={note} onChange={(event) => setNote(event.target.value)} />
+          </label>
+          <Button variant="primary" disabled={write.busy} onClick={record}>
+            {t("payments.record")}
+          </Button>
+        </div>
+      </div>
+    </ModuleSection>
+  );
+}

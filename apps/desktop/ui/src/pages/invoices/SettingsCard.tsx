@@ -1,0 +1,118 @@
+import { useState } from "react";
+import { useTranslation } from "react-i18next";
+import { errorMessage } from "../../client/errors";
+import { Button } from "../../components/Button";
+import { Input } from "../../components/Input";
+import { ModuleSection } from "../../components/ModuleSection";
+import { Toggle } from "../../components/Toggle";
+import { invoicesApi } from "./invoicesApi";
+import type { InvoiceSettings } from "./invoiceTypes";
+
+type FieldName = keyof InvoiceSettings & string;
+
+const groups: { title: string; fields: FieldName[] }[] = [
+  { title: "company", fields: ["issuerName", "numberPrefix"] },
+  { title: "address", fields: ["issuerAddress", "issuerPostalCode", "issuerCity", "issuerCountryCode"] },
+  { title: "tax", fields: ["issuerTaxNumber", "issuerVatId", "defaultTaxRateBp", "smallBusiness"] },
+  { title: "einvoice", fields: ["issuerElectronicAddress"] },
+  { title: "contact", fields: ["issuerContactName", "issuerContactPhone", "issuerContactEmail"] },
+  { title: "payment", fields: ["bankIban", "bankBic", "paymentTermsDays", "footerNote"] },
+];
+
+// The rate is typed in percent and kept in basis points.
+export const rateBpOf = (percent: string): number | null => {
+  const value = Number(percent.trim().replace(",", "."));
+  return percent.trim() !== "" && Number.isFinite(value) ? Math.round(value * 100) : null;
+};
+const percentOf = (bp: number) => String(bp / 100).replace(".", ",");
+
+interface Props {
+  settings: InvoiceSettings;
+  onSaved: (settings: InvoiceSettings) => void;
+}
+
+// Issuer, tax and numbering, saved as a whole.
+export function SettingsCard({ settings, onSaved }: Props) {
+  const { t } = useTranslation("invoices");
+  const [form, setForm] = useState(settings);
+  const [rate, setRate] = useState(percentOf(settings.defaultTaxRateBp));
+  const [status, setStatus] = useState<string | null>(null);
+  const [saving, setSaving] = useState(false);
+  const set = (patch: Partial<InvoiceSettings>) => setForm((current) => ({ ...current, ...patch }));
+
+  const save = async () => {
+    const saved = { ...form, defaultTaxRateBp: rateBpOf(rate) ?? form.defaultTaxRateBp };
+    setSaving(true);
+    try {
+      await invoicesApi.saveSettings(saved);
+      setStatus(t("settings.saved"));
+      onSaved(saved);
+    } catch (failure) {
+      setStatus(t("settings.saveFailed", { message: errorMessage(failure) }));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const field = (name: FieldName) => {
+    if (name === "smallBusiness") {
+      return (
+        <Toggle
+          key={name}
+          checked={form.smallBusiness}
+          onChange={(smallBusiness) => set({ smallBusiness })}
+          label={t("settings.smallBusiness")}
+          description={t("settings.smallBusinessHint")}
+        />
+      );
+    }
+    if (name === "defaultTaxRateBp") {
+      return <Input key={name} aria-label={t("settings.defaultTaxRate")} placeholder={t("settings.defaultTaxRate")} inputMode="decimal" value={rate} onChange={(event) => setRate(event.target.value)} />;
+    }
+    if (name === "paymentTermsDays") {
+      return (
+        <Input
+          key={name}
+          type="number"
+          min={0}
+          aria-label={t("settings.paymentTermsDays")}
+          placeholder={t("settings.paymentTermsDays")}
+          value={form.paymentTermsDays === 0 ? "" : String(form.paymentTermsDays)}
+          onChange={(event) => set({ paymentTermsDays: Math.max(0, Number.parseInt(event.target.value, 10) || 0) })}
+        />
+      );
+    }
+    const upper = name === "issuerCountryCode";
+    return (
+      <Input
+        key={name}
+        aria-label={t(`settings.${name}`)}
+        placeholder={t(`settings.${name}`)}
+        value={String(form[name] ?? "")}
+        onChange={(event) => set({ [name]: upper ? event.target.value.toUpperCase() : event.target.value })}
+      />
+    );
+  };
+
+  return (
+    <ModuleSection title={t("settings.title")} hint={t("settings.hint")} span="full">
+      <div className="mv-invoice-settings">
+        {groups.map((group) => (
+          <fieldset key={group.title} className="mv-invoice-settings__group">
+            <legend>{t(`settings.groups.${group.title}`)}</legend>
+            {group.fields.map(field)}
+          </fieldset>
+        ))}
+        {form.issuerTaxNumber.trim() === "" && form.issuerVatId.trim() === "" && (
+          <p className="mv-alert mv-alert--warning">{t("settings.taxIdentityMissing")}</p>
+        )}
+        <div className="mv-invoice-settings__actions">
+          <Button variant="primary" disabled={saving} onClick={() => void save()}>
+            {t("settings.save")}
+          </Button>
+          {status && <span role="status">{status}</span>}
+        </div>
+      </div>
+    </ModuleSection>
+  );
+}
