@@ -92,7 +92,8 @@ StartReport handshake(PipeLines& output, PipeLines& errors, PipeLines::Clock::ti
   auto read = output.next(by);
   if (std::holds_alternative<PipeLines::Ended>(read)) {
     // Bounded: a program the helper started may hold its error output open.
-    std::string said = errors.rest(kWakeErrorTextLimit, PipeLines::Clock::now() + kWakeErrorTextWait);
+    std::string said =
+        errors.rest(kWakeErrorTextLimit, PipeLines::Clock::now() + kWakeErrorTextWait);
     if (!base::is_valid_utf8(said)) {
       said.clear();
     }
