@@ -23,21 +23,14 @@ std::expected<std::unique_ptr<PulseOutputStream>, std::string> PulseOutputStream
   std::unique_ptr<PulseOutputStream> self(
       new PulseOutputStream(std::move(connection), std::move(callbacks)));
   const PulseConnection& pulse = *self->connection_;
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, format.sample_rate,
-                            static_cast<std::uint8_t>(format.channels)};
-  pa_channel_map map;
   const PulseConnection::Lock lock(pulse);
-  if (format.channels > PA_CHANNELS_MAX || pa_sample_spec_valid(&spec) == 0 ||
-      pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT) == nullptr) {
-    return std::unexpected("Das Audiogerät „" + device.name + "“ meldet ein Format (" +
-                           std::to_string(format.sample_rate) + " Hz, " +
-                           std::to_string(format.channels) +
-                           " Kanäle), das sich nicht abspielen lässt.");
+  auto made =
+      new_float_stream(pulse, device, format, "Sprachausgabe", "abspielen", "Die Wiedergabe");
+  if (!made) {
+    return std::unexpected(std::move(made.error()));
   }
-  self->stream_ = pa_stream_new(pulse.context(), "Sprachausgabe", &spec, &map);
-  if (self->stream_ == nullptr) {
-    return std::unexpected("Die Wiedergabe konnte nicht angelegt werden: " + pulse.last_error());
-  }
+  self->stream_ = made->stream;
+  const pa_sample_spec& spec = made->spec;
   pa_stream_set_state_callback(self->stream_, on_state, self.get());
   pa_stream_set_write_callback(self->stream_, on_write, self.get());
   pa_buffer_attr attributes;

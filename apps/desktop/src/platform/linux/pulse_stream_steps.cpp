@@ -1,5 +1,7 @@
 #include "platform/linux/pulse_stream_steps.hpp"
 
+#include <cstdint>
+
 namespace mirevast::platform {
 
 namespace {
@@ -9,6 +11,29 @@ void on_success(pa_stream*, int, void* loop) {
 }
 
 }  // namespace
+
+std::expected<NewStream, std::string> new_float_stream(const PulseConnection& pulse,
+                                                       const AudioDevice& device,
+                                                       StreamFormat format, const char* name,
+                                                       std::string_view verb,
+                                                       std::string_view what) {
+  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, format.sample_rate,
+                            static_cast<std::uint8_t>(format.channels)};
+  pa_channel_map map;
+  if (format.channels > PA_CHANNELS_MAX || pa_sample_spec_valid(&spec) == 0 ||
+      pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT) == nullptr) {
+    return std::unexpected("Das Audiogerät „" + device.name + "“ meldet ein Format (" +
+                           std::to_string(format.sample_rate) + " Hz, " +
+                           std::to_string(format.channels) + " Kanäle), das sich nicht " +
+                           std::string(verb) + " lässt.");
+  }
+  pa_stream* stream = pa_stream_new(pulse.context(), name, &spec, &map);
+  if (stream == nullptr) {
+    return std::unexpected(std::string(what) +
+                           " konnte nicht angelegt werden: " + pulse.last_error());
+  }
+  return NewStream{stream, spec};
+}
 
 std::expected<void, std::string> wait_until_stream_ready(const PulseConnection& pulse,
                                                          pa_stream* stream, std::string_view what) {

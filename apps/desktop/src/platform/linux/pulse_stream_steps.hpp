@@ -1,7 +1,8 @@
 #pragma once
-// The steps a recording and a playback stream of the sound server take alike: waiting until a
-// connected stream is ready, uncorking it, and letting it go without a callback running after.
-// `what` names the stream for the user ("Die Aufnahme", "Die Wiedergabe").
+// The steps a recording and a playback stream of the sound server take alike: making the float
+// stream of a device's format, waiting until a connected stream is ready, uncorking it, and
+// letting it go without a callback running after. `what` names the stream for the user ("Die
+// Aufnahme", "Die Wiedergabe").
 
 #include <pulse/pulseaudio.h>
 
@@ -9,9 +10,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio.hpp"
 #include "platform/linux/pulse_connection.hpp"
 
 namespace mirevast::platform {
+
+struct NewStream {
+  pa_stream* stream;
+  pa_sample_spec spec;
+};
+
+// With the connection's lock held: the unconnected stream `name` in the device's format as
+// float samples. `verb` says what a format the server cannot take could not be used for
+// ("abspielen", "aufnehmen").
+std::expected<NewStream, std::string> new_float_stream(const PulseConnection& pulse,
+                                                       const AudioDevice& device,
+                                                       StreamFormat format, const char* name,
+                                                       std::string_view verb,
+                                                       std::string_view what);
 
 // With the connection's lock held; waits until the stream is ready or has failed.
 std::expected<void, std::string> wait_until_stream_ready(const PulseConnection& pulse,
