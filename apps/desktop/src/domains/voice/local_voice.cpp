@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "commands/data_folder_arg.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::voice {
 
@@ -51,7 +52,7 @@ std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> local_voice_
   if (state.data_dir.empty()) {
     return std::unexpected(std::string(commands::kDataFolderUnknown));
   }
-  const auto voices = state.data_dir / "models" / "voices";
+  const auto voices = state.data_dir / runtime::kModelsFolder / "voices";
   const auto model = voices / (id + ".onnx");
   const auto config = voices / (id + ".onnx.json");
   if (!metadata_readable(model) || !metadata_readable(config)) {

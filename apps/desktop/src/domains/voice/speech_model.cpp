@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "base/try.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::voice {
 
@@ -26,7 +27,7 @@ std::expected<std::filesystem::path, ListeningError> speech_model_path(
   if (state.data_dir.empty()) {
     return std::unexpected(ListeningError{ListeningError::Kind::data_folder_unknown, {}});
   }
-  return state.data_dir / "models" / "ggml-small.bin";
+  return state.data_dir / runtime::kModelsFolder / "ggml-small.bin";
 }
 
 bool local_stt_model_available(const runtime::AppState& state) {

@@ -9,6 +9,7 @@
 #include "domains/voice/voice_settings.hpp"
 #include "domains/voice/wake_detection.hpp"
 #include "logging/logging.hpp"
+#include "runtime/app_dirs.hpp"
 #include "runtime/task_pool.hpp"
 
 namespace mirevast::voice {
@@ -85,7 +86,7 @@ std::expected<std::filesystem::path, std::string> wake_model_dir(const runtime::
   if (state.data_dir.empty()) {
     return std::unexpected(std::string("Konnte das App-Datenverzeichnis nicht bestimmen."));
   }
-  return state.data_dir / "models" / "wake";
+  return state.data_dir / runtime::kModelsFolder / "wake";
 }
 
 void spawn_wake_word_task(runtime::AppState& state) {
