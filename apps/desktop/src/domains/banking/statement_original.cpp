@@ -13,6 +13,7 @@
 #include "domains/documents/import_writer.hpp"
 #include "domains/documents/source_store.hpp"
 #include "domains/documents/text_extraction.hpp"
+#include "runtime/app_dirs.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::banking {
@@ -32,7 +33,7 @@ BankingError unreadable_original(std::string_view why) {
 std::expected<std::string, BankingError> archived_bytes(const std::filesystem::path& data_dir,
                                                         const documents::Source& source) {
   const db::ManagedFileOutcome checked =
-      db::resolve_managed_file(data_dir, documents::kOriginalsFolder, source.stored_path);
+      db::resolve_managed_file(data_dir, runtime::kSourcesFolder, source.stored_path);
   if (const auto* refused = std::get_if<db::ManagedFileRefused>(&checked)) {
     return std::unexpected(unreadable_original(refused->reason));
   }
