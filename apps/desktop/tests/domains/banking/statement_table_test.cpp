@@ -18,7 +18,7 @@ namespace mirevast::banking {
 namespace {
 
 // The message the import would show, or "" when the text reads.
-std::string failure(std::string_view csv) {
+std::string csv_failure(std::string_view csv) {
   const auto rows = parse_statement_csv(csv);
   return rows ? std::string() : statement_read_message(rows.error());
 }
@@ -102,7 +102,7 @@ TEST(StatementTable, TheFirstUnreadableRowEndsTheRead) {
        "Zeilen nicht trennen."},
   };
   for (const auto& [line, message] : cases) {
-    EXPECT_EQ(failure(header + line + "\n2024-03-09,Brot,-2\n"), message) << line;
+    EXPECT_EQ(csv_failure(header + line + "\n2024-03-09,Brot,-2\n"), message) << line;
   }
   // A leap day and blanks around the date read.
   EXPECT_EQ(rows_of(header + " 2024-02-29 ,Kaffee,-4.50\n")[1].occurred_on, "2024-02-29");
@@ -123,9 +123,9 @@ TEST(StatementTable, TheHeaderNamesTheColumns) {
        "Spalte \"amount/betrag\" wurde in der Kopfzeile nicht gefunden."},
   };
   for (const auto& [header, message] : cases) {
-    EXPECT_EQ(failure(header + "\n2024-03-01,Kaffee,-4.50,x\n"), message) << header;
+    EXPECT_EQ(csv_failure(header + "\n2024-03-01,Kaffee,-4.50,x\n"), message) << header;
   }
-  EXPECT_EQ(failure(""), "Die Datei enthält keine Datenzeilen.");
+  EXPECT_EQ(csv_failure(""), "Die Datei enthält keine Datenzeilen.");
 }
 
 TEST(StatementTable, TheReferenceKindIsTheFirstListedThatTheHeaderHas) {

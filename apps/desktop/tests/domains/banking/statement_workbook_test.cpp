@@ -59,7 +59,7 @@ std::vector<ParsedStatementRow> workbook_rows(const WorkbookSpec& spec) {
   return rows.value_or(std::vector<ParsedStatementRow>{});
 }
 
-std::string failure(std::string_view bytes) {
+std::string workbook_failure(std::string_view bytes) {
   auto rows = read_statement_workbook(bytes);
   return rows ? std::string() : statement_read_message(rows.error());
 }
@@ -144,7 +144,7 @@ TEST(StatementWorkbook, TheTableIsTheUsedRangeUnderItsHeader) {
                             R"(<c t="inlineStr"><is><t>Brot</t></is></c><c><v>-2</v></c></row>)"};
   };
   // With row 3 empty, it is read as the blank row it is.
-  EXPECT_EQ(failure(testing::statement_workbook(sheet(4))),
+  EXPECT_EQ(workbook_failure(testing::statement_workbook(sheet(4))),
             "Zeile 2: Ungültiges Datum \"\" (erwartet YYYY-MM-DD).");
   const auto rows = workbook_rows(sheet(3));
   ASSERT_EQ(rows.size(), 2u);
@@ -194,7 +194,7 @@ TEST(StatementWorkbook, ABrokenWorkbookIsRefusedWithItsReason) {
       {testing::statement_workbook({.sheet_data = ""}), "Die Datei enthält keine Datenzeilen."},
   };
   for (const auto& [bytes, message] : cases) {
-    EXPECT_EQ(failure(bytes), message);
+    EXPECT_EQ(workbook_failure(bytes), message);
   }
 }
 
@@ -204,7 +204,7 @@ TEST(StatementWorkbook, APartLargerThanTheCapIsNotUnpacked) {
   const std::string bytes = testing::zip_package_with_blank_part(parts, "xl/sharedStrings.xml",
                                                                  workbook::kMaxPartBytes + 1);
   EXPECT_LT(bytes.size(), 2u * 1024 * 1024);
-  EXPECT_EQ(failure(bytes),
+  EXPECT_EQ(workbook_failure(bytes),
             "Zeile 0: Der Teil „xl/sharedStrings.xml“ der Arbeitsmappe ist größer als 256 MB.");
 }
 
@@ -218,7 +218,7 @@ TEST(StatementWorkbook, ASheetSpanningTheWholeGridAnswersQuickly) {
                     R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)"};
   const std::string bytes = testing::statement_workbook(spec);
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(failure(bytes), "Zeile 3: Ungültiges Datum \"\" (erwartet YYYY-MM-DD).");
+  EXPECT_EQ(workbook_failure(bytes), "Zeile 3: Ungültiges Datum \"\" (erwartet YYYY-MM-DD).");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
   rusage usage{};
   ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);

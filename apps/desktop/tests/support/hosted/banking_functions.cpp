@@ -9,6 +9,7 @@
 
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/random_text.hpp"
+#include "support/hosted/rpc_checks.hpp"
 
 namespace mirevast::testing {
 
@@ -66,10 +67,6 @@ constexpr const char* kParameters[] = {"org_id",         "p_original_filename",
                                        "p_storage_path", "p_format",
                                        "p_transactions", "p_statement_fingerprint"};
 
-HostedReply refusal(int status, std::string_view code, std::string_view message) {
-  return {status, Json{{"code", code}, {"message", message}}.dump()};
-}
-
 bool takes_import_arguments(const Json& body) {
   if (!body.is_object() || body.size() != std::size(kParameters)) {
     return false;
@@ -99,11 +96,6 @@ bool is_booking(const Json& row) {
           row["categoryConfidencePct"].is_number_integer());
 }
 
-bool is_member_of(const HostedCall& call, const std::string& organization) {
-  const auto& own = call.user->organization_ids;
-  return std::ranges::find(own, organization) != own.end();
-}
-
 std::set<std::string> column_of(const Json& rows, const char* column) {
   std::set<std::string> values;
   for (const Json& row : rows) {
@@ -129,7 +121,7 @@ HostedReply import_statement(HostedBackend& backend, const std::string& organiza
                              const Json& body) {
   const Json& bookings = body["p_transactions"];
   if (!std::ranges::all_of(bookings, is_booking)) {
-    return refusal(400, "22023", "invalid transactions");
+    return rpc_refusal(400, "22023", "invalid transactions");
   }
   const std::set<std::string> categories = column_of(
       backend.query("SELECT id FROM banking_transaction_categories WHERE organization_id = ?",
@@ -138,7 +130,7 @@ HostedReply import_statement(HostedBackend& backend, const std::string& organiza
   for (const Json& booking : bookings) {
     if (booking["categoryId"].is_string() &&
         !categories.contains(booking["categoryId"].get<std::string>())) {
-      return refusal(400, "23503", "category of another organization");
+      return rpc_refusal(400, "23503", "category of another organization");
     }
   }
   const auto rows = static_cast<std::int64_t>(bookings.size());
@@ -193,13 +185,11 @@ void serve_banking(HostedBackend& backend) {
   auto writes = std::make_shared<std::mutex>();
   backend.on_rpc("create_banking_import", [&backend, writes](const HostedCall& call) {
     if (!takes_import_arguments(call.body)) {
-      return refusal(404, "PGRST202",
-                     "Could not find the function public.create_banking_import with the given "
-                     "arguments");
+      return unknown_function("create_banking_import");
     }
     const std::string organization = call.body["org_id"].get<std::string>();
     if (!is_member_of(call, organization)) {
-      return refusal(403, "42501", "not a member of this organization");
+      return rpc_refusal(403, "42501", "not a member of this organization");
     }
     // One import at a time, so that a fingerprint and an identity are taken once.
     std::lock_guard lock(*writes);
