@@ -3,6 +3,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "domains/voice/voice_service.hpp"
 #include "runtime/app_dirs.hpp"
 
 namespace mirevast::voice {
@@ -16,7 +17,7 @@ bool metadata_readable(const std::filesystem::path& path) {
   return !ec;
 }
 
-std::shared_ptr<platform::SpeechEngine> cached_engine(runtime::VoiceRuntime& voice,
+std::shared_ptr<platform::SpeechEngine> cached_engine(VoiceRuntime& voice,
                                                       const std::string& voice_id) {
   const std::lock_guard lock(voice.mutex);
   const auto found = voice.speech_engines.find(voice_id);
@@ -42,7 +43,7 @@ bool is_voice_id(std::string_view voice_id) {
 std::expected<std::shared_ptr<platform::SpeechEngine>, VoiceError> local_voice_engine(
     runtime::AppState& state, std::string_view voice_id) {
   const std::string id(voice_id);
-  if (auto cached = cached_engine(state.voice, id)) {
+  if (auto cached = cached_engine(voice_runtime(state), id)) {
     return cached;
   }
   if (!is_voice_id(id)) {
@@ -57,17 +58,18 @@ std::expected<std::shared_ptr<platform::SpeechEngine>, VoiceError> local_voice_e
   if (!metadata_readable(model) || !metadata_readable(config)) {
     return std::unexpected(VoiceError{VoiceError::Kind::local_voice_missing, model.string()});
   }
-  if (!state.speech_launcher) {
+  if (!state.platform.speech_launcher) {
     return std::unexpected(
         VoiceError{VoiceError::Kind::local_voice_unloaded, "Keine lokale Sprachausgabe."});
   }
-  auto engine = state.speech_launcher(model, config);
+  auto engine = state.platform.speech_launcher(model, config);
   if (!engine) {
     return std::unexpected(
         VoiceError{VoiceError::Kind::local_voice_unloaded, platform::describe(engine.error())});
   }
-  const std::lock_guard lock(state.voice.mutex);
-  state.voice.speech_engines[id] = *engine;
+  VoiceRuntime& voice = voice_runtime(state);
+  const std::lock_guard lock(voice.mutex);
+  voice.speech_engines[id] = *engine;
   return *engine;
 }
 
@@ -77,8 +79,9 @@ std::expected<std::shared_ptr<platform::SpeechEngine>, VoiceError> use_default_l
   if (!engine) {
     return engine;
   }
-  const std::lock_guard lock(state.voice.mutex);
-  state.voice.speech_engine = *engine;
+  VoiceRuntime& voice = voice_runtime(state);
+  const std::lock_guard lock(voice.mutex);
+  voice.speech_engine = *engine;
   return engine;
 }
 

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "domains/voice/voice_error.hpp"
-#include "domains/voice/voice_service.hpp"
+#include "domains/voice/voice_service_client.hpp"
 #include "platform/speech_engine.hpp"
 #include "runtime/app_state.hpp"
 
