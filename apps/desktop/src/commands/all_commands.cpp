@@ -17,6 +17,7 @@
 #include "domains/memory/knowledge_commands.hpp"
 #include "domains/memory/memory_commands.hpp"
 #include "domains/memory/profile_commands.hpp"
+#include "domains/networking/networking_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/news/news_settings_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
@@ -62,6 +63,7 @@ void register_all_commands(CommandRegistry& registry) {
   memory::register_knowledge_commands(registry);
   memory::register_profile_commands(registry);
   invoicing::register_invoice_commands(registry);
+  networking::register_networking_commands(registry);
 }
 
 }  // namespace mirevast::commands
