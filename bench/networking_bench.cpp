@@ -70,9 +70,16 @@ void sign_out(runtime::AppState& state, std::shared_ptr<db::Pool> pool) {
   state.runtime_mode = runtime::RuntimeMode::development;
 }
 
+double percentile(std::vector<double> values, std::size_t per_hundred) {
+  std::ranges::sort(values);
+  return values[values.size() * per_hundred / 100];
+}
+
+// The whole call, and its two halves: the rows read into records, and the answer built from them.
 template <typename Work>
 void report_spread(benchmark::State& state, Work work) {
-  std::vector<double> millis;
+  std::vector<double> whole;
+  std::vector<double> reads;
   std::size_t answered = 0;
   for (int i = 0; i < kSamples; ++i) {
     const auto started = Clock::now();
@@ -81,15 +88,17 @@ void report_spread(benchmark::State& state, Work work) {
       state.SkipWithError("the command failed");
       return;
     }
+    const auto read = Clock::now();
     const Json answer = json_list(*leads, networking::lead_json);
     benchmark::DoNotOptimize(answer);
-    millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    reads.push_back(std::chrono::duration<double, std::milli>(read - started).count());
     answered = answer.size();
   }
-  std::ranges::sort(millis);
   state.counters["leads"] = static_cast<double>(answered);
-  state.counters["median_ms"] = millis[millis.size() / 2];
-  state.counters["p99_ms"] = millis[millis.size() * 99 / 100];
+  state.counters["median_ms"] = percentile(whole, 50);
+  state.counters["p99_ms"] = percentile(whole, 99);
+  state.counters["read_median_ms"] = percentile(reads, 50);
 }
 
 void BM_ListLeads(benchmark::State& state) {
