@@ -21,7 +21,7 @@ std::vector<std::string> keys(const Json& object) {
   return out;
 }
 
-std::vector<std::string> names(const Json& leads) {
+std::vector<std::string> answered_names(const Json& leads) {
   std::vector<std::string> out;
   for (const Json& lead : leads) {
     out.push_back(lead["displayName"]);
@@ -142,11 +142,13 @@ TEST_F(NetworkingCommandsTest, TheSearchMatchesItsTextLiterally) {
     args["displayName"] = name;
     ASSERT_TRUE(call("create_lead", args).contains("id"));
   }
-  EXPECT_EQ(names(call("search_leads", {{"query", "50%"}})),
+  EXPECT_EQ(answered_names(call("search_leads", {{"query", "50%"}})),
             (std::vector<std::string>{"50% Rabatt"}));
-  EXPECT_EQ(names(call("search_leads", {{"query", "\\"}})), (std::vector<std::string>{"Carl"}));
-  EXPECT_EQ(names(call("search_leads", {{"query", "a_b"}})), (std::vector<std::string>{"max"}));
-  std::vector<std::string> either_case = names(call("search_leads", {{"query", "MAX"}}));
+  EXPECT_EQ(answered_names(call("search_leads", {{"query", "\\"}})),
+            (std::vector<std::string>{"Carl"}));
+  EXPECT_EQ(answered_names(call("search_leads", {{"query", "a_b"}})),
+            (std::vector<std::string>{"max"}));
+  std::vector<std::string> either_case = answered_names(call("search_leads", {{"query", "MAX"}}));
   std::ranges::sort(either_case);
   EXPECT_EQ(either_case, (std::vector<std::string>{"Max", "max"}));
   EXPECT_EQ(call("search_leads", {{"query", "   "}}), call("list_leads"));

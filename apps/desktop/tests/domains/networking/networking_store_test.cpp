@@ -15,7 +15,7 @@
 namespace mirevast::networking {
 namespace {
 
-std::vector<std::string> names(const std::vector<LeadRecord>& rows) {
+std::vector<std::string> display_names(const std::vector<LeadRecord>& rows) {
   std::vector<std::string> out;
   for (const LeadRecord& row : rows) {
     out.push_back(row.display_name);
@@ -55,7 +55,7 @@ TEST_F(NetworkingStoreTest, LoadsOneOrganisationAndScopeInRatingOrder) {
   )sql");
   auto rows = load_leads(db, 1, "local");
   ASSERT_TRUE(rows) << rows.error().message;
-  EXPECT_EQ(names(*rows), (std::vector<std::string>{"Top", "Neu", "Alt", "Gleich"}));
+  EXPECT_EQ(display_names(*rows), (std::vector<std::string>{"Top", "Neu", "Alt", "Gleich"}));
   EXPECT_EQ((*rows)[1].platform_user_id, "b");
   EXPECT_EQ((*rows)[1].source_content_id, "v-1");
   EXPECT_EQ((*rows)[2].source_content_id, std::nullopt);
@@ -66,7 +66,7 @@ TEST_F(NetworkingStoreTest, LoadsOneOrganisationAndScopeInRatingOrder) {
 
   auto converted = load_leads(db, 1, "local", "converted");
   ASSERT_TRUE(converted);
-  EXPECT_EQ(names(*converted), (std::vector<std::string>{"Neu"}));
+  EXPECT_EQ(display_names(*converted), (std::vector<std::string>{"Neu"}));
   for (std::string_view status : {"", "Converted", "unknown"}) {
     EXPECT_TRUE(load_leads(db, 1, "local", status)->empty()) << status;
   }
