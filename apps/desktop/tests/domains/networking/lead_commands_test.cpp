@@ -91,12 +91,12 @@ TEST_F(NetworkingCommandsTest, AnotherAccountsLeadIsNeitherTakenNorChanged) {
                                  {"platformUserId", "max"},
                                  {"displayName", "Anna"}}),
             message_of(taken));
-  for (const auto& [command, args] :
+  for (const auto& [command, request] :
        {std::pair{"update_lead_status", Json{{"id", other}, {"status", "new"}}},
         {"delete_lead", Json{{"id", other}}},
         {"update_lead",
          Json{{"id", other}, {"platform", "x"}, {"platformUserId", "y"}, {"displayName", "z"}}}}) {
-    EXPECT_EQ(call(command, args), message_of(kDatabaseText)) << command;
+    EXPECT_EQ(call(command, request), message_of(kDatabaseText)) << command;
   }
   EXPECT_EQ(
       live.text("SELECT display_name || ai_score FROM leads WHERE id = " + std::to_string(other)),
@@ -198,8 +198,8 @@ TEST_F(NetworkingCommandsTest, TheShippedBuildRefusesEveryLocalWriteAndStillRead
       {"mark_outreach_sent", {{"id", 1}}},
       {"skip_outreach_message", {{"id", 1}}},
   };
-  for (const auto& [command, args] : writes) {
-    EXPECT_EQ(call(command, args), refusal) << command;
+  for (const auto& [command, request] : writes) {
+    EXPECT_EQ(call(command, request), refusal) << command;
   }
   EXPECT_EQ(count("SELECT count(*) FROM audit_logs WHERE action = 'local_business_write_blocked' "
                   "AND entity_type = 'networking' AND risk_level = 'high' AND result = 'denied'"),
