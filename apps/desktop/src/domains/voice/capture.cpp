@@ -12,16 +12,12 @@ namespace {
 
 using Report = std::expected<void, VoiceError>;
 
-VoiceError audio_device(const platform::VoiceError& error) {
-  return {VoiceError::Kind::audio_device, error.detail};
-}
-
 std::expected<platform::AudioDevice, VoiceError> choose_device(
     platform::AudioHost& host, const std::optional<std::string>& name) {
   if (!name) {
     auto found = host.default_input_device();
     if (!found) {
-      return std::unexpected(audio_device(found.error()));
+      return std::unexpected(audio_device_error(found.error()));
     }
     if (!*found) {
       return std::unexpected(VoiceError{VoiceError::Kind::no_microphone});
@@ -30,7 +26,7 @@ std::expected<platform::AudioDevice, VoiceError> choose_device(
   }
   auto devices = host.input_devices();
   if (!devices) {
-    return std::unexpected(audio_device(devices.error()));
+    return std::unexpected(audio_device_error(devices.error()));
   }
   for (const platform::AudioDevice& device : *devices) {
     if (device.name == *name) {
@@ -59,7 +55,8 @@ std::expected<std::unique_ptr<platform::AudioStream>, VoiceError> open_stream(
     platform::AudioHost& host, const std::optional<std::string>& name, float sensitivity,
     const CaptureEvents& events, const std::shared_ptr<SampleBuffer>& buffer) {
   MIREVAST_TRY(const platform::AudioDevice device, choose_device(host, name));
-  return base::map_error(open_device(host, device, sensitivity, events, buffer), audio_device);
+  return base::map_error(open_device(host, device, sensitivity, events, buffer),
+                         audio_device_error);
 }
 
 // The capture thread: opens, reports, then holds the stream until a stop arrives or the handle

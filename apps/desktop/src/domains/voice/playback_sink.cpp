@@ -17,10 +17,6 @@ struct OpenOutput {
   std::shared_ptr<platform::AudioPlayer> player;
 };
 
-VoiceError audio_device(const platform::VoiceError& error) {
-  return {VoiceError::Kind::audio_device, error.detail};
-}
-
 std::expected<OpenOutput, platform::VoiceError> open_on(platform::AudioHost& host,
                                                         const platform::AudioDevice& device) {
   MIREVAST_TRY(const platform::StreamFormat format, host.default_output_format(device));
@@ -50,9 +46,9 @@ std::expected<OpenOutput, VoiceError> open_default(platform::AudioHost& host) {
     if (opened) {
       return std::move(*opened);
     }
-    fallback_error = audio_device(opened.error());
+    fallback_error = audio_device_error(opened.error());
   } else if (!preferred) {
-    fallback_error = audio_device(preferred.error());
+    fallback_error = audio_device_error(preferred.error());
   }
   auto devices = host.output_devices();
   if (devices) {
@@ -80,7 +76,7 @@ std::expected<OpenOutput, VoiceError> start_output_device(
   if (!device) {
     return std::unexpected(VoiceError{VoiceError::Kind::output_device_missing, *device_name});
   }
-  return base::map_error(open_on(*host, *device), audio_device);
+  return base::map_error(open_on(*host, *device), audio_device_error);
 }
 
 }  // namespace

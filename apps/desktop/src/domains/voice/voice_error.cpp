@@ -7,6 +7,10 @@
 
 namespace mirevast::voice {
 
+VoiceError audio_device_error(const platform::VoiceError& error) {
+  return {VoiceError::Kind::audio_device, error.detail};
+}
+
 namespace {
 
 using Kind = VoiceError::Kind;

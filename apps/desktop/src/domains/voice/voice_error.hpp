@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/command_error.hpp"
+#include "platform/voice_error.hpp"
 
 namespace mirevast::voice {
 
@@ -36,6 +37,9 @@ struct VoiceError {
   Kind kind;
   std::string detail = {};
 };
+
+// An audio device that failed to open or to run, with the audio layer's text.
+VoiceError audio_device_error(const platform::VoiceError& error);
 
 // English, for the log.
 std::string describe(const VoiceError& error);
