@@ -226,7 +226,7 @@ Json DesktopSession::bridge(const Json& message) {
   return execute_async(
       "const done = arguments[arguments.length - 1];"
       "window.webkit.messageHandlers.mirevast.postMessage(" +
-      message.dump() + ").then(done, e => done(String(e)));");
+      Json(message.dump()).dump() + ").then(done, e => done(String(e)));");
 }
 
 void DesktopSession::type_into(const std::string& css_selector, const std::string& text) {

@@ -1,0 +1,37 @@
+import { describe, expect, it } from "vitest";
+import { Channel } from "./channel";
+import { argumentParts, encodeBytes } from "./encodedBytes";
+
+const parsed = (parts: string[]) => JSON.parse(parts.join("")) as unknown;
+
+describe("bytes written ahead for the bridges", () => {
+  it("writes the arguments' JSON with the bytes as their numbers, in slices that report progress", async () => {
+    const bytes = Uint8Array.from({ length: 1024 * 1024 + 3 }, (_, at) => at % 256);
+    const written: number[] = [];
+    const encoded = await encodeBytes(bytes, (count) => written.push(count));
+    expect(written).toEqual([512 * 1024, 1024 * 1024, 1024 * 1024 + 3]);
+
+    const channel = new Channel(() => {});
+    const parts = argumentParts({ fileName: "Angebot.pdf", bytes: encoded, channel, mimeType: null });
+    expect(parts.length).toBeGreaterThan(3);
+    expect(parsed(parts)).toEqual({ fileName: "Angebot.pdf", bytes: Array.from(bytes), channel: channel.id, mimeType: null });
+  });
+
+  it.each([
+    ["no bytes", new Uint8Array(0), []],
+    ["one byte", Uint8Array.of(255), [255]],
+  ])("writes %s as a JSON array", async (_what, bytes, expected) => {
+    expect(parsed(argumentParts({ bytes: await encodeBytes(bytes) }))).toEqual({ bytes: expected });
+  });
+
+  it("keeps plain arguments, even a text that looks like the marker, as one JSON text", () => {
+    const args = { name: "\u2063bytes-x-0", nested: { list: [1, "zwei"] } };
+    expect(argumentParts(args)).toEqual([JSON.stringify(args)]);
+  });
+
+  it("stops between slices once the page cancels", async () => {
+    const controller = new AbortController();
+    const encoding = encodeBytes(new Uint8Array(2 * 1024 * 1024), () => controller.abort(), controller.signal);
+    await expect(encoding).rejects.toBeDefined();
+  });
+});
