@@ -42,7 +42,7 @@ beforeAll(async () => {
   await markGreetingsSeen(page);
   await page.goto(served.address);
   await page.evaluate(() => (window.location.hash = "#/chat"));
-  await page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button oben links)").waitFor();
+  await page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)").waitFor();
 });
 afterAll(async () => {
   await chromium?.close();
@@ -50,7 +50,7 @@ afterAll(async () => {
   await ollama?.close();
 });
 
-const input = () => page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button oben links)");
+const input = () => page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
 const answers = () => page.locator(".mv-side--assistant");
 const bodyOf = (request: Request) => JSON.parse(request.postData() ?? "{}") as Record<string, unknown>;
 

@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kAlreadyListening = "Es wird bereits zugehört.";
 constexpr std::string_view kModelMissing =
     "Der Offline-Sprachmodus ist in dieser Version nicht enthalten. Nutze den Mikrofon-Button "
-    "oben links — der läuft über die Cloud-Spracherkennung.";
+    "in der Mitte — der läuft über die Cloud-Spracherkennung.";
 constexpr std::string_view kModelLoad = "Spracherkennungsmodell konnte nicht geladen werden: ";
 
 }  // namespace

@@ -56,7 +56,7 @@ std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> local_voice_
   const auto config = voices / (id + ".onnx.json");
   if (!metadata_readable(model) || !metadata_readable(config)) {
     return std::unexpected("Keine lokale Sprachausgabe-Stimme gefunden unter " + voices.string() +
-                           ". Lege eine Piper-Stimme (z. B. " + id + ".onnx + " + id +
+                           ". Lege eine Stimme (z. B. " + id + ".onnx + " + id +
                            ".onnx.json) dort ab.");
   }
   if (!state.speech_launcher) {
