@@ -17,6 +17,8 @@ namespace {
 // A socket of another program listening on the port; -1 when it cannot.
 int hold_port(std::uint16_t port) {
   const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int yes = 1;  // the port may still be in TIME_WAIT from the last start
+  ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);

@@ -19,8 +19,8 @@ std::string address_with_place(std::string_view address, std::string_view postal
   if (names(address, code) && names(address, town)) {
     return std::string(address);
   }
-  const std::string place = std::string(code) + (code.empty() || town.empty() ? "" : " ") +
-                            std::string(town);
+  const std::string place =
+      std::string(code) + (code.empty() || town.empty() ? "" : " ") + std::string(town);
   const std::string_view street = base::trim_white_space_end(address);
   return street.empty() ? place : std::string(street) + "\n" + place;
 }

@@ -58,8 +58,7 @@ constexpr std::array<std::string_view, 1> kCommerceNames = {"commerce"};
 constexpr std::array<std::string_view, 1> kNetworkingNames = {"networking"};
 constexpr std::array<std::string_view, 1> kGrowthNames = {"growth"};
 constexpr std::array<std::string_view, 3> kInvoiceNames = {"rechnungen", "invoices", "rechnung"};
-constexpr std::array<std::string_view, 3> kDocumentNames = {"dokumente", "documents",
-                                                            "dokument"};
+constexpr std::array<std::string_view, 3> kDocumentNames = {"dokumente", "documents", "dokument"};
 constexpr std::array<std::string_view, 2> kSettingsNames = {"einstellungen", "settings"};
 constexpr std::array<std::string_view, 1> kChatNames = {"chat"};
 constexpr std::array<std::string_view, 3> kHomeNames = {"startseite", "home", "dashboard"};

@@ -148,7 +148,8 @@ TEST(ExportOfImportedDocuments, KeepsEveryOriginalByteForByte) {
   const std::vector<std::pair<std::string, std::string>> files = {
       {"Quittung.txt", "Bäckerei Sonnenschein, Brötchen 2,40 €"}, {"Rohdaten.bin", every_byte}};
   for (const auto& [name, bytes] : files) {
-    const Json added = commands.call("add_document", {{"fileName", name}, {"bytes", byte_array(bytes)}});
+    const Json added =
+        commands.call("add_document", {{"fileName", name}, {"bytes", byte_array(bytes)}});
     ASSERT_TRUE(added.contains("source")) << added.dump();
   }
 

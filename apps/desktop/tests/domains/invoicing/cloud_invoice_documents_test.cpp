@@ -53,8 +53,9 @@ class CloudInvoiceDocumentsTest : public CloudInvoiceTest {
 };
 
 TEST_F(CloudInvoiceDocumentsTest, ThePdfIsNamedAfterTheHostedIdAndItsPathIsRecordedThere) {
-  const std::string id = create(
-      {{"customerAddress", "Lindenstraße 4"}, {"customerPostalCode", "50667"}, {"customerCity", "Köln"}});
+  const std::string id = create({{"customerAddress", "Lindenstraße 4"},
+                                 {"customerPostalCode", "50667"},
+                                 {"customerCity", "Köln"}});
   // An item without a rate of its own is printed and broken down at the invoice's rate.
   backend.execute("UPDATE commerce_invoices SET tax_rate_bp = 1900");
   backend.execute("UPDATE commerce_invoice_items SET tax_rate_bp = NULL WHERE quantity = 3");
@@ -81,9 +82,9 @@ TEST_F(CloudInvoiceDocumentsTest, ThePdfIsNamedAfterTheHostedIdAndItsPathIsRecor
 
   const std::string text = text_of(path.get<std::string>());
   for (const char* part :
-       {"Rechnungsnummer: 2025-001", "Beispiel GmbH", "Lindenstraße 4\n50667 Köln", "Steuernummer: 12/345/67890",
-        "USt-IdNr.: DE123456789", "Beratung", "zzgl. USt. 7 %", "0,11 €", "zzgl. USt. 19 %",
-        "7,13 €", "46,24 €", "Vielen Dank für Ihren Auftrag."}) {
+       {"Rechnungsnummer: 2025-001", "Beispiel GmbH", "Lindenstraße 4\n50667 Köln",
+        "Steuernummer: 12/345/67890", "USt-IdNr.: DE123456789", "Beratung", "zzgl. USt. 7 %",
+        "0,11 €", "zzgl. USt. 19 %", "7,13 €", "46,24 €", "Vielen Dank für Ihren Auftrag."}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
 

@@ -1,5 +1,5 @@
 import { Channel } from "./channel";
-import { argumentParts } from "./encodedBytes";
+import { argumentParts, argumentText } from "./encodedBytes";
 import type { Transport } from "./transport";
 
 // The desktop window's bridge: a script message handler whose reply settles the call. Events and
@@ -56,7 +56,7 @@ export function createDesktopBridge(handler: MessageHandler): Transport {
       const streaming = Object.values(args).filter((value): value is Channel => value instanceof Channel);
       streaming.forEach(track);
       try {
-        const reply = await post(`{"cmd":${JSON.stringify(name)},"args":${argumentParts(args).join("")}}`);
+        const reply = await post(`{"cmd":${JSON.stringify(name)},"args":${await argumentText(argumentParts(args))}}`);
         if (reply.ok) return reply.value ?? null;
         throw reply.error;
       } finally {

@@ -1,8 +1,17 @@
 import { describe, expect, it } from "vitest";
 import { Channel } from "./channel";
-import { argumentParts, encodeBytes } from "./encodedBytes";
+import { argumentParts, encodeBytes, type ArgumentPart } from "./encodedBytes";
 
-const parsed = (parts: string[]) => JSON.parse(parts.join("")) as unknown;
+// jsdom's blobs cannot read themselves.
+const textOf = (part: ArgumentPart) =>
+  typeof part === "string"
+    ? Promise.resolve(part)
+    : new Promise<string>((resolve) => {
+        const reader = new FileReader();
+        reader.onload = () => resolve(String(reader.result));
+        reader.readAsText(part);
+      });
+const parsed = async (parts: ArgumentPart[]) => JSON.parse((await Promise.all(parts.map(textOf))).join("")) as unknown;
 
 describe("bytes written ahead for the bridges", () => {
   it("writes the arguments' JSON with the bytes as their numbers, in slices that report progress", async () => {
@@ -14,14 +23,14 @@ describe("bytes written ahead for the bridges", () => {
     const channel = new Channel(() => {});
     const parts = argumentParts({ fileName: "Angebot.pdf", bytes: encoded, channel, mimeType: null });
     expect(parts.length).toBeGreaterThan(3);
-    expect(parsed(parts)).toEqual({ fileName: "Angebot.pdf", bytes: Array.from(bytes), channel: channel.id, mimeType: null });
+    expect(await parsed(parts)).toEqual({ fileName: "Angebot.pdf", bytes: Array.from(bytes), channel: channel.id, mimeType: null });
   });
 
   it.each([
     ["no bytes", new Uint8Array(0), []],
     ["one byte", Uint8Array.of(255), [255]],
   ])("writes %s as a JSON array", async (_what, bytes, expected) => {
-    expect(parsed(argumentParts({ bytes: await encodeBytes(bytes) }))).toEqual({ bytes: expected });
+    expect(await parsed(argumentParts({ bytes: await encodeBytes(bytes) }))).toEqual({ bytes: expected });
   });
 
   it("keeps plain arguments, even a text that looks like the marker, as one JSON text", () => {

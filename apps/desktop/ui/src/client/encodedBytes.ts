@@ -1,13 +1,16 @@
 import { Channel } from "./channel";
 
 // A byte array argument as both bridges send it, the JSON array of its numbers, written ahead
-// in slices: JSON.stringify of a large file's bytes would hold the page up for seconds.
+// in slices: JSON.stringify of a large file's bytes would hold the page up for seconds. Each
+// slice is kept as a blob at once, so that no step ever copies the whole text in one go.
 export class EncodedBytes {
   constructor(
-    readonly parts: readonly string[],
+    readonly parts: readonly Blob[],
     readonly byteLength: number,
   ) {}
 }
+
+export type ArgumentPart = string | Blob;
 
 const sliceBytes = 512 * 1024;
 
@@ -19,21 +22,21 @@ export async function encodeBytes(
   onProgress: (written: number) => void = () => {},
   signal?: AbortSignal,
 ): Promise<EncodedBytes> {
-  const parts = ["["];
+  const parts: Blob[] = [];
   for (let start = 0; start < bytes.length; start += sliceBytes) {
     signal?.throwIfAborted();
     const end = Math.min(start + sliceBytes, bytes.length);
-    parts.push((start > 0 ? "," : "") + bytes.subarray(start, end).join(","));
+    parts.push(new Blob([(start > 0 ? "," : "[") + bytes.subarray(start, end).join(",")]));
     onProgress(end);
     if (end < bytes.length) await nextTurn();
   }
-  parts.push("]");
+  parts.push(new Blob([bytes.length > 0 ? "]" : "[]"]));
   return new EncodedBytes(parts, bytes.length);
 }
 
 // The arguments' JSON text in pieces, in order: a channel is sent as its id and encoded bytes
 // as their parts, which are never copied into one text here.
-export function argumentParts(args: Record<string, unknown>): string[] {
+export function argumentParts(args: Record<string, unknown>): ArgumentPart[] {
   const encoded: EncodedBytes[] = [];
   const marker = `\u2063bytes-${Math.random().toString(36).slice(2)}-`;
   const text = JSON.stringify(args, (_key, value: unknown) => {
@@ -42,7 +45,7 @@ export function argumentParts(args: Record<string, unknown>): string[] {
     return value;
   });
   if (encoded.length === 0) return [text];
-  const parts: string[] = [];
+  const parts: ArgumentPart[] = [];
   const pattern = new RegExp(`"${marker}(\\d+)"`, "g");
   let from = 0;
   for (const match of text.matchAll(pattern)) {
@@ -51,4 +54,11 @@ export function argumentParts(args: Record<string, unknown>): string[] {
   }
   parts.push(text.slice(from));
   return parts;
+}
+
+// The pieces as one text, for a bridge that takes nothing else; the blobs are read off the
+// page's own work.
+export async function argumentText(parts: readonly ArgumentPart[]): Promise<string> {
+  const texts = await Promise.all(parts.map((part) => (typeof part === "string" ? part : part.text())));
+  return texts.join("");
 }

@@ -25,7 +25,7 @@ function failureOf(status: number, body: { value: unknown } | null): unknown {
 // One text, or a blob of the pieces when large bytes ride along, so they are never joined here.
 function requestBody(args: Record<string, unknown>): string | Blob {
   const parts = argumentParts(args);
-  return parts.length === 1 ? parts[0] : new Blob(parts, { type: "application/json" });
+  return parts.length === 1 && typeof parts[0] === "string" ? parts[0] : new Blob(parts, { type: "application/json" });
 }
 
 function channelsIn(args: Record<string, unknown>): Channel[] {

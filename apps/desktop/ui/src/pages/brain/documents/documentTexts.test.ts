@@ -34,6 +34,7 @@ describe("what the documents tab says", () => {
     ["a read file", { alreadyHeld: false, passages: 3, extractionNote: null }, "„Angebot.pdf\" ist gespeichert (2,4 MB). Gelesen: 3 Abschnitte durchsuchbar."],
     ["a file held already", { alreadyHeld: true, passages: 1, extractionNote: null }, "„Angebot.pdf\" war bereits hinterlegt — die erneute Ablieferung ist vermerkt. Gelesen: 1 Abschnitt durchsuchbar."],
     ["an unread file", { alreadyHeld: false, passages: 0, extractionNote: "Kein Text gefunden." }, "„Angebot.pdf\" ist gespeichert (2,4 MB). Gelesen wurde es nicht: Kein Text gefunden."],
+    ["a photo read with a caution", { alreadyHeld: false, passages: 2, extractionNote: "Per Texterkennung gelesen." }, "„Angebot.pdf\" ist gespeichert (2,4 MB). Gelesen: 2 Abschnitte durchsuchbar. Per Texterkennung gelesen."],
   ])("reports %s", (_what, added, line) => {
     expect(addedLine({ ...added, source: record() }, "Angebot.pdf", t, "de")).toBe(line);
   });

@@ -35,10 +35,10 @@ export function addedLine(added: AddedDocument, name: string, t: TFunction, lang
   const kept = added.alreadyHeld
     ? t("documents.added.held", { name })
     : t("documents.added.stored", { name, size: formatSize(added.source.byteSize, language) });
-  const read = added.extractionNote
-    ? t("documents.added.unread", { note: added.extractionNote })
-    : t("documents.added.read", { count: added.passages });
-  return `${kept} ${read}`;
+  // A note beside passages is a caution (text read from a picture); without any it says why.
+  if (added.passages === 0 && added.extractionNote) return `${kept} ${t("documents.added.unread", { note: added.extractionNote })}`;
+  const read = t("documents.added.read", { count: added.passages });
+  return added.extractionNote ? `${kept} ${read} ${added.extractionNote}` : `${kept} ${read}`;
 }
 
 // The line under a listed document: how it was read, or why it cannot be searched.
