@@ -289,4 +289,27 @@ int DesktopSession::run_program(const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+bool pass_first_start(DesktopSession& session, const std::string& hash) {
+  const Json identity = session.bridge({{"cmd", "get_ai_identity"}, {"args", Json::object()}});
+  if (identity.value("ok", false) != true) {
+    return false;
+  }
+  Json complete = identity["value"];
+  complete.update({{"userGender", "female"},
+                   {"assistantName", "Mira"},
+                   {"voiceId", "female_1"},
+                   {"setupCompleted", true}});
+  const Json saved =
+      session.bridge({{"cmd", "save_ai_identity"}, {"args", {{"identity", complete}}}});
+  if (saved.value("ok", false) != true) {
+    return false;
+  }
+  session.execute(
+      "sessionStorage.setItem('mirevast_welcome_shown', '1');"
+      "localStorage.setItem('mirevast.onboarding-done', '1');"
+      "location.hash = " +
+      Json(hash).dump() + "; location.reload(); return null");
+  return true;
+}
+
 }  // namespace mirevast::testing

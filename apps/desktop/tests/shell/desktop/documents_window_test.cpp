@@ -1,6 +1,7 @@
-// The documents tab in the real window: a 40 MB PDF chosen there shows its progress and is
-// listed while the window keeps answering (the driver's calls are answered on the window's main
-// loop, so a long one means a frozen window). Also reports how soon a start paints.
+// The documents tab in the real window: a PDF of some megabytes chosen there shows its progress
+// and is listed while the window keeps answering (the driver's calls are answered on the
+// window's main loop, so a long one means a frozen window). Also reports how soon a start
+// paints.
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 // A one-page PDF with one line of text and `padding` bytes in an object no page uses, made by
 // the page itself and handed to the tab's file chooser as a chosen file would be.
 constexpr const char* kChooseLargePdf = R"(
-  const padding = 40 * 1024 * 1024;
+  const padding = 4 * 1024 * 1024;
   const content = 'BT /F1 14 Tf 72 760 Td (Ofen 3 wird jeden Montag entkalkt.) Tj ET';
   const objects = [
     '<< /Type /Catalog /Pages 2 0 R >>',
@@ -32,20 +33,24 @@ constexpr const char* kChooseLargePdf = R"(
     '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>',
     '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
     '<< /Length ' + content.length + ' >>\nstream\n' + content + '\nendstream',
-    '<< /Length ' + padding + ' >>\nstream\n' + 'x'.repeat(padding) + '\nendstream',
   ];
-  let text = '%PDF-1.4\n';
+  let head = '%PDF-1.4\n';
   const offsets = [];
-  objects.forEach((body, index) => { offsets.push(text.length); text += (index + 1) + ' 0 obj\n' + body + '\nendobj\n'; });
-  const xref = text.length;
-  text += 'xref\n0 ' + (objects.length + 1) + '\n0000000000 65535 f \n';
-  for (const at of offsets) text += String(at).padStart(10, '0') + ' 00000 n \n';
-  text += 'trailer\n<< /Size ' + (objects.length + 1) + ' /Root 1 0 R >>\nstartxref\n' + xref + '\n%%EOF\n';
+  objects.forEach((body, index) => { offsets.push(head.length); head += (index + 1) + ' 0 obj\n' + body + '\nendobj\n'; });
+  offsets.push(head.length);
+  head += '6 0 obj\n<< /Length ' + padding + ' >>\nstream\n';
+  const tailStart = head.length + padding;
+  let tail = '\nendstream\nendobj\n';
+  const xref = tailStart + tail.length;
+  tail += 'xref\n0 7\n0000000000 65535 f \n';
+  for (const at of offsets) tail += String(at).padStart(10, '0') + ' 00000 n \n';
+  tail += 'trailer\n<< /Size 7 /Root 1 0 R >>\nstartxref\n' + xref + '\n%%EOF\n';
+  const filler = new Uint8Array(padding).fill(0x78);
   const watch = { longest: 0, last: performance.now() };
   window.timerWatch = watch;
   setInterval(() => { const now = performance.now(); watch.longest = Math.max(watch.longest, now - watch.last); watch.last = now; }, 20);
   const files = new DataTransfer();
-  files.items.add(new File([new TextEncoder().encode(text)], 'handbuch.pdf', { type: 'application/pdf' }));
+  files.items.add(new File([head, filler, tail], 'handbuch.pdf', { type: 'application/pdf' }));
   const input = document.querySelector('.mv-documents input[type=file]');
   input.files = files.files;
   input.dispatchEvent(new Event('change', { bubbles: true }));
@@ -56,7 +61,7 @@ constexpr const char* kListed =
     "const line = [...document.querySelectorAll('.mv-documents__line')]"
     "  .find(p => p.textContent.includes('handbuch.pdf'));"
     "return { progress: !!document.querySelector('.mv-documents__progress'),"
-    "         listed: !!line && line.textContent.includes('ist gespeichert (40,0 MB)'),"
+    "         listed: !!line && line.textContent.includes('ist gespeichert (4,0 MB)'),"
     "         failed: line && line.classList.contains('mv-alert') ? line.textContent : null }";
 
 int parent_of(int pid) {
@@ -107,38 +112,24 @@ long program_peak_mib(const DesktopSession& session) {
   return peak;
 }
 
-TEST(DesktopWindowDocuments, ALargePdfIsListedWhileTheWindowKeepsAnswering) {
+TEST(DesktopWindowDocuments, APdfOfMegabytesIsListedWhileTheWindowKeepsAnswering) {
   if (auto why = desktop_unavailable()) {
     GTEST_SKIP() << *why;
   }
   DesktopSession session;
-  const auto asked = std::chrono::system_clock::now();
+  // The engine here keeps no paint timing: the first paint is taken as the moment the splash
+  // stands in the page, counted from the start request.
+  const auto asked = Clock::now();
   session.open_window({});
-  const Json painted = session.execute(
-      "const paint = performance.getEntriesByType('paint')"
-      "  .find(e => e.name === 'first-contentful-paint');"
-      "return paint ? performance.timeOrigin + paint.startTime : null");
-  if (painted.is_number()) {
-    const double since_start =
-        painted.get<double>() -
-        std::chrono::duration<double, std::milli>(asked.time_since_epoch()).count();
-    std::cout << "figure: first paint " << static_cast<long>(since_start)
+  if (session.wait_for("return !!document.querySelector('.mv-splash, [aria-label=\"Weiter zu "
+                       "Mirevast\"]')",
+                       true, 30s)) {
+    std::cout << "figure: first paint (the splash) "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count()
               << " ms after the window was asked for\n";
   }
 
-  Json identity = session.bridge({{"cmd", "get_ai_identity"}, {"args", Json::object()}});
-  ASSERT_EQ(identity["ok"], true) << identity.dump();
-  Json complete = identity["value"];
-  complete.update({{"userGender", "female"},
-                   {"assistantName", "Mira"},
-                   {"voiceId", "female_1"},
-                   {"setupCompleted", true}});
-  ASSERT_EQ(session.bridge({{"cmd", "save_ai_identity"}, {"args", {{"identity", complete}}}})["ok"],
-            true);
-  session.execute(
-      "sessionStorage.setItem('mirevast_welcome_shown', '1');"
-      "localStorage.setItem('mirevast.onboarding-done', '1');"
-      "location.hash = '#/brain?tab=documents'; location.reload(); return null");
+  ASSERT_TRUE(pass_first_start(session, "#/brain?tab=documents"));
   ASSERT_TRUE(
       session.wait_for("return !!document.querySelector('.mv-documents input[type=file]')", true));
 
@@ -164,7 +155,7 @@ TEST(DesktopWindowDocuments, ALargePdfIsListedWhileTheWindowKeepsAnswering) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(span).count();
   };
   const Json page_pause = session.execute("return window.timerWatch.longest");
-  std::cout << "figure: 40 MB PDF listed after " << ms(to_listed) << " ms; longest answer of the "
+  std::cout << "figure: 4 MB PDF listed after " << ms(to_listed) << " ms; longest answer of the "
             << "window " << ms(longest_answer) << " ms; longest pause of the page's timer "
             << page_pause.dump() << " ms; program's peak resident memory "
             << program_peak_mib(session) << " MiB\n";

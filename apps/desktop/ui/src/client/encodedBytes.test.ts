@@ -14,11 +14,15 @@ const textOf = (part: ArgumentPart) =>
 const parsed = async (parts: ArgumentPart[]) => JSON.parse((await Promise.all(parts.map(textOf))).join("")) as unknown;
 
 describe("bytes written ahead for the bridges", () => {
-  it("writes the arguments' JSON with the bytes as their numbers, in slices that report progress", async () => {
+  it.each([
+    ["blobs", false],
+    ["texts", true],
+  ])("writes the arguments' JSON with the bytes as their numbers, in slices of %s that report progress", async (_form, asText) => {
     const bytes = Uint8Array.from({ length: 1024 * 1024 + 3 }, (_, at) => at % 256);
     const written: number[] = [];
-    const encoded = await encodeBytes(bytes, (count) => written.push(count));
+    const encoded = await encodeBytes(bytes, (count) => written.push(count), undefined, asText);
     expect(written).toEqual([512 * 1024, 1024 * 1024, 1024 * 1024 + 3]);
+    expect(encoded.parts.every((part) => typeof part === "string")).toBe(asText);
 
     const channel = new Channel(() => {});
     const parts = argumentParts({ fileName: "Angebot.pdf", bytes: encoded, channel, mimeType: null });
@@ -30,7 +34,7 @@ describe("bytes written ahead for the bridges", () => {
     ["no bytes", new Uint8Array(0), []],
     ["one byte", Uint8Array.of(255), [255]],
   ])("writes %s as a JSON array", async (_what, bytes, expected) => {
-    expect(await parsed(argumentParts({ bytes: await encodeBytes(bytes) }))).toEqual({ bytes: expected });
+    expect(await parsed(argumentParts({ bytes: await encodeBytes(bytes, undefined, undefined, false) }))).toEqual({ bytes: expected });
   });
 
   it("keeps plain arguments, even a text that looks like the marker, as one JSON text", () => {
@@ -40,7 +44,7 @@ describe("bytes written ahead for the bridges", () => {
 
   it("stops between slices once the page cancels", async () => {
     const controller = new AbortController();
-    const encoding = encodeBytes(new Uint8Array(2 * 1024 * 1024), () => controller.abort(), controller.signal);
+    const encoding = encodeBytes(new Uint8Array(2 * 1024 * 1024), () => controller.abort(), controller.signal, false);
     await expect(encoding).rejects.toBeDefined();
   });
 });

@@ -1,16 +1,18 @@
 import { Channel } from "./channel";
+import { hasWindowShell } from "./transport";
+
+export type ArgumentPart = string | Blob;
 
 // A byte array argument as both bridges send it, the JSON array of its numbers, written ahead
-// in slices: JSON.stringify of a large file's bytes would hold the page up for seconds. Each
-// slice is kept as a blob at once, so that no step ever copies the whole text in one go.
+// in slices: JSON.stringify of a large file's bytes would hold the page up for seconds. For the
+// serve-mode bridge each slice becomes a blob at once, so that no later step copies the whole
+// text in one go; the window's bridge takes one text, so there the slices stay texts.
 export class EncodedBytes {
   constructor(
-    readonly parts: readonly Blob[],
+    readonly parts: readonly ArgumentPart[],
     readonly byteLength: number,
   ) {}
 }
-
-export type ArgumentPart = string | Blob;
 
 const sliceBytes = 512 * 1024;
 
@@ -21,16 +23,18 @@ export async function encodeBytes(
   bytes: Uint8Array,
   onProgress: (written: number) => void = () => {},
   signal?: AbortSignal,
+  asText = hasWindowShell(),
 ): Promise<EncodedBytes> {
-  const parts: Blob[] = [];
+  const part = (text: string): ArgumentPart => (asText ? text : new Blob([text]));
+  const parts: ArgumentPart[] = [];
   for (let start = 0; start < bytes.length; start += sliceBytes) {
     signal?.throwIfAborted();
     const end = Math.min(start + sliceBytes, bytes.length);
-    parts.push(new Blob([(start > 0 ? "," : "[") + bytes.subarray(start, end).join(",")]));
+    parts.push(part((start > 0 ? "," : "[") + bytes.subarray(start, end).join(",")));
     onProgress(end);
     if (end < bytes.length) await nextTurn();
   }
-  parts.push(new Blob([bytes.length > 0 ? "]" : "[]"]));
+  parts.push(part(bytes.length > 0 ? "]" : "[]"));
   return new EncodedBytes(parts, bytes.length);
 }
 
@@ -56,9 +60,9 @@ export function argumentParts(args: Record<string, unknown>): ArgumentPart[] {
   return parts;
 }
 
-// The pieces as one text, for a bridge that takes nothing else; the blobs are read off the
-// page's own work.
+// The pieces as one text, for the window's bridge, which takes nothing else.
 export async function argumentText(parts: readonly ArgumentPart[]): Promise<string> {
+  if (parts.every((part) => typeof part === "string")) return parts.join("");
   const texts = await Promise.all(parts.map((part) => (typeof part === "string" ? part : part.text())));
   return texts.join("");
 }

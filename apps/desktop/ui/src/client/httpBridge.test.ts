@@ -39,7 +39,7 @@ describe("the serve-mode bridge", () => {
   it("sends bytes written ahead as a blob of their pieces", async () => {
     fetchMock.mockReturnValue(answer(200, "null"));
     const bridge = createHttpBridge("t0k3n");
-    await bridge.invoke("add_document", { fileName: "a.pdf", bytes: await encodeBytes(Uint8Array.of(1, 2, 3)) });
+    await bridge.invoke("add_document", { fileName: "a.pdf", bytes: await encodeBytes(Uint8Array.of(1, 2, 3), undefined, undefined, false) });
     const body = fetchMock.mock.calls[0][1]?.body;
     expect(body).toBeInstanceOf(Blob);
     const text = await new Promise<string>((resolve) => {
