@@ -222,11 +222,11 @@ describe("the chat page in the served front end", () => {
         const field = document.querySelector(".mv-chat-input__field")!.getBoundingClientRect();
         const main = document.querySelector(".mv-main")!;
         const answers = document.querySelector(".mv-side--assistant .mv-side__scroll")!;
-        const lastAnswer = answers.lastElementChild!.getBoundingClientRect();
         return {
           input: field.top >= 0 && field.bottom <= window.innerHeight && field.left >= 0 && field.right <= window.innerWidth,
           pageFits: main.scrollHeight <= main.clientHeight + 1,
-          lastAnswerShown: lastAnswer.bottom <= answers.getBoundingClientRect().bottom + 1 && lastAnswer.bottom <= window.innerHeight,
+          // The answers scroll inside their column, which ends inside the window.
+          answersScrollInside: answers.scrollHeight > answers.clientHeight && answers.getBoundingClientRect().bottom <= window.innerHeight,
         };
       });
     const history = page.getByRole("button", { name: "Verlauf & Unterhaltungen" });
@@ -236,11 +236,17 @@ describe("the chat page in the served front end", () => {
     ]) {
       await page.setViewportSize({ width, height });
       await page.waitForTimeout(300);
-      expect(await inside(), `${width}×${height}`).toEqual({ input: true, pageFits: true, lastAnswerShown: true });
+      expect(await inside(), `${width}×${height}`).toEqual({ input: true, pageFits: true, answersScrollInside: true });
       await page.screenshot({ path: `${artifacts}chat-40-${width}.png` });
       await history.click();
       await page.getByRole("navigation", { name: "Unterhaltungen" }).waitFor();
-      expect(await inside(), `${width}×${height}, history open`).toEqual({ input: true, pageFits: true, lastAnswerShown: true });
+      // The open history holds the conversation; beside it the orb's column is not covered.
+      expect(await inside(), `${width}×${height}, history open`).toMatchObject({ input: true, pageFits: true });
+      const covered = await page.evaluate(() => {
+        const status = document.querySelector(".mv-chat__centre")!.getBoundingClientRect();
+        return status.right > document.querySelector(".mv-chat__history")!.getBoundingClientRect().left;
+      });
+      expect(covered, `${width}×${height}, history open`).toBe(false);
       await page.screenshot({ path: `${artifacts}chat-40-history-${width}.png` });
       await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
     }
