@@ -43,6 +43,30 @@ async function importFile(page: Page, path: string): Promise<void> {
   await page.getByRole("button", { name: "Kontoauszug importieren" }).first().click();
 }
 
+// The page at both window sizes, from its top and at its end: the frame scrolls its main
+// column, so a full-page picture would show only the window.
+async function screenshots(page: Page, name: string): Promise<void> {
+  const scrollMain = (to: "top" | "end") =>
+    page.evaluate((where) => {
+      for (const element of document.querySelectorAll<HTMLElement>("*")) {
+        if (element.scrollHeight > element.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(element).overflowY)) {
+          element.scrollTop = where === "top" ? 0 : element.scrollHeight;
+        }
+      }
+    }, to);
+  for (const [width, height] of [
+    [1280, 800],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await scrollMain("top");
+    await page.screenshot({ path: `${artifacts}${name}-${width}.png` });
+    await scrollMain("end");
+    await page.screenshot({ path: `${artifacts}${name}-${width}-end.png` });
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
 describe("the banking page of a signed-in user", () => {
   let hosted: HostedBackend;
   let served: Served;
@@ -86,14 +110,7 @@ describe("the banking page of a signed-in user", () => {
     expect(bare(await listed.locator(".mv-banking-import__facts dd").last().textContent())).toBe(
       "CSV · 4 gelesen · 4 übernommen · 0 Duplikate",
     );
-    for (const [width, height] of [
-      [1280, 800],
-      [1920, 1080],
-    ]) {
-      await page.setViewportSize({ width, height });
-      await page.screenshot({ path: `${artifacts}banking-imported-${width}.png` });
-    }
-    await page.setViewportSize({ width: 1280, height: 800 });
+    await screenshots(page, "banking-imported");
 
     await importFile(page, path);
     await page.getByText("Kontoauszug März.csv: 0 neue Buchungen übernommen, 4 bereits vorhanden (4 Zeilen in der Datei).").waitFor();
@@ -117,14 +134,7 @@ describe("the banking page of a signed-in user", () => {
     await office.click();
     await page.getByRole("combobox", { name: "Kategorie für „Adobe Abo“" }).waitFor();
     expect(await page.locator(".mv-banking-row", { hasText: "Adobe Abo" }).getByText(/sicher/).count()).toBe(0);
-    for (const [width, height] of [
-      [1280, 800],
-      [1920, 1080],
-    ]) {
-      await page.setViewportSize({ width, height });
-      await page.screenshot({ path: `${artifacts}banking-month-${width}.png`, fullPage: true });
-    }
-    await page.setViewportSize({ width: 1280, height: 800 });
+    await screenshots(page, "banking-month");
   }, 150_000);
 
   it("shows the growth level the last 30 days' income earns", async () => {
@@ -141,14 +151,7 @@ ${day},Kundenzahlung Keramik,"1.750,00"
     await toNext.waitFor();
     expect(bare(await toNext.textContent())).toBe("50% bis Level 3 · Formation · noch 750,00 €");
     expect(await page.locator(".mv-growth-hero__line").textContent()).toBe("Level 2 · Awakening");
-    for (const [width, height] of [
-      [1280, 800],
-      [1920, 1080],
-    ]) {
-      await page.setViewportSize({ width, height });
-      await page.screenshot({ path: `${artifacts}growth-${width}.png`, fullPage: true });
-    }
-    await page.setViewportSize({ width: 1280, height: 800 });
+    await screenshots(page, "growth");
     await page.evaluate(() => (window.location.hash = "#/banking"));
     await page.locator(".mv-workspace__title", { hasText: "Banking & Scale" }).waitFor();
   }, 150_000);

@@ -61,8 +61,8 @@ TEST_F(BankingMonthTest, AMonthListsItsBookingsAndItsCashflow) {
             R"("complete":false})");
   EXPECT_EQ(call("scale_readiness", {{"from", "2024-04-01"}, {"to", "2024-04-30"}}).dump(),
             R"({"score":null,"factors":[]})");
-  EXPECT_TRUE(call("list_bank_transactions_in_range", {{"from", 1}, {"to", "2024-03-31"}})
-                  .contains("message"));
+  EXPECT_TRUE(refuses_argument(
+      call("list_bank_transactions_in_range", {{"from", 1}, {"to", "2024-03-31"}}), "from"));
 }
 
 TEST_F(BankingMonthTest, AnotherAccountSeesNoneOfTheBookings) {
@@ -134,9 +134,9 @@ TEST_F(BankingMonthTest, ACategoryChosenByHandIsCertain) {
       live.integer("SELECT category_id FROM bank_transactions WHERE id = " + std::to_string(adobe)),
       7);
   // A text where a number belongs is refused before anything runs.
-  EXPECT_TRUE(call("set_transaction_category",
-                   {{"transactionId", std::to_string(adobe)}, {"categoryId", 7}})
-                  .contains("message"));
+  EXPECT_TRUE(refuses_argument(call("set_transaction_category",
+                                    {{"transactionId", std::to_string(adobe)}, {"categoryId", 7}}),
+                               "transactionId"));
   EXPECT_EQ(count("audit_logs"), 2);  // the import's and the one correction's
 }
 

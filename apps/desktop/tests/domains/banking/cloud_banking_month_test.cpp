@@ -1,7 +1,7 @@
 // One month of the organisation's hosted bookings, signed in to o1 in the shipped mode: the
 // range read with its bounds as query values and read whole under the service's row cap, the
-// cash flow of exactly "income" and "expense", a sum past 64 bits refused, the null answers of a
-// switched-off cloud or a signed-out user, and the category correction through the backend
+// cash flow of exactly "income" and "expense", a sum past 64 bits refused, the null answers to a
+// signed-out user, and the category correction through the backend
 // function, which only a member may make with a booking and a category of its organisation.
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "cloud/hosted_settings.hpp"
+#include "cloud/session_store.hpp"
 #include "domains/banking/banking_fixture.hpp"
 
 namespace mirevast::banking {
@@ -19,7 +19,7 @@ constexpr std::string_view kMarchStatement =
     "Datum,Beschreibung,Betrag\n2024-03-01,Kunde,100.00\n2024-03-31,Adobe,-75.00\n"
     "2024-03-31,Bahn,-5.00\n2024-04-01,Miete,-500.00\n";
 
-const Json kMarch{{"from", "2024-03-01"}, {"to", "2024-03-31"}};
+const Json kCloudMarch{{"from", "2024-03-01"}, {"to", "2024-03-31"}};
 
 class CloudBankingMonthTest : public BankingTest {
  protected:
@@ -68,7 +68,7 @@ class CloudBankingMonthTest : public BankingTest {
 TEST_F(CloudBankingMonthTest, TheMonthIsReadWholeUnderTheRowCap) {
   import_march();
   backend.set_max_rows(2);
-  const Json march = call("list_cloud_bank_transactions_in_range", kMarch);
+  const Json march = call("list_cloud_bank_transactions_in_range", kCloudMarch);
   ASSERT_EQ(march.size(), 3u) << march;
   EXPECT_EQ(march[0]["description"], "Kunde");
   EXPECT_EQ(march[0].size(), 10u);
@@ -81,10 +81,10 @@ TEST_F(CloudBankingMonthTest, TheMonthIsReadWholeUnderTheRowCap) {
                           "2024-03-31&order=occurred_on.asc"),
             std::string::npos)
       << reads[0];
-  EXPECT_EQ(call("cloud_cashflow_summary", kMarch).dump(),
+  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch).dump(),
             R"({"incomeCents":10000,"expensesCents":8000,"netCashflowCents":2000,)"
             R"("marginPct":20.0,"complete":true})");
-  EXPECT_EQ(call("cloud_scale_readiness", kMarch).dump(),
+  EXPECT_EQ(call("cloud_scale_readiness", kCloudMarch).dump(),
             R"({"score":90.0,"factors":[{"name":"margin","score":80.0,"weight":0.25}]})");
 
   // The bounds stay values: "&" cannot add a filter.
@@ -114,39 +114,23 @@ TEST_F(CloudBankingMonthTest, OnlyIncomeAndExpenseAsWrittenCount) {
     return body + "]";
   };
   answer_bookings_with(rows({{10000, "income"}, {5000, "Income"}, {2500, "expense"}}));
-  EXPECT_EQ(call("cloud_cashflow_summary", kMarch).dump(),
+  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch).dump(),
             R"({"incomeCents":10000,"expensesCents":2500,"netCashflowCents":7500,)"
             R"("marginPct":75.0,"complete":true})");
   backend.clear_faults();
   answer_bookings_with(rows({{std::numeric_limits<std::int64_t>::max(), "income"}, {1, "income"}}));
-  EXPECT_EQ(call("cloud_cashflow_summary", kMarch),
+  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch),
             (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst: sum out of range"}}));
-  EXPECT_EQ(call("cloud_scale_readiness", kMarch),
+  EXPECT_EQ(call("cloud_scale_readiness", kCloudMarch),
             (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst: sum out of range"}}));
 }
 
-TEST_F(CloudBankingMonthTest, ASwitchedOffCloudOrASignedOutUserReadsNothing) {
+TEST_F(CloudBankingMonthTest, ASignedOutUserReadsNothing) {
   import_march();
-  auto connection = live.pool().acquire();
-  ASSERT_TRUE(connection);
-  ASSERT_TRUE(cloud::store_cloud_settings(
-      connection->get(), {false, backend.url(), backend.publishable_key(), backend.url()}));
-  for (const char* name : {"list_cloud_bank_transactions_in_range", "cloud_cashflow_summary",
-                           "cloud_scale_readiness"}) {
-    EXPECT_EQ(call(name, kMarch), Json(nullptr)) << name;
-  }
-  EXPECT_TRUE(backend.requests().empty());
-  // The correction does not ask the switch.
-  EXPECT_TRUE(call("set_cloud_transaction_category",
-                   {{"transactionId", booking("Adobe")}, {"categoryId", category("o1", "Büro")}})
-                  .contains("id"));
-
   ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry));
-  point_settings_at(backend.url());
-  backend.clear_requests();
   for (const char* name : {"list_cloud_bank_transactions_in_range", "cloud_cashflow_summary",
                            "cloud_scale_readiness"}) {
-    EXPECT_EQ(call(name, kMarch), Json(nullptr)) << name;
+    EXPECT_EQ(call(name, kCloudMarch), Json(nullptr)) << name;
   }
   EXPECT_EQ(call("set_cloud_transaction_category", {{"transactionId", "t1"}, {"categoryId", "c1"}}),
             (Json{{"message", "Bitte melde dich an, um Mirevast zu nutzen."}}));
@@ -185,8 +169,9 @@ TEST_F(CloudBankingMonthTest, TheBackendSetsACategoryOfTheSameOrganisation) {
   EXPECT_EQ(backend.query("SELECT count(*) AS n FROM banking_transactions WHERE "
                           "category_confidence_pct = 100")[0]["n"],
             1);
-  EXPECT_TRUE(call("set_cloud_transaction_category", {{"transactionId", adobe}, {"categoryId", 7}})
-                  .contains("message"));
+  EXPECT_TRUE(refuses_argument(
+      call("set_cloud_transaction_category", {{"transactionId", adobe}, {"categoryId", 7}}),
+      "categoryId"));
 }
 
 }  // namespace
