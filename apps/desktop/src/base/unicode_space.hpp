@@ -17,6 +17,9 @@ std::string_view trim_white_space_end(std::string_view utf8);
 
 bool contains_white_space(std::string_view utf8);
 
+// Whether the text is empty or white space only.
+bool is_blank(std::string_view utf8);
+
 // The byte offset of the last white-space character, if there is one.
 std::optional<std::size_t> last_white_space(std::string_view utf8);
 
