@@ -214,6 +214,9 @@ TEST(OllamaTags, ReadsTheTagsReply) {
       {R"({"models":[{"name":1}]})", std::nullopt},
       {R"({"models":[{"name":"x"}],"other":true})", 1},
       {"[1]", std::nullopt},
+      {R"({"models":[],"models":[]})", std::nullopt},
+      // Outside input: nesting is bounded as for every other JSON the program reads.
+      {R"({"other":)" + std::string(70, '[') + std::string(70, ']') + "}", std::nullopt},
   };
   for (const auto& c : cases) {
     const auto tags = ollama::parse_tags_response(c.body);
@@ -249,7 +252,7 @@ TEST(OllamaStreamLine, MapsEachKindOfLine) {
       {R"({"done":true,"message":{"content":"late"}})", {done_item(std::nullopt)}},
       {R"({"error":"model not found","done":true})", unknown("model not found")},
       {R"({"message":{"content":"Ich sehe nach.","tool_calls":[{"function":{"name":"a","arguments":{"x":1,"b":[2]}}},{"function":{"name":"b"}}]}})",
-       {text_item("Ich sehe nach."), call("a", R"({"b":[2],"x":1})"), call("b", "{}")}},
+       {text_item("Ich sehe nach."), call("a", R"({"x":1,"b":[2]})"), call("b", "{}")}},
       {R"({"message":{"tool_calls":[{"function":{"name":"a","arguments":{}}}]},"done":true})",
        {call("a", "{}"), done_item(std::nullopt)}},
   };

@@ -39,5 +39,16 @@ TEST(Rfc3339Time, ReadsWhatItWritesAndTheOtherForms) {
   }
 }
 
+TEST(Rfc3339Time, ZoneLetterAndFixedMicroseconds) {
+  using namespace std::chrono;
+  const sys_time<nanoseconds> second = sys_days{2025y / 1 / 15} + 10h + 20min + 30s;
+  EXPECT_EQ(format_utc(second, {.zone_letter = true}), "2025-01-15T10:20:30Z");
+  EXPECT_EQ(format_utc(second + 120ms, {.zone_letter = true}), "2025-01-15T10:20:30.120Z");
+  // Microseconds are cut, never rounded up into the next second.
+  EXPECT_EQ(format_utc(second + 999999999ns, {.zone_letter = true, .microseconds = true}),
+            "2025-01-15T10:20:30.999999Z");
+  EXPECT_EQ(format_utc(second, {.microseconds = true}), "2025-01-15T10:20:30.000000+00:00");
+}
+
 }  // namespace
 }  // namespace mirevast::base

@@ -166,7 +166,7 @@ ChatStreamResults parse_stream_chunk(std::string_view data, ToolCallFragments& f
     flush_calls(fragments, results);
     return results;
   }
-  const auto document = parse_json_document(data);
+  const auto document = parse_provider_json(data);
   if (!document) {
     results.push_back(unreadable_chunk(document.error()));
     return results;
@@ -207,7 +207,7 @@ ChatStreamResults parse_stream_chunk(std::string_view data, ToolCallFragments& f
 }
 
 AiError openai_error_from_status(std::uint16_t status, std::string_view body) {
-  const auto document = parse_json_document(body);
+  const auto document = parse_provider_json(body);
   const auto envelope =
       document ? read_error_envelope(*document) : std::unexpected(document.error());
   if (!envelope) {
