@@ -8,6 +8,7 @@
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/agent/agent_executor.hpp"
+#include "domains/agent/agent_service.hpp"
 #include "domains/agent/agent_store.hpp"
 #include "domains/agent/cloud_access.hpp"
 #include "domains/agent/provider_agent_model.hpp"
@@ -60,7 +61,7 @@ std::expected<PreparedRun, AgentError> continue_run(runtime::AppState& state,
                                                     std::string_view scope, const RunClock& clock) {
   PreparedRun prepared;
   prepared.continued = true;
-  prepared.lease = lease_run(*request.run_id);
+  prepared.lease = state.service<AgentService>().leases.lease(*request.run_id);
   if (!prepared.lease) {
     return std::unexpected(failure(AgentError::Kind::run_busy));
   }

@@ -1,31 +1,16 @@
 #include "domains/agent/run_locks.hpp"
 
-#include <mutex>
-#include <set>
-
 namespace mirevast::agent {
 
-namespace {
-
-struct LeasedRuns {
-  std::mutex mutex;
-  std::set<std::string, std::less<>> ids;
-};
-
-LeasedRuns& leased_runs() {
-  static LeasedRuns runs;
-  return runs;
-}
-
-}  // namespace
-
-RunLease::RunLease(RunLease&& other) noexcept : run_id_(std::move(other.run_id_)) {
+RunLease::RunLease(RunLease&& other) noexcept
+    : leases_(other.leases_), run_id_(std::move(other.run_id_)) {
   other.run_id_.reset();
 }
 
 RunLease& RunLease::operator=(RunLease&& other) noexcept {
   if (this != &other) {
     release();
+    leases_ = other.leases_;
     run_id_ = std::move(other.run_id_);
     other.run_id_.reset();
   }
@@ -37,22 +22,23 @@ RunLease::~RunLease() {
 }
 
 void RunLease::release() {
-  if (!run_id_) {
-    return;
+  if (run_id_) {
+    leases_->release(*run_id_);
+    run_id_.reset();
   }
-  LeasedRuns& runs = leased_runs();
-  const std::lock_guard lock(runs.mutex);
-  runs.ids.erase(*run_id_);
-  run_id_.reset();
 }
 
-std::optional<RunLease> lease_run(std::string run_id) {
-  LeasedRuns& runs = leased_runs();
-  const std::lock_guard lock(runs.mutex);
-  if (!runs.ids.insert(run_id).second) {
+std::optional<RunLease> RunLeases::lease(std::string run_id) {
+  const std::lock_guard lock(mutex_);
+  if (!held_.insert(run_id).second) {
     return std::nullopt;
   }
-  return RunLease(std::move(run_id));
+  return RunLease(*this, std::move(run_id));
+}
+
+void RunLeases::release(const std::string& run_id) {
+  const std::lock_guard lock(mutex_);
+  held_.erase(run_id);
 }
 
 }  // namespace mirevast::agent

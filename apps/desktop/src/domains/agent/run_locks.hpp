@@ -4,10 +4,14 @@
 // turned away meanwhile instead of waiting. Processes sharing the database are kept apart by
 // the claim on the run's row as well (claim_agent_run).
 
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace mirevast::agent {
+
+class RunLeases;
 
 class RunLease {
  public:
@@ -17,14 +21,25 @@ class RunLease {
   ~RunLease();
 
  private:
+  friend class RunLeases;
+  RunLease(RunLeases& leases, std::string run_id) : leases_(&leases), run_id_(std::move(run_id)) {}
   void release();
-  friend std::optional<RunLease> lease_run(std::string run_id);
-  explicit RunLease(std::string run_id) : run_id_(std::move(run_id)) {}
 
+  RunLeases* leases_;
   std::optional<std::string> run_id_;  // none once moved from
 };
 
-// The run's lease, or none while another call of this process holds it.
-std::optional<RunLease> lease_run(std::string run_id);
+class RunLeases {
+ public:
+  // The run's lease, or none while another call holds it.
+  std::optional<RunLease> lease(std::string run_id);
+
+ private:
+  friend class RunLease;
+  void release(const std::string& run_id);
+
+  std::mutex mutex_;
+  std::set<std::string, std::less<>> held_;
+};
 
 }  // namespace mirevast::agent

@@ -8,9 +8,9 @@
 
 #include "base/canonical_json.hpp"
 #include "domains/agent/agent_doubles.hpp"
+#include "domains/agent/agent_service.hpp"
 #include "domains/agent/agent_tasks.hpp"
 #include "domains/agent/operation_id.hpp"
-#include "domains/agent/run_locks.hpp"
 #include "support/hosted_profile.hpp"
 
 namespace mirevast::agent {
@@ -154,7 +154,7 @@ TEST_F(AgentTasksTest, AContinuationKeepsOffRunsOfOtherScopesAndRunsBeingWorkedO
   const std::string run_id = paused_run()["runId"];
   const ConfirmationInput approval{"c1", "payout_create", kRent, Decision::approve};
   {
-    const auto lease = lease_run(run_id);
+    const auto lease = state.service<AgentService>().leases.lease(run_id);
     ASSERT_TRUE(lease);
     EXPECT_EQ(refusal({"", run_id, {approval}, std::nullopt}),
               "An diesem Vorgang wird gerade schon gearbeitet. Bitte warten, bis er fertig ist, "
