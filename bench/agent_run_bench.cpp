@@ -3,8 +3,9 @@
 // 20,000 checks, in microseconds), one journal write of a run that has taken 200 steps
 // (median and 99th percentile over 200 writes to the encrypted database), and the time one
 // model round of a run takes when the model and the tools answer at once, the journal writing
-// to the encrypted database: with the model in the process, and with the local model server's
-// loopback stand-in behind the provider client (median and 99th percentile over 12-round legs).
+// to the encrypted database: with the model in the process, the same without the journal, and
+// with the local model server's loopback stand-in behind the provider client (median and 99th
+// percentile over 12-round legs).
 //   build/bench/agent_run_bench
 
 #include <benchmark/benchmark.h>
@@ -163,6 +164,7 @@ class InstantTools final : public ToolExecutor {
 };
 
 // Legs of 12 rounds (the model-call limit); each sample is one leg's time over its rounds.
+// Without a pool the leg keeps no journal: what the loop costs beside the database.
 std::vector<double> round_times(AgentModel& model, const std::shared_ptr<db::Pool>& pool) {
   const InstantTools tools;
   std::vector<double> micros;
@@ -171,8 +173,9 @@ std::vector<double> round_times(AgentModel& model, const std::shared_ptr<db::Poo
     DatabaseRunJournal journal(pool, "u1", "Prüfe die Rechnungen", "2999-01-01T00:00:00+00:00",
                                "cloud:o1");
     const auto started = Clock::now();
-    const RunReport report = run_agent_loop(
-        {model, tools, {}}, &journal, new_run_memory("Prüfe die Rechnungen"), std::nullopt, run);
+    const RunReport report =
+        run_agent_loop({model, tools, {}}, pool ? &journal : nullptr,
+                       new_run_memory("Prüfe die Rechnungen"), std::nullopt, run);
     const double total = std::chrono::duration<double, std::micro>(Clock::now() - started).count();
     if (!report.fully_recorded || report.model_calls == 0) {
       return {};
@@ -182,11 +185,10 @@ std::vector<double> round_times(AgentModel& model, const std::shared_ptr<db::Poo
   return micros;
 }
 
-void BM_ModelRoundInProcess(benchmark::State& state) {
-  auto pool = migrated_pool();
-  InstantModel model;
+void measure_rounds(benchmark::State& state, AgentModel& model, bool journaled = true) {
+  auto pool = journaled ? migrated_pool() : nullptr;
   for (auto _ : state) {
-    const auto micros = pool ? round_times(model, pool) : std::vector<double>{};
+    const auto micros = pool || !journaled ? round_times(model, pool) : std::vector<double>{};
     if (micros.empty()) {
       state.SkipWithError("a leg failed");
       return;
@@ -194,22 +196,25 @@ void BM_ModelRoundInProcess(benchmark::State& state) {
     report(state, micros);
   }
 }
+
+void BM_ModelRoundInProcess(benchmark::State& state) {
+  InstantModel model;
+  measure_rounds(state, model);
+}
 BENCHMARK(BM_ModelRoundInProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_ModelRoundWithoutJournal(benchmark::State& state) {
+  InstantModel model;
+  measure_rounds(state, model, false);
+}
+BENCHMARK(BM_ModelRoundWithoutJournal)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ModelRoundOverTheLocalServer(benchmark::State& state) {
-  auto pool = migrated_pool();
   test::OllamaDouble server;
   server.answer_rounds({test::tool_call_lines({{"invoice_list"}})});
   const ai::OllamaClient client({server.base_url(), net::HttpClient(test::kQuick), ai::LogSink{}});
   ProviderAgentModel model(client, "llama3.1", platform::SecretText{});
-  for (auto _ : state) {
-    const auto micros = pool ? round_times(model, pool) : std::vector<double>{};
-    if (micros.empty()) {
-      state.SkipWithError("a leg failed");
-      return;
-    }
-    report(state, micros);
-  }
+  measure_rounds(state, model);
 }
 BENCHMARK(BM_ModelRoundOverTheLocalServer)->Iterations(1)->Unit(benchmark::kMillisecond);
 

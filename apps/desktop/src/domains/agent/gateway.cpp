@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "base/json_parse.hpp"
 #include "domains/agent/operation_id.hpp"
@@ -62,14 +63,45 @@ struct RefusalText {
   }
 };
 
+using ReadSchema = std::expected<Json, std::string>;
+
+ReadSchema read_schema(const ToolSpec& spec) {
+  auto schema = base::parse_json(spec.input_schema);
+  if (!schema) {
+    return std::unexpected(base::describe(schema.error()));
+  }
+  return std::move(*schema);
+}
+
+// The catalogue's schemas, read once: every proposed call is checked against one. None for an
+// entry from elsewhere.
+const ReadSchema* cached_schema(const ToolSpec& spec) {
+  static const std::vector<ReadSchema> schemas = [] {
+    std::vector<ReadSchema> read;
+    for (const ToolSpec& entry : tool_catalogue()) {
+      read.push_back(read_schema(entry));
+    }
+    return read;
+  }();
+  const auto catalogue = tool_catalogue();
+  const std::less<const ToolSpec*> before;
+  if (before(&spec, catalogue.data()) || !before(&spec, catalogue.data() + catalogue.size())) {
+    return nullptr;
+  }
+  return &schemas[static_cast<std::size_t>(&spec - catalogue.data())];
+}
+
 }  // namespace
 
 ToolDefinition make_tool_definition(const ToolSpec& spec) {
-  auto schema = base::parse_json(spec.input_schema);
+  const ReadSchema* cached = cached_schema(spec);
+  const std::optional<ReadSchema> own =
+      cached == nullptr ? std::optional(read_schema(spec)) : std::nullopt;
+  const ReadSchema& schema = cached != nullptr ? *cached : *own;
   return {std::string(spec.name),
           fmt::format("{} Voraussetzung: {} Erfolg bedeutet: {}", spec.description,
                       spec.precondition, spec.result),
-          schema ? std::move(*schema) : Json{{"type", "object"}}};
+          schema ? *schema : Json{{"type", "object"}}};
 }
 
 std::vector<ToolDefinition> offered_tools(const ToolExecutor& executor,
@@ -90,10 +122,12 @@ std::vector<ArgumentError> validate_tool_arguments(std::string_view name, const 
   if (spec == nullptr) {
     return {{"", fmt::format("„{}“ ist kein registriertes Werkzeug.", name)}};
   }
-  auto schema = base::parse_json(spec->input_schema);
+  const ReadSchema* cached = cached_schema(*spec);
+  const std::optional<ReadSchema> own =
+      cached == nullptr ? std::optional(read_schema(*spec)) : std::nullopt;
+  const ReadSchema& schema = cached != nullptr ? *cached : *own;
   if (!schema) {
-    return {{"", fmt::format("Das Schema von {} ist unlesbar: {}", name,
-                             base::describe(schema.error()))}};
+    return {{"", fmt::format("Das Schema von {} ist unlesbar: {}", name, schema.error())}};
   }
   return validate_against_schema(arguments, *schema);
 }

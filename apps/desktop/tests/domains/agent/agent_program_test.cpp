@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -16,6 +15,7 @@
 #include "base/sha256.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/ollama_double.hpp"
+#include "support/program_script.hpp"
 #include "support/started_profile.hpp"
 
 namespace mirevast::testing {
@@ -42,25 +42,9 @@ class AgentProgramTest : public ::testing::Test {
   }
 
   void sign_in() {
-    const Json cloud{{"cloudSettings",
-                      {{"enabled", true},
-                       {"supabaseUrl", backend.url()},
-                       {"supabaseAnonKey", backend.publishable_key()},
-                       {"functionsBaseUrl", backend.functions_url()}}}};
     const ProgramResult signed_in =
-        run_script({"save_cloud_settings " + cloud.dump(),
-                    "mirevast_login " + Json{{"email", kOlga}, {"password", kPassword}}.dump()});
+        run_script(started->profile(), sign_in_lines(backend, kOlga, kPassword));
     ASSERT_EQ(signed_in.exit_code, 0) << signed_in.out;
-  }
-
-  ProgramResult run_script(const std::vector<std::string>& lines) {
-    const auto script = started->profile().root() / "calls.txt";
-    std::ofstream out(script);
-    for (const std::string& line : lines) {
-      out << line << "\n";
-    }
-    out.close();
-    return run_program(started->profile(), {"call", "--script", script.string()});
   }
 
   // The answer of one call, or its error object.

@@ -7,11 +7,11 @@
 #include <regex>
 
 #include "base/canonical_json.hpp"
+#include "domains/account/hosted_account_fixture.hpp"
 #include "domains/agent/agent_doubles.hpp"
 #include "domains/agent/agent_service.hpp"
 #include "domains/agent/agent_tasks.hpp"
 #include "domains/agent/operation_id.hpp"
-#include "support/hosted_profile.hpp"
 
 namespace mirevast::agent {
 namespace {
@@ -19,8 +19,6 @@ namespace {
 using testing::BorrowedModel;
 using testing::calls_reply;
 using testing::ScriptedModel;
-
-constexpr const char* kOlga = "olga@example.test";
 
 const Json kRent = {{"amount_cents", 4200},
                     {"description", "Miete"},
@@ -39,17 +37,15 @@ constexpr Operation kTaskOperations[] = {
     {"payout_list", Place::hosted},
 };
 
-class AgentTasksTest : public mirevast::testing::HostedProfileTest {
+// Olga of organisation o1, signed in.
+class AgentTasksTest : public account::HostedAccountTest {
  protected:
   void SetUp() override {
-    HostedProfileTest::SetUp();
+    HostedAccountTest::SetUp();
     if (IsSkipped()) {
       return;
     }
-    backend.add_organization("o1", "Erste GmbH");
-    user_id = backend.add_user({.email = kOlga, .password = "passwort-olga"});
-    backend.add_membership(user_id, "o1");
-    store_session_of(kOlga);
+    sign_in(account::kOlga);
     payouts_made = 0;
   }
 
@@ -75,7 +71,6 @@ class AgentTasksTest : public mirevast::testing::HostedProfileTest {
     return paused ? *paused : Json();
   }
 
-  std::string user_id;
   ScriptedModel model{std::vector<testing::ScriptedReply>{
       calls_reply({{"c1", "payout_create", kRent}}, "Ich lege sie an."),
       ModelReply{"Erledigt.", {}}}};
@@ -116,7 +111,7 @@ TEST_F(AgentTasksTest, APausedRunIsListedAndContinuesOnTheApprovalOfWhatWasShown
   EXPECT_EQ(paused["steps"][0]["message"],
             "„payout_create“ (medium) braucht eine ausdrückliche Bestätigung.");
   EXPECT_EQ(live.text("SELECT scope FROM agent_runs"), "cloud:o1");
-  EXPECT_EQ(live.text("SELECT account_key FROM agent_runs"), user_id);
+  EXPECT_EQ(live.text("SELECT account_key FROM agent_runs"), olga_id);
 
   const auto open = open_agent_runs(state);
   ASSERT_TRUE(open);
@@ -197,7 +192,7 @@ TEST_F(AgentTasksTest, WithoutASessionNothingRunsAndNothingIsListed) {
   EXPECT_EQ(commands.call("agent_run_task", {{"prompt", "x"}, {"confirmations", Json::array()}}),
             (Json{{"message", "Bitte melde dich an, um Mirevast zu nutzen."}}));
   EXPECT_EQ(commands.call("agent_available_tools").size(), 43u);
-  store_session_of(kOlga);
+  sign_in(account::kOlga);
 }
 
 TEST_F(AgentTasksTest, TheCommandsReadTheirArgumentsStrictly) {
