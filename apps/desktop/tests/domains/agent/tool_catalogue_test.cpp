@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/json_parse.hpp"
+#include "domains/agent/edge_tool_list.hpp"
 #include "domains/agent/gateway.hpp"
 #include "domains/agent/run_summaries.hpp"
 #include "domains/agent/tool_catalogue.hpp"
@@ -97,6 +98,22 @@ TEST(ToolCatalogue, OffersTheExecutorsToolsInCatalogueOrderAndByGroup) {
   EXPECT_EQ(offered_tools(executor, std::nullopt).size(), 43u);
   EXPECT_EQ(module_tool_group("invoices"), 0);
   EXPECT_EQ(module_tool_group("programs"), 11);
+}
+
+TEST(EdgeToolList, CopiesEachDefinitionInOrderWithItsMembersSorted) {
+  const ToolDefinition pdf = make_tool_definition(*find_tool("invoice_pdf"));
+  const ToolDefinition list = make_tool_definition(*find_tool("invoice_list"));
+  const Json tools = build_edge_model_input({pdf, list});
+  ASSERT_EQ(tools.size(), 2u);
+  EXPECT_EQ(tools[0].dump(),
+            Json({{"description", pdf.description},
+                  {"input_schema", Json::parse(find_tool("invoice_pdf")->input_schema)},
+                  {"name", "invoice_pdf"}})
+                .dump());
+  EXPECT_TRUE(tools[0].dump().starts_with(R"({"description":)"));
+  EXPECT_EQ(tools[0]["input_schema"]["additionalProperties"], false);
+  EXPECT_EQ(tools[1]["name"], "invoice_list");
+  EXPECT_EQ(build_edge_model_input({}), Json::array());
 }
 
 }  // namespace
