@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace mirevast::base {
@@ -19,6 +20,12 @@ bool contains_white_space(std::string_view utf8);
 
 // Whether the text is empty or white space only.
 bool is_blank(std::string_view utf8);
+
+// The pieces between runs of white space joined by single blanks: none at either end.
+std::string collapse_white_space(std::string_view utf8);
+
+// The text without any white-space character, inside it too.
+std::string without_white_space(std::string_view utf8);
 
 // The byte offset of the last white-space character, if there is one.
 std::optional<std::size_t> last_white_space(std::string_view utf8);
