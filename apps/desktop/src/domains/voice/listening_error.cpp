@@ -1,6 +1,6 @@
 #include "domains/voice/listening_error.hpp"
 
-#include "commands/data_folder_arg.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::voice {
 
@@ -37,7 +37,7 @@ std::string user_text(const ListeningError& error) {
     case Kind::already_listening:
       return std::string(kAlreadyListening);
     case Kind::data_folder_unknown:
-      return std::string(commands::kDataFolderUnknown);
+      return std::string(runtime::kDataFolderUnknown);
     case Kind::model_missing:
       return std::string(kModelMissing);
     case Kind::model_load:
@@ -46,10 +46,6 @@ std::string user_text(const ListeningError& error) {
       return error.detail;
   }
   return error.detail;
-}
-
-commands::CommandError to_failure(const ListeningError& error) {
-  return commands::command_error(user_text(error));
 }
 
 }  // namespace mirevast::voice

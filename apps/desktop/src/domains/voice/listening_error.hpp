@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "commands/command_error.hpp"
-
 namespace mirevast::voice {
 
 struct ListeningError {
@@ -24,7 +22,5 @@ std::string describe(const ListeningError& error);
 
 // The German text for the user; the capture's text is already one.
 std::string user_text(const ListeningError& error);
-
-commands::CommandError to_failure(const ListeningError& error);
 
 }  // namespace mirevast::voice

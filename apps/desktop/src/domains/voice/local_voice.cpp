@@ -3,7 +3,6 @@
 #include <mutex>
 #include <system_error>
 
-#include "commands/data_folder_arg.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "runtime/app_dirs.hpp"
 
@@ -51,7 +50,7 @@ std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> local_voice_
     return std::unexpected("Ungültige Stimmen-ID „" + id + "“.");
   }
   if (state.data_dir.empty()) {
-    return std::unexpected(std::string(commands::kDataFolderUnknown));
+    return std::unexpected(std::string(runtime::kDataFolderUnknown));
   }
   const auto voices = state.data_dir / runtime::kModelsFolder / "voices";
   const auto model = voices / (id + ".onnx");

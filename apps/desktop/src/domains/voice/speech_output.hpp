@@ -10,10 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command.hpp"
-#include "commands/command_error.hpp"
 #include "domains/voice/voice_runtime.hpp"
 #include "runtime/app_state.hpp"
+#include "runtime/channel.hpp"
 
 namespace mirevast::voice {
 
@@ -28,11 +27,10 @@ struct SpeechOutputError {
 };
 
 std::string describe(const SpeechOutputError& error);
-commands::CommandError to_failure(const SpeechOutputError& error);
 
 // Reads the text aloud and returns when it has been played, stopped or has failed.
 std::expected<void, SpeechOutputError> speak_text(runtime::AppState& state, std::string_view text,
-                                                  std::shared_ptr<commands::Channel> channel);
+                                                  std::shared_ptr<runtime::Channel> channel);
 
 // Sets the running speech's stop flag, cancels the local engine's synthesis and clears the
 // player; returns once nothing queued can be heard any more.
