@@ -20,7 +20,7 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
 // a negative number fails with that errno.
 struct ScriptedWriter {
   std::vector<int> script;
-  std::string taken;
+  std::string taken{};
   std::size_t calls = 0;
 
   WriteStep step() {

@@ -9,8 +9,8 @@
 namespace mirevast::settings {
 
 struct SettingsService {
-  explicit SettingsService(bool minimize_to_tray = true)
-      : minimize_to_tray(std::make_shared<std::atomic<bool>>(minimize_to_tray)) {}
+  explicit SettingsService(bool close_to_tray = true)
+      : minimize_to_tray(std::make_shared<std::atomic<bool>>(close_to_tray)) {}
 
   // Shared with the window, which may outlive the state while it closes.
   std::shared_ptr<std::atomic<bool>> minimize_to_tray;

@@ -2,12 +2,8 @@
 
 namespace mirevast::voice {
 
-commands::CommandError to_failure(const ListeningError& error) {
+commands::CommandError to_failure(const VoiceError& error) {
   return commands::command_error(user_text(error));
-}
-
-commands::CommandError to_failure(const SpeechOutputError& error) {
-  return commands::command_error(error.message);
 }
 
 }  // namespace mirevast::voice

@@ -15,7 +15,7 @@ namespace mirevast::voice {
 
 struct VoiceService {
   // Blank: this build has no voice service.
-  explicit VoiceService(std::string service_base = {}) : service_base(std::move(service_base)) {}
+  explicit VoiceService(std::string base = {}) : service_base(std::move(base)) {}
 
   // The base address of the system's own voice service, from the build configuration.
   std::string service_base;

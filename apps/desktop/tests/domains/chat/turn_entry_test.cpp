@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "ai_diru/registry.hpp"
 #include "commands/to_failure.hpp"
@@ -17,6 +20,13 @@
 
 namespace mirevast::chat {
 namespace {
+
+TurnInput typed(std::string content, std::optional<std::string> generation_id = std::nullopt) {
+  TurnInput input;
+  input.content = std::move(content);
+  input.generation_id = std::move(generation_id);
+  return input;
+}
 
 class TurnEntryTest : public ::testing::Test {
  protected:
@@ -38,7 +48,7 @@ class TurnEntryTest : public ::testing::Test {
 
 TEST_F(TurnEntryTest, AnswersOnTheGivenChannelAndStoresTheConversation) {
   ollama.answer_deltas({"Guten ", "Tag"});
-  ASSERT_TRUE(run_chat_turn(state, channel, {.content = "Hallo", .generation_id = "g1"}));
+  ASSERT_TRUE(run_chat_turn(state, channel, typed("Hallo", "g1")));
 
   const auto lines = channel->lines();
   ASSERT_EQ(lines.size(), 3u);
@@ -51,7 +61,7 @@ TEST_F(TurnEntryTest, AnswersOnTheGivenChannelAndStoresTheConversation) {
 // stores or sends anything, and the user is told the store's text, as the command always did.
 TEST_F(TurnEntryTest, AFailureUnderneathIsTheChatsErrorWithItsCause) {
   secrets->set_available(false);
-  auto turn = run_chat_turn(state, channel, {.content = "Hallo"});
+  auto turn = run_chat_turn(state, channel, typed("Hallo"));
 
   ASSERT_FALSE(turn);
   EXPECT_EQ(turn.error().kind, ChatError::Kind::account);

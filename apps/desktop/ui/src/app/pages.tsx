@@ -32,6 +32,12 @@ export const pages: PageDefinition[] = [
     nav: { labelKey: "nav.chat", icon: chatIcon, section: "primary" },
   },
   {
+    path: "banking",
+    routeLabel: "Banking",
+    load: () => import("../pages/banking/BankingPage").then((m) => m.BankingPage),
+    nav: { labelKey: "nav.banking", icon: ledgerIcon, section: "modules", accent: "banking" },
+  },
+  {
     path: "invoices",
     routeLabel: "Rechnungen",
     load: () => import("../pages/invoices/InvoicesPage").then((m) => m.InvoicesPage),
@@ -42,6 +48,11 @@ export const pages: PageDefinition[] = [
     routeLabel: "Einstellungen",
     load: () => import("../pages/settings/SettingsPage").then((m) => m.SettingsPage),
     nav: { labelKey: "nav.settings", icon: gearIcon, section: "primary" },
+  },
+  {
+    path: "brain",
+    routeLabel: "Brain",
+    load: () => import("../pages/brain/BrainPage").then((m) => m.BrainPage),
   },
   {
     path: "settings/admin",
