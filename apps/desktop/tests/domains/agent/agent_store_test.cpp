@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "domains/agent/agent_error_commands.hpp"
 #include "domains/agent/agent_store.hpp"
 #include "domains/agent/run_journal.hpp"
 #include "support/live_database.hpp"
