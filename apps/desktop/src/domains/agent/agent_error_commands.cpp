@@ -38,7 +38,7 @@ commands::CommandError to_failure(const AgentError& error) {
     case Kind::session_failed:
       return commands::to_failure(std::get<cloud::SessionError>(error.cause));
     case Kind::sign_in_required:
-      return commands::command_error(std::string(commands::kSignInRequired));
+      return commands::command_error(std::string(cloud::kSignInRequired));
     case Kind::account:
       return account::to_failure(std::get<account::AccountError>(error.cause));
     case Kind::empty_task:

@@ -52,7 +52,7 @@ class AgentStoreTest : public ::testing::Test {
     return claimed && *claimed;
   }
 
-  testing::LiveDatabase live;
+  mirevast::testing::LiveDatabase live;
   std::string memory = run_memory_text(new_run_memory("Aufgabe"));
 };
 

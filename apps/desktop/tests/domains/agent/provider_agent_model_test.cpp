@@ -130,7 +130,7 @@ class ProviderAgentModelWiring : public ::testing::Test {
         settings::store_provider_settings(connection->get(), {std::move(provider), "llama3.1"}));
   }
 
-  testing::LiveDatabase live;
+  mirevast::testing::LiveDatabase live;
   test::OllamaDouble ollama;
   runtime::AppState state;
 };
