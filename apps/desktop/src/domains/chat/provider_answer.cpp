@@ -24,17 +24,6 @@ namespace {
 constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
 constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
 
-// The key the provider is called with: empty for one that needs none, none when it needs one
-// and the store holds none.
-commands::Arg<std::optional<platform::SecretText>> provider_key(runtime::AppState& state,
-                                                                const ai::AiProvider& provider) {
-  if (!provider.requires_api_key()) {
-    return platform::SecretText{};
-  }
-  MIREVAST_TRY(auto key, settings::load_provider_api_key(*state.secrets, provider.id()));
-  return key;
-}
-
 enum class StreamEnd { finished, stopped, failed };
 
 // Shows every piece as it arrives, until the stream ends, fails (the page gets the error) or
@@ -77,7 +66,7 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
     send_chat_event(sink, event::Error{"unknown", std::string(kUnknownProvider)});
     return {};
   }
-  MIREVAST_TRY(const auto key, provider_key(*state, *chosen.provider));
+  MIREVAST_TRY(const auto key, settings::provider_call_key(*state->secrets, *chosen.provider));
   if (!key) {
     send_chat_event(sink, event::Error{"no_api_key", std::string(kNoApiKey)});
     return {};

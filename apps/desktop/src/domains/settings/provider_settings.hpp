@@ -27,6 +27,10 @@ struct ProviderSettings {
 
 ProviderSettings default_provider_settings();
 
+// The model the active provider is asked with: the local model setting for "ollama", a fixed
+// model of the account providers otherwise.
+std::string active_model(const ProviderSettings& settings);
+
 // {"activeProvider", "ollamaModel"}, both required strings; activeProvider one of
 // kChatProviders.
 const base::RecordForm<ProviderSettings>& provider_settings_form();
