@@ -1,12 +1,12 @@
 #include "domains/payouts/payouts_cloud.hpp"
 
 #include "base/try.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_request.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/organization.hpp"
 #include "cloud/organization_calls.hpp"
 #include "cloud/paged_read.hpp"
-#include "cloud/paged_rows.hpp"
 #include "cloud/rest_query.hpp"
 
 namespace mirevast::payouts {
@@ -118,9 +118,9 @@ std::expected<std::vector<PayoutRow>, cloud::CloudError> fetch_cloud_payout_rows
     const cloud::CloudSettings& settings, std::string_view access_token) {
   MIREVAST_TRY(const std::string organization,
                cloud::resolve_cloud_organization(access_token, settings));
-  return cloud::fetch_all_rows(settings, access_token,
-                               payouts_path(organization, "", "&order=occurred_on.desc"),
-                               payout_row_form());
+  return cloud::fetch_every_page(settings, access_token,
+                                 payouts_path(organization, "", "&order=occurred_on.desc"),
+                                 payout_row_form());
 }
 
 std::expected<std::vector<Json>, cloud::CloudError> fetch_cloud_payouts(
@@ -133,7 +133,7 @@ std::expected<std::vector<PayoutRow>, cloud::CloudError> fetch_cloud_payouts_for
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
     std::string_view to) {
   MIREVAST_TRY(const std::string path, period_path(settings, access_token, from, to));
-  return cloud::fetch_all_rows(settings, access_token, path, payout_row_form());
+  return cloud::fetch_every_page(settings, access_token, path, payout_row_form());
 }
 
 std::expected<PayoutPage, cloud::CloudError> fetch_cloud_payouts_in_range(

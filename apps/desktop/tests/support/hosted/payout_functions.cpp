@@ -93,7 +93,7 @@ HostedReply link_payout_invoice(HostedBackend& backend, const std::string& organ
   return payout_row(backend, body["p_payout_id"]);
 }
 
-const std::vector<hosted::OrganizationFunction>& functions() {
+const std::vector<hosted::OrganizationFunction>& payout_function_table() {
   static const std::vector<hosted::OrganizationFunction> all{
       {"create_payout",
        {{"p_occurred_on", ArgumentType::text},
@@ -121,7 +121,7 @@ const std::vector<hosted::OrganizationFunction>& functions() {
 
 void serve_payout_functions(HostedBackend& backend) {
   create_money_tables(backend);
-  hosted::serve_organization_functions(backend, functions());
+  hosted::serve_organization_functions(backend, payout_function_table());
 }
 
 }  // namespace mirevast::testing

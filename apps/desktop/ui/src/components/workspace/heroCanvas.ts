@@ -24,6 +24,13 @@ export function withColour(hex: string, opacity: number): string {
   return `rgba(${r}, ${g}, ${b}, ${alpha})`;
 }
 
+export function additive(context: CanvasRenderingContext2D, step: () => void): void {
+  const before = context.globalCompositeOperation;
+  context.globalCompositeOperation = "lighter";
+  step();
+  context.globalCompositeOperation = before;
+}
+
 export function glow(context: CanvasRenderingContext2D, x: number, y: number, radius: number, colour: string, opacity: number): void {
   if (radius <= 0 || opacity <= 0) return;
   const gradient = context.createRadialGradient(x, y, 0, x, y, radius);
@@ -70,6 +77,27 @@ export function haloArc(
   }
 }
 
+export function track(context: CanvasRenderingContext2D, x: number, y: number, radius: number): void {
+  context.strokeStyle = "rgba(255, 255, 255, 0.055)";
+  context.lineWidth = 1;
+  context.beginPath();
+  context.arc(x, y, radius, 0, Math.PI * 2);
+  context.stroke();
+}
+
+export function glowRing(context: CanvasRenderingContext2D, x: number, y: number, radius: number, colour: string): void {
+  for (const [width, opacity] of [
+    [7, 0.07],
+    [1.4, 0.22],
+  ] as const) {
+    context.strokeStyle = withColour(colour, opacity);
+    context.lineWidth = width;
+    context.beginPath();
+    context.arc(x, y, radius, 0, Math.PI * 2);
+    context.stroke();
+  }
+}
+
 // A dashed orbit with a comet running round it; answers the pulse of its opacity.
 export function dashedOrbit(context: CanvasRenderingContext2D, x: number, y: number, radius: number, colour: string, t: number): number {
   const pulse = 0.5 + 0.5 * Math.sin(0.62 * t);
@@ -85,6 +113,18 @@ export function dashedOrbit(context: CanvasRenderingContext2D, x: number, y: num
   haloArc(context, x, y, radius, head - 0.5, head, colour, 1.6, 0.8);
   spark(context, x + radius * Math.cos(head), y + radius * Math.sin(head), 2.2, colour);
   return pulse;
+}
+
+export function ticks(context: CanvasRenderingContext2D, x: number, y: number, radius: number, count: number, length: number, colour: string): void {
+  context.strokeStyle = colour;
+  context.lineWidth = 1;
+  for (let i = 0; i < count; i += 1) {
+    const angle = (i / count) * Math.PI * 2 - Math.PI / 2;
+    context.beginPath();
+    context.moveTo(x + radius * Math.cos(angle), y + radius * Math.sin(angle));
+    context.lineTo(x + (radius + length) * Math.cos(angle), y + (radius + length) * Math.sin(angle));
+    context.stroke();
+  }
 }
 
 // A canvas sized to its container that runs `draw`; a new draw function (new values) starts it
