@@ -35,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLocalPayouts = 100'000;
 constexpr int kCloudPayouts = 5'000;
 constexpr int kCloudRowCap = 1'000;
-constexpr int kSamples = 40;
+constexpr int kSamples = 20;
 
 const payouts::PayoutPeriods kJuneAgainstMay{"2025-06-01", "2025-06-30", "2025-05-01",
                                              "2025-05-31"};
@@ -76,19 +76,25 @@ double percentile(std::vector<double> values, std::size_t per_hundred) {
   return values[values.size() * per_hundred / 100];
 }
 
+// The whole call's spread; `work` answers the milliseconds of its read into records, or a
+// negative number when it failed.
 template <typename Work>
 void report_spread(benchmark::State& state, Work work) {
-  std::vector<double> millis;
+  std::vector<double> whole;
+  std::vector<double> reads;
   for (int i = 0; i < kSamples; ++i) {
     const auto started = Clock::now();
-    if (!work()) {
+    const double read_ms = work();
+    if (read_ms < 0) {
       state.SkipWithError("the command failed");
       return;
     }
-    millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    reads.push_back(read_ms);
   }
-  state.counters["median_ms"] = percentile(millis, 50);
-  state.counters["p99_ms"] = percentile(millis, 99);
+  state.counters["median_ms"] = percentile(whole, 50);
+  state.counters["p99_ms"] = percentile(whole, 99);
+  state.counters["read_median_ms"] = percentile(reads, 50);
 }
 
 void BM_ListPayouts(benchmark::State& state) {
@@ -100,14 +106,17 @@ void BM_ListPayouts(benchmark::State& state) {
   std::size_t listed = 0;
   for (auto _ : state) {
     report_spread(state, [&] {
+      const auto started = Clock::now();
       auto payouts = payouts::list_payouts(account.state);
       if (!payouts) {
-        return false;
+        return -1.0;
       }
+      const double read_ms =
+          std::chrono::duration<double, std::milli>(Clock::now() - started).count();
       const Json answer = json_list(*payouts, payouts::payout_record_json);
       benchmark::DoNotOptimize(answer);
       listed = answer.size();
-      return true;
+      return read_ms;
     });
   }
   state.counters["payouts"] = static_cast<double>(listed);
@@ -122,9 +131,11 @@ void BM_LocalPeriodAnalytics(benchmark::State& state) {
   }
   for (auto _ : state) {
     report_spread(state, [&] {
+      const auto started = Clock::now();
       auto analytics = payouts::local_payout_period_analytics(account.state, kJuneAgainstMay);
       benchmark::DoNotOptimize(analytics);
-      return analytics.has_value();
+      return analytics ? std::chrono::duration<double, std::milli>(Clock::now() - started).count()
+                       : -1.0;
     });
   }
 }
