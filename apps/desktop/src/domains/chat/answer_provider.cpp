@@ -8,7 +8,7 @@ AnswerProvider choose_answer_provider(const ai::ProviderRegistry& providers,
   if (const ai::AiProvider* own = providers.find(conversation.provider)) {
     return {own, conversation.model};
   }
-  return {providers.find(settings.active_provider), settings::active_model(settings)};
+  return {providers.find(settings.active_provider), settings::active_provider_model(settings)};
 }
 
 }  // namespace mirevast::chat

@@ -67,7 +67,7 @@ std::expected<routing::PayoutDraft, PayoutsError> draft_payout_from_text(runtime
     return std::unexpected(payouts_error(PayoutsError::Kind::no_api_key));
   }
   ai::ChatRequest request{
-      settings::active_model(chosen),
+      settings::active_provider_model(chosen),
       {{ai::ChatRole::System, std::string(kInstruction)}, {ai::ChatRole::User, std::string(text)}},
       0.0F};
   auto started = provider->chat_stream(key->view(), std::move(request)).get();

@@ -6,7 +6,7 @@ ProviderSettings default_provider_settings() {
   return ProviderSettings{};
 }
 
-std::string active_model(const ProviderSettings& settings) {
+std::string active_provider_model(const ProviderSettings& settings) {
   if (settings.active_provider == "ollama") {
     return settings.ollama_model;
   }

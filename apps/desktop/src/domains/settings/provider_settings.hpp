@@ -27,9 +27,9 @@ struct ProviderSettings {
 
 ProviderSettings default_provider_settings();
 
-// The model the active provider is asked with: the local model setting for "ollama", a fixed
-// model of the account providers otherwise.
-std::string active_model(const ProviderSettings& settings);
+// The model a new conversation, or a task, of the active provider gets: the local model setting
+// for "ollama", a fixed model of the account providers otherwise.
+std::string active_provider_model(const ProviderSettings& settings);
 
 // {"activeProvider", "ollamaModel"}, both required strings; activeProvider one of
 // kChatProviders.
