@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include <fmt/format.h>
@@ -38,8 +37,7 @@ TEST(PayoutsWindow, TheEmptyPageFitsTheWindowAtBothSizes) {
         "return document.body.innerText.includes('Noch keine Payouts erfasst.') && "
         "document.body.innerText.includes('noch keine Auszahlung erfasst')",
         true));
-    EXPECT_TRUE(session.wait_for(kRingsDrawn, true, std::chrono::seconds(5)))
-        << "no rings at " << width;
+    EXPECT_TRUE(session.wait_for(kRingsDrawn, true)) << "no rings at " << width;
     EXPECT_EQ(session.execute(kOutOfWindowScript), Json::array()) << "payouts at " << width;
     session.save_screenshot(artifacts / fmt::format("window-payouts-{}.png", width));
   }
