@@ -15,12 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "db/cipher/key.hpp"
-#include "db/migrations.hpp"
 #include "db/pool.hpp"
-#include "db/statement.hpp"
 #include "domains/memory/memory_context.hpp"
 #include "domains/memory/memory_forget.hpp"
+#include "seeded_pool.hpp"
 
 namespace {
 
@@ -44,18 +42,7 @@ std::string seed_rows() {
 std::shared_ptr<db::Pool> seeded_pool() {
   std::string pattern = (std::filesystem::temp_directory_path() / "memory-bench-XXXXXX").string();
   const std::filesystem::path dir(mkdtemp(pattern.data()));
-  auto key =
-      db::cipher::Key::parse("x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
-  auto pool = db::Pool::open(dir / "memory.db", *key);
-  if (!pool) {
-    return nullptr;
-  }
-  auto connection = (*pool)->acquire();
-  if (!connection || !db::run_migrations(connection->get()) ||
-      !db::execute_script(connection->get(), seed_rows())) {
-    return nullptr;
-  }
-  return *pool;
+  return bench::seeded_pool(dir / "memory.db", seed_rows());
 }
 
 struct Spread {

@@ -15,13 +15,11 @@
 
 #include "base/json_list.hpp"
 #include "business_diru/networking/outreach_template.hpp"
-#include "db/cipher/key.hpp"
-#include "db/migrations.hpp"
 #include "db/pool.hpp"
-#include "db/statement.hpp"
 #include "domains/networking/draft_text.hpp"
 #include "domains/networking/lead_operations.hpp"
 #include "runtime/app_state.hpp"
+#include "seeded_pool.hpp"
 #include "support/memory_secret_store.hpp"
 
 namespace {
@@ -50,18 +48,7 @@ std::shared_ptr<db::Pool> seeded_pool() {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "networking-bench-XXXXXX").string();
   const std::filesystem::path dir(mkdtemp(pattern.data()));
-  auto key =
-      db::cipher::Key::parse("x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
-  auto pool = db::Pool::open(dir / "kelmaro.db", *key);
-  if (!pool) {
-    return nullptr;
-  }
-  auto connection = (*pool)->acquire();
-  if (!connection || !db::run_migrations(connection->get()) ||
-      !db::execute_script(connection->get(), seed_rows())) {
-    return nullptr;
-  }
-  return *pool;
+  return bench::seeded_pool(dir / "kelmaro.db", seed_rows());
 }
 
 void sign_out(runtime::AppState& state, std::shared_ptr<db::Pool> pool) {

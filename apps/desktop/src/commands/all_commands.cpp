@@ -22,6 +22,7 @@
 #include "domains/networking/networking_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/news/news_settings_commands.hpp"
+#include "domains/payouts/payouts_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
 #include "domains/settings/ai_identity_commands.hpp"
 #include "domains/settings/biometric_commands.hpp"
@@ -68,6 +69,7 @@ void register_all_commands(CommandRegistry& registry) {
   agent::register_agent_commands(registry);
   banking::register_banking_commands(registry);
   networking::register_networking_commands(registry);
+  payouts::register_payouts_commands(registry);
 }
 
 }  // namespace mirevast::commands

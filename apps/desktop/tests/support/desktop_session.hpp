@@ -14,6 +14,21 @@
 
 namespace mirevast::testing {
 
+// A script: the elements of the open page that stick out of the window on either side, by class; a
+// label of the status pill that breaks onto a second line counts too.
+inline constexpr const char* kOutOfWindowScript =
+    "const out = [...document.querySelectorAll(\"#root .mv-workspace *, #root "
+    "[class*='mv-growth']\")]"
+    "  .filter(e => { const r = e.getBoundingClientRect();"
+    "    return r.width > 0 && (r.left < -1 || r.right > innerWidth + 1); })"
+    "  .map(e => e.getAttribute('class'));"
+    "const texts = document.createTreeWalker(document.querySelector('.mv-island__pill'), 4);"
+    "for (let node; (node = texts.nextNode());) {"
+    "  const range = document.createRange(); range.selectNodeContents(node);"
+    "  if (range.getClientRects().length > 1) out.push('wrapped ' + node.textContent);"
+    "}"
+    "return out;";
+
 // Why window tests cannot run here (no Xvfb, no driver, no session bus), or nothing.
 std::optional<std::string> desktop_unavailable();
 

@@ -5,8 +5,8 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
-import { startHostedBackend, type HostedBackend } from "./hostedBackend";
-import { ok, startServe, type Served } from "./serve";
+import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
+import { startServe, type Served } from "./serve";
 
 // The banking page against serve mode: a signed-in user imports a statement into the cloud
 // account, sees what landed, the month of its newest booking with its cash flow and bookings by
@@ -77,10 +77,7 @@ describe("the banking page of a signed-in user", () => {
     served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-banking-${process.pid}` });
     hosted = await startHostedBackend(served.home, seed);
     await completeIdentity(served);
-    await ok(served, "save_cloud_settings", {
-      cloudSettings: { enabled: true, supabaseUrl: hosted.url, supabaseAnonKey: hosted.publishableKey, functionsBaseUrl: `${hosted.url}/functions/v1` },
-    });
-    await ok(served, "cloud_login", user);
+    await signInServed(served, hosted, user);
     path = join(served.home, "Kontoauszug März.csv");
     writeFileSync(path, statement);
     page = await chromium.newPage(1280, 800);

@@ -24,16 +24,6 @@ namespace {
 constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
 constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
 
-// The key the provider is called with: empty for one that needs none, none when it needs one
-// and the store holds none.
-std::expected<std::optional<platform::SecretText>, ChatError> provider_key(
-    runtime::AppState& state, const ai::AiProvider& provider) {
-  if (!provider.requires_api_key()) {
-    return platform::SecretText{};
-  }
-  return in_chat_terms(settings::load_provider_api_key(*state.secrets, provider.id()));
-}
-
 enum class StreamEnd { finished, stopped, failed };
 
 // Shows every piece as it arrives, until the stream ends, fails (the page gets the error) or
@@ -75,7 +65,8 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     send_chat_event(sink, event::Error{"unknown", std::string(kUnknownProvider)});
     return {};
   }
-  MIREVAST_TRY(const auto key, provider_key(state, *chosen.provider));
+  MIREVAST_TRY(const auto key,
+               in_chat_terms(settings::provider_call_key(*state.secrets, *chosen.provider)));
   if (!key) {
     send_chat_event(sink, event::Error{"no_api_key", std::string(kNoApiKey)});
     return {};

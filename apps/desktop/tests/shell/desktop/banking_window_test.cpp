@@ -19,21 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Elements of the open page that stick out of the window on either side, by class; a label of
-// the status pill that breaks onto a second line counts too.
-constexpr const char* kOutOfWindow =
-    "const out = [...document.querySelectorAll(\"#root .mv-workspace *, #root "
-    "[class*='mv-growth']\")]"
-    "  .filter(e => { const r = e.getBoundingClientRect();"
-    "    return r.width > 0 && (r.left < -1 || r.right > innerWidth + 1); })"
-    "  .map(e => e.getAttribute('class'));"
-    "const texts = document.createTreeWalker(document.querySelector('.mv-island__pill'), 4);"
-    "for (let node; (node = texts.nextNode());) {"
-    "  const range = document.createRange(); range.selectNodeContents(node);"
-    "  if (range.getClientRects().length > 1) out.push('wrapped ' + node.textContent);"
-    "}"
-    "return out;";
-
 // Today in local time, as the banking page opens on its month.
 std::tm local_today() {
   const std::time_t now = std::time(nullptr);
@@ -108,7 +93,7 @@ TEST(BankingWindow, TheMonthAndTheGrowthLevelFitTheWindowAtBothSizes) {
         session.wait_for("return document.querySelector('.mv-banking-monthgroup') !== null && "
                          "document.querySelector('.mv-workspace__title')?.textContent",
                          "Banking & Scale"));
-    EXPECT_EQ(session.execute(kOutOfWindow), Json::array()) << "banking at " << width;
+    EXPECT_EQ(session.execute(kOutOfWindowScript), Json::array()) << "banking at " << width;
     session.save_screenshot(artifacts / fmt::format("window-banking-{}.png", width));
 
     session.execute("location.hash = '#/growth'; return null");
@@ -116,7 +101,7 @@ TEST(BankingWindow, TheMonthAndTheGrowthLevelFitTheWindowAtBothSizes) {
         session.wait_for("return /^Level \\d+ · "
                          "/.test(document.querySelector('.mv-growth-hero__line')?.textContent)",
                          true));
-    EXPECT_EQ(session.execute(kOutOfWindow), Json::array()) << "growth at " << width;
+    EXPECT_EQ(session.execute(kOutOfWindowScript), Json::array()) << "growth at " << width;
     session.save_screenshot(artifacts / fmt::format("window-growth-{}.png", width));
   }
 }

@@ -37,7 +37,8 @@ Options:
                  "serve": hosted parts to add, of "identity" (the
                    assistant identity's table), "migration" (the
                    targets of moving local data into the cloud),
-                   "commerce" (the money tables and invoice functions) and
+                   "commerce" (the money tables and invoice functions),
+                   "payouts" (the money tables and payout functions),
                    "banking" (the banking tables and the statement import),
                    "networking" (the leads and outreach templates with
                    the default-template functions),
