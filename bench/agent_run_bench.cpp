@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,21 +52,38 @@ void report(benchmark::State& state, const std::vector<double>& micros) {
   state.counters["p99_us"] = figures.p99_us;
 }
 
-std::shared_ptr<db::Pool> migrated_pool() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "agent-bench-XXXXXX").string();
-  const std::filesystem::path dir(mkdtemp(pattern.data()));
-  auto key =
-      db::cipher::Key::parse("x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
-  auto pool = db::Pool::open(dir / "agent.db", *key);
-  if (!pool) {
-    return nullptr;
+// An encrypted database in a directory of its own, removed with it.
+struct BenchDatabase {
+  std::filesystem::path dir;
+  std::shared_ptr<db::Pool> pool;
+
+  BenchDatabase() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "agent-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      return;
+    }
+    dir = pattern;
+    auto key = db::cipher::Key::parse(
+        "x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
+    auto opened = db::Pool::open(dir / "agent.db", *key);
+    if (!opened) {
+      return;
+    }
+    auto connection = (*opened)->acquire();
+    if (connection && db::run_migrations(connection->get())) {
+      pool = *opened;
+    }
   }
-  auto connection = (*pool)->acquire();
-  if (!connection || !db::run_migrations(connection->get())) {
-    return nullptr;
+  BenchDatabase(const BenchDatabase&) = delete;
+  BenchDatabase& operator=(const BenchDatabase&) = delete;
+  ~BenchDatabase() {
+    pool.reset();
+    if (!dir.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
   }
-  return *pool;
-}
+};
 
 const Json kInvoice = Json::parse(R"({"customer_name":"Müller GmbH","issued_on":"2025-03-20",
   "tax_rate_bp":1900,"items":[{"description":"Beratung","quantity":3,"unit_price_cents":1250},
@@ -121,7 +139,8 @@ RunMemory memory_of_steps(int steps) {
 }
 
 void BM_JournalUpsertOf200Steps(benchmark::State& state) {
-  auto pool = migrated_pool();
+  const BenchDatabase database;
+  const auto& pool = database.pool;
   if (!pool) {
     state.SkipWithError("could not open the database");
     return;
@@ -186,7 +205,11 @@ std::vector<double> round_times(AgentModel& model, const std::shared_ptr<db::Poo
 }
 
 void measure_rounds(benchmark::State& state, AgentModel& model, bool journaled = true) {
-  auto pool = journaled ? migrated_pool() : nullptr;
+  std::optional<BenchDatabase> database;
+  if (journaled) {
+    database.emplace();
+  }
+  const auto pool = database ? database->pool : nullptr;
   for (auto _ : state) {
     const auto micros = pool || !journaled ? round_times(model, pool) : std::vector<double>{};
     if (micros.empty()) {
