@@ -226,25 +226,7 @@ Json DesktopSession::bridge(const Json& message) {
   return execute_async(
       "const done = arguments[arguments.length - 1];"
       "window.webkit.messageHandlers.mirevast.postMessage(" +
-      message.dump() + ").then(done, e => done(String(e)));");
-}
-
-void DesktopSession::pass_first_start(const std::string& route) {
-  Json identity = bridge({{"cmd", "get_ai_identity"}, {"args", Json::object()}});
-  Json complete = identity.value("value", Json::object());
-  complete.update({{"userGender", "female"},
-                   {"assistantName", "Mira"},
-                   {"voiceId", "female_1"},
-                   {"setupCompleted", true}});
-  Json saved = bridge({{"cmd", "save_ai_identity"}, {"args", {{"identity", complete}}}});
-  if (saved.value("ok", false) != true) {
-    throw std::runtime_error("the identity was not saved: " + saved.dump());
-  }
-  execute(
-      "sessionStorage.setItem('mirevast_welcome_shown', '1');"
-      "localStorage.setItem('mirevast.onboarding-done', '1');"
-      "location.hash = '#/" +
-      route + "'; location.reload(); return null");
+      Json(message.dump()).dump() + ").then(done, e => done(String(e)));");
 }
 
 void DesktopSession::set_window_rect(int width, int height) {
@@ -310,6 +292,29 @@ int DesktopSession::run_program(const std::vector<std::string>& args) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool pass_first_start(DesktopSession& session, const std::string& hash) {
+  const Json identity = session.bridge({{"cmd", "get_ai_identity"}, {"args", Json::object()}});
+  if (identity.value("ok", false) != true) {
+    return false;
+  }
+  Json complete = identity["value"];
+  complete.update({{"userGender", "female"},
+                   {"assistantName", "Mira"},
+                   {"voiceId", "female_1"},
+                   {"setupCompleted", true}});
+  const Json saved =
+      session.bridge({{"cmd", "save_ai_identity"}, {"args", {{"identity", complete}}}});
+  if (saved.value("ok", false) != true) {
+    return false;
+  }
+  session.execute(
+      "sessionStorage.setItem('mirevast_welcome_shown', '1');"
+      "localStorage.setItem('mirevast.onboarding-done', '1');"
+      "location.hash = " +
+      Json(hash).dump() + "; location.reload(); return null");
+  return true;
 }
 
 }  // namespace mirevast::testing

@@ -79,7 +79,7 @@ void sign_in_with_a_month(DesktopSession& session, const HostedBackend& backend)
   Json imported = session.bridge(
       {{"cmd", "import_bank_statement_cloud"}, {"args", {{"sourcePath", statement.string()}}}});
   ASSERT_EQ(imported["ok"], true) << imported.dump();
-  session.pass_first_start("banking");
+  ASSERT_TRUE(pass_first_start(session, "#/banking"));
 }
 
 TEST(BankingWindow, TheMonthAndTheGrowthLevelFitTheWindowAtBothSizes) {

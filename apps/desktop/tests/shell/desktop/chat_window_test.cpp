@@ -46,8 +46,7 @@ void add_model_routes(httplib::Server& server, std::atomic<int>& chats) {
   });
 }
 
-// The greetings of a first start pass by: the identity is complete, splash and tour count as
-// seen, and the local model is the chat's provider.
+// The greetings of a first start pass by, and the local model is the chat's provider.
 void prepare_profile(DesktopSession& session) {
   Json provider = session.bridge({{"cmd", "get_provider_settings"}, {"args", Json::object()}});
   ASSERT_EQ(provider["ok"], true) << provider.dump();
@@ -56,7 +55,7 @@ void prepare_profile(DesktopSession& session) {
   Json saved =
       session.bridge({{"cmd", "save_provider_settings"}, {"args", {{"settings", settings}}}});
   ASSERT_EQ(saved["ok"], true) << saved.dump();
-  session.pass_first_start("chat");
+  ASSERT_TRUE(pass_first_start(session, "#/chat"));
 }
 
 // Records every text the streaming bubble shows, in order, however briefly.
