@@ -169,6 +169,17 @@ std::expected<Json, std::string> arguments_of(const std::string& body) {
   return read_command_arguments(body);
 }
 
+// Sent as a sized stream: httplib would otherwise compress every text body on each request at
+// Brotli's slowest setting (a month of bookings took over a second), or compress a stored
+// stream a second time.
+void send_as_is(httplib::Response& res, std::string text, const std::string& content_type) {
+  auto body = std::make_shared<const std::string>(std::move(text));
+  res.set_content_provider(body->size(), content_type,
+                           [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             return sink.write(body->data() + offset, length);
+                           });
+}
+
 void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& req,
                         httplib::Response& res, const httplib::ContentReader& content) {
   auto name = command_name(req.path);
@@ -209,7 +220,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
   }
   commands::Outcome result = outcome.get();
   res.status = result ? 200 : 400;
-  res.set_content(result ? result->dump() : result.error().value.dump(), kJson);
+  send_as_is(res, result ? result->dump() : result.error().value.dump(), kJson);
 }
 
 void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request& req,
@@ -228,13 +239,7 @@ void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request&
   if (file->encoding == BodyEncoding::brotli) {
     res.set_header("Content-Encoding", "br");
   }
-  // Sent as a sized stream: httplib would otherwise compress every text file on each request,
-  // at Brotli's slowest setting, or compress the stored stream a second time.
-  auto body = std::make_shared<const std::string>(std::move(file->body));
-  res.set_content_provider(body->size(), file->content_type,
-                           [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                             return sink.write(body->data() + offset, length);
-                           });
+  send_as_is(res, std::move(file->body), file->content_type);
 }
 
 void stream_events(EventHub& hub, httplib::Response& res) {
