@@ -87,6 +87,12 @@ std::expected<bool, DbError> Statement::step() {
   return std::unexpected(engine_error(db_));
 }
 
+Statement& Statement::reset() {
+  sqlite3_reset(stmt_);
+  bind_error_.reset();
+  return *this;
+}
+
 std::expected<void, DbError> Statement::run() {
   for (;;) {
     MIREVAST_TRY(auto row, step());

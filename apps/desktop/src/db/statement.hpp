@@ -38,6 +38,8 @@ class Statement {
   std::expected<bool, DbError> step();
   // Steps to the end; for statements whose rows, if any, do not matter.
   std::expected<void, DbError> run();
+  // Ready to be bound and run again, as prepared; a statement run many times is prepared once.
+  Statement& reset();
 
   int parameter_count() const;
   // For readers of whole rows (db/row_json.hpp); the statement keeps owning it.

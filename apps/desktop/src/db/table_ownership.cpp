@@ -25,7 +25,7 @@ constexpr std::string_view kAccountScope = "account_scope = ?";
 constexpr std::string_view kRoleModel = "static role model";
 constexpr std::string_view kIndexInternals = "full-text index internals";
 
-constexpr std::array<OwnershipEntry, 71> kOwnership = {{
+constexpr std::array<OwnershipEntry, 73> kOwnership = {{
     {"invoice_items", account, kByInvoice},
     {"invoice_payments", account, kByInvoice},
     {"invoices", account, kScope},
@@ -104,6 +104,11 @@ constexpr std::array<OwnershipEntry, 71> kOwnership = {{
     {"news_events", device, "public news cache"},
     {"source_search", device,
      "derived full-text index over source_passages, maintained by triggers"},
+    {"memory_words", device,
+     "derived word index over memories, kept by triggers and the memory store; a memory's "
+     "words go with it"},
+    {"memory_words_due", device,
+     "memories whose words the store has still to write; an entry goes with its memory"},
     {"source_search_config", device, kIndexInternals},
     {"source_search_content", device, kIndexInternals},
     {"source_search_data", device, kIndexInternals},

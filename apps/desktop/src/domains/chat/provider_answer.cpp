@@ -15,6 +15,7 @@
 #include "domains/chat/streamed_reply.hpp"
 #include "domains/chat/trading_advice.hpp"
 #include "domains/chat/turn_context.hpp"
+#include "domains/chat/turn_history.hpp"
 #include "domains/settings/credentials.hpp"
 
 namespace mirevast::chat {
@@ -79,7 +80,7 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
     return {};
   }
   MIREVAST_TRY(const auto history, commands::with_connection(call, [&](sqlite3* db) {
-                 return list_messages(db, conversation_id);
+                 return read_turn_history(db, conversation_id, turn.content);
                }));
 
   // No business domain answers a turn yet.
