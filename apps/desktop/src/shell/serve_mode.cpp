@@ -13,6 +13,7 @@
 #include <httplib.h>
 
 #include "app/startup.hpp"
+#include "base/json_text.hpp"
 #include "logging/logging.hpp"
 #include "shell/accept_encoding.hpp"
 #include "shell/bridge_guard.hpp"
@@ -205,7 +206,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
   }
   commands::Outcome result = outcome.get();
   res.status = result ? 200 : 400;
-  res.set_content(result ? result->dump() : result.error().value.dump(), kJson);
+  res.set_content(result ? base::json_text_of(*result) : result.error().value.dump(), kJson);
 }
 
 void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request& req,
