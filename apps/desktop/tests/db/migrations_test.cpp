@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "support/test_database.hpp"
 
@@ -39,6 +41,44 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
             "source search context");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE length(checksum) <> 48"), 0);
   EXPECT_EQ(db.text("PRAGMA foreign_key_check"), "");
+}
+
+// The moments the databases were made, which differ between any two of them: each column whose
+// default reads the clock is blanked.
+void blank_clock_columns(TestDatabase& db) {
+  db.exec("UPDATE schema_migrations SET installed_at = '', duration_ns = 0");
+  const std::string tables = db.text(
+      "SELECT group_concat(t.name || '.' || c.name, ' ') FROM sqlite_schema t, "
+      "pragma_table_info(t.name) c WHERE t.type = 'table' AND c.dflt_value LIKE '%''now''%' AND "
+      "t.name <> 'schema_migrations'");
+  for (std::size_t start = 0; start < tables.size();) {
+    const std::size_t end = std::min(tables.find(' ', start), tables.size());
+    const std::string entry = tables.substr(start, end - start);
+    const std::size_t dot = entry.find('.');
+    db.exec("UPDATE \"" + entry.substr(0, dot) + "\" SET \"" + entry.substr(dot + 1) + "\" = ''");
+    start = end + 1;
+  }
+}
+
+// A new database gets the final schema in one step; it must hold exactly what replaying every
+// migration leaves, row for row, including the index's own tables and the record of versions,
+// and the moment it was made rather than the build's.
+TEST(Migrations, OneStepSchemaEqualsTheReplay) {
+  TestDatabase direct;
+  TestDatabase replayed;
+  const std::string before = direct.text("SELECT datetime('now')");
+  ASSERT_TRUE(run_migrations(direct.handle()));
+  ASSERT_TRUE(apply_migrations(replayed.handle(), embedded_migrations()));
+  EXPECT_GE(direct.text("SELECT min(created_at) FROM organizations"), before);
+  EXPECT_GE(direct.text("SELECT min(created_at) FROM outreach_templates"), before);
+  for (TestDatabase* db : {&direct, &replayed}) {
+    blank_clock_columns(*db);
+  }
+
+  EXPECT_EQ(direct.listing(), replayed.listing());
+  // And it goes on like a replayed one.
+  ASSERT_TRUE(run_migrations(direct.handle()));
+  EXPECT_EQ(direct.listing(), replayed.listing());
 }
 
 TEST(Migrations, SecondRunChangesNothing) {
