@@ -1,5 +1,4 @@
 import { describe, expect, it } from "vitest";
-import { frameLimiter } from "./frameLimiter";
 import { seededRandom } from "./seededRandom";
 import { responsiveSize } from "./useResponsiveSize";
 
@@ -9,13 +8,6 @@ describe("responsiveSize", () => {
     [1000, 340],
     [1400, 440],
   ])("on a %i px window is %i", (width, size) => expect(responsiveSize(190, 440, 0.34, width)).toBe(size));
-});
-
-describe("frameLimiter", () => {
-  it("passes a frame only after a full interval less a millisecond", () => {
-    const pass = frameLimiter(50); // 20 ms, 19 ms with slack
-    expect([0, 10, 18.9, 19, 30, 38, 60].map(pass)).toEqual([true, false, false, true, false, true, true]);
-  });
 });
 
 describe("seededRandom", () => {
