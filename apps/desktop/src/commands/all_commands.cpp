@@ -5,6 +5,7 @@
 #include "domains/account/account_commands.hpp"
 #include "domains/admin/admin_commands.hpp"
 #include "domains/backup/backup_commands.hpp"
+#include "domains/banking/banking_commands.hpp"
 #include "domains/calendar/calendar_commands.hpp"
 #include "domains/chat/chat_commands.hpp"
 #include "domains/cloud_account/cloud_account_commands.hpp"
@@ -17,6 +18,7 @@
 #include "domains/memory/knowledge_commands.hpp"
 #include "domains/memory/memory_commands.hpp"
 #include "domains/memory/profile_commands.hpp"
+#include "domains/networking/networking_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/news/news_settings_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
@@ -62,6 +64,8 @@ void register_all_commands(CommandRegistry& registry) {
   memory::register_knowledge_commands(registry);
   memory::register_profile_commands(registry);
   invoicing::register_invoice_commands(registry);
+  banking::register_banking_commands(registry);
+  networking::register_networking_commands(registry);
 }
 
 }  // namespace mirevast::commands

@@ -87,12 +87,6 @@ std::expected<bool, DbError> Statement::step() {
   return std::unexpected(engine_error(db_));
 }
 
-Statement& Statement::reset() {
-  sqlite3_reset(stmt_);
-  bind_error_.reset();
-  return *this;
-}
-
 std::expected<void, DbError> Statement::run() {
   for (;;) {
     MIREVAST_TRY(auto row, step());
@@ -100,6 +94,13 @@ std::expected<void, DbError> Statement::run() {
       return {};
     }
   }
+}
+
+Statement& Statement::reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  bind_error_.reset();
+  return *this;
 }
 
 int Statement::parameter_count() const {

@@ -38,7 +38,8 @@ class Statement {
   std::expected<bool, DbError> step();
   // Steps to the end; for statements whose rows, if any, do not matter.
   std::expected<void, DbError> run();
-  // Ready to be bound and run again, as prepared; a statement run many times is prepared once.
+  // Ready to run again with new values, as prepared: the bindings and a kept binding error are
+  // cleared; a statement run many times is prepared once.
   Statement& reset();
 
   int parameter_count() const;

@@ -48,6 +48,8 @@ class DesktopSession {
   bool wait_for(const std::string& script, const Json& expected,
                 std::chrono::milliseconds limit = std::chrono::seconds(30));
   void save_screenshot(const std::filesystem::path& file);
+  // Moves the window to the display's corner at that outer size.
+  void set_window_rect(int width, int height);
 
   // The program started without the driver, and waited for: its exit status, or -1 when it
   // had not ended within the settle limit (it is then stopped).
@@ -69,5 +71,10 @@ class DesktopSession {
   std::uint16_t driver_port_ = 0;
   std::string session_;
 };
+
+// The greetings of a first start pass by: the identity is saved complete, splash and tour
+// count as seen, and the page reloads at `hash` ("#/chat"). False when the identity was not
+// saved.
+bool pass_first_start(DesktopSession& session, const std::string& hash);
 
 }  // namespace mirevast::testing

@@ -7,7 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { startHostedBackend, type HostedBackend } from "./hostedBackend";
-import { startServe, type Served } from "./serve";
+import { ok, startServe, type Served } from "./serve";
 
 // The invoices page against serve mode: a signed-in user of the loopback backend writes invoices,
 // payments and their documents in the cloud account (the program as shipped writes no local
@@ -49,12 +49,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await chromium?.close();
 });
-
-async function ok(served: Served, command: string, args: Record<string, unknown> = {}): Promise<unknown> {
-  const answer = await served.invoke(command, args);
-  if (answer.status !== 200) throw new Error(`${command}: ${JSON.stringify(answer.body)}`);
-  return answer.body;
-}
 
 async function saveSettings(served: Served, settings: Record<string, unknown>): Promise<void> {
   const stored = (await ok(served, "get_invoice_settings")) as Record<string, unknown>;
@@ -210,8 +204,8 @@ describe("the invoices page of a signed-in user", () => {
       ["Leistungsdatum / -zeitraum von", "2026-12-01"],
       ["Referenz des Kunden (Buyer Reference, für XRechnung)", "04011000-12345-03"],
       ["E-Mail des Kunden (für XRechnung)", "einkauf@mueller.example"],
-      ["PLZ des Kunden (für XRechnung)", "12345"],
-      ["Ort des Kunden (für XRechnung)", "Berlin"],
+      ["PLZ des Kunden", "12345"],
+      ["Ort des Kunden", "Berlin"],
     ];
     for (const [label, value] of buyer) await page.getByLabel(label, { exact: true }).fill(value);
     await setLine(page, 1, "Beratung", "3", "12,50", "1900");

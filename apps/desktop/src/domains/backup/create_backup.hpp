@@ -13,15 +13,12 @@ namespace mirevast::backup {
 inline constexpr std::size_t kShortestPassphrase = 8;  // characters, not bytes
 
 // Refuses a destination holding a NUL, a passphrase under eight characters and a destination
-// inside the data folder, in this order, before anything is written; the destination is
-// replaced in one rename, so a failure leaves an earlier backup as it was. Writes the audit
-// entry "backup_created" after the file.
+// inside the data folder or one that cannot be resolved, in this order, before anything is written;
+// the destination is replaced in one rename, so a failure leaves an earlier backup as it was.
+// Writes the audit entry "backup_created" after the file.
 std::expected<void, BackupError> create_backup(db::Pool& pool,
                                                const std::filesystem::path& data_dir,
                                                std::string_view passphrase,
                                                const std::filesystem::path& destination);
-
-// Whether `path` (existing or not) lies inside `folder`, compared on canonical forms.
-bool lies_inside(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 }  // namespace mirevast::backup

@@ -14,6 +14,7 @@
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/stored_section.hpp"
 #include "domains/voice/trim_silence.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_settings.hpp"
 #include "logging/correlation.hpp"
 
@@ -30,14 +31,14 @@ using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
 // The runtime's flag is emptied only while it is this request's: a newer request's flag must
 // stay, or the next stop could not reach it.
-void release_cancel_flag(runtime::VoiceRuntime& voice, const CancelFlag& own) {
+void release_cancel_flag(VoiceRuntime& voice, const CancelFlag& own) {
   const std::lock_guard lock(voice.mutex);
   if (voice.cancel_flag == own) {
     voice.cancel_flag.reset();
   }
 }
 
-void install_cancel_flag(runtime::VoiceRuntime& voice, const CancelFlag& own) {
+void install_cancel_flag(VoiceRuntime& voice, const CancelFlag& own) {
   const std::lock_guard lock(voice.mutex);
   voice.cancel_flag = own;
 }
@@ -45,8 +46,9 @@ void install_cancel_flag(runtime::VoiceRuntime& voice, const CancelFlag& own) {
 void announce_speaking(runtime::AppState& state) {
   std::function<void()> hook;
   {
-    const std::lock_guard lock(state.voice.mutex);
-    hook = state.voice.speaking_started;
+    VoiceRuntime& voice = voice_runtime(state);
+    const std::lock_guard lock(voice.mutex);
+    hook = voice.speaking_started;
   }
   if (hook) {
     hook();
@@ -62,12 +64,12 @@ class SpokenAnswer {
         out_(channel_),
         correlation_id_(std::move(correlation_id)) {}
 
-  std::expected<void, SpeechOutputError> speak(const std::vector<std::string>& sentences);
+  std::expected<void, VoiceError> speak(const std::vector<std::string>& sentences);
 
  private:
   void queue(platform::AudioPlayer& player, platform::SpeechAudio audio, bool last);
   void end_cancelled();
-  void end_failed(const std::string& message);
+  void end_failed(const VoiceError& error);
 
   runtime::AppState& state_;
   std::shared_ptr<commands::Channel> channel_;
@@ -76,24 +78,21 @@ class SpokenAnswer {
   CancelFlag cancel_ = std::make_shared<std::atomic<bool>>(false);
 };
 
-std::expected<void, SpeechOutputError> SpokenAnswer::speak(
-    const std::vector<std::string>& sentences) {
+std::expected<void, VoiceError> SpokenAnswer::speak(const std::vector<std::string>& sentences) {
   const auto identity = load_stored(state_, settings::load_ai_identity);
   auto choice = choose_synthesizer(state_, identity ? identity->voice_id : std::string());
   if (!choice) {
-    out_.error(speech_error_kind::kModelUnavailable, choice.error());
-    return std::unexpected(
-        SpeechOutputError{SpeechOutputError::Kind::no_synthesizer, choice.error()});
+    out_.error(speech_error_kind::kModelUnavailable, user_text(choice.error()));
+    return std::unexpected(choice.error());
   }
   const TtsSettings settings = load_stored(state_, load_tts_settings).value_or(TtsSettings{});
   auto player = playback_sink(state_, settings.output_device);
   if (!player) {
-    out_.error(speech_error_kind::kAudioDevice, player.error());
-    return std::unexpected(
-        SpeechOutputError{SpeechOutputError::Kind::audio_device, player.error()});
+    out_.error(speech_error_kind::kAudioDevice, user_text(player.error()));
+    return std::unexpected(player.error());
   }
 
-  install_cancel_flag(state_.voice, cancel_);
+  install_cancel_flag(voice_runtime(state_), cancel_);
   (*player)->set_volume(settings.volume);
   (*player)->play();  // paused since the last stop, maybe
   const float length_scale = length_scale_for(settings.speed);
@@ -126,7 +125,7 @@ std::expected<void, SpeechOutputError> SpokenAnswer::speak(
   wait_on_blocking_pool(
       state_, [player = *player, cancel = cancel_] { player->wait_until_empty(cancel.get()); },
       [](const std::string&) {});
-  release_cancel_flag(state_.voice, cancel_);
+  release_cancel_flag(voice_runtime(state_), cancel_);
   request_voice_state(state_, VoiceDialogState::armed);
   if (cancel_->load()) {
     out_.cancelled();
@@ -146,37 +145,24 @@ void SpokenAnswer::queue(platform::AudioPlayer& player, platform::SpeechAudio au
 }
 
 void SpokenAnswer::end_cancelled() {
-  release_cancel_flag(state_.voice, cancel_);
+  release_cancel_flag(voice_runtime(state_), cancel_);
   request_voice_state(state_, VoiceDialogState::armed);
   out_.cancelled();
 }
 
-void SpokenAnswer::end_failed(const std::string& message) {
+void SpokenAnswer::end_failed(const VoiceError& error) {
+  const std::string message = user_text(error);
   logging::warn(kTarget, "speech synthesis failed",
                 {{"correlation_id", correlation_id_}, {"reason", message}});
-  release_cancel_flag(state_.voice, cancel_);
+  release_cancel_flag(voice_runtime(state_), cancel_);
   request_voice_state(state_, VoiceDialogState::armed);
   out_.error(speech_error_kind::kSynthesisFailed, message);
 }
 
 }  // namespace
 
-std::string describe(const SpeechOutputError& error) {
-  switch (error.kind) {
-    case SpeechOutputError::Kind::no_synthesizer:
-      return "no synthesizer: " + error.message;
-    case SpeechOutputError::Kind::audio_device:
-      return "audio output: " + error.message;
-  }
-  return error.message;
-}
-
-commands::CommandError to_failure(const SpeechOutputError& error) {
-  return commands::command_error(error.message);
-}
-
-std::expected<void, SpeechOutputError> speak_text(runtime::AppState& state, std::string_view text,
-                                                  std::shared_ptr<commands::Channel> channel) {
+std::expected<void, VoiceError> speak_text(runtime::AppState& state, std::string_view text,
+                                           std::shared_ptr<commands::Channel> channel) {
   const auto flow = logging::start_correlation_flow(logging::CorrelationFlow::speech_output);
   const logging::SpanScope in_flow(flow.span);
   const std::string correlation_id = flow.id.to_string();
@@ -198,7 +184,7 @@ std::expected<void, SpeechOutputError> speak_text(runtime::AppState& state, std:
   return SpokenAnswer(state, std::move(channel), correlation_id).speak(sentences);
 }
 
-void stop_speaking(runtime::VoiceRuntime& voice) {
+void stop_speaking(VoiceRuntime& voice) {
   const std::lock_guard lock(voice.mutex);
   if (voice.cancel_flag) {
     voice.cancel_flag->store(true);

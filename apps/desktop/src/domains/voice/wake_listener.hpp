@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "domains/voice/voice_error.hpp"
+#include "domains/voice/voice_runtime.hpp"
 #include "platform/wake_protocol.hpp"
 #include "runtime/app_state.hpp"
 
@@ -15,9 +17,8 @@ namespace mirevast::voice {
 
 inline constexpr std::string_view kWakeTarget = "mirevast::voice::wake";
 
-// The data folder's "models/wake"; "Konnte das App-Datenverzeichnis nicht bestimmen." when
-// there is no data folder.
-std::expected<std::filesystem::path, std::string> wake_model_dir(const runtime::AppState& state);
+// The data folder's "models/wake"; data_folder_unknown when there is no data folder.
+std::expected<std::filesystem::path, VoiceError> wake_model_dir(const runtime::AppState& state);
 
 // Runs the start as a task of its own and returns at once; with a listener running already the
 // task finds it and ends.
@@ -29,10 +30,10 @@ void start_wake_listener(runtime::AppState& state);
 // Empties the slot; the helper ends once its last holder lets go.
 void stop_wake_listener(runtime::AppState& state);
 
-bool wake_listener_running(runtime::VoiceRuntime& voice);
+bool wake_listener_running(VoiceRuntime& voice);
 
 // Sends the command to the running helper, if any; whether it could be written is not known.
-void send_wake_command(runtime::VoiceRuntime& voice, platform::WakeCommand command);
+void send_wake_command(VoiceRuntime& voice, platform::WakeCommand command);
 
 // Stores the wake word as off, all else as stored; nothing when it cannot be read or is off.
 void disable_stored_wake_word(runtime::AppState& state);

@@ -25,11 +25,12 @@ constexpr const char* kFunctions = "/functions/v1/shopify-customer-";
 
 class RecordingOpener : public platform::UrlOpener {
  public:
-  std::expected<void, std::string> open_url(std::string_view url) override {
+  std::expected<void, platform::DesktopError> open_url(std::string_view url) override {
     std::lock_guard lock(mutex_);
     opened_.emplace_back(url);
     if (fails_) {
-      return std::unexpected(std::string("kein Browser"));
+      return std::unexpected(
+          platform::DesktopError{platform::DesktopError::Kind::url_not_opened, "kein Browser"});
     }
     return {};
   }
@@ -61,7 +62,7 @@ class ShopSignInTest : public cloud_account::SignedOutTest {
       return;
     }
     shop.add_customer(kAlice, kShopPassword, "Alice vom Laden");
-    state.opener = opener;
+    state.platform.opener = opener;
   }
 
   Json password_login(std::string_view email, std::string_view password) {
@@ -267,7 +268,7 @@ TEST_F(ShopSignInTest, AStartWhosePageDidNotOpenIsNotPending) {
   opener->fails_ = true;
   EXPECT_EQ(start().dump(), R"({"message":"Browser konnte nicht geöffnet werden: kein Browser"})");
   EXPECT_TRUE(second_start({shop.return_link(*shop.last_start())}).empty());
-  state.opener = nullptr;
+  state.platform.opener = nullptr;
   backend.clear_requests();
   EXPECT_EQ(start()["message"], "Browser konnte nicht geöffnet werden: kein Programm zum Öffnen");
   EXPECT_EQ(calls_of("auth-start"), 0u) << "no transaction is opened without an opener";

@@ -6,6 +6,7 @@
 
 #include "base/base64.hpp"
 #include "domains/voice/voice_service.hpp"
+#include "domains/voice/voice_service_client.hpp"
 #include "domains/voice/wav_decode.hpp"
 #include "platform/linux/espeak_system_voices.hpp"
 #include "support/command_harness.hpp"
@@ -27,7 +28,7 @@ std::vector<std::string> states(const Json& voices) {
 
 TEST(VoiceCatalogue, WithoutAServiceEveryVoiceSaysSo) {
   testing::CommandHarness commands;
-  commands.state().voice_service_base = "  ";
+  commands.state().service<voice::VoiceService>().service_base = "  ";
   const Json voices = commands.call("list_customer_voices");
   ASSERT_EQ(voices.size(), 4u);
   std::vector<std::string> ids;
@@ -50,7 +51,7 @@ TEST(VoiceCatalogue, WithoutAServiceEveryVoiceSaysSo) {
 TEST(VoiceCatalogue, GivesEachVoiceTheVerdictOfItsSlot) {
   VoiceServiceDouble service;
   testing::CommandHarness commands;
-  commands.state().voice_service_base = service.base_url();
+  commands.state().service<voice::VoiceService>().service_base = service.base_url();
   const struct {
     int status;
     std::string body;
@@ -86,7 +87,7 @@ TEST(VoiceCatalogue, GivesEachVoiceTheVerdictOfItsSlot) {
   EXPECT_EQ(verified["auditionable"], true);
   EXPECT_EQ(verified["verified"], true);
 
-  commands.state().voice_service_base =
+  commands.state().service<voice::VoiceService>().service_base =
       "http://127.0.0.1:" + std::to_string(testing::unused_local_port());
   const Json unreachable = commands.call("list_customer_voices")[2];
   EXPECT_EQ(unreachable["state"], "unreachable");
@@ -95,14 +96,14 @@ TEST(VoiceCatalogue, GivesEachVoiceTheVerdictOfItsSlot) {
 
 TEST(VoiceCatalogue, PreviewsTheSystemVoiceAsAWavFile) {
   testing::CommandHarness commands;
-  commands.state().system_voices = std::make_shared<platform::EspeakSystemVoices>();
+  commands.state().platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
   const Json answer = commands.call("preview_local_voice", {{"text", "Hallo"}, {"speed", 1.45}});
   ASSERT_TRUE(answer.is_string()) << answer;
   const auto wav = base::base64_decode(answer.get<std::string>());
   ASSERT_TRUE(wav);
   const auto audio =
       decode_wav(std::string_view(reinterpret_cast<const char*>(wav->data()), wav->size()));
-  ASSERT_TRUE(audio) << audio.error();
+  ASSERT_TRUE(audio) << user_text(audio.error());
   EXPECT_GT(audio->samples.size(), 1'000u);
   EXPECT_GT(audio->sample_rate, 0u);
 
@@ -125,7 +126,7 @@ TEST(VoiceService, SpeaksWithTheUsersCredentialAndNamesRefusals) {
   access.access_token.emplace("zugang-123");
   service.speech_answer(200, wav_of(16));
   const auto spoken = synthesize_with_voice_service(access, "Hallo", "female_1");
-  ASSERT_TRUE(spoken) << spoken.error();
+  ASSERT_TRUE(spoken) << user_text(spoken.error());
   EXPECT_EQ(spoken->samples, (std::vector<float>{0.5F, -0.5F}));
   EXPECT_EQ(spoken->sample_rate, 22'050u);
   ASSERT_EQ(service.requests().size(), 1u);
@@ -149,14 +150,14 @@ TEST(VoiceService, SpeaksWithTheUsersCredentialAndNamesRefusals) {
     service.speech_answer(r.status, r.body, "application/json");
     const auto refused = synthesize_with_voice_service(access, "Hallo", "male_1");
     ASSERT_FALSE(refused) << r.body;
-    EXPECT_EQ(refused.error(), r.message);
+    EXPECT_EQ(user_text(refused.error()), r.message);
   }
 
   const auto blank = synthesize_with_voice_service(access, " \n", "male_1");
-  EXPECT_EQ(blank.error(), "Kein Text zum Vorlesen.");
+  EXPECT_EQ(blank.error().kind, VoiceError::Kind::no_text);
   access.base = "";
-  EXPECT_EQ(synthesize_with_voice_service(access, "Hallo", "male_1").error(),
-            "Kein Backend für Sprachausgabe konfiguriert.");
+  EXPECT_EQ(synthesize_with_voice_service(access, "Hallo", "male_1").error().kind,
+            VoiceError::Kind::service_missing);
   const std::size_t asked = service.requests().size();
   access.base = "http://voice.example.com";
   EXPECT_FALSE(synthesize_with_voice_service(access, "Hallo", "male_1"))

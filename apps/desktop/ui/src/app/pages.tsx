@@ -14,6 +14,14 @@ const chatIcon = (
   </LineIcon>
 );
 
+// Growth and the ranking share this icon.
+const growthIcon = (
+  <LineIcon>
+    <path d="M3 17l6-6 4 4 8-8" />
+    <path d="M15 7h6v6" />
+  </LineIcon>
+);
+
 // Banking and invoices share this icon.
 const ledgerIcon = (
   <LineIcon>
@@ -32,6 +40,18 @@ export const pages: PageDefinition[] = [
     nav: { labelKey: "nav.chat", icon: chatIcon, section: "primary" },
   },
   {
+    path: "growth",
+    routeLabel: "Growth",
+    load: () => import("../pages/growth/GrowthPage").then((m) => m.GrowthPage),
+    nav: { labelKey: "nav.growth", icon: growthIcon, section: "primary" },
+  },
+  {
+    path: "banking",
+    routeLabel: "Banking",
+    load: () => import("../pages/banking/BankingPage").then((m) => m.BankingPage),
+    nav: { labelKey: "nav.banking", icon: ledgerIcon, section: "modules", accent: "banking" },
+  },
+  {
     path: "invoices",
     routeLabel: "Rechnungen",
     load: () => import("../pages/invoices/InvoicesPage").then((m) => m.InvoicesPage),
@@ -42,6 +62,11 @@ export const pages: PageDefinition[] = [
     routeLabel: "Einstellungen",
     load: () => import("../pages/settings/SettingsPage").then((m) => m.SettingsPage),
     nav: { labelKey: "nav.settings", icon: gearIcon, section: "primary" },
+  },
+  {
+    path: "brain",
+    routeLabel: "Brain",
+    load: () => import("../pages/brain/BrainPage").then((m) => m.BrainPage),
   },
   {
     path: "settings/admin",

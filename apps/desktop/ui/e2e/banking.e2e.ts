@@ -1,0 +1,191 @@
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { startHostedBackend, type HostedBackend } from "./hostedBackend";
+import { ok, startServe, type Served } from "./serve";
+
+// The banking page against serve mode: a signed-in user imports a statement into the cloud
+// account, sees what landed, the month of its newest booking with its cash flow and bookings by
+// category, moves a booking to another category, and importing it again adds nothing; the
+// growth page then shows the level of the last 30 days' income.
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+const organization = "3c1f0a9e-7b2d-4e8f-9a6c-5d4b3a2f1e0d";
+const user = { email: "kim@example.test", password: "kim-keramik-1" };
+const seed = {
+  serve: ["identity", "banking"],
+  organizations: [{ id: organization, name: "Kim Keramik" }],
+  users: [{ ...user, id: "6b5c4d3e-2f1a-4b0c-9d8e-7f6a5b4c3d2e", memberships: [{ organization_id: organization, role: "owner" }] }],
+};
+const statement =
+  "Datum,Beschreibung,Betrag,Transaktions-ID\n2024-03-01,Adobe Abo,-12.50,A1\n" +
+  '2024-03-01,Kaffee,-4.50,\n2024-03-01,Kaffee,-4.50,\n2024-03-05,Kundenzahlung Müller,"1.234,00",K9\n';
+
+let chromium: OpenBrowser;
+
+beforeAll(async () => {
+  chromium = await openBrowser();
+  mkdirSync(artifacts, { recursive: true });
+});
+afterAll(async () => {
+  await chromium?.close();
+});
+
+const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
+
+// Served to a browser, the file dialog is the browser's prompt for a path on this machine.
+async function importFile(page: Page, path: string): Promise<void> {
+  page.once("dialog", (dialog) => void dialog.accept(path));
+  await page.getByRole("button", { name: "Kontoauszug importieren" }).first().click();
+}
+
+// The page at both window sizes, from its top and at its end: the frame scrolls its main
+// column, so a full-page picture would show only the window.
+async function screenshots(page: Page, name: string): Promise<void> {
+  const scrollMain = (to: "top" | "end") =>
+    page.evaluate((where) => {
+      for (const element of document.querySelectorAll<HTMLElement>("*")) {
+        if (element.scrollHeight > element.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(element).overflowY)) {
+          element.scrollTop = where === "top" ? 0 : element.scrollHeight;
+        }
+      }
+    }, to);
+  for (const [width, height] of [
+    [1280, 800],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await scrollMain("top");
+    await page.screenshot({ path: `${artifacts}${name}-${width}.png` });
+    await scrollMain("end");
+    await page.screenshot({ path: `${artifacts}${name}-${width}-end.png` });
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
+describe("the banking page of a signed-in user", () => {
+  let hosted: HostedBackend;
+  let served: Served;
+  let page: Page;
+  let path: string;
+
+  beforeAll(async () => {
+    served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-banking-${process.pid}` });
+    hosted = await startHostedBackend(served.home, seed);
+    await completeIdentity(served);
+    await ok(served, "save_cloud_settings", {
+      cloudSettings: { enabled: true, supabaseUrl: hosted.url, supabaseAnonKey: hosted.publishableKey, functionsBaseUrl: `${hosted.url}/functions/v1` },
+    });
+    await ok(served, "cloud_login", user);
+    path = join(served.home, "Kontoauszug März.csv");
+    writeFileSync(path, statement);
+    page = await chromium.newPage(1280, 800);
+    await markGreetingsSeen(page);
+    await page.goto(served.address);
+    await page.evaluate(() => (window.location.hash = "#/banking"));
+    await page.locator(".mv-workspace__title", { hasText: "Banking & Scale" }).waitFor();
+  });
+  afterAll(async () => {
+    await served?.stop();
+    await hosted?.stop();
+  });
+
+  it("imports the statement, follows its month and lists it; a second import adds nothing", async () => {
+    await page.getByText("Cloud-Modus aktiv").waitFor();
+    await importFile(page, path);
+    const result = page.getByTestId("banking-result");
+    await result.waitFor();
+    expect(await result.textContent()).toBe(
+      "Kontoauszug März.csv: 4 neue Buchungen übernommen, 0 bereits vorhanden (4 Zeilen in der Datei).",
+    );
+    expect(await page.getByTestId("banking-month").textContent()).toBe("März 2024");
+    const listed = page.locator(".mv-banking-imports__month").first();
+    await listed.waitFor();
+    expect(bare(await listed.locator(".mv-banking-imports__count").textContent())).toBe("1 Auszug · 4 Zeilen");
+    await listed.getByText("Kontoauszug März.csv").click();
+    expect(bare(await listed.locator(".mv-banking-import__facts dd").last().textContent())).toBe(
+      "CSV · 4 gelesen · 4 übernommen · 0 Duplikate",
+    );
+    await screenshots(page, "banking-imported");
+
+    await importFile(page, path);
+    await page.getByText("Kontoauszug März.csv: 0 neue Buchungen übernommen, 4 bereits vorhanden (4 Zeilen in der Datei).").waitFor();
+    // The cloud account knows the statement: no second import is kept.
+    expect(bare(await listed.locator(".mv-banking-imports__count").textContent())).toBe("1 Auszug · 4 Zeilen");
+  }, 150_000);
+
+  it("shows the month's cash flow and moves a booking to another category", async () => {
+    const vessel = page.getByTestId("banking-vessel");
+    await vessel.getByText("Netto-Cashflow").waitFor();
+    expect(bare(await vessel.textContent())).toBe("Netto-Cashflow1.212,50 €98,3% Marge");
+    const software = page.locator(".mv-banking-category__head", { hasText: "Software" });
+    await software.click();
+    const choice = page.getByRole("combobox", { name: "Kategorie für „Adobe Abo“" });
+    expect(await page.locator(".mv-banking-row", { hasText: "Adobe Abo" }).getByText("65% sicher").count()).toBe(1);
+    await choice.selectOption({ label: "Büro" });
+    // Saved and loaded again: the booking now stands under Büro, certain.
+    const office = page.locator(".mv-banking-category__head", { hasText: "Büro" });
+    await office.waitFor();
+    expect(await page.locator(".mv-banking-category__head", { hasText: "Software" }).count()).toBe(0);
+    await office.click();
+    await page.getByRole("combobox", { name: "Kategorie für „Adobe Abo“" }).waitFor();
+    expect(await page.locator(".mv-banking-row", { hasText: "Adobe Abo" }).getByText(/sicher/).count()).toBe(0);
+    await screenshots(page, "banking-month");
+  }, 150_000);
+
+  it("shows the growth level the last 30 days' income earns", async () => {
+    const today = new Date();
+    const day = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, "0")}-${String(today.getDate()).padStart(2, "0")}`;
+    const recent = join(served.home, "Kontoauszug aktuell.csv");
+    writeFileSync(recent, `Datum,Beschreibung,Betrag
+${day},Kundenzahlung Keramik,"1.750,00"
+`);
+    await importFile(page, recent);
+    await page.getByText("Kontoauszug aktuell.csv: 1 neue Buchungen übernommen, 0 bereits vorhanden (1 Zeilen in der Datei).").waitFor();
+    await page.evaluate(() => (window.location.hash = "#/growth"));
+    const toNext = page.getByTestId("growth-to-next");
+    await toNext.waitFor();
+    expect(bare(await toNext.textContent())).toBe("50% bis Level 3 · Formation · noch 750,00 €");
+    expect(await page.locator(".mv-growth-hero__line").textContent()).toBe("Level 2 · Awakening");
+    await screenshots(page, "growth");
+    await page.evaluate(() => (window.location.hash = "#/banking"));
+    await page.locator(".mv-workspace__title", { hasText: "Banking & Scale" }).waitFor();
+  }, 150_000);
+
+  it("reports its figures", async () => {
+    // A month of 2,000 bookings: from the switch to that month until its groups are painted,
+    // then until the largest category's rows are.
+    const rows = Array.from({ length: 2000 }, (_, i) => `2023-06-${String(1 + (i % 30)).padStart(2, "0")},Posten ${i},-${1 + (i % 90)}.${10 + (i % 90)},P${i}`);
+    const big = join(served.home, "Juni.csv");
+    writeFileSync(big, `Datum,Beschreibung,Betrag,Transaktions-ID\n${rows.join("\n")}\n`);
+    await importFile(page, big);
+    await page.getByText(/^Juni.csv: 2000 neue Buchungen/).waitFor({ timeout: 60_000 });
+    await page.getByRole("button", { name: "Vorheriger Monat" }).click();
+    await page.getByRole("button", { name: "Nächster Monat" }).click();
+    const started = await page.evaluate(() => performance.now());
+    const head = page.locator(".mv-banking-monthgroup .mv-banking-group__head").first();
+    await head.getByText("2000 Buchungen").waitFor();
+    const groupsMs = (await page.evaluate(() => new Promise<number>((done) => requestAnimationFrame(() => done(performance.now()))))) - started;
+    const opening = await page.evaluate(() => performance.now());
+    await page.locator(".mv-banking-category__head").first().click();
+    await page.locator(".mv-banking-row").nth(99).waitFor();
+    const rowsMs = (await page.evaluate(() => new Promise<number>((done) => requestAnimationFrame(() => done(performance.now()))))) - opening;
+    const figures = { monthOf2000GroupsPaintedMs: Math.round(groupsMs), largestCategoryRowsPaintedMs: Math.round(rowsMs) };
+    writeFileSync(`${artifacts}banking-figures.json`, `${JSON.stringify(figures, null, 2)}\n`);
+    console.log(JSON.stringify(figures));
+    expect(figures.monthOf2000GroupsPaintedMs).toBeGreaterThan(0);
+  }, 150_000);
+
+  it("shows why a file is refused", async () => {
+    const refused = join(served.home, "export.csv");
+    writeFileSync(refused, "Buchungsdatum;Verwendungszweck;Betrag\n2024-03-01;Kaffee;-4,50\n");
+    await importFile(page, refused);
+    await page.getByRole("alert").getByText('Spalte "date/datum" wurde in der Kopfzeile nicht gefunden.').waitFor();
+    expect(await page.getByTestId("banking-result").count()).toBe(0);
+    await page.screenshot({ path: `${artifacts}banking-refused.png` });
+  }, 150_000);
+});
