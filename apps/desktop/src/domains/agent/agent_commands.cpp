@@ -4,6 +4,7 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/record_argument.hpp"
+#include "domains/agent/agent_error_commands.hpp"
 #include "domains/agent/agent_tasks.hpp"
 
 namespace mirevast::agent {

@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "cloud/session_store.hpp"
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
 #include "platform/secret_store.hpp"
@@ -42,8 +41,5 @@ AgentError agent_error(account::AccountError error);
 AgentError agent_error(platform::CredentialStoreError error);
 
 std::string describe(const AgentError& error);
-
-// The user's German text; a failure underneath is logged and answered with its shared text.
-commands::CommandError to_failure(const AgentError& error);
 
 }  // namespace mirevast::agent

@@ -7,7 +7,9 @@
 
 #include "base/unicode_space.hpp"
 #include "base/value_forms.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/agent/agent_error_commands.hpp"
 #include "domains/agent/argument_readers.hpp"
 #include "runtime/app_state.hpp"
 

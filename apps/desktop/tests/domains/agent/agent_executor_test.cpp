@@ -61,9 +61,10 @@ class AgentExecutorTest : public ::testing::Test {
     return executor.execute(call);
   }
 
-  testing::LiveDatabase live;
+  mirevast::testing::LiveDatabase live;
   runtime::AppState state;
-  std::shared_ptr<testing::RecordingEvents> events = std::make_shared<testing::RecordingEvents>();
+  std::shared_ptr<mirevast::testing::RecordingEvents> events =
+      std::make_shared<mirevast::testing::RecordingEvents>();
   AgentExecutor executor{state, kExecutorOperations};
 };
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "domains/agent/agent_error_commands.hpp"
 #include "domains/agent/agent_store.hpp"
 #include "domains/agent/run_journal.hpp"
 #include "support/live_database.hpp"
@@ -51,7 +52,7 @@ class AgentStoreTest : public ::testing::Test {
     return claimed && *claimed;
   }
 
-  testing::LiveDatabase live;
+  mirevast::testing::LiveDatabase live;
   std::string memory = run_memory_text(new_run_memory("Aufgabe"));
 };
 

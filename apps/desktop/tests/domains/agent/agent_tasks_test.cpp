@@ -9,6 +9,7 @@
 #include "base/canonical_json.hpp"
 #include "domains/account/hosted_account_fixture.hpp"
 #include "domains/agent/agent_doubles.hpp"
+#include "domains/agent/agent_error_commands.hpp"
 #include "domains/agent/agent_service.hpp"
 #include "domains/agent/agent_tasks.hpp"
 #include "domains/agent/operation_id.hpp"

@@ -8,6 +8,7 @@
 
 #include "base/canonical_json.hpp"
 #include "base/sha256.hpp"
+#include "domains/agent/agent_error_commands.hpp"
 #include "domains/agent/confirmation.hpp"
 #include "domains/agent/gateway.hpp"
 #include "domains/agent/operation_id.hpp"

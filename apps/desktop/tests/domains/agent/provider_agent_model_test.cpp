@@ -8,6 +8,7 @@
 
 #include "ai_diru/ollama/mod.hpp"
 #include "db/pool.hpp"
+#include "domains/agent/agent_error_commands.hpp"
 #include "domains/agent/provider_agent_model.hpp"
 #include "domains/settings/provider_settings.hpp"
 #include "runtime/app_state.hpp"
@@ -129,7 +130,7 @@ class ProviderAgentModelWiring : public ::testing::Test {
         settings::store_provider_settings(connection->get(), {std::move(provider), "llama3.1"}));
   }
 
-  testing::LiveDatabase live;
+  mirevast::testing::LiveDatabase live;
   test::OllamaDouble ollama;
   runtime::AppState state;
 };
