@@ -96,10 +96,11 @@ std::expected<void, DbError> Statement::run() {
   }
 }
 
-void Statement::reset() {
+Statement& Statement::reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
   bind_error_.reset();
+  return *this;
 }
 
 int Statement::parameter_count() const {

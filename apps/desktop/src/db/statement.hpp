@@ -38,8 +38,9 @@ class Statement {
   std::expected<bool, DbError> step();
   // Steps to the end; for statements whose rows, if any, do not matter.
   std::expected<void, DbError> run();
-  // Ready to run again with new values: the bindings and a kept binding error are cleared.
-  void reset();
+  // Ready to run again with new values, as prepared: the bindings and a kept binding error are
+  // cleared; a statement run many times is prepared once.
+  Statement& reset();
 
   int parameter_count() const;
   // For readers of whole rows (db/row_json.hpp); the statement keeps owning it.

@@ -17,6 +17,9 @@
 
 namespace mirevast::db {
 
+// The failure of a row whose column is missing or holds what the reader cannot take.
+DbError column_decoding_error(std::string_view column, std::string_view what);
+
 class TypedColumns {
  public:
   // The names are those of the prepared statement; the values come from its current row.

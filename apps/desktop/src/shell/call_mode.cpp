@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/startup.hpp"
+#include "base/json_text.hpp"
 #include "shell/command_arguments.hpp"
 
 namespace mirevast::shell {
@@ -85,7 +86,7 @@ Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
   bool handled = commands::dispatch_command(
       app.registry, *app.tasks, std::move(call), [&answered](commands::Outcome outcome) {
         if (outcome) {
-          answered.set_value({true, outcome->dump()});
+          answered.set_value({true, base::json_text_of(*outcome)});
         } else {
           answered.set_value({false, failure_text(outcome.error().value)});
         }

@@ -16,6 +16,7 @@
 #include <httplib.h>
 
 #include "app/startup.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "logging/logging.hpp"
 #include "shell/accept_encoding.hpp"
@@ -220,7 +221,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
   }
   commands::Outcome result = outcome.get();
   res.status = result ? 200 : 400;
-  send_as_is(res, result ? result->dump() : result.error().value.dump(), kJson);
+  send_as_is(res, result ? base::json_text_of(*result) : result.error().value.dump(), kJson);
 }
 
 void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request& req,

@@ -15,6 +15,7 @@
 #include "domains/chat/trading_advice.hpp"
 #include "domains/chat/turn_connection.hpp"
 #include "domains/chat/turn_context.hpp"
+#include "domains/chat/turn_history.hpp"
 #include "domains/settings/credentials.hpp"
 
 namespace mirevast::chat {
@@ -72,7 +73,7 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     return {};
   }
   MIREVAST_TRY(const auto history, with_turn_connection(state, [&](sqlite3* db) {
-                 return list_messages(db, conversation_id);
+                 return read_turn_history(db, conversation_id, turn.content);
                }));
 
   // No business domain answers a turn yet.

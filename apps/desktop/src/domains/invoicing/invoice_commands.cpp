@@ -1,6 +1,7 @@
 #include "domains/invoicing/invoice_commands.hpp"
 
 #include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/data_folder_arg.hpp"
@@ -66,14 +67,14 @@ commands::Outcome list_invoice_payments_command(commands::Call& call) {
 
 commands::Outcome list_invoices_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto invoices, list_invoices(*state));
-  return json_list(invoices, invoice_record_json);
+  MIREVAST_TRY(const std::string text, invoices_json_text(*state));
+  return base::prewritten_json(text);
 }
 
 commands::Outcome list_invoices_with_payments_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto entries, list_invoices_with_payments(*state));
-  return json_list(entries, invoice_with_payments_json);
+  MIREVAST_TRY(const std::string text, invoices_with_payments_json_text(*state));
+  return base::prewritten_json(text);
 }
 
 commands::Outcome generate_invoice_pdf_command(commands::Call& call) {

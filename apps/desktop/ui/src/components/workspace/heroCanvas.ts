@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from "react";
-import { frameLimiter } from "../frameLimiter";
+import { scheduleFrames } from "../frameSchedule";
 import { prefersReducedMotion } from "../reducedMotion";
 import { useInViewport } from "../useInViewport";
 
@@ -12,6 +12,7 @@ import { useInViewport } from "../useInViewport";
 export type Motion = "settling" | "drifting" | "still";
 export type Draw = (context: CanvasRenderingContext2D, width: number, height: number, t: number) => Motion;
 
+const settlingFps = 60;
 const driftingFps = 10;
 
 export function withColour(hex: string, opacity: number): string {
@@ -163,16 +164,13 @@ export function useHeroCanvas(draw: Draw) {
       paint(0);
       return;
     }
-    const fast = frameLimiter(60);
-    const drifting = frameLimiter(driftingFps);
     let start: number | null = null;
-    let motion: Motion = "settling";
-    let handle = requestAnimationFrame(function tick(now) {
+    const frames = scheduleFrames((now) => {
       start ??= now;
-      if (motion === "settling" ? fast(now) : drifting(now)) motion = paint((now - start) / 1000);
-      if (motion !== "still") handle = requestAnimationFrame(tick);
+      const motion = paint((now - start) / 1000);
+      return motion === "settling" ? settlingFps : motion === "drifting" ? driftingFps : 0;
     });
-    return () => cancelAnimationFrame(handle);
+    return () => frames.stop();
   }, [draw, near, size, still]);
 
   return { containerRef, canvasRef };
