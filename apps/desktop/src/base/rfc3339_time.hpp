@@ -4,6 +4,8 @@
 // peers that want the zone letter get "Z", and log lines always six digits.
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace mirevast::base {
@@ -15,5 +17,9 @@ struct Rfc3339Form {
 
 std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment,
                        Rfc3339Form form = {});
+
+// A peer's milliseconds since 1970 in the form above; none outside the years 0000 to 9999,
+// which a four-digit year cannot write (nanoseconds would not even reach them).
+std::optional<std::string> format_utc_millis(std::int64_t millis);
 
 }  // namespace mirevast::base
