@@ -13,8 +13,6 @@ namespace mirevast::tradingview {
 
 namespace {
 
-using Kind = TradingViewError::Kind;
-
 constexpr std::string_view kTarget = "mirevast::tradingview";
 // Enough bytes for the quoted characters of a refusal, however wide they are.
 constexpr std::size_t kRefusalBytes = kQuotedBodyChars * 4;
@@ -26,21 +24,22 @@ constexpr std::string_view kFetchContext = "Events konnten nicht abgerufen werde
 constexpr std::string_view kAckContext = "Bestätigung (ack) fehlgeschlagen";
 
 TradingViewError invalid_answer(std::string_view why) {
-  return tradingview_error(Kind::relay_invalid_answer, std::string(why));
+  return tradingview_error(ErrorKind::relay_invalid_answer, std::string(why));
 }
 
 TradingViewError network_error(const net::HttpError& failure) {
   logging::warn(kTarget, "relay request failed", {{"error", failure.message}});
   switch (failure.kind) {
     case net::HttpErrorKind::timeout:
-      return tradingview_error(Kind::relay_network,
+      return tradingview_error(ErrorKind::relay_network,
                                "Zeitüberschreitung beim Warten auf das Relay.");
     case net::HttpErrorKind::connect:
-      return tradingview_error(Kind::relay_network, "Verbindung zum Relay fehlgeschlagen.");
+      return tradingview_error(ErrorKind::relay_network, "Verbindung zum Relay fehlgeschlagen.");
     case net::HttpErrorKind::other:
       break;
   }
-  return tradingview_error(Kind::relay_network, "Die Anfrage an das Relay ist fehlgeschlagen.");
+  return tradingview_error(ErrorKind::relay_network,
+                           "Die Anfrage an das Relay ist fehlgeschlagen.");
 }
 
 // A request that carries the admin key or a secret in `header`; the caller's secret is copied
@@ -96,7 +95,7 @@ TradingViewError http_error(net::HttpStream& stream, std::string_view context) {
   const std::string body = read ? base::to_valid_utf8(read->first) : std::string();
   const std::string quoted(base::utf8_prefix(body, kQuotedBodyChars));
   TradingViewError error =
-      tradingview_error(Kind::relay_http, fmt::format("{}: {}", context, quoted));
+      tradingview_error(ErrorKind::relay_http, fmt::format("{}: {}", context, quoted));
   error.status = static_cast<std::uint16_t>(stream.status());
   return error;
 }

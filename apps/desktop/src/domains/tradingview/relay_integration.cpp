@@ -17,12 +17,10 @@ namespace mirevast::tradingview {
 
 namespace {
 
-using Kind = TradingViewError::Kind;
-
 constexpr std::string_view kTarget = "mirevast::tradingview";
 
 TradingViewError configuration(std::string_view missing) {
-  return tradingview_error(Kind::relay_configuration, std::string(missing));
+  return tradingview_error(ErrorKind::relay_configuration, std::string(missing));
 }
 
 TvResult<std::optional<platform::SecretText>> admin_key(platform::SecretStore& store) {
@@ -99,7 +97,7 @@ TvResult<void> record_connection(runtime::AppState& state, NewIntegration& made,
     return fail(recorded.error());
   }
   if (!*recorded || (*recorded)->integration_id != issued.integration_id) {
-    return fail(tradingview_error(Kind::other_account_connected));
+    return fail(tradingview_error(ErrorKind::other_account_connected));
   }
   if (*previous && !replaced_own) {
     if (auto gone = delete_connection_secret(**store, scope, (*previous)->integration_id); !gone) {
@@ -122,7 +120,7 @@ TvResult<void> record_connection(runtime::AppState& state, NewIntegration& made,
 TvResult<void> same_account(runtime::AppState& state, std::string_view scope) {
   MIREVAST_TRY(const std::string now, account_scope(state));
   if (now != scope) {
-    return std::unexpected(tradingview_error(Kind::account_switched));
+    return std::unexpected(tradingview_error(ErrorKind::account_switched));
   }
   return {};
 }
@@ -153,20 +151,20 @@ TvResult<IssuedIntegration> connect_relay(runtime::AppState& state) {
                       "eintragen."));
   }
   if (!check_relay_health(base_url)) {
-    return std::unexpected(tradingview_error(Kind::relay_unreachable));
+    return std::unexpected(tradingview_error(ErrorKind::relay_unreachable));
   }
   MIREVAST_TRY(const bool taken, with_database(state, [&](sqlite3* db) {
                  return other_account_holds_connection(db, scope);
                }));
   if (taken) {
-    return std::unexpected(tradingview_error(Kind::other_account_connected));
+    return std::unexpected(tradingview_error(ErrorKind::other_account_connected));
   }
   MIREVAST_TRY(auto issued, provision_integration(base_url, *key));
   // A scope that cannot be resolved now leaves the integration at the relay, unreferenced.
   MIREVAST_TRY(const std::string again, account_scope(state));
   NewIntegration made(state, base_url, *key, scope, std::move(issued));
   if (again != scope) {
-    return std::unexpected(made.roll_back(tradingview_error(Kind::account_switched)));
+    return std::unexpected(made.roll_back(tradingview_error(ErrorKind::account_switched)));
   }
   MIREVAST_TRY(record_connection(state, made, base_url, scope));
   const ProvisionedIntegration& done = made.issued();
@@ -179,22 +177,22 @@ TvResult<IssuedIntegration> rotate_relay_secret(runtime::AppState& state) {
   MIREVAST_TRY(platform::SecretStore* const store, secrets_of(state));
   MIREVAST_TRY(const auto key, admin_key(*store));
   if (!key) {
-    return std::unexpected(tradingview_error(Kind::no_admin_key));
+    return std::unexpected(tradingview_error(ErrorKind::no_admin_key));
   }
   MIREVAST_TRY(const auto row,
                with_database(state, [&](sqlite3* db) { return find_connection(db, scope); }));
   if (!row) {
-    return std::unexpected(tradingview_error(Kind::no_integration));
+    return std::unexpected(tradingview_error(ErrorKind::no_integration));
   }
   MIREVAST_TRY(const bool same_relay, on_settings_relay(state, *row));
   if (!same_relay) {
-    return std::unexpected(tradingview_error(Kind::relay_url_changed));
+    return std::unexpected(tradingview_error(ErrorKind::relay_url_changed));
   }
   MIREVAST_TRY(const auto issued,
                rotate_integration_secret(row->relay_base_url, *key, row->integration_id));
   if (issued.integration_id != row->integration_id) {
-    return std::unexpected(
-        tradingview_error(Kind::relay_invalid_answer, "Das Relay nannte eine andere Integration."));
+    return std::unexpected(tradingview_error(ErrorKind::relay_invalid_answer,
+                                             "Das Relay nannte eine andere Integration."));
   }
   // Kept before anything else can fail: the relay no longer takes the old one.
   MIREVAST_TRY(store_connection_secret(*store, scope, row->integration_id,

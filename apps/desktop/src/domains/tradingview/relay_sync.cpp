@@ -20,8 +20,6 @@ namespace mirevast::tradingview {
 
 namespace {
 
-using Kind = TradingViewError::Kind;
-
 constexpr std::string_view kTarget = "mirevast::tradingview";
 constexpr std::string_view kUnreachable = "relay_unreachable";
 constexpr std::string_view kIncompleteCandle = "Kerzendaten (OHLC) fehlen oder sind unvollständig";
@@ -116,13 +114,13 @@ TvResult<Fetched> fetch_for(runtime::AppState& state, std::string_view scope) {
   MIREVAST_TRY(auto found,
                with_database(state, [&](sqlite3* db) { return find_connection(db, scope); }));
   if (!found) {
-    return std::unexpected(tradingview_error(Kind::no_connection));
+    return std::unexpected(tradingview_error(ErrorKind::no_connection));
   }
   const TradingViewConnection connection = std::move(*found);
   MIREVAST_TRY(platform::SecretStore* const store, secrets_of(state));
   MIREVAST_TRY(auto secret, read_connection_secret(*store, scope, connection.integration_id));
   if (!secret) {
-    return std::unexpected(tradingview_error(Kind::no_connection_secret));
+    return std::unexpected(tradingview_error(ErrorKind::no_connection_secret));
   }
   MIREVAST_TRY(const std::int64_t since, with_database(state, [&](sqlite3* db) {
                  return relay_seq_watermark(db, connection.id, connection.integration_id);
@@ -143,13 +141,13 @@ TvResult<void> still_current(runtime::AppState& state, std::string_view scope,
                              std::int64_t connection_id) {
   MIREVAST_TRY(const std::string again, account_scope(state));
   if (again != scope) {
-    return std::unexpected(tradingview_error(Kind::account_switched));
+    return std::unexpected(tradingview_error(ErrorKind::account_switched));
   }
   MIREVAST_TRY(const bool there, with_database(state, [&](sqlite3* db) {
                  return connection_exists(db, connection_id, scope);
                }));
   if (!there) {
-    return std::unexpected(tradingview_error(Kind::connection_replaced));
+    return std::unexpected(tradingview_error(ErrorKind::connection_replaced));
   }
   return with_database(
       state, [&](sqlite3* db) { return mark_connection_polled(db, connection_id, scope); });

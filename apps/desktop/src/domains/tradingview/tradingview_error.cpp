@@ -8,39 +8,37 @@ namespace mirevast::tradingview {
 
 namespace {
 
-using Kind = TradingViewError::Kind;
-
-std::string_view own_text(Kind kind) {
+std::string_view own_text(ErrorKind kind) {
   switch (kind) {
-    case Kind::relay_url_empty:
+    case ErrorKind::relay_url_empty:
       return "Relay-URL darf nicht leer sein.";
-    case Kind::relay_url_refused:
+    case ErrorKind::relay_url_refused:
       return "Relay-URL muss https:// verwenden (außer beim lokalen Testen auf 127.0.0.1) — "
              "TradingView liefert Alerts nur an HTTPS-Endpunkte aus.";
-    case Kind::relay_unreachable:
+    case ErrorKind::relay_unreachable:
       return "Relay unter dieser URL nicht erreichbar. Prüfe die URL und ob der Dienst läuft.";
-    case Kind::relay_url_changed:
+    case ErrorKind::relay_url_changed:
       return "Die Relay-URL wurde geändert. Bitte TradingView neu verbinden.";
-    case Kind::other_account_connected:
+    case ErrorKind::other_account_connected:
       return "TradingView ist auf diesem Gerät bereits mit einem anderen Konto verbunden. Es "
              "wurde nichts geändert.";
-    case Kind::account_switched:
+    case ErrorKind::account_switched:
       return "Das Konto wurde gewechselt, während die Verbindung hergestellt wurde. Es wurde "
              "nichts gespeichert — bitte im jetzt angemeldeten Konto erneut verbinden.";
-    case Kind::no_admin_key:
+    case ErrorKind::no_admin_key:
       return "Kein Relay-Admin-Key hinterlegt.";
-    case Kind::no_integration:
+    case ErrorKind::no_integration:
       return "Keine TradingView-Integration für dieses Konto vorhanden.";
-    case Kind::no_connection:
+    case ErrorKind::no_connection:
       return "Keine TradingView-Verbindung eingerichtet.";
-    case Kind::connection_replaced:
+    case ErrorKind::connection_replaced:
       return "Die TradingView-Verbindung wurde während des Abrufs getrennt oder ersetzt. Es "
              "wurde nichts gespeichert.";
-    case Kind::no_connection_secret:
+    case ErrorKind::no_connection_secret:
       return "Für dieses Konto ist kein Zugriffstoken gespeichert. Verbindungen aus älteren "
              "Versionen waren keinem Konto zugeordnet und werden nicht übernommen — bitte die "
              "Verbindung neu herstellen.";
-    case Kind::invalid_timeframe:
+    case ErrorKind::invalid_timeframe:
       return "Ungültiger Zeitrahmen (erlaubt: 5m, 15m, 30m, 1h).";
     default:
       return {};
@@ -50,42 +48,42 @@ std::string_view own_text(Kind kind) {
 // The relay's four errors as the user reads them.
 std::string relay_text(const TradingViewError& error) {
   switch (error.kind) {
-    case Kind::relay_network:
+    case ErrorKind::relay_network:
       return "Netzwerkfehler: " + error.detail;
-    case Kind::relay_http:
+    case ErrorKind::relay_http:
       return fmt::format("Relay-Fehler ({}): {}", error.status, error.detail);
-    case Kind::relay_invalid_answer:
+    case ErrorKind::relay_invalid_answer:
       return "Ungültige Antwort vom Relay: " + error.detail;
     default:
       return "Konfiguration unvollständig: " + error.detail;
   }
 }
 
-bool is_relay_error(Kind kind) {
-  return kind == Kind::relay_network || kind == Kind::relay_http ||
-         kind == Kind::relay_invalid_answer || kind == Kind::relay_configuration;
+bool is_relay_error(ErrorKind kind) {
+  return kind == ErrorKind::relay_network || kind == ErrorKind::relay_http ||
+         kind == ErrorKind::relay_invalid_answer || kind == ErrorKind::relay_configuration;
 }
 
 }  // namespace
 
-TradingViewError tradingview_error(Kind kind, std::string detail) {
+TradingViewError tradingview_error(ErrorKind kind, std::string detail) {
   return {kind, std::move(detail)};
 }
 
 TradingViewError tradingview_error(const db::DbError& error) {
-  return {Kind::database, error.message};
+  return {ErrorKind::database, error.message};
 }
 
 TradingViewError tradingview_error(const platform::CredentialStoreError& error) {
-  return {Kind::credentials, {}, 0, std::nullopt, std::nullopt, error};
+  return {ErrorKind::credentials, {}, 0, std::nullopt, std::nullopt, error};
 }
 
 TradingViewError tradingview_error(account::AccountError error) {
-  return {Kind::account, {}, 0, std::move(error)};
+  return {ErrorKind::account, {}, 0, std::move(error)};
 }
 
 TradingViewError tradingview_error(settings::SettingsError error) {
-  return {Kind::settings, {}, 0, std::nullopt, std::move(error)};
+  return {ErrorKind::settings, {}, 0, std::nullopt, std::move(error)};
 }
 
 std::string describe(const TradingViewError& error) {
@@ -98,7 +96,7 @@ std::string describe(const TradingViewError& error) {
   if (error.credential_cause) {
     return "tradingview: " + platform::describe(*error.credential_cause);
   }
-  if (error.kind == Kind::database) {
+  if (error.kind == ErrorKind::database) {
     return "tradingview: database: " + error.detail;
   }
   if (is_relay_error(error.kind)) {
@@ -109,13 +107,13 @@ std::string describe(const TradingViewError& error) {
 
 commands::CommandError to_failure(const TradingViewError& error) {
   switch (error.kind) {
-    case Kind::account:
+    case ErrorKind::account:
       return account::to_failure(*error.account_cause);
-    case Kind::settings:
+    case ErrorKind::settings:
       return settings::to_failure(*error.settings_cause);
-    case Kind::credentials:
+    case ErrorKind::credentials:
       return commands::to_failure(*error.credential_cause);
-    case Kind::database:
+    case ErrorKind::database:
       return commands::database_failure(error.detail);
     default:
       break;

@@ -48,7 +48,9 @@ struct TradingViewError {
   std::optional<platform::CredentialStoreError> credential_cause = {};
 };
 
-TradingViewError tradingview_error(TradingViewError::Kind kind, std::string detail = {});
+using ErrorKind = TradingViewError::Kind;
+
+TradingViewError tradingview_error(ErrorKind kind, std::string detail = {});
 TradingViewError tradingview_error(const db::DbError& error);
 TradingViewError tradingview_error(const platform::CredentialStoreError& error);
 TradingViewError tradingview_error(account::AccountError error);

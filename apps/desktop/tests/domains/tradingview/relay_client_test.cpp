@@ -14,7 +14,7 @@ namespace mirevast::tradingview {
 namespace {
 
 using namespace std::chrono_literals;
-using Fault = testing::RelayServer::Fault;
+using RelayFault = testing::RelayServer::Fault;
 
 std::string user_text(const TradingViewError& error) {
   return to_failure(error).message;
@@ -90,12 +90,13 @@ TEST_F(RelayClientTest, RefusalsAreQuotedShortAndAsText) {
   };
   for (const auto& c : cases) {
     relay.clear_faults();
-    relay.set_fault("/events/", {.kind = Fault::Kind::status, .status = c.status, .body = c.body});
+    relay.set_fault("/events/",
+                    {.kind = RelayFault::Kind::status, .status = c.status, .body = c.body});
     const auto answer = fetch();
     ASSERT_FALSE(answer);
     EXPECT_EQ(user_text(answer.error()), c.text);
   }
-  relay.set_fault("/admin/", {.kind = Fault::Kind::status, .status = 204});
+  relay.set_fault("/admin/", {.kind = RelayFault::Kind::status, .status = 204});
   EXPECT_EQ(user_text(provision_integration(relay.base_url(), admin_key).error()),
             "Ungültige Antwort vom Relay: Die Antwort ist kein gültiges JSON.");
   relay.clear_faults();
@@ -104,16 +105,16 @@ TEST_F(RelayClientTest, RefusalsAreQuotedShortAndAsText) {
 }
 
 TEST_F(RelayClientTest, BrokenAnswersStallsAndRedirectsFail) {
-  relay.set_fault("/events/", {.kind = Fault::Kind::cut});
+  relay.set_fault("/events/", {.kind = RelayFault::Kind::cut});
   EXPECT_EQ(user_text(fetch().error()),
             "Ungültige Antwort vom Relay: Die Antwort brach vor ihrem Ende ab.");
 
   relay.clear_faults();
-  relay.set_fault("/events/", {.kind = Fault::Kind::redirect});
+  relay.set_fault("/events/", {.kind = RelayFault::Kind::redirect});
   EXPECT_EQ(user_text(fetch().error()).rfind("Relay-Fehler (302): ", 0), 0u);
 
   relay.clear_faults();
-  relay.set_fault("/events/", {.kind = Fault::Kind::stall, .delay = 5s});
+  relay.set_fault("/events/", {.kind = RelayFault::Kind::stall, .delay = 5s});
   const net::HttpClient impatient(net::HttpTimeouts{1s, 300ms, std::nullopt});
   const auto stalled =
       fetch_relay_events(relay.base_url(), integration, secret, 0, kEventPage, impatient);
@@ -125,7 +126,7 @@ TEST_F(RelayClientTest, BrokenAnswersStallsAndRedirectsFail) {
             "Netzwerkfehler: Verbindung zum Relay fehlgeschlagen.");
   EXPECT_FALSE(check_relay_health(nowhere));
   relay.clear_faults();
-  relay.set_fault("/health", {.kind = Fault::Kind::status, .status = 503, .body = "down"});
+  relay.set_fault("/health", {.kind = RelayFault::Kind::status, .status = 503, .body = "down"});
   EXPECT_FALSE(check_relay_health(relay.base_url()));
 }
 

@@ -18,7 +18,6 @@ constexpr std::string_view kRefusedUrl =
 // Where the credential store keeps the first integration's secret.
 constexpr std::string_view kSecretEntry = "conn|tradingview|local|int-1_api_key";
 
-using Fault = testing::RelayServer::Fault;
 using Connection = TradingViewCommandsTest;
 
 std::optional<std::string> stored(platform::MemorySecretStore& store, std::string_view entry) {

@@ -13,7 +13,6 @@ namespace mirevast::tradingview {
 namespace {
 
 using namespace std::chrono;
-using Fault = testing::RelayServer::Fault;
 using Sync = TradingViewCommandsTest;
 
 std::string counts(int fetched, int parsed, int failed) {

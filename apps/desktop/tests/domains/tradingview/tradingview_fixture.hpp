@@ -15,6 +15,8 @@
 
 namespace mirevast::tradingview {
 
+using Fault = testing::RelayServer::Fault;
+
 // The payload of a complete bar at 2024-03-01T14:30:00Z with buy 600 and sell 400.
 inline constexpr std::string_view kFullPayload =
     R"({"ticker_id":"CME_MINI:ES1!","timestamp":1709303400000,)"

@@ -16,7 +16,7 @@ namespace mirevast::testing {
 namespace {
 
 // Elements of the open category that stick out of the window on either side, by class.
-constexpr const char* kOutOfWindow =
+constexpr const char* kCardsOutOfWindow =
     "return [...document.querySelectorAll('#root .mv-settings-card *')]"
     "  .filter(e => { const r = e.getBoundingClientRect();"
     "    return r.width > 0 && (r.left < -1 || r.right > innerWidth + 1); })"
@@ -62,8 +62,7 @@ TEST(IntegrationsWindow, TheBridgeAndNewsCardsFitTheWindowAtBothSizes) {
   const auto artifacts =
       std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
   for (const auto& [width, height] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
-    session.set_window_rect(width, height);
-    ASSERT_TRUE(session.wait_for("return [innerWidth, innerHeight]", Json::array({width, height})))
+    ASSERT_TRUE(session.resize_page(width, height))
         << session.execute("return [innerWidth, innerHeight]").dump();
     session.execute("location.hash = '#/settings'; return null");
     ASSERT_TRUE(
@@ -73,7 +72,7 @@ TEST(IntegrationsWindow, TheBridgeAndNewsCardsFitTheWindowAtBothSizes) {
         "return [...document.querySelectorAll('.mv-trading-stream')]"
         "  .some(e => e.textContent.includes('ES · 5m') && e.textContent.includes('LIVE'))",
         true));
-    EXPECT_EQ(session.execute(kOutOfWindow), Json::array()) << "integrations at " << width;
+    EXPECT_EQ(session.execute(kCardsOutOfWindow), Json::array()) << "integrations at " << width;
     // The bridge card stands below the news card: its streams are what the picture shows.
     session.execute(
         "document.querySelector('.mv-trading-stream').scrollIntoView({block: 'center'}); "
