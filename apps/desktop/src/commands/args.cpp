@@ -8,45 +8,47 @@ namespace mirevast::commands {
 
 namespace {
 
-const Json* find_value(const Call& call, std::string_view key) {
-  if (!call.args.is_object()) {
+const Json* find_value(const Arguments& arguments, std::string_view key) {
+  if (!arguments.values.is_object()) {
     return nullptr;
   }
-  auto it = call.args.find(key);
-  if (it == call.args.end() || it->is_null()) {
+  auto it = arguments.values.find(key);
+  if (it == arguments.values.end() || it->is_null()) {
     return nullptr;
   }
   return &*it;
 }
 
-Failure missing(const Call& call, std::string_view key) {
-  return Failure::text(missing_key_refusal(call.name, key));
+Failure missing(const Arguments& arguments, std::string_view key) {
+  return Failure::text(missing_key_refusal(arguments.command, key));
 }
 
 // Missing or null is absent; anything else goes through the record readers, whose complaint
 // becomes the refusal.
 template <typename Reader>
-auto read_optional(const Call& call, std::string_view key, Reader reader)
+auto read_optional(const Arguments& arguments, std::string_view key, Reader reader)
     -> Arg<std::optional<typename std::invoke_result_t<Reader, const Json&>::value_type>> {
   using T = typename std::invoke_result_t<Reader, const Json&>::value_type;
-  const Json* value = find_value(call, key);
+  const Json* value = find_value(arguments, key);
   if (value == nullptr) {
     return std::optional<T>{};
   }
   auto read = reader(*value);
   if (!read) {
-    return std::unexpected(Failure::text(invalid_value_refusal(call.name, key, read.error())));
+    return std::unexpected(
+        Failure::text(invalid_value_refusal(arguments.command, key, read.error())));
   }
   return std::optional<T>{std::move(*read)};
 }
 
 template <typename T>
-Arg<T> require_present(const Call& call, std::string_view key, Arg<std::optional<T>> read) {
+Arg<T> require_present(const Arguments& arguments, std::string_view key,
+                       Arg<std::optional<T>> read) {
   if (!read) {
     return std::unexpected(read.error());
   }
   if (!*read) {
-    return std::unexpected(missing(call, key));
+    return std::unexpected(missing(arguments, key));
   }
   return std::move(**read);
 }
@@ -85,48 +87,48 @@ std::string invalid_value_refusal(std::string_view command, std::string_view key
   return fmt::format("invalid args `{}` for command `{}`: {}", key, command, description);
 }
 
-Arg<std::optional<std::string>> optional_text(const Call& call, std::string_view key) {
-  return read_optional(call, key, base::read_json_text);
+Arg<std::optional<std::string>> optional_text(const Arguments& arguments, std::string_view key) {
+  return read_optional(arguments, key, base::read_json_text);
 }
 
-Arg<std::optional<bool>> optional_bool(const Call& call, std::string_view key) {
-  return read_optional(call, key, base::read_json_bool);
+Arg<std::optional<bool>> optional_bool(const Arguments& arguments, std::string_view key) {
+  return read_optional(arguments, key, base::read_json_bool);
 }
 
-Arg<std::optional<std::int64_t>> optional_int(const Call& call, std::string_view key) {
-  return read_optional(call, key, base::read_json_int64);
+Arg<std::optional<std::int64_t>> optional_int(const Arguments& arguments, std::string_view key) {
+  return read_optional(arguments, key, base::read_json_int64);
 }
 
-Arg<std::string> required_text(const Call& call, std::string_view key) {
-  return require_present(call, key, optional_text(call, key));
+Arg<std::string> required_text(const Arguments& arguments, std::string_view key) {
+  return require_present(arguments, key, optional_text(arguments, key));
 }
 
-Arg<bool> required_bool(const Call& call, std::string_view key) {
-  return require_present(call, key, optional_bool(call, key));
+Arg<bool> required_bool(const Arguments& arguments, std::string_view key) {
+  return require_present(arguments, key, optional_bool(arguments, key));
 }
 
-Arg<std::int64_t> required_int(const Call& call, std::string_view key) {
-  return require_present(call, key, optional_int(call, key));
+Arg<std::int64_t> required_int(const Arguments& arguments, std::string_view key) {
+  return require_present(arguments, key, optional_int(arguments, key));
 }
 
-Arg<double> required_number(const Call& call, std::string_view key) {
-  return require_present(call, key, read_optional(call, key, base::read_json_double));
+Arg<double> required_number(const Arguments& arguments, std::string_view key) {
+  return require_present(arguments, key, read_optional(arguments, key, base::read_json_double));
 }
 
-Arg<float> required_float(const Call& call, std::string_view key) {
-  return require_present(call, key, read_optional(call, key, base::read_json_float));
+Arg<float> required_float(const Arguments& arguments, std::string_view key) {
+  return require_present(arguments, key, read_optional(arguments, key, base::read_json_float));
 }
 
-Arg<Json> required_value(const Call& call, std::string_view key) {
-  const Json* value = find_value(call, key);
+Arg<Json> required_value(const Arguments& arguments, std::string_view key) {
+  const Json* value = find_value(arguments, key);
   if (value == nullptr) {
-    return std::unexpected(missing(call, key));
+    return std::unexpected(missing(arguments, key));
   }
   return *value;
 }
 
-Arg<std::string> required_bytes(const Call& call, std::string_view key) {
-  return require_present(call, key, read_optional(call, key, read_json_bytes));
+Arg<std::string> required_bytes(const Arguments& arguments, std::string_view key) {
+  return require_present(arguments, key, read_optional(arguments, key, read_json_bytes));
 }
 
 Arg<runtime::AppState*> require_state(const Call& call) {
@@ -137,12 +139,12 @@ Arg<runtime::AppState*> require_state(const Call& call) {
   return call.state;
 }
 
-Arg<std::shared_ptr<Channel>> required_channel(const Call& call) {
+Arg<std::shared_ptr<runtime::Channel>> required_channel(const Call& call) {
   const Json* value = find_value(call, "channel");
   if (value == nullptr) {
     return std::unexpected(missing(call, "channel"));
   }
-  std::shared_ptr<Channel> channel = call.channels ? call.channels(*value) : nullptr;
+  std::shared_ptr<runtime::Channel> channel = call.channels ? call.channels(*value) : nullptr;
   if (!channel) {
     return std::unexpected(Failure::text(invalid_value_refusal(
         call.name, "channel", base::invalid_type_description(*value, "a channel"))));

@@ -6,13 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "cloud/cloud_session.hpp"
 #include "cloud/hosted_settings.hpp"
+#include "cloud/session_store.hpp"
 #include "commands/args.hpp"
 
 namespace mirevast::commands {
-
-inline constexpr std::string_view kSignInRequired = "Bitte melde dich an, um Mirevast zu nutzen.";
 
 struct SignedInCloud {
   cloud::CloudSettings settings;
@@ -21,7 +19,7 @@ struct SignedInCloud {
 
 Arg<cloud::CloudSettings> stored_cloud_settings(const Call& call);
 
-// Nobody signed in (or a refresh the service refused) is kSignInRequired; a session that
+// Nobody signed in (or a refresh the service refused) is cloud::kSignInRequired; a session that
 // cannot be read, refreshed or stored answers that failure.
 Arg<cloud::CloudSession> signed_in_session(const Call& call, const cloud::CloudSettings& settings);
 

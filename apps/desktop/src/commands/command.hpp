@@ -11,6 +11,7 @@
 
 #include "base/json.hpp"
 #include "commands/command_error.hpp"
+#include "runtime/channel.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -30,16 +31,9 @@ struct SessionError;
 
 namespace mirevast::commands {
 
-// A stream of tagged JSON messages towards the front end, in order.
-class Channel {
- public:
-  virtual ~Channel() = default;
-  virtual void send(const Json& message) = 0;
-};
-
 // Builds the channel for the value the front end sent under the key "channel";
 // nullptr when the value does not name a channel of this shell.
-using ChannelFactory = std::function<std::shared_ptr<Channel>(const Json& channel_value)>;
+using ChannelFactory = std::function<std::shared_ptr<runtime::Channel>(const Json& channel_value)>;
 
 // The engines' failures (commands/to_failure.hpp); each domain's sits beside its error type.
 CommandError to_failure(const db::DbError& error);
@@ -77,11 +71,20 @@ inline Outcome refusal(std::string text) {
   return std::unexpected(Failure::text(std::move(text)));
 }
 
+// A command's arguments as their readers see them: the arguments object, and the command's name
+// for the refusal texts. A domain's argument reader takes these, never the whole call.
+struct Arguments {
+  std::string_view command;
+  const Json& values;
+};
+
 struct Call {
   std::string_view name;
   Json args;  // always an object (an absent body is {})
   runtime::AppState* state = nullptr;
   ChannelFactory channels;
+
+  operator Arguments() const { return {name, args}; }  // NOLINT: every reader reads a call
 };
 
 using Responder = std::function<void(Outcome)>;

@@ -13,23 +13,25 @@
 namespace mirevast::commands {
 
 template <typename S>
-Arg<S> read_record_argument(const Call& call, std::string_view key,
+Arg<S> read_record_argument(const Arguments& arguments, std::string_view key,
                             const base::RecordForm<S>& form) {
-  MIREVAST_TRY(auto value, required_value(call, key));
+  MIREVAST_TRY(auto value, required_value(arguments, key));
   auto record = base::parse_record(form, value);
   if (!record) {
-    return std::unexpected(Failure::text(invalid_value_refusal(call.name, key, record.error())));
+    return std::unexpected(
+        Failure::text(invalid_value_refusal(arguments.command, key, record.error())));
   }
   return std::move(*record);
 }
 
 // A list of records; any bad element refuses the whole argument.
 template <typename S>
-Arg<std::vector<S>> read_record_list_argument(const Call& call, std::string_view key,
+Arg<std::vector<S>> read_record_list_argument(const Arguments& arguments, std::string_view key,
                                               const base::RecordForm<S>& form) {
-  MIREVAST_TRY(auto value, required_value(call, key));
+  MIREVAST_TRY(auto value, required_value(arguments, key));
   auto refuse = [&](std::string_view description) {
-    return std::unexpected(Failure::text(invalid_value_refusal(call.name, key, description)));
+    return std::unexpected(
+        Failure::text(invalid_value_refusal(arguments.command, key, description)));
   };
   if (!value.is_array()) {
     return refuse(base::invalid_type_description(value, "a sequence"));

@@ -44,7 +44,7 @@ class PrintingEvents : public runtime::EventSink {
   LinePrinter& out_;
 };
 
-class PrintingChannel : public commands::Channel {
+class PrintingChannel : public runtime::Channel {
  public:
   explicit PrintingChannel(LinePrinter& out) : out_(out) {}
   void send(const Json& message) override { out_.print("channel " + message.dump()); }

@@ -49,7 +49,7 @@ class HubEvents : public runtime::EventSink {
 
 // A channel travels as {"channel": <id>} chosen by the page; its messages go out on the
 // event stream tagged with that id.
-class HubChannel : public commands::Channel {
+class HubChannel : public runtime::Channel {
  public:
   HubChannel(EventHub& hub, Json id) : hub_(hub), id_(std::move(id)) {}
   void send(const Json& message) override {
@@ -191,7 +191,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
   call.name = *name;
   call.args = std::move(*args);
   call.state = app.state.get();
-  call.channels = [&hub](const Json& id) -> std::shared_ptr<commands::Channel> {
+  call.channels = [&hub](const Json& id) -> std::shared_ptr<runtime::Channel> {
     if (!id.is_number_integer() && !id.is_string()) {
       return nullptr;
     }

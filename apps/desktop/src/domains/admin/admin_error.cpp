@@ -23,16 +23,14 @@ std::string describe(const AdminError& error) {
       return "Konnte das App-Datenverzeichnis nicht bestimmen.";
     case AdminErrorKind::export_file:
       return error.detail;
+    case AdminErrorKind::signed_out:
+      return std::string(cloud::kSignInRequired);
+    case AdminErrorKind::database:
+      return "database: " + error.detail;
+    case AdminErrorKind::session:
+      return error.session_cause ? cloud::describe(*error.session_cause) : error.detail;
   }
   return error.detail;
-}
-
-commands::CommandError to_failure(const AdminError& error) {
-  std::string message = describe(error);
-  if (!error.reference.empty()) {
-    message += " (MV-" + error.reference + ")";
-  }
-  return commands::command_error(std::move(message));
 }
 
 }  // namespace mirevast::admin

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "cloud/cloud_error.hpp"
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
 #include "domains/documents/source_error.hpp"
@@ -51,8 +50,5 @@ std::expected<T, BankingError> from_result(std::expected<T, E> result) {
 }
 
 std::string describe(const BankingError& error);
-
-// The user's German text; no banking error carries a code.
-commands::CommandError to_failure(const BankingError& error);
 
 }  // namespace mirevast::banking

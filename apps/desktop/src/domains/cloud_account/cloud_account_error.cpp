@@ -53,6 +53,8 @@ std::string describe(const CloudAccountError& error) {
     case Kind::no_random_source:
       return "Die Shop-Anmeldung konnte nicht sicher gestartet werden: kein Zufallswert "
              "verfügbar.";
+    case Kind::session_not_stored:
+      return error.session_cause ? cloud::describe(*error.session_cause) : error.detail;
   }
   return error.detail;
 }
@@ -89,13 +91,10 @@ std::optional<std::string> error_code(const CloudAccountError& error) {
     case Kind::login_address_refused:
     case Kind::browser_not_opened:
     case Kind::no_random_source:
+    case Kind::session_not_stored:
       return std::nullopt;
   }
   return std::nullopt;
-}
-
-commands::CommandError to_failure(const CloudAccountError& error) {
-  return commands::command_error(describe(error), error_code(error));
 }
 
 CloudAccountError sign_in_failure(const cloud::CloudAuthError& error) {

@@ -10,6 +10,7 @@
 #include "domains/invoicing/invoice_lists.hpp"
 #include "domains/invoicing/invoice_payments.hpp"
 #include "domains/invoicing/invoice_pdf_rendering.hpp"
+#include "domains/invoicing/invoicing_error_commands.hpp"
 #include "domains/invoicing/new_invoice_argument.hpp"
 #include "domains/invoicing/xrechnung_export.hpp"
 #include "domains/settings/section_commands.hpp"

@@ -39,10 +39,6 @@ std::string describe(const CloudMemoryError& error) {
   return {};
 }
 
-commands::CommandError to_failure(const CloudMemoryError& error) {
-  return commands::command_error(describe(error));
-}
-
 CloudMemoryError classify_cloud_error(int status, std::string_view body) {
   using CloudErrorKind = CloudMemoryError::Kind;
   const auto parsed = cloud::read_answer_json(body);

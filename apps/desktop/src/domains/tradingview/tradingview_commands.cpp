@@ -12,6 +12,7 @@
 #include "domains/tradingview/relay_settings.hpp"
 #include "domains/tradingview/relay_sync.hpp"
 #include "domains/tradingview/test_event_check.hpp"
+#include "domains/tradingview/tradingview_error_commands.hpp"
 
 namespace mirevast::tradingview {
 

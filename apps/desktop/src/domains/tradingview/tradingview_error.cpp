@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "commands/to_failure.hpp"
-
 namespace mirevast::tradingview {
 
 namespace {
@@ -105,23 +103,8 @@ std::string describe(const TradingViewError& error) {
   return "tradingview: " + std::string(own_text(error.kind));
 }
 
-commands::CommandError to_failure(const TradingViewError& error) {
-  switch (error.kind) {
-    case ErrorKind::account:
-      return account::to_failure(*error.account_cause);
-    case ErrorKind::settings:
-      return settings::to_failure(*error.settings_cause);
-    case ErrorKind::credentials:
-      return commands::to_failure(*error.credential_cause);
-    case ErrorKind::database:
-      return commands::database_failure(error.detail);
-    default:
-      break;
-  }
-  if (is_relay_error(error.kind)) {
-    return commands::command_error(relay_text(error));
-  }
-  return commands::command_error(std::string(own_text(error.kind)));
+std::string user_text(const TradingViewError& error) {
+  return is_relay_error(error.kind) ? relay_text(error) : std::string(own_text(error.kind));
 }
 
 }  // namespace mirevast::tradingview

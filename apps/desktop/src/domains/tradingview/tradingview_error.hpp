@@ -9,7 +9,6 @@
 #include <string>
 #include <type_traits>
 
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
 #include "domains/settings/settings_error.hpp"
@@ -76,8 +75,8 @@ using TvResult = std::expected<T, TradingViewError>;
 // English, for the log.
 std::string describe(const TradingViewError& error);
 
-// The user's German text, never with a code; a failure underneath is logged and given its
-// shared text.
-commands::CommandError to_failure(const TradingViewError& error);
+// The user's German text of the bridge's own failures and the relay's; a failure underneath
+// (account, settings, credentials, database) has its own domain's text instead.
+std::string user_text(const TradingViewError& error);
 
 }  // namespace mirevast::tradingview

@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kTarget = "mirevast::shell::bridge";
 constexpr const char* kHandlerName = "mirevast";
 
-class PageChannel : public commands::Channel {
+class PageChannel : public runtime::Channel {
  public:
   PageChannel(std::shared_ptr<PageEvents> events, Json id)
       : events_(std::move(events)), id_(std::move(id)) {}
@@ -79,7 +79,7 @@ void dispatch_own_command(BridgeTarget& target, const std::string& name, Json ar
   call.name = name;
   call.args = std::move(args);
   call.state = target.app->state.get();
-  call.channels = [events = target.events](const Json& id) -> std::shared_ptr<commands::Channel> {
+  call.channels = [events = target.events](const Json& id) -> std::shared_ptr<runtime::Channel> {
     if (!id.is_number_integer() && !id.is_string()) {
       return nullptr;
     }

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "base/json.hpp"
+#include "domains/backup/backup_error_commands.hpp"
 #include "domains/backup/backup_file.hpp"
 #include "support/live_database.hpp"
 

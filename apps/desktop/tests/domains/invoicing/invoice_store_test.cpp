@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "domains/invoicing/invoice_insert.hpp"
+#include "domains/invoicing/invoicing_error_commands.hpp"
 #include "domains/invoicing/payment_insert.hpp"
 #include "support/test_database.hpp"
 

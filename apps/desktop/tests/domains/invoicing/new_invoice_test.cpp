@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "domains/invoicing/invoicing_error_commands.hpp"
+
 namespace mirevast::invoicing {
 namespace {
 

@@ -16,10 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using RelayFault = testing::RelayServer::Fault;
 
-std::string user_text(const TradingViewError& error) {
-  return to_failure(error).message;
-}
-
 class RelayClientTest : public ::testing::Test {
  protected:
   RelayClientTest() {
