@@ -6,6 +6,10 @@ namespace mirevast::base {
 
 namespace {
 
+// 0000-01-01T00:00:00Z and 10000-01-01T00:00:00Z in milliseconds since 1970.
+constexpr std::int64_t kFirstWritable = -62'167'219'200'000;
+constexpr std::int64_t kPastWritable = 253'402'300'800'000;
+
 std::string fraction_text(std::int64_t nanos, bool microseconds) {
   if (microseconds) {
     return fmt::format(".{:06}", nanos / 1'000);
@@ -20,6 +24,17 @@ std::string fraction_text(std::int64_t nanos, bool microseconds) {
     return fmt::format(".{:06}", nanos / 1'000);
   }
   return fmt::format(".{:09}", nanos);
+}
+
+std::string format_day_and_time(std::chrono::sys_days day, std::chrono::nanoseconds since_midnight,
+                                Rfc3339Form form) {
+  const std::chrono::year_month_day date{day};
+  const std::chrono::hh_mm_ss time{since_midnight};
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{}", static_cast<int>(date.year()),
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                     time.hours().count(), time.minutes().count(), time.seconds().count(),
+                     fraction_text(time.subseconds().count(), form.microseconds),
+                     form.zone_letter ? "Z" : "+00:00");
 }
 
 // The number of `count` digits at `at`, moving past them; none when one is not a digit.
@@ -116,15 +131,18 @@ std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(
 }
 
 std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment, Rfc3339Form form) {
+  const auto day = std::chrono::floor<std::chrono::days>(moment);
+  return format_day_and_time(day, moment - day, form);
+}
+
+std::optional<std::string> format_utc_millis(std::int64_t millis) {
   using namespace std::chrono;
-  auto day = floor<days>(moment);
-  year_month_day date{day};
-  hh_mm_ss time{moment - day};
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{}", static_cast<int>(date.year()),
-                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                     time.hours().count(), time.minutes().count(), time.seconds().count(),
-                     fraction_text(time.subseconds().count(), form.microseconds),
-                     form.zone_letter ? "Z" : "+00:00");
+  if (millis < kFirstWritable || millis >= kPastWritable) {
+    return std::nullopt;
+  }
+  const sys_time<milliseconds> moment{milliseconds(millis)};
+  const auto day = floor<days>(moment);
+  return format_day_and_time(day, duration_cast<nanoseconds>(moment - day), {});
 }
 
 }  // namespace mirevast::base

@@ -5,6 +5,7 @@
 // RFC 3339 text.
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ struct Rfc3339Form {
 
 std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment,
                        Rfc3339Form form = {});
+
+// A peer's milliseconds since 1970 in the form above; none outside the years 0000 to 9999,
+// which a four-digit year cannot write (nanoseconds would not even reach them).
+std::optional<std::string> format_utc_millis(std::int64_t millis);
 
 // "YYYY-MM-DDTHH:MM:SS", a fraction of up to 9 digits, then "Z" or "±HH:MM"; the date and the
 // time may also be parted by "t" or a blank, and "z" stands for "Z". None for anything else,

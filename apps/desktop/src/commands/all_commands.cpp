@@ -31,6 +31,7 @@
 #include "domains/settings/settings_commands.hpp"
 #include "domains/shop_sign_in/shop_sign_in_commands.hpp"
 #include "domains/trading/trading_commands.hpp"
+#include "domains/tradingview/tradingview_commands.hpp"
 #include "domains/voice/voice_commands.hpp"
 #include "domains/voice/voice_settings_commands.hpp"
 #include "domains/write_intents/write_intent_commands.hpp"
@@ -52,6 +53,7 @@ void register_all_commands(CommandRegistry& registry) {
   news::register_news_commands(registry);
   news::register_news_settings_commands(registry);
   trading::register_trading_commands(registry);
+  tradingview::register_tradingview_commands(registry);
   calendar::register_calendar_commands(registry);
   cloud_account::register_cloud_account_commands(registry);
   shop_sign_in::register_shop_sign_in_commands(registry);

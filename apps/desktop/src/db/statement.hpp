@@ -30,9 +30,11 @@ class Statement {
   // Parameters count from 1, as in SQL.
   Statement& bind_text(int index, std::string_view value);
   Statement& bind_int64(int index, std::int64_t value);
+  Statement& bind_double(int index, double value);
   Statement& bind_blob(int index, std::span<const unsigned char> value);
   Statement& bind_optional_text(int index, const std::optional<std::string_view>& value);
   Statement& bind_optional_int64(int index, const std::optional<std::int64_t>& value);
+  Statement& bind_optional_double(int index, const std::optional<double>& value);
 
   // True while a row is available, false once the statement is done.
   std::expected<bool, DbError> step();

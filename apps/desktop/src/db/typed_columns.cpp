@@ -73,4 +73,17 @@ std::expected<std::optional<std::int64_t>, DbError> TypedColumns::optional_integ
   return std::optional<std::int64_t>{value};
 }
 
+std::expected<std::optional<double>, DbError> TypedColumns::optional_real(
+    std::string_view name) const {
+  MIREVAST_TRY(const int index, column(name));
+  const int stored = sqlite3_column_type(stmt_.handle(), index);
+  if (stored == SQLITE_NULL) {
+    return std::optional<double>{};
+  }
+  if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) {
+    return std::unexpected(decoding_error(name, "value of another type"));
+  }
+  return std::optional<double>{sqlite3_column_double(stmt_.handle(), index)};
+}
+
 }  // namespace mirevast::db

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace mirevast::base {
 namespace {
 
@@ -48,6 +50,17 @@ TEST(Rfc3339Time, ZoneLetterAndFixedMicroseconds) {
   EXPECT_EQ(format_utc(second + 999999999ns, {.zone_letter = true, .microseconds = true}),
             "2025-01-15T10:20:30.999999Z");
   EXPECT_EQ(format_utc(second, {.microseconds = true}), "2025-01-15T10:20:30.000000+00:00");
+}
+
+TEST(Rfc3339Time, PeerMillisecondsOnlyWithinFourDigitYears) {
+  EXPECT_EQ(format_utc_millis(1'709'303'400'000), "2024-03-01T14:30:00+00:00");
+  EXPECT_EQ(format_utc_millis(-1), "1969-12-31T23:59:59.999+00:00");
+  EXPECT_EQ(format_utc_millis(-62'167'219'200'000), "0000-01-01T00:00:00+00:00");
+  EXPECT_EQ(format_utc_millis(253'402'300'799'999), "9999-12-31T23:59:59.999+00:00");
+  EXPECT_EQ(format_utc_millis(253'402'300'800'000), std::nullopt);
+  EXPECT_EQ(format_utc_millis(-62'167'219'200'001), std::nullopt);
+  EXPECT_EQ(format_utc_millis(std::numeric_limits<std::int64_t>::max()), std::nullopt);
+  EXPECT_EQ(format_utc_millis(std::numeric_limits<std::int64_t>::min()), std::nullopt);
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
                        "'schema_migrations')"),
             2);
 
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 69);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 70);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE version = 14"), 0);
-  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-70");
+  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-71");
   EXPECT_EQ(db.text("SELECT description FROM schema_migrations WHERE version = 43"),
             "source search context");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE length(checksum) <> 48"), 0);
@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MigrationErrorKind::changed_checksum, 27},
         RefusedRecord{"UnknownVersion",
                       "INSERT INTO schema_migrations (version, description, success, checksum, "
-                      "duration_ns) VALUES (71, 'from a newer build', 1, zeroblob(48), 0)",
-                      MigrationErrorKind::unknown_version, 71},
+                      "duration_ns) VALUES (999, 'from a newer build', 1, zeroblob(48), 0)",
+                      MigrationErrorKind::unknown_version, 999},
         RefusedRecord{"VersionLeftUnfinished",
                       "UPDATE schema_migrations SET success = 0 WHERE version = 40",
                       MigrationErrorKind::failed_earlier, 40}),
@@ -162,7 +162,7 @@ TEST(Migrations, StoppingAtAVersionLeavesTheLaterOnesForTheNextRun) {
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sources'"), 0);
 
   ASSERT_TRUE(run_migrations(db.handle()));
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 69);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 70);
 }
 
 TEST(Migrations, FailingStatementRollsBackOnlyItsMigration) {

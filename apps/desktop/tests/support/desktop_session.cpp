@@ -234,6 +234,11 @@ void DesktopSession::set_window_rect(int width, int height) {
               {{"width", width}, {"height", height}, {"x", 0}, {"y", 0}});
 }
 
+bool DesktopSession::resize_page(int width, int height) {
+  set_window_rect(width, height);
+  return wait_for("return [innerWidth, innerHeight]", Json::array({width, height}));
+}
+
 void DesktopSession::type_into(const std::string& css_selector, const std::string& text) {
   const std::string element_path = "/session/" + session_ + "/element";
   Json found =

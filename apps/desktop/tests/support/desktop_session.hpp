@@ -65,6 +65,8 @@ class DesktopSession {
   void save_screenshot(const std::filesystem::path& file);
   // Moves the window to the display's corner at that outer size.
   void set_window_rect(int width, int height);
+  // The same, until the page inside measures that size too: false when it does not in time.
+  bool resize_page(int width, int height);
 
   // The program started without the driver, and waited for: its exit status, or -1 when it
   // had not ended within the settle limit (it is then stopped).

@@ -84,8 +84,7 @@ TEST(BankingWindow, TheMonthAndTheGrowthLevelFitTheWindowAtBothSizes) {
   const auto artifacts =
       std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
   for (const auto& [width, height] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
-    session.set_window_rect(width, height);
-    ASSERT_TRUE(session.wait_for("return [innerWidth, innerHeight]", Json::array({width, height})))
+    ASSERT_TRUE(session.resize_page(width, height))
         << session.execute("return [innerWidth, innerHeight]").dump();
 
     session.execute("location.hash = '#/banking'; return null");
