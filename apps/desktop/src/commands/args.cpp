@@ -97,6 +97,14 @@ Arg<std::optional<std::int64_t>> optional_int(const Call& call, std::string_view
   return read_optional(call, key, base::read_json_int64);
 }
 
+Arg<std::optional<double>> optional_number(const Call& call, std::string_view key) {
+  return read_optional(call, key, base::read_json_double);
+}
+
+Arg<double> required_number(const Call& call, std::string_view key) {
+  return require_present(call, key, optional_number(call, key));
+}
+
 Arg<std::string> required_text(const Call& call, std::string_view key) {
   return require_present(call, key, optional_text(call, key));
 }
@@ -107,10 +115,6 @@ Arg<bool> required_bool(const Call& call, std::string_view key) {
 
 Arg<std::int64_t> required_int(const Call& call, std::string_view key) {
   return require_present(call, key, optional_int(call, key));
-}
-
-Arg<double> required_number(const Call& call, std::string_view key) {
-  return require_present(call, key, read_optional(call, key, base::read_json_double));
 }
 
 Arg<float> required_float(const Call& call, std::string_view key) {
