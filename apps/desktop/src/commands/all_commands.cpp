@@ -12,6 +12,7 @@
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/documents/documents_commands.hpp"
 #include "domains/documents/search_commands.hpp"
+#include "domains/goals/goals_commands.hpp"
 #include "domains/invoicing/invoice_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
 #include "domains/memory/cloud_memory_commands.hpp"
@@ -66,6 +67,7 @@ void register_all_commands(CommandRegistry& registry) {
   invoicing::register_invoice_commands(registry);
   banking::register_banking_commands(registry);
   networking::register_networking_commands(registry);
+  goals::register_goals_commands(registry);
 }
 
 }  // namespace mirevast::commands
