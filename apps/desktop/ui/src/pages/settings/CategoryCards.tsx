@@ -6,6 +6,7 @@ import { CloudCard } from "./cloud/CloudCard";
 import { BackupCard } from "./data/BackupCard";
 import { GeneralCard } from "./general/GeneralCard";
 import { UpdateCard } from "./general/UpdateCard";
+import { GoalsCard } from "./goals/GoalsCard";
 import { MemorySection } from "./memory/MemorySection";
 import { PrivacyCard } from "./privacy/PrivacyCard";
 import { DiagnosticsCard } from "./security/DiagnosticsCard";
@@ -20,9 +21,14 @@ function Cards({ id }: { id: CategoryId }) {
   switch (id) {
     case "general":
       return (
-        <SettingsGroup id="general">
-          <GeneralCard />
-        </SettingsGroup>
+        <>
+          <SettingsGroup id="general">
+            <GeneralCard />
+          </SettingsGroup>
+          <SettingsGroup id="goals">
+            <GoalsCard />
+          </SettingsGroup>
+        </>
       );
     case "assistant":
       return <AssistantCategory />;
