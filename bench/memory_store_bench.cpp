@@ -6,21 +6,17 @@
 //   build/bench/memory_store_bench
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "db/cipher/key.hpp"
-#include "db/migrations.hpp"
-#include "db/pool.hpp"
 #include "db/statement.hpp"
 #include "domains/memory/memory_context.hpp"
 #include "domains/memory/memory_forget.hpp"
+#include "seeded_database.hpp"
 
 namespace {
 
@@ -39,23 +35,6 @@ std::string seed_rows() {
          "supersedes_id) SELECT i, 'fact', 'Lieferant Code' || printf('%05d', i) || ' liefert "
          "dienstags', 'chat', CASE i % 30 WHEN 0 THEN 'pending' WHEN 10 THEN 'rejected' ELSE "
          "'confirmed' END, 'local', CASE WHEN i % 30 = 21 THEN i - 1 END FROM n;";
-}
-
-std::shared_ptr<db::Pool> seeded_pool() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "memory-bench-XXXXXX").string();
-  const std::filesystem::path dir(mkdtemp(pattern.data()));
-  auto key =
-      db::cipher::Key::parse("x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
-  auto pool = db::Pool::open(dir / "memory.db", *key);
-  if (!pool) {
-    return nullptr;
-  }
-  auto connection = (*pool)->acquire();
-  if (!connection || !db::run_migrations(connection->get()) ||
-      !db::execute_script(connection->get(), seed_rows())) {
-    return nullptr;
-  }
-  return *pool;
 }
 
 struct Spread {
@@ -82,7 +61,8 @@ std::vector<double> sample(int count, Work work) {
 }
 
 void BM_LiveMemoriesForATurn(benchmark::State& state) {
-  auto pool = seeded_pool();
+  const bench::SeededDatabase seeded("memory", seed_rows());
+  const auto& pool = seeded.pool();
   if (!pool) {
     state.SkipWithError("could not seed the database");
     return;
@@ -110,7 +90,8 @@ void BM_LiveMemoriesForATurn(benchmark::State& state) {
 BENCHMARK(BM_LiveMemoriesForATurn)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ForgetOneMemory(benchmark::State& state) {
-  auto pool = seeded_pool();
+  const bench::SeededDatabase seeded("memory", seed_rows());
+  const auto& pool = seeded.pool();
   if (!pool) {
     state.SkipWithError("could not seed the database");
     return;
