@@ -4,6 +4,12 @@
 
 namespace mirevast::banking {
 
+namespace {
+
+constexpr std::string_view kBookingNotFound = "Umsatz oder Kategorie nicht gefunden.";
+
+}  // namespace
+
 BankingError banking_error(const db::DbError& error) {
   return {BankingError::Kind::database, error.message};
 }
@@ -34,6 +40,8 @@ std::string describe(const BankingError& error) {
       return "banking: " + documents::describe(*error.archive_cause);
     case BankingError::Kind::database:
       return "banking: database: " + error.detail;
+    case BankingError::Kind::booking_not_found:
+      return "banking: booking or category not found";
     case BankingError::Kind::statement_unreadable:
     case BankingError::Kind::original_unreadable:
       return "banking: " + error.detail;
@@ -51,6 +59,8 @@ commands::CommandError to_failure(const BankingError& error) {
       return documents::to_failure(*error.archive_cause);
     case BankingError::Kind::database:
       return commands::database_failure(error.detail);
+    case BankingError::Kind::booking_not_found:
+      return commands::command_error(std::string(kBookingNotFound));
     case BankingError::Kind::statement_unreadable:
     case BankingError::Kind::original_unreadable:
       return commands::command_error(error.detail);

@@ -1,10 +1,10 @@
 #include "domains/goals/goals_cloud.hpp"
 
 #include "base/try.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_request.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/organization.hpp"
-#include "cloud/paged_read.hpp"
 #include "cloud/rest_query.hpp"
 
 namespace mirevast::goals {
@@ -66,7 +66,7 @@ std::expected<std::vector<GoalRow>, cloud::CloudError> list_cloud_goals(
   const std::string path = std::string(kGoalsPath) + "?select=" + std::string(kGoalColumns) + "&" +
                            cloud::eq_filter("organization_id", organization) +
                            "&order=created_at.desc";
-  return cloud::fetch_all_pages(settings, access_token, path, goal_row_form());
+  return cloud::fetch_every_page(settings, access_token, path, goal_row_form());
 }
 
 std::expected<GoalRow, cloud::CloudError> create_cloud_goal(const cloud::CloudSettings& settings,
