@@ -32,9 +32,9 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
                        "'schema_migrations')"),
             2);
 
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 68);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 69);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE version = 14"), 0);
-  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-69");
+  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-70");
   EXPECT_EQ(db.text("SELECT description FROM schema_migrations WHERE version = 43"),
             "source search context");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE length(checksum) <> 48"), 0);
@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MigrationErrorKind::changed_checksum, 27},
         RefusedRecord{"UnknownVersion",
                       "INSERT INTO schema_migrations (version, description, success, checksum, "
-                      "duration_ns) VALUES (70, 'from a newer build', 1, zeroblob(48), 0)",
-                      MigrationErrorKind::unknown_version, 70},
+                      "duration_ns) VALUES (71, 'from a newer build', 1, zeroblob(48), 0)",
+                      MigrationErrorKind::unknown_version, 71},
         RefusedRecord{"VersionLeftUnfinished",
                       "UPDATE schema_migrations SET success = 0 WHERE version = 40",
                       MigrationErrorKind::failed_earlier, 40}),
@@ -122,7 +122,7 @@ TEST(Migrations, StoppingAtAVersionLeavesTheLaterOnesForTheNextRun) {
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sources'"), 0);
 
   ASSERT_TRUE(run_migrations(db.handle()));
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 68);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 69);
 }
 
 TEST(Migrations, FailingStatementRollsBackOnlyItsMigration) {
