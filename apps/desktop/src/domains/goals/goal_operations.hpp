@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,13 @@ std::expected<BusinessGoalRecord, GoalsError> update_business_goal(runtime::AppS
 // The value is the current standing, not an increment.
 std::expected<BusinessGoalRecord, GoalsError> record_business_goal_progress(
     runtime::AppState& state, std::int64_t id, std::int64_t value_cents);
+
+// Refused unless confirmed while the action's risk tier asks for a confirmation; the refusal is
+// audited as denied. A confirmed deletion removes the goal and its mentor tasks.
+std::expected<void, GoalsError> delete_business_goal(runtime::AppState& state, std::int64_t id,
+                                                     bool confirmed);
+
+// The tier's text when deleting a goal needs a confirmation that was not given; none otherwise.
+std::optional<std::string> missing_delete_confirmation(bool confirmed);
 
 }  // namespace mirevast::goals

@@ -103,4 +103,18 @@ std::expected<GoalRow, cloud::CloudError> update_cloud_goal_progress(
   return patch_goal(settings, access_token, goal_id, Json{{"current_value", current_value}});
 }
 
+std::expected<void, cloud::CloudError> delete_cloud_goal(const cloud::CloudSettings& settings,
+                                                         std::string_view access_token,
+                                                         std::string_view goal_id) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  // The deleted row comes back, so a deletion that matched nothing is told apart from one
+  // that did.
+  MIREVAST_TRY(const auto answer,
+               send_returning(settings, access_token, "DELETE",
+                              one_goal_path(goal_id, organization), std::nullopt));
+  MIREVAST_TRY(changed_row(answer));
+  return {};
+}
+
 }  // namespace mirevast::goals

@@ -1,10 +1,10 @@
 #pragma once
 // The goals of the signed-in account's organisation at the hosted backend: listing them, and
-// creating, changing and recording progress on one. Each operation resolves the organisation
-// first (which refuses blank settings before anything is sent) and sends one request on
-// "business_goals" filtered to that organisation; the list reads page after page. A change
-// that matches no row (an id that does not exist, or a goal of another organisation) is "goal
-// not found in this organization".
+// creating, changing, recording progress on and deleting one. Each operation resolves the
+// organisation first (which refuses blank settings before anything is sent) and sends one
+// request on "business_goals" filtered to that organisation; the list reads page after page.
+// A change or deletion that matches no row (an id that does not exist, or a goal of another
+// organisation) is "goal not found in this organization".
 
 #include <expected>
 #include <string_view>
@@ -36,5 +36,9 @@ std::expected<GoalRow, cloud::CloudError> update_cloud_goal(const cloud::CloudSe
 std::expected<GoalRow, cloud::CloudError> update_cloud_goal_progress(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view goal_id,
     double current_value);
+
+std::expected<void, cloud::CloudError> delete_cloud_goal(const cloud::CloudSettings& settings,
+                                                         std::string_view access_token,
+                                                         std::string_view goal_id);
 
 }  // namespace mirevast::goals

@@ -61,6 +61,14 @@ commands::Outcome record_business_goal_progress_command(commands::Call& call) {
   return goal_json(recorded);
 }
 
+commands::Outcome delete_business_goal_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
+  MIREVAST_TRY(const bool confirm, commands::required_bool(call, "confirm"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(delete_business_goal(*state, id, confirm));
+  return Json(nullptr);
+}
+
 commands::Outcome list_cloud_business_goals_command(commands::Call& call) {
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud_if_enabled(call));
   if (!cloud) {
@@ -115,6 +123,18 @@ commands::Outcome update_cloud_business_goal_progress_command(commands::Call& ca
   return cloud_goal_json(updated);
 }
 
+commands::Outcome delete_cloud_business_goal_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string id, commands::required_text(call, "goalId"));
+  MIREVAST_TRY(const bool confirm, commands::required_bool(call, "confirm"));
+  if (auto refused = missing_delete_confirmation(confirm)) {
+    return std::unexpected(
+        to_failure(goals_error(GoalsError::Kind::unconfirmed, std::move(*refused))));
+  }
+  MIREVAST_TRY(const commands::SignedInCloud cloud, commands::signed_in_cloud(call));
+  MIREVAST_TRY(delete_cloud_goal(cloud.settings, cloud.session.access_token.view(), id));
+  return Json(nullptr);
+}
+
 commands::Outcome get_organization_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const account::Organization organization, load_organization(*state));
@@ -165,10 +185,12 @@ void register_goals_commands(commands::CommandRegistry& registry) {
       {"create_business_goal", create_business_goal_command},
       {"update_business_goal", update_business_goal_command},
       {"record_business_goal_progress", record_business_goal_progress_command},
+      {"delete_business_goal", delete_business_goal_command},
       {"list_cloud_business_goals", list_cloud_business_goals_command},
       {"create_cloud_business_goal", create_cloud_business_goal_command},
       {"update_cloud_business_goal", update_cloud_business_goal_command},
       {"update_cloud_business_goal_progress", update_cloud_business_goal_progress_command},
+      {"delete_cloud_business_goal", delete_cloud_business_goal_command},
       {"get_organization", get_organization_command},
       {"rename_organization", rename_organization_command},
       {"list_audit_log", list_audit_log_command},

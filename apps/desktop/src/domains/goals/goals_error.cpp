@@ -30,6 +30,9 @@ std::string own_text(const GoalsError& error) {
       return "Was soll sich an dem Ziel ändern?";
     case Kind::name_blank:
       return "Der Name darf nicht leer sein.";
+    case Kind::unconfirmed:
+      return fmt::format("„{}“ erfordert eine ausdrückliche Bestätigung (Risikostufe: {}).",
+                         kDeleteGoalAction, error.detail);
     case Kind::account:
     case Kind::cloud:
     case Kind::database:

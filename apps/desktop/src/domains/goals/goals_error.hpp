@@ -26,6 +26,7 @@ struct GoalsError {
     cloud_target_not_positive,  // a hosted change to a target of zero or below
     nothing_to_change,          // a change that names no field
     name_blank,                 // the organisation renamed to white space
+    unconfirmed,                // detail: the risk tier's text of a deletion not confirmed
     account,                    // cause: the scope of the request could not be resolved
     cloud,                      // cause: the hosted backend's error
     database,                   // detail: the engine's text, for the log
@@ -35,6 +36,9 @@ struct GoalsError {
   std::optional<account::AccountError> account_cause = {};
   std::optional<cloud::CloudError> cloud_cause = {};
 };
+
+// The action name deletions are classified and confirmed under, locally and in the cloud.
+inline constexpr std::string_view kDeleteGoalAction = "delete_business_goal";
 
 GoalsError goals_error(GoalsError::Kind kind, std::string detail = {});
 GoalsError goals_error(const db::DbError& error);

@@ -20,6 +20,8 @@ constexpr std::string_view kUpdateDefinition =
 constexpr std::string_view kSetProgress =
     "UPDATE business_goals SET current_value_cents = ?, progress_recorded_at = datetime('now') "
     "WHERE id = ? AND organization_id = ? AND scope = ? RETURNING *";
+constexpr std::string_view kDeleteGoal =
+    "DELETE FROM business_goals WHERE id = ? AND organization_id = ? AND scope = ?";
 
 // The statement with the goal's id, the organisation and the scope bound from `first` on.
 std::expected<db::Statement, db::DbError> for_goal(sqlite3* db, std::string_view sql,
@@ -85,6 +87,12 @@ std::expected<BusinessGoalRecord, db::DbError> set_business_goal_progress(
   MIREVAST_TRY(auto stmt, for_goal(db, kSetProgress, id, scope, 2));
   stmt.bind_int64(1, value_cents);
   return db::read_one_typed_row(stmt, read_goal_row);
+}
+
+std::expected<void, db::DbError> delete_business_goal_row(sqlite3* db, std::int64_t id,
+                                                          std::string_view scope) {
+  MIREVAST_TRY(auto stmt, for_goal(db, kDeleteGoal, id, scope, 1));
+  return db::change_found_row(db, stmt);
 }
 
 }  // namespace mirevast::goals

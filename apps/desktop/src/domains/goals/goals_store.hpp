@@ -40,4 +40,8 @@ std::expected<BusinessGoalRecord, db::DbError> set_business_goal_progress(sqlite
                                                                           std::string_view scope,
                                                                           std::int64_t value_cents);
 
+// The goal and, by the schema's cascade, its mentor tasks.
+std::expected<void, db::DbError> delete_business_goal_row(sqlite3* db, std::int64_t id,
+                                                          std::string_view scope);
+
 }  // namespace mirevast::goals

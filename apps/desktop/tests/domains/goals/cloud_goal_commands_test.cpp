@@ -122,8 +122,27 @@ TEST_F(CloudGoalsTest, AChangeSendsWhatChangesAndIsRefusedUnsentWhenItNamesNothi
   EXPECT_TRUE(backend.requests().empty());
 }
 
+TEST_F(CloudGoalsTest, ADeletionIsConfirmedFirstAndAnswersTheDeletedRow) {
+  const Json created = call("create_cloud_business_goal", {{"title", "Umsatz"}});
+  const Json id = created["id"];
+  backend.clear_requests();
+  EXPECT_EQ(
+      call("delete_cloud_business_goal", {{"goalId", id}, {"confirm", false}}),
+      message_of(
+          "„delete_business_goal“ erfordert eine ausdrückliche Bestätigung (Risikostufe: high)."));
+  EXPECT_TRUE(backend.requests().empty());
+
+  EXPECT_EQ(call("delete_cloud_business_goal", {{"goalId", id}, {"confirm", true}}), nullptr);
+  EXPECT_EQ(backend.query("SELECT count(*) AS n FROM business_goals WHERE organization_id = 'o1'"),
+            (Json::array({Json{{"n", 0}}})));
+  EXPECT_EQ(call("delete_cloud_business_goal", {{"goalId", id}, {"confirm", true}}),
+            message_of(kNotFound));
+}
+
 TEST_F(CloudGoalsTest, AnotherOrganisationsGoalIsOutOfReachOnEveryVerb) {
   for (const char* id : {"g-o2", "kein-ziel", "a&organization_id=eq.o2"}) {
+    EXPECT_EQ(call("delete_cloud_business_goal", {{"goalId", id}, {"confirm", true}}),
+              message_of(kNotFound));
     EXPECT_EQ(call("update_cloud_business_goal", {{"goalId", id}, {"title", "Meins"}}),
               message_of(kNotFound));
     EXPECT_EQ(call("update_cloud_business_goal_progress", {{"goalId", id}, {"currentValue", 9}}),

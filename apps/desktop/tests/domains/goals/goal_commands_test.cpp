@@ -154,6 +154,43 @@ TEST_F(GoalCommandsTest, AGoalOfAnotherAccountIsUnknownHere) {
   EXPECT_EQ(count("SELECT count(*) FROM audit_logs"), 0);
 }
 
+TEST_F(GoalCommandsTest, ADeletionIsRefusedAndAuditedUntilConfirmed) {
+  const Json goal = call("create_business_goal", march_goal());
+  const Json id = goal["id"];
+  live.exec(
+      "INSERT INTO mentor_tasks (organization_id, goal_id, rule_id, step, scope) VALUES (1, " +
+      id.dump() + ", 'r1', 'Angebot schicken', 'local')");
+  const Json refusal = message_of(
+      "„delete_business_goal“ erfordert eine ausdrückliche Bestätigung (Risikostufe: high).");
+  // Unconfirmed, even an id nobody has is refused, not looked up.
+  for (const Json& target : {id, Json(999)}) {
+    EXPECT_EQ(call("delete_business_goal", {{"id", target}, {"confirm", false}}), refusal);
+    EXPECT_EQ(count("SELECT count(*) FROM audit_logs WHERE action = 'goal_deleted' AND result = "
+                    "'denied' AND risk_level = 'high' AND entity_id = " +
+                    target.dump()),
+              1);
+  }
+  EXPECT_EQ(call("list_business_goals").size(), 1u);
+
+  EXPECT_EQ(call("delete_business_goal", {{"id", id}, {"confirm", true}}), nullptr);
+  EXPECT_EQ(call("list_business_goals"), Json::array());
+  EXPECT_EQ(count("SELECT count(*) FROM mentor_tasks"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM audit_logs WHERE action = 'goal_deleted' AND result = "
+                  "'success' AND scope = 'local'"),
+            1);
+  EXPECT_EQ(call("delete_business_goal", {{"id", id}, {"confirm", true}}),
+            message_of(kUnknownGoal));
+
+  // Another account's goal stays where it is.
+  live.exec(
+      "INSERT INTO business_goals (id, organization_id, goal_type, target_value_cents, "
+      "period_start, period_end, scope) VALUES (70, 1, 'monthly_revenue', 100, '2025-01-01', "
+      "'2025-01-31', 'cloud:o1')");
+  EXPECT_EQ(call("delete_business_goal", {{"id", 70}, {"confirm", true}}),
+            message_of(kUnknownGoal));
+  EXPECT_EQ(count("SELECT count(*) FROM business_goals WHERE id = 70"), 1);
+}
+
 TEST_F(GoalCommandsTest, AWriteStandsWhenItsAuditEntryCannotBeWritten) {
   live.exec(
       "CREATE TRIGGER refuse_audit BEFORE INSERT ON audit_logs BEGIN SELECT RAISE(ABORT, "
