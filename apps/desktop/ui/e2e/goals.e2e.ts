@@ -7,7 +7,8 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { ok, startServe, type Served } from "./serve";
 
 // The goals card in the general settings of a user who is not signed in: a goal is typed in the
-// German way, refused while its amount is zero, then saved to the encrypted database and shown.
+// German way, refused while its amount is zero, then saved to the encrypted database and shown,
+// and deleted once the owner agreed.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 
@@ -67,6 +68,19 @@ describe("the goals card of a signed-out user", () => {
     const stored = (await ok(served, "list_business_goals")) as { targetValueCents: number; goalType: string }[];
     expect(stored).toMatchObject([{ targetValueCents: 123450, goalType: "monthly_revenue" }]);
     await shoot("list");
+    expect(problems).toEqual([]);
+  });
+
+  it("asks before deleting the goal, then removes it", async () => {
+    const asked: string[] = [];
+    page.once("dialog", (dialog) => {
+      asked.push(bare(dialog.message()));
+      void dialog.accept();
+    });
+    await goals().getByTestId("goal-item").getByRole("button", { name: "Löschen" }).click();
+    await goals().getByText("Noch kein Ziel gesetzt.", { exact: false }).waitFor();
+    expect(asked).toEqual(["Ziel „Monatsumsatz“ (1.234,50 €) wirklich löschen?"]);
+    expect(await ok(served, "list_business_goals")).toEqual([]);
     expect(problems).toEqual([]);
   });
 });

@@ -45,11 +45,26 @@ export function GoalsCard() {
   const { t } = useTranslation("goals");
   const listed = useGoalList();
   const [editing, setEditing] = useState<Editing>(null);
+  const [removeError, setRemoveError] = useState<string | null>(null);
   const locale = formatLocale(activeLanguage());
 
   const save = async (goal: BusinessGoal | null, definition: GoalDefinition) => {
     await (goal ? goalsApi.update(goal.id, definition) : goalsApi.create(definition));
     bumpDomains(["goals", "growth"]);
+  };
+
+  // Asked first; the list follows the reload that the change announces.
+  const remove = async (goal: BusinessGoal) => {
+    const label = isKnownGoalType(goal.goalType) ? t(`types.${goal.goalType}.label`) : goal.goalType;
+    const amount = formatCents(goal.targetValueCents, goal.currency, locale);
+    if (!window.confirm(t("confirmDelete", { label, amount }))) return;
+    try {
+      await goalsApi.remove(goal.id);
+      setRemoveError(null);
+      bumpDomains(["goals", "growth"]);
+    } catch (failure) {
+      setRemoveError(errorMessage(failure));
+    }
   };
 
   return (
@@ -73,12 +88,18 @@ export function GoalsCard() {
       {listed.state === "loading" && <p className="mv-settings-muted">{t("loading")}</p>}
       {listed.state === "listed" && (
         <>
-          <SettingError error={listed.error} />
+          <SettingError error={listed.error ?? removeError} />
           {listed.goals.length === 0 && !listed.error && <p className="mv-settings-muted">{t("empty")}</p>}
           {listed.goals.length > 0 && (
             <ul className="mv-goals__list">
               {listed.goals.map((goal) => (
-                <GoalItem key={goal.id} goal={goal} locale={locale} edit={() => setEditing({ goal })} />
+                <GoalItem
+                  key={goal.id}
+                  goal={goal}
+                  locale={locale}
+                  edit={() => setEditing({ goal })}
+                  remove={() => void remove(goal)}
+                />
               ))}
             </ul>
           )}
@@ -88,7 +109,14 @@ export function GoalsCard() {
   );
 }
 
-function GoalItem({ goal, locale, edit }: { goal: BusinessGoal; locale: string; edit: () => void }) {
+interface ItemProps {
+  goal: BusinessGoal;
+  locale: string;
+  edit: () => void;
+  remove: () => void;
+}
+
+function GoalItem({ goal, locale, edit, remove }: ItemProps) {
   const { t } = useTranslation("goals");
   const active = isActive(goal.periodStart, goal.periodEnd, localToday());
   return (
@@ -104,6 +132,7 @@ function GoalItem({ goal, locale, edit }: { goal: BusinessGoal; locale: string; 
       </div>
       <div className="mv-settings-actions">
         <Button onClick={edit}>{t("edit")}</Button>
+        <Button onClick={remove}>{t("delete")}</Button>
       </div>
     </li>
   );

@@ -24,4 +24,5 @@ export const goalsApi = {
   list: () => invoke<BusinessGoal[]>("list_business_goals"),
   create: (goal: GoalDefinition) => invoke<BusinessGoal>("create_business_goal", { ...goal }),
   update: (id: number, goal: GoalDefinition) => invoke<BusinessGoal>("update_business_goal", { id, ...goal }),
+  remove: (id: number) => invoke<null>("delete_business_goal", { id, confirm: true }),
 };

@@ -1,5 +1,5 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { useDomainStore } from "../../../refresh/domainStore";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
@@ -88,6 +88,25 @@ describe("the goals card", () => {
       periodEnd: "2020-04-30",
     });
     expect(screen.getByText("Ziel bearbeiten")).toBeTruthy();
+  });
+
+  it("deletes a goal only once the owner agreed", async () => {
+    let stored = [march];
+    const { calls } = renderSettings({
+      list_business_goals: () => stored,
+      delete_business_goal: () => {
+        stored = [];
+        return null;
+      },
+    });
+    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
+    fireEvent.click(await screen.findByRole("button", { name: "Löschen" }));
+    expect(nbsp(confirm.mock.calls[0][0] ?? "")).toBe("Ziel „Auszahlungen pro Monat“ (5.000,00 €) wirklich löschen?");
+    expect(calls("delete_business_goal")).toHaveLength(0);
+    fireEvent.click(screen.getByRole("button", { name: "Löschen" }));
+    await screen.findByText("Noch kein Ziel gesetzt.", { exact: false });
+    expect(calls("delete_business_goal")[0][1]).toEqual({ id: 4, confirm: true });
+    confirm.mockRestore();
   });
 
   it("shows a failed load as its error and no goal", async () => {
