@@ -6,21 +6,16 @@
 //   build/bench/banking_month_bench
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cloud/hosted_settings.hpp"
-#include "db/cipher/key.hpp"
-#include "db/migrations.hpp"
-#include "db/pool.hpp"
-#include "db/statement.hpp"
 #include "domains/banking/banking_store.hpp"
 #include "domains/banking/cashflow.hpp"
+#include "seeded_database.hpp"
 #include "support/hosted/banking_functions.hpp"
 #include "support/hosted/hosted_backend.hpp"
 
@@ -56,25 +51,9 @@ std::string local_rows() {
          "ELSE 'expense' END, 'local' FROM n;";
 }
 
-std::shared_ptr<db::Pool> seeded_pool() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "banking-bench-XXXXXX").string();
-  const std::filesystem::path dir(mkdtemp(pattern.data()));
-  auto key =
-      db::cipher::Key::parse("x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
-  auto pool = db::Pool::open(dir / "banking.db", *key);
-  if (!pool) {
-    return nullptr;
-  }
-  auto connection = (*pool)->acquire();
-  if (!connection || !db::run_migrations(connection->get()) ||
-      !db::execute_script(connection->get(), local_rows())) {
-    return nullptr;
-  }
-  return *pool;
-}
-
 void BM_LocalCashflow(benchmark::State& state, const char* from, const char* to) {
-  const auto pool = seeded_pool();
+  const bench::SeededDatabase seeded("banking", local_rows());
+  const auto& pool = seeded.pool();
   if (!pool) {
     state.SkipWithError("the database could not be seeded");
     return;

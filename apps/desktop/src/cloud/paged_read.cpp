@@ -19,14 +19,6 @@ std::uint64_t last_index(std::uint64_t from, std::uint64_t limit) {
   return count - 1 > room ? std::numeric_limits<std::uint64_t>::max() : from + count - 1;
 }
 
-// Visible ASCII, blanks and tabs only; anything else in the header gives no total.
-bool is_plain_header(std::string_view value) {
-  return std::ranges::all_of(value, [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte == '\t' || (byte >= 0x20 && byte < 0x7F);
-  });
-}
-
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) {
@@ -36,6 +28,13 @@ std::string_view trimmed(std::string_view text) {
 }
 
 }  // namespace
+
+bool is_plain_header(std::string_view value) {
+  return std::ranges::all_of(value, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == '\t' || (byte >= 0x20 && byte < 0x7F);
+  });
+}
 
 std::optional<std::int64_t> read_content_range_total(std::string_view header) {
   const auto slash = header.rfind('/');

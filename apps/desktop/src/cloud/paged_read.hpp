@@ -23,6 +23,9 @@ std::expected<PostgrestPage, std::string> fetch_postgrest_page(
     std::string_view address, std::string_view publishable_key, std::string_view access_token,
     std::string_view path, std::uint64_t from, std::uint64_t limit);
 
+// Visible ASCII, blanks and tabs only: a header value a total may be read from.
+bool is_plain_header(std::string_view value);
+
 // The signed 64-bit number after the last "/" of a "Content-Range" value ("0-24/137" → 137);
 // none for "*", a missing "/" or anything else.
 std::optional<std::int64_t> read_content_range_total(std::string_view header);

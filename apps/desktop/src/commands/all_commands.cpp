@@ -13,6 +13,7 @@
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/documents/documents_commands.hpp"
 #include "domains/documents/search_commands.hpp"
+#include "domains/goals/goals_commands.hpp"
 #include "domains/invoicing/invoice_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
 #include "domains/memory/cloud_memory_commands.hpp"
@@ -72,6 +73,7 @@ void register_all_commands(CommandRegistry& registry) {
   banking::register_banking_commands(registry);
   networking::register_networking_commands(registry);
   payouts::register_payouts_commands(registry);
+  goals::register_goals_commands(registry);
 }
 
 }  // namespace mirevast::commands

@@ -99,6 +99,10 @@ Arg<std::optional<std::int64_t>> optional_int(const Arguments& arguments, std::s
   return read_optional(arguments, key, base::read_json_int64);
 }
 
+Arg<std::optional<double>> optional_number(const Arguments& arguments, std::string_view key) {
+  return read_optional(arguments, key, base::read_json_double);
+}
+
 Arg<std::string> required_text(const Arguments& arguments, std::string_view key) {
   return require_present(arguments, key, optional_text(arguments, key));
 }
@@ -112,7 +116,7 @@ Arg<std::int64_t> required_int(const Arguments& arguments, std::string_view key)
 }
 
 Arg<double> required_number(const Arguments& arguments, std::string_view key) {
-  return require_present(arguments, key, read_optional(arguments, key, base::read_json_double));
+  return require_present(arguments, key, optional_number(arguments, key));
 }
 
 Arg<float> required_float(const Arguments& arguments, std::string_view key) {

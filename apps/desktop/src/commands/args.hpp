@@ -34,6 +34,8 @@ Arg<std::string> required_bytes(const Arguments& arguments, std::string_view key
 Arg<std::optional<std::string>> optional_text(const Arguments& arguments, std::string_view key);
 Arg<std::optional<bool>> optional_bool(const Arguments& arguments, std::string_view key);
 Arg<std::optional<std::int64_t>> optional_int(const Arguments& arguments, std::string_view key);
+// Any JSON number, integer or real, as a double.
+Arg<std::optional<double>> optional_number(const Arguments& arguments, std::string_view key);
 
 // The application state; refused while start-up has not built it yet.
 Arg<runtime::AppState*> require_state(const Call& call);

@@ -30,8 +30,9 @@ commands::Outcome export_all_data(commands::Call& call) {
   MIREVAST_TRY(const std::string scope, account_scope(call));
   MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call));
   MIREVAST_TRY(const ExportResult exported, export_account_data(*call.state->pool, scope, dir));
-  MIREVAST_TRY(commands::with_connection(call, [](sqlite3* db) {
-    return audit::insert_audit_log(db, "data_exported", "account", std::nullopt, std::nullopt);
+  MIREVAST_TRY(commands::with_connection(call, [&scope](sqlite3* db) {
+    return audit::insert_audit_log(db, scope, "data_exported", "account", std::nullopt,
+                                   std::nullopt);
   }));
   return export_result_json(exported);
 }

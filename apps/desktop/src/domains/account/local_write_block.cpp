@@ -13,9 +13,11 @@ std::optional<AccountError> block_local_business_write(const std::shared_ptr<db:
   }
   if (pool) {
     if (auto connection = pool->acquire()) {
-      // The refusal stands whether or not it could be recorded.
-      (void)audit::insert_risk_audit_log(connection->get(), "local_business_write_blocked", domain,
-                                         std::nullopt, std::nullopt, audit::RiskLevel::high,
+      // The refusal stands whether or not it could be recorded. It concerns this build, not
+      // an account: no write of any account passes here.
+      (void)audit::insert_risk_audit_log(connection->get(), audit::kDeviceScope,
+                                         "local_business_write_blocked", domain, std::nullopt,
+                                         std::nullopt, audit::RiskLevel::high,
                                          audit::AuditResult::denied, std::nullopt);
     }
   }

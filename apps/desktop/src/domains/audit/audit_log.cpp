@@ -1,5 +1,6 @@
 #include "domains/audit/audit_log.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "base/try.hpp"
@@ -17,12 +18,13 @@ constexpr std::string_view kTarget = "mirevast::db::audit_log";
 
 constexpr std::string_view kInsert =
     "INSERT INTO audit_logs (organization_id, actor, action, entity_type, entity_id, "
-    "details_json, risk_level, result, request_id) VALUES (?, 'owner', ?, ?, ?, ?, ?, ?, ?)";
+    "details_json, risk_level, result, request_id, scope) VALUES (?, 'owner', ?, ?, ?, ?, ?, ?, "
+    "?, ?)";
 
 constexpr std::string_view kList =
     "SELECT id, organization_id, actor, action, entity_type, entity_id, details_json, "
-    "risk_level, result, request_id, created_at FROM audit_logs WHERE organization_id = ? "
-    "ORDER BY id DESC LIMIT ?";
+    "risk_level, result, request_id, created_at FROM audit_logs WHERE organization_id = ? AND "
+    "scope IN (?, ?) ORDER BY id DESC LIMIT ?";
 
 // The policy columns of a risk entry; a plain entry leaves all three NULL.
 struct Policy {
@@ -31,8 +33,8 @@ struct Policy {
   std::optional<std::string_view> request_id;
 };
 
-std::expected<void, db::DbError> insert_entry(sqlite3* db, std::string_view action,
-                                              std::string_view entity_type,
+std::expected<void, db::DbError> insert_entry(sqlite3* db, std::string_view scope,
+                                              std::string_view action, std::string_view entity_type,
                                               std::optional<std::int64_t> entity_id,
                                               std::optional<std::string_view> details_json,
                                               const Policy& policy) {
@@ -44,7 +46,8 @@ std::expected<void, db::DbError> insert_entry(sqlite3* db, std::string_view acti
       .bind_optional_text(5, details_json)
       .bind_optional_text(6, policy.risk_level)
       .bind_optional_text(7, policy.result)
-      .bind_optional_text(8, policy.request_id);
+      .bind_optional_text(8, policy.request_id)
+      .bind_text(9, scope);
   return stmt.run();
 }
 
@@ -109,47 +112,49 @@ Json audit_log_entry_json(const AuditLogEntry& entry) {
   return json;
 }
 
-std::expected<void, db::DbError> insert_audit_log(sqlite3* db, std::string_view action,
+std::expected<void, db::DbError> insert_audit_log(sqlite3* db, std::string_view scope,
+                                                  std::string_view action,
                                                   std::string_view entity_type,
                                                   std::optional<std::int64_t> entity_id,
                                                   std::optional<std::string_view> details_json) {
-  return insert_entry(db, action, entity_type, entity_id, details_json, Policy{});
+  return insert_entry(db, scope, action, entity_type, entity_id, details_json, Policy{});
 }
 
-std::expected<void, db::DbError> insert_risk_audit_log(sqlite3* db, std::string_view action,
-                                                       std::string_view entity_type,
-                                                       std::optional<std::int64_t> entity_id,
-                                                       std::optional<std::string_view> details_json,
-                                                       RiskLevel risk_level, AuditResult result,
-                                                       std::optional<std::string_view> request_id) {
-  return insert_entry(db, action, entity_type, entity_id, details_json,
+std::expected<void, db::DbError> insert_risk_audit_log(
+    sqlite3* db, std::string_view scope, std::string_view action, std::string_view entity_type,
+    std::optional<std::int64_t> entity_id, std::optional<std::string_view> details_json,
+    RiskLevel risk_level, AuditResult result, std::optional<std::string_view> request_id) {
+  return insert_entry(db, scope, action, entity_type, entity_id, details_json,
                       Policy{risk_level_text(risk_level), audit_result_text(result), request_id});
 }
 
-void audit_committed_write(sqlite3* db, std::string_view action, std::string_view entity_type,
-                           std::optional<std::int64_t> entity_id,
+void audit_committed_write(sqlite3* db, std::string_view scope, std::string_view action,
+                           std::string_view entity_type, std::optional<std::int64_t> entity_id,
                            std::optional<std::string_view> details_json) {
-  auto written = insert_audit_log(db, action, entity_type, entity_id, details_json);
+  auto written = insert_audit_log(db, scope, action, entity_type, entity_id, details_json);
   if (!written) {
     log_unaudited(written.error(), action, entity_type, entity_id);
   }
 }
 
-void audit_committed_write(db::Pool& pool, std::string_view action, std::string_view entity_type,
-                           std::optional<std::int64_t> entity_id,
+void audit_committed_write(db::Pool& pool, std::string_view scope, std::string_view action,
+                           std::string_view entity_type, std::optional<std::int64_t> entity_id,
                            std::optional<std::string_view> details_json) {
   auto connection = pool.acquire();
   if (!connection) {
     log_unaudited(connection.error(), action, entity_type, entity_id);
     return;
   }
-  audit_committed_write(connection->get(), action, entity_type, entity_id, details_json);
+  audit_committed_write(connection->get(), scope, action, entity_type, entity_id, details_json);
 }
 
 std::expected<std::vector<AuditLogEntry>, db::DbError> list_audit_logs(sqlite3* db,
+                                                                       std::string_view scope,
                                                                        std::int64_t limit) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kList));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_int64(2, limit);
+  const std::int64_t bounded = limit < 0 ? kMostListedEntries : std::min(limit, kMostListedEntries);
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope).bind_text(3, kDeviceScope);
+  stmt.bind_int64(4, bounded);
   return db::read_rows(stmt, read_entry);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The installation's security log: one row per significant action, appended by the domain
-// operations right after their own write. It belongs to the device, never to an account.
+// operations right after their own write. Every entry is stamped with the account scope of the
+// request that wrote it, or "device" for what concerns the installation itself (a backup, the
+// organisation's name, a refusal before any account was known), so that one account's list
+// does not show another's actions.
 
 #include <sqlite3.h>
 
@@ -27,6 +30,12 @@ enum class AuditResult { success, denied, failed };
 std::string_view risk_level_text(RiskLevel level);
 std::string_view audit_result_text(AuditResult result);
 
+// The scope of entries that belong to no account; every account's list shows them.
+inline constexpr std::string_view kDeviceScope = "device";
+
+// The most entries one list answers; a negative limit asks for that many.
+inline constexpr std::int64_t kMostListedEntries = 500;
+
 struct AuditLogEntry {
   std::int64_t id = 0;
   std::int64_t organization_id = 0;
@@ -41,35 +50,37 @@ struct AuditLogEntry {
   std::string created_at;
 };
 
-// The form both audit commands answer with; absent values are null.
+// The form both audit commands answer with; absent values are null. The scope is not part of
+// it.
 Json audit_log_entry_json(const AuditLogEntry& entry);
 
 // A plain entry: actor 'owner', no policy columns.
-std::expected<void, db::DbError> insert_audit_log(sqlite3* db, std::string_view action,
+std::expected<void, db::DbError> insert_audit_log(sqlite3* db, std::string_view scope,
+                                                  std::string_view action,
                                                   std::string_view entity_type,
                                                   std::optional<std::int64_t> entity_id,
                                                   std::optional<std::string_view> details_json);
 
 // An entry of a writer that decided by policy.
-std::expected<void, db::DbError> insert_risk_audit_log(sqlite3* db, std::string_view action,
-                                                       std::string_view entity_type,
-                                                       std::optional<std::int64_t> entity_id,
-                                                       std::optional<std::string_view> details_json,
-                                                       RiskLevel risk_level, AuditResult result,
-                                                       std::optional<std::string_view> request_id);
+std::expected<void, db::DbError> insert_risk_audit_log(
+    sqlite3* db, std::string_view scope, std::string_view action, std::string_view entity_type,
+    std::optional<std::int64_t> entity_id, std::optional<std::string_view> details_json,
+    RiskLevel risk_level, AuditResult result, std::optional<std::string_view> request_id);
 
 // For a write that has already committed: the write stands whatever happens here, so a
 // failed entry is only logged, never reported to the caller.
-void audit_committed_write(sqlite3* db, std::string_view action, std::string_view entity_type,
-                           std::optional<std::int64_t> entity_id,
+void audit_committed_write(sqlite3* db, std::string_view scope, std::string_view action,
+                           std::string_view entity_type, std::optional<std::int64_t> entity_id,
                            std::optional<std::string_view> details_json);
 // The same on a connection of the pool; one the pool cannot give is logged the same way.
-void audit_committed_write(db::Pool& pool, std::string_view action, std::string_view entity_type,
-                           std::optional<std::int64_t> entity_id,
+void audit_committed_write(db::Pool& pool, std::string_view scope, std::string_view action,
+                           std::string_view entity_type, std::optional<std::int64_t> entity_id,
                            std::optional<std::string_view> details_json);
 
-// Newest first, at most limit entries.
+// The entries of the scope and of the device, newest first, at most `limit` of them and never
+// more than kMostListedEntries.
 std::expected<std::vector<AuditLogEntry>, db::DbError> list_audit_logs(sqlite3* db,
+                                                                       std::string_view scope,
                                                                        std::int64_t limit);
 
 }  // namespace mirevast::audit

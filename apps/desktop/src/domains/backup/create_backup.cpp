@@ -55,9 +55,11 @@ std::expected<void, BackupError> create_backup(db::Pool& pool,
     return std::unexpected(file_failure(written.error()));
   }
   auto connection = pool.acquire();
-  auto audited = connection ? audit::insert_audit_log(connection->get(), "backup_created",
-                                                      "account", std::nullopt, std::nullopt)
-                            : std::unexpected(connection.error());
+  // The backup holds the whole database, every account's rows: an event of the device.
+  auto audited =
+      connection ? audit::insert_audit_log(connection->get(), audit::kDeviceScope, "backup_created",
+                                           "account", std::nullopt, std::nullopt)
+                 : std::unexpected(connection.error());
   if (!audited) {
     return std::unexpected(BackupError{BackupError::Kind::audit, audited.error().message});
   }

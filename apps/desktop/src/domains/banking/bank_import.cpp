@@ -138,7 +138,7 @@ std::expected<BankImportSummary, BankingError> import_bank_statement(
   const std::int64_t duplicates = parsed - stored.inserted;
   // The import stands whatever happens here; a missing entry is logged, not reported.
   audit::audit_committed_write(
-      db, "bank_statement_imported", "bank_import", stored.import.id,
+      db, scope, "bank_statement_imported", "bank_import", stored.import.id,
       fmt::format(R"({{"rowCount":{},"inserted":{},"duplicatesSkipped":{}}})", parsed,
                   stored.inserted, duplicates));
   progress.finish(ImportPhase::saving, statement.rows.size());

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "base/try.hpp"
+#include "cloud/organization.hpp"
 #include "db/pool.hpp"
+#include "domains/account/account_scope.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/banking/banking_cloud.hpp"
 #include "domains/banking/import_progress.hpp"
@@ -38,6 +40,14 @@ std::string audit_details(const ImportOutcomeRow& outcome) {
       outcome.already_imported);
 }
 
+// The signed-in account's scope, for the audit entry; its organisation was looked up for the
+// import a moment before, so this is answered from the lookup's cache.
+std::string importing_scope(const CloudAccount& account) {
+  const auto organization =
+      cloud::resolve_cloud_organization(account.access_token, account.settings);
+  return organization ? account::scope_for(*organization) : std::string(audit::kDeviceScope);
+}
+
 }  // namespace
 
 std::expected<CloudBankImportSummary, BankingError> import_bank_statement_cloud(
@@ -61,8 +71,9 @@ std::expected<CloudBankImportSummary, BankingError> import_bank_statement_cloud(
                     .fingerprint = statement_fingerprint(statement.rows,
                                                          statement_account(statement.rows))})));
   // The hosted import stands whatever happens here; a missing entry is logged, not reported.
-  audit::audit_committed_write(*state.pool, "bank_statement_imported_cloud", "bank_import",
-                               std::nullopt, audit_details(outcome));
+  audit::audit_committed_write(*state.pool, importing_scope(account),
+                               "bank_statement_imported_cloud", "bank_import", std::nullopt,
+                               audit_details(outcome));
   progress.finish(ImportPhase::sending, total);
   return CloudBankImportSummary{outcome, latest_occurred_on(statement.rows)};
 }

@@ -27,7 +27,7 @@ std::expected<void, BankingError> set_transaction_category(runtime::AppState& st
   if (changed == 0) {
     return std::unexpected(BankingError{BankingError::Kind::booking_not_found});
   }
-  audit::audit_committed_write(connection.get(), "transaction_category_corrected",
+  audit::audit_committed_write(connection.get(), scope, "transaction_category_corrected",
                                "bank_transaction", transaction_id,
                                fmt::format(R"({{"newCategoryId":{}}})", category_id));
   return {};

@@ -120,7 +120,7 @@ std::expected<void, std::string> CloudMemoryRequests::store_correction(
 void CloudMemoryRequests::audit_correction(std::string_view target,
                                            std::optional<std::string_view> sensitivity,
                                            audit::AuditResult result) {
-  memory::audit_memory_change(pool_, kCorrectAudit, target, "fact", sensitivity,
+  memory::audit_memory_change(pool_, account_.scope, kCorrectAudit, target, "fact", sensitivity,
                               audit::RiskLevel::medium, result);
 }
 

@@ -40,7 +40,7 @@ std::expected<ForgetReport, ChatError> LocalMemoryRequests::forget(std::string_v
   }
   if (const auto* forgotten = std::get_if<memory::Forgotten>(&*outcome)) {
     for (const memory::MemoryRecord& row : forgotten->memories) {
-      memory::audit_memory_change(db_, kForgetAudit, std::to_string(row.id), row.type,
+      memory::audit_memory_change(db_, scope_, kForgetAudit, std::to_string(row.id), row.type,
                                   row.sensitivity, audit::RiskLevel::high,
                                   audit::AuditResult::success);
       report.forgotten.push_back(row.content);
@@ -79,7 +79,7 @@ std::expected<void, std::string> LocalMemoryRequests::store_correction(
 void LocalMemoryRequests::audit_correction(std::string_view target,
                                            std::optional<std::string_view> sensitivity,
                                            audit::AuditResult result) {
-  memory::audit_memory_change(db_, kCorrectAudit, target, "fact", sensitivity,
+  memory::audit_memory_change(db_, scope_, kCorrectAudit, target, "fact", sensitivity,
                               audit::RiskLevel::medium, result);
 }
 

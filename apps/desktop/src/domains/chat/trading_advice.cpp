@@ -1,6 +1,8 @@
 #include "domains/chat/trading_advice.hpp"
 
 #include "base/json.hpp"
+#include "base/try.hpp"
+#include "db/statement.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/routing/market_request.hpp"
 #include "logging/logging.hpp"
@@ -10,6 +12,19 @@ namespace mirevast::chat {
 namespace {
 
 constexpr std::string_view kTarget = "mirevast::chat";
+
+// The entry belongs to whoever owns the conversation.
+std::expected<std::string, db::DbError> conversation_scope(sqlite3* db,
+                                                           std::int64_t conversation_id) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(db, "SELECT scope FROM conversations WHERE id = ?"));
+  stmt.bind_int64(1, conversation_id);
+  MIREVAST_TRY(const bool found, stmt.step());
+  if (!found) {
+    return std::unexpected(db::row_not_found_error());
+  }
+  return stmt.column_text(0);
+}
 
 std::expected<void, db::DbError> audit_flagged_answer(db::Pool& pool, std::int64_t conversation_id,
                                                       const std::vector<std::string_view>& found) {
@@ -22,9 +37,10 @@ std::expected<void, db::DbError> audit_flagged_answer(db::Pool& pool, std::int64
   if (!connection) {
     return std::unexpected(connection.error());
   }
-  return audit::insert_risk_audit_log(connection->get(), "trading_response_flagged", "chat_message",
-                                      conversation_id, details, audit::RiskLevel::high,
-                                      audit::AuditResult::denied, std::nullopt);
+  MIREVAST_TRY(const std::string scope, conversation_scope(connection->get(), conversation_id));
+  return audit::insert_risk_audit_log(
+      connection->get(), scope, "trading_response_flagged", "chat_message", conversation_id,
+      details, audit::RiskLevel::high, audit::AuditResult::denied, std::nullopt);
 }
 
 void append_and_show(std::string& answer, const ChatEventSink& sink, std::string_view note) {

@@ -93,7 +93,7 @@ std::expected<DeletionOutcome, commands::CommandError> delete_document(runtime::
   if (!outcome) {
     return std::unexpected(to_failure(outcome.error()));
   }
-  audit_document_change(*state.pool, kDocumentDeleteAction, id, "", 0);
+  audit_document_change(*state.pool, *scope, kDocumentDeleteAction, id, "", 0);
   return std::move(*outcome);
 }
 

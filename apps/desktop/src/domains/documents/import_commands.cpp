@@ -100,7 +100,7 @@ std::expected<AddedDocument, commands::CommandError> add_document(runtime::AppSt
   if (!stored) {
     return Failure(to_failure(stored.error()));
   }
-  audit_document_change(pool, kDocumentAddAction, stored->id, upload.file_name,
+  audit_document_change(pool, *scope, kDocumentAddAction, stored->id, upload.file_name,
                         static_cast<std::int64_t>(upload.bytes.size()));
   MIREVAST_TRY(Source source, read_record(pool, stored->id, *scope));
   std::optional<std::string> note;

@@ -123,7 +123,7 @@ std::expected<IssuedInvoice, InvoicingError> issue_invoice(
   if (payout_id) {
     link_payout(db, inserted->id, *payout_id, scope);
   }
-  audit::audit_committed_write(db, "invoice_created", "invoice", inserted->id, std::nullopt);
+  audit::audit_committed_write(db, scope, "invoice_created", "invoice", inserted->id, std::nullopt);
   return issued(*inserted, false);
 }
 

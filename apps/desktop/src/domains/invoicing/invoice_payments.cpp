@@ -70,7 +70,7 @@ std::expected<InvoicePaymentRecord, InvoicingError> record_invoice_payment(
   request.invoice_id = invoice->id;
   MIREVAST_TRY(RecordedPayment recorded, book(db, scope, request, operation_id));
   if (!recorded.reused) {
-    audit::audit_committed_write(db, "invoice_payment_recorded", "invoice", invoice->id,
+    audit::audit_committed_write(db, scope, "invoice_payment_recorded", "invoice", invoice->id,
                                  std::nullopt);
   }
   return std::move(recorded.payment);
@@ -89,8 +89,8 @@ std::expected<void, InvoicingError> delete_invoice_payment(runtime::AppState& st
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   MIREVAST_TRY(from_result(delete_invoice_payment_row(connection.get(), payment_id, scope)));
   // The payment is gone whatever happens here; a missing entry is logged, not reported.
-  audit::audit_committed_write(connection.get(), "invoice_payment_deleted", "invoice_payment",
-                               payment_id, std::nullopt);
+  audit::audit_committed_write(connection.get(), scope, "invoice_payment_deleted",
+                               "invoice_payment", payment_id, std::nullopt);
   return {};
 }
 

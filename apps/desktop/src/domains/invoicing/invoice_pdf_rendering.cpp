@@ -83,7 +83,8 @@ std::expected<std::string, InvoicingError> render_invoice_pdf(runtime::AppState&
   MIREVAST_TRY(std::string path,
                write_invoice_document(inputs, folder, std::to_string(invoice_id)));
   MIREVAST_TRY(from_result(set_invoice_pdf_path(db, path, invoice_id, scope)));
-  audit::audit_committed_write(db, "invoice_pdf_generated", "invoice", invoice_id, std::nullopt);
+  audit::audit_committed_write(db, scope, "invoice_pdf_generated", "invoice", invoice_id,
+                               std::nullopt);
   return path;
 }
 

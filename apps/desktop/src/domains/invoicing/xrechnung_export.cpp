@@ -101,7 +101,7 @@ std::expected<std::string, InvoicingError> generate_invoice_xrechnung(runtime::A
   MIREVAST_TRY(const DocumentInputs stored,
                read_document_inputs(connection.get(), scope, invoice_id));
   MIREVAST_TRY(std::string path, export_document(state, stored, std::to_string(invoice_id)));
-  audit::audit_committed_write(connection.get(), "invoice_xrechnung_generated", "invoice",
+  audit::audit_committed_write(connection.get(), scope, "invoice_xrechnung_generated", "invoice",
                                invoice_id, std::nullopt);
   return path;
 }

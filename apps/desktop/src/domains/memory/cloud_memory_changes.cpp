@@ -34,8 +34,8 @@ std::expected<CloudMemoryRow, CloudMemoryError> edit_cloud_memory(
     mirror_cloud_memory_write(pool, account.scope, row->id, row->type, row->content, row->source,
                               row->validation_status, std::nullopt);
   }
-  audit_memory_change(pool, "memory_edit_cloud", memory_id, std::nullopt, std::nullopt,
-                      audit::RiskLevel::medium,
+  audit_memory_change(pool, account.scope, "memory_edit_cloud", memory_id, std::nullopt,
+                      std::nullopt, audit::RiskLevel::medium,
                       row ? audit::AuditResult::success : audit::AuditResult::failed);
   return row;
 }

@@ -148,7 +148,8 @@ CloudDeletionOutcome delete_cloud_memory_tracked(db::Pool& pool,
                                                  std::optional<std::string_view> kind) {
   CloudDeletionOutcome outcome = attempt_deletion(pool, account, cloud_id);
   const bool deleted = outcome.kind == Kind::deleted || outcome.kind == Kind::deleted_local_pending;
-  audit_memory_change(pool, audit_action, cloud_id, kind, std::nullopt, audit::RiskLevel::high,
+  audit_memory_change(pool, account.scope, audit_action, cloud_id, kind, std::nullopt,
+                      audit::RiskLevel::high,
                       deleted ? audit::AuditResult::success : audit::AuditResult::failed);
   return outcome;
 }

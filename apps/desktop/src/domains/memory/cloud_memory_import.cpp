@@ -130,8 +130,9 @@ std::expected<CloudImportReport, CloudMemoryError> import_cloud_memories(
     report.removed = remove_vanished(pool, account.scope, list.rows, *read_started);
   }
   report.local_only = count_local_only(pool, account.scope);
-  audit_memory_change(pool, "memory_import_from_cloud", std::to_string(report.found), std::nullopt,
-                      std::nullopt, audit::RiskLevel::medium, audit::AuditResult::success);
+  audit_memory_change(pool, account.scope, "memory_import_from_cloud", std::to_string(report.found),
+                      std::nullopt, std::nullopt, audit::RiskLevel::medium,
+                      audit::AuditResult::success);
   return report;
 }
 

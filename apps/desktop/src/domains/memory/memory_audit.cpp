@@ -25,21 +25,21 @@ std::string memory_audit_details(std::string_view memory, std::optional<std::str
   return details.dump();
 }
 
-void audit_memory_change(sqlite3* db, std::string_view action, std::string_view memory,
-                         std::optional<std::string_view> kind,
+void audit_memory_change(sqlite3* db, std::string_view scope, std::string_view action,
+                         std::string_view memory, std::optional<std::string_view> kind,
                          std::optional<std::string_view> sensitivity, audit::RiskLevel risk,
                          audit::AuditResult result) {
   const std::string details = memory_audit_details(memory, kind, sensitivity);
-  auto written = audit::insert_risk_audit_log(db, action, "memory", std::nullopt, details, risk,
-                                              result, std::nullopt);
+  auto written = audit::insert_risk_audit_log(db, scope, action, "memory", std::nullopt, details,
+                                              risk, result, std::nullopt);
   if (!written) {
     logging::warn(kTarget, "could not write memory audit entry",
                   {{"error", written.error().message}, {"action", std::string(action)}});
   }
 }
 
-void audit_memory_change(db::Pool& pool, std::string_view action, std::string_view memory,
-                         std::optional<std::string_view> kind,
+void audit_memory_change(db::Pool& pool, std::string_view scope, std::string_view action,
+                         std::string_view memory, std::optional<std::string_view> kind,
                          std::optional<std::string_view> sensitivity, audit::RiskLevel risk,
                          audit::AuditResult result) {
   auto connection = pool.acquire();
@@ -48,7 +48,7 @@ void audit_memory_change(db::Pool& pool, std::string_view action, std::string_vi
                   {{"error", connection.error().message}, {"action", std::string(action)}});
     return;
   }
-  audit_memory_change(connection->get(), action, memory, kind, sensitivity, risk, result);
+  audit_memory_change(connection->get(), scope, action, memory, kind, sensitivity, risk, result);
 }
 
 Json serialize_memory_item(const MemoryRecord& memory) {

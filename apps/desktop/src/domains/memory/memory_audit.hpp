@@ -19,15 +19,16 @@ namespace mirevast::memory {
 std::string memory_audit_details(std::string_view memory, std::optional<std::string_view> kind,
                                  std::optional<std::string_view> sensitivity);
 
-// Never fails towards the caller: the change stands, a failed entry is only logged.
-void audit_memory_change(sqlite3* db, std::string_view action, std::string_view memory,
-                         std::optional<std::string_view> kind,
+// Never fails towards the caller: the change stands, a failed entry is only logged. `scope` is
+// the account whose memory changed.
+void audit_memory_change(sqlite3* db, std::string_view scope, std::string_view action,
+                         std::string_view memory, std::optional<std::string_view> kind,
                          std::optional<std::string_view> sensitivity, audit::RiskLevel risk,
                          audit::AuditResult result);
 
 // The same on a connection of its own, for callers that hold none.
-void audit_memory_change(db::Pool& pool, std::string_view action, std::string_view memory,
-                         std::optional<std::string_view> kind,
+void audit_memory_change(db::Pool& pool, std::string_view scope, std::string_view action,
+                         std::string_view memory, std::optional<std::string_view> kind,
                          std::optional<std::string_view> sensitivity, audit::RiskLevel risk,
                          audit::AuditResult result);
 

@@ -25,9 +25,9 @@ std::expected<MemoryRecord, MemoryError> own_memory(sqlite3* db, std::string_vie
   return memory;
 }
 
-void audit_success(sqlite3* db, std::string_view action, std::string_view memory_text,
-                   const MemoryRecord& memory, RiskLevel risk) {
-  audit_memory_change(db, action, memory_text, memory.type, memory.sensitivity, risk,
+void audit_success(sqlite3* db, std::string_view scope, std::string_view action,
+                   std::string_view memory_text, const MemoryRecord& memory, RiskLevel risk) {
+  audit_memory_change(db, scope, action, memory_text, memory.type, memory.sensitivity, risk,
                       audit::AuditResult::success);
 }
 
@@ -37,7 +37,7 @@ std::expected<MemoryRecord, MemoryError> change_user_status(sqlite3* db, std::st
                                                             std::string_view action) {
   MIREVAST_TRY(own_memory(db, scope, id));
   MIREVAST_TRY(MemoryRecord changed, from_store(set_memory_status(db, id, scope, status)));
-  audit_success(db, action, std::to_string(id), changed, RiskLevel::low_write);
+  audit_success(db, scope, action, std::to_string(id), changed, RiskLevel::low_write);
   return changed;
 }
 
@@ -58,7 +58,7 @@ std::expected<MemoryRecord, MemoryError> edit_local_memory(sqlite3* db, std::str
                                                            std::string_view content) {
   MIREVAST_TRY(own_memory(db, scope, id));
   MIREVAST_TRY(MemoryRecord edited, from_store(edit_memory_content(db, id, scope, content)));
-  audit_success(db, "memory_edit", std::to_string(id), edited, RiskLevel::medium);
+  audit_success(db, scope, "memory_edit", std::to_string(id), edited, RiskLevel::medium);
   return edited;
 }
 
@@ -69,7 +69,7 @@ std::expected<MemoryRecord, MemoryError> supersede_local_memory(sqlite3* db, std
   MIREVAST_TRY(MemoryRecord successor,
                from_store(supersede_memory_row(db, scope, content, "manual", superseded_id)));
   const std::int64_t replaced = successor.supersedes_id.value_or(superseded_id);
-  audit_success(db, "memory_supersede",
+  audit_success(db, scope, "memory_supersede",
                 std::to_string(replaced) + " → " + std::to_string(successor.id), successor,
                 RiskLevel::medium);
   return successor;
@@ -79,7 +79,7 @@ std::expected<void, MemoryError> delete_local_memory(sqlite3* db, std::string_vi
                                                      std::int64_t id) {
   MIREVAST_TRY(const MemoryRecord memory, own_memory(db, scope, id));
   MIREVAST_TRY(from_store(delete_memory_chain(db, id, scope)));
-  audit_success(db, "memory_delete", std::to_string(id), memory, RiskLevel::high);
+  audit_success(db, scope, "memory_delete", std::to_string(id), memory, RiskLevel::high);
   return {};
 }
 

@@ -100,7 +100,8 @@ std::expected<void, NetworkingError> delete_lead(runtime::AppState& state, std::
   MIREVAST_TRY(const std::string scope, writing_scope(state));
   MIREVAST_TRY(auto connection, connection_of(state));
   MIREVAST_TRY(from_result(delete_lead_row(connection.get(), id, scope)));
-  audit::audit_committed_write(connection.get(), "lead_deleted", kLeadEntity, id, std::nullopt);
+  audit::audit_committed_write(connection.get(), scope, "lead_deleted", kLeadEntity, id,
+                               std::nullopt);
   return {};
 }
 
@@ -118,7 +119,7 @@ std::expected<LeadRecord, NetworkingError> update_lead(runtime::AppState& state,
   sqlite3* const db = connection.get();
   MIREVAST_TRY(LeadRecord lead,
                in_transaction(db, [&] { return edit_lead(db, id, scope, identity); }));
-  audit::audit_committed_write(db, "lead_edited", kLeadEntity, id, std::nullopt);
+  audit::audit_committed_write(db, scope, "lead_edited", kLeadEntity, id, std::nullopt);
   return lead;
 }
 
@@ -131,7 +132,7 @@ std::expected<void, NetworkingError> update_lead_status(runtime::AppState& state
   MIREVAST_TRY(auto connection, connection_of(state));
   sqlite3* const db = connection.get();
   MIREVAST_TRY(in_transaction(db, [&] { return move_lead(db, id, scope, status); }));
-  audit::audit_committed_write(db, "lead_status_changed", kLeadEntity, id, std::nullopt);
+  audit::audit_committed_write(db, scope, "lead_status_changed", kLeadEntity, id, std::nullopt);
   return {};
 }
 

@@ -66,7 +66,8 @@ std::expected<OutreachMessageRecord, NetworkingError> approve_outreach_message(
         MIREVAST_TRY(from_result(move_outreach_message(db, id, scope, MessageStep::approve)));
         return from_result(get_outreach_message(db, id, scope));
       }));
-  audit::audit_committed_write(db, "outreach_message_approved", kMessageEntity, id, std::nullopt);
+  audit::audit_committed_write(db, scope, "outreach_message_approved", kMessageEntity, id,
+                               std::nullopt);
   return approved;
 }
 
@@ -77,7 +78,7 @@ std::expected<OutreachMessageRecord, NetworkingError> mark_outreach_sent(runtime
   sqlite3* const db = connection.get();
   MIREVAST_TRY(OutreachMessageRecord sent,
                in_transaction(db, [&] { return mark_sent(db, scope, id); }));
-  audit::audit_committed_write(db, "outreach_message_marked_sent", kMessageEntity, id,
+  audit::audit_committed_write(db, scope, "outreach_message_marked_sent", kMessageEntity, id,
                                std::nullopt);
   return sent;
 }

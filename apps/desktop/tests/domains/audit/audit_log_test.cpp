@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "support/test_database.hpp"
 
 namespace mirevast::audit {
@@ -13,12 +17,12 @@ using testing::TestDatabase;
 
 TEST(AuditLog, PlainEntryIsTheOwnersWithoutPolicy) {
   TestDatabase db(testing::migrated_template());
-  ASSERT_TRUE(
-      audit::insert_audit_log(db.handle(), "payout_updated", "payout", 7, R"({"amount":1})"));
-  ASSERT_TRUE(audit::insert_audit_log(db.handle(), "backup_created", "account", std::nullopt,
-                                      std::nullopt));
+  ASSERT_TRUE(audit::insert_audit_log(db.handle(), "local", "payout_updated", "payout", 7,
+                                      R"({"amount":1})"));
+  ASSERT_TRUE(audit::insert_audit_log(db.handle(), kDeviceScope, "backup_created", "account",
+                                      std::nullopt, std::nullopt));
 
-  auto entries = audit::list_audit_logs(db.handle(), 10);
+  auto entries = audit::list_audit_logs(db.handle(), "local", 10);
 
   ASSERT_TRUE(entries);
   ASSERT_EQ(entries->size(), 2u);
@@ -38,33 +42,63 @@ TEST(AuditLog, PlainEntryIsTheOwnersWithoutPolicy) {
 
 TEST(AuditLog, RiskEntryStoresItsPolicyTexts) {
   TestDatabase db(testing::migrated_template());
-  ASSERT_TRUE(audit::insert_risk_audit_log(db.handle(), "local_business_write_blocked", "banking",
-                                           std::nullopt, std::nullopt, audit::RiskLevel::high,
-                                           audit::AuditResult::denied, std::nullopt));
-  ASSERT_TRUE(audit::insert_risk_audit_log(db.handle(), "document_add", "document", std::nullopt,
-                                           R"({"source":"doc-1"})", audit::RiskLevel::low_write,
-                                           audit::AuditResult::success, "req-1"));
+  ASSERT_TRUE(audit::insert_risk_audit_log(
+      db.handle(), kDeviceScope, "local_business_write_blocked", "banking", std::nullopt,
+      std::nullopt, audit::RiskLevel::high, audit::AuditResult::denied, std::nullopt));
+  ASSERT_TRUE(audit::insert_risk_audit_log(
+      db.handle(), "local", "document_add", "document", std::nullopt, R"({"source":"doc-1"})",
+      audit::RiskLevel::low_write, audit::AuditResult::success, "req-1"));
 
   EXPECT_EQ(db.text("SELECT group_concat(risk_level || ':' || result || ':' || "
                     "coalesce(request_id, '-'), ' ') FROM audit_logs"),
             "high:denied:- low_write:success:req-1");
 }
 
-TEST(AuditLog, ListAnswersTheNewestWithinTheLimit) {
-  TestDatabase db(testing::migrated_template());
-  for (const char* action : {"goal_created", "goal_updated", "goal_progress_recorded"}) {
-    ASSERT_TRUE(audit::insert_audit_log(db.handle(), action, "business_goal", 1, std::nullopt));
+std::vector<std::string> listed_actions(TestDatabase& db, std::string_view scope,
+                                        std::int64_t limit) {
+  auto entries = audit::list_audit_logs(db.handle(), scope, limit);
+  EXPECT_TRUE(entries);
+  std::vector<std::string> actions;
+  for (const auto& entry : entries ? *entries : std::vector<AuditLogEntry>{}) {
+    actions.push_back(entry.action);
   }
+  return actions;
+}
 
-  auto two = audit::list_audit_logs(db.handle(), 2);
-  auto none = audit::list_audit_logs(db.handle(), 0);
+TEST(AuditLog, ListAnswersTheScopesAndTheDevicesNewestWithinTheLimit) {
+  TestDatabase db(testing::migrated_template());
+  const std::pair<const char*, std::string_view> written[] = {
+      {"goal_created", "local"},
+      {"goal_updated", "cloud:o2"},
+      {"backup_created", kDeviceScope},
+      {"goal_progress_recorded", "local"},
+  };
+  for (const auto& [action, scope] : written) {
+    ASSERT_TRUE(
+        audit::insert_audit_log(db.handle(), scope, action, "business_goal", 1, std::nullopt));
+  }
+  db.exec("INSERT INTO audit_logs (organization_id, action, entity_type) VALUES (1, 'old', 'x')");
 
-  ASSERT_TRUE(two);
-  ASSERT_EQ(two->size(), 2u);
-  EXPECT_EQ((*two)[0].action, "goal_progress_recorded");
-  EXPECT_EQ((*two)[1].action, "goal_updated");
-  ASSERT_TRUE(none);
-  EXPECT_TRUE(none->empty());
+  using Actions = std::vector<std::string>;
+  EXPECT_EQ(listed_actions(db, "local", 10),
+            (Actions{"goal_progress_recorded", "backup_created", "goal_created"}));
+  EXPECT_EQ(listed_actions(db, "local", 2), (Actions{"goal_progress_recorded", "backup_created"}));
+  EXPECT_EQ(listed_actions(db, "cloud:o2", 10), (Actions{"backup_created", "goal_updated"}));
+  EXPECT_EQ(listed_actions(db, "local", 0), Actions{});
+  EXPECT_EQ(listed_actions(db, "local", -1).size(), 3u);
+}
+
+TEST(AuditLog, NoListAnswersMoreThanItsBound) {
+  TestDatabase db(testing::migrated_template());
+  db.exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+      "INSERT INTO audit_logs (organization_id, action, entity_type, scope) "
+      "SELECT 1, 'entry_' || i, 'x', 'device' FROM n");
+  for (const std::int64_t limit : {std::int64_t{-1}, std::int64_t{501}, INT64_MAX}) {
+    const auto actions = listed_actions(db, "local", limit);
+    ASSERT_EQ(actions.size(), 500u) << limit;
+    EXPECT_EQ(actions.front(), "entry_600");
+  }
 }
 
 TEST(AuditLog, CommittedWriteStandsWhenItsEntryFails) {
@@ -75,11 +109,12 @@ INSERT INTO payouts (id, organization_id, occurred_on, amount_cents, scope)
 CREATE TRIGGER refuse_audit BEFORE INSERT ON audit_logs BEGIN SELECT RAISE(ABORT, 'disk full'); END;
 )");
 
-  audit::audit_committed_write(db.handle(), "payout_created", "payout", 1, std::nullopt);
+  audit::audit_committed_write(db.handle(), "local", "payout_created", "payout", 1, std::nullopt);
 
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM payouts"), 1);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM audit_logs"), 0);
-  EXPECT_FALSE(audit::insert_audit_log(db.handle(), "payout_created", "payout", 1, std::nullopt));
+  EXPECT_FALSE(
+      audit::insert_audit_log(db.handle(), "local", "payout_created", "payout", 1, std::nullopt));
 }
 
 TEST(AuditLog, JsonFormHasItsKeysInOrderAndNullForAbsentValues) {

@@ -129,7 +129,7 @@ TEST_F(SourceRecordTest, TheIndexMarksExactlyTheSearchableStates) {
 
 TEST_F(SourceRecordTest, TheAuditDetailsAreCompactJsonWhateverTheName) {
   const std::string name = "Angebot \"final\" C:\\Ablage\\x.pdf";
-  audit_document_change(live.pool(), kDocumentAddAction, "abc", name, 1234);
+  audit_document_change(live.pool(), "local", kDocumentAddAction, "abc", name, 1234);
   const std::string details = live.text("SELECT details_json FROM audit_logs");
   EXPECT_EQ(details,
             R"({"source":"abc","name":"Angebot \"final\" C:\\Ablage\\x.pdf","bytes":1234})");

@@ -180,8 +180,8 @@ TEST_F(MemoryVersionsTest, AuditEntryAndItemForms) {
             R"({"memory":"1","kind":"fact","sensitivity":"normal"})");
   EXPECT_EQ(memory_audit_details("1 → 2", std::nullopt, std::nullopt),
             R"({"memory":"1 → 2","kind":null,"sensitivity":null})");
-  audit_memory_change(db(), "memory_confirm", "1", "fact", "normal", audit::RiskLevel::low_write,
-                      audit::AuditResult::success);
+  audit_memory_change(db(), "local", "memory_confirm", "1", "fact", "normal",
+                      audit::RiskLevel::low_write, audit::AuditResult::success);
   EXPECT_EQ(count("SELECT count(*) FROM audit_logs WHERE action = 'memory_confirm' AND "
                   "entity_type = 'memory' AND entity_id IS NULL AND risk_level = 'low_write' "
                   "AND result = 'success' AND details_json = "

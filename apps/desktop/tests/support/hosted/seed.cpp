@@ -8,6 +8,7 @@
 
 #include "support/hosted/banking_functions.hpp"
 #include "support/hosted/commerce_functions.hpp"
+#include "support/hosted/goal_tables.hpp"
 #include "support/hosted/identity_table.hpp"
 #include "support/hosted/migration_routes.hpp"
 #include "support/hosted/networking_functions.hpp"
@@ -43,7 +44,8 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 // identity's table), "migration" (the targets of moving local data into the cloud),
 // "commerce" (the money tables and their invoice functions), "payouts" (the money tables and
 // the payout functions), "banking" (the banking tables and the statement import),
-// "networking" (the leads and outreach templates with the default-template functions).
+// "networking" (the leads and outreach templates with the default-template functions),
+// "goals" (the goals table).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -59,6 +61,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       serve_banking(backend);
     } else if (name == "networking") {
       serve_networking(backend);
+    } else if (name == "goals") {
+      create_goal_tables(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }

@@ -7,6 +7,7 @@ import { BackupCard } from "./data/BackupCard";
 import { GeneralCard } from "./general/GeneralCard";
 import { IntegrationsCategory } from "./integrations/IntegrationsCategory";
 import { UpdateCard } from "./general/UpdateCard";
+import { GoalsCard } from "./goals/GoalsCard";
 import { MemorySection } from "./memory/MemorySection";
 import { PrivacyCard } from "./privacy/PrivacyCard";
 import { DiagnosticsCard } from "./security/DiagnosticsCard";
@@ -21,9 +22,14 @@ function Cards({ id }: { id: CategoryId }) {
   switch (id) {
     case "general":
       return (
-        <SettingsGroup id="general">
-          <GeneralCard />
-        </SettingsGroup>
+        <>
+          <SettingsGroup id="general">
+            <GeneralCard />
+          </SettingsGroup>
+          <SettingsGroup id="goals">
+            <GoalsCard />
+          </SettingsGroup>
+        </>
       );
     case "assistant":
       return <AssistantCategory />;

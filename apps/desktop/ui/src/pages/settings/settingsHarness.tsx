@@ -12,6 +12,7 @@ const baseAnswers: Answers = {
   is_mirevast_admin: () => false,
   get_general_settings: () => ({ startWithWindows: false, minimizeToTray: true, language: "de" }),
   get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: false, email: null }),
+  list_business_goals: () => [],
 };
 
 // The settings page on one category, over a fake bridge with these answers.

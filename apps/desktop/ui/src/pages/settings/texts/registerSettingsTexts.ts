@@ -1,5 +1,6 @@
 import { addTexts } from "../../../texts/addTexts";
 import deBackup from "./de/backup.json";
+import deGoals from "./de/goals.json";
 import deMemory from "./de/memory.json";
 import dePrivacy from "./de/privacy.json";
 import deSettings from "./de/settings.json";
@@ -11,6 +12,7 @@ import deSettingsSecurity from "./de/settingsSecurity.json";
 import deSettingsVoice from "./de/settingsVoice.json";
 import deUpdater from "./de/updater.json";
 import enBackup from "./en/backup.json";
+import enGoals from "./en/goals.json";
 import enMemory from "./en/memory.json";
 import enPrivacy from "./en/privacy.json";
 import enSettings from "./en/settings.json";
@@ -34,6 +36,7 @@ export function registerSettingsTexts(): void {
       memory: deMemory,
       privacy: dePrivacy,
       backup: deBackup,
+      goals: deGoals,
       settingsSecurity: deSettingsSecurity,
       settingsCloud: deSettingsCloud,
       settingsIntegrations: deSettingsIntegrations,
@@ -47,6 +50,7 @@ export function registerSettingsTexts(): void {
       memory: enMemory,
       privacy: enPrivacy,
       backup: enBackup,
+      goals: enGoals,
       settingsSecurity: enSettingsSecurity,
       settingsCloud: enSettingsCloud,
       settingsIntegrations: enSettingsIntegrations,

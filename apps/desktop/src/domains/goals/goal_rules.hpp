@@ -1,0 +1,27 @@
+#pragma once
+// What a goal must satisfy before anything is read, written or sent. A local goal, in this
+// order: a target of at least one hundredth, a period of two real "YYYY-MM-DD" dates, an end not
+// before the start (one day is a period). A hosted goal: a title that is not blank, and a
+// change that names something and no target of zero or below. Progress may exceed the target
+// but never fall below zero, on the device or in the cloud.
+
+#include <cstdint>
+#include <expected>
+
+#include "domains/goals/goal_record.hpp"
+#include "domains/goals/goal_rows.hpp"
+#include "domains/goals/goals_error.hpp"
+
+namespace mirevast::goals {
+
+std::expected<void, GoalsError> check_goal_definition(const GoalDefinition& goal);
+
+std::expected<void, GoalsError> check_progress(std::int64_t value_cents);
+std::expected<void, GoalsError> check_cloud_progress(double value);
+
+std::expected<void, GoalsError> check_cloud_title(std::string_view title);
+
+// The title first, then the target, then that anything changes at all.
+std::expected<void, GoalsError> check_goal_changes(const GoalChanges& changes);
+
+}  // namespace mirevast::goals

@@ -1,0 +1,86 @@
+import { mkdirSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import type { Locator, Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { ok, startServe, type Served } from "./serve";
+
+// The goals card in the general settings of a user who is not signed in: a goal is typed in the
+// German way, refused while its amount is zero, then saved to the encrypted database and shown,
+// and deleted once the owner agreed.
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+
+let chromium: OpenBrowser;
+let served: Served;
+let page: Page;
+const problems: string[] = [];
+
+beforeAll(async () => {
+  served = await startServe();
+  await completeIdentity(served);
+  chromium = await openBrowser();
+  mkdirSync(artifacts, { recursive: true });
+  page = await chromium.newPage(1280, 800);
+  page.on("pageerror", (error) => problems.push(error.message));
+  await markGreetingsSeen(page);
+  await page.goto(served.address);
+  await page.evaluate(() => (window.location.hash = "#/settings"));
+  await page.locator(".mv-settings__category", { hasText: "Allgemein" }).click();
+});
+afterAll(async () => {
+  await chromium?.close();
+  await served?.stop();
+});
+
+const goals = (): Locator =>
+  page.locator(".mv-card").filter({ has: page.locator(".mv-settings-card__title", { hasText: "Unternehmensziele" }) });
+const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
+
+async function shoot(name: string): Promise<void> {
+  for (const [width, height] of [
+    [1280, 800],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await goals().scrollIntoViewIfNeeded();
+    await page.screenshot({ path: `${artifacts}goals-${name}-${width}x${height}.png` });
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
+describe("the goals card of a signed-out user", () => {
+  it("refuses a zero amount unsent and saves a goal typed as 1.234,5", async () => {
+    await goals().getByText("Noch kein Ziel gesetzt.", { exact: false }).waitFor();
+    await goals().getByRole("button", { name: "Ziel hinzufügen" }).click();
+    await goals().getByLabel("Zielbetrag").fill("0");
+    await goals().getByRole("button", { name: "Ziel speichern" }).click();
+    expect(await goals().getByRole("alert").textContent()).toBe("Bitte einen Zielbetrag größer als 0,00 € eingeben.");
+    expect(await ok(served, "list_business_goals")).toEqual([]);
+    await shoot("form");
+
+    await goals().getByLabel("Zielbetrag").fill("1.234,5");
+    await goals().getByRole("button", { name: "Ziel speichern" }).click();
+    const item = goals().getByTestId("goal-item");
+    await item.getByText("Aktiv").waitFor();
+    expect(bare(await item.textContent())).toContain("1.234,50 €");
+    const stored = (await ok(served, "list_business_goals")) as { targetValueCents: number; goalType: string }[];
+    expect(stored).toMatchObject([{ targetValueCents: 123450, goalType: "monthly_revenue" }]);
+    await shoot("list");
+    expect(problems).toEqual([]);
+  });
+
+  it("asks before deleting the goal, then removes it", async () => {
+    const asked: string[] = [];
+    page.once("dialog", (dialog) => {
+      asked.push(bare(dialog.message()));
+      void dialog.accept();
+    });
+    await goals().getByTestId("goal-item").getByRole("button", { name: "Löschen" }).click();
+    await goals().getByText("Noch kein Ziel gesetzt.", { exact: false }).waitFor();
+    expect(asked).toEqual(["Ziel „Monatsumsatz“ (1.234,50 €) wirklich löschen?"]);
+    expect(await ok(served, "list_business_goals")).toEqual([]);
+    expect(problems).toEqual([]);
+  });
+});

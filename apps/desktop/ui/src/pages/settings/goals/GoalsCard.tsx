@@ -1,0 +1,139 @@
+import { useCallback, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { errorMessage } from "../../../client/errors";
+import { Badge } from "../../../components/Badge";
+import { Button } from "../../../components/Button";
+import { Card } from "../../../components/Card";
+import { bumpDomains } from "../../../refresh/domainStore";
+import { useDomainReload } from "../../../refresh/useDomainReload";
+import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { activeLanguage, formatLocale } from "../../../texts/language";
+import { formatCents } from "../../../texts/money";
+import { SettingError } from "../SettingError";
+import { GoalForm } from "./GoalForm";
+import { goalsApi, type BusinessGoal, type GoalDefinition } from "./goalsApi";
+import { isActive, localToday, periodText } from "./goalRules";
+import { isKnownGoalType } from "./goalTypes";
+import "./goals.css";
+
+type Listed = { state: "loading" } | { state: "listed"; goals: BusinessGoal[]; error: string | null };
+type Editing = { goal: BusinessGoal | null } | null;
+
+// The goals of the account, loaded on mounting and whenever "goals" changes; a failed load
+// shows no goal and its error, and the reload rules try again.
+function useGoalList(): Listed {
+  const [listed, setListed] = useState<Listed>({ state: "loading" });
+  const begin = useRequestGuard();
+  const load = useCallback(async () => {
+    const current = begin();
+    try {
+      const goals = await goalsApi.list();
+      if (current()) setListed({ state: "listed", goals, error: null });
+      return true;
+    } catch (failure) {
+      if (current()) setListed({ state: "listed", goals: [], error: errorMessage(failure) });
+      return false;
+    }
+  }, [begin]);
+  useDomainReload("goals", load);
+  return listed;
+}
+
+// "Unternehmensziele": each goal with its standing, target and period; a form for a new goal
+// or a changed one. A change here reaches every view of the goals and of growth.
+export function GoalsCard() {
+  const { t } = useTranslation("goals");
+  const listed = useGoalList();
+  const [editing, setEditing] = useState<Editing>(null);
+  const [removeError, setRemoveError] = useState<string | null>(null);
+  const locale = formatLocale(activeLanguage());
+
+  const save = async (goal: BusinessGoal | null, definition: GoalDefinition) => {
+    await (goal ? goalsApi.update(goal.id, definition) : goalsApi.create(definition));
+    bumpDomains(["goals", "growth"]);
+  };
+
+  // Asked first; the list follows the reload that the change announces.
+  const remove = async (goal: BusinessGoal) => {
+    const label = isKnownGoalType(goal.goalType) ? t(`types.${goal.goalType}.label`) : goal.goalType;
+    const amount = formatCents(goal.targetValueCents, goal.currency, locale);
+    if (!window.confirm(t("confirmDelete", { label, amount }))) return;
+    try {
+      await goalsApi.remove(goal.id);
+      setRemoveError(null);
+      bumpDomains(["goals", "growth"]);
+    } catch (failure) {
+      setRemoveError(errorMessage(failure));
+    }
+  };
+
+  return (
+    <Card className="mv-settings-card mv-goals">
+      <div className="mv-settings-card__head">
+        <h4 className="mv-settings-card__title">{t("title")}</h4>
+        {!editing && (
+          <Button variant="primary" onClick={() => setEditing({ goal: null })}>
+            {t("add")}
+          </Button>
+        )}
+      </div>
+      <p className="mv-settings-card__description">{t("description")}</p>
+      {editing && (
+        <GoalForm
+          goal={editing.goal}
+          save={(definition) => save(editing.goal, definition)}
+          close={() => setEditing(null)}
+        />
+      )}
+      {listed.state === "loading" && <p className="mv-settings-muted">{t("loading")}</p>}
+      {listed.state === "listed" && (
+        <>
+          <SettingError error={listed.error ?? removeError} />
+          {listed.goals.length === 0 && !listed.error && <p className="mv-settings-muted">{t("empty")}</p>}
+          {listed.goals.length > 0 && (
+            <ul className="mv-goals__list">
+              {listed.goals.map((goal) => (
+                <GoalItem
+                  key={goal.id}
+                  goal={goal}
+                  locale={locale}
+                  edit={() => setEditing({ goal })}
+                  remove={() => void remove(goal)}
+                />
+              ))}
+            </ul>
+          )}
+        </>
+      )}
+    </Card>
+  );
+}
+
+interface ItemProps {
+  goal: BusinessGoal;
+  locale: string;
+  edit: () => void;
+  remove: () => void;
+}
+
+function GoalItem({ goal, locale, edit, remove }: ItemProps) {
+  const { t } = useTranslation("goals");
+  const active = isActive(goal.periodStart, goal.periodEnd, localToday());
+  return (
+    <li className="mv-goals__item" data-testid="goal-item">
+      <div className="mv-goals__text">
+        <span className="mv-goals__label">
+          {isKnownGoalType(goal.goalType) ? t(`types.${goal.goalType}.label`) : goal.goalType}
+          <Badge tone={active ? "success" : "neutral"}>{active ? t("active") : t("expired")}</Badge>
+        </span>
+        <span className="mv-settings-muted">
+          {formatCents(goal.targetValueCents, goal.currency, locale)} · {periodText(goal.periodStart, goal.periodEnd, locale)}
+        </span>
+      </div>
+      <div className="mv-settings-actions">
+        <Button onClick={edit}>{t("edit")}</Button>
+        <Button onClick={remove}>{t("delete")}</Button>
+      </div>
+    </li>
+  );
+}

@@ -1,0 +1,57 @@
+import { parseEuroInput } from "../../../texts/money";
+import type { Language } from "../../../texts/language";
+
+// The goals card's rules, apart from its view: a goal's standing, the form's defaults and the
+// checks before a goal is sent.
+
+const pad = (n: number) => String(n).padStart(2, "0");
+const dateText = (date: Date) => `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
+
+// Today on this computer's calendar, "YYYY-MM-DD".
+export const localToday = (now: Date = new Date()) => dateText(now);
+
+// The first and the last day of the month `now` lies in.
+export function currentMonth(now: Date = new Date()): { start: string; end: string } {
+  return {
+    start: dateText(new Date(now.getFullYear(), now.getMonth(), 1)),
+    end: dateText(new Date(now.getFullYear(), now.getMonth() + 1, 0)),
+  };
+}
+
+// Active while today lies in the period; the date texts compare as the dates do.
+export const isActive = (start: string, end: string, today: string) => start <= today && today <= end;
+
+// The amount as the form shows it for editing: two decimals with the language's separator.
+export function amountText(cents: number, language: Language): string {
+  const text = (cents / 100).toFixed(2);
+  return language === "de" ? text.replace(".", ",") : text;
+}
+
+export type GoalRefusal = "amount" | "period";
+
+// The cents of a typed amount, or why the goal cannot be sent.
+export function checkGoalForm(
+  amount: string,
+  start: string,
+  end: string,
+  language: Language,
+): { cents: number } | { refusal: GoalRefusal } {
+  const cents = parseEuroInput(amount, language);
+  if (cents === null || cents <= 0) return { refusal: "amount" };
+  if (end < start) return { refusal: "period" };
+  return { cents };
+}
+
+const readDate = (text: string) => {
+  const date = /^\d{4}-\d{2}-\d{2}$/.test(text) ? new Date(`${text}T00:00:00Z`) : null;
+  return date && !Number.isNaN(date.getTime()) ? date : null;
+};
+
+// Both dates as the locale writes them ("01.03.2025 – 31.03.2025"); when one is no date, both
+// texts as they are.
+export function periodText(start: string, end: string, locale: string): string {
+  const [from, to] = [readDate(start), readDate(end)];
+  if (!from || !to) return `${start} – ${end}`;
+  const format = new Intl.DateTimeFormat(locale, { day: "2-digit", month: "2-digit", year: "numeric", timeZone: "UTC" });
+  return `${format.format(from)} – ${format.format(to)}`;
+}
