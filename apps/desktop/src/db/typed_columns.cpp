@@ -81,7 +81,7 @@ std::expected<std::optional<double>, DbError> TypedColumns::optional_real(
     return std::optional<double>{};
   }
   if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) {
-    return std::unexpected(decoding_error(name, "value of another type"));
+    return std::unexpected(column_decoding_error(name, "value of another type"));
   }
   return std::optional<double>{sqlite3_column_double(stmt_.handle(), index)};
 }
