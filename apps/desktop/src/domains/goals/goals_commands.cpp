@@ -6,6 +6,7 @@
 #include "commands/args.hpp"
 #include "commands/cloud_call.hpp"
 #include "db/pool.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/goals/brain_graph.hpp"
 #include "domains/goals/goal_operations.hpp"

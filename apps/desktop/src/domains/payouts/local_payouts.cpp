@@ -65,7 +65,7 @@ std::expected<PayoutRecord, PayoutsError> create_payout(
   MIREVAST_TRY(CreatedPayout created,
                from_result(create_payout_once(connection.get(), payout, operation_id, scope)));
   if (!created.existed) {
-    audit::audit_committed_write(connection.get(), "payout_created", kPayoutDomain,
+    audit::audit_committed_write(connection.get(), scope, "payout_created", kPayoutDomain,
                                  created.payout.id, std::nullopt);
   }
   return std::move(created.payout);
@@ -89,7 +89,8 @@ std::expected<PayoutRecord, PayoutsError> update_payout(runtime::AppState& state
     return std::unexpected(not_found_as_missing_payout(changed.error()));
   }
   // The change stands whatever happens here.
-  audit::audit_committed_write(connection.get(), "payout_updated", kPayoutDomain, id, std::nullopt);
+  audit::audit_committed_write(connection.get(), scope, "payout_updated", kPayoutDomain, id,
+                               std::nullopt);
   return std::move(*changed);
 }
 

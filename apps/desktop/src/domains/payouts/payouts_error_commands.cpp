@@ -3,6 +3,8 @@
 #include "commands/cloud_call.hpp"
 #include "commands/command.hpp"
 #include "commands/to_failure.hpp"
+#include "domains/account/account_error_commands.hpp"
+#include "domains/write_intents/write_intent_error_commands.hpp"
 
 namespace mirevast::payouts {
 
@@ -23,7 +25,7 @@ commands::CommandError own_text(const PayoutsError& error) {
     case Kind::payout_not_found:
       return commands::command_error(std::string(kPayoutNotFound));
     case Kind::sign_in_required:
-      return commands::command_error(std::string(commands::kSignInRequired));
+      return commands::command_error(std::string(cloud::kSignInRequired));
     case Kind::unknown_provider:
       return commands::command_error(std::string(kUnknownProvider));
     case Kind::no_api_key:
