@@ -22,8 +22,6 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".inc", ".in"}
-# The one file that knows every domain: it fills the command table.
-REACHES_UP = {"commands/all_commands.cpp"}
 
 
 def read_block(readme, name):
@@ -103,7 +101,7 @@ def check_src(src, rules):
     for file in sources(src):
         relative = file.relative_to(src).as_posix()
         source = rules.layer_of(relative)
-        if source is None or relative in REACHES_UP:
+        if source is None:
             continue
         for include in includes(file):
             target = rules.layer_of(include)
