@@ -22,7 +22,98 @@ std::string fraction_text(std::int64_t nanos, bool microseconds) {
   return fmt::format(".{:09}", nanos);
 }
 
+// The number of `count` digits at `at`, moving past them; none when one is not a digit.
+std::optional<int> digits_at(std::string_view text, std::size_t& at, std::size_t count) {
+  if (at + count > text.size()) {
+    return std::nullopt;
+  }
+  int value = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char c = text[at + i];
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    value = value * 10 + (c - '0');
+  }
+  at += count;
+  return value;
+}
+
+bool take(std::string_view text, std::size_t& at, std::string_view choices) {
+  if (at < text.size() && choices.find(text[at]) != std::string_view::npos) {
+    ++at;
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::chrono::nanoseconds> fraction_at(std::string_view text, std::size_t& at) {
+  if (!take(text, at, ".")) {
+    return std::chrono::nanoseconds(0);
+  }
+  std::int64_t nanos = 0;
+  std::size_t count = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && count < 9) {
+    nanos = nanos * 10 + (text[at++] - '0');
+    ++count;
+  }
+  if (count == 0) {
+    return std::nullopt;
+  }
+  for (; count < 9; ++count) {
+    nanos *= 10;
+  }
+  return std::chrono::nanoseconds(nanos);
+}
+
+// East of UTC is positive.
+std::optional<std::chrono::minutes> offset_at(std::string_view text, std::size_t& at) {
+  if (take(text, at, "Zz")) {
+    return std::chrono::minutes(0);
+  }
+  const bool west = at < text.size() && text[at] == '-';
+  if (!take(text, at, "+-")) {
+    return std::nullopt;
+  }
+  const auto hours = digits_at(text, at, 2);
+  const bool colon = take(text, at, ":");
+  const auto minutes = digits_at(text, at, 2);
+  if (!hours || !colon || !minutes || *hours > 23 || *minutes > 59) {
+    return std::nullopt;
+  }
+  const std::chrono::minutes offset(*hours * 60 + *minutes);
+  return west ? -offset : offset;
+}
+
 }  // namespace
+
+std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(
+    std::string_view text) {
+  using namespace std::chrono;
+  std::size_t at = 0;
+  const auto y = digits_at(text, at, 4);
+  const bool dash1 = take(text, at, "-");
+  const auto mo = digits_at(text, at, 2);
+  const bool dash2 = take(text, at, "-");
+  const auto d = digits_at(text, at, 2);
+  const bool parted = take(text, at, "Tt ");
+  const auto h = digits_at(text, at, 2);
+  const bool colon1 = take(text, at, ":");
+  const auto mi = digits_at(text, at, 2);
+  const bool colon2 = take(text, at, ":");
+  const auto s = digits_at(text, at, 2);
+  if (!y || !dash1 || !mo || !dash2 || !d || !parted || !h || !colon1 || !mi || !colon2 || !s) {
+    return std::nullopt;
+  }
+  const year_month_day date{year(*y), month(static_cast<unsigned>(*mo)),
+                            day(static_cast<unsigned>(*d))};
+  const auto fraction = fraction_at(text, at);
+  const auto offset = fraction ? offset_at(text, at) : std::nullopt;
+  if (!date.ok() || *h > 23 || *mi > 59 || *s > 60 || !offset || at != text.size()) {
+    return std::nullopt;
+  }
+  return sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s) + *fraction - *offset;
+}
 
 std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment, Rfc3339Form form) {
   using namespace std::chrono;

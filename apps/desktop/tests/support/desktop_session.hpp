@@ -48,6 +48,8 @@ class DesktopSession {
   bool wait_for(const std::string& script, const Json& expected,
                 std::chrono::milliseconds limit = std::chrono::seconds(30));
   void save_screenshot(const std::filesystem::path& file);
+  // Moves the window to the display's corner at that outer size.
+  void set_window_rect(int width, int height);
 
   // The program started without the driver, and waited for: its exit status, or -1 when it
   // had not ended within the settle limit (it is then stopped).

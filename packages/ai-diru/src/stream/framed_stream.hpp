@@ -1,10 +1,12 @@
 #pragma once
 // The answer stream every provider shares: pulls body chunks through a framing reader (NDJSON
-// or server-sent events) and a provider's mapping of frames onto items. A body that ends
+// or server-sent events) and a provider's mapping of frames onto items (a mapping gives at
+// most one result per frame, or a list of them). A body that ends
 // before the provider's end marker gets a last CutOff item, so a half answer never passes for a
 // whole one.
 
 #include <concepts>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -21,11 +23,14 @@ class FramedStream final : public ChatStreamSource {
 
   std::optional<ChatStreamResult> next() override {
     while (true) {
+      if (!mapped_.empty()) {
+        ChatStreamResult result = std::move(mapped_.front());
+        mapped_.pop_front();
+        note_end_marker(result);
+        return result;
+      }
       if (auto frame = reader_.next()) {
-        if (auto result = mapping_.map(*frame)) {
-          note_end_marker(*result);
-          return result;
-        }
+        take_mapped(mapping_.map(*frame));
         continue;
       }
       if (body_ended_) {
@@ -45,6 +50,17 @@ class FramedStream final : public ChatStreamSource {
   }
 
  private:
+  void take_mapped(std::optional<ChatStreamResult> result) {
+    if (result) {
+      mapped_.push_back(std::move(*result));
+    }
+  }
+  void take_mapped(ChatStreamResults results) {
+    for (auto& result : results) {
+      mapped_.push_back(std::move(result));
+    }
+  }
+
   void note_end_marker(const ChatStreamResult& result) {
     if (result && std::holds_alternative<ChatStreamItem::Done>(result->value)) {
       complete_ = true;
@@ -65,6 +81,7 @@ class FramedStream final : public ChatStreamSource {
   net::HttpStream body_;
   Reader reader_;
   Mapping mapping_;
+  std::deque<ChatStreamResult> mapped_;
   bool body_ended_ = false;
   bool complete_ = false;
   bool cut_off_reported_ = false;

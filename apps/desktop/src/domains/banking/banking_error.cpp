@@ -32,6 +32,8 @@ std::string describe(const BankingError& error) {
       return "banking: " + documents::describe(*error.archive_cause);
     case BankingError::Kind::database:
       return "banking: database: " + error.detail;
+    case BankingError::Kind::booking_not_found:
+      return "banking: booking or category not found";
     case BankingError::Kind::statement_unreadable:
     case BankingError::Kind::original_unreadable:
       return "banking: " + error.detail;

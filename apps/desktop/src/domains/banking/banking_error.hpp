@@ -21,6 +21,7 @@ struct BankingError {
     account,               // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
     archive,               // cause: the document archive's error
     database,              // detail: the engine's text, for the log
+    booking_not_found,     // no booking of the account, or no category of its organisation
   };
   Kind kind;
   std::string detail = {};

@@ -6,6 +6,12 @@
 
 namespace mirevast::banking {
 
+namespace {
+
+constexpr std::string_view kBookingNotFound = "Umsatz oder Kategorie nicht gefunden.";
+
+}  // namespace
+
 commands::CommandError to_failure(const BankingError& error) {
   switch (error.kind) {
     case BankingError::Kind::account:
@@ -16,6 +22,8 @@ commands::CommandError to_failure(const BankingError& error) {
       return documents::to_failure(*error.archive_cause);
     case BankingError::Kind::database:
       return commands::database_failure(error.detail);
+    case BankingError::Kind::booking_not_found:
+      return commands::command_error(std::string(kBookingNotFound));
     case BankingError::Kind::statement_unreadable:
     case BankingError::Kind::original_unreadable:
       return commands::command_error(error.detail);

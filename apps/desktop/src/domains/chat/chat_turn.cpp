@@ -41,8 +41,8 @@ std::expected<ConversationRecord, ChatError> open_conversation(
     return get_conversation(db, *input.conversation_id, scope);
   }
   MIREVAST_TRY(const ConversationRecord created,
-               create_conversation(db, settings.active_provider, new_conversation_model(settings),
-                                   module, scope));
+               create_conversation(db, settings.active_provider,
+                                   settings::active_provider_model(settings), module, scope));
   const bool voice = input.input_mode == "voice";
   MIREVAST_TRY(set_auto_title(db, derive_title(input.content, voice), created.id));
   return get_conversation(db, created.id, scope);

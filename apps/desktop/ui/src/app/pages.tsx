@@ -14,6 +14,14 @@ const chatIcon = (
   </LineIcon>
 );
 
+// Growth and the ranking share this icon.
+const growthIcon = (
+  <LineIcon>
+    <path d="M3 17l6-6 4 4 8-8" />
+    <path d="M15 7h6v6" />
+  </LineIcon>
+);
+
 // Banking and invoices share this icon.
 const ledgerIcon = (
   <LineIcon>
@@ -30,6 +38,12 @@ export const pages: PageDefinition[] = [
     routeLabel: "Chat",
     load: () => import("../pages/chat/ChatPage").then((m) => m.ChatPage),
     nav: { labelKey: "nav.chat", icon: chatIcon, section: "primary" },
+  },
+  {
+    path: "growth",
+    routeLabel: "Growth",
+    load: () => import("../pages/growth/GrowthPage").then((m) => m.GrowthPage),
+    nav: { labelKey: "nav.growth", icon: growthIcon, section: "primary" },
   },
   {
     path: "banking",
