@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "commands/all_commands.hpp"
+#include "app/all_commands.hpp"
 #include "commands/registry.hpp"
 #include "runtime/task_pool.hpp"
 
@@ -40,7 +40,7 @@ using mirevast::commands::CommandRegistry;
 const CommandRegistry& registry() {
   static CommandRegistry r = [] {
     CommandRegistry built;
-    mirevast::commands::register_all_commands(built);
+    mirevast::app::register_all_commands(built);
     return built;
   }();
   return r;

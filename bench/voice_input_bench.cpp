@@ -79,7 +79,7 @@ void BM_CapturePath48kStereo(benchmark::State& state) {
     }
   }
   auto buffer = std::make_shared<voice::SampleBuffer>();
-  auto [events, receiver] = runtime::make_message_queue<voice::CaptureEvent>();
+  auto [events, receiver] = voice::make_message_queue<voice::CaptureEvent>();
   voice::ChunkProcessor processor({48'000, 2}, 0.3F, buffer, events);
   for (auto _ : state) {
     for (const auto& chunk : second) {

@@ -199,7 +199,7 @@ void follow_commands(std::atomic<bool>& paused) {
 
 int listen_to_microphone(Scorer& scorer, const std::optional<std::string>& device) {
   auto host = std::make_shared<platform::PulseAudioHost>("Mirevast Wake Word");
-  auto [sender, events] = runtime::make_message_queue<voice::CaptureEvent>();
+  auto [sender, events] = voice::make_message_queue<voice::CaptureEvent>();
   auto capture = voice::start_capture(host, device, kCaptureSensitivity, std::move(sender));
   if (!capture) {
     say(platform::wake_lines::Error{voice::user_text(capture.error())});

@@ -14,6 +14,10 @@ domain file that includes a `commands/` header is reported as (domain code -> co
 the README's `arguments` block names it as an argument reader and the header as an argument
 helper. An argument reader is included by command edges (and its own source) alone; any other
 includer is reported as (-> argument reader).
+
+The runtime layer holds what several layers share: a `runtime/` file that one domain alone
+includes (its own source aside) is one domain's state and is reported as
+  runtime/<file>: only <domain> includes it (runtime -> one domain)
 """
 
 import pathlib
@@ -22,8 +26,6 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".inc", ".in"}
-# The one file that knows every domain: it fills the command table.
-REACHES_UP = {"commands/all_commands.cpp"}
 
 
 def read_block(readme, name):
@@ -98,20 +100,33 @@ def edge_problem(rules, source, relative, include):
     return None
 
 
+def lone_domain_runtime_files(includers):
+    """The runtime files whose includers, their own source aside, are all in one domain."""
+    problems = []
+    for include, layers in sorted(includers.items()):
+        (layer,) = layers if len(layers) == 1 else (None,)
+        if layer is not None and layer.startswith("domains/"):
+            problems.append(f"{include}: only {layer} includes it (runtime -> one domain)")
+    return problems
+
+
 def check_src(src, rules):
     problems = []
+    runtime_includers = {}
     for file in sources(src):
         relative = file.relative_to(src).as_posix()
         source = rules.layer_of(relative)
-        if source is None or relative in REACHES_UP:
+        if source is None:
             continue
         for include in includes(file):
+            if include.startswith("runtime/") and stem(include) != stem(relative):
+                runtime_includers.setdefault(include, set()).add(source)
             target = rules.layer_of(include)
             if target is None or not rules.allows(source, target):
                 problems.append(f'{relative}: includes "{include}" ({source} -> {target})')
             elif problem := edge_problem(rules, source, relative, include):
                 problems.append(f'{relative}: includes "{include}" ({problem})')
-    return problems
+    return problems + lone_domain_runtime_files(runtime_includers)
 
 
 def check_package(package, rules):

@@ -4,10 +4,10 @@
 #include <system_error>
 #include <thread>
 
+#include "app/all_commands.hpp"
 #include "app/domain_services.hpp"
 #include "app/startup_jobs.hpp"
 #include "base/try.hpp"
-#include "commands/all_commands.hpp"
 #include "db/cipher/vfs.hpp"
 #include "domains/voice/barge_in_monitor.hpp"
 #include "domains/voice/state_machine.hpp"
@@ -88,7 +88,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
     return std::unexpected(registered.error().message);
   }
   MIREVAST_TRY(auto jobs, run_startup_jobs(*app->tasks, *layer.secrets, dir));
-  commands::register_all_commands(app->registry);
+  register_all_commands(app->registry);
 
   app->state = std::make_unique<runtime::AppState>();
   runtime::AppState& state = *app->state;

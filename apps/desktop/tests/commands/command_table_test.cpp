@@ -9,7 +9,7 @@
 #include <set>
 #include <string_view>
 
-#include "commands/all_commands.hpp"
+#include "app/all_commands.hpp"
 #include "commands/registry.hpp"
 
 namespace mirevast::commands {
@@ -55,7 +55,7 @@ TEST(CommandTable, GoldenListIsWellFormed) {
 
 TEST(CommandTable, EveryRegisteredCommandIsInTheGoldenList) {
   CommandRegistry registry;
-  register_all_commands(registry);
+  app::register_all_commands(registry);
   std::set<std::string_view> registered;
   for (const CommandSpec* spec : registry.all()) {
     registered.insert(spec->name);

@@ -4,15 +4,15 @@
 
 #include <future>
 
+#include "app/all_commands.hpp"
 #include "app/domain_services.hpp"
 #include "base/json_text.hpp"
-#include "commands/all_commands.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 
 namespace mirevast::testing {
 
 CommandHarness::CommandHarness() {
-  commands::register_all_commands(registry_);
+  app::register_all_commands(registry_);
   state_.tasks = &tasks_;
   state_.platform.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
   app::provide_domain_services(state_);

@@ -22,7 +22,7 @@ bool still_speaking(runtime::AppState& state) {
 }
 
 // Whether the user started to talk while the assistant spoke.
-bool user_started_talking(runtime::AppState& state, runtime::QueueReceiver<CaptureEvent>& events) {
+bool user_started_talking(runtime::AppState& state, QueueReceiver<CaptureEvent>& events) {
   while (still_speaking(state)) {
     auto received = events.receive_until(std::chrono::steady_clock::now() + kMonitorEventWait);
     if (received.message) {
@@ -57,7 +57,7 @@ void run_barge_in_monitor(runtime::AppState& state) {
   const float sensitivity =
       voice ? monitor_sensitivity(voice->vad_sensitivity) : kMonitorFallbackSensitivity;
   const std::optional<std::string> device = voice ? voice->input_device : std::nullopt;
-  auto [sender, events] = runtime::make_message_queue<CaptureEvent>();
+  auto [sender, events] = make_message_queue<CaptureEvent>();
   auto capture = start_capture(state.platform.audio, device, sensitivity, std::move(sender));
   if (!capture) {
     logging::debug(kWakeTarget, "natural barge-in monitor: " + user_text(capture.error()));

@@ -63,7 +63,7 @@ std::expected<std::unique_ptr<platform::AudioStream>, VoiceError> open_stream(
 // is gone. The stream (and with it every callback's event sender) goes before the thread ends.
 void run_capture(std::shared_ptr<platform::AudioHost> host, std::optional<std::string> name,
                  float sensitivity, CaptureEvents events, std::shared_ptr<SampleBuffer> buffer,
-                 std::promise<Report> report, runtime::QueueReceiver<bool> stop) {
+                 std::promise<Report> report, QueueReceiver<bool> stop) {
   try {
     auto stream = open_stream(*host, name, sensitivity, events, buffer);
     if (!stream) {
@@ -79,7 +79,7 @@ void run_capture(std::shared_ptr<platform::AudioHost> host, std::optional<std::s
 
 }  // namespace
 
-CaptureHandle::CaptureHandle(std::shared_ptr<SampleBuffer> buffer, runtime::QueueSender<bool> stop,
+CaptureHandle::CaptureHandle(std::shared_ptr<SampleBuffer> buffer, QueueSender<bool> stop,
                              std::thread thread)
     : buffer_(std::move(buffer)), stop_(std::move(stop)), thread_(std::move(thread)) {}
 
@@ -109,7 +109,7 @@ std::expected<CaptureHandle, VoiceError> start_capture(
     return std::unexpected(VoiceError{VoiceError::Kind::no_microphone});
   }
   auto buffer = std::make_shared<SampleBuffer>();
-  auto [stop_sender, stop_receiver] = runtime::make_message_queue<bool>();
+  auto [stop_sender, stop_receiver] = make_message_queue<bool>();
   std::promise<Report> report;
   std::future<Report> reported = report.get_future();
   std::thread thread(run_capture, std::move(host), device_name, sensitivity, std::move(events),

@@ -23,8 +23,7 @@ namespace mirevast::voice {
 // queue has no sender left but those the caller kept.
 class CaptureHandle {
  public:
-  CaptureHandle(std::shared_ptr<SampleBuffer> buffer, runtime::QueueSender<bool> stop,
-                std::thread thread);
+  CaptureHandle(std::shared_ptr<SampleBuffer> buffer, QueueSender<bool> stop, std::thread thread);
   CaptureHandle(CaptureHandle&& other) noexcept;
   CaptureHandle& operator=(CaptureHandle&&) = delete;
   ~CaptureHandle();
@@ -36,7 +35,7 @@ class CaptureHandle {
 
  private:
   std::shared_ptr<SampleBuffer> buffer_;
-  std::optional<runtime::QueueSender<bool>> stop_;
+  std::optional<QueueSender<bool>> stop_;
   std::thread thread_;
 };
 

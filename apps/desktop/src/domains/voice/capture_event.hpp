@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "runtime/message_queue.hpp"
+#include "domains/voice/message_queue.hpp"
 
 namespace mirevast::voice {
 
@@ -22,6 +22,6 @@ struct Error {
 using CaptureEvent = std::variant<capture_events::Level, capture_events::SpeechStarted,
                                   capture_events::SpeechEnded, capture_events::Error>;
 
-using CaptureEvents = runtime::QueueSender<CaptureEvent>;
+using CaptureEvents = QueueSender<CaptureEvent>;
 
 }  // namespace mirevast::voice

@@ -37,8 +37,7 @@ using TurnInput = std::variant<CaptureEvent, StopAnswer, CaptureClosed>;
 enum class Ending { keep, discard };
 
 // Hands the capture's events to the turn until the capture has ended.
-void relay_capture_events(runtime::QueueReceiver<CaptureEvent> capture,
-                          const runtime::QueueSender<TurnInput>& turn) {
+void relay_capture_events(QueueReceiver<CaptureEvent> capture, const QueueSender<TurnInput>& turn) {
   while (auto event = capture.receive()) {
     if (!turn.send(std::move(*event))) {
       return;
@@ -53,7 +52,7 @@ class Turn {
        std::shared_ptr<platform::Transcriber> transcriber, CaptureHandle& capture)
       : state_(state), params_(params), transcriber_(std::move(transcriber)), capture_(capture) {}
 
-  Ending listen(runtime::QueueReceiver<TurnInput>& inbox);
+  Ending listen(QueueReceiver<TurnInput>& inbox);
   std::optional<std::string> finish(Ending ending, std::vector<float> samples);
 
  private:
@@ -69,7 +68,7 @@ class Turn {
   bool speech_heard_ = false;
 };
 
-Ending Turn::listen(runtime::QueueReceiver<TurnInput>& inbox) {
+Ending Turn::listen(QueueReceiver<TurnInput>& inbox) {
   const auto started = Clock::now();
   auto next_tick = started + kPartialPeriod;
   const auto no_speech_deadline =
@@ -186,7 +185,7 @@ std::optional<std::string> Turn::transcribe_final(std::vector<float> samples) {
 
 std::expected<std::optional<std::string>, VoiceError> run_listening_turn(runtime::AppState& state,
                                                                          ListeningTurn turn) {
-  auto [inbox_sender, inbox] = runtime::make_message_queue<TurnInput>();
+  auto [inbox_sender, inbox] = make_message_queue<TurnInput>();
   // A stop that comes while the recognizer loads or the microphone opens waits in the inbox.
   StopSender::Deliver on_stop = [answers = inbox_sender](std::optional<bool> keep) {
     answers.send(StopAnswer{keep});
@@ -199,7 +198,7 @@ std::expected<std::optional<std::string>, VoiceError> run_listening_turn(runtime
     turn.sink.send(voice_events::Error{"model_unavailable", user_text(transcriber.error())});
     return std::unexpected(transcriber.error());
   }
-  auto [capture_sender, capture_queue] = runtime::make_message_queue<CaptureEvent>();
+  auto [capture_sender, capture_queue] = make_message_queue<CaptureEvent>();
   auto capture = start_capture(state.platform.audio, turn.device_name, turn.sensitivity,
                                std::move(capture_sender));
   if (!capture) {

@@ -18,8 +18,7 @@ namespace {
 constexpr float kTestSensitivity = 0.3F;
 
 // Levels to the page until the capture ends or fails.
-void forward_capture_events(runtime::QueueReceiver<CaptureEvent> events,
-                            const VoiceEventSink& sink) {
+void forward_capture_events(QueueReceiver<CaptureEvent> events, const VoiceEventSink& sink) {
   while (auto event = events.receive()) {
     if (const auto* level = std::get_if<capture_events::Level>(&*event)) {
       sink.send(voice_events::Level{level->value});
@@ -42,7 +41,7 @@ std::expected<void, VoiceError> run_microphone_test(runtime::AppState& state,
       MicrophoneReservation reservation,
       reserve_microphone(voice_runtime(state), [stop](std::optional<bool>) { stop->set_value(); }));
 
-  auto [sender, receiver] = runtime::make_message_queue<CaptureEvent>();
+  auto [sender, receiver] = make_message_queue<CaptureEvent>();
   auto capture = start_capture(state.platform.audio, device, kTestSensitivity, std::move(sender));
   if (!capture) {
     sink.send(
@@ -53,7 +52,7 @@ std::expected<void, VoiceError> run_microphone_test(runtime::AppState& state,
 
   auto forwarded = std::make_shared<std::promise<void>>();
   std::future<void> forwarder_done = forwarded->get_future();
-  auto events = std::make_shared<runtime::QueueReceiver<CaptureEvent>>(std::move(receiver));
+  auto events = std::make_shared<QueueReceiver<CaptureEvent>>(std::move(receiver));
   state.tasks->spawn_blocking([forwarded, events, sink] {
     forward_capture_events(std::move(*events), sink);
     forwarded->set_value();

@@ -76,7 +76,7 @@ TEST(CaptureSignal, ThresholdsAndLevels) {
 class SpeechGate : public ::testing::Test {
  protected:
   SpeechGate() {
-    auto queue = runtime::make_message_queue<CaptureEvent>();
+    auto queue = make_message_queue<CaptureEvent>();
     receiver_.emplace(std::move(queue.second));
     processor_.emplace(platform::StreamFormat{16'000, 1}, 0.3F, buffer_, queue.first);
   }
@@ -106,7 +106,7 @@ class SpeechGate : public ::testing::Test {
   }
 
   std::shared_ptr<SampleBuffer> buffer_ = std::make_shared<SampleBuffer>();
-  std::optional<runtime::QueueReceiver<CaptureEvent>> receiver_;
+  std::optional<QueueReceiver<CaptureEvent>> receiver_;
   std::optional<ChunkProcessor> processor_;
   std::size_t levels_ = 0;
 };

@@ -18,7 +18,7 @@ std::vector<testing::FakeDevice> two_microphones() {
 
 std::expected<CaptureHandle, VoiceError> start_on(std::shared_ptr<FakeAudioHost> host,
                                                   std::optional<std::string> name) {
-  auto queue = runtime::make_message_queue<CaptureEvent>();
+  auto queue = make_message_queue<CaptureEvent>();
   return start_capture(std::move(host), name, 0.3F, queue.first);
 }
 
@@ -68,7 +68,7 @@ TEST(Capture, EachFailedStepGivesTheAudioLayersText) {
 
 TEST(Capture, ReportsWhileRunningAndClosesItsQueueWhenStopped) {
   auto host = std::make_shared<FakeAudioHost>(two_microphones(), 0);
-  auto [sender, events] = runtime::make_message_queue<CaptureEvent>();
+  auto [sender, events] = make_message_queue<CaptureEvent>();
   auto capture = start_capture(host, "Headset", 0.3F, std::move(sender));
   ASSERT_TRUE(capture) << user_text(capture.error());
   ASSERT_TRUE(host->wait_until_streaming());

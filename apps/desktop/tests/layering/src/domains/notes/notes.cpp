@@ -2,3 +2,6 @@
 #include "domains/chat/title.hpp"
 #include "domains/notes/notes.hpp"
 #include "base/text.hpp"
+#include "runtime/events.hpp"
+// Wrong: see runtime/notes_cache.hpp.
+#include "runtime/notes_cache.hpp"

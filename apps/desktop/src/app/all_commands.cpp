@@ -1,6 +1,6 @@
 // The one place that knows every domain: each adds its own commands, one line per domain.
 
-#include "commands/all_commands.hpp"
+#include "app/all_commands.hpp"
 
 #include "domains/account/account_commands.hpp"
 #include "domains/admin/admin_commands.hpp"
@@ -37,9 +37,9 @@
 #include "domains/voice/voice_settings_commands.hpp"
 #include "domains/write_intents/write_intent_commands.hpp"
 
-namespace mirevast::commands {
+namespace mirevast::app {
 
-void register_all_commands(CommandRegistry& registry) {
+void register_all_commands(commands::CommandRegistry& registry) {
   diagnostics::register_diagnostics_commands(registry);
   settings::register_provider_key_commands(registry);
   settings::register_settings_commands(registry);
@@ -76,4 +76,4 @@ void register_all_commands(CommandRegistry& registry) {
   goals::register_goals_commands(registry);
 }
 
-}  // namespace mirevast::commands
+}  // namespace mirevast::app

@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-namespace mirevast::runtime {
+namespace mirevast::voice {
 
 namespace queue_detail {
 
@@ -122,4 +122,4 @@ std::pair<QueueSender<T>, QueueReceiver<T>> make_message_queue() {
   return {QueueSender<T>(state), QueueReceiver<T>(state)};
 }
 
-}  // namespace mirevast::runtime
+}  // namespace mirevast::voice

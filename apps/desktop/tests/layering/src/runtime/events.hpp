@@ -1,0 +1,1 @@
+// Allowed: two domains include this runtime file.
