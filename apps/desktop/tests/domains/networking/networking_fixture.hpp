@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/command_harness.hpp"
-#include "support/live_database.hpp"
-#include "support/memory_secret_store.hpp"
+#include "support/live_commands_test.hpp"
 
 namespace mirevast::networking {
 
@@ -21,33 +19,13 @@ inline Json anna() {
           {"sourceContentId", nullptr}};
 }
 
-inline Json message_of(std::string_view text) {
-  return Json{{"message", text}};
-}
+using mirevast::testing::message_of;
 
 inline constexpr std::string_view kDatabaseText = "Datenbankfehler. Bitte versuche es erneut.";
 
-class NetworkingCommandsTest : public ::testing::Test {
+class NetworkingCommandsTest : public mirevast::testing::LiveCommandsTest {
  protected:
-  void SetUp() override {
-    state.pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});
-    state.secrets = std::make_shared<platform::MemorySecretStore>();
-    state.runtime_mode = runtime::RuntimeMode::development;
-  }
-
-  Json call(std::string_view name, Json args = Json::object()) {
-    return commands.call(name, std::move(args));
-  }
-
-  std::int64_t count(const std::string& sql) { return live.integer(sql); }
-
-  std::int64_t audits(std::string_view action) {
-    return count("SELECT count(*) FROM audit_logs WHERE action = '" + std::string(action) + "'");
-  }
-
-  testing::LiveDatabase live;
-  testing::CommandHarness commands;
-  runtime::AppState& state = commands.state();
+  NetworkingCommandsTest() : LiveCommandsTest(runtime::RuntimeMode::development) {}
 };
 
 }  // namespace mirevast::networking
