@@ -2,7 +2,9 @@
 // The answer stream every provider shares: pulls body chunks through a framing reader (NDJSON
 // or server-sent events) and a provider's mapping of frames onto items. A body that ends
 // before the provider's end marker gets a last CutOff item, so a half answer never passes for a
-// whole one.
+// whole one. A frame longer than a stream's line, or more text than an answer may hold, ends the
+// stream with AnswerTooLarge: an endless answer costs a bounded amount of memory. An answer
+// still running when the request's whole time is up ends with AnswerTooSlow.
 
 #include <concepts>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "ai_diru/chat_stream.hpp"
 #include "ai_diru/provider_http.hpp"
+#include "net/body_limits.hpp"
 
 namespace mirevast::ai {
 
@@ -20,18 +23,27 @@ class FramedStream final : public ChatStreamSource {
       : body_(std::move(body)), mapping_(std::move(mapping)) {}
 
   std::optional<ChatStreamResult> next() override {
-    while (true) {
+    while (!ended_) {
       if (auto frame = reader_.next()) {
         if (auto result = mapping_.map(*frame)) {
           note_end_marker(*result);
-          return result;
+          return within_limit(std::move(*result));
         }
         continue;
+      }
+      if (reader_.overflowed()) {
+        return end_with(AiErrorKind::AnswerTooLarge);
       }
       if (body_ended_) {
         return cut_off_once();
       }
       auto chunk = body_.next_chunk();
+      if (!chunk && chunk.error().kind == net::HttpErrorKind::too_large) {
+        return end_with(AiErrorKind::AnswerTooLarge);
+      }
+      if (!chunk && chunk.error().kind == net::HttpErrorKind::deadline) {
+        return end_with(AiErrorKind::AnswerTooSlow);
+      }
       if (!chunk) {
         return ChatStreamResult(std::unexpected(mapping_.transport_failure(chunk.error())));
       }
@@ -42,9 +54,27 @@ class FramedStream final : public ChatStreamSource {
       }
       reader_.feed(**chunk);
     }
+    return std::nullopt;
   }
 
  private:
+  ChatStreamResult within_limit(ChatStreamResult result) {
+    if (result) {
+      if (const auto* text = std::get_if<ChatStreamItem::Text>(&result->value)) {
+        text_bytes_ += text->text.size();
+        if (text_bytes_ > net::kStreamedAnswerLimit) {
+          return *end_with(AiErrorKind::AnswerTooLarge);
+        }
+      }
+    }
+    return result;
+  }
+
+  std::optional<ChatStreamResult> end_with(AiErrorKind kind) {
+    ended_ = true;
+    return ChatStreamResult(std::unexpected(AiError::of(kind)));
+  }
+
   void note_end_marker(const ChatStreamResult& result) {
     if (result && std::holds_alternative<ChatStreamItem::Done>(result->value)) {
       complete_ = true;
@@ -68,6 +98,8 @@ class FramedStream final : public ChatStreamSource {
   bool body_ended_ = false;
   bool complete_ = false;
   bool cut_off_reported_ = false;
+  bool ended_ = false;  // by a limit
+  std::uint64_t text_bytes_ = 0;
 };
 
 template <class Reader, class Mapping>

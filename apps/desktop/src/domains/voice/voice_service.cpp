@@ -97,7 +97,11 @@ std::expected<platform::SpeechAudio, std::string> synthesize_with_voice_service(
   } catch (const Json::exception& e) {
     return std::unexpected("Sprachausgabe fehlgeschlagen: " + std::string(e.what()));
   }
+  request->body_limit = net::kSpeechAudioLimit;
   auto answer = access.client.send(*request);
+  if (!answer && answer.error().kind == net::HttpErrorKind::too_large) {
+    return std::unexpected(std::string(net::kAnswerTooLargeText));
+  }
   if (!answer) {
     return std::unexpected("Sprachdienst nicht erreichbar: " + answer.error().message);
   }
