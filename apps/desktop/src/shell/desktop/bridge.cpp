@@ -5,6 +5,7 @@
 #include "shell/command_arguments.hpp"
 #include "shell/desktop/app_config.hpp"
 #include "shell/desktop/app_origin.hpp"
+#include "shell/desktop/bridge_bytes.hpp"
 #include "shell/desktop/builtin_commands.hpp"
 #include "shell/desktop/builtin_permissions.hpp"
 #include "shell/desktop/main_loop.hpp"
@@ -74,11 +75,14 @@ std::function<void(commands::Outcome)> answer_later(std::shared_ptr<PendingReply
 }
 
 void dispatch_own_command(BridgeTarget& target, const std::string& name, Json args,
+                          std::optional<commands::ByteArgument> bytes,
                           std::shared_ptr<PendingReply> reply) {
   commands::Call call;
   call.name = name;
   call.args = std::move(args);
+  call.byte_argument = std::move(bytes);
   call.state = target.app->state.get();
+  call.caller_gone = target.events->page_gone_flag();
   call.channels = [events = target.events](const Json& id) -> std::shared_ptr<commands::Channel> {
     if (!id.is_number_integer() && !id.is_string()) {
       return nullptr;
@@ -108,6 +112,7 @@ void handle_built_in(const BridgeTarget& target, const std::string& name, const 
 }
 
 void handle_message(BridgeTarget& target, const Json& message,
+                    std::optional<commands::ByteArgument> bytes,
                     const std::shared_ptr<PendingReply>& reply) {
   if (message.contains("listen") && message["listen"].is_string()) {
     target.events->page_listens(message["listen"].get<std::string>());
@@ -132,7 +137,7 @@ void handle_message(BridgeTarget& target, const Json& message,
     reply->answer(failure("Das Programm startet noch."));
     return;
   }
-  dispatch_own_command(target, name, std::move(args), reply);
+  dispatch_own_command(target, name, std::move(args), std::move(bytes), reply);
 }
 
 // The page's message as JSON, or the German text that refuses it. The message wraps the
@@ -162,12 +167,14 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
     pending->answer(failure("Die Verbindung zum Programm wurde abgelehnt."));
     return TRUE;
   }
+  // Before the message becomes text: a file's bytes are copied once, never written as numbers.
+  auto bytes = take_message_bytes(value);
   auto message = read_message(value);
   if (!message) {
     pending->answer(failure(std::move(message).error()));
     return TRUE;
   }
-  handle_message(target, *message, pending);
+  handle_message(target, *message, std::move(bytes), pending);
   return TRUE;
 }
 

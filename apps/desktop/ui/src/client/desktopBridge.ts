@@ -53,9 +53,15 @@ export function createDesktopBridge(handler: MessageHandler): Transport {
     async invoke(name, args) {
       const streaming = Object.values(args).filter((value): value is Channel => value instanceof Channel);
       streaming.forEach(track);
+      // A file's bytes go as they are: the shell copies a Uint8Array once, where numbers would
+      // cost it many times the file.
+      const bytes = args.bytes instanceof Uint8Array ? args.bytes : undefined;
       const plain = JSON.parse(
-        JSON.stringify(args, (_key, value: unknown) => (value instanceof Channel ? value.id : value)),
-      ) as unknown;
+        JSON.stringify(args, (_key, value: unknown) =>
+          value instanceof Channel ? value.id : bytes !== undefined && value === bytes ? 0 : value,
+        ),
+      ) as Record<string, unknown>;
+      if (bytes !== undefined) plain.bytes = bytes;
       try {
         const reply = await post({ cmd: name, args: plain });
         if (reply.ok) return reply.value ?? null;

@@ -35,6 +35,12 @@ describe("the serve-mode bridge", () => {
     expect(JSON.parse(init?.body as string)).toEqual({ a: 1, b: null });
   });
 
+  it("sends a file's bytes as an array of numbers", async () => {
+    fetchMock.mockReturnValue(answer(200, "null"));
+    await createHttpBridge("t").invoke("add_document", { fileName: "a.txt", bytes: new Uint8Array([0, 7, 255]) });
+    expect(JSON.parse(fetchMock.mock.calls[0][1]?.body as string)).toEqual({ fileName: "a.txt", bytes: [0, 7, 255] });
+  });
+
   it.each([
     ["a command error", 400, '{"message":"Nein","code":"write_refused"}', { message: "Nein", code: "write_refused" }],
     ["an argument refusal", 400, '"Die Argumente müssen ein JSON-Objekt sein."', "Die Argumente müssen ein JSON-Objekt sein."],

@@ -54,7 +54,10 @@ export function createHttpBridge(token: string): Transport {
       response = await fetch(`/ipc/${name}`, {
         method: "POST",
         headers: { Authorization: authorization, "Content-Type": "application/json" },
-        body: JSON.stringify(args, (_key, value: unknown) => (value instanceof Channel ? value.id : value)),
+        // A file's bytes as an array of numbers, which the program reads as they arrive.
+        body: JSON.stringify(args, (_key, value: unknown) =>
+          value instanceof Channel ? value.id : value instanceof Uint8Array ? Array.from(value) : value,
+        ),
       });
     } catch {
       throw "Das Programm ist nicht erreichbar.";
