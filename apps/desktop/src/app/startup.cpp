@@ -79,6 +79,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   app->state = std::make_unique<runtime::AppState>();
   app->state->pool = std::move(jobs.pool);
   app->state->minimize_to_tray->store(jobs.minimize_to_tray);
+  app->unread_documents = std::move(jobs.unread_documents);
   app->state->data_dir = dir;
   app->state->providers =
       ai::build_provider_registry(runtime::provider_log_sink(), runtime::ollama_base_url());
@@ -129,6 +130,12 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
 
 void start_background_tasks(App& app) {
   app.change_watcher = std::make_unique<change_watch::ChangeWatcher>(*app.state);
+  if (!app.unread_documents.empty()) {
+    app.tasks->spawn_blocking([state = app.state.get(), tasks = app.tasks.get(),
+                               unread = std::move(app.unread_documents)] {
+      documents::read_unread_documents(*state, unread, &tasks->stopping());
+    });
+  }
 }
 
 }  // namespace mirevast::app
