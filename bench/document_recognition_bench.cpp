@@ -55,7 +55,7 @@ void BM_RecogniseA4Page(benchmark::State& state) {
   runtime::TaskPool tasks{1, 1};
   runtime::AppState app;
   app.tasks = &tasks;
-  app.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
+  app.platform.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
   const std::string png = testing::png_file(a4_page(0));
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
   std::size_t characters = 0;

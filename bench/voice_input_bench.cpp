@@ -17,9 +17,11 @@
 #include <future>
 #include <thread>
 
+#include "app/domain_services.hpp"
 #include "domains/voice/chunk_processor.hpp"
 #include "domains/voice/listening_turn.hpp"
 #include "domains/voice/microphone_slot.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "platform/linux/pocketsphinx_transcriber.hpp"
 #include "runtime/task_pool.hpp"
 #include "support/fake_audio_host.hpp"
@@ -130,14 +132,15 @@ void BM_LastChunkToFinalTranscript(benchmark::State& state) {
   const testing::TempProfile profile;
   runtime::TaskPool tasks(2, 2);
   runtime::AppState app;
+  app::provide_domain_services(app);
   app.tasks = &tasks;
   app.data_dir = profile.root();
   std::filesystem::create_directories(profile.root() / "models");
   std::ofstream(profile.root() / "models" / "ggml-small.bin") << "model";
-  app.transcriber_loader = platform::load_pocketsphinx_transcriber;
+  app.platform.transcriber_loader = platform::load_pocketsphinx_transcriber;
   auto host = std::make_shared<testing::FakeAudioHost>(
       std::vector<testing::FakeDevice>{{"Mikro", {16'000, 1}}}, 0);
-  app.audio = host;
+  app.platform.audio = host;
   const std::vector<float> speech = german_speech(3.0);
   double latency_ms = 0;
   for (auto _ : state) {
@@ -156,7 +159,7 @@ void BM_LastChunkToFinalTranscript(benchmark::State& state) {
       std::this_thread::sleep_until(next);
     }
     const auto last_chunk = Clock::now();
-    voice::end_listening(app.voice, true);
+    voice::end_listening(voice::voice_runtime(app), true);
     latency_ms += std::chrono::duration<double, std::milli>(arrival.get() - last_chunk).count();
     turn.get();
     host->wait_until_closed();

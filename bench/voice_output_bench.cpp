@@ -18,6 +18,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "app/domain_services.hpp"
 #include "commands/command.hpp"
 #include "domains/voice/speech_output.hpp"
 #include "domains/voice/wav_decode.hpp"
@@ -59,9 +60,10 @@ class TimingChannel : public commands::Channel {
 
 struct SpeakingApp {
   SpeakingApp() : sound(), tasks(2, 2) {
+    app::provide_domain_services(app);
     app.tasks = &tasks;
-    app.audio = std::make_shared<platform::PulseAudioHost>("Mirevast", sound.address());
-    app.system_voices = std::make_shared<platform::EspeakSystemVoices>();
+    app.platform.audio = std::make_shared<platform::PulseAudioHost>("Mirevast", sound.address());
+    app.platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
   }
   testing::TestSoundServer sound;
   runtime::TaskPool tasks;

@@ -16,6 +16,8 @@ pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)  # PDF page text
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)  # PDF object model: page pictures
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)  # Excel statements: the package
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)  # Excel statements: its parts
 # --- text recognition: the engine with its picture library (platform layer) ---
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)
 pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)

@@ -2,60 +2,16 @@
 
 #include <fmt/core.h>
 
-#include <algorithm>
 #include <limits>
-#include <vector>
+
+#include "base/json_parse.hpp"
+#include "base/try.hpp"
 
 namespace mirevast::ai {
 
-namespace {
-
-struct DuplicateMember {
-  std::string name;
-};
-
-// The member names of the objects open at the moment, innermost last.
-struct OpenObjects {
-  std::vector<std::string> names;
-  std::vector<std::size_t> starts;
-
-  void on_key(const std::string& name) {
-    const auto first = names.begin() + static_cast<std::ptrdiff_t>(starts.back());
-    if (std::find(first, names.end(), name) != names.end()) {
-      throw DuplicateMember{name};
-    }
-    names.push_back(name);
-  }
-};
-
-}  // namespace
-
-std::expected<Json, std::string> parse_json_document(std::string_view text) {
-  OpenObjects open;
-  const Json::parser_callback_t watch = [&open](int, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        open.starts.push_back(open.names.size());
-        break;
-      case Json::parse_event_t::key:
-        open.on_key(parsed.get_ref<const std::string&>());
-        break;
-      case Json::parse_event_t::object_end:
-        open.names.resize(open.starts.back());
-        open.starts.pop_back();
-        break;
-      default:
-        break;
-    }
-    return true;
-  };
-  try {
-    return Json::parse(text.begin(), text.end(), watch);
-  } catch (const Json::exception& error) {
-    return std::unexpected(std::string(error.what()));
-  } catch (const DuplicateMember& duplicate) {
-    return std::unexpected(fmt::format("duplicate member `{}`", duplicate.name));
-  }
+std::expected<Json, std::string> parse_provider_json(std::string_view text) {
+  return base::map_error(base::parse_json(text, {.refuse_duplicate_members = true}),
+                         [](const base::JsonParseError& error) { return base::describe(error); });
 }
 
 const Json* find_member(const Json& value, std::string_view name) {

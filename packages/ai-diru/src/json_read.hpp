@@ -1,20 +1,19 @@
 #pragma once
-// Strict reading of the providers' JSON records: one document per text, no member twice, and
-// typed members checked by hand so that every refusal has a plain description.
-
-#include <nlohmann/json.hpp>
+// Strict reading of the providers' JSON records: one document per text, no member twice, nesting
+// bounded as for all outside input, and typed members checked by hand so that every refusal has
+// a plain description.
 
 #include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
 
+#include "base/json.hpp"
+
 namespace mirevast::ai {
 
-using Json = nlohmann::json;
-
 // One JSON document (blanks around it allowed); an object holding a member twice is refused.
-std::expected<Json, std::string> parse_json_document(std::string_view text);
+std::expected<Json, std::string> parse_provider_json(std::string_view text);
 
 // The member, or nullptr when value is no object or lacks it.
 const Json* find_member(const Json& value, std::string_view name);

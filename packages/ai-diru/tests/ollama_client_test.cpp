@@ -211,6 +211,9 @@ TEST(OllamaTags, ReadsTheTagsReply) {
       {R"({"models":[{"name":1}]})", std::nullopt},
       {R"({"models":[{"name":"x"}],"other":true})", 1},
       {"[1]", std::nullopt},
+      {R"({"models":[],"models":[]})", std::nullopt},
+      // Outside input: nesting is bounded as for every other JSON the program reads.
+      {R"({"other":)" + std::string(70, '[') + std::string(70, ']') + "}", std::nullopt},
   };
   for (const auto& c : cases) {
     const auto tags = ollama::parse_tags_response(c.body);

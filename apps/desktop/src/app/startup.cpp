@@ -4,12 +4,14 @@
 #include <system_error>
 #include <thread>
 
+#include "app/domain_services.hpp"
 #include "app/startup_jobs.hpp"
 #include "base/try.hpp"
 #include "commands/all_commands.hpp"
 #include "db/cipher/vfs.hpp"
 #include "domains/voice/barge_in_monitor.hpp"
 #include "domains/voice/state_machine.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/wake_listener.hpp"
 #include "logging/logging.hpp"
 #include "platform/folder_rights.hpp"
@@ -60,10 +62,22 @@ std::expected<std::filesystem::path, std::string> prepare_data_dir() {
   return dir;
 }
 
+// The voice system as a start leaves it: armed, with the barge-in monitor in place and the
+// wake-word task started.
+void start_voice(runtime::AppState& state) {
+  auto& dialog_state = voice::dialog_state_cell(state);
+  // Announced to nobody: a page that asks later reads armed.
+  voice::transition_voice_state(dialog_state, voice::VoiceDialogState::initializing);
+  voice::transition_voice_state(dialog_state, voice::VoiceDialogState::armed);
+  voice::install_barge_in_monitor(state);
+  // The task reads the stored switch itself and starts a listener only when it is on.
+  voice::spawn_wake_word_task(state);
+}
+
 }  // namespace
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(
-    std::shared_ptr<runtime::EventSink> events, PlatformServices services) {
+    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer) {
   MIREVAST_TRY(auto guard, start_logging());
   MIREVAST_TRY(auto dir, prepare_data_dir());
   platform::restrict_directory_permissions(dir);
@@ -73,45 +87,34 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   if (auto registered = db::cipher::register_vfs(); !registered) {
     return std::unexpected(registered.error().message);
   }
-  MIREVAST_TRY(auto jobs, run_startup_jobs(*app->tasks, *services.secrets, dir));
+  MIREVAST_TRY(auto jobs, run_startup_jobs(*app->tasks, *layer.secrets, dir));
   commands::register_all_commands(app->registry);
 
   app->state = std::make_unique<runtime::AppState>();
-  app->state->pool = std::move(jobs.pool);
-  app->state->minimize_to_tray->store(jobs.minimize_to_tray);
+  runtime::AppState& state = *app->state;
+  state.pool = std::move(jobs.pool);
   app->unread_documents = std::move(jobs.unread_documents);
-  app->state->data_dir = dir;
-  app->state->providers =
+  state.data_dir = dir;
+  state.providers =
       ai::build_provider_registry(runtime::provider_log_sink(), runtime::ollama_base_url());
-  app->state->events = std::move(events);
-  app->state->tasks = app->tasks.get();
-  app->state->secrets = std::move(services.secrets);
-  app->state->opener = std::move(services.opener);
-  app->state->consent = std::move(services.consent);
-  app->state->recogniser = std::move(services.recogniser);
-  app->state->audio = std::move(services.audio);
-  app->state->transcriber_loader = std::move(services.transcriber_loader);
-  app->state->system_voices = std::move(services.system_voices);
-  app->state->speech_launcher = std::move(services.speech_launcher);
-  app->state->wake_launcher = std::move(services.wake_launcher);
-  app->state->voice_service_base = build_info::kApiBaseUrl;
-  app->state->log_guard = std::move(guard);
-  // Announced to nobody: a page that asks later reads armed.
-  voice::transition_voice_state(*app->state->voice_dialog_state,
-                                runtime::VoiceDialogState::initializing);
-  voice::transition_voice_state(*app->state->voice_dialog_state, runtime::VoiceDialogState::armed);
-  voice::install_barge_in_monitor(*app->state);
-  // The task reads the stored switch itself and starts a listener only when it is on.
-  voice::spawn_wake_word_task(*app->state);
+  state.events = std::move(events);
+  state.tasks = app->tasks.get();
+  state.secrets = std::move(layer.secrets);
+  state.platform = std::move(layer.services);
+  state.log_guard = std::move(guard);
+  provide_domain_services(state, {.minimize_to_tray = jobs.minimize_to_tray,
+                                  .voice_service_base = build_info::kApiBaseUrl});
+  start_voice(state);
   return app;
 }
 
-PlatformServices linux_platform_services() {
-  PlatformServices services;
+PlatformLayer linux_platform() {
+  PlatformLayer layer;
   // The scope is resolved at the store's first use, not here: an unusable value ends the
   // process then, with its own message.
-  services.secrets = std::make_shared<platform::LibsecretSecretStore>(
+  layer.secrets = std::make_shared<platform::LibsecretSecretStore>(
       runtime::kAppIdentifier, [] { return runtime::credential_scope(); });
+  runtime::PlatformServices& services = layer.services;
   services.opener = std::make_shared<platform::GioUrlOpener>();
   services.consent = std::make_shared<platform::AbsentConsentVerifier>();
   services.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
@@ -120,7 +123,7 @@ PlatformServices linux_platform_services() {
   services.system_voices = std::make_shared<platform::EspeakSystemVoices>();
   services.speech_launcher = platform::tts_helper_beside_program();
   services.wake_launcher = platform::wake_helper_beside_program();
-  return services;
+  return layer;
 }
 
 std::expected<std::unique_ptr<App>, std::string> setup_app(

@@ -11,17 +11,10 @@
 #include "commands/registry.hpp"
 #include "domains/change_watch/change_watcher.hpp"
 #include "domains/documents/document_reading.hpp"
-#include "platform/audio.hpp"
-#include "platform/consent_verifier.hpp"
 #include "platform/secret_store.hpp"
-#include "platform/speech_engine.hpp"
-#include "platform/system_voices.hpp"
-#include "platform/text_recognition.hpp"
-#include "platform/transcriber.hpp"
-#include "platform/url_opener.hpp"
-#include "platform/wake_helper.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/events.hpp"
+#include "runtime/platform_services.hpp"
 #include "runtime/task_pool.hpp"
 
 namespace mirevast::app {
@@ -37,33 +30,27 @@ struct App {
   std::vector<documents::UnreadDocument> unread_documents;
 };
 
-// The platform layer's implementations the start-up puts into the state.
-struct PlatformServices {
+// A run's platform layer: the credential store, which the start-up jobs need before the state
+// exists, and the other services, which the state holds as they are.
+struct PlatformLayer {
   std::shared_ptr<platform::SecretStore> secrets;
-  std::shared_ptr<platform::UrlOpener> opener;
-  std::shared_ptr<platform::ConsentVerifier> consent;
-  std::shared_ptr<platform::TextRecogniser> recogniser;
-  std::shared_ptr<platform::AudioHost> audio;
-  platform::TranscriberLoader transcriber_loader;
-  std::shared_ptr<platform::SystemVoices> system_voices;
-  platform::SpeechEngineLauncher speech_launcher;
-  platform::WakeHelperLauncher wake_launcher;
+  runtime::PlatformServices services;
 };
 
-// Makes a run's platform services; called once, by the start-up.
-using PlatformFactory = std::function<PlatformServices()>;
+// Makes a run's platform layer; called once, by the start-up.
+using PlatformFactory = std::function<PlatformLayer()>;
 
 // The Linux platform layer: the session's Secret Service as the credential store, GIO's
 // default handlers as the URL opener, no consent verifier present, Tesseract as the text
 // recognition, the sound server through libpulse, pocketsphinx as the speech recognizer,
 // espeak-ng as the system voices and the speech-synthesis and wake-word helpers beside the
 // program.
-PlatformServices linux_platform_services();
+PlatformLayer linux_platform();
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(
-    std::shared_ptr<runtime::EventSink> events, PlatformServices services);
+    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer);
 
-// setup_app_with the services the factory makes.
+// setup_app_with the platform layer the factory makes.
 std::expected<std::unique_ptr<App>, std::string> setup_app(
     std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform);
 

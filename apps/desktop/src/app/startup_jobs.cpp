@@ -16,6 +16,7 @@
 #include "domains/memory/memory_mirror.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "logging/logging.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::app {
 
@@ -77,11 +78,11 @@ std::vector<documents::UnreadDocument> documents_left_unread(db::Pool& pool) {
   return std::move(*unread);
 }
 
-// The folders whose files are written by atomic replace (base/replace_file.hpp): a process
+// Files in the managed folders are written by atomic replace (base/replace_file.hpp): a process
 // killed mid-write leaves a temporary file there that nothing else would ever remove.
 void remove_unfinished_writes(const std::filesystem::path& dir) {
   std::size_t removed = 0;
-  for (std::string_view folder : {"invoices", "exports"}) {
+  for (const std::string_view folder : runtime::kManagedFolders) {
     removed += base::remove_replace_leftovers(dir / folder);
   }
   if (removed > 0) {

@@ -45,6 +45,11 @@ std::string calendar_date_text(std::chrono::year_month_day date) {
                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
 }
 
+std::string german_date_text(std::chrono::year_month_day date) {
+  return fmt::format("{:02}.{:02}.{:04}", static_cast<unsigned>(date.day()),
+                     static_cast<unsigned>(date.month()), static_cast<int>(date.year()));
+}
+
 std::optional<std::chrono::year_month_day> add_days(std::chrono::year_month_day date,
                                                     long long days) {
   const long long start = std::chrono::sys_days(date).time_since_epoch().count();
@@ -63,7 +68,9 @@ std::string local_today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return fmt::format("{:04}-{:02}-{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  return calendar_date_text(std::chrono::year(local.tm_year + 1900) /
+                            static_cast<unsigned>(local.tm_mon + 1) /
+                            static_cast<unsigned>(local.tm_mday));
 }
 
 }  // namespace mirevast::base

@@ -16,6 +16,9 @@ std::optional<std::chrono::year_month_day> parse_calendar_date(std::string_view 
 // "YYYY-MM-DD"; a year outside 0 to 9999 is written with as many digits as it has.
 std::string calendar_date_text(std::chrono::year_month_day date);
 
+// The date as German texts write it: "TT.MM.JJJJ", "31.01.2024".
+std::string german_date_text(std::chrono::year_month_day date);
+
 // The date `days` after `date` (before it when negative); none when the result is no
 // representable date.
 std::optional<std::chrono::year_month_day> add_days(std::chrono::year_month_day date,

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace mirevast::base {
 
@@ -34,6 +35,11 @@ class OpenFile {
 }  // namespace
 
 std::expected<std::string, std::error_code> read_whole_file(const std::filesystem::path& path) {
+  return read_whole_file(path, std::string().max_size());
+}
+
+std::expected<std::string, std::error_code> read_whole_file(const std::filesystem::path& path,
+                                                            std::size_t limit) {
   // Non-blocking, so that a named pipe in place of a file fails instead of waiting.
   const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.fd() < 0) {
@@ -49,6 +55,9 @@ std::expected<std::string, std::error_code> read_whole_file(const std::filesyste
   if (!S_ISREG(info.st_mode)) {
     return std::unexpected(std::make_error_code(std::errc::invalid_argument));
   }
+  if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+    return std::unexpected(std::make_error_code(std::errc::file_too_large));
+  }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[64 * 1024];
@@ -62,6 +71,9 @@ std::expected<std::string, std::error_code> read_whole_file(const std::filesyste
     }
     if (n == 0) {
       return bytes;
+    }
+    if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+      return std::unexpected(std::make_error_code(std::errc::file_too_large));
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
   }

@@ -63,6 +63,12 @@ struct Int64Form {
   JsonRead<std::int64_t> read_json(const Json& value) const { return read_json_int64(value); }
 };
 
+// A whole number that may be left out (then 0) but is never null; crosses the command boundary
+// only.
+struct DefaultZeroInt64Form : Int64Form {
+  static constexpr bool kOptionalInJson = true;
+};
+
 // A whole number or null; crosses the command boundary only (no settings key uses it).
 struct OptionalInt64Form {
   static constexpr bool kOptionalInJson = true;

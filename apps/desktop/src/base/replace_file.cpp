@@ -1,6 +1,7 @@
 #include "base/replace_file.hpp"
 
 #include "base/try.hpp"
+#include "base/write_all.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,25 +22,15 @@ std::error_code replace_errno_error() {
   return {errno, std::generic_category()};
 }
 
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Writes every byte, flushes to disk and closes; the first failure.
 std::expected<void, std::error_code> finish_file(int fd, std::span<const std::uint8_t> bytes) {
-  const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-  std::error_code failure = written ? std::error_code() : replace_errno_error();
-  if (::close(fd) != 0 && written) {
+  std::error_code failure;
+  if (auto written = write_all(fd, bytes); !written) {
+    failure = written.error();
+  } else if (::fsync(fd) != 0) {
+    failure = replace_errno_error();
+  }
+  if (::close(fd) != 0 && !failure) {
     failure = replace_errno_error();
   }
   if (failure) {

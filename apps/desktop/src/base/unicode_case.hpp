@@ -20,4 +20,7 @@ LowerMapping lower_mapping(char32_t c);
 // valid UTF-8 are kept as they are.
 std::string to_lower(std::string_view text);
 
+// Only A to Z lowered, every other byte kept: where a capital umlaut must stay as it is.
+std::string ascii_lower(std::string_view text);
+
 }  // namespace mirevast::base

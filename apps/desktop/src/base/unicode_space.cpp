@@ -31,6 +31,21 @@ std::int32_t end_without_space(const std::uint8_t* s, std::int32_t begin, std::i
   return end;
 }
 
+// Calls visit(piece, is_space) for each character in order; a sequence that is not UTF-8 is a
+// piece of its own that is not space.
+template <typename Visit>
+void each_character(std::string_view utf8, Visit visit) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const std::int32_t end = length_of(utf8);
+  for (std::int32_t i = 0; i < end;) {
+    const std::int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(s, i, end, c);
+    visit(utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)),
+          is_space(c));
+  }
+}
+
 }  // namespace
 
 std::string_view trim_white_space(std::string_view utf8) {
@@ -66,6 +81,35 @@ bool contains_white_space(std::string_view utf8) {
     }
   }
   return false;
+}
+
+std::string collapse_white_space(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  bool gap = false;
+  each_character(utf8, [&](std::string_view piece, bool space) {
+    if (space) {
+      gap = !out.empty();
+      return;
+    }
+    if (gap) {
+      out.push_back(' ');
+      gap = false;
+    }
+    out.append(piece);
+  });
+  return out;
+}
+
+std::string without_white_space(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  each_character(utf8, [&](std::string_view piece, bool space) {
+    if (!space) {
+      out.append(piece);
+    }
+  });
+  return out;
 }
 
 std::optional<std::size_t> last_white_space(std::string_view utf8) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace mirevast::base {
@@ -16,6 +17,12 @@ std::string_view trim_white_space(std::string_view utf8);
 std::string_view trim_white_space_end(std::string_view utf8);
 
 bool contains_white_space(std::string_view utf8);
+
+// The pieces between runs of white space joined by single blanks: none at either end.
+std::string collapse_white_space(std::string_view utf8);
+
+// The text without any white-space character, inside it too.
+std::string without_white_space(std::string_view utf8);
 
 // The byte offset of the last white-space character, if there is one.
 std::optional<std::size_t> last_white_space(std::string_view utf8);

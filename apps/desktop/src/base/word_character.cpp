@@ -25,6 +25,27 @@ bool is_word_character(char32_t c) {
   return is_letter(code) || is_number(code);
 }
 
+bool word_character_at(std::string_view utf8, std::size_t pos) {
+  if (pos >= utf8.size()) {
+    return false;
+  }
+  auto index = static_cast<std::int32_t>(pos);
+  UChar32 c = 0;
+  U8_NEXT(reinterpret_cast<const std::uint8_t*>(utf8.data()), index,
+          static_cast<std::int32_t>(utf8.size()), c);
+  return c >= 0 && is_word_character(static_cast<char32_t>(c));
+}
+
+bool word_character_before(std::string_view utf8, std::size_t pos) {
+  if (pos == 0 || pos > utf8.size()) {
+    return false;
+  }
+  auto index = static_cast<std::int32_t>(pos);
+  UChar32 c = 0;
+  U8_PREV(reinterpret_cast<const std::uint8_t*>(utf8.data()), 0, index, c);
+  return c >= 0 && is_word_character(static_cast<char32_t>(c));
+}
+
 bool has_word_character(std::string_view utf8) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
   const auto length = static_cast<std::int32_t>(utf8.size());

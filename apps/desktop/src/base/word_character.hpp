@@ -10,6 +10,14 @@ namespace mirevast::base {
 
 bool is_word_character(char32_t c);
 
+// Whether the character that starts at byte `pos` is a word character; false at or past the
+// end and where the bytes there are not UTF-8.
+bool word_character_at(std::string_view utf8, std::size_t pos);
+
+// Whether the character that ends right before byte `pos` is a word character; false at the
+// start and where the bytes there are not UTF-8.
+bool word_character_before(std::string_view utf8, std::size_t pos);
+
 // Bytes that are not UTF-8 count as no word character.
 bool has_word_character(std::string_view utf8);
 

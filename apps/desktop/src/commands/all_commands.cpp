@@ -5,6 +5,7 @@
 #include "domains/account/account_commands.hpp"
 #include "domains/admin/admin_commands.hpp"
 #include "domains/backup/backup_commands.hpp"
+#include "domains/banking/banking_commands.hpp"
 #include "domains/calendar/calendar_commands.hpp"
 #include "domains/chat/chat_commands.hpp"
 #include "domains/cloud_account/cloud_account_commands.hpp"
@@ -62,6 +63,7 @@ void register_all_commands(CommandRegistry& registry) {
   memory::register_knowledge_commands(registry);
   memory::register_profile_commands(registry);
   invoicing::register_invoice_commands(registry);
+  banking::register_banking_commands(registry);
 }
 
 }  // namespace mirevast::commands

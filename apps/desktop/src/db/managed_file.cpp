@@ -1,16 +1,15 @@
 #include "db/managed_file.hpp"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
+
+#include "base/path_inside.hpp"
 
 namespace mirevast::db {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<std::string_view, 4> kManagedFolders = {"sources", "exports", "invoices",
-                                                             "bank_imports"};
 
 ManagedFileRefused refused(std::string reason) {
   return ManagedFileRefused{std::move(reason)};
@@ -20,14 +19,15 @@ bool has_parent_step(const fs::path& path) {
   return std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
 }
 
+// One name: the folder itself resolves directly into the data folder.
+bool is_single_part(const fs::path& relative) {
+  return !relative.empty() && std::next(relative.begin()) == relative.end();
+}
+
 }  // namespace
 
 ManagedFileOutcome resolve_managed_file(const fs::path& data_dir, std::string_view managed_dir,
                                         std::string_view stored_path) {
-  if (std::find(kManagedFolders.begin(), kManagedFolders.end(), managed_dir) ==
-      kManagedFolders.end()) {
-    return refused("„" + std::string(managed_dir) + "“ ist kein verwalteter Ordner");
-  }
   const fs::path stored(stored_path);
   if (stored_path.empty() || has_parent_step(stored)) {
     return refused("Pfad enthält „..“ oder ist leer");
@@ -47,25 +47,23 @@ ManagedFileOutcome resolve_managed_file(const fs::path& data_dir, std::string_vi
   if (status.type() == fs::file_type::directory) {
     return refused("Pfad ist ein Ordner");
   }
-  const fs::path base = fs::canonical(data_dir, ec);
-  if (ec) {
-    return refused(ec.message());
+  const fs::path folder = data_dir / managed_dir;
+  const auto folder_place = base::path_below(folder, data_dir);
+  if (!folder_place) {
+    return refused(folder_place.error());
   }
-  const fs::path folder = fs::canonical(data_dir / managed_dir, ec);
-  if (ec) {
-    return refused(ec.message());
-  }
-  if (folder.parent_path() != base) {
+  if (!*folder_place || !is_single_part(**folder_place)) {
     return refused("verwalteter Ordner zeigt aus dem Datenordner heraus");
   }
   if (!candidate.has_parent_path()) {
     return refused("Pfad ohne Ordner");
   }
-  const fs::path parent = fs::canonical(candidate.parent_path(), ec);
-  if (ec) {
-    return refused(ec.message());
+  // The file's own name is not followed: a link in the folder is the entry that is managed.
+  const auto file_place = base::path_below(candidate.parent_path(), folder);
+  if (!file_place) {
+    return refused(file_place.error());
   }
-  if (parent != folder) {
+  if (!*file_place || !(*file_place)->empty()) {
     return refused("Datei liegt nicht unmittelbar im verwalteten Ordner");
   }
   return candidate;

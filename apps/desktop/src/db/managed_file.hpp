@@ -17,7 +17,9 @@ struct ManagedFileRefused {
 using ManagedFileOutcome =
     std::variant<std::filesystem::path, ManagedFileAbsent, ManagedFileRefused>;
 
-// Managed folders: "sources", "exports", "invoices", "bank_imports", directly in data_dir.
+// `managed_dir` is one of the managed folders (runtime/app_dirs), directly in data_dir; a name
+// read from stored data is checked against that list before it comes here. A path that cannot
+// be made canonical is refused.
 ManagedFileOutcome resolve_managed_file(const std::filesystem::path& data_dir,
                                         std::string_view managed_dir, std::string_view stored_path);
 

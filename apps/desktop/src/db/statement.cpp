@@ -96,6 +96,12 @@ std::expected<void, DbError> Statement::run() {
   }
 }
 
+void Statement::reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  bind_error_.reset();
+}
+
 int Statement::parameter_count() const {
   return sqlite3_bind_parameter_count(stmt_);
 }

@@ -38,6 +38,8 @@ class Statement {
   std::expected<bool, DbError> step();
   // Steps to the end; for statements whose rows, if any, do not matter.
   std::expected<void, DbError> run();
+  // Ready to run again with new values: the bindings and a kept binding error are cleared.
+  void reset();
 
   int parameter_count() const;
   // For readers of whole rows (db/row_json.hpp); the statement keeps owning it.

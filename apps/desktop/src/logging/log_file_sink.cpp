@@ -6,10 +6,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "base/calendar_date.hpp"
+#include "base/write_all.hpp"
 
 namespace mirevast::logging {
 
@@ -39,26 +41,11 @@ bool is_log_file_name(std::string_view name) {
   return true;
 }
 
-// Hands the whole text to the file, resuming after interruptions and partial writes.
-void write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;  // disk full or file gone: nothing left to report the failure to
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 }  // namespace
 
 std::string log_file_name(system_clock::time_point time) {
   const std::chrono::year_month_day date(utc_day(time));
-  return fmt::format("{}.{:04}-{:02}-{:02}", kLogFilePrefix, static_cast<int>(date.year()),
-                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return fmt::format("{}.{}", kLogFilePrefix, base::calendar_date_text(date));
 }
 
 void prune_log_files(const std::filesystem::path& dir, std::size_t keep) {
@@ -116,7 +103,8 @@ void DailyLogFileSink::sink_it_(const spdlog::details::log_msg& msg) {
   }
   std::string line(msg.payload.data(), msg.payload.size());
   line += '\n';
-  write_all(fd_, line);
+  // Disk full or file gone: nothing is left to report the failure to.
+  (void)base::write_all(fd_, line);
 }
 
 }  // namespace mirevast::logging

@@ -1,8 +1,6 @@
 #include "logging/log_line.hpp"
 
-#include <fmt/format.h>
-
-#include <ctime>
+#include "base/rfc3339_time.hpp"
 
 namespace mirevast::logging {
 
@@ -31,17 +29,6 @@ bool needs_quotes(std::string_view value) {
 
 }  // namespace
 
-std::string format_utc_timestamp(std::chrono::system_clock::time_point time) {
-  using namespace std::chrono;
-  const auto seconds = floor<std::chrono::seconds>(time);
-  const auto micros = duration_cast<microseconds>(time - seconds).count();
-  const std::time_t whole = system_clock::to_time_t(seconds);
-  std::tm utc{};
-  gmtime_r(&whole, &utc);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:06}Z", utc.tm_year + 1900,
-                     utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, micros);
-}
-
 void append_field(std::string& line, const Field& field) {
   line += field.name;
   line += '=';
@@ -57,7 +44,7 @@ void append_field(std::string& line, const Field& field) {
 std::string format_log_line(std::chrono::system_clock::time_point time, Level level,
                             std::string_view spans, std::string_view target,
                             std::string_view message, std::span<const Field> fields) {
-  std::string line = format_utc_timestamp(time);
+  std::string line = base::format_utc(time, {.zone_letter = true, .microseconds = true});
   line += ' ';
   line += level_text(level);
   line += ' ';

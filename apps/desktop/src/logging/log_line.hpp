@@ -13,9 +13,6 @@
 
 namespace mirevast::logging {
 
-// 2026-12-16T21:00:00.123456Z
-std::string format_utc_timestamp(std::chrono::system_clock::time_point time);
-
 // Appends name=value; a value with blanks goes in double quotes unless it holds one itself
 // (escaping would hide quoted secrets from the redaction rules).
 void append_field(std::string& line, const Field& field);

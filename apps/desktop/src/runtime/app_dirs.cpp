@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace mirevast::runtime {
@@ -24,6 +25,10 @@ std::expected<std::filesystem::path, std::string> xdg_base(const char* variable,
 }
 
 }  // namespace
+
+bool is_managed_folder(std::string_view name) {
+  return std::ranges::find(kManagedFolders, name) != kManagedFolders.end();
+}
 
 std::expected<std::filesystem::path, std::string> data_dir() {
   MIREVAST_TRY(auto base, xdg_base("XDG_DATA_HOME", ".local/share"));

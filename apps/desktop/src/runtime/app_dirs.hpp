@@ -1,7 +1,9 @@
 #pragma once
 // Where the program keeps its files: the data folder (database, diagnostics, exports, …) and
-// the log folder, both under the application identifier.
+// the log folder, both under the application identifier, and the folders inside the data folder
+// that the program writes files into and records them by their path.
 
+#include <array>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -10,6 +12,20 @@
 #include "runtime/identity.hpp"
 
 namespace mirevast::runtime {
+
+// The managed folders, directly in the data folder. Their names are part of what is stored: a
+// row names its file as "<folder>/<file name>".
+inline constexpr std::string_view kSourcesFolder = "sources";           // documents' originals
+inline constexpr std::string_view kInvoicesFolder = "invoices";         // invoice PDFs, XRechnung
+inline constexpr std::string_view kBankImportsFolder = "bank_imports";  // statements' originals
+inline constexpr std::string_view kExportsFolder = "exports";           // data and audit exports
+inline constexpr std::array<std::string_view, 4> kManagedFolders = {
+    kSourcesFolder, kInvoicesFolder, kBankImportsFolder, kExportsFolder};
+
+// The speech models the user installs, in the data folder.
+inline constexpr std::string_view kModelsFolder = "models";
+
+bool is_managed_folder(std::string_view name);
 
 // $XDG_DATA_HOME/com.kelmaro.app, else ~/.local/share/com.kelmaro.app.
 std::expected<std::filesystem::path, std::string> data_dir();

@@ -50,10 +50,12 @@ TEST(StartupJobs, TheStartRemovesWhatInterruptedWritesLeft) {
   const fs::path dir = fs::temp_directory_path() / ("start-leftovers-" + std::to_string(getpid()));
   fs::create_directories(dir / "invoices");
   fs::create_directories(dir / "exports");
+  fs::create_directories(dir / "bank_imports");
   const auto put_file = [&](const fs::path& path) { std::ofstream(dir / path) << "x"; };
   const std::vector<fs::path> leftovers = {"invoices/.7.pdf.partial-Ab12Cd",
                                            "invoices/.7.xrechnung.xml.partial-000000",
-                                           "exports/.mirevast-export-lokal.zip.partial-zZ9yY8"};
+                                           "exports/.mirevast-export-lokal.zip.partial-zZ9yY8",
+                                           "bank_imports/.auszug.csv.partial-q1W2e3"};
   const std::vector<fs::path> kept = {"invoices/7.pdf", "invoices/.notiz", "invoices/.x.partial-ab",
                                       "invoices/x.pdf.partial-abcdef", "exports/bericht.csv"};
   for (const auto& path : leftovers) {

@@ -1,5 +1,5 @@
-// Business dates: only real "YYYY-MM-DD" dates read, and day arithmetic across months, leap
-// years and the ends of what can be written.
+// Business dates: only real "YYYY-MM-DD" dates read, the German form written, and day arithmetic
+// across months, leap years and the ends of what can be written.
 
 #include "base/calendar_date.hpp"
 
@@ -19,6 +19,13 @@ TEST(CalendarDate, ReadsOnlyRealDatesInTheStoredForm) {
                            "+025-03-20", "2025/03/20", "2025-03-20T00:00"}) {
     EXPECT_EQ(parse_calendar_date(text), std::nullopt) << text;
   }
+}
+
+TEST(CalendarDate, WritesTheGermanForm) {
+  using namespace std::chrono;
+  EXPECT_EQ(german_date_text(2024y / 1 / 31), "31.01.2024");
+  EXPECT_EQ(german_date_text(2025y / 12 / 1), "01.12.2025");
+  EXPECT_EQ(german_date_text(year(33) / 3 / 5), "05.03.0033");
 }
 
 TEST(CalendarDate, AddsDaysAcrossMonthsAndYears) {

@@ -22,6 +22,24 @@ TEST(WordCharacter, RefusesPunctuationSpaceAndBrokenBytes) {
   }
 }
 
+TEST(WordCharacter, LooksAtTheCharacterAtOrBeforeAByte) {
+  const struct {
+    std::string_view text;
+    std::size_t pos;
+    bool at;
+    bool before;
+  } cases[] = {
+      {"gold", 0, true, false},  {"gold", 4, false, true},  {"ä-ö", 2, false, true},
+      {"ä-ö", 3, true, false},  // "ä" is two bytes
+      {"x\xFF", 1, false, true}, {"\xFFx", 1, true, false}, {"\xC3\xA4", 2, false, true},
+      {"", 0, false, false},     {"Grüß²", 6, true, true},  {"a", 9, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(word_character_at(c.text, c.pos), c.at) << c.text << " @" << c.pos;
+    EXPECT_EQ(word_character_before(c.text, c.pos), c.before) << c.text << " @" << c.pos;
+  }
+}
+
 TEST(WordCharacter, TrimsEverythingButLettersAndDigitsAtTheEnds) {
   const struct {
     std::string_view text;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 
 #include "support/temp_profile.hpp"
 
@@ -40,7 +42,6 @@ TEST(ManagedFile, RefusesEveryPathOutsideItsFolder) {
     std::string path;
     std::string expected;
   } cases[] = {
-      {"projekte", "projekte/x", "„projekte“ ist kein verwalteter Ordner"},
       {"sources", "", "Pfad enthält „..“ oder ist leer"},
       {"sources", "sources/../sources/a.pdf", "Pfad enthält „..“ oder ist leer"},
       {"sources", "sources/fehlt.pdf", "absent"},
@@ -54,6 +55,21 @@ TEST(ManagedFile, RefusesEveryPathOutsideItsFolder) {
   for (const auto& c : cases) {
     EXPECT_EQ(describe(resolve_managed_file(data, c.folder, c.path)), c.expected) << c.path;
   }
+}
+
+// A data folder named through a link loop cannot be made canonical: the file it would hold is
+// refused, not taken as inside.
+TEST(ManagedFile, RefusesWhenTheDataFolderCannotBeResolved) {
+  testing::TempProfile profile;
+  const fs::path data = profile.root() / "data";
+  fs::create_directories(data / "sources");
+  std::ofstream(data / "sources" / "a.pdf") << "x";
+  fs::create_symlink("schleife", profile.root() / "schleife");
+  const fs::path unresolvable = profile.root() / "schleife" / "data";
+
+  EXPECT_EQ(describe(resolve_managed_file(unresolvable, "sources",
+                                          (data / "sources" / "a.pdf").string())),
+            std::error_code(ELOOP, std::generic_category()).message());
 }
 
 }  // namespace

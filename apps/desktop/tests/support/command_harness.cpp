@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include "app/domain_services.hpp"
 #include "commands/all_commands.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 
@@ -12,7 +13,8 @@ namespace mirevast::testing {
 CommandHarness::CommandHarness() {
   commands::register_all_commands(registry_);
   state_.tasks = &tasks_;
-  state_.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
+  state_.platform.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
+  app::provide_domain_services(state_);
 }
 
 commands::Outcome CommandHarness::outcome(std::string_view name, Json args) {

@@ -7,9 +7,9 @@
 
 int main(int argc, char** argv) {
   return mirevast::shell::run(argc, argv, [] {
-    mirevast::app::PlatformServices services = mirevast::app::linux_platform_services();
-    services.transcriber_loader =
-        mirevast::testing::fixture_model_loader(std::move(services.transcriber_loader));
-    return services;
+    mirevast::app::PlatformLayer layer = mirevast::app::linux_platform();
+    auto& loader = layer.services.transcriber_loader;
+    loader = mirevast::testing::fixture_model_loader(std::move(loader));
+    return layer;
   });
 }

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <thread>
 
+#include "domains/voice/voice_service.hpp"
+
 namespace mirevast::testing {
 
 void TimedChannel::send(const Json& message) {
@@ -76,13 +78,14 @@ VoiceTest::VoiceTest() {
   std::filesystem::create_directories(model_file(profile).parent_path());
   std::ofstream(model_file(profile)) << "model";
   state.events = events;
-  state.transcriber_loader = [this](const std::filesystem::path&)
+  state.platform.transcriber_loader = [this](const std::filesystem::path&)
       -> std::expected<std::shared_ptr<platform::Transcriber>, platform::VoiceError> {
     ++loads;
     return transcriber;
   };
-  voice::transition_voice_state(*state.voice_dialog_state, runtime::VoiceDialogState::initializing);
-  voice::transition_voice_state(*state.voice_dialog_state, runtime::VoiceDialogState::armed);
+  voice::transition_voice_state(voice::dialog_state_cell(state),
+                                voice::VoiceDialogState::initializing);
+  voice::transition_voice_state(voice::dialog_state_cell(state), voice::VoiceDialogState::armed);
   harness.set_channels([this](const Json& name) -> std::shared_ptr<commands::Channel> {
     const std::lock_guard lock(channels_mutex);
     return channels.at(name.get<std::string>());
@@ -93,7 +96,7 @@ VoiceTest::VoiceTest() {
 
 void VoiceTest::use_host(std::shared_ptr<FakeAudioHost> fake) {
   host = fake;
-  harness.state().audio = std::move(fake);
+  harness.state().platform.audio = std::move(fake);
 }
 
 std::future<commands::Outcome> VoiceTest::start(std::string_view command, Json args,

@@ -7,7 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { startHostedBackend, type HostedBackend } from "./hostedBackend";
-import { startServe, type Served } from "./serve";
+import { ok, startServe, type Served } from "./serve";
 
 // The invoices page against serve mode: a signed-in user of the loopback backend writes invoices,
 // payments and their documents in the cloud account (the program as shipped writes no local
@@ -49,12 +49,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await chromium?.close();
 });
-
-async function ok(served: Served, command: string, args: Record<string, unknown> = {}): Promise<unknown> {
-  const answer = await served.invoke(command, args);
-  if (answer.status !== 200) throw new Error(`${command}: ${JSON.stringify(answer.body)}`);
-  return answer.body;
-}
 
 async function saveSettings(served: Served, settings: Record<string, unknown>): Promise<void> {
   const stored = (await ok(served, "get_invoice_settings")) as Record<string, unknown>;

@@ -57,3 +57,10 @@ export async function startServe(env: Record<string, string> = {}): Promise<Serv
     },
   };
 }
+
+// The answer of a command that must succeed; a refusal fails the test with its body.
+export async function ok(served: Served, command: string, args: Record<string, unknown> = {}): Promise<unknown> {
+  const answer = await served.invoke(command, args);
+  if (answer.status !== 200) throw new Error(`${command}: ${JSON.stringify(answer.body)}`);
+  return answer.body;
+}

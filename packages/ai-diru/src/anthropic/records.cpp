@@ -92,7 +92,7 @@ EventOutcome read_event(const Json& event, StreamCounters& counters) {
 
 std::optional<ChatStreamResult> parse_stream_event(std::string_view data,
                                                    StreamCounters& counters) {
-  const auto document = parse_json_document(data);
+  const auto document = parse_provider_json(data);
   auto outcome = document ? read_event(*document, counters) : std::unexpected(document.error());
   if (!outcome) {
     return std::unexpected(AiError::unknown(
@@ -102,7 +102,7 @@ std::optional<ChatStreamResult> parse_stream_event(std::string_view data,
 }
 
 AiError anthropic_error_from_status(std::uint16_t status, std::string_view body) {
-  const auto document = parse_json_document(body);
+  const auto document = parse_provider_json(body);
   const auto error = document ? read_error_body(*document) : std::unexpected(document.error());
   return hosted_error_from_status(status, error ? error->message : std::string(body), false);
 }

@@ -73,7 +73,7 @@ struct LineMapping {
 }  // namespace
 
 std::expected<TagsResponse, std::string> parse_tags_response(std::string_view body) {
-  MIREVAST_TRY(auto document, parse_json_document(body));
+  MIREVAST_TRY(auto document, parse_provider_json(body));
   if (!document.is_object()) {
     return std::unexpected(wrong_type("tags response", "an object"));
   }

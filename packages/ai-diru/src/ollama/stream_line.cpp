@@ -84,7 +84,7 @@ std::expected<ChatStreamLine, std::string> read_line(const Json& object) {
 }  // namespace
 
 std::optional<ChatStreamResult> parse_stream_line(std::string_view text) {
-  const auto document = parse_json_document(text);
+  const auto document = parse_provider_json(text);
   auto line = document ? read_line(*document) : std::unexpected(document.error());
   if (!line) {
     return std::unexpected(

@@ -99,7 +99,7 @@ std::optional<ChatStreamResult> parse_stream_chunk(std::string_view data) {
   if (data == "[DONE]") {
     return std::nullopt;
   }
-  const auto document = parse_json_document(data);
+  const auto document = parse_provider_json(data);
   if (!document) {
     return unreadable_chunk(document.error());
   }
@@ -124,7 +124,7 @@ std::optional<ChatStreamResult> parse_stream_chunk(std::string_view data) {
 }
 
 AiError openai_error_from_status(std::uint16_t status, std::string_view body) {
-  const auto document = parse_json_document(body);
+  const auto document = parse_provider_json(body);
   const auto envelope =
       document ? read_error_envelope(*document) : std::unexpected(document.error());
   if (!envelope) {

@@ -11,6 +11,7 @@
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "domains/account/account_folder.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::account {
 
@@ -37,7 +38,7 @@ constexpr std::string_view kSourceRowDeletes[] = {
 std::vector<std::string> export_names(const fs::path& data_dir) {
   std::vector<std::string> names;
   std::error_code ec;
-  fs::directory_iterator entries(data_dir / "exports", ec);
+  fs::directory_iterator entries(data_dir / runtime::kExportsFolder, ec);
   for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
     std::string name = entries->path().filename().string();
     if (base::is_valid_utf8(name)) {
@@ -128,12 +129,13 @@ std::expected<void, db::DbError> note_invoice_files(sqlite3* db, const fs::path&
   }
   for (const auto& [id, pdf_path] : *invoices) {
     if (pdf_path) {
-      if (auto noted = note_if_managed(db, data_dir, scope, "invoices", *pdf_path); !noted) {
+      if (auto noted = note_if_managed(db, data_dir, scope, runtime::kInvoicesFolder, *pdf_path);
+          !noted) {
         return noted;
       }
     }
-    std::string xml = fmt::format("invoices/{}.xrechnung.xml", id);
-    if (auto noted = note_if_managed(db, data_dir, scope, "invoices", xml); !noted) {
+    std::string xml = fmt::format("{}/{}.xrechnung.xml", runtime::kInvoicesFolder, id);
+    if (auto noted = note_if_managed(db, data_dir, scope, runtime::kInvoicesFolder, xml); !noted) {
       return noted;
     }
   }
@@ -148,7 +150,8 @@ std::expected<void, db::DbError> note_statement_files(sqlite3* db, const fs::pat
     if (!path) {
       continue;
     }
-    if (auto noted = note_if_managed(db, data_dir, scope, "bank_imports", *path); !noted) {
+    if (auto noted = note_if_managed(db, data_dir, scope, runtime::kBankImportsFolder, *path);
+        !noted) {
       return noted;
     }
   }
@@ -162,7 +165,9 @@ std::expected<void, db::DbError> note_exports(sqlite3* db, const fs::path& data_
     if (!name.starts_with(prefix)) {
       continue;
     }
-    if (auto noted = note_if_managed(db, data_dir, scope, "exports", "exports/" + name); !noted) {
+    const std::string stored = fmt::format("{}/{}", runtime::kExportsFolder, name);
+    if (auto noted = note_if_managed(db, data_dir, scope, runtime::kExportsFolder, stored);
+        !noted) {
       return noted;
     }
   }
@@ -174,6 +179,9 @@ std::expected<void, db::DbError> note_exports(sqlite3* db, const fs::path& data_
 std::expected<void, std::string> remove_account_file(const fs::path& data_dir,
                                                      std::string_view managed_dir,
                                                      std::string_view stored_path) {
+  if (!runtime::is_managed_folder(managed_dir)) {
+    return std::unexpected("„" + std::string(managed_dir) + "“ ist kein verwalteter Ordner");
+  }
   db::ManagedFileOutcome checked = db::resolve_managed_file(data_dir, managed_dir, stored_path);
   if (auto* refusal = std::get_if<db::ManagedFileRefused>(&checked)) {
     return std::unexpected(refusal->reason);

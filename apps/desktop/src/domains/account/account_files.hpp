@@ -16,8 +16,9 @@
 
 namespace mirevast::account {
 
-// A missing file counts as removed; a path the managed-file check refuses is never touched
-// and fails with the refusal text; other failures carry the operating system's text.
+// A missing file counts as removed; a folder that is no managed folder, or a path the
+// managed-file check refuses, is never touched and fails with the refusal text; other failures
+// carry the operating system's text.
 std::expected<void, std::string> remove_account_file(const std::filesystem::path& data_dir,
                                                      std::string_view managed_dir,
                                                      std::string_view stored_path);

@@ -23,6 +23,7 @@
 #include "db/table_ownership.hpp"
 #include "domains/account/account_folder.hpp"
 #include "platform/file_error_text.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::account {
 
@@ -177,7 +178,7 @@ std::expected<json, AccountError> copy_original(const Original& original, Copyin
     return not_copied(original, "fehlt", kIdNotUuid, copying.result);
   }
   db::ManagedFileOutcome checked =
-      db::resolve_managed_file(copying.data_dir, "sources", original.stored_path);
+      db::resolve_managed_file(copying.data_dir, runtime::kSourcesFolder, original.stored_path);
   if (auto* refusal = std::get_if<db::ManagedFileRefused>(&checked)) {
     return not_copied(original, "fehlt", refusal->reason, copying.result);
   }
@@ -254,7 +255,7 @@ std::expected<ExportResult, AccountError> export_account_data(db::Pool& pool,
       {"exportedAt", base::format_utc(std::chrono::time_point_cast<std::chrono::nanoseconds>(now))},
       {"format", "mirevast-export-v1"},
       {"tables", std::move(*tables)}};
-  const fs::path exports = data_dir / "exports";
+  const fs::path exports = data_dir / runtime::kExportsFolder;
   std::error_code ec;
   fs::create_directories(exports, ec);
   if (ec) {

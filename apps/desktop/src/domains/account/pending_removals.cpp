@@ -7,6 +7,7 @@
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "domains/account/account_files.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::account {
 
@@ -40,7 +41,8 @@ const NoteKind& document_notes() {
         stmt.bind_text(index, note.source_id);
       },
       [](const db::Statement& stmt) {
-        return Note{0, stmt.column_text(0), "sources", stmt.column_text(1)};
+        return Note{0, stmt.column_text(0), std::string(runtime::kSourcesFolder),
+                    stmt.column_text(1)};
       },
       [](const Note&, const std::string& error) { return "Dokument-Original: " + error; }};
   return kind;
@@ -131,7 +133,8 @@ std::expected<PendingRemovalOutcome, db::DbError> finish_pending_document_remova
 std::expected<std::optional<std::string>, db::DbError> finish_document_removal(
     db::Pool& pool, const std::filesystem::path& data_dir, std::string_view source_id,
     std::string_view stored_path) {
-  const Note note{0, std::string(source_id), "sources", std::string(stored_path)};
+  const Note note{0, std::string(source_id), std::string(runtime::kSourcesFolder),
+                  std::string(stored_path)};
   MIREVAST_TRY(const auto removed, finish_note(pool, data_dir, document_notes(), note));
   if (removed) {
     return std::nullopt;

@@ -15,6 +15,7 @@
 #include "domains/admin/admin_action.hpp"
 #include "domains/admin/admin_error.hpp"
 #include "domains/admin/sorted_members.hpp"
+#include "runtime/app_dirs.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::admin {
@@ -126,7 +127,7 @@ commands::Arg<std::string> export_admin_audit_log(const commands::Call& call, co
   if (call.state->data_dir.empty()) {
     return std::unexpected(AdminError{AuditKind::no_data_location, {}, {}});
   }
-  const fs::path folder = call.state->data_dir / "exports";
+  const fs::path folder = call.state->data_dir / runtime::kExportsFolder;
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) {

@@ -52,18 +52,11 @@ Char char_at(std::string_view text, std::size_t pos) {
   return {c < 0 ? U'\uFFFD' : static_cast<char32_t>(c), static_cast<std::size_t>(index)};
 }
 
-char32_t char_before(std::string_view text, std::size_t pos) {
-  auto index = static_cast<int32_t>(pos);
-  UChar32 c;
-  U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), 0, index, c);
-  return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
-}
-
 bool contains_whole_word(std::string_view text, std::string_view word) {
   for (auto at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
     std::size_t end = at + word.size();
-    bool open_before = at == 0 || !base::is_word_character(char_before(text, at));
-    bool open_after = end == text.size() || !base::is_word_character(char_at(text, end).value);
+    bool open_before = !base::word_character_before(text, at);
+    bool open_after = !base::word_character_at(text, end);
     if (open_before && open_after) {
       return true;
     }

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "base/calendar_date.hpp"
 #include "domains/routing/date_math.hpp"
 
 namespace mirevast::answer_checks {
@@ -29,12 +30,6 @@ std::string long_german_date(const year_month_day& date) {
   return fmt::format("{}. {} {}", static_cast<unsigned>(date.day()),
                      kMonthNames[static_cast<unsigned>(date.month()) - 1],
                      static_cast<int>(date.year()));
-}
-
-// "31.01.2024"
-std::string short_german_date(const year_month_day& date) {
-  return fmt::format("{:02}.{:02}.{:04}", static_cast<unsigned>(date.day()),
-                     static_cast<unsigned>(date.month()), static_cast<int>(date.year()));
 }
 
 bool is_near_miss(const routing::DateMention& mention, const routing::DateOffset& offset) {
@@ -68,7 +63,7 @@ CheckStep check_reply_date(std::string text, const ReplyFacts& facts) {
   }
   std::string finding = fmt::format(
       "Korrektur: Das Datum ist der {} — {} {} {} Tage, mit Schaltjahr gerechnet.", result,
-      short_german_date(offset->base), offset->days < 0 ? "-" : "+", std::abs(offset->days));
+      base::german_date_text(offset->base), offset->days < 0 ? "-" : "+", std::abs(offset->days));
   return {std::move(text), CheckStatus::repaired, std::move(finding)};
 }
 

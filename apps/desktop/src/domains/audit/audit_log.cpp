@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/try.hpp"
+#include "db/pool.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
@@ -53,6 +54,15 @@ AuditLogEntry read_entry(const db::Statement& stmt) {
       stmt.column_text(3),          stmt.column_text(4),          stmt.column_optional_int64(5),
       stmt.column_optional_text(6), stmt.column_optional_text(7), stmt.column_optional_text(8),
       stmt.column_optional_text(9), stmt.column_text(10)};
+}
+
+void log_unaudited(const db::DbError& error, std::string_view action, std::string_view entity_type,
+                   std::optional<std::int64_t> entity_id) {
+  logging::error(kTarget, "committed write could not be audited",
+                 {{"error", error.message},
+                  {"action", std::string(action)},
+                  {"entity_type", std::string(entity_type)},
+                  {"entity_id", entity_id ? std::to_string(*entity_id) : std::string("none")}});
 }
 
 }  // namespace
@@ -120,14 +130,20 @@ void audit_committed_write(sqlite3* db, std::string_view action, std::string_vie
                            std::optional<std::int64_t> entity_id,
                            std::optional<std::string_view> details_json) {
   auto written = insert_audit_log(db, action, entity_type, entity_id, details_json);
-  if (written) {
+  if (!written) {
+    log_unaudited(written.error(), action, entity_type, entity_id);
+  }
+}
+
+void audit_committed_write(db::Pool& pool, std::string_view action, std::string_view entity_type,
+                           std::optional<std::int64_t> entity_id,
+                           std::optional<std::string_view> details_json) {
+  auto connection = pool.acquire();
+  if (!connection) {
+    log_unaudited(connection.error(), action, entity_type, entity_id);
     return;
   }
-  logging::error(kTarget, "committed write could not be audited",
-                 {{"error", written.error().message},
-                  {"action", std::string(action)},
-                  {"entity_type", std::string(entity_type)},
-                  {"entity_id", entity_id ? std::to_string(*entity_id) : std::string("none")}});
+  audit_committed_write(connection->get(), action, entity_type, entity_id, details_json);
 }
 
 std::expected<std::vector<AuditLogEntry>, db::DbError> list_audit_logs(sqlite3* db,

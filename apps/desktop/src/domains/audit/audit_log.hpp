@@ -14,6 +14,10 @@
 #include "base/json.hpp"
 #include "db/db_error.hpp"
 
+namespace mirevast::db {
+class Pool;
+}
+
 namespace mirevast::audit {
 
 // In rising order.
@@ -57,6 +61,10 @@ std::expected<void, db::DbError> insert_risk_audit_log(sqlite3* db, std::string_
 // For a write that has already committed: the write stands whatever happens here, so a
 // failed entry is only logged, never reported to the caller.
 void audit_committed_write(sqlite3* db, std::string_view action, std::string_view entity_type,
+                           std::optional<std::int64_t> entity_id,
+                           std::optional<std::string_view> details_json);
+// The same on a connection of the pool; one the pool cannot give is logged the same way.
+void audit_committed_write(db::Pool& pool, std::string_view action, std::string_view entity_type,
                            std::optional<std::int64_t> entity_id,
                            std::optional<std::string_view> details_json);
 

@@ -19,7 +19,7 @@ struct BackupError {
     wrong_password,        // the tag did not verify
     damaged_database,      // the sealed database fails its integrity check
     incompatible,          // the sealed database was made by a build this one cannot continue
-    destination_refused,   // the destination lies inside the data folder
+    destination_refused,   // the destination lies inside the data folder, or cannot be resolved
     destination_not_file,  // something other than a plain file has the destination's name
     system_folder,         // the destination lies under /dev, /proc or /sys
     path_refused,          // the path holds a NUL, which would cut it short at the system call

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/path_inside.hpp"
 #include "base/replace_file.hpp"
 #include "base/try.hpp"
 #include "domains/audit/audit_log.hpp"
@@ -59,22 +60,6 @@ std::expected<void, BackupError> check_destination(const std::filesystem::path& 
 
 }  // namespace
 
-bool lies_inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  if (folder.empty()) {
-    return false;
-  }
-  std::error_code target_ec;
-  std::error_code base_ec;
-  const auto target =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(path, target_ec), target_ec);
-  const auto base = std::filesystem::weakly_canonical(folder, base_ec);
-  if (target_ec || base_ec) {
-    return false;
-  }
-  auto mismatch = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
-  return mismatch.first == base.end();
-}
-
 std::expected<void, BackupError> create_backup(db::Pool& pool,
                                                const std::filesystem::path& data_dir,
                                                std::string_view passphrase,
@@ -83,8 +68,9 @@ std::expected<void, BackupError> create_backup(db::Pool& pool,
   if (character_count(passphrase) < kShortestPassphrase) {
     return std::unexpected(backup_failure(BackupError::Kind::passphrase_too_short));
   }
-  // The live database, its journal and the staged restore must never be overwritten.
-  if (lies_inside(destination, data_dir)) {
+  // The live database, its journal and the staged restore must never be overwritten; a
+  // destination that cannot be resolved may be any of them.
+  if (!base::path_outside(destination, data_dir)) {
     return std::unexpected(backup_failure(BackupError::Kind::destination_refused));
   }
   MIREVAST_TRY(check_destination(destination));

@@ -92,8 +92,8 @@ std::expected<void, BackupError> move_file(const fs::path& from, const fs::path&
 
 // Moves the live database and its companions aside under one time stamp.
 std::expected<void, BackupError> move_live_aside(const fs::path& live) {
-  const std::string aside = live.string() + std::string(kPreRestoreInfix) +
-                            base::utc_file_stamp(std::chrono::system_clock::now());
+  const std::string aside =
+      free_pre_restore_name(live, base::utc_file_stamp(std::chrono::system_clock::now()));
   std::error_code ec;
   if (fs::exists(live, ec)) {
     if (auto moved = move_file(live, aside); !moved) {

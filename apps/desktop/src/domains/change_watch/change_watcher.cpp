@@ -7,6 +7,7 @@
 #include "cloud/session_store.hpp"
 #include "db/pool.hpp"
 #include "domains/change_watch/change_watch_cloud.hpp"
+#include "domains/change_watch/change_watch_service.hpp"
 #include "domains/change_watch/revision_record.hpp"
 #include "logging/logging.hpp"
 
@@ -32,9 +33,13 @@ std::optional<cloud::CloudSession> signed_in_session(runtime::AppState& state,
   return session ? std::move(*session) : std::nullopt;
 }
 
+SeenRevisions& seen_revisions(runtime::AppState& state) {
+  return state.service<ChangeWatchService>().seen_revisions;
+}
+
 void announce_changes(runtime::AppState& state, const std::vector<DomainRevision>& rows) {
   for (const DomainRevision& row : rows) {
-    if (!record_revision(state.seen_revisions, row.domain, revision_key(row))) {
+    if (!record_revision(seen_revisions(state), row.domain, revision_key(row))) {
       continue;
     }
     state.events->emit(kDomainChangedEvent, Json{{"domain", row.domain}});
@@ -59,7 +64,7 @@ void poll_domain_revisions(runtime::AppState& state) {
                    {{"error", describe(rows.error())}});
     return;
   }
-  claim_seen_revisions(state.seen_revisions, session->user_id);
+  claim_seen_revisions(seen_revisions(state), session->user_id);
   announce_changes(state, *rows);
 }
 

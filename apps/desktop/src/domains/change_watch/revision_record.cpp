@@ -4,7 +4,7 @@
 
 namespace mirevast::change_watch {
 
-void claim_seen_revisions(runtime::SeenRevisions& seen, std::string_view user_id) {
+void claim_seen_revisions(SeenRevisions& seen, std::string_view user_id) {
   const std::lock_guard lock(seen.mutex);
   if (seen.user_id == user_id) {
     return;
@@ -13,7 +13,7 @@ void claim_seen_revisions(runtime::SeenRevisions& seen, std::string_view user_id
   seen.user_id = std::string(user_id);
 }
 
-bool record_revision(runtime::SeenRevisions& seen, const std::string& domain, std::string key) {
+bool record_revision(SeenRevisions& seen, const std::string& domain, std::string key) {
   const std::lock_guard lock(seen.mutex);
   auto [entry, added] = seen.keys.try_emplace(domain, key);
   if (added) {

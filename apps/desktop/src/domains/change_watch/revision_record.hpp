@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/seen_revisions.hpp"
+#include "domains/change_watch/seen_revisions.hpp"
 
 namespace mirevast::change_watch {
 
 // Empties the map when its keys were seen under another user than this one, and marks it as
 // this user's, so that another account's first poll announces every domain.
-void claim_seen_revisions(runtime::SeenRevisions& seen, std::string_view user_id);
+void claim_seen_revisions(SeenRevisions& seen, std::string_view user_id);
 
 // True when the map held no key for the domain or a different one; either way it holds this
 // key afterwards.
-bool record_revision(runtime::SeenRevisions& seen, const std::string& domain, std::string key);
+bool record_revision(SeenRevisions& seen, const std::string& domain, std::string key);
 
 }  // namespace mirevast::change_watch

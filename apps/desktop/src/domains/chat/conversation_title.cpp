@@ -151,25 +151,10 @@ std::size_t char_count(std::string_view text) {
   return count;
 }
 
-bool is_word_char_at(std::string_view text, std::size_t pos) {
-  auto index = static_cast<std::int32_t>(pos);
-  UChar32 c = 0;
-  U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), index,
-          static_cast<std::int32_t>(text.size()), c);
-  return c >= 0 && base::is_word_character(static_cast<char32_t>(c));
-}
-
-bool is_word_char_before(std::string_view text, std::size_t pos) {
-  auto index = static_cast<std::int32_t>(pos);
-  UChar32 c = 0;
-  U8_PREV(reinterpret_cast<const std::uint8_t*>(text.data()), 0, index, c);
-  return c >= 0 && base::is_word_character(static_cast<char32_t>(c));
-}
-
 // So that "hi" does not eat the start of "Hier", nor "ich hätte gern" that of "gerne".
 bool ends_at_word_boundary(std::string_view text, std::size_t end, std::string_view phrase) {
-  return end == text.size() || !is_word_char_before(phrase, phrase.size()) ||
-         !is_word_char_at(text, end);
+  return end == text.size() || !base::word_character_before(phrase, phrase.size()) ||
+         !base::word_character_at(text, end);
 }
 
 // Bytes of the text that the first matching filler phrase covers; 0 when none matches.

@@ -13,6 +13,7 @@
 #include "domains/documents/source_store.hpp"
 #include "domains/documents/text_passages.hpp"
 #include "platform/file_error_text.hpp"
+#include "runtime/app_dirs.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::documents {
@@ -29,7 +30,7 @@ SourceError unreadable(std::string reason) {
 std::expected<std::string, SourceError> read_stored_original(const std::filesystem::path& data_dir,
                                                              const Source& source) {
   db::ManagedFileOutcome place =
-      db::resolve_managed_file(data_dir, kOriginalsFolder, source.stored_path);
+      db::resolve_managed_file(data_dir, runtime::kSourcesFolder, source.stored_path);
   if (auto* refused = std::get_if<db::ManagedFileRefused>(&place)) {
     return std::unexpected(unreadable(std::move(refused->reason)));
   }

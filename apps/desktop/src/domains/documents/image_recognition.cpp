@@ -121,7 +121,7 @@ std::expected<std::unique_ptr<platform::RecognitionEngine>, std::string> create_
 
 RecognitionResult recognise_image(runtime::AppState& state, std::span<const std::uint8_t> bytes,
                                   const VisiblePart& part) {
-  platform::TextRecogniser* const recogniser = state.recogniser.get();
+  platform::TextRecogniser* const recogniser = state.platform.recogniser.get();
   if (recogniser == nullptr) {
     return RecognitionUnavailable{unavailable_message(0)};
   }

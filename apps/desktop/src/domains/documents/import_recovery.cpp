@@ -15,6 +15,7 @@
 #include "domains/documents/source_record.hpp"
 #include "domains/documents/source_store.hpp"
 #include "logging/logging.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::documents {
 
@@ -80,7 +81,7 @@ std::expected<void, db::DbError> abandon(sqlite3* db, const fs::path& folder, st
 using OriginalPlace = std::variant<fs::path, db::ManagedFileAbsent, db::ManagedFileRefused>;
 
 OriginalPlace original_place(const fs::path& data_dir, const ReceivedRow& row) {
-  auto resolved = db::resolve_managed_file(data_dir, kOriginalsFolder, row.stored_path);
+  auto resolved = db::resolve_managed_file(data_dir, runtime::kSourcesFolder, row.stored_path);
   if (std::holds_alternative<db::ManagedFileAbsent>(resolved) &&
       row.stored_path != stored_path_for(row.id)) {
     return db::ManagedFileRefused{"stored path does not name this document's original"};

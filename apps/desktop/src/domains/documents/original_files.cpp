@@ -10,6 +10,7 @@
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "domains/documents/source_record.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::documents {
 
@@ -53,11 +54,11 @@ std::expected<void, SourceError> check_read_back(const fs::path& fragment,
 }  // namespace
 
 fs::path originals_folder(const fs::path& data_dir) {
-  return data_dir / kOriginalsFolder;
+  return data_dir / runtime::kSourcesFolder;
 }
 
 std::string stored_path_for(std::string_view id) {
-  return std::string(kOriginalsFolder) + "/" + std::string(id);
+  return std::string(runtime::kSourcesFolder) + "/" + std::string(id);
 }
 
 std::expected<void, SourceError> write_original(const fs::path& data_dir, std::string_view id,

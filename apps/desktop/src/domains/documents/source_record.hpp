@@ -59,10 +59,6 @@ inline constexpr std::string_view kExtractorVersion = "3";
 inline constexpr std::string_view kUploadOrigin = "upload";
 inline constexpr std::string_view kBankingOrigin = "modul:banking";
 
-// The originals folder under the data folder; an original's stored path is this, a slash and
-// its id.
-inline constexpr std::string_view kOriginalsFolder = "sources";
-
 // One document version of one account.
 struct Source {
   std::string id;  // 32 lower-case hexadecimal characters

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/csv_records.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
-#include "domains/documents/line_endings.hpp"
 #include "domains/documents/long_text_split.hpp"
 
 namespace mirevast::documents {
@@ -17,66 +17,6 @@ constexpr std::string_view kUnclosedQuote =
     "Die Tabelle ist fehlerhaft: ein Anführungszeichen wird nicht geschlossen, darum lässt "
     "sich nicht bestimmen, wo die Datensätze enden. Die Datei ist gespeichert und bleibt "
     "erhalten.";
-
-// The reader's state. The delimiter, quotes and line feeds are ASCII, so the text is read
-// byte by byte: no byte of a longer UTF-8 character can be taken for one of them.
-class TableReader {
- public:
-  explicit TableReader(char delimiter) : delimiter_(delimiter) {}
-
-  std::expected<std::vector<TableRecord>, std::string> read(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (quoted_) {
-        if (c != '"') {
-          cell_.push_back(c);
-        } else if (i + 1 < text.size() && text[i + 1] == '"') {
-          cell_.push_back('"');
-          ++i;
-        } else {
-          quoted_ = false;
-        }
-      } else if (c == '"' && cell_.empty() && !opened_) {
-        quoted_ = true;
-        opened_ = true;
-      } else if (c == '\n') {
-        end_cell();
-        end_record();
-      } else if (c == delimiter_) {
-        end_cell();
-      } else {
-        cell_.push_back(c);
-      }
-    }
-    if (quoted_) {
-      return std::unexpected(std::string(kUnclosedQuote));
-    }
-    if (!cell_.empty() || !record_.empty()) {
-      end_cell();
-      end_record();
-    }
-    return std::move(records_);
-  }
-
- private:
-  void end_cell() {
-    record_.push_back(std::move(cell_));
-    cell_.clear();
-    opened_ = false;
-  }
-
-  void end_record() {
-    records_.push_back(std::move(record_));
-    record_.clear();
-  }
-
-  char delimiter_;
-  std::string cell_;
-  bool opened_ = false;  // the cell began with a quote, so a later quote is plain text
-  bool quoted_ = false;
-  TableRecord record_;
-  std::vector<TableRecord> records_;
-};
 
 bool is_blank(const TableRecord& record) {
   return std::ranges::all_of(
@@ -99,7 +39,11 @@ std::string quoted_cell(std::string_view cell) {
 
 std::expected<std::vector<TableRecord>, std::string> read_table_records(std::string_view text,
                                                                         char delimiter) {
-  return TableReader(delimiter).read(normalize_line_endings(text));
+  auto records = base::read_csv_records(text, {.delimiter = delimiter});
+  if (!records) {
+    return std::unexpected(std::string(kUnclosedQuote));
+  }
+  return std::move(*records);
 }
 
 std::string table_row_text(const TableRecord& cells, char delimiter) {

@@ -1,7 +1,7 @@
 #pragma once
-// CSV and TSV tables as passages: our own lenient reader (only a quote that never closes is an
-// error), and passages of at most 20 rows that each begin with the header line, so a figure is
-// always quoted with the names of its columns.
+// CSV and TSV tables as passages: the shared lenient reader (base/csv_records.hpp, where only
+// a quote that never closes is an error), and passages of at most 20 rows that each begin with
+// the header line, so a figure is always quoted with the names of its columns.
 
 #include <cstdint>
 #include <expected>
@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/csv_records.hpp"
 #include "domains/documents/extraction_outcome.hpp"
 
 namespace mirevast::documents {
 
-using TableRecord = std::vector<std::string>;
+using TableRecord = base::CsvRecord;
 
 // The records in file order; the German note for the user when a quote is never closed.
 std::expected<std::vector<TableRecord>, std::string> read_table_records(std::string_view text,

@@ -11,6 +11,7 @@
 #include "domains/invoicing/cloud_invoice_pdf.hpp"
 #include "domains/invoicing/new_invoice_argument.hpp"
 #include "domains/invoicing/xrechnung_export.hpp"
+#include "runtime/app_dirs.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::invoicing {
@@ -41,8 +42,9 @@ commands::Outcome generate_cloud_invoice_pdf_command(commands::Call& call) {
   MIREVAST_TRY(const SignedInCloud cloud, commands::signed_in_cloud(call));
   MIREVAST_TRY(const std::filesystem::path data_dir, commands::app_data_folder(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const std::string path, render_cloud_invoice_pdf(*state, account_of(cloud),
-                                                                invoice_id, data_dir / "invoices"));
+  MIREVAST_TRY(const std::string path,
+               render_cloud_invoice_pdf(*state, account_of(cloud), invoice_id,
+                                        data_dir / runtime::kInvoicesFolder));
   return Json(path);
 }
 

@@ -13,6 +13,7 @@
 #include "domains/invoicing/new_invoice_argument.hpp"
 #include "domains/invoicing/xrechnung_export.hpp"
 #include "domains/settings/section_commands.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::invoicing {
 
@@ -79,7 +80,7 @@ commands::Outcome generate_invoice_pdf_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(*state)));
   MIREVAST_TRY(const std::string path,
-               render_invoice_pdf(*state, data_dir / "invoices", scope, invoice_id));
+               render_invoice_pdf(*state, data_dir / runtime::kInvoicesFolder, scope, invoice_id));
   return Json(path);
 }
 

@@ -16,6 +16,7 @@
 #include "domains/invoicing/stored_tax_breakdown.hpp"
 #include "domains/invoicing/xrechnung_xml.hpp"
 #include "platform/file_error_text.hpp"
+#include "runtime/app_dirs.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::invoicing {
@@ -59,7 +60,8 @@ std::expected<std::string, InvoicingError> write_document(const std::filesystem:
     return std::unexpected(
         invoicing_error(Kind::document_not_written, std::string(commands::kDataFolderUnknown)));
   }
-  const std::filesystem::path file = data_dir / "invoices" / (std::string(stem) + ".xrechnung.xml");
+  const std::filesystem::path file =
+      data_dir / runtime::kInvoicesFolder / (std::string(stem) + ".xrechnung.xml");
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(xml.data());
   if (auto written = base::replace_file(file, {bytes, xml.size()}); !written) {
     return std::unexpected(

@@ -1,9 +1,5 @@
 #include "domains/memory/memory_text_steps.hpp"
 
-#include <unicode/utf8.h>
-
-#include <cstdint>
-
 #include "base/text_match.hpp"
 #include "base/unicode_space.hpp"
 #include "base/word_character.hpp"
@@ -11,10 +7,6 @@
 namespace mirevast::memory {
 
 namespace {
-
-const std::uint8_t* bytes_of(std::string_view text) {
-  return reinterpret_cast<const std::uint8_t*>(text.data());
-}
 
 char ascii_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -58,23 +50,7 @@ std::string_view strip_closing_marks(std::string_view text) {
 }
 
 bool word_boundary_at(std::string_view text, std::size_t pos) {
-  if (pos >= text.size()) {
-    return true;
-  }
-  auto i = static_cast<std::int32_t>(pos);
-  UChar32 c = 0;
-  U8_NEXT(bytes_of(text), i, static_cast<std::int32_t>(text.size()), c);
-  return c < 0 || !base::is_word_character(static_cast<char32_t>(c));
-}
-
-bool word_character_before(std::string_view text, std::size_t pos) {
-  if (pos == 0) {
-    return false;
-  }
-  auto i = static_cast<std::int32_t>(pos);
-  UChar32 c = 0;
-  U8_PREV(bytes_of(text), 0, i, c);
-  return c >= 0 && base::is_word_character(static_cast<char32_t>(c));
+  return !base::word_character_at(text, pos);
 }
 
 std::optional<std::string_view> after_phrase(std::string_view text, std::string_view phrase) {

@@ -28,9 +28,6 @@ std::string_view strip_closing_marks(std::string_view text);
 // digit.
 bool word_boundary_at(std::string_view text, std::size_t pos);
 
-// Whether the character that ends right before byte `pos` is a letter or digit.
-bool word_character_before(std::string_view text, std::size_t pos);
-
 // The text after a lower-case phrase that it begins with under Unicode lower-casing and that
 // ends at a word boundary; none otherwise.
 std::optional<std::string_view> after_phrase(std::string_view text, std::string_view phrase);

@@ -163,7 +163,8 @@ std::vector<std::pair<std::size_t, std::size_t>> whole_word_matches(std::string_
   std::size_t pos = 0;
   while (pos < text.size()) {
     const bool fits = text.substr(pos).starts_with(needle);
-    if (fits && !word_character_before(text, pos) && word_boundary_at(text, pos + needle.size())) {
+    if (fits && !base::word_character_before(text, pos) &&
+        word_boundary_at(text, pos + needle.size())) {
       ranges.emplace_back(pos, pos + needle.size());
       pos += needle.size();
       continue;
@@ -226,7 +227,7 @@ bool key_starts_word(std::string_view folded, std::string_view key) {
     if (at == std::string_view::npos) {
       return false;
     }
-    if (!word_character_before(folded, at)) {
+    if (!base::word_character_before(folded, at)) {
       return true;
     }
     auto i = static_cast<std::int32_t>(at);

@@ -52,16 +52,6 @@ Json number_or_null(const std::optional<double>& value) {
   return *value;
 }
 
-// RFC 3339 in UTC with the zone letter rather than "+00:00".
-std::string utc_text(std::chrono::sys_time<std::chrono::nanoseconds> moment) {
-  std::string text = base::format_utc(moment);
-  constexpr std::string_view kOffset = "+00:00";
-  if (text.ends_with(kOffset)) {
-    text.replace(text.size() - kOffset.size(), kOffset.size(), "Z");
-  }
-  return text;
-}
-
 }  // namespace
 
 EventImpact parse_event_impact(std::optional<std::string_view> text) {
@@ -103,7 +93,7 @@ Json economic_event_json(const EconomicEvent& event) {
   out["id"] = event.id;
   out["headline"] = event.headline;
   out["country"] = event.country;
-  out["occurredAt"] = utc_text(event.occurred_at);
+  out["occurredAt"] = base::format_utc(event.occurred_at, {.zone_letter = true});
   out["impact"] = impact_name(event.impact);
   out["actual"] = number_or_null(event.actual);
   out["estimate"] = number_or_null(event.estimate);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/calendar_date.hpp"
 #include "domains/news/calendar_reply.hpp"
 #include "net/status_text.hpp"
 #include "platform/secret_text.hpp"
@@ -13,11 +14,6 @@ namespace mirevast::news {
 namespace {
 
 constexpr std::string_view kUnreadable = "Antwort von Finnhub konnte nicht gelesen werden.";
-
-std::string date_text(std::chrono::year_month_day date) {
-  return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date.year()),
-                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-}
 
 NewsError network(std::string_view text) {
   return {NewsError::Kind::network, std::string(text)};
@@ -53,8 +49,8 @@ std::expected<std::vector<EconomicEvent>, NewsError> fetch_economic_calendar(
     std::string_view api_key, std::chrono::year_month_day from, std::chrono::year_month_day to,
     std::string_view base_url, const net::HttpClient& client) {
   net::HttpRequest request;
-  request.url = fmt::format("{}/api/v1/calendar/economic?from={}&to={}", base_url, date_text(from),
-                            date_text(to));
+  request.url = fmt::format("{}/api/v1/calendar/economic?from={}&to={}", base_url,
+                            base::calendar_date_text(from), base::calendar_date_text(to));
   request.headers.push_back({"X-Finnhub-Token", std::string(api_key)});
   auto response = client.send(request);
   platform::wipe_string(request.headers.front().value);

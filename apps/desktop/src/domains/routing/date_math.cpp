@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "base/calendar_date.hpp"
 #include "base/regex_pattern.hpp"
 #include "base/unicode_case.hpp"
 #include "base/utf8.hpp"
@@ -130,11 +131,6 @@ std::optional<int> payment_term_days(std::string_view window) {
   return std::nullopt;
 }
 
-std::string format_date(const year_month_day& date) {
-  return fmt::format("{:02}.{:02}.{:04}", static_cast<unsigned>(date.day()),
-                     static_cast<unsigned>(date.month()), static_cast<int>(date.year()));
-}
-
 }  // namespace
 
 std::optional<unsigned> month_number(std::string_view lower_name) {
@@ -174,8 +170,8 @@ std::string format_date_arithmetic_note(const DateOffset& offset) {
   return fmt::format(
       "Deterministisch berechnetes Datum (bereits korrekt geprüft, NICHT selbst nachrechnen oder "
       "abweichen): {} {} {} Tage = {}. Verwende in deiner Antwort exakt dieses Ergebnis.",
-      format_date(offset.base), offset.days < 0 ? "-" : "+", std::abs(offset.days),
-      format_date(offset.result));
+      base::german_date_text(offset.base), offset.days < 0 ? "-" : "+", std::abs(offset.days),
+      base::german_date_text(offset.result));
 }
 
 std::vector<DateMention> find_date_mentions(std::string_view text) {

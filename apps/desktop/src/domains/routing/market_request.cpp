@@ -5,7 +5,6 @@
 #include <span>
 
 #include "base/unicode_case.hpp"
-#include "base/utf8.hpp"
 #include "base/word_character.hpp"
 #include "domains/routing/phrase_lists.hpp"
 
@@ -89,31 +88,12 @@ constexpr std::array<std::string_view, 34> kTradeDirectives = {"kaufe jetzt",
                                                                "perfect entry",
                                                                "enter now"};
 
-// Whether the character just before byte `pos`, or the one starting at it, is a letter or digit.
-bool word_character_before(std::string_view text, std::size_t pos) {
-  if (pos == 0) {
-    return false;
-  }
-  std::size_t start = pos - 1;
-  while (start > 0 && !base::is_char_boundary(text, start)) {
-    --start;
-  }
-  return base::has_word_character(text.substr(start, pos - start));
-}
-
-bool word_character_at(std::string_view text, std::size_t start) {
-  if (start >= text.size()) {
-    return false;
-  }
-  const std::size_t next = base::next_char_boundary(text, start);
-  return base::has_word_character(text.substr(start, next - start));
-}
-
 // "gold" as a maximal run of letters and digits, not inside "goldmünze" or "goldener".
 bool has_whole_word_gold(std::string_view lower) {
   for (std::size_t pos = lower.find(kGold); pos != std::string_view::npos;
        pos = lower.find(kGold, pos + 1)) {
-    if (!word_character_before(lower, pos) && !word_character_at(lower, pos + kGold.size())) {
+    if (!base::word_character_before(lower, pos) &&
+        !base::word_character_at(lower, pos + kGold.size())) {
       return true;
     }
   }

@@ -15,7 +15,7 @@ constexpr auto kOwner = commands::Subsystem::settings;
 
 // A state without a verifier has no way to ask: that is a platform problem, not a refusal.
 platform::ConsentVerifier* verifier_of(const commands::Call& call) {
-  return call.state != nullptr ? call.state->consent.get() : nullptr;
+  return call.state != nullptr ? call.state->platform.consent.get() : nullptr;
 }
 
 commands::Outcome check_biometric_availability(commands::Call& call) {

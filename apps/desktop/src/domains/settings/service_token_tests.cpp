@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json_parse.hpp"
 #include "net/secret_destination.hpp"
 #include "platform/secret_text.hpp"
 
@@ -29,7 +30,11 @@ struct CloudflareVerdict {
 // Every member the verdict needs must be there with its type; an error code must be a whole
 // number within 64 bits.
 std::optional<CloudflareVerdict> read_cloudflare_verdict(std::string_view body) {
-  const Json parsed = Json::parse(body, nullptr, false);
+  const auto document = base::parse_json(body);
+  if (!document) {
+    return std::nullopt;
+  }
+  const Json& parsed = *document;
   if (!parsed.is_object() || !parsed.contains("success") || !parsed["success"].is_boolean() ||
       !parsed.contains("errors") || !parsed["errors"].is_array()) {
     return std::nullopt;

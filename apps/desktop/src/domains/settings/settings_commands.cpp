@@ -4,6 +4,7 @@
 #include "domains/settings/general_settings.hpp"
 #include "domains/settings/provider_settings.hpp"
 #include "domains/settings/section_commands.hpp"
+#include "domains/settings/settings_service.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::settings {
@@ -20,7 +21,7 @@ commands::Outcome save_general_settings(commands::Call& call) {
   MIREVAST_TRY(const GeneralSettings saved,
                save_section(call, general_settings_form(), store_general_settings));
   // Only once the section is stored, so a failed save leaves the close behaviour as it was.
-  call.state->minimize_to_tray->store(saved.minimize_to_tray);
+  call.state->service<SettingsService>().minimize_to_tray->store(saved.minimize_to_tray);
   return Json(nullptr);
 }
 

@@ -53,7 +53,7 @@ commands::Outcome get_shopify_auth_status(commands::Call& call) {
 // it; a page that could not be opened takes its start along.
 commands::Outcome start_shopify_customer_login(commands::Call& call) {
   MIREVAST_TRY(const auto settings, functions_settings(call));
-  if (!call.state->opener) {
+  if (!call.state->platform.opener) {
     return std::unexpected(cloud_account::CloudAccountError{CommandKind::browser_not_opened,
                                                             "kein Programm zum Öffnen"});
   }
@@ -65,7 +65,7 @@ commands::Outcome start_shopify_customer_login(commands::Call& call) {
   MIREVAST_TRY(const auto start, read_auth_start_answer(answer.status, answer.body));
   MIREVAST_TRY(checked_login_page(start.login_url));
   pending_logins().add(*state, start.transaction_id);
-  if (auto opened = call.state->opener->open_url(start.login_url); !opened) {
+  if (auto opened = call.state->platform.opener->open_url(start.login_url); !opened) {
     pending_logins().remove(*state);
     return std::unexpected(
         cloud_account::CloudAccountError{CommandKind::browser_not_opened, opened.error()});

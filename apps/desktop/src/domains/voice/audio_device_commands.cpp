@@ -20,10 +20,10 @@ using DefaultLookup =
 commands::Outcome device_names(commands::Call& call, Listing listing) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   Json names = Json::array();
-  if (!state->audio) {
+  if (!state->platform.audio) {
     return names;
   }
-  if (auto devices = ((*state->audio).*listing)()) {
+  if (auto devices = ((*state->platform.audio).*listing)()) {
     for (const platform::AudioDevice& device : *devices) {
       names.push_back(device.name);
     }
@@ -34,10 +34,10 @@ commands::Outcome device_names(commands::Call& call, Listing listing) {
 // The default's name, or null when there is none or the server cannot be asked.
 commands::Outcome default_name(commands::Call& call, DefaultLookup lookup) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  if (!state->audio) {
+  if (!state->platform.audio) {
     return Json(nullptr);
   }
-  auto device = ((*state->audio).*lookup)();
+  auto device = ((*state->platform.audio).*lookup)();
   return device && *device ? Json((*device)->name) : Json(nullptr);
 }
 

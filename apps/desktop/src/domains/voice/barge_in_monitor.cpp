@@ -8,6 +8,7 @@
 #include "domains/voice/hands_free_turn.hpp"
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/stored_section.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_settings.hpp"
 #include "domains/voice/wake_listener.hpp"
 #include "logging/logging.hpp"
@@ -17,7 +18,7 @@ namespace mirevast::voice {
 namespace {
 
 bool still_speaking(runtime::AppState& state) {
-  return current_voice_state(*state.voice_dialog_state) == VoiceDialogState::speaking;
+  return current_voice_state(dialog_state_cell(state)) == VoiceDialogState::speaking;
 }
 
 // Whether the user started to talk while the assistant spoke.
@@ -57,7 +58,7 @@ void run_barge_in_monitor(runtime::AppState& state) {
       voice ? monitor_sensitivity(voice->vad_sensitivity) : kMonitorFallbackSensitivity;
   const std::optional<std::string> device = voice ? voice->input_device : std::nullopt;
   auto [sender, events] = runtime::make_message_queue<CaptureEvent>();
-  auto capture = start_capture(state.audio, device, sensitivity, std::move(sender));
+  auto capture = start_capture(state.platform.audio, device, sensitivity, std::move(sender));
   if (!capture) {
     logging::debug(kWakeTarget, "natural barge-in monitor: " + capture.error());
     return;
@@ -74,8 +75,9 @@ void spawn_barge_in_monitor(runtime::AppState& state) {
 }
 
 void install_barge_in_monitor(runtime::AppState& state) {
-  const std::lock_guard lock(state.voice.mutex);
-  state.voice.speaking_started = [&state] { spawn_barge_in_monitor(state); };
+  VoiceRuntime& voice = voice_runtime(state);
+  const std::lock_guard lock(voice.mutex);
+  voice.speaking_started = [&state] { spawn_barge_in_monitor(state); };
 }
 
 }  // namespace mirevast::voice

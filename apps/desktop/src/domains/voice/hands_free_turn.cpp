@@ -4,6 +4,7 @@
 #include "domains/voice/speech_output.hpp"
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/stored_section.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_settings.hpp"
 #include "domains/voice/wake_listener.hpp"
 #include "logging/logging.hpp"
@@ -18,13 +19,13 @@ constexpr std::string_view kTarget = "mirevast::voice::wake";
 
 void interrupt_for_barge_in(runtime::AppState& state) {
   request_voice_state(state, VoiceDialogState::barge_in_detected);
-  stop_speaking(state.voice);
+  stop_speaking(voice_runtime(state));
   request_voice_state(state, VoiceDialogState::interrupting);
   request_voice_state(state, VoiceDialogState::listening);
 }
 
 void run_hands_free_turn(runtime::AppState& state) {
-  send_wake_command(state.voice, platform::WakeCommand::pause);
+  send_wake_command(voice_runtime(state), platform::WakeCommand::pause);
   const VoiceSettings settings = load_stored(state, load_voice_settings).value_or(VoiceSettings{});
   ListeningTurn turn;
   turn.device_name = settings.input_device;
@@ -33,7 +34,7 @@ void run_hands_free_turn(runtime::AppState& state) {
   turn.stop_on_speech_end = true;
   turn.sink = VoiceEventSink::as_events(state.events);
   const auto heard = run_listening_turn(state, std::move(turn));
-  send_wake_command(state.voice, platform::WakeCommand::resume);
+  send_wake_command(voice_runtime(state), platform::WakeCommand::resume);
   if (!heard) {
     logging::warn(kTarget, "hands-free listening failed: " + user_text(heard.error()));
   }

@@ -13,6 +13,7 @@
 #include "domains/voice/microphone_slot.hpp"
 #include "domains/voice/speech_model.hpp"
 #include "domains/voice/state_machine.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {
@@ -187,11 +188,11 @@ std::expected<std::optional<std::string>, ListeningError> run_listening_turn(
     runtime::AppState& state, ListeningTurn turn) {
   auto [inbox_sender, inbox] = runtime::make_message_queue<TurnInput>();
   // A stop that comes while the recognizer loads or the microphone opens waits in the inbox.
-  runtime::StopSender::Deliver on_stop = [answers = inbox_sender](std::optional<bool> keep) {
+  StopSender::Deliver on_stop = [answers = inbox_sender](std::optional<bool> keep) {
     answers.send(StopAnswer{keep});
   };
   MIREVAST_TRY(MicrophoneReservation reservation,
-               reserve_microphone(state.voice, std::move(on_stop)));
+               reserve_microphone(voice_runtime(state), std::move(on_stop)));
 
   auto transcriber = load_transcriber(state);
   if (!transcriber) {
@@ -199,8 +200,8 @@ std::expected<std::optional<std::string>, ListeningError> run_listening_turn(
     return std::unexpected(transcriber.error());
   }
   auto [capture_sender, capture_queue] = runtime::make_message_queue<CaptureEvent>();
-  auto capture =
-      start_capture(state.audio, turn.device_name, turn.sensitivity, std::move(capture_sender));
+  auto capture = start_capture(state.platform.audio, turn.device_name, turn.sensitivity,
+                               std::move(capture_sender));
   if (!capture) {
     turn.sink.send(voice_events::Error{capture_failure_kind(capture.error()), capture.error()});
     return std::unexpected(ListeningError{ListeningError::Kind::capture, capture.error()});

@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "commands/data_folder_arg.hpp"
+#include "domains/voice/voice_service.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::voice {
 
@@ -16,7 +18,7 @@ bool metadata_readable(const std::filesystem::path& path) {
   return !ec;
 }
 
-std::shared_ptr<platform::SpeechEngine> cached_engine(runtime::VoiceRuntime& voice,
+std::shared_ptr<platform::SpeechEngine> cached_engine(VoiceRuntime& voice,
                                                       const std::string& voice_id) {
   const std::lock_guard lock(voice.mutex);
   const auto found = voice.speech_engines.find(voice_id);
@@ -42,7 +44,7 @@ bool is_voice_id(std::string_view voice_id) {
 std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> local_voice_engine(
     runtime::AppState& state, std::string_view voice_id) {
   const std::string id(voice_id);
-  if (auto cached = cached_engine(state.voice, id)) {
+  if (auto cached = cached_engine(voice_runtime(state), id)) {
     return cached;
   }
   if (!is_voice_id(id)) {
@@ -51,7 +53,7 @@ std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> local_voice_
   if (state.data_dir.empty()) {
     return std::unexpected(std::string(commands::kDataFolderUnknown));
   }
-  const auto voices = state.data_dir / "models" / "voices";
+  const auto voices = state.data_dir / runtime::kModelsFolder / "voices";
   const auto model = voices / (id + ".onnx");
   const auto config = voices / (id + ".onnx.json");
   if (!metadata_readable(model) || !metadata_readable(config)) {
@@ -59,17 +61,18 @@ std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> local_voice_
                            ". Lege eine Piper-Stimme (z. B. " + id + ".onnx + " + id +
                            ".onnx.json) dort ab.");
   }
-  if (!state.speech_launcher) {
+  if (!state.platform.speech_launcher) {
     return std::unexpected(std::string(
         "Sprachausgabe-Stimme konnte nicht geladen werden: Keine lokale Sprachausgabe."));
   }
-  auto engine = state.speech_launcher(model, config);
+  auto engine = state.platform.speech_launcher(model, config);
   if (!engine) {
     return std::unexpected("Sprachausgabe-Stimme konnte nicht geladen werden: " +
                            platform::describe(engine.error()));
   }
-  const std::lock_guard lock(state.voice.mutex);
-  state.voice.speech_engines[id] = *engine;
+  VoiceRuntime& voice = voice_runtime(state);
+  const std::lock_guard lock(voice.mutex);
+  voice.speech_engines[id] = *engine;
   return *engine;
 }
 
@@ -79,8 +82,9 @@ std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> use_default_
   if (!engine) {
     return engine;
   }
-  const std::lock_guard lock(state.voice.mutex);
-  state.voice.speech_engine = *engine;
+  VoiceRuntime& voice = voice_runtime(state);
+  const std::lock_guard lock(voice.mutex);
+  voice.speech_engine = *engine;
   return engine;
 }
 

@@ -17,18 +17,17 @@ void MicrophoneReservation::release() {
 }
 
 std::expected<MicrophoneReservation, ListeningError> reserve_microphone(
-    runtime::VoiceRuntime& voice, runtime::StopSender::Deliver on_stop) {
+    VoiceRuntime& voice, StopSender::Deliver on_stop) {
   const std::lock_guard lock(voice.mutex);
   if (voice.listening_stop) {
     return std::unexpected(ListeningError{ListeningError::Kind::already_listening, {}});
   }
   const std::uint64_t ticket = ++voice.last_ticket;
-  voice.listening_stop =
-      runtime::ListeningStop{ticket, std::make_unique<runtime::StopSender>(std::move(on_stop))};
+  voice.listening_stop = ListeningStop{ticket, std::make_unique<StopSender>(std::move(on_stop))};
   return MicrophoneReservation(voice, ticket);
 }
 
-void end_listening(runtime::VoiceRuntime& voice, bool keep) {
+void end_listening(VoiceRuntime& voice, bool keep) {
   const std::lock_guard lock(voice.mutex);
   if (auto holder = std::exchange(voice.listening_stop, std::nullopt)) {
     holder->sender->send(keep);

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "domains/voice/listening_error.hpp"
-#include "runtime/voice_runtime.hpp"
+#include "domains/voice/voice_runtime.hpp"
 
 namespace mirevast::voice {
 
@@ -16,7 +16,7 @@ namespace mirevast::voice {
 // slot still holds this holder's handle: one taken by a stop may already belong to the next.
 class MicrophoneReservation {
  public:
-  MicrophoneReservation(runtime::VoiceRuntime& voice, std::uint64_t ticket)
+  MicrophoneReservation(VoiceRuntime& voice, std::uint64_t ticket)
       : voice_(&voice), ticket_(ticket) {}
   MicrophoneReservation(MicrophoneReservation&& other) noexcept
       : voice_(std::exchange(other.voice_, nullptr)), ticket_(other.ticket_) {}
@@ -26,16 +26,16 @@ class MicrophoneReservation {
   void release();
 
  private:
-  runtime::VoiceRuntime* voice_;
+  VoiceRuntime* voice_;
   std::uint64_t ticket_;
 };
 
 // Fails with already_listening while another holder has the slot.
 std::expected<MicrophoneReservation, ListeningError> reserve_microphone(
-    runtime::VoiceRuntime& voice, runtime::StopSender::Deliver on_stop);
+    VoiceRuntime& voice, StopSender::Deliver on_stop);
 
 // Takes the holder's handle out and answers it: true finishes and keeps what was heard, false
 // discards. With nobody holding the slot nothing happens.
-void end_listening(runtime::VoiceRuntime& voice, bool keep);
+void end_listening(VoiceRuntime& voice, bool keep);
 
 }  // namespace mirevast::voice

@@ -7,6 +7,7 @@
 #include "domains/voice/capture.hpp"
 #include "domains/voice/capture_failure.hpp"
 #include "domains/voice/microphone_slot.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "runtime/task_pool.hpp"
 
 namespace mirevast::voice {
@@ -37,11 +38,12 @@ std::expected<void, ListeningError> run_microphone_test(runtime::AppState& state
   // Any answer of the stop handle, or its release, ends the test.
   auto stop = std::make_shared<std::promise<void>>();
   std::future<void> stopped = stop->get_future();
-  MIREVAST_TRY(MicrophoneReservation reservation,
-               reserve_microphone(state.voice, [stop](std::optional<bool>) { stop->set_value(); }));
+  MIREVAST_TRY(
+      MicrophoneReservation reservation,
+      reserve_microphone(voice_runtime(state), [stop](std::optional<bool>) { stop->set_value(); }));
 
   auto [sender, receiver] = runtime::make_message_queue<CaptureEvent>();
-  auto capture = start_capture(state.audio, device, kTestSensitivity, std::move(sender));
+  auto capture = start_capture(state.platform.audio, device, kTestSensitivity, std::move(sender));
   if (!capture) {
     sink.send(voice_events::Error{capture_failure_kind(capture.error()), capture.error()});
     return std::unexpected(ListeningError{ListeningError::Kind::capture, capture.error()});

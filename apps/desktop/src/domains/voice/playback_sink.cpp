@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "domains/voice/voice_service.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {
@@ -103,23 +104,24 @@ std::optional<platform::AudioDevice> find_output_device(platform::AudioHost& hos
 
 std::expected<std::shared_ptr<platform::AudioPlayer>, std::string> playback_sink(
     runtime::AppState& state, const std::optional<std::string>& device_name) {
+  VoiceRuntime& voice = voice_runtime(state);
   {
-    const std::lock_guard lock(state.voice.mutex);
-    if (state.voice.player) {
-      return state.voice.player;
+    const std::lock_guard lock(voice.mutex);
+    if (voice.player) {
+      return voice.player;
     }
   }
-  auto opened = start_output_device(state.audio.get(), device_name);
+  auto opened = start_output_device(state.platform.audio.get(), device_name);
   if (!opened) {
     return std::unexpected(opened.error());
   }
   logging::info(kTarget, "audio output opened", {{"device", device_name.value_or("(default)")}});
-  const std::lock_guard lock(state.voice.mutex);
-  if (state.voice.player) {
-    return state.voice.player;  // a first use that raced this one won; ours closes unused
+  const std::lock_guard lock(voice.mutex);
+  if (voice.player) {
+    return voice.player;  // a first use that raced this one won; ours closes unused
   }
-  state.voice.audio_output = std::move(opened->stream);
-  state.voice.player = opened->player;
+  voice.audio_output = std::move(opened->stream);
+  voice.player = opened->player;
   return opened->player;
 }
 

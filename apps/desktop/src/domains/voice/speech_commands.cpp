@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "domains/voice/speech_output.hpp"
+#include "domains/voice/voice_service.hpp"
 
 namespace mirevast::voice {
 
@@ -18,7 +19,7 @@ commands::Outcome speak_text_command(commands::Call& call) {
 
 commands::Outcome stop_speaking_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  stop_speaking(state->voice);
+  stop_speaking(voice_runtime(*state));
   return Json(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "domains/settings/ai_identity.hpp"
 #include "domains/voice/blocking_work.hpp"
 #include "domains/voice/local_voice.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/wav_decode.hpp"
 #include "platform/system_voices.hpp"
 
@@ -28,12 +29,14 @@ c::ServiceVoice service_voice(runtime::AppState& state, std::string_view voice_i
 }
 
 bool system_voice_present(runtime::AppState& state) {
-  if (!state.system_voices) {
+  if (!state.platform.system_voices) {
     return false;
   }
   return wait_on_blocking_pool(
       state,
-      [voices = state.system_voices] { return voices->find_german_male_voice().has_value(); },
+      [voices = state.platform.system_voices] {
+        return voices->find_german_male_voice().has_value();
+      },
       [](const std::string&) { return false; });
 }
 
@@ -52,7 +55,7 @@ Synthesized failed(std::string text) {
 
 std::expected<SpeechEngineChoice, std::string> choose_synthesizer(runtime::AppState& state,
                                                                   std::string_view voice_id) {
-  const bool service = voice_service_configured(state.voice_service_base);
+  const bool service = voice_service_configured(state.service<VoiceService>().service_base);
   if (settings::is_identity_voice(voice_id)) {
     if (!service) {
       return std::unexpected(std::string(kServiceVoiceMissing));
@@ -77,7 +80,7 @@ std::expected<platform::SpeechAudio, std::string> synthesize_sentence(
   if (std::holds_alternative<c::SystemVoice>(choice)) {
     return wait_on_blocking_pool(
         state,
-        [voices = state.system_voices, sentence, length_scale]() -> Synthesized {
+        [voices = state.platform.system_voices, sentence, length_scale]() -> Synthesized {
           auto wav = voices->synthesize(sentence, length_scale);
           if (!wav) {
             return failed(wav.error());

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "domains/voice/voice_service.hpp"
+#include "domains/voice/voice_service_client.hpp"
 #include "platform/speech_engine.hpp"
 #include "runtime/app_state.hpp"
 

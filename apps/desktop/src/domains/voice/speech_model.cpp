@@ -3,12 +3,14 @@
 #include <system_error>
 
 #include "base/try.hpp"
+#include "domains/voice/voice_service.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::voice {
 
 namespace {
 
-std::shared_ptr<platform::Transcriber> cached_transcriber(runtime::VoiceRuntime& voice) {
+std::shared_ptr<platform::Transcriber> cached_transcriber(VoiceRuntime& voice) {
   const std::lock_guard lock(voice.mutex);
   return voice.transcriber;
 }
@@ -26,7 +28,7 @@ std::expected<std::filesystem::path, ListeningError> speech_model_path(
   if (state.data_dir.empty()) {
     return std::unexpected(ListeningError{ListeningError::Kind::data_folder_unknown, {}});
   }
-  return state.data_dir / "models" / "ggml-small.bin";
+  return state.data_dir / runtime::kModelsFolder / "ggml-small.bin";
 }
 
 bool local_stt_model_available(const runtime::AppState& state) {
@@ -36,20 +38,21 @@ bool local_stt_model_available(const runtime::AppState& state) {
 
 std::expected<std::shared_ptr<platform::Transcriber>, ListeningError> load_transcriber(
     runtime::AppState& state) {
-  if (auto cached = cached_transcriber(state.voice)) {
+  if (auto cached = cached_transcriber(voice_runtime(state))) {
     return cached;
   }
   MIREVAST_TRY(const std::filesystem::path path, speech_model_path(state));
-  if (!something_at(path) || !state.transcriber_loader) {
+  if (!something_at(path) || !state.platform.transcriber_loader) {
     return std::unexpected(ListeningError{ListeningError::Kind::model_missing, {}});
   }
-  auto loaded = state.transcriber_loader(path);
+  auto loaded = state.platform.transcriber_loader(path);
   if (!loaded) {
     return std::unexpected(
         ListeningError{ListeningError::Kind::model_load, platform::describe(loaded.error())});
   }
-  const std::lock_guard lock(state.voice.mutex);
-  state.voice.transcriber = *loaded;
+  VoiceRuntime& voice = voice_runtime(state);
+  const std::lock_guard lock(voice.mutex);
+  voice.transcriber = *loaded;
   return *loaded;
 }
 

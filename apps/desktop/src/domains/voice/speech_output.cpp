@@ -14,6 +14,7 @@
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/stored_section.hpp"
 #include "domains/voice/trim_silence.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_settings.hpp"
 #include "logging/correlation.hpp"
 
@@ -30,14 +31,14 @@ using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
 // The runtime's flag is emptied only while it is this request's: a newer request's flag must
 // stay, or the next stop could not reach it.
-void release_cancel_flag(runtime::VoiceRuntime& voice, const CancelFlag& own) {
+void release_cancel_flag(VoiceRuntime& voice, const CancelFlag& own) {
   const std::lock_guard lock(voice.mutex);
   if (voice.cancel_flag == own) {
     voice.cancel_flag.reset();
   }
 }
 
-void install_cancel_flag(runtime::VoiceRuntime& voice, const CancelFlag& own) {
+void install_cancel_flag(VoiceRuntime& voice, const CancelFlag& own) {
   const std::lock_guard lock(voice.mutex);
   voice.cancel_flag = own;
 }
@@ -45,8 +46,9 @@ void install_cancel_flag(runtime::VoiceRuntime& voice, const CancelFlag& own) {
 void announce_speaking(runtime::AppState& state) {
   std::function<void()> hook;
   {
-    const std::lock_guard lock(state.voice.mutex);
-    hook = state.voice.speaking_started;
+    VoiceRuntime& voice = voice_runtime(state);
+    const std::lock_guard lock(voice.mutex);
+    hook = voice.speaking_started;
   }
   if (hook) {
     hook();
@@ -93,7 +95,7 @@ std::expected<void, SpeechOutputError> SpokenAnswer::speak(
         SpeechOutputError{SpeechOutputError::Kind::audio_device, player.error()});
   }
 
-  install_cancel_flag(state_.voice, cancel_);
+  install_cancel_flag(voice_runtime(state_), cancel_);
   (*player)->set_volume(settings.volume);
   (*player)->play();  // paused since the last stop, maybe
   const float length_scale = length_scale_for(settings.speed);
@@ -126,7 +128,7 @@ std::expected<void, SpeechOutputError> SpokenAnswer::speak(
   wait_on_blocking_pool(
       state_, [player = *player, cancel = cancel_] { player->wait_until_empty(cancel.get()); },
       [](const std::string&) {});
-  release_cancel_flag(state_.voice, cancel_);
+  release_cancel_flag(voice_runtime(state_), cancel_);
   request_voice_state(state_, VoiceDialogState::armed);
   if (cancel_->load()) {
     out_.cancelled();
@@ -146,7 +148,7 @@ void SpokenAnswer::queue(platform::AudioPlayer& player, platform::SpeechAudio au
 }
 
 void SpokenAnswer::end_cancelled() {
-  release_cancel_flag(state_.voice, cancel_);
+  release_cancel_flag(voice_runtime(state_), cancel_);
   request_voice_state(state_, VoiceDialogState::armed);
   out_.cancelled();
 }
@@ -154,7 +156,7 @@ void SpokenAnswer::end_cancelled() {
 void SpokenAnswer::end_failed(const std::string& message) {
   logging::warn(kTarget, "speech synthesis failed",
                 {{"correlation_id", correlation_id_}, {"reason", message}});
-  release_cancel_flag(state_.voice, cancel_);
+  release_cancel_flag(voice_runtime(state_), cancel_);
   request_voice_state(state_, VoiceDialogState::armed);
   out_.error(speech_error_kind::kSynthesisFailed, message);
 }
@@ -198,7 +200,7 @@ std::expected<void, SpeechOutputError> speak_text(runtime::AppState& state, std:
   return SpokenAnswer(state, std::move(channel), correlation_id).speak(sentences);
 }
 
-void stop_speaking(runtime::VoiceRuntime& voice) {
+void stop_speaking(VoiceRuntime& voice) {
   const std::lock_guard lock(voice.mutex);
   if (voice.cancel_flag) {
     voice.cancel_flag->store(true);

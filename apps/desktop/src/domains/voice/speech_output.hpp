@@ -12,6 +12,7 @@
 
 #include "commands/command.hpp"
 #include "commands/command_error.hpp"
+#include "domains/voice/voice_runtime.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::voice {
@@ -35,6 +36,6 @@ std::expected<void, SpeechOutputError> speak_text(runtime::AppState& state, std:
 
 // Sets the running speech's stop flag, cancels the local engine's synthesis and clears the
 // player; returns once nothing queued can be heard any more.
-void stop_speaking(runtime::VoiceRuntime& voice);
+void stop_speaking(VoiceRuntime& voice);
 
 }  // namespace mirevast::voice

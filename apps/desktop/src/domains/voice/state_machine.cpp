@@ -5,14 +5,16 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "domains/voice/voice_service.hpp"
+
 namespace mirevast::voice {
 
 namespace {
 
 using S = VoiceDialogState;
-using Targets = std::bitset<runtime::kVoiceDialogStateCount>;
+using Targets = std::bitset<kVoiceDialogStateCount>;
 
-constexpr std::array<std::string_view, runtime::kVoiceDialogStateCount> kNames = {
+constexpr std::array<std::string_view, kVoiceDialogStateCount> kNames = {
     "disabled",
     "initializing",
     "armed",
@@ -46,8 +48,8 @@ Targets targets(std::initializer_list<S> states) {
 // Row by row in the order of the states. speech_detected and transcribing may fall back to
 // armed: a turn that heard too little, heard only blanks or was cancelled after speech ends
 // there, and a state left behind in either would make every later turn's requests fail.
-const std::array<Targets, runtime::kVoiceDialogStateCount>& table() {
-  static const std::array<Targets, runtime::kVoiceDialogStateCount> rows = {
+const std::array<Targets, kVoiceDialogStateCount>& table() {
+  static const std::array<Targets, kVoiceDialogStateCount> rows = {
       targets({S::initializing}),     // disabled
       targets({S::armed, S::error}),  // initializing
       targets({S::wake_detected, S::listening, S::speaking, S::follow_up_listening}),  // armed
@@ -93,8 +95,7 @@ Json transition_json(const VoiceStateTransition& transition) {
               {"attempted", voice_state_name(transition.requested)}};
 }
 
-VoiceStateTransition transition_voice_state(runtime::VoiceStateCell& cell,
-                                            VoiceDialogState requested) {
+VoiceStateTransition transition_voice_state(VoiceStateCell& cell, VoiceDialogState requested) {
   const std::lock_guard lock(cell.mutex);
   const VoiceDialogState from = cell.value;
   const bool applied = transition_allowed(from, requested);
@@ -106,14 +107,14 @@ VoiceStateTransition transition_voice_state(runtime::VoiceStateCell& cell,
 
 VoiceStateTransition request_voice_state(runtime::AppState& state, VoiceDialogState requested) {
   const VoiceStateTransition transition =
-      transition_voice_state(*state.voice_dialog_state, requested);
+      transition_voice_state(dialog_state_cell(state), requested);
   if (state.events) {
     state.events->emit("voice-dialog-state-changed", transition_json(transition));
   }
   return transition;
 }
 
-VoiceDialogState current_voice_state(runtime::VoiceStateCell& cell) {
+VoiceDialogState current_voice_state(VoiceStateCell& cell) {
   const std::lock_guard lock(cell.mutex);
   return cell.value;
 }

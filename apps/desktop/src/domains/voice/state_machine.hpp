@@ -7,12 +7,10 @@
 #include <string_view>
 
 #include "base/json.hpp"
+#include "domains/voice/voice_state.hpp"
 #include "runtime/app_state.hpp"
-#include "runtime/voice_state.hpp"
 
 namespace mirevast::voice {
-
-using runtime::VoiceDialogState;
 
 struct VoiceStateTransition {
   bool applied;
@@ -33,12 +31,11 @@ bool transition_allowed(VoiceDialogState from, VoiceDialogState to);
 Json transition_json(const VoiceStateTransition& transition);
 
 // Checks and applies under the cell's lock; announces nothing (start-up's two steps).
-VoiceStateTransition transition_voice_state(runtime::VoiceStateCell& cell,
-                                            VoiceDialogState requested);
+VoiceStateTransition transition_voice_state(VoiceStateCell& cell, VoiceDialogState requested);
 
 // transition_voice_state, then the announcement to every window, after the lock is released.
 VoiceStateTransition request_voice_state(runtime::AppState& state, VoiceDialogState requested);
 
-VoiceDialogState current_voice_state(runtime::VoiceStateCell& cell);
+VoiceDialogState current_voice_state(VoiceStateCell& cell);
 
 }  // namespace mirevast::voice

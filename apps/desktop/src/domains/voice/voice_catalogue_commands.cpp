@@ -25,12 +25,12 @@ commands::Outcome preview_local_voice(commands::Call& call) {
   MIREVAST_TRY(const std::string text, commands::required_text(call, "text"));
   MIREVAST_TRY(const float speed, commands::required_float(call, "speed"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  if (!state->system_voices) {
+  if (!state->platform.system_voices) {
     return std::unexpected(commands::command_error(std::string(platform::kNoGermanMaleVoice)));
   }
   const Wav wav = wait_on_blocking_pool(
       *state,
-      [voices = state->system_voices, text, scale = length_scale_for(speed)] {
+      [voices = state->platform.system_voices, text, scale = length_scale_for(speed)] {
         return voices->synthesize(text, scale);
       },
       [](std::string failure) -> Wav { return std::unexpected(std::move(failure)); });

@@ -11,6 +11,7 @@
 #include "domains/voice/speech_model.hpp"
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/voice_catalogue_commands.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {
@@ -60,19 +61,19 @@ commands::Outcome start_microphone_test(commands::Call& call) {
 
 commands::Outcome stop_listening(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  end_listening(state->voice, true);
+  end_listening(voice_runtime(*state), true);
   return Json(nullptr);
 }
 
 commands::Outcome cancel_listening(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  end_listening(state->voice, false);
+  end_listening(voice_runtime(*state), false);
   return Json(nullptr);
 }
 
 commands::Outcome get_voice_dialog_state(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  return Json(voice_state_name(current_voice_state(*state->voice_dialog_state)));
+  return Json(voice_state_name(current_voice_state(dialog_state_cell(*state))));
 }
 
 commands::Outcome local_stt_model_available_command(commands::Call& call) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/json.hpp"
-#include "domains/voice/voice_service.hpp"
+#include "domains/voice/voice_service_client.hpp"
 
 namespace mirevast::voice {
 

@@ -1,47 +1,35 @@
 #pragma once
-// The system's own voice service, as the back end speaks with it: the customer voices' speech
-// (POST <base>/api/voice/tts, a WAV answer). The base address comes from the build
-// configuration; a blank one means this build has no voice service. A signed-in user's access
-// token goes along as the bearer credential, so the service speaks only for its own users, and
-// it travels only over https (or to this machine).
+// The voice system's own state for the whole run: its long-lived objects (microphone, engines,
+// output, wake-word helper), the dialog state and the address of the system's own voice service.
+// Made once by the composition root; reached as state.service<voice::VoiceService>().
 
-#include <cstdint>
-#include <expected>
-#include <optional>
+#include <memory>
 #include <string>
-#include <string_view>
+#include <utility>
 
-#include "net/http_client.hpp"
-#include "platform/secret_text.hpp"
-#include "platform/speech_engine.hpp"
+#include "domains/voice/voice_runtime.hpp"
+#include "domains/voice/voice_state.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::voice {
 
-struct VoiceServiceAccess {
-  std::string base;  // the address the paths are appended to, as configured
-  std::optional<platform::SecretText> access_token;
-  net::HttpClient client = net::general_http_client();
+struct VoiceService {
+  // Blank: this build has no voice service.
+  explicit VoiceService(std::string base = {}) : service_base(std::move(base)) {}
+
+  // The base address of the system's own voice service, from the build configuration.
+  std::string service_base;
+  VoiceRuntime runtime;
+  // Shared with the voice threads; its lock is never held together with the runtime's.
+  std::shared_ptr<VoiceStateCell> dialog_state = std::make_shared<VoiceStateCell>();
 };
 
-// Whether the base address, trimmed, is not empty.
-bool voice_service_configured(std::string_view base);
+inline VoiceRuntime& voice_runtime(const runtime::AppState& state) {
+  return state.service<VoiceService>().runtime;
+}
 
-// The build's base address and, when someone is signed in, their access token; a session that
-// cannot be read counts as signed out.
-VoiceServiceAccess voice_service_access(runtime::AppState& state);
-
-// The request a voice-service call sends, with the bearer header when a token is held; none
-// when the address is neither https nor this machine, which no token may travel to.
-std::optional<net::HttpRequest> voice_service_request(const VoiceServiceAccess& access,
-                                                      std::string_view path);
-
-// The German text for a refused speech request, by the service's error code.
-std::string tts_error_message(std::uint16_t status, std::string_view code,
-                              std::string_view message);
-
-// The text spoken in a customer voice ("male_1", …), or the German reason why not.
-std::expected<platform::SpeechAudio, std::string> synthesize_with_voice_service(
-    const VoiceServiceAccess& access, std::string_view text, std::string_view voice_id);
+inline VoiceStateCell& dialog_state_cell(const runtime::AppState& state) {
+  return *state.service<VoiceService>().dialog_state;
+}
 
 }  // namespace mirevast::voice

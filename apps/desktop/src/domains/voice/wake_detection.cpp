@@ -5,6 +5,7 @@
 #include "domains/voice/hands_free_turn.hpp"
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/stored_section.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_settings.hpp"
 #include "domains/voice/wake_acknowledgment.hpp"
 #include "domains/voice/wake_listener.hpp"
@@ -19,7 +20,7 @@ using S = VoiceDialogState;
 // Marks a wake-word turn as under way for as long as it lives.
 class WakeTurnMark {
  public:
-  explicit WakeTurnMark(runtime::VoiceRuntime& voice) : voice_(voice) {
+  explicit WakeTurnMark(VoiceRuntime& voice) : voice_(voice) {
     const std::lock_guard lock(voice_.mutex);
     ++voice_.wake_turns;
   }
@@ -31,11 +32,11 @@ class WakeTurnMark {
   }
 
  private:
-  runtime::VoiceRuntime& voice_;
+  VoiceRuntime& voice_;
 };
 
 // Nobody listens, speaks or answers a wake word: whatever the state says, it was left behind.
-bool nothing_under_way(runtime::VoiceRuntime& voice) {
+bool nothing_under_way(VoiceRuntime& voice) {
   const std::lock_guard lock(voice.mutex);
   return !voice.listening_stop && !voice.cancel_flag && voice.wake_turns == 0;
 }
@@ -56,7 +57,7 @@ std::string wake_word_named(std::string_view keyword) {
 
 }  // namespace
 
-std::string voice_state_log_name(runtime::VoiceDialogState state) {
+std::string voice_state_log_name(VoiceDialogState state) {
   std::string name;
   bool upper = true;
   for (const char c : voice_state_name(state)) {
@@ -71,21 +72,21 @@ std::string voice_state_log_name(runtime::VoiceDialogState state) {
 }
 
 void handle_wake_detection(runtime::AppState& state, const std::string& keyword) {
-  VoiceDialogState snapshot = current_voice_state(*state.voice_dialog_state);
+  VoiceDialogState snapshot = current_voice_state(dialog_state_cell(state));
   const WakeWordSettings settings =
       load_stored(state, load_wake_word_settings).value_or(WakeWordSettings{});
-  if (snapshot != S::armed && snapshot != S::speaking && nothing_under_way(state.voice)) {
+  if (snapshot != S::armed && snapshot != S::speaking && nothing_under_way(voice_runtime(state))) {
     request_voice_state(state, S::armed);
     snapshot = S::armed;
   }
   if (snapshot == S::armed) {
-    const WakeTurnMark under_way(state.voice);
+    const WakeTurnMark under_way(voice_runtime(state));
     answer_while_idle(state, settings);
   } else if (snapshot == S::speaking && settings.barge_in_mode == BargeInMode::manual) {
     logging::debug(kWakeTarget,
                    wake_word_named(keyword) + " ignored — barge-in disabled (Modus 1)");
   } else if (snapshot == S::speaking) {
-    const WakeTurnMark under_way(state.voice);
+    const WakeTurnMark under_way(voice_runtime(state));
     run_barge_in_turn(state);
   } else {
     logging::debug(kWakeTarget, wake_word_named(keyword) + " ignored — dialog state " +

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "domains/voice/voice_state.hpp"
 #include "runtime/app_state.hpp"
-#include "runtime/voice_state.hpp"
 
 namespace mirevast::voice {
 
@@ -16,6 +16,6 @@ namespace mirevast::voice {
 void handle_wake_detection(runtime::AppState& state, const std::string& keyword);
 
 // The state's name in the log: "Armed", "WakeDetected", "FollowUpListening", …
-std::string voice_state_log_name(runtime::VoiceDialogState state);
+std::string voice_state_log_name(VoiceDialogState state);
 
 }  // namespace mirevast::voice

@@ -6,9 +6,11 @@
 
 #include "domains/voice/speech_model.hpp"
 #include "domains/voice/stored_section.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_settings.hpp"
 #include "domains/voice/wake_detection.hpp"
 #include "logging/logging.hpp"
+#include "runtime/app_dirs.hpp"
 #include "runtime/task_pool.hpp"
 
 namespace mirevast::voice {
@@ -21,7 +23,7 @@ struct StartClaim {
   std::uint64_t stops;
 };
 
-std::optional<StartClaim> claim_start(runtime::VoiceRuntime& voice) {
+std::optional<StartClaim> claim_start(VoiceRuntime& voice) {
   const std::lock_guard lock(voice.mutex);
   if (voice.wake_listener) {
     return std::nullopt;
@@ -31,8 +33,7 @@ std::optional<StartClaim> claim_start(runtime::VoiceRuntime& voice) {
 
 // A helper whose output ended while it was still the listener has died: without this its slot
 // would stay taken, no detection would come and no start would replace it.
-void clear_dead_listener(runtime::VoiceRuntime& voice, std::uint64_t ticket,
-                         std::atomic<bool>& ended) {
+void clear_dead_listener(VoiceRuntime& voice, std::uint64_t ticket, std::atomic<bool>& ended) {
   std::shared_ptr<platform::WakeHelper> dead;
   {
     const std::lock_guard lock(voice.mutex);
@@ -57,7 +58,7 @@ platform::WakeCallbacks callbacks_for(runtime::AppState& state, std::uint64_t ti
       state.tasks->spawn([&state, keyword] { handle_wake_detection(state, keyword); });
     }
   };
-  callbacks.on_ended = [&voice = state.voice, ticket, ended] {
+  callbacks.on_ended = [&voice = voice_runtime(state), ticket, ended] {
     clear_dead_listener(voice, ticket, *ended);
   };
   return callbacks;
@@ -65,16 +66,15 @@ platform::WakeCallbacks callbacks_for(runtime::AppState& state, std::uint64_t ti
 
 // The helper becomes the listener unless it died already or a stop came while it started; the
 // helper it replaces (another start's) and a helper not kept end outside the lock.
-void keep_listener(runtime::VoiceRuntime& voice, const StartClaim& claim,
+void keep_listener(VoiceRuntime& voice, const StartClaim& claim,
                    std::shared_ptr<platform::WakeHelper> helper, const std::atomic<bool>& ended) {
-  std::optional<runtime::WakeListener> released;
+  std::optional<WakeListener> released;
   {
     const std::lock_guard lock(voice.mutex);
     if (ended || voice.wake_stops != claim.stops) {
-      released = runtime::WakeListener{claim.ticket, std::move(helper)};
+      released = WakeListener{claim.ticket, std::move(helper)};
     } else {
-      released = std::exchange(voice.wake_listener,
-                               runtime::WakeListener{claim.ticket, std::move(helper)});
+      released = std::exchange(voice.wake_listener, WakeListener{claim.ticket, std::move(helper)});
     }
   }
 }
@@ -85,7 +85,7 @@ std::expected<std::filesystem::path, std::string> wake_model_dir(const runtime::
   if (state.data_dir.empty()) {
     return std::unexpected(std::string("Konnte das App-Datenverzeichnis nicht bestimmen."));
   }
-  return state.data_dir / "models" / "wake";
+  return state.data_dir / runtime::kModelsFolder / "wake";
 }
 
 void spawn_wake_word_task(runtime::AppState& state) {
@@ -99,7 +99,7 @@ void start_wake_listener(runtime::AppState& state) {
   if (!settings || !settings->enabled) {
     return;
   }
-  const auto claim = claim_start(state.voice);
+  const auto claim = claim_start(voice_runtime(state));
   if (!claim) {
     return;  // running already
   }
@@ -119,36 +119,37 @@ void start_wake_listener(runtime::AppState& state) {
     }
     return;
   }
-  if (!state.wake_launcher) {
+  if (!state.platform.wake_launcher) {
     logging::error(kWakeTarget,
                    "wake helper failed to start: this platform has no wake-word helper");
     return;
   }
   auto ended = std::make_shared<std::atomic<bool>>(false);
-  auto helper = state.wake_launcher(*dir, keywords, settings->input_device,
-                                    callbacks_for(state, claim->ticket, ended));
+  auto helper = state.platform.wake_launcher(*dir, keywords, settings->input_device,
+                                             callbacks_for(state, claim->ticket, ended));
   if (!helper) {
     logging::error(kWakeTarget, "wake helper failed to start: " + helper.error());
     return;
   }
-  keep_listener(state.voice, *claim, std::move(*helper), *ended);
+  keep_listener(voice_runtime(state), *claim, std::move(*helper), *ended);
 }
 
 void stop_wake_listener(runtime::AppState& state) {
-  std::optional<runtime::WakeListener> released;
+  std::optional<WakeListener> released;
   {
-    const std::lock_guard lock(state.voice.mutex);
-    ++state.voice.wake_stops;
-    released = std::exchange(state.voice.wake_listener, std::nullopt);
+    VoiceRuntime& voice = voice_runtime(state);
+    const std::lock_guard lock(voice.mutex);
+    ++voice.wake_stops;
+    released = std::exchange(voice.wake_listener, std::nullopt);
   }
 }
 
-bool wake_listener_running(runtime::VoiceRuntime& voice) {
+bool wake_listener_running(VoiceRuntime& voice) {
   const std::lock_guard lock(voice.mutex);
   return voice.wake_listener.has_value();
 }
 
-void send_wake_command(runtime::VoiceRuntime& voice, platform::WakeCommand command) {
+void send_wake_command(VoiceRuntime& voice, platform::WakeCommand command) {
   std::shared_ptr<platform::WakeHelper> helper;
   {
     const std::lock_guard lock(voice.mutex);

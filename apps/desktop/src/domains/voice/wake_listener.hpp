@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "domains/voice/voice_runtime.hpp"
 #include "platform/wake_protocol.hpp"
 #include "runtime/app_state.hpp"
 
@@ -29,10 +30,10 @@ void start_wake_listener(runtime::AppState& state);
 // Empties the slot; the helper ends once its last holder lets go.
 void stop_wake_listener(runtime::AppState& state);
 
-bool wake_listener_running(runtime::VoiceRuntime& voice);
+bool wake_listener_running(VoiceRuntime& voice);
 
 // Sends the command to the running helper, if any; whether it could be written is not known.
-void send_wake_command(runtime::VoiceRuntime& voice, platform::WakeCommand command);
+void send_wake_command(VoiceRuntime& voice, platform::WakeCommand command);
 
 // Stores the wake word as off, all else as stored; nothing when it cannot be read or is off.
 void disable_stored_wake_word(runtime::AppState& state);

@@ -3,14 +3,15 @@
 #include "domains/voice/microphone_slot.hpp"
 #include "domains/voice/speech_output.hpp"
 #include "domains/voice/stored_section.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_settings.hpp"
 #include "domains/voice/wake_listener.hpp"
 
 namespace mirevast::voice {
 
 void end_conversation(runtime::AppState& state) {
-  end_listening(state.voice, false);
-  stop_speaking(state.voice);
+  end_listening(voice_runtime(state), false);
+  stop_speaking(voice_runtime(state));
 }
 
 void run_wake_word_toggle(runtime::AppState& state) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "base/write_all.hpp"
+
 extern char** environ;
 
 namespace mirevast::platform {
@@ -80,24 +82,16 @@ std::expected<void, std::string> write_all(int fd, std::string_view bytes) {
   sigaddset(&pipe_signal, SIGPIPE);
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
-  std::expected<void, std::string> outcome;
-  while (!bytes.empty()) {
-    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-    if (wrote < 0 && errno == EINTR) {
-      continue;
-    }
-    if (wrote < 0) {
-      outcome = std::unexpected(std::string(std::strerror(errno)));
-      if (errno == EPIPE) {
-        const timespec now{0, 0};
-        sigtimedwait(&pipe_signal, nullptr, &now);  // the signal this write raised
-      }
-      break;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  auto written = base::write_all(fd, bytes);
+  if (!written && written.error() == std::errc::broken_pipe) {
+    const timespec now{0, 0};
+    sigtimedwait(&pipe_signal, nullptr, &now);  // the signal this write raised
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return outcome;
+  if (!written) {
+    return std::unexpected(written.error().message());
+  }
+  return {};
 }
 
 }  // namespace mirevast::platform

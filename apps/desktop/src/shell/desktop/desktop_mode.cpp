@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/startup.hpp"
+#include "domains/settings/settings_service.hpp"
 #include "domains/shop_sign_in/auth_deep_link.hpp"
 #include "domains/shop_sign_in/pending_logins.hpp"
 #include "domains/voice/wake_toggle.hpp"
@@ -139,7 +140,8 @@ int DesktopShell::start(const std::vector<std::string>& args) {
     gtk_widget_destroy(GTK_WIDGET(main_.window));
     return 1;
   }
-  install_close_handler(main_.window, app_->state->minimize_to_tray);
+  install_close_handler(main_.window,
+                        app_->state->service<settings::SettingsService>().minimize_to_tray);
   install_microphone_permission_handler(main_.view);
   app::start_background_tasks(*app_);
   if (launched_minimized(args)) {

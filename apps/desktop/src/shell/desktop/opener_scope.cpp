@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <string>
+
+#include "base/path_inside.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::shell {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kOpenFolders{"invoices", "exports"};
+constexpr std::array<std::string_view, 2> kOpenFolders{runtime::kInvoicesFolder,
+                                                       runtime::kExportsFolder};
 constexpr std::array<std::string_view, 4> kUrlPrefixes{"mailto:", "tel:", "http://", "https://"};
-
-bool strictly_below(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  auto [end, rest] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-  return end == folder.end() && rest != path.end();
-}
 
 }  // namespace
 
@@ -23,16 +23,16 @@ bool path_in_open_scope(const std::filesystem::path& path, const std::filesystem
   if (!path.is_absolute()) {
     return false;
   }
-  std::error_code path_error;
-  std::error_code base_error;
-  auto resolved = std::filesystem::weakly_canonical(path, path_error);
-  auto base = std::filesystem::weakly_canonical(data_dir, base_error);
-  if (path_error || base_error) {
+  // Judged against the data folder, not the open folder, so that an open folder which is
+  // itself a link leads nowhere.
+  const auto below = base::path_below(path, data_dir);
+  if (!below || !*below) {
     return false;
   }
-  return std::ranges::any_of(kOpenFolders, [&](std::string_view folder) {
-    return strictly_below(resolved, base / folder);
-  });
+  const std::filesystem::path& rest = **below;
+  const auto first = rest.begin();
+  return first != rest.end() && std::next(first) != rest.end() &&
+         std::ranges::find(kOpenFolders, first->string()) != kOpenFolders.end();
 }
 
 bool url_in_open_scope(std::string_view url) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domains/account/account_files.hpp"
 #include "domains/account/pending_removals.hpp"
 #include "support/command_harness.hpp"
 #include "support/live_database.hpp"
@@ -112,6 +113,16 @@ TEST_F(AccountDataCommandsTest, AnOwedRemovalIsFinishedAtTheNextRun) {
   EXPECT_TRUE(second->outstanding.empty());
   EXPECT_FALSE(exists("invoices/r.pdf"));
   EXPECT_EQ(live.integer("SELECT COUNT(*) FROM pending_file_removals"), 0);
+}
+
+// The folder of a note is read back from the database: one that is no managed folder is never
+// touched.
+TEST_F(AccountDataCommandsTest, AFileOutsideTheManagedFoldersIsNeverRemoved) {
+  put("projekte/x.txt");
+  const auto removed = account::remove_account_file(live.data_dir(), "projekte", "projekte/x.txt");
+  ASSERT_FALSE(removed);
+  EXPECT_EQ(removed.error(), "„projekte“ ist kein verwalteter Ordner");
+  EXPECT_TRUE(exists("projekte/x.txt"));
 }
 
 }  // namespace

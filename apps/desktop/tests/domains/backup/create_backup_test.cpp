@@ -184,11 +184,15 @@ TEST_F(CreateBackupTest, OnlyAPlainFileOrNothingIsReplaced) {
   EXPECT_EQ(live.integer("SELECT COUNT(*) FROM audit_logs WHERE action = 'backup_created'"), 0);
 }
 
-TEST_F(CreateBackupTest, DestinationsInsideTheDataFolderAreRefused) {
+// A destination that cannot be resolved (below a link loop) might be anywhere, the data folder
+// too.
+TEST_F(CreateBackupTest, DestinationsInsideTheDataFolderOrUnresolvableAreRefused) {
   const std::string before = file_bytes(live.file());
+  fs::create_symlink("schleife", out_dir / "schleife");
   for (const fs::path& dest :
        {live.file(), live.data_dir() / "exports" / "b.bin",
-        live.data_dir() / ".." / live.data_dir().filename() / "kelmaro.db-journal"}) {
+        live.data_dir() / ".." / live.data_dir().filename() / "kelmaro.db-journal",
+        out_dir / "schleife" / "b.bin"}) {
     auto made = make(kPassphrase, dest);
     ASSERT_FALSE(made) << dest;
     EXPECT_TRUE(describe(made.error()).starts_with("Das Backup kann nicht im Datenordner"));

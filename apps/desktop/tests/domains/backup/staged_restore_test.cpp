@@ -11,11 +11,14 @@
 
 #include <future>
 
+#include "base/file_stamp.hpp"
 #include "db/cipher/connection.hpp"
 #include "domains/backup/backup_file.hpp"
 #include "domains/backup/create_backup.hpp"
 #include "domains/backup/plain_image.hpp"
+#include "domains/backup/pre_restore_copies.hpp"
 #include "support/live_database.hpp"
+#include "support/temp_profile.hpp"
 
 namespace mirevast::backup {
 namespace {
@@ -262,6 +265,69 @@ TEST_F(StagedRestoreTest, ApplyingKeepsTheNewestThreePreRestoreCopies) {
   for (const std::string& other : others) {
     EXPECT_TRUE(fs::exists(dir / other)) << other;
   }
+}
+
+// Copies named for this second and the next are there already, as a restore a moment earlier
+// would leave them: the live database goes aside under the next free name and no copy is lost.
+TEST_F(StagedRestoreTest, ARestoreInTheSameSecondReplacesNoEarlierCopy) {
+  const fs::path dir = live.data_dir();
+  const std::string copy = "kelmaro.db.pre-restore-";
+  ASSERT_EQ(stage(backup_file), "ok");
+  live.close();
+  const auto now = std::chrono::system_clock::now();
+  std::vector<std::string> earlier;
+  for (int second = 0; second < 2; ++second) {
+    earlier.push_back(copy + base::utc_file_stamp(now + std::chrono::seconds(second)));
+    write_bytes(dir / earlier.back(), "früher");
+  }
+  ASSERT_TRUE(apply_pending_restore(dir));
+
+  std::vector<std::string> fresh;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename();
+    if (name.starts_with(copy) &&
+        std::find(earlier.begin(), earlier.end(), name) == earlier.end()) {
+      fresh.push_back(name);
+    }
+  }
+  ASSERT_EQ(fresh.size(), 1u) << ::testing::PrintToString(fresh);
+  EXPECT_TRUE(fresh[0].ends_with("-2")) << fresh[0];
+  EXPECT_EQ(read_text(dir / fresh[0], device_key(),
+                      "SELECT value FROM settings WHERE key = 'restore_marker'"),
+            "danach");
+  for (const std::string& name : earlier) {
+    EXPECT_EQ(file_bytes(dir / name), "früher") << name;
+  }
+}
+
+TEST(PreRestoreCopies, ANameIsTakenByACopyOrByACompanionLeftAlone) {
+  testing::TempProfile profile;
+  const fs::path live = profile.root() / "kelmaro.db";
+  const std::string copy = live.string() + ".pre-restore-20240101-120000";
+  EXPECT_EQ(free_pre_restore_name(live, "20240101-120000"), copy);
+  write_bytes(copy, "alt");
+  write_bytes(copy + "-2-journal", "alt");
+  EXPECT_EQ(free_pre_restore_name(live, "20240101-120000"), copy + "-3");
+}
+
+// Within one second the number orders the copies, "-10" after "-9".
+TEST(PreRestoreCopies, TheNewestOfOneSecondAreKept) {
+  testing::TempProfile profile;
+  const fs::path dir = profile.root() / "daten";
+  fs::create_directories(dir);
+  const std::string copy = "kelmaro.db.pre-restore-20240101-120000";
+  for (const std::string sequence : {"", "-2", "-9", "-10"}) {
+    write_bytes(dir / (copy + sequence), "alt");
+    write_bytes(dir / (copy + sequence + "-journal"), "alt");
+  }
+  prune_pre_restore_copies(dir, 2);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    left.push_back(entry.path().filename());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{copy + "-10", copy + "-10-journal", copy + "-9",
+                                            copy + "-9-journal"}));
 }
 
 TEST_F(StagedRestoreTest, WithoutALiveDatabaseThePendingFileSimplyMovesIn) {

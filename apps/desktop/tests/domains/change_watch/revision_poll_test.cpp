@@ -8,6 +8,7 @@
 
 #include "domains/change_watch/change_watch_cloud.hpp"
 #include "domains/change_watch/change_watch_fixture.hpp"
+#include "domains/change_watch/change_watch_service.hpp"
 #include "domains/change_watch/change_watcher.hpp"
 
 namespace mirevast::testing {
@@ -25,8 +26,9 @@ class RevisionPollTest : public ChangeWatchTest {
   }
 
   std::unordered_map<std::string, std::string> seen_keys() {
-    const std::lock_guard lock(state.seen_revisions.mutex);
-    return state.seen_revisions.keys;
+    auto& seen = state.service<change_watch::ChangeWatchService>().seen_revisions;
+    const std::lock_guard lock(seen.mutex);
+    return seen.keys;
   }
 };
 

@@ -98,7 +98,7 @@ class RecordingRecogniser : public platform::TextRecogniser {
 class ImageRecognitionTest : public ::testing::Test {
  protected:
   ImageRecognitionTest() {
-    state.recogniser = recogniser;
+    state.platform.recogniser = recogniser;
     state.tasks = &tasks;
   }
   RecognitionResult recognise(const VisiblePart& part = {}) {
@@ -179,7 +179,7 @@ TEST(TesseractRecognition, ReadsTextAndRefusesWhatIsNoReadablePicture) {
   runtime::TaskPool tasks{1, 1};
   runtime::AppState state;
   state.tasks = &tasks;
-  state.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
+  state.platform.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
 
   const std::string words =
       testing::png_file(testing::draw_text_picture({"Rechnung Betrag"}, 600, 120, 40));

@@ -13,13 +13,13 @@ namespace {
 
 TEST(BiometricCommands, WithoutAVerifierBothSayNoneIsPresentAndNoPromptIsShown) {
   testing::CommandHarness commands;
-  commands.state().consent = std::make_shared<platform::AbsentConsentVerifier>();
+  commands.state().platform.consent = std::make_shared<platform::AbsentConsentVerifier>();
   EXPECT_EQ(commands.text("check_biometric_availability"), R"("device_not_present")");
   EXPECT_EQ(commands.text("request_biometric_verification", {{"message", ""}}),
             R"("device_not_present")");
   EXPECT_EQ(commands.text("request_biometric_verification"), "„message“ fehlt.");
 
-  commands.state().consent.reset();
+  commands.state().platform.consent.reset();
   EXPECT_EQ(commands.text("check_biometric_availability"), R"("error")");
   EXPECT_EQ(commands.text("request_biometric_verification", {{"message", "Freigeben?"}}),
             R"("error")");

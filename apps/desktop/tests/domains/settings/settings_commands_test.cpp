@@ -6,6 +6,7 @@
 #include "ai_diru/registry.hpp"
 #include "db/pool.hpp"
 #include "domains/settings/provider_settings.hpp"
+#include "domains/settings/settings_service.hpp"
 #include "support/command_harness.hpp"
 #include "support/test_database.hpp"
 
@@ -62,7 +63,7 @@ TEST_F(SettingsCommandsTest, AnEmptyTableAnswersTheDefaults) {
 TEST_F(SettingsCommandsTest, SavingGeneralSettingsStoresThemAndSetsTheCloseFlag) {
   Json settings = {{"startWithWindows", true}, {"minimizeToTray", false}, {"language", "en"}};
   EXPECT_EQ(call("save_general_settings", {{"settings", settings}}), "null");
-  EXPECT_FALSE(state.minimize_to_tray->load());
+  EXPECT_FALSE(state.service<SettingsService>().minimize_to_tray->load());
   EXPECT_EQ(settings_rows(), "language=en minimize_to_tray=false");
   EXPECT_EQ(call("get_general_settings"),
             R"({"startWithWindows":false,"minimizeToTray":false,"language":"en"})");
@@ -77,7 +78,7 @@ TEST_F(SettingsCommandsTest, ARefusedArgumentWritesNothing) {
                  {{"settings", {{"startWithWindows", false}, {"minimizeToTray", false}}}}),
             "„settings“ hat nicht die erwartete Form.");
   EXPECT_EQ(settings_rows(), before);
-  EXPECT_TRUE(state.minimize_to_tray->load());
+  EXPECT_TRUE(state.service<SettingsService>().minimize_to_tray->load());
 }
 
 TEST_F(SettingsCommandsTest, UnknownProvidersAndLanguagesAreRefusedAndWriteNothing) {
@@ -102,7 +103,7 @@ TEST_F(SettingsCommandsTest, UnknownProvidersAndLanguagesAreRefusedAndWriteNothi
     EXPECT_EQ(call(command, {{"settings", settings}}), "„settings“ hat nicht die erwartete Form.");
   }
   EXPECT_EQ(settings_rows(), before);
-  EXPECT_TRUE(state.minimize_to_tray->load());
+  EXPECT_TRUE(state.service<SettingsService>().minimize_to_tray->load());
 }
 
 TEST(ProviderSettingsForm, AcceptsExactlyTheRegisteredProviders) {
@@ -130,7 +131,7 @@ TEST_F(SettingsCommandsTest, AFailedSaveChangesNeitherTheTableNorTheCloseFlag) {
       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
   Json settings = {{"startWithWindows", false}, {"minimizeToTray", false}, {"language", "en"}};
   EXPECT_EQ(call("save_general_settings", {{"settings", settings}}), kDatabaseFailure);
-  EXPECT_TRUE(state.minimize_to_tray->load());
+  EXPECT_TRUE(state.service<SettingsService>().minimize_to_tray->load());
   EXPECT_EQ(settings_rows(), "");
 
   db.exec("DROP TABLE settings");

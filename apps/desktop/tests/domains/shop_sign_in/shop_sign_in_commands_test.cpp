@@ -61,7 +61,7 @@ class ShopSignInTest : public cloud_account::SignedOutTest {
       return;
     }
     shop.add_customer(kAlice, kShopPassword, "Alice vom Laden");
-    state.opener = opener;
+    state.platform.opener = opener;
   }
 
   Json password_login(std::string_view email, std::string_view password) {
@@ -267,7 +267,7 @@ TEST_F(ShopSignInTest, AStartWhosePageDidNotOpenIsNotPending) {
   opener->fails_ = true;
   EXPECT_EQ(start().dump(), R"({"message":"Browser konnte nicht geöffnet werden: kein Browser"})");
   EXPECT_TRUE(second_start({shop.return_link(*shop.last_start())}).empty());
-  state.opener = nullptr;
+  state.platform.opener = nullptr;
   backend.clear_requests();
   EXPECT_EQ(start()["message"], "Browser konnte nicht geöffnet werden: kein Programm zum Öffnen");
   EXPECT_EQ(calls_of("auth-start"), 0u) << "no transaction is opened without an opener";

@@ -13,6 +13,7 @@
 #include "db/pool.hpp"
 #include "domains/voice/barge_in_monitor.hpp"
 #include "domains/voice/follow_up_listening.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/wake_listener.hpp"
 #include "domains/voice/wake_toggle.hpp"
 #include "domains/voice/wake_tone.hpp"
@@ -39,7 +40,7 @@ class HandsFree : public VoiceTest {
     auto opened = db::Pool::open(db.path(), std::nullopt);
     EXPECT_TRUE(opened) << opened.error().message;
     state.pool = *opened;
-    state.wake_launcher = fake_wake_launcher();
+    state.platform.wake_launcher = fake_wake_launcher();
     host->outputs = {{"Lautsprecher", {22'050, 1}}};
     host->default_output = 0;
     latest.clear();  // the turns report as events
@@ -57,7 +58,8 @@ class HandsFree : public VoiceTest {
     Json on = changes;
     on["enabled"] = true;
     save_wake(on);
-    ASSERT_TRUE(wait_until([&] { return voice::wake_listener_running(harness.state().voice); }));
+    ASSERT_TRUE(wait_until(
+        [&] { return voice::wake_listener_running(voice::voice_runtime(harness.state())); }));
   }
 
   std::string stored(const std::string& key) {
@@ -88,7 +90,7 @@ class HandsFree : public VoiceTest {
 
   void set_state(std::initializer_list<VoiceDialogState> path) {
     for (const VoiceDialogState next : path) {
-      voice::transition_voice_state(*harness.state().voice_dialog_state, next);
+      voice::transition_voice_state(voice::dialog_state_cell(harness.state()), next);
     }
   }
 
@@ -110,7 +112,7 @@ TEST_F(HandsFree, TheListenerFollowsTheSavedSwitch) {
   EXPECT_EQ(wake.pid(), pid);
 
   save_wake({{"enabled", false}});
-  EXPECT_FALSE(voice::wake_listener_running(harness.state().voice));
+  EXPECT_FALSE(voice::wake_listener_running(voice::voice_runtime(harness.state())));
   EXPECT_TRUE(wake.wait_until_read(kShutdown));
   EXPECT_TRUE(wait_until([&] { return !process_exists(pid); })) << "no process, no zombie";
 }
@@ -119,12 +121,13 @@ TEST_F(HandsFree, TheTrayTogglesTheStoredSwitchAndTheListener) {
   wake.add_model();
   voice::run_wake_word_toggle(harness.state());
   EXPECT_EQ(stored("wake_enabled"), "true");
-  ASSERT_TRUE(wait_until([&] { return voice::wake_listener_running(harness.state().voice); }));
+  ASSERT_TRUE(wait_until(
+      [&] { return voice::wake_listener_running(voice::voice_runtime(harness.state())); }));
   EXPECT_EQ(wake.read("helper-argv"),
             wake.dir().string() + "\n" + (wake.dir() / "keywords.txt").string());
   voice::run_wake_word_toggle(harness.state());
   EXPECT_EQ(stored("wake_enabled"), "false");
-  EXPECT_FALSE(voice::wake_listener_running(harness.state().voice));
+  EXPECT_FALSE(voice::wake_listener_running(voice::voice_runtime(harness.state())));
 }
 
 TEST_F(HandsFree, AMissingModelFileSwitchesTheStoredSettingOff) {
@@ -152,7 +155,8 @@ TEST_F(HandsFree, AHelperThatDiedFreesTheListenerForTheNextStart) {
   start_listener();
   const int first = wake.pid();
   ::kill(first, SIGKILL);
-  ASSERT_TRUE(wait_until([&] { return !voice::wake_listener_running(harness.state().voice); }));
+  ASSERT_TRUE(wait_until(
+      [&] { return !voice::wake_listener_running(voice::voice_runtime(harness.state())); }));
   std::filesystem::remove(wake.dir() / "helper-pid");
   start_listener();
   ASSERT_TRUE(wake.wait_for("helper-pid"));
@@ -232,7 +236,7 @@ TEST_F(HandsFree, AWakeWordIsIgnoredWhileATurnRunsButNotForAStaleState) {
 class Interrupting : public HandsFree {
  protected:
   Interrupting() {
-    harness.state().system_voices = std::make_shared<platform::EspeakSystemVoices>();
+    harness.state().platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
     voice::install_barge_in_monitor(harness.state());
     wake.add_model();
   }

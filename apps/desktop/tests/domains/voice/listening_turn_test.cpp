@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "domains/voice/listening_turn.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "support/voice_harness.hpp"
 
 namespace mirevast::testing {
@@ -38,8 +39,8 @@ class ListeningTurn : public VoiceTest {
   std::string current_state() { return harness.text("get_voice_dialog_state"); }
 
   bool microphone_reserved() {
-    const std::lock_guard lock(harness.state().voice.mutex);
-    return harness.state().voice.listening_stop.has_value();
+    const std::lock_guard lock(voice::voice_runtime(harness.state()).mutex);
+    return voice::voice_runtime(harness.state()).listening_stop.has_value();
   }
 };
 
@@ -99,7 +100,7 @@ TEST_F(ListeningTurn, EveryShortEndGoesBackToArmed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    harness.state().voice_dialog_state->value = runtime::VoiceDialogState::armed;
+    voice::dialog_state_cell(harness.state()).value = voice::VoiceDialogState::armed;
     auto turn = listen(c.name);
     speak(c.speech_chunks);
     EXPECT_EQ(harness.text(c.ending), "null");
@@ -175,7 +176,7 @@ TEST_F(ListeningTurn, WithoutAUsableModelTheTurnDoesNotBegin) {
        {"model folder", kMikro,
         [](ListeningTurn& t) {
           std::filesystem::create_directory(model_file(t.profile));
-          t.harness.state().transcriber_loader = [](const std::filesystem::path& path)
+          t.harness.state().platform.transcriber_loader = [](const std::filesystem::path& path)
               -> std::expected<std::shared_ptr<platform::Transcriber>, platform::VoiceError> {
             return std::unexpected(platform::VoiceError{platform::VoiceError::Kind::model_load,
                                                         path.filename().string() + " is a folder"});
@@ -227,7 +228,7 @@ TEST_F(ListeningTurn, ArgumentsAreReadBeforeAnythingRuns) {
 TEST_F(ListeningTurn, ASecondStartIsRefusedEvenWhileTheFirstIsStillStarting) {
   std::promise<void> release_load;
   std::shared_future<void> loaded = release_load.get_future().share();
-  harness.state().transcriber_loader = [this, loaded](const std::filesystem::path&)
+  harness.state().platform.transcriber_loader = [this, loaded](const std::filesystem::path&)
       -> std::expected<std::shared_ptr<platform::Transcriber>, platform::VoiceError> {
     loaded.wait();
     return transcriber;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "db/pool.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "platform/linux/espeak_system_voices.hpp"
 #include "platform/linux/pulse_audio_host.hpp"
 #include "support/child_process.hpp"
@@ -80,8 +81,8 @@ class SpeechOutput : public VoiceTest {
     }
     sound.emplace();
     runtime::AppState& state = harness.state();
-    state.audio = std::make_shared<platform::PulseAudioHost>("Mirevast", sound->address());
-    state.system_voices = std::make_shared<platform::EspeakSystemVoices>();
+    state.platform.audio = std::make_shared<platform::PulseAudioHost>("Mirevast", sound->address());
+    state.platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
     auto opened = db::Pool::open(db.path(), std::nullopt);
     ASSERT_TRUE(opened) << opened.error().message;
     state.pool = *opened;
@@ -181,7 +182,7 @@ TEST_F(SpeechOutput, NothingToSayOrMutedEndsAtOnce) {
   EXPECT_EQ(answer(muted), Json(nullptr));
   EXPECT_EQ(channels.at("two")->lines(), std::vector<std::string>{R"({"type":"done"})"});
   EXPECT_TRUE(applied_states().empty()) << "no dialog state for what is not spoken";
-  EXPECT_EQ(harness.state().voice.player, nullptr) << "no output was opened";
+  EXPECT_EQ(voice::voice_runtime(harness.state()).player, nullptr) << "no output was opened";
 }
 
 TEST_F(SpeechOutput, AnUnknownOutputDeviceIsAnAudioDeviceError) {

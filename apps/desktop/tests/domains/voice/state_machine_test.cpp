@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 
+#include "app/domain_services.hpp"
 #include "domains/voice/state_machine.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "support/recording_events.hpp"
 
 namespace mirevast::voice {
@@ -41,12 +43,13 @@ S state_at(std::size_t index) {
 }
 
 TEST(VoiceStateMachine, EveryRequestFollowsTheTableAndIsAnnouncedOnce) {
-  for (std::size_t from = 0; from < runtime::kVoiceDialogStateCount; ++from) {
-    for (std::size_t to = 0; to < runtime::kVoiceDialogStateCount; ++to) {
+  for (std::size_t from = 0; from < voice::kVoiceDialogStateCount; ++from) {
+    for (std::size_t to = 0; to < voice::kVoiceDialogStateCount; ++to) {
       runtime::AppState state;
+      app::provide_domain_services(state);
       auto events = std::make_shared<testing::RecordingEvents>();
       state.events = events;
-      state.voice_dialog_state->value = state_at(from);
+      voice::dialog_state_cell(state).value = state_at(from);
       const std::string from_name(voice_state_name(state_at(from)));
       const std::string to_name(voice_state_name(state_at(to)));
       const bool expected =
@@ -57,7 +60,7 @@ TEST(VoiceStateMachine, EveryRequestFollowsTheTableAndIsAnnouncedOnce) {
 
       EXPECT_EQ(outcome, (VoiceStateTransition{expected, state_at(from), state_at(to)}))
           << from_name << " -> " << to_name;
-      EXPECT_EQ(current_voice_state(*state.voice_dialog_state),
+      EXPECT_EQ(current_voice_state(voice::dialog_state_cell(state)),
                 expected ? state_at(to) : state_at(from));
       const Json announced =
           expected
@@ -72,9 +75,10 @@ TEST(VoiceStateMachine, EveryRequestFollowsTheTableAndIsAnnouncedOnce) {
 
 TEST(VoiceStateMachine, AnnouncementsReadAsThePageExpects) {
   runtime::AppState state;
+  app::provide_domain_services(state);
   auto events = std::make_shared<testing::RecordingEvents>();
   state.events = events;
-  state.voice_dialog_state->value = S::armed;
+  voice::dialog_state_cell(state).value = S::armed;
   request_voice_state(state, S::listening);
   request_voice_state(state, S::listening);
   EXPECT_EQ(events->payloads("voice-dialog-state-changed"),
@@ -85,12 +89,13 @@ TEST(VoiceStateMachine, AnnouncementsReadAsThePageExpects) {
 
 TEST(VoiceStateMachine, StartUpStepsAnnounceNothingAndShuttingDownIsFinal) {
   runtime::AppState state;
+  app::provide_domain_services(state);
   auto events = std::make_shared<testing::RecordingEvents>();
   state.events = events;
-  EXPECT_TRUE(transition_voice_state(*state.voice_dialog_state, S::initializing).applied);
-  EXPECT_TRUE(transition_voice_state(*state.voice_dialog_state, S::armed).applied);
+  EXPECT_TRUE(transition_voice_state(voice::dialog_state_cell(state), S::initializing).applied);
+  EXPECT_TRUE(transition_voice_state(voice::dialog_state_cell(state), S::armed).applied);
   EXPECT_TRUE(events->events().empty());
-  EXPECT_EQ(voice_state_name(current_voice_state(*state.voice_dialog_state)), "armed");
+  EXPECT_EQ(voice_state_name(current_voice_state(voice::dialog_state_cell(state))), "armed");
 
   EXPECT_TRUE(request_voice_state(state, S::shutting_down).applied);
   EXPECT_FALSE(request_voice_state(state, S::disabled).applied);

@@ -6,6 +6,7 @@
 
 #include "base/base64.hpp"
 #include "domains/voice/voice_service.hpp"
+#include "domains/voice/voice_service_client.hpp"
 #include "domains/voice/wav_decode.hpp"
 #include "platform/linux/espeak_system_voices.hpp"
 #include "support/command_harness.hpp"
@@ -27,7 +28,7 @@ std::vector<std::string> states(const Json& voices) {
 
 TEST(VoiceCatalogue, WithoutAServiceEveryVoiceSaysSo) {
   testing::CommandHarness commands;
-  commands.state().voice_service_base = "  ";
+  commands.state().service<voice::VoiceService>().service_base = "  ";
   const Json voices = commands.call("list_customer_voices");
   ASSERT_EQ(voices.size(), 4u);
   std::vector<std::string> ids;
@@ -50,7 +51,7 @@ TEST(VoiceCatalogue, WithoutAServiceEveryVoiceSaysSo) {
 TEST(VoiceCatalogue, GivesEachVoiceTheVerdictOfItsSlot) {
   VoiceServiceDouble service;
   testing::CommandHarness commands;
-  commands.state().voice_service_base = service.base_url();
+  commands.state().service<voice::VoiceService>().service_base = service.base_url();
   const struct {
     int status;
     std::string body;
@@ -86,7 +87,7 @@ TEST(VoiceCatalogue, GivesEachVoiceTheVerdictOfItsSlot) {
   EXPECT_EQ(verified["auditionable"], true);
   EXPECT_EQ(verified["verified"], true);
 
-  commands.state().voice_service_base =
+  commands.state().service<voice::VoiceService>().service_base =
       "http://127.0.0.1:" + std::to_string(testing::unused_local_port());
   const Json unreachable = commands.call("list_customer_voices")[2];
   EXPECT_EQ(unreachable["state"], "unreachable");
@@ -95,7 +96,7 @@ TEST(VoiceCatalogue, GivesEachVoiceTheVerdictOfItsSlot) {
 
 TEST(VoiceCatalogue, PreviewsTheSystemVoiceAsAWavFile) {
   testing::CommandHarness commands;
-  commands.state().system_voices = std::make_shared<platform::EspeakSystemVoices>();
+  commands.state().platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
   const Json answer = commands.call("preview_local_voice", {{"text", "Hallo"}, {"speed", 1.45}});
   ASSERT_TRUE(answer.is_string()) << answer;
   const auto wav = base::base64_decode(answer.get<std::string>());

@@ -17,6 +17,7 @@ TEST(OpenerScopeTest, FilesOnlyBelowInvoicesAndExports) {
   std::filesystem::create_directories(data / "invoices" / "2024" / "03");
   std::filesystem::create_directories(profile.root() / "Downloads");
   std::filesystem::create_symlink(profile.root() / "Downloads", data / "invoices" / "escape");
+  std::filesystem::create_symlink("loop", data / "invoices" / "loop");
   const struct {
     std::filesystem::path path;
     bool allowed;
@@ -27,6 +28,7 @@ TEST(OpenerScopeTest, FilesOnlyBelowInvoicesAndExports) {
       {data / "invoices", false},
       {data / "invoices" / ".." / "mirevast.db", false},
       {data / "invoices" / "escape" / "other.pdf", false},
+      {data / "invoices" / "loop" / "R-1.pdf", false},  // cannot be made canonical
       {data / "invoicesX" / "R-1.pdf", false},
       {data / "mirevast.db", false},
       {profile.root() / "Downloads" / "R-1.pdf", false},

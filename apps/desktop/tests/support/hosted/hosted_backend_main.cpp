@@ -36,8 +36,9 @@ Options:
                               [{"organization_id", "role"}]}],
                  "serve": hosted parts to add, of "identity" (the
                    assistant identity's table), "migration" (the
-                   targets of moving local data into the cloud) and
-                   "commerce" (the money tables and invoice functions),
+                   targets of moving local data into the cloud),
+                   "commerce" (the money tables and invoice functions) and
+                   "banking" (the banking tables and the statement import),
                  "faults": [{"method", "path_prefix", "action" (answer,
                    delay, cut_body, malformed_json, serve_then_cut),
                    "status", "body", "delay_ms", "times", "skip"}],

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/hosted/banking_functions.hpp"
 #include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/identity_table.hpp"
 #include "support/hosted/migration_routes.hpp"
@@ -38,7 +39,8 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 
 // The hosted parts a domain's tests otherwise add themselves: "identity" (the assistant
 // identity's table), "migration" (the targets of moving local data into the cloud),
-// "commerce" (the money tables and their invoice functions).
+// "commerce" (the money tables and their invoice functions), "banking" (the banking tables and
+// the statement import).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -48,6 +50,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       serve_migration_targets(backend);
     } else if (name == "commerce") {
       serve_commerce_invoices(backend);
+    } else if (name == "banking") {
+      serve_banking(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }

@@ -32,6 +32,12 @@ export const pages: PageDefinition[] = [
     nav: { labelKey: "nav.chat", icon: chatIcon, section: "primary" },
   },
   {
+    path: "banking",
+    routeLabel: "Banking",
+    load: () => import("../pages/banking/BankingPage").then((m) => m.BankingPage),
+    nav: { labelKey: "nav.banking", icon: ledgerIcon, section: "modules", accent: "banking" },
+  },
+  {
     path: "invoices",
     routeLabel: "Rechnungen",
     load: () => import("../pages/invoices/InvoicesPage").then((m) => m.InvoicesPage),

@@ -14,14 +14,14 @@
 #include <optional>
 #include <string>
 
+#include "domains/voice/stop_sender.hpp"
 #include "platform/audio.hpp"
 #include "platform/audio_player.hpp"
 #include "platform/speech_engine.hpp"
 #include "platform/transcriber.hpp"
 #include "platform/wake_helper.hpp"
-#include "runtime/stop_sender.hpp"
 
-namespace mirevast::runtime {
+namespace mirevast::voice {
 
 // The stop handle of the running listening turn or microphone test. The ticket tells its owner
 // whether the slot still holds its own handle, so that an owner ending late clears nobody
@@ -66,4 +66,4 @@ struct VoiceRuntime {
   int wake_turns = 0;
 };
 
-}  // namespace mirevast::runtime
+}  // namespace mirevast::voice

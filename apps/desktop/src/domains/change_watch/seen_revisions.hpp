@@ -1,5 +1,5 @@
 #pragma once
-// The change watcher's last-seen revision key per data domain, kept in the application state so
+// The change watcher's last-seen revision key per data domain, kept in the domain's service so
 // that it lives as long as the program. The keys belong to one account: a poll for another user
 // starts from an empty map, so that account's pages all reload once.
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace mirevast::runtime {
+namespace mirevast::change_watch {
 
 struct SeenRevisions {
   std::mutex mutex;
@@ -16,4 +16,4 @@ struct SeenRevisions {
   std::unordered_map<std::string, std::string> keys;  // domain → revision key
 };
 
-}  // namespace mirevast::runtime
+}  // namespace mirevast::change_watch

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-namespace mirevast::runtime {
+namespace mirevast::voice {
 
 class StopSender {
  public:
@@ -33,4 +33,4 @@ class StopSender {
   Deliver deliver_;
 };
 
-}  // namespace mirevast::runtime
+}  // namespace mirevast::voice

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
-namespace mirevast::runtime {
+namespace mirevast::voice {
 
 // The index is the stored value; the front end reads the names of the voice domain.
 enum class VoiceDialogState : std::uint8_t {
@@ -34,4 +34,4 @@ struct VoiceStateCell {
   VoiceDialogState value = VoiceDialogState::disabled;
 };
 
-}  // namespace mirevast::runtime
+}  // namespace mirevast::voice

@@ -1,10 +1,11 @@
-#include "domains/voice/voice_service.hpp"
+#include "domains/voice/voice_service_client.hpp"
 
 #include "base/json_parse.hpp"
 #include "base/unicode_space.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
 #include "domains/voice/stored_section.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "domains/voice/wav_decode.hpp"
 #include "net/secret_destination.hpp"
 #include "platform/system_voices.hpp"
@@ -28,7 +29,7 @@ bool voice_service_configured(std::string_view base) {
 
 VoiceServiceAccess voice_service_access(runtime::AppState& state) {
   VoiceServiceAccess access;
-  access.base = state.voice_service_base;
+  access.base = state.service<VoiceService>().service_base;
   if (!voice_service_configured(access.base) || !state.secrets) {
     return access;
   }

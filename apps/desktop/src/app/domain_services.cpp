@@ -1,0 +1,19 @@
+#include "app/domain_services.hpp"
+
+#include <memory>
+#include <utility>
+
+#include "domains/change_watch/change_watch_service.hpp"
+#include "domains/settings/settings_service.hpp"
+#include "domains/voice/voice_service.hpp"
+
+namespace mirevast::app {
+
+void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs) {
+  state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
+  state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray));
+  state.services.provide(
+      std::make_unique<voice::VoiceService>(std::move(inputs.voice_service_base)));
+}
+
+}  // namespace mirevast::app

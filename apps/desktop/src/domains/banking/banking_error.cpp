@@ -1,0 +1,61 @@
+#include "domains/banking/banking_error.hpp"
+
+#include "commands/to_failure.hpp"
+
+namespace mirevast::banking {
+
+BankingError banking_error(const db::DbError& error) {
+  return {BankingError::Kind::database, error.message};
+}
+
+BankingError banking_error(account::AccountError error) {
+  return {BankingError::Kind::account, {}, std::move(error)};
+}
+
+BankingError banking_error(cloud::CloudError error) {
+  return {BankingError::Kind::cloud, {}, std::nullopt, std::move(error)};
+}
+
+BankingError banking_error(documents::SourceError error) {
+  return {BankingError::Kind::archive, {}, std::nullopt, std::nullopt, std::move(error)};
+}
+
+BankingError banking_error(BankingError::Kind kind, std::string detail) {
+  return {kind, std::move(detail)};
+}
+
+std::string describe(const BankingError& error) {
+  switch (error.kind) {
+    case BankingError::Kind::account:
+      return "banking: " + account::describe(*error.account_cause);
+    case BankingError::Kind::cloud:
+      return "banking: " + cloud::describe(*error.cloud_cause);
+    case BankingError::Kind::archive:
+      return "banking: " + documents::describe(*error.archive_cause);
+    case BankingError::Kind::database:
+      return "banking: database: " + error.detail;
+    case BankingError::Kind::statement_unreadable:
+    case BankingError::Kind::original_unreadable:
+      return "banking: " + error.detail;
+  }
+  return "banking: " + error.detail;
+}
+
+commands::CommandError to_failure(const BankingError& error) {
+  switch (error.kind) {
+    case BankingError::Kind::account:
+      return account::to_failure(*error.account_cause);
+    case BankingError::Kind::cloud:
+      return commands::to_failure(*error.cloud_cause);
+    case BankingError::Kind::archive:
+      return documents::to_failure(*error.archive_cause);
+    case BankingError::Kind::database:
+      return commands::database_failure(error.detail);
+    case BankingError::Kind::statement_unreadable:
+    case BankingError::Kind::original_unreadable:
+      return commands::command_error(error.detail);
+  }
+  return commands::command_error(error.detail);
+}
+
+}  // namespace mirevast::banking

@@ -1,0 +1,57 @@
+#pragma once
+// The one error of banking: why a statement was not imported or a banking list not read, or
+// what failed underneath. The statement reader's texts are German already and shown as they
+// stand.
+
+#include <optional>
+#include <string>
+
+#include "cloud/cloud_error.hpp"
+#include "commands/command_error.hpp"
+#include "db/db_error.hpp"
+#include "domains/account/account_error.hpp"
+#include "domains/documents/source_error.hpp"
+
+namespace mirevast::banking {
+
+struct BankingError {
+  enum class Kind {
+    statement_unreadable,  // detail: the reader's German text
+    original_unreadable,   // detail: why the archived copy could not be read back, in German
+    cloud,                 // cause: the hosted backend's error
+    account,               // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
+    archive,               // cause: the document archive's error
+    database,              // detail: the engine's text, for the log
+  };
+  Kind kind;
+  std::string detail = {};
+  std::optional<account::AccountError> account_cause = {};
+  std::optional<cloud::CloudError> cloud_cause = {};
+  std::optional<documents::SourceError> archive_cause = {};
+};
+
+BankingError banking_error(const db::DbError& error);
+BankingError banking_error(account::AccountError error);
+BankingError banking_error(cloud::CloudError error);
+BankingError banking_error(documents::SourceError error);
+BankingError banking_error(BankingError::Kind kind, std::string detail);
+
+// A result of the store, the account, the archive or the cloud in the domain's terms.
+template <typename T, typename E>
+std::expected<T, BankingError> from_result(std::expected<T, E> result) {
+  if (!result) {
+    return std::unexpected(banking_error(std::move(result).error()));
+  }
+  if constexpr (std::is_void_v<T>) {
+    return {};
+  } else {
+    return std::move(*result);
+  }
+}
+
+std::string describe(const BankingError& error);
+
+// The user's German text; no banking error carries a code.
+commands::CommandError to_failure(const BankingError& error);
+
+}  // namespace mirevast::banking

@@ -1,0 +1,119 @@
+#include "domains/banking/banking_store.hpp"
+
+#include "base/try.hpp"
+#include "db/row_reader.hpp"
+#include "db/statement.hpp"
+#include "db/table_ownership.hpp"
+
+namespace mirevast::banking {
+
+namespace {
+
+constexpr std::string_view kLoadImports =
+    "SELECT * FROM bank_imports WHERE organization_id = ? AND scope = ? ORDER BY imported_at DESC";
+constexpr std::string_view kLoadCategories =
+    "SELECT * FROM transaction_categories WHERE organization_id = ? ORDER BY name ASC";
+constexpr std::string_view kCategoryNamed =
+    "SELECT * FROM transaction_categories WHERE organization_id = ? AND name = ?";
+constexpr std::string_view kInsertImport =
+    "INSERT INTO bank_imports (organization_id, original_filename, storage_path, format, "
+    "row_count, source_id, scope)\n         VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id";
+constexpr std::string_view kGetImport = "SELECT * FROM bank_imports WHERE id = ?";
+constexpr std::string_view kImportInScope =
+    "SELECT EXISTS(SELECT 1 FROM bank_imports WHERE id = ? AND scope = ?)";
+// A booking the account holds already (the same occurrence) is skipped without an error.
+constexpr std::string_view kInsertTransaction =
+    "INSERT OR IGNORE INTO bank_transactions\n"
+    "            (organization_id, bank_import_id, occurred_on, description, amount_cents, "
+    "direction, category_id, category_confidence_pct, scope, occurrence)\n"
+    "         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id";
+
+}  // namespace
+
+std::expected<std::vector<BankImportRecord>, db::DbError> load_bank_imports(
+    sqlite3* db, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kLoadImports));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  return db::read_typed_rows(stmt, read_bank_import_row);
+}
+
+std::expected<std::vector<TransactionCategoryRecord>, db::DbError> load_transaction_categories(
+    sqlite3* db) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kLoadCategories));
+  stmt.bind_int64(1, db::kDefaultOrganizationId);
+  return db::read_typed_rows(stmt, read_transaction_category_row);
+}
+
+std::expected<std::optional<std::int64_t>, db::DbError> category_id_named(sqlite3* db,
+                                                                          std::string_view name) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kCategoryNamed));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, name);
+  MIREVAST_TRY(const auto category, db::read_typed_row(stmt, read_transaction_category_row));
+  if (!category) {
+    return std::nullopt;
+  }
+  return category->id;
+}
+
+std::expected<std::int64_t, db::DbError> insert_bank_import(sqlite3* db,
+                                                            const NewBankImport& import) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kInsertImport));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, import.original_filename)
+      .bind_text(3, import.storage_path)
+      .bind_text(4, import.format)
+      .bind_int64(5, import.row_count)
+      .bind_text(6, import.source_id)
+      .bind_text(7, import.scope);
+  return db::returned_id(stmt);
+}
+
+std::expected<BankImportRecord, db::DbError> get_bank_import(sqlite3* db, std::int64_t id) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kGetImport));
+  stmt.bind_int64(1, id);
+  MIREVAST_TRY(auto record, db::read_typed_row(stmt, read_bank_import_row));
+  if (!record) {
+    return std::unexpected(db::row_not_found_error());
+  }
+  return std::move(*record);
+}
+
+std::expected<bool, db::DbError> import_in_scope(sqlite3* db, std::int64_t id,
+                                                 std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kImportInScope));
+  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(const auto exists, db::read_optional_row(stmt, [](const db::Statement& row) {
+                 return row.column_int64(0) != 0;
+               }));
+  return exists.value_or(false);
+}
+
+std::expected<TransactionInserter, db::DbError> TransactionInserter::prepare(sqlite3* db) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kInsertTransaction));
+  return TransactionInserter(std::move(stmt));
+}
+
+std::expected<bool, db::DbError> TransactionInserter::insert(
+    const NewBankTransaction& transaction) {
+  stmt_.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_int64(2, transaction.bank_import_id)
+      .bind_text(3, transaction.occurred_on)
+      .bind_text(4, transaction.description)
+      .bind_int64(5, transaction.amount_cents)
+      .bind_text(6, transaction.outgoing ? "expense" : "income")
+      .bind_optional_int64(7, transaction.category_id)
+      .bind_int64(8, transaction.category_confidence_pct)
+      .bind_text(9, transaction.scope)
+      .bind_int64(10, transaction.occurrence);
+  auto inserted = stmt_.step();
+  if (inserted && *inserted) {
+    auto done = stmt_.run();
+    if (!done) {
+      inserted = std::unexpected(std::move(done.error()));
+    }
+  }
+  stmt_.reset();
+  return inserted;
+}
+
+}  // namespace mirevast::banking

@@ -1,0 +1,77 @@
+#pragma once
+// The banking domain's SQL on the local database: the account's imports and the device's
+// categories, and the writes of a statement import. Every statement binds the one local
+// organisation; imports and transactions are the account's by their scope.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/db_error.hpp"
+#include "domains/banking/banking_records.hpp"
+
+namespace mirevast::banking {
+
+// Newest first.
+std::expected<std::vector<BankImportRecord>, db::DbError> load_bank_imports(sqlite3* db,
+                                                                            std::string_view scope);
+
+// By name, byte order; the same for every account.
+std::expected<std::vector<TransactionCategoryRecord>, db::DbError> load_transaction_categories(
+    sqlite3* db);
+
+// The id of the category with exactly this name.
+std::expected<std::optional<std::int64_t>, db::DbError> category_id_named(sqlite3* db,
+                                                                          std::string_view name);
+
+struct NewBankImport {
+  std::string_view original_filename;
+  std::string_view storage_path;
+  std::string_view format;
+  std::int64_t row_count = 0;
+  std::string_view source_id;
+  std::string_view scope;
+};
+
+std::expected<std::int64_t, db::DbError> insert_bank_import(sqlite3* db,
+                                                            const NewBankImport& import);
+
+// Row-not-found when there is none.
+std::expected<BankImportRecord, db::DbError> get_bank_import(sqlite3* db, std::int64_t id);
+
+// Whether the import belongs to the account.
+std::expected<bool, db::DbError> import_in_scope(sqlite3* db, std::int64_t id,
+                                                 std::string_view scope);
+
+struct NewBankTransaction {
+  std::int64_t bank_import_id = 0;
+  std::string_view occurred_on;
+  std::string_view description;
+  std::int64_t amount_cents = 0;
+  bool outgoing = false;
+  std::optional<std::int64_t> category_id;
+  std::int64_t category_confidence_pct = 0;
+  std::string_view scope;
+  // Which of the statement's identical bookings this is, from 1 in file order.
+  std::int64_t occurrence = 1;
+};
+
+// Prepared once for a whole statement.
+class TransactionInserter {
+ public:
+  static std::expected<TransactionInserter, db::DbError> prepare(sqlite3* db);
+
+  // False when the account already holds this booking (the same occurrence of it).
+  std::expected<bool, db::DbError> insert(const NewBankTransaction& transaction);
+
+ private:
+  explicit TransactionInserter(db::Statement stmt) : stmt_(std::move(stmt)) {}
+  db::Statement stmt_;
+};
+
+}  // namespace mirevast::banking

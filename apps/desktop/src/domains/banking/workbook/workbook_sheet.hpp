@@ -1,0 +1,33 @@
+#pragma once
+// A worksheet as the statement table: its used range, the rectangle from the first to the last
+// row and column that hold a value. Rows are kept sparse: a row holds its cells up to its last
+// value, and no row is wider than the range's first row (the header), whose names decide every
+// column that is read. A sheet with values in A1 and XFD1048576 therefore costs a million empty
+// rows, not seventeen billion cells.
+
+#include <pugixml.hpp>
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "domains/banking/statement_row.hpp"
+#include "domains/banking/workbook/workbook_values.hpp"
+
+namespace mirevast::banking::workbook {
+
+struct SheetContext {
+  const std::vector<std::string>& shared_strings;
+  const std::vector<bool>& date_styles;  // by style index
+  DateSystem dates;
+};
+
+// The text of a shared string or an inline string: its text, or its runs' texts joined;
+// phonetic hints are left out.
+std::string string_item_text(pugi::xml_node item);
+
+// The error is German, for the user.
+std::expected<StatementTable, std::string> sheet_table(pugi::xml_node worksheet,
+                                                       const SheetContext& context);
+
+}  // namespace mirevast::banking::workbook

@@ -1,0 +1,193 @@
+// The statement import into the hosted backend, signed in to o1 in the shipped mode: the
+// categories read, then one call with the bookings, their identities and the statement's
+// fingerprint; the backend's outcome passed on; a repeated or reordered statement recognised;
+// the refusals of a signed-out user and of a reply that is no outcome; and the hosted lists.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "domains/banking/banking_fixture.hpp"
+
+namespace mirevast::banking {
+namespace {
+
+constexpr std::string_view kFingerprint =
+    "cb1181fc30277d348460932c92dc54a260be537d28dd5ce17622fbac3b650f1f";
+
+class CloudBankImportTest : public BankingTest {
+ protected:
+  void SetUp() override {
+    BankingTest::SetUp();
+    state.runtime_mode = runtime::RuntimeMode::production_cloud;
+  }
+
+  // Every request but the organisation lookup, as "METHOD path".
+  std::vector<std::string> banking_requests() {
+    std::vector<std::string> seen;
+    for (const auto& request : backend.requests()) {
+      if (request.path() != "/rest/v1/organization_members") {
+        seen.push_back(request.method + " " + request.path());
+      }
+    }
+    return seen;
+  }
+
+  Json import_body() {
+    Json body;
+    for (const auto& request : backend.requests()) {
+      if (request.path() == "/rest/v1/rpc/create_banking_import") {
+        body = Json::parse(request.body);
+      }
+    }
+    return body;
+  }
+
+  std::string category_id(const std::string& name) {
+    const Json rows = backend.query(
+        "SELECT id FROM banking_transaction_categories WHERE organization_id = 'o1' AND name = ?",
+        {name});
+    return rows.empty() ? std::string() : rows[0]["id"].get<std::string>();
+  }
+};
+
+TEST_F(CloudBankImportTest, OneCallCarriesTheStatementAndTheOutcomeComesBack) {
+  // A category whose name differs only in case is not the suggested one.
+  backend.execute(
+      "UPDATE banking_transaction_categories SET name = 'revenue' WHERE name = 'Revenue'");
+  const Json imported = import_cloud(statement("s.csv"));
+  ASSERT_TRUE(imported.contains("importId")) << imported;
+  EXPECT_EQ(imported, (Json{{"importId", imported["importId"]},
+                            {"alreadyImported", false},
+                            {"rowCount", 4},
+                            {"inserted", 4},
+                            {"duplicatesSkipped", 0},
+                            {"provenDuplicates", 0},
+                            {"inferredDuplicates", 0},
+                            {"needsDecision", 0},
+                            {"accountStated", false},
+                            {"latestOccurredOn", "2024-03-05"}}));
+  EXPECT_EQ(banking_requests(),
+            (std::vector<std::string>{"GET /rest/v1/banking_transaction_categories",
+                                      "POST /rest/v1/rpc/create_banking_import"}));
+
+  const Json body = import_body();
+  EXPECT_EQ(body.size(), 6u) << body;
+  EXPECT_EQ(body["org_id"], "o1");
+  EXPECT_EQ(body["p_original_filename"], "s.csv");
+  EXPECT_EQ(body["p_format"], "csv");
+  EXPECT_EQ(body["p_statement_fingerprint"], kFingerprint);
+  // The archive's name for the original, not a path of this computer.
+  EXPECT_EQ(body["p_storage_path"], "sources/" + live.text("SELECT id FROM sources"));
+  const Json& bookings = body["p_transactions"];
+  ASSERT_EQ(bookings.size(), 4u);
+  EXPECT_EQ(bookings[0], (Json{{"occurredOn", "2024-03-01"},
+                               {"description", "Adobe Abo"},
+                               {"amountCents", 1250},
+                               {"direction", "expense"},
+                               {"categoryId", category_id("Software")},
+                               {"categoryConfidencePct", 65},
+                               {"bookingIdentity", "ref:|A1"},
+                               {"accountKey", ""}}));
+  EXPECT_EQ(bookings[1]["bookingIdentity"], "pos:|2024-03-01|Kaffee|450|out||#0");
+  EXPECT_EQ(bookings[2]["bookingIdentity"], "pos:|2024-03-01|Kaffee|450|out||#1");
+  EXPECT_EQ(bookings[2]["categoryId"], category_id("Sonstiges"));
+  EXPECT_EQ(bookings[3]["direction"], "income");
+  EXPECT_EQ(bookings[3]["categoryId"], nullptr);
+  EXPECT_EQ(bookings[3]["categoryConfidencePct"], 65);
+
+  EXPECT_EQ(live.text("SELECT details_json FROM audit_logs WHERE action = "
+                      "'bank_statement_imported_cloud'"),
+            R"({"rowCount":4,"inserted":4,"duplicatesSkipped":0,"provenDuplicates":0,)"
+            R"("inferredDuplicates":0,"needsDecision":0,"accountStated":false,)"
+            R"("alreadyImported":false})");
+  EXPECT_EQ(count("bank_imports"), 0);  // nothing of the bookings is kept locally
+
+  const Json listed = call("list_cloud_bank_imports");
+  ASSERT_EQ(listed.size(), 1u) << listed;
+  EXPECT_EQ(listed[0]["id"], imported["importId"]);
+  EXPECT_EQ(listed[0]["rowCount"], 4);
+  EXPECT_EQ(listed[0]["storagePath"], body["p_storage_path"]);
+  const Json categories = call("list_cloud_transaction_categories");
+  ASSERT_EQ(categories.size(), 11u) << categories;
+  EXPECT_EQ(categories[0]["name"], "Büro");
+  EXPECT_EQ(categories[0]["isSystemDefault"], true);
+}
+
+TEST_F(CloudBankImportTest, ARepeatedOrReorderedStatementIsRecognised) {
+  ASSERT_EQ(import_cloud(statement("s.csv"))["inserted"], 4);
+  const Json reordered = import_cloud(
+      statement("umgestellt.csv",
+                "Transaktions-ID,Betrag,Beschreibung,Datum\nK9,\"1.234,00\",Kundenzahlung Müller,"
+                "2024-03-05\n,-4.50,Kaffee,2024-03-01\nA1,-12.50,Adobe Abo,2024-03-01\n"
+                ",-4.50,Kaffee,2024-03-01\n"));
+  EXPECT_EQ(import_body()["p_statement_fingerprint"], kFingerprint);
+  EXPECT_EQ(reordered["alreadyImported"], true) << reordered;
+  EXPECT_EQ(reordered["inserted"], 0);
+
+  // An overlapping statement: the known bookings are told apart from the new one.
+  const Json overlap = import_cloud(
+      statement("april.csv",
+                "Datum,Beschreibung,Betrag,Transaktions-ID\n2024-03-01,Adobe Abo,-12.50,A1\n"
+                "2024-03-01,Kaffee,-4.50,\n2024-04-02,Miete,-800,M4\n"));
+  EXPECT_EQ(overlap["alreadyImported"], false) << overlap;
+  EXPECT_EQ(overlap["inserted"], 1);
+  EXPECT_EQ(overlap["provenDuplicates"], 1);
+  EXPECT_EQ(overlap["inferredDuplicates"], 1);
+  EXPECT_EQ(overlap["latestOccurredOn"], "2024-04-02");
+}
+
+TEST_F(CloudBankImportTest, ASignedOutUserSendsNothing) {
+  ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry));
+  backend.clear_requests();
+  EXPECT_EQ(import_cloud(statement("s.csv")),
+            (Json{{"message", "Bitte melde dich an, um Mirevast zu nutzen."}}));
+  EXPECT_EQ(call("list_cloud_bank_imports"), Json(nullptr));
+  EXPECT_TRUE(backend.requests().empty());
+  EXPECT_EQ(count("sources"), 0);
+}
+
+TEST_F(CloudBankImportTest, AReplyThatIsNoOutcomeIsRefused) {
+  const std::string cases[] = {
+      R"([{"importId":"i1","alreadyImported":false,"rowCount":4,"inserted":4,)"
+      R"("duplicatesSkipped":0}])",
+      R"({"importId":"i1","alreadyImported":false,"rowCount":4,"inserted":4})",
+      R"({"importId":"i1","alreadyImported":false,"rowCount":4,"inserted":4,)"
+      R"("duplicatesSkipped":0,"needsDecision":null})",
+      R"({"importId":"i1","importId":"i2","alreadyImported":false,"rowCount":4,"inserted":4,)"
+      R"("duplicatesSkipped":0})",
+  };
+  for (const std::string& body : cases) {
+    backend.clear_faults();
+    backend.add_fault(
+        {.method = "POST", .path_prefix = "/rest/v1/rpc/create_banking_import", .body = body});
+    const std::string message = import_cloud(statement("s.csv")).value("message", "");
+    EXPECT_TRUE(
+        message.starts_with("Unerwartete Antwort vom Cloud-Dienst: malformed import outcome: "))
+        << body << "\n"
+        << message;
+  }
+  // The four later keys may be missing.
+  backend.clear_faults();
+  backend.add_fault({.method = "POST",
+                     .path_prefix = "/rest/v1/rpc/create_banking_import",
+                     .body = R"({"importId":"i1","alreadyImported":true,"rowCount":4,)"
+                             R"("inserted":0,"duplicatesSkipped":4})"});
+  const Json older = import_cloud(statement("s.csv"));
+  EXPECT_EQ(older["provenDuplicates"], 0) << older;
+  EXPECT_EQ(older["accountStated"], false);
+  EXPECT_EQ(older["alreadyImported"], true);
+  EXPECT_EQ(older.size(), 10u);
+}
+
+TEST_F(CloudBankImportTest, AnAuditEntryThatCannotBeWrittenLeavesTheImportStanding) {
+  live.exec(
+      "CREATE TRIGGER refuse_import_audit BEFORE INSERT ON audit_logs "
+      "WHEN new.action = 'bank_statement_imported_cloud' BEGIN SELECT RAISE(ABORT, 'x'); END");
+  EXPECT_EQ(import_cloud(statement("s.csv"))["inserted"], 4);
+  EXPECT_EQ(count("audit_logs"), 0);
+}
+
+}  // namespace
+}  // namespace mirevast::banking

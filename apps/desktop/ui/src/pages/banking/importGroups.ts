@@ -1,0 +1,40 @@
+import { parseTime } from "../../texts/formatTime";
+import type { StatementImport } from "./bankingTypes";
+import { monthOf, type Month } from "./month";
+
+export interface ImportGroup {
+  key: string; // "YYYY-MM", or "" for imports without a readable month
+  month: Month | null;
+  imports: StatementImport[];
+  rows: number;
+}
+
+// The imports by the month they were made in, newest month first, each month's newest first.
+export function importGroups(imports: readonly StatementImport[]): ImportGroup[] {
+  const groups = new Map<string, ImportGroup>();
+  for (const statement of imports) {
+    const month = monthOf(statement.importedAt);
+    const key = month ? `${month.year}-${String(month.month).padStart(2, "0")}` : "";
+    const group = groups.get(key) ?? { key, month, imports: [], rows: 0 };
+    group.imports.push(statement);
+    group.rows += statement.rowCount;
+    groups.set(key, group);
+  }
+  const newestFirst = (a: StatementImport, b: StatementImport) => b.importedAt.localeCompare(a.importedAt);
+  return [...groups.values()]
+    .map((group) => ({ ...group, imports: [...group.imports].sort(newestFirst) }))
+    .sort((a, b) => b.key.localeCompare(a.key));
+}
+
+// Day, month, year, hour and minute in German; an unreadable time as it stands.
+export function importedAtText(text: string): string {
+  const time = parseTime(text);
+  if (!time) return text;
+  return new Intl.DateTimeFormat("de-DE", {
+    day: "2-digit",
+    month: "2-digit",
+    year: "numeric",
+    hour: "2-digit",
+    minute: "2-digit",
+  }).format(time);
+}
