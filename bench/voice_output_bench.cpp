@@ -101,7 +101,9 @@ void BM_SystemVoiceRealTimeFactor(benchmark::State& state) {
     const auto start = Clock::now();
     const auto wav = voices.synthesize(kParagraph, 1.0F);
     synthesis += std::chrono::duration<double>(Clock::now() - start).count();
-    const auto decoded = wav ? voice::decode_wav(*wav) : std::unexpected(wav.error());
+    const auto decoded = wav ? voice::decode_wav(*wav)
+                             : std::unexpected(voice::VoiceError{voice::VoiceError::Kind::synthesis,
+                                                                 platform::describe(wav.error())});
     if (decoded) {
       audio += static_cast<double>(decoded->samples.size()) / decoded->sample_rate;
     }

@@ -208,7 +208,8 @@ void BM_IdleCpu(benchmark::State& state) {
     auto helper = platform::spawn_wake_helper(testing::kWakeHelperBinary, dir, dir / "keywords.txt",
                                               "TestMikrofon", {});
     if (!helper) {
-      state.SkipWithError(("the helper did not start: " + helper.error()).c_str());
+      state.SkipWithError(
+          ("the helper did not start: " + platform::describe(helper.error())).c_str());
       return;
     }
     const int pid = helper_process();

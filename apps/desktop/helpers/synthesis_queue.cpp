@@ -85,7 +85,7 @@ void SynthesisQueue::speak(const TtsRequest& request) {
   const int pace = platform::espeak_words_per_minute(tempo_of(request.length_scale));
   auto speech = platform::espeak_speak(voice_, request.text, pace, &cancel_speaking_);
   if (!speech) {
-    answer_({TtsResponse::Kind::err, request.request_id, {}, 0, speech.error()});
+    answer_({TtsResponse::Kind::err, request.request_id, {}, 0, speech.error().detail});
     return;
   }
   if (speech->cancelled) {

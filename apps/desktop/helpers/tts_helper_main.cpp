@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   // Setting the voice with nothing to say loads it, so a voice that is not there fails here.
   if (auto loaded = platform::espeak_speak(*voice, "", platform::espeak_words_per_minute(1.0));
       !loaded) {
-    std::cerr << loaded.error() << '\n';
+    std::cerr << loaded.error().detail << '\n';
     return 1;
   }
   write_line("ready");

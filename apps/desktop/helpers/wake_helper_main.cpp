@@ -88,7 +88,7 @@ class Scorer {
     auto child = platform::start_helper_child({MIREVAST_NODE_PROGRAM, MIREVAST_WAKE_SCORER,
                                                args.model_dir.string(), args.keywords.string()});
     if (!child) {
-      return std::unexpected("the keyword scorer could not be started: " + child.error());
+      return std::unexpected("the keyword scorer could not be started: " + child.error().detail);
     }
     Scorer scorer(*child);
     auto first = scorer.output_->next(platform::PipeLines::Clock::now() + kScorerReadyWait);
@@ -154,7 +154,7 @@ std::expected<std::vector<float>, std::string> read_wav(const std::filesystem::p
   bytes << in.rdbuf();
   auto audio = voice::decode_wav(bytes.str());
   if (!audio) {
-    return std::unexpected(audio.error());
+    return std::unexpected(voice::user_text(audio.error()));
   }
   return voice::resample_to_16k(audio->samples, audio->sample_rate);
 }
@@ -202,7 +202,7 @@ int listen_to_microphone(Scorer& scorer, const std::optional<std::string>& devic
   auto [sender, events] = runtime::make_message_queue<voice::CaptureEvent>();
   auto capture = voice::start_capture(host, device, kCaptureSensitivity, std::move(sender));
   if (!capture) {
-    say(platform::wake_lines::Error{capture.error()});
+    say(platform::wake_lines::Error{voice::user_text(capture.error())});
     return 1;
   }
   say(platform::wake_lines::Ready{});

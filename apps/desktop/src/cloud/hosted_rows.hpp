@@ -4,7 +4,8 @@
 // unknown ones ignored, an array's elements by position (trailing optional ones may be left
 // out); a missing required one, a wrong type or a member given twice makes the answer
 // unreadable. Every reader judges the status first: 400 or more is `unexpected_response`
-// carrying the body exactly as received.
+// carrying the body exactly as received. A list's complaint about one row ends with the line
+// and column where that row ends in the body.
 
 #include <expected>
 #include <string>
@@ -25,6 +26,13 @@ inline constexpr std::string_view kEmptyResponse = "empty response";
 std::expected<Json, std::string> read_answer_json(std::string_view body);
 
 bool is_error_status(int status);
+
+// The whole body as one JSON array; a repeated member is refused with the position of the row
+// that holds it. The error is the reader's description.
+std::expected<Json, std::string> read_answer_array(std::string_view body);
+
+// " at line L column C": where the element `index` of the body's array ends.
+std::string element_position(std::string_view body, std::size_t index);
 
 // One row: an array keeps its last element; an empty array or null is "empty response".
 template <typename T>
@@ -72,20 +80,17 @@ std::expected<std::vector<T>, CloudError> parse_row_list(int status, std::string
   if (is_error_status(status)) {
     return std::unexpected(unexpected_response(std::string(body)));
   }
-  auto value = read_answer_json(body);
+  auto value = read_answer_array(body);
   if (!value) {
     return std::unexpected(unexpected_response(std::string(kMalformed) + value.error()));
-  }
-  if (!value->is_array()) {
-    return std::unexpected(unexpected_response(
-        std::string(kMalformed) + base::invalid_type_description(*value, "a sequence")));
   }
   std::vector<T> rows;
   rows.reserve(value->size());
   for (const Json& element : *value) {
     auto row = base::parse_record(form, element);
     if (!row) {
-      return std::unexpected(unexpected_response(std::string(kMalformed) + row.error()));
+      return std::unexpected(unexpected_response(std::string(kMalformed) + row.error() +
+                                                 element_position(body, rows.size())));
     }
     rows.push_back(std::move(*row));
   }

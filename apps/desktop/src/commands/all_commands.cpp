@@ -18,6 +18,7 @@
 #include "domains/memory/knowledge_commands.hpp"
 #include "domains/memory/memory_commands.hpp"
 #include "domains/memory/profile_commands.hpp"
+#include "domains/networking/networking_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/news/news_settings_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
@@ -64,6 +65,7 @@ void register_all_commands(CommandRegistry& registry) {
   memory::register_profile_commands(registry);
   invoicing::register_invoice_commands(registry);
   banking::register_banking_commands(registry);
+  networking::register_networking_commands(registry);
 }
 
 }  // namespace mirevast::commands

@@ -1,6 +1,9 @@
 #pragma once
 // Steps a prepared statement to its end, turning each row into a value; the first row alone,
-// when there may be none; and the one value of an insert's "RETURNING id".
+// when there may be none; the one value of an insert's "RETURNING id"; and a change that must
+// reach a row.
+
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <expected>
@@ -46,6 +49,15 @@ inline std::expected<std::int64_t, DbError> returned_id(Statement& stmt) {
   const std::int64_t id = stmt.column_int64(0);
   MIREVAST_TRY(stmt.run());
   return id;
+}
+
+// Runs an UPDATE or DELETE on the connection `db`; row-not-found when it changed no row.
+inline std::expected<void, DbError> change_found_row(sqlite3* db, Statement& stmt) {
+  MIREVAST_TRY(stmt.run());
+  if (sqlite3_changes(db) == 0) {
+    return std::unexpected(row_not_found_error());
+  }
+  return {};
 }
 
 }  // namespace mirevast::db

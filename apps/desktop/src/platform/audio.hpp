@@ -1,7 +1,8 @@
 #pragma once
 // The sound server as the voice system sees it: the input and output devices by name, their
 // formats, and streams of interleaved 32-bit float samples whose callbacks run on the audio
-// layer's own thread. Failures are the audio layer's text, shown to the user as they are.
+// layer's own thread. Failures are VoiceError's audio_device, whose detail is the audio layer's
+// German text, shown to the user as it is.
 //
 // Input and output are kept apart: a recording stream hands over what the device heard, a
 // playback stream asks for what it is to play; the device listing is shared.
@@ -15,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/voice_error.hpp"
 
 namespace mirevast::platform {
 
@@ -37,7 +40,7 @@ struct StreamFormat {
 class AudioStream {
  public:
   virtual ~AudioStream() = default;
-  virtual std::expected<void, std::string> start() = 0;
+  virtual std::expected<void, VoiceError> start() = 0;
 };
 
 struct InputCallbacks {
@@ -61,24 +64,24 @@ class AudioHost {
 
   // In the order the server lists them. Inputs are the devices that record: the monitors of
   // outputs are left out.
-  virtual std::expected<std::vector<AudioDevice>, std::string> input_devices() = 0;
-  virtual std::expected<std::vector<AudioDevice>, std::string> output_devices() = 0;
+  virtual std::expected<std::vector<AudioDevice>, VoiceError> input_devices() = 0;
+  virtual std::expected<std::vector<AudioDevice>, VoiceError> output_devices() = 0;
   // None when the server names no default, or names one that is not an input (a monitor).
-  virtual std::expected<std::optional<AudioDevice>, std::string> default_input_device() = 0;
-  virtual std::expected<std::optional<AudioDevice>, std::string> default_output_device() = 0;
+  virtual std::expected<std::optional<AudioDevice>, VoiceError> default_input_device() = 0;
+  virtual std::expected<std::optional<AudioDevice>, VoiceError> default_output_device() = 0;
 
   // The device's own rate and channel count.
-  virtual std::expected<StreamFormat, std::string> default_input_format(
+  virtual std::expected<StreamFormat, VoiceError> default_input_format(
       const AudioDevice& device) = 0;
   // A recording stream in that format, with small chunks (about 10 ms each).
-  virtual std::expected<std::unique_ptr<AudioStream>, std::string> open_input(
+  virtual std::expected<std::unique_ptr<AudioStream>, VoiceError> open_input(
       const AudioDevice& device, StreamFormat format, InputCallbacks callbacks) = 0;
 
-  virtual std::expected<StreamFormat, std::string> default_output_format(
+  virtual std::expected<StreamFormat, VoiceError> default_output_format(
       const AudioDevice& device) = 0;
   // A playback stream in that format that asks for samples as it plays them, with a short
   // buffer (tens of milliseconds), so that what is dropped stops being heard at once.
-  virtual std::expected<std::unique_ptr<AudioStream>, std::string> open_output(
+  virtual std::expected<std::unique_ptr<AudioStream>, VoiceError> open_output(
       const AudioDevice& device, StreamFormat format, OutputCallbacks callbacks) = 0;
 };
 

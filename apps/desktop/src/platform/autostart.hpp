@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/desktop_error.hpp"
+
 namespace mirevast::platform {
 
 struct AutostartEntry {
@@ -19,10 +21,10 @@ struct AutostartEntry {
 std::filesystem::path autostart_entry(const std::filesystem::path& config_dir,
                                       std::string_view identifier);
 
-std::expected<void, std::string> enable_autostart(const std::filesystem::path& config_dir,
-                                                  const AutostartEntry& entry);
-std::expected<void, std::string> disable_autostart(const std::filesystem::path& config_dir,
-                                                   std::string_view identifier);
+std::expected<void, DesktopError> enable_autostart(const std::filesystem::path& config_dir,
+                                                   const AutostartEntry& entry);
+std::expected<void, DesktopError> disable_autostart(const std::filesystem::path& config_dir,
+                                                    std::string_view identifier);
 bool autostart_enabled(const std::filesystem::path& config_dir, std::string_view identifier);
 
 // The user's configuration folder.

@@ -2,11 +2,14 @@
 // The speech voices the operating system brings, as the voice output uses them: whether a German
 // male voice is installed, and a text spoken by it as a WAV file in memory. Both calls block
 // their thread until the platform is done; nothing is kept between calls, so a voice installed
-// or removed while the program runs is noticed at the next call. Failures are German texts.
+// or removed while the program runs is noticed at the next call. Failures are VoiceError's
+// synthesis, whose detail is a German text.
 
 #include <expected>
 #include <string>
 #include <string_view>
+
+#include "platform/voice_error.hpp"
 
 namespace mirevast::platform {
 
@@ -14,11 +17,11 @@ class SystemVoices {
  public:
   virtual ~SystemVoices() = default;
   // The chosen voice's id, or why there is none.
-  virtual std::expected<std::string, std::string> find_german_male_voice() = 0;
+  virtual std::expected<std::string, VoiceError> find_german_male_voice() = 0;
   // The complete WAV file the platform produced for the text, spoken at the rate
   // speaking_rate(length_scale).
-  virtual std::expected<std::string, std::string> synthesize(std::string_view text,
-                                                             float length_scale) = 0;
+  virtual std::expected<std::string, VoiceError> synthesize(std::string_view text,
+                                                            float length_scale) = 0;
 };
 
 inline constexpr std::string_view kNoTextToRead = "Kein Text zum Vorlesen.";

@@ -63,7 +63,7 @@ std::optional<TaggedLine> tagged_line(std::string_view line) {
 
 }  // namespace
 
-std::expected<std::string, std::string> encode_tts_request(const TtsRequest& request) {
+std::expected<std::string, VoiceError> encode_tts_request(const TtsRequest& request) {
   Json line;
   if (request.kind == TtsRequest::Kind::cancel) {
     line = Json{{"type", "cancel"}, {"requestId", request.request_id}};
@@ -79,7 +79,7 @@ std::expected<std::string, std::string> encode_tts_request(const TtsRequest& req
   try {
     return line.dump();
   } catch (const Json::exception& e) {
-    return std::unexpected(std::string(e.what()));
+    return std::unexpected(synthesis_failure(e.what()));
   }
 }
 
@@ -150,11 +150,11 @@ std::optional<TtsResponse> parse_tts_response(std::string_view line) {
   return std::nullopt;
 }
 
-std::expected<SpeechAudio, std::string> decode_tts_samples(std::string_view base64,
-                                                           std::uint32_t sample_rate) {
+std::expected<SpeechAudio, VoiceError> decode_tts_samples(std::string_view base64,
+                                                          std::uint32_t sample_rate) {
   auto bytes = base::base64_decode_described(base64);
   if (!bytes) {
-    return std::unexpected("Ungültige Audiodaten: " + bytes.error());
+    return std::unexpected(synthesis_failure("Ungültige Audiodaten: " + bytes.error()));
   }
   SpeechAudio audio;
   audio.sample_rate = sample_rate;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/speech_engine.hpp"
+#include "platform/voice_error.hpp"
 
 namespace mirevast::platform {
 
@@ -36,8 +37,9 @@ struct TtsRequest {
   bool operator==(const TtsRequest&) const = default;
 };
 
-// The line without its line feed, or the JSON writer's complaint (text that is no UTF-8).
-std::expected<std::string, std::string> encode_tts_request(const TtsRequest& request);
+// The line without its line feed, or a synthesis failure with the JSON writer's complaint (text
+// that is no UTF-8).
+std::expected<std::string, VoiceError> encode_tts_request(const TtsRequest& request);
 // What a helper reads: none for a line that is no such request.
 std::optional<TtsRequest> parse_tts_request(std::string_view line);
 
@@ -47,9 +49,9 @@ std::string encode_tts_response(const TtsResponse& response);
 std::optional<TtsResponse> parse_tts_response(std::string_view line);
 
 // The samples of an "ok": strict Base64, 4 bytes a sample, 1 to 3 bytes left over dropped.
-// The error is "Ungültige Audiodaten: " and the decoder's description.
-std::expected<SpeechAudio, std::string> decode_tts_samples(std::string_view base64,
-                                                           std::uint32_t sample_rate);
+// The error is a synthesis failure, "Ungültige Audiodaten: " and the decoder's description.
+std::expected<SpeechAudio, VoiceError> decode_tts_samples(std::string_view base64,
+                                                          std::uint32_t sample_rate);
 // The other way round, for the helper.
 std::string encode_tts_samples(const std::vector<float>& samples);
 

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/desktop_error.hpp"
+
 namespace mirevast::platform {
 
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
-  // The error is the platform's own text, for the user after a German prefix.
-  virtual std::expected<void, std::string> open_url(std::string_view url) = 0;
+  // The error's detail is the platform's own text, for the user after a German prefix.
+  virtual std::expected<void, DesktopError> open_url(std::string_view url) = 0;
 };
 
 }  // namespace mirevast::platform

@@ -19,8 +19,22 @@ std::string describe(const VoiceError& error) {
       return "audio device error: " + error.detail;
     case Kind::synthesis:
       return "speech synthesis failed: " + error.detail;
+    case Kind::helper:
+      return "helper program: " + error.detail;
   }
   return error.detail;
+}
+
+VoiceError audio_device_failure(std::string detail) {
+  return {VoiceError::Kind::audio_device, std::move(detail)};
+}
+
+VoiceError synthesis_failure(std::string detail) {
+  return {VoiceError::Kind::synthesis, std::move(detail)};
+}
+
+VoiceError helper_failure(std::string detail) {
+  return {VoiceError::Kind::helper, std::move(detail)};
 }
 
 }  // namespace mirevast::platform

@@ -1,6 +1,8 @@
 #pragma once
-// The error of the voice engines (recognition, synthesis, the audio devices). Its display text is
-// English; the voice commands show it after a German prefix.
+// The error of the voice engines (recognition, synthesis, the audio devices, the helper programs
+// that run them). Its description is English around the engine's own text; where an engine's
+// text is German (the audio layer, the synthesizers, the helpers) the voice system shows the
+// detail to the user as it is.
 
 #include <string>
 
@@ -15,6 +17,7 @@ struct VoiceError {
     microphone_permission,  // no detail
     audio_device,           // detail: the audio layer's text
     synthesis,              // detail: the synthesizer's own text
+    helper,                 // detail: why a helper program could not be started or understood
   };
   Kind kind;
   std::string detail;
@@ -24,5 +27,9 @@ struct VoiceError {
 
 // "speech model not found at <path>", "transcription failed: <text>", "no microphone found", ...
 std::string describe(const VoiceError& error);
+
+VoiceError audio_device_failure(std::string detail);
+VoiceError synthesis_failure(std::string detail);
+VoiceError helper_failure(std::string detail);
 
 }  // namespace mirevast::platform

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/voice_error.hpp"
 #include "platform/wake_protocol.hpp"
 
 namespace mirevast::platform {
@@ -30,8 +31,9 @@ struct WakeCallbacks {
 };
 
 // Starts the helper for the model folder and keywords file, on the named microphone (none: the
-// default one), and waits for its start-up handshake. The error is the German text.
-using WakeHelperLauncher = std::function<std::expected<std::shared_ptr<WakeHelper>, std::string>(
+// default one), and waits for its start-up handshake. The error is a helper failure with the
+// German text.
+using WakeHelperLauncher = std::function<std::expected<std::shared_ptr<WakeHelper>, VoiceError>(
     const std::filesystem::path& model_dir, const std::filesystem::path& keywords,
     const std::optional<std::string>& device, WakeCallbacks callbacks)>;
 

@@ -2,57 +2,49 @@
 
 #include "base/json.hpp"
 #include "base/json_parse.hpp"
+#include "base/try.hpp"
 
 namespace mirevast::platform {
 
 namespace {
 
-std::expected<std::string, std::string> wake_text_member(const Json& object, const char* name) {
+std::expected<std::string, VoiceError> wake_text_member(const Json& object, const char* name) {
   const auto found = object.find(name);
   if (found == object.end()) {
-    return std::unexpected(std::string("missing field `") + name + "`");
+    return std::unexpected(helper_failure(std::string("missing field `") + name + "`"));
   }
   if (!found->is_string()) {
-    return std::unexpected(std::string("invalid type for `") + name + "`: " + found->type_name() +
-                           ", expected a string");
+    return std::unexpected(helper_failure(std::string("invalid type for `") + name +
+                                          "`: " + found->type_name() + ", expected a string"));
   }
   return found->get<std::string>();
 }
 
 }  // namespace
 
-std::expected<WakeStdoutEvent, std::string> parse_wake_event(std::string_view line) {
+std::expected<WakeStdoutEvent, VoiceError> parse_wake_event(std::string_view line) {
   auto json = base::parse_json(line);
   if (!json) {
-    return std::unexpected(base::describe(json.error()));
+    return std::unexpected(helper_failure(base::describe(json.error())));
   }
   if (!json->is_object()) {
-    return std::unexpected(std::string("invalid type: ") + json->type_name() +
-                           ", expected an object");
+    return std::unexpected(
+        helper_failure(std::string("invalid type: ") + json->type_name() + ", expected an object"));
   }
-  auto type = wake_text_member(*json, "type");
-  if (!type) {
-    return std::unexpected(type.error());
-  }
-  if (*type == "ready") {
+  MIREVAST_TRY(const std::string type, wake_text_member(*json, "type"));
+  if (type == "ready") {
     return wake_lines::Ready{};
   }
-  if (*type == "wake_detected") {
-    auto keyword = wake_text_member(*json, "keyword");
-    if (!keyword) {
-      return std::unexpected(keyword.error());
-    }
-    return wake_lines::WakeDetected{std::move(*keyword)};
+  if (type == "wake_detected") {
+    MIREVAST_TRY(std::string keyword, wake_text_member(*json, "keyword"));
+    return wake_lines::WakeDetected{std::move(keyword)};
   }
-  if (*type == "error") {
-    auto message = wake_text_member(*json, "message");
-    if (!message) {
-      return std::unexpected(message.error());
-    }
-    return wake_lines::Error{std::move(*message)};
+  if (type == "error") {
+    MIREVAST_TRY(std::string message, wake_text_member(*json, "message"));
+    return wake_lines::Error{std::move(message)};
   }
-  return std::unexpected("unknown variant `" + *type +
-                         "`, expected one of `ready`, `wake_detected`, `error`");
+  return std::unexpected(helper_failure("unknown variant `" + type +
+                                        "`, expected one of `ready`, `wake_detected`, `error`"));
 }
 
 std::string encode_wake_event(const WakeStdoutEvent& event) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/voice_error.hpp"
+
 namespace mirevast::platform {
 
 namespace wake_lines {
@@ -27,9 +29,10 @@ using WakeStdoutEvent =
 
 enum class WakeCommand { pause, resume, shutdown };
 
-// Members in any order, others ignored. The error says why the line is none of the three: the
-// JSON reader's complaint with its line and column, or the member that is missing or wrong.
-std::expected<WakeStdoutEvent, std::string> parse_wake_event(std::string_view line);
+// Members in any order, others ignored. The error is a helper failure that says why the line is
+// none of the three: the JSON reader's complaint with its line and column, or the member that is
+// missing or wrong.
+std::expected<WakeStdoutEvent, VoiceError> parse_wake_event(std::string_view line);
 std::string encode_wake_event(const WakeStdoutEvent& event);
 
 // How a line that should have been "ready" reads in an error text: the event with its member

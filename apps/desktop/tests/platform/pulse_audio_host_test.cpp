@@ -27,10 +27,10 @@ std::vector<std::string> names(const std::vector<AudioDevice>& devices) {
 TEST_F(PulseAudioHostTest, ListsDevicesByDescription) {
   PulseAudioHost host("Mirevast", sound().address());
   auto inputs = host.input_devices();
-  ASSERT_TRUE(inputs) << inputs.error();
+  ASSERT_TRUE(inputs) << describe(inputs.error());
   EXPECT_EQ(names(*inputs), std::vector<std::string>{"TestMikrofon"});
   auto outputs = host.output_devices();
-  ASSERT_TRUE(outputs) << outputs.error();
+  ASSERT_TRUE(outputs) << describe(outputs.error());
   EXPECT_EQ(names(*outputs), std::vector<std::string>{"TestLautsprecher"});
   auto input = host.default_input_device();
   ASSERT_TRUE(input && *input);
@@ -39,7 +39,7 @@ TEST_F(PulseAudioHostTest, ListsDevicesByDescription) {
   ASSERT_TRUE(output && *output);
   EXPECT_EQ((**output).name, "TestLautsprecher");
   auto format = host.default_input_format(**input);
-  ASSERT_TRUE(format) << format.error();
+  ASSERT_TRUE(format) << describe(format.error());
   EXPECT_EQ(*format, (StreamFormat{48'000, 2}));
 }
 
@@ -59,7 +59,7 @@ TEST_F(PulseAudioHostTest, RecordsInSmallChunks) {
                                    }
                                  },
                                  [](std::string_view) {}});
-  ASSERT_TRUE(stream) << stream.error();
+  ASSERT_TRUE(stream) << describe(stream.error());
   ASSERT_TRUE((*stream)->start());
   sound().speak(testing::spoken_german("Hallo", 0.1, 0.2));
   std::this_thread::sleep_for(200ms);
@@ -81,7 +81,8 @@ TEST(PulseAudioHost, AnUnreachableServerIsAnErrorText) {
   PulseAudioHost host("Mirevast", "unix:/nonexistent/mirevast/native");
   auto inputs = host.input_devices();
   ASSERT_FALSE(inputs);
-  EXPECT_TRUE(inputs.error().starts_with("Keine Verbindung zum Audiodienst: ")) << inputs.error();
+  EXPECT_TRUE(inputs.error().detail.starts_with("Keine Verbindung zum Audiodienst: "))
+      << describe(inputs.error());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 TEST(TtsProtocol, RequestsAreCompactLinesInTheirMemberOrder) {
   auto line = encode_tts_request({TtsRequest::Kind::synthesize, 7, "Grüß dich", 1.0F / 1.45F});
-  ASSERT_TRUE(line) << line.error();
+  ASSERT_TRUE(line) << describe(line.error());
   EXPECT_EQ(*line,
             R"({"type":"synthesize","requestId":7,"text":"Grüß dich","lengthScale":0.6896551})");
   EXPECT_EQ(parse_tts_request(*line),
@@ -58,7 +58,7 @@ TEST(TtsProtocol, AnswersAreReadByTagWhereverItStands) {
 TEST(TtsProtocol, SamplesAreStrictBase64OfLittleEndianFloats) {
   const std::vector<float> samples{0.5F, -1.0F, 0.0F};
   auto audio = decode_tts_samples(encode_tts_samples(samples), 0);
-  ASSERT_TRUE(audio) << audio.error();
+  ASSERT_TRUE(audio) << describe(audio.error());
   EXPECT_EQ(audio->samples, samples);
   EXPECT_EQ(audio->sample_rate, 0u) << "a rate of 0 is passed on as it came";
 
@@ -68,7 +68,8 @@ TEST(TtsProtocol, SamplesAreStrictBase64OfLittleEndianFloats) {
   for (const std::string bad : {"AAAAPw", "AAAAPw=A", "AAAAP x=", "AAAAPx=="}) {
     const auto refused = decode_tts_samples(bad, 8000);
     ASSERT_FALSE(refused) << bad;
-    EXPECT_TRUE(refused.error().starts_with("Ungültige Audiodaten: ")) << refused.error();
+    EXPECT_TRUE(refused.error().detail.starts_with("Ungültige Audiodaten: "))
+        << describe(refused.error());
   }
 }
 

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 class WakeHelperProcess : public ::testing::Test {
  protected:
-  std::expected<std::shared_ptr<platform::WakeHelper>, std::string> spawn(
+  std::expected<std::shared_ptr<platform::WakeHelper>, platform::VoiceError> spawn(
       const std::optional<std::string>& device = std::nullopt) {
     platform::WakeCallbacks callbacks;
     callbacks.on_wake = [this](const std::string& keyword) {
@@ -69,7 +69,7 @@ TEST_F(WakeHelperProcess, PassesTheDeviceAsOneArgumentAndEndsWhenReleased) {
   // Blanks, a quote and a semicolon reach the helper as they are: no shell reads the name.
   const std::string device = "Mikro \"1\"; $(true)";
   auto helper = spawn(device);
-  ASSERT_TRUE(helper) << helper.error();
+  ASSERT_TRUE(helper) << helper.error().detail;
   EXPECT_EQ(folder.read("helper-argv"), folder.dir().string() + "\n" +
                                             (folder.dir() / "keywords.txt").string() +
                                             "\n--device\n" + device);
@@ -86,7 +86,7 @@ TEST_F(WakeHelperProcess, PassesTheDeviceAsOneArgumentAndEndsWhenReleased) {
 
 TEST_F(WakeHelperProcess, WithoutADeviceTheCommandLineHasThreeParts) {
   auto helper = spawn();
-  ASSERT_TRUE(helper) << helper.error();
+  ASSERT_TRUE(helper) << helper.error().detail;
   EXPECT_EQ(folder.read("helper-argv"),
             folder.dir().string() + "\n" + (folder.dir() / "keywords.txt").string());
 }
@@ -110,34 +110,35 @@ TEST_F(WakeHelperProcess, TheFirstLineDecidesTheStart) {
     auto helper = spawn();
     if (c.error) {
       ASSERT_FALSE(helper) << c.first;
-      EXPECT_EQ(helper.error(), *c.error);
+      EXPECT_EQ(helper.error().detail, *c.error);
     } else {
-      EXPECT_TRUE(helper) << c.first << helper.error();
+      EXPECT_TRUE(helper) << c.first << helper.error().detail;
     }
   }
   folder.write("first", "\n");
   auto empty = spawn();
   ASSERT_FALSE(empty);
-  EXPECT_TRUE(empty.error().starts_with("Wake-Word-Hilfsprozess konnte nicht laden: "))
-      << empty.error();
+  EXPECT_TRUE(empty.error().detail.starts_with("Wake-Word-Hilfsprozess konnte nicht laden: "))
+      << empty.error().detail;
 }
 
 TEST_F(WakeHelperProcess, AHelperThatEndsAtOnceReportsItsErrorOutputExactly) {
   folder.write("stderr", "Mikrofon belegt\n");
   auto helper = spawn();
   ASSERT_FALSE(helper);
-  EXPECT_EQ(helper.error(), "Wake-Word-Hilfsprozess wurde sofort beendet: Mikrofon belegt\n");
+  EXPECT_EQ(helper.error().detail,
+            "Wake-Word-Hilfsprozess wurde sofort beendet: Mikrofon belegt\n");
 
   auto missing = platform::spawn_wake_helper(folder.dir() / "nope", folder.dir(),
                                              folder.dir() / "keywords.txt", std::nullopt, {});
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error(),
+  EXPECT_EQ(missing.error().detail,
             "Wake-Word-Hilfsprozess nicht gefunden unter " + (folder.dir() / "nope").string());
 }
 
 TEST_F(WakeHelperProcess, HandsOnDetectionsDropsTheRestAndTellsWhenItDied) {
   auto helper = spawn();
-  ASSERT_TRUE(helper) << helper.error();
+  ASSERT_TRUE(helper) << helper.error().detail;
   folder.say(
       "{\"keyword\":\"hey jarvis\",\"type\":\"wake_detected\"}\n"
       "{\"type\":\"wake_detected\"}\n"

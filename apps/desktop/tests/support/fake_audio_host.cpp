@@ -12,7 +12,7 @@ platform::AudioDevice as_device(const FakeDevice& device, std::size_t index, cha
   return {std::string(1, side) + std::to_string(index), device.name};
 }
 
-std::expected<std::optional<platform::AudioDevice>, std::string> default_of(
+std::expected<std::optional<platform::AudioDevice>, platform::VoiceError> default_of(
     const std::vector<FakeDevice>& devices, std::optional<std::size_t> index, char side) {
   if (!index) {
     return std::nullopt;
@@ -29,9 +29,9 @@ class FakeStream : public platform::AudioStream {
       : host_(host), callbacks_(std::move(callbacks)), start_failure_(std::move(start_failure)) {}
   ~FakeStream() override { host_.stream_closed(&callbacks_); }
 
-  std::expected<void, std::string> start() override {
+  std::expected<void, platform::VoiceError> start() override {
     if (start_failure_) {
-      return std::unexpected(*start_failure_);
+      return std::unexpected(platform::audio_device_failure(*start_failure_));
     }
     host_.stream_started(&callbacks_);
     return {};
@@ -56,7 +56,7 @@ class FakeOutputStream : public platform::AudioStream {
     }
   }
 
-  std::expected<void, std::string> start() override {
+  std::expected<void, platform::VoiceError> start() override {
     puller_ = std::thread([this] {
       std::vector<float> chunk(format_.sample_rate / 100 * format_.channels);
       while (running_) {
@@ -80,18 +80,20 @@ FakeAudioHost::FakeAudioHost(std::vector<FakeDevice> inputs,
                              std::optional<std::size_t> default_input, FakeFailures failures)
     : inputs_(std::move(inputs)), default_input_(default_input), failures_(std::move(failures)) {}
 
-std::expected<std::vector<platform::AudioDevice>, std::string> FakeAudioHost::input_devices() {
+std::expected<std::vector<platform::AudioDevice>, platform::VoiceError>
+FakeAudioHost::input_devices() {
   return listed(inputs_, 'i');
 }
 
-std::expected<std::vector<platform::AudioDevice>, std::string> FakeAudioHost::output_devices() {
+std::expected<std::vector<platform::AudioDevice>, platform::VoiceError>
+FakeAudioHost::output_devices() {
   return listed(outputs, 'o');
 }
 
-std::expected<std::vector<platform::AudioDevice>, std::string> FakeAudioHost::listed(
+std::expected<std::vector<platform::AudioDevice>, platform::VoiceError> FakeAudioHost::listed(
     const std::vector<FakeDevice>& devices, char side) const {
   if (failures_.listing) {
-    return std::unexpected(*failures_.listing);
+    return std::unexpected(platform::audio_device_failure(*failures_.listing));
   }
   std::vector<platform::AudioDevice> listing;
   for (std::size_t i = 0; i < devices.size(); ++i) {
@@ -100,38 +102,38 @@ std::expected<std::vector<platform::AudioDevice>, std::string> FakeAudioHost::li
   return listing;
 }
 
-std::expected<std::optional<platform::AudioDevice>, std::string>
+std::expected<std::optional<platform::AudioDevice>, platform::VoiceError>
 FakeAudioHost::default_input_device() {
   if (failures_.listing) {
-    return std::unexpected(*failures_.listing);
+    return std::unexpected(platform::audio_device_failure(*failures_.listing));
   }
   return default_of(inputs_, default_input_, 'i');
 }
 
-std::expected<std::optional<platform::AudioDevice>, std::string>
+std::expected<std::optional<platform::AudioDevice>, platform::VoiceError>
 FakeAudioHost::default_output_device() {
   if (failures_.listing) {
-    return std::unexpected(*failures_.listing);
+    return std::unexpected(platform::audio_device_failure(*failures_.listing));
   }
   return default_of(outputs, default_output, 'o');
 }
 
-std::expected<platform::StreamFormat, std::string> FakeAudioHost::default_input_format(
+std::expected<platform::StreamFormat, platform::VoiceError> FakeAudioHost::default_input_format(
     const platform::AudioDevice& device) {
   if (failures_.format) {
-    return std::unexpected(*failures_.format);
+    return std::unexpected(platform::audio_device_failure(*failures_.format));
   }
   return inputs_.at(std::stoul(device.id.substr(1))).format;
 }
 
-std::expected<std::unique_ptr<platform::AudioStream>, std::string> FakeAudioHost::open_input(
-    const platform::AudioDevice& device, platform::StreamFormat,
-    platform::InputCallbacks callbacks) {
+std::expected<std::unique_ptr<platform::AudioStream>, platform::VoiceError>
+FakeAudioHost::open_input(const platform::AudioDevice& device, platform::StreamFormat,
+                          platform::InputCallbacks callbacks) {
   if (failures_.open_throws) {
     throw std::runtime_error("the audio layer fell over");
   }
   if (failures_.open) {
-    return std::unexpected(*failures_.open);
+    return std::unexpected(platform::audio_device_failure(*failures_.open));
   }
   {
     const std::lock_guard lock(mutex_);
@@ -141,19 +143,19 @@ std::expected<std::unique_ptr<platform::AudioStream>, std::string> FakeAudioHost
   return std::make_unique<FakeStream>(*this, std::move(callbacks), failures_.start);
 }
 
-std::expected<platform::StreamFormat, std::string> FakeAudioHost::default_output_format(
+std::expected<platform::StreamFormat, platform::VoiceError> FakeAudioHost::default_output_format(
     const platform::AudioDevice& device) {
   if (failures_.format) {
-    return std::unexpected(*failures_.format);
+    return std::unexpected(platform::audio_device_failure(*failures_.format));
   }
   return outputs.at(std::stoul(device.id.substr(1))).format;
 }
 
-std::expected<std::unique_ptr<platform::AudioStream>, std::string> FakeAudioHost::open_output(
-    const platform::AudioDevice& device, platform::StreamFormat format,
-    platform::OutputCallbacks callbacks) {
+std::expected<std::unique_ptr<platform::AudioStream>, platform::VoiceError>
+FakeAudioHost::open_output(const platform::AudioDevice& device, platform::StreamFormat format,
+                           platform::OutputCallbacks callbacks) {
   if (failures_.open) {
-    return std::unexpected(*failures_.open);
+    return std::unexpected(platform::audio_device_failure(*failures_.open));
   }
   {
     const std::lock_guard lock(mutex_);

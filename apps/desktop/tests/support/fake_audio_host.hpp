@@ -38,18 +38,20 @@ class FakeAudioHost : public platform::AudioHost {
   std::vector<FakeDevice> outputs;
   std::optional<std::size_t> default_output;
 
-  std::expected<std::vector<platform::AudioDevice>, std::string> input_devices() override;
-  std::expected<std::vector<platform::AudioDevice>, std::string> output_devices() override;
-  std::expected<std::optional<platform::AudioDevice>, std::string> default_input_device() override;
-  std::expected<std::optional<platform::AudioDevice>, std::string> default_output_device() override;
-  std::expected<platform::StreamFormat, std::string> default_input_format(
+  std::expected<std::vector<platform::AudioDevice>, platform::VoiceError> input_devices() override;
+  std::expected<std::vector<platform::AudioDevice>, platform::VoiceError> output_devices() override;
+  std::expected<std::optional<platform::AudioDevice>, platform::VoiceError> default_input_device()
+      override;
+  std::expected<std::optional<platform::AudioDevice>, platform::VoiceError> default_output_device()
+      override;
+  std::expected<platform::StreamFormat, platform::VoiceError> default_input_format(
       const platform::AudioDevice& device) override;
-  std::expected<std::unique_ptr<platform::AudioStream>, std::string> open_input(
+  std::expected<std::unique_ptr<platform::AudioStream>, platform::VoiceError> open_input(
       const platform::AudioDevice& device, platform::StreamFormat format,
       platform::InputCallbacks callbacks) override;
-  std::expected<platform::StreamFormat, std::string> default_output_format(
+  std::expected<platform::StreamFormat, platform::VoiceError> default_output_format(
       const platform::AudioDevice& device) override;
-  std::expected<std::unique_ptr<platform::AudioStream>, std::string> open_output(
+  std::expected<std::unique_ptr<platform::AudioStream>, platform::VoiceError> open_output(
       const platform::AudioDevice& device, platform::StreamFormat format,
       platform::OutputCallbacks callbacks) override;
 
@@ -73,7 +75,7 @@ class FakeAudioHost : public platform::AudioHost {
   friend class FakeStream;
   friend class FakeOutputStream;
   void output_played(std::span<const float> samples);
-  std::expected<std::vector<platform::AudioDevice>, std::string> listed(
+  std::expected<std::vector<platform::AudioDevice>, platform::VoiceError> listed(
       const std::vector<FakeDevice>& devices, char side) const;
   void stream_started(platform::InputCallbacks* callbacks);
   void stream_closed(platform::InputCallbacks* callbacks);

@@ -9,19 +9,6 @@
 
 namespace mirevast::invoicing {
 
-namespace {
-
-// Runs a change that must reach a row of the account.
-std::expected<void, db::DbError> change_found_row(sqlite3* db, db::Statement& stmt) {
-  MIREVAST_TRY(stmt.run());
-  if (sqlite3_changes(db) == 0) {
-    return std::unexpected(db::row_not_found_error());
-  }
-  return {};
-}
-
-}  // namespace
-
 std::expected<InvoiceRecord, db::DbError> get_invoice(sqlite3* db, std::int64_t id,
                                                       std::string_view scope) {
   MIREVAST_TRY(auto stmt,
@@ -156,7 +143,7 @@ std::expected<void, db::DbError> delete_invoice_payment_row(sqlite3* db, std::in
                               "DELETE FROM invoice_payments WHERE id = ?\n"
                               "AND invoice_id IN (SELECT id FROM invoices WHERE scope = ?)"));
   stmt.bind_int64(1, id).bind_text(2, scope);
-  return change_found_row(db, stmt);
+  return db::change_found_row(db, stmt);
 }
 
 std::expected<void, db::DbError> set_invoice_pdf_path(sqlite3* db, std::string_view path,
@@ -164,7 +151,7 @@ std::expected<void, db::DbError> set_invoice_pdf_path(sqlite3* db, std::string_v
   MIREVAST_TRY(auto stmt, db::Statement::prepare(
                               db, "UPDATE invoices SET pdf_path = ? WHERE id = ? AND scope = ?"));
   stmt.bind_text(1, path).bind_int64(2, id).bind_text(3, scope);
-  return change_found_row(db, stmt);
+  return db::change_found_row(db, stmt);
 }
 
 }  // namespace mirevast::invoicing

@@ -13,7 +13,7 @@
 #include "domains/local_migration/local_migration_error.hpp"
 #include "domains/memory/communication_profile_store.hpp"
 #include "domains/memory/memory_store.hpp"
-#include "domains/networking/leads_store.hpp"
+#include "domains/networking/networking_store.hpp"
 #include "domains/payouts/payouts_store.hpp"
 #include "domains/shopify/shopify_connection_store.hpp"
 

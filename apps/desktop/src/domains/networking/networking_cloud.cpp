@@ -1,24 +1,154 @@
 #include "domains/networking/networking_cloud.hpp"
 
+#include <algorithm>
+#include <iterator>
+
+#include "base/json_parse.hpp"
+#include "base/try.hpp"
+#include "base/unicode_space.hpp"
+#include "cloud/hosted_rows.hpp"
+#include "cloud/organization.hpp"
 #include "cloud/organization_calls.hpp"
+#include "cloud/paged_read.hpp"
+#include "cloud/rest_query.hpp"
 
 namespace mirevast::networking {
 
-const base::RecordForm<LeadRow>& lead_row_form() {
-  using base::json_only_field;
-  static const base::RecordForm<LeadRow> form{
-      "LeadRow",
-      {json_only_field("id", &LeadRow::id, base::TextForm{}),
-       json_only_field("platform", &LeadRow::platform, base::TextForm{}),
-       json_only_field("platform_user_id", &LeadRow::platform_user_id, base::TextForm{}),
-       json_only_field("display_name", &LeadRow::display_name, base::TextForm{}),
-       json_only_field("status", &LeadRow::status, base::TextForm{}),
-       json_only_field("ai_score", &LeadRow::ai_score, base::Int64Form{}),
-       json_only_field("source_content_id", &LeadRow::source_content_id, base::OptionalTextForm{}),
-       json_only_field("first_contact_at", &LeadRow::first_contact_at, base::OptionalTextForm{}),
-       json_only_field("last_contact_at", &LeadRow::last_contact_at, base::OptionalTextForm{}),
-       json_only_field("created_at", &LeadRow::created_at, base::TextForm{})}};
-  return form;
+namespace {
+
+constexpr std::string_view kRegexSpecials = "\\.^$*+?()[]{}|";
+constexpr std::string_view kMissingFunctionCode = "PGRST202";
+constexpr int kRangeNotSatisfiable = 416;
+
+std::expected<LeadPage, cloud::CloudError> read_lead_page(const cloud::PostgrestPage& page) {
+  if (page.status == kRangeNotSatisfiable) {
+    return LeadPage{{}, page.total};
+  }
+  MIREVAST_TRY(auto rows, cloud::parse_row_list(page.status, page.body, lead_row_form()));
+  return LeadPage{std::move(rows), page.total};
+}
+
+bool names_missing_function(std::string_view text) {
+  return text.find(kMissingFunctionCode) != std::string_view::npos ||
+         (text.find("Could not find the function") != std::string_view::npos &&
+          text.find("schema cache") != std::string_view::npos);
+}
+
+}  // namespace
+
+std::expected<cloud::HostedAnswer, cloud::CloudError> fetch_networking_json(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view path) {
+  cloud::HostedRequest request;
+  request.path = std::string(path);
+  request.access_token = std::string(access_token);
+  return cloud::send_hosted(settings, request);
+}
+
+std::expected<cloud::HostedAnswer, cloud::CloudError> call_networking_rpc(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view function,
+    const Json& parameters) {
+  cloud::HostedRequest request;
+  request.method = "POST";
+  request.path = "/rest/v1/rpc/" + std::string(function);
+  request.access_token = std::string(access_token);
+  request.json_body = parameters.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return cloud::send_hosted(settings, request);
+}
+
+std::expected<std::vector<OutreachTemplateRow>, cloud::CloudError> fetch_cloud_outreach_templates(
+    const cloud::CloudSettings& settings, std::string_view access_token) {
+  return cloud::fetch_organization_rows(settings, access_token, "networking_outreach_templates",
+                                        kOutreachTemplateColumns, "created_at.asc",
+                                        outreach_template_row_form());
+}
+
+std::string escape_search_pattern(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (kRegexSpecials.find(c) != std::string_view::npos) {
+      escaped += '\\';
+    }
+    escaped += c;
+  }
+  std::string quoted = "\"";
+  for (const char c : escaped) {
+    if (c == '\\' || c == '"') {
+      quoted += '\\';
+    }
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string lead_search_filter(std::optional<std::string_view> search) {
+  const std::string_view text = search ? base::trim_white_space(*search) : std::string_view{};
+  if (text.empty()) {
+    return {};
+  }
+  const std::string pattern = escape_search_pattern(text);
+  return "&or=" + cloud::percent_encode(
+                      "(display_name.imatch." + pattern + ",platform_user_id.imatch." + pattern +
+                      ",platform.imatch." + pattern + ",status.imatch." + pattern + ")");
+}
+
+std::expected<LeadPage, cloud::CloudError> fetch_cloud_lead_page(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::optional<std::string_view> search, std::uint64_t offset, std::uint64_t count) {
+  // Blank settings are refused here, before anything is sent.
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  const std::string path = "/rest/v1/networking_leads?select=" + std::string(kLeadColumns) + "&" +
+                           cloud::eq_filter("organization_id", organization) +
+                           lead_search_filter(search) +
+                           "&order=ai_score.desc,created_at.desc,id.asc";
+  auto page = cloud::fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
+                                          access_token, path, offset, count);
+  if (!page) {
+    return std::unexpected(cloud::unreachable(std::move(page).error()));
+  }
+  return read_lead_page(*page);
+}
+
+std::expected<LeadPage, cloud::CloudError> collect_cloud_lead_pages(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::optional<std::string_view> search, std::uint64_t offset, std::uint64_t limit) {
+  LeadPage collected;
+  while (collected.rows.size() < limit) {
+    const std::uint64_t held = collected.rows.size();
+    MIREVAST_TRY(LeadPage page, fetch_cloud_lead_page(settings, access_token, search, offset + held,
+                                                      limit - held));
+    if (page.total) {
+      collected.total = page.total;
+    }
+    if (page.rows.empty()) {
+      break;
+    }
+    const std::size_t taken = std::min<std::uint64_t>(page.rows.size(), limit - held);
+    std::move(page.rows.begin(), page.rows.begin() + static_cast<std::ptrdiff_t>(taken),
+              std::back_inserter(collected.rows));
+    if (collected.total &&
+        static_cast<std::int64_t>(offset + collected.rows.size()) >= *collected.total) {
+      break;
+    }
+  }
+  return collected;
+}
+
+bool is_missing_rpc_error(const cloud::CloudError& error) {
+  if (error.kind != cloud::CloudError::Kind::unexpected_response) {
+    return false;
+  }
+  const auto body = base::parse_json(error.detail);
+  if (!body) {
+    return names_missing_function(error.detail);
+  }
+  if (!body->is_object()) {
+    return false;
+  }
+  const auto code = body->find("code");
+  return code != body->end() && code->is_string() &&
+         code->get_ref<const std::string&>() == kMissingFunctionCode;
 }
 
 std::expected<LeadRow, cloud::CloudError> insert_cloud_lead(const cloud::CloudSettings& settings,

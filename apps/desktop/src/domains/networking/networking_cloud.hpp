@@ -1,34 +1,66 @@
 #pragma once
-// Creating a lead of the signed-in account's organisation through the hosted database
-// function "create_networking_lead".
+// The networking domain at the hosted backend. Two transport calls that answer the status and
+// body unjudged, for the cloud commands to read with the row readers: a GET of a REST path and
+// a POST to a database function with the caller's parameters. On them: the organisation's
+// outreach templates, its leads page by page with an optional search, a new lead through
+// "create_networking_lead", and the test for a function the backend does not have yet.
 
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "base/record_form.hpp"
+#include "base/json.hpp"
 #include "cloud/cloud_error.hpp"
+#include "cloud/hosted_request.hpp"
 #include "cloud/hosted_settings.hpp"
+#include "domains/networking/networking_rows.hpp"
 
 namespace mirevast::networking {
 
-// One row of the hosted table "networking_leads".
-struct LeadRow {
-  std::string id;
-  std::string platform;
-  std::string platform_user_id;
-  std::string display_name;
-  std::string status;
-  std::int64_t ai_score = 0;
-  std::optional<std::string> source_content_id;
-  std::optional<std::string> first_contact_at;
-  std::optional<std::string> last_contact_at;
-  std::string created_at;
+// `path` is appended to the address as it is ("/rest/v1/…?…").
+std::expected<cloud::HostedAnswer, cloud::CloudError> fetch_networking_json(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view path);
+
+// POST "/rest/v1/rpc/<function>" with the parameters as the JSON body, nothing added.
+std::expected<cloud::HostedAnswer, cloud::CloudError> call_networking_rpc(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view function,
+    const Json& parameters);
+
+// The organisation's templates, oldest first.
+std::expected<std::vector<OutreachTemplateRow>, cloud::CloudError> fetch_cloud_outreach_templates(
+    const cloud::CloudSettings& settings, std::string_view access_token);
+
+struct LeadPage {
+  std::vector<LeadRow> rows;
+  std::optional<std::int64_t> total;  // of all matching rows, when the answer states it
 };
 
-const base::RecordForm<LeadRow>& lead_row_form();
+// The search text quoted for the backend's filter syntax, every regular-expression character
+// escaped, so that the match sees the text literally.
+std::string escape_search_pattern(std::string_view text);
+
+// "&or=(…)" matching the trimmed search text, without regard to case, in the display name, the
+// user id, the platform or the status; empty for no text or a blank one.
+std::string lead_search_filter(std::optional<std::string_view> search);
+
+// `count` rows from `offset` of the organisation's leads, best rated first, then the newest,
+// then by id. An offset beyond the last row is an empty page.
+std::expected<LeadPage, cloud::CloudError> fetch_cloud_lead_page(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::optional<std::string_view> search, std::uint64_t offset, std::uint64_t count);
+
+// Page after page from `offset` until `limit` rows, the stated total or an empty page; never
+// more than `limit` rows, whatever a page brings. A failing page fails the whole search.
+std::expected<LeadPage, cloud::CloudError> collect_cloud_lead_pages(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::optional<std::string_view> search, std::uint64_t offset, std::uint64_t limit);
+
+// Whether the backend answered that it has no such function: the code "PGRST202" of its JSON
+// error body, or for a body that is not JSON its wording.
+bool is_missing_rpc_error(const cloud::CloudError& error);
 
 struct NewCloudLead {
   std::string platform;

@@ -68,7 +68,7 @@ commands::Outcome start_shopify_customer_login(commands::Call& call) {
   if (auto opened = call.state->platform.opener->open_url(start.login_url); !opened) {
     pending_logins().remove(*state);
     return std::unexpected(
-        cloud_account::CloudAccountError{CommandKind::browser_not_opened, opened.error()});
+        cloud_account::CloudAccountError{CommandKind::browser_not_opened, opened.error().detail});
   }
   return Json{{"transactionId", start.transaction_id}};
 }

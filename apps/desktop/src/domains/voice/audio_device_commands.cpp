@@ -11,10 +11,10 @@ namespace {
 
 constexpr auto kAudioCore = commands::Subsystem::core;
 
-using Listing =
-    std::expected<std::vector<platform::AudioDevice>, std::string> (platform::AudioHost::*)();
-using DefaultLookup =
-    std::expected<std::optional<platform::AudioDevice>, std::string> (platform::AudioHost::*)();
+using Listing = std::expected<std::vector<platform::AudioDevice>, platform::VoiceError> (
+    platform::AudioHost::*)();
+using DefaultLookup = std::expected<std::optional<platform::AudioDevice>, platform::VoiceError> (
+    platform::AudioHost::*)();
 
 // The names in the server's order; a server that cannot be asked lists nothing.
 commands::Outcome device_names(commands::Call& call, Listing listing) {

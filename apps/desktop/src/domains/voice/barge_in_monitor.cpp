@@ -60,7 +60,7 @@ void run_barge_in_monitor(runtime::AppState& state) {
   auto [sender, events] = runtime::make_message_queue<CaptureEvent>();
   auto capture = start_capture(state.platform.audio, device, sensitivity, std::move(sender));
   if (!capture) {
-    logging::debug(kWakeTarget, "natural barge-in monitor: " + capture.error());
+    logging::debug(kWakeTarget, "natural barge-in monitor: " + user_text(capture.error()));
     return;
   }
   const bool interrupted = user_started_talking(state, events);

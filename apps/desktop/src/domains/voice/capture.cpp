@@ -3,63 +3,60 @@
 #include <future>
 #include <utility>
 
+#include "base/try.hpp"
 #include "domains/voice/chunk_processor.hpp"
 
 namespace mirevast::voice {
 
 namespace {
 
-using Report = std::expected<void, std::string>;
+using Report = std::expected<void, VoiceError>;
 
-std::expected<platform::AudioDevice, std::string> choose_device(
+std::expected<platform::AudioDevice, VoiceError> choose_device(
     platform::AudioHost& host, const std::optional<std::string>& name) {
   if (!name) {
     auto found = host.default_input_device();
     if (!found) {
-      return std::unexpected(found.error());
+      return std::unexpected(audio_device_error(found.error()));
     }
     if (!*found) {
-      return std::unexpected(std::string(kNoMicrophoneText));
+      return std::unexpected(VoiceError{VoiceError::Kind::no_microphone});
     }
     return **found;
   }
   auto devices = host.input_devices();
   if (!devices) {
-    return std::unexpected(devices.error());
+    return std::unexpected(audio_device_error(devices.error()));
   }
   for (const platform::AudioDevice& device : *devices) {
     if (device.name == *name) {
       return device;
     }
   }
-  return std::unexpected(microphone_not_found_text(*name));
+  return std::unexpected(VoiceError{VoiceError::Kind::no_microphone, *name});
 }
 
-std::expected<std::unique_ptr<platform::AudioStream>, std::string> open_stream(
-    platform::AudioHost& host, const std::optional<std::string>& name, float sensitivity,
+std::expected<std::unique_ptr<platform::AudioStream>, platform::VoiceError> open_device(
+    platform::AudioHost& host, const platform::AudioDevice& device, float sensitivity,
     const CaptureEvents& events, const std::shared_ptr<SampleBuffer>& buffer) {
-  auto device = choose_device(host, name);
-  if (!device) {
-    return std::unexpected(device.error());
-  }
-  auto format = host.default_input_format(*device);
-  if (!format) {
-    return std::unexpected(format.error());
-  }
-  auto processor = std::make_shared<ChunkProcessor>(*format, sensitivity, buffer, events);
+  MIREVAST_TRY(const platform::StreamFormat format, host.default_input_format(device));
+  auto processor = std::make_shared<ChunkProcessor>(format, sensitivity, buffer, events);
   platform::InputCallbacks callbacks{
       [processor](std::span<const float> chunk) { processor->process(chunk); },
       [errors = events](std::string_view text) {
         errors.send(capture_events::Error{std::string(text)});
       }};
-  auto stream = host.open_input(*device, *format, std::move(callbacks));
-  if (!stream) {
-    return std::unexpected(stream.error());
-  }
-  if (auto started = (*stream)->start(); !started) {
-    return std::unexpected(started.error());
-  }
-  return std::move(*stream);
+  MIREVAST_TRY(auto stream, host.open_input(device, format, std::move(callbacks)));
+  MIREVAST_TRY(stream->start());
+  return stream;
+}
+
+std::expected<std::unique_ptr<platform::AudioStream>, VoiceError> open_stream(
+    platform::AudioHost& host, const std::optional<std::string>& name, float sensitivity,
+    const CaptureEvents& events, const std::shared_ptr<SampleBuffer>& buffer) {
+  MIREVAST_TRY(const platform::AudioDevice device, choose_device(host, name));
+  return base::map_error(open_device(host, device, sensitivity, events, buffer),
+                         audio_device_error);
 }
 
 // The capture thread: opens, reports, then holds the stream until a stop arrives or the handle
@@ -81,10 +78,6 @@ void run_capture(std::shared_ptr<platform::AudioHost> host, std::optional<std::s
 }
 
 }  // namespace
-
-std::string microphone_not_found_text(std::string_view name) {
-  return "Mikrofon \"" + std::string(name) + "\" wurde nicht gefunden";
-}
 
 CaptureHandle::CaptureHandle(std::shared_ptr<SampleBuffer> buffer, runtime::QueueSender<bool> stop,
                              std::thread thread)
@@ -109,11 +102,11 @@ void CaptureHandle::stop() {
   }
 }
 
-std::expected<CaptureHandle, std::string> start_capture(
+std::expected<CaptureHandle, VoiceError> start_capture(
     std::shared_ptr<platform::AudioHost> host, const std::optional<std::string>& device_name,
     float sensitivity, CaptureEvents events) {
   if (!host) {
-    return std::unexpected(std::string(kNoMicrophoneText));
+    return std::unexpected(VoiceError{VoiceError::Kind::no_microphone});
   }
   auto buffer = std::make_shared<SampleBuffer>();
   auto [stop_sender, stop_receiver] = runtime::make_message_queue<bool>();
@@ -125,7 +118,7 @@ std::expected<CaptureHandle, std::string> start_capture(
     try {
       return reported.get();
     } catch (const std::future_error&) {
-      return std::unexpected(std::string(kCaptureThreadLostText));
+      return std::unexpected(VoiceError{VoiceError::Kind::capture_lost});
     }
   }();
   if (!outcome) {

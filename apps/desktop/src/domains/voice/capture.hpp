@@ -13,16 +13,10 @@
 
 #include "domains/voice/capture_event.hpp"
 #include "domains/voice/sample_buffer.hpp"
+#include "domains/voice/voice_error.hpp"
 #include "platform/audio.hpp"
 
 namespace mirevast::voice {
-
-inline constexpr std::string_view kNoMicrophoneText = "Kein Mikrofon gefunden";
-inline constexpr std::string_view kCaptureThreadLostText =
-    "Audio-Thread ist unerwartet beendet worden";
-
-// "Mikrofon "<name>" wurde nicht gefunden"
-std::string microphone_not_found_text(std::string_view name);
 
 // A running capture, owned by the one who started it. Ending it (stop or destruction) closes
 // the stream and waits for the capture thread; then no callback runs any more and the event
@@ -47,8 +41,8 @@ class CaptureHandle {
 };
 
 // The named input device (exact, case-sensitive match of its name), or the default one without
-// a name. Waits until the device is open and recording; the error is the text for the user.
-std::expected<CaptureHandle, std::string> start_capture(
+// a name. Waits until the device is open and recording.
+std::expected<CaptureHandle, VoiceError> start_capture(
     std::shared_ptr<platform::AudioHost> host, const std::optional<std::string>& device_name,
     float sensitivity, CaptureEvents events);
 

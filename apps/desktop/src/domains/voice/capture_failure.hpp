@@ -1,13 +1,13 @@
 #pragma once
-// The page's error kind for a capture that could not start: "no_microphone" for the capture's
-// own texts about a missing device (they name the microphone, or say it was not found),
-// "audio_device" for everything else.
+// The page's error kind for a capture that could not start: "no_microphone" when there is no
+// such device, "audio_device" for everything else.
 
 #include <string>
-#include <string_view>
+
+#include "domains/voice/voice_error.hpp"
 
 namespace mirevast::voice {
 
-std::string capture_failure_kind(std::string_view text);
+std::string capture_failure_kind(const VoiceError& error);
 
 }  // namespace mirevast::voice

@@ -49,7 +49,7 @@ void start_follow_up_listening(runtime::AppState& state) {
   if (!heard) {
     logging::warn(kWakeTarget, "follow-up listening failed: " + user_text(heard.error()));
     // The microphone's holder owns the state: armed now would show idle while it listens.
-    if (heard.error().kind != ListeningError::Kind::already_listening) {
+    if (heard.error().kind != VoiceError::Kind::already_listening) {
       request_voice_state(state, S::armed);
     }
     return;

@@ -184,8 +184,8 @@ std::optional<std::string> Turn::transcribe_final(std::vector<float> samples) {
 
 }  // namespace
 
-std::expected<std::optional<std::string>, ListeningError> run_listening_turn(
-    runtime::AppState& state, ListeningTurn turn) {
+std::expected<std::optional<std::string>, VoiceError> run_listening_turn(runtime::AppState& state,
+                                                                         ListeningTurn turn) {
   auto [inbox_sender, inbox] = runtime::make_message_queue<TurnInput>();
   // A stop that comes while the recognizer loads or the microphone opens waits in the inbox.
   StopSender::Deliver on_stop = [answers = inbox_sender](std::optional<bool> keep) {
@@ -203,8 +203,9 @@ std::expected<std::optional<std::string>, ListeningError> run_listening_turn(
   auto capture = start_capture(state.platform.audio, turn.device_name, turn.sensitivity,
                                std::move(capture_sender));
   if (!capture) {
-    turn.sink.send(voice_events::Error{capture_failure_kind(capture.error()), capture.error()});
-    return std::unexpected(ListeningError{ListeningError::Kind::capture, capture.error()});
+    turn.sink.send(
+        voice_events::Error{capture_failure_kind(capture.error()), user_text(capture.error())});
+    return std::unexpected(capture.error());
   }
 
   request_voice_state(state, S::listening);

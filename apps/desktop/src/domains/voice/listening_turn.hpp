@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "domains/voice/listening_error.hpp"
+#include "domains/voice/voice_error.hpp"
 #include "domains/voice/voice_event.hpp"
 #include "runtime/app_state.hpp"
 
@@ -36,7 +36,7 @@ struct ListeningTurn {
 // The transcript when the final one is not blank. Fails only before the turn begins (the
 // microphone is taken, no recognizer, the capture cannot start); every later problem goes to
 // the sink as an "error" message.
-std::expected<std::optional<std::string>, ListeningError> run_listening_turn(
-    runtime::AppState& state, ListeningTurn turn);
+std::expected<std::optional<std::string>, VoiceError> run_listening_turn(runtime::AppState& state,
+                                                                         ListeningTurn turn);
 
 }  // namespace mirevast::voice

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <system_error>
 
-#include "commands/data_folder_arg.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "runtime/app_dirs.hpp"
 
@@ -41,34 +40,32 @@ bool is_voice_id(std::string_view voice_id) {
   return true;
 }
 
-std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> local_voice_engine(
+std::expected<std::shared_ptr<platform::SpeechEngine>, VoiceError> local_voice_engine(
     runtime::AppState& state, std::string_view voice_id) {
   const std::string id(voice_id);
   if (auto cached = cached_engine(voice_runtime(state), id)) {
     return cached;
   }
   if (!is_voice_id(id)) {
-    return std::unexpected("Ungültige Stimmen-ID „" + id + "“.");
+    return std::unexpected(VoiceError{VoiceError::Kind::voice_id_invalid, id});
   }
   if (state.data_dir.empty()) {
-    return std::unexpected(std::string(commands::kDataFolderUnknown));
+    return std::unexpected(VoiceError{VoiceError::Kind::data_folder_unknown});
   }
   const auto voices = state.data_dir / runtime::kModelsFolder / "voices";
   const auto model = voices / (id + ".onnx");
   const auto config = voices / (id + ".onnx.json");
   if (!metadata_readable(model) || !metadata_readable(config)) {
-    return std::unexpected("Keine lokale Sprachausgabe-Stimme gefunden unter " + voices.string() +
-                           ". Lege eine Piper-Stimme (z. B. " + id + ".onnx + " + id +
-                           ".onnx.json) dort ab.");
+    return std::unexpected(VoiceError{VoiceError::Kind::local_voice_missing, model.string()});
   }
   if (!state.platform.speech_launcher) {
-    return std::unexpected(std::string(
-        "Sprachausgabe-Stimme konnte nicht geladen werden: Keine lokale Sprachausgabe."));
+    return std::unexpected(
+        VoiceError{VoiceError::Kind::local_voice_unloaded, "Keine lokale Sprachausgabe."});
   }
   auto engine = state.platform.speech_launcher(model, config);
   if (!engine) {
-    return std::unexpected("Sprachausgabe-Stimme konnte nicht geladen werden: " +
-                           platform::describe(engine.error()));
+    return std::unexpected(
+        VoiceError{VoiceError::Kind::local_voice_unloaded, platform::describe(engine.error())});
   }
   VoiceRuntime& voice = voice_runtime(state);
   const std::lock_guard lock(voice.mutex);
@@ -76,7 +73,7 @@ std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> local_voice_
   return *engine;
 }
 
-std::expected<std::shared_ptr<platform::SpeechEngine>, std::string> use_default_local_voice(
+std::expected<std::shared_ptr<platform::SpeechEngine>, VoiceError> use_default_local_voice(
     runtime::AppState& state) {
   auto engine = local_voice_engine(state, kDefaultLocalVoice);
   if (!engine) {

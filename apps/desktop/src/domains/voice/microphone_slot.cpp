@@ -16,11 +16,11 @@ void MicrophoneReservation::release() {
   voice_ = nullptr;
 }
 
-std::expected<MicrophoneReservation, ListeningError> reserve_microphone(
-    VoiceRuntime& voice, StopSender::Deliver on_stop) {
+std::expected<MicrophoneReservation, VoiceError> reserve_microphone(VoiceRuntime& voice,
+                                                                    StopSender::Deliver on_stop) {
   const std::lock_guard lock(voice.mutex);
   if (voice.listening_stop) {
-    return std::unexpected(ListeningError{ListeningError::Kind::already_listening, {}});
+    return std::unexpected(VoiceError{VoiceError::Kind::already_listening, {}});
   }
   const std::uint64_t ticket = ++voice.last_ticket;
   voice.listening_stop = ListeningStop{ticket, std::make_unique<StopSender>(std::move(on_stop))};

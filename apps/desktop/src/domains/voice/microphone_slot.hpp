@@ -7,7 +7,7 @@
 #include <expected>
 #include <utility>
 
-#include "domains/voice/listening_error.hpp"
+#include "domains/voice/voice_error.hpp"
 #include "domains/voice/voice_runtime.hpp"
 
 namespace mirevast::voice {
@@ -31,8 +31,8 @@ class MicrophoneReservation {
 };
 
 // Fails with already_listening while another holder has the slot.
-std::expected<MicrophoneReservation, ListeningError> reserve_microphone(
-    VoiceRuntime& voice, StopSender::Deliver on_stop);
+std::expected<MicrophoneReservation, VoiceError> reserve_microphone(VoiceRuntime& voice,
+                                                                    StopSender::Deliver on_stop);
 
 // Takes the holder's handle out and answers it: true finishes and keeps what was heard, false
 // discards. With nobody holding the slot nothing happens.

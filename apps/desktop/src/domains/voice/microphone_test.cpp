@@ -32,9 +32,9 @@ void forward_capture_events(runtime::QueueReceiver<CaptureEvent> events,
 
 }  // namespace
 
-std::expected<void, ListeningError> run_microphone_test(runtime::AppState& state,
-                                                        const std::optional<std::string>& device,
-                                                        const VoiceEventSink& sink) {
+std::expected<void, VoiceError> run_microphone_test(runtime::AppState& state,
+                                                    const std::optional<std::string>& device,
+                                                    const VoiceEventSink& sink) {
   // Any answer of the stop handle, or its release, ends the test.
   auto stop = std::make_shared<std::promise<void>>();
   std::future<void> stopped = stop->get_future();
@@ -45,8 +45,9 @@ std::expected<void, ListeningError> run_microphone_test(runtime::AppState& state
   auto [sender, receiver] = runtime::make_message_queue<CaptureEvent>();
   auto capture = start_capture(state.platform.audio, device, kTestSensitivity, std::move(sender));
   if (!capture) {
-    sink.send(voice_events::Error{capture_failure_kind(capture.error()), capture.error()});
-    return std::unexpected(ListeningError{ListeningError::Kind::capture, capture.error()});
+    sink.send(
+        voice_events::Error{capture_failure_kind(capture.error()), user_text(capture.error())});
+    return std::unexpected(capture.error());
   }
   sink.send(voice_events::Listening{});
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "domains/voice/listening_error.hpp"
+#include "domains/voice/voice_error.hpp"
 #include "domains/voice/voice_event.hpp"
 #include "runtime/app_state.hpp"
 
@@ -16,8 +16,8 @@ namespace mirevast::voice {
 // Sends "listening", then a "level" per chunk; an error of the running capture is sent once and
 // ends the levels, but the microphone stays held until the test is ended. Fails only when the
 // microphone is taken or cannot be opened.
-std::expected<void, ListeningError> run_microphone_test(runtime::AppState& state,
-                                                        const std::optional<std::string>& device,
-                                                        const VoiceEventSink& sink);
+std::expected<void, VoiceError> run_microphone_test(runtime::AppState& state,
+                                                    const std::optional<std::string>& device,
+                                                    const VoiceEventSink& sink);
 
 }  // namespace mirevast::voice

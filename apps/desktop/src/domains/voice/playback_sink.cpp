@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "base/try.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "logging/logging.hpp"
 
@@ -16,13 +17,10 @@ struct OpenOutput {
   std::shared_ptr<platform::AudioPlayer> player;
 };
 
-std::expected<OpenOutput, std::string> open_on(platform::AudioHost& host,
-                                               const platform::AudioDevice& device) {
-  auto format = host.default_output_format(device);
-  if (!format) {
-    return std::unexpected(format.error());
-  }
-  auto player = std::make_shared<platform::AudioPlayer>(*format);
+std::expected<OpenOutput, platform::VoiceError> open_on(platform::AudioHost& host,
+                                                        const platform::AudioDevice& device) {
+  MIREVAST_TRY(const platform::StreamFormat format, host.default_output_format(device));
+  auto player = std::make_shared<platform::AudioPlayer>(format);
   // The stream holds the player, not the other way round: the runtime keeps both.
   platform::OutputCallbacks callbacks{
       [player](std::span<float> out) { player->fill(out); },
@@ -31,31 +29,26 @@ std::expected<OpenOutput, std::string> open_on(platform::AudioHost& host,
                       {{"device", name}, {"reason", std::string(text)}});
         player->clear();  // nobody waits for sound that will never play
       }};
-  auto stream = host.open_output(device, *format, std::move(callbacks));
-  if (!stream) {
-    return std::unexpected(stream.error());
-  }
-  if (auto started = (*stream)->start(); !started) {
-    return std::unexpected(started.error());
-  }
-  return OpenOutput{std::shared_ptr<platform::AudioStream>(std::move(*stream)), player};
+  MIREVAST_TRY(auto stream, host.open_output(device, format, std::move(callbacks)));
+  MIREVAST_TRY(stream->start());
+  return OpenOutput{std::shared_ptr<platform::AudioStream>(std::move(stream)), player};
 }
 
 // The default device, else the first other device that opens; the default's error when none
 // does.
-std::expected<OpenOutput, std::string> open_default(platform::AudioHost& host) {
-  auto fallback_error = std::string("Kein Audio-Ausgabegerät gefunden.");
+std::expected<OpenOutput, VoiceError> open_default(platform::AudioHost& host) {
+  VoiceError fallback_error{VoiceError::Kind::no_output_device};
   auto preferred = host.default_output_device();
   std::optional<platform::AudioDevice> tried;
   if (preferred && *preferred) {
     tried = **preferred;
     auto opened = open_on(host, **preferred);
     if (opened) {
-      return opened;
+      return std::move(*opened);
     }
-    fallback_error = opened.error();
+    fallback_error = audio_device_error(opened.error());
   } else if (!preferred) {
-    fallback_error = preferred.error();
+    fallback_error = audio_device_error(preferred.error());
   }
   auto devices = host.output_devices();
   if (devices) {
@@ -64,26 +57,26 @@ std::expected<OpenOutput, std::string> open_default(platform::AudioHost& host) {
         continue;
       }
       if (auto opened = open_on(host, device)) {
-        return opened;
+        return std::move(*opened);
       }
     }
   }
   return std::unexpected(fallback_error);
 }
 
-std::expected<OpenOutput, std::string> start_output_device(
+std::expected<OpenOutput, VoiceError> start_output_device(
     platform::AudioHost* host, const std::optional<std::string>& device_name) {
   if (host == nullptr) {
-    return std::unexpected(std::string("Audio-Ausgabegerät konnte nicht gestartet werden."));
+    return std::unexpected(VoiceError{VoiceError::Kind::output_unavailable});
   }
   if (!device_name) {
     return open_default(*host);
   }
   auto device = find_output_device(*host, *device_name);
   if (!device) {
-    return std::unexpected("Ausgabegerät „" + *device_name + "“ nicht gefunden.");
+    return std::unexpected(VoiceError{VoiceError::Kind::output_device_missing, *device_name});
   }
-  return open_on(*host, *device);
+  return base::map_error(open_on(*host, *device), audio_device_error);
 }
 
 }  // namespace
@@ -102,7 +95,7 @@ std::optional<platform::AudioDevice> find_output_device(platform::AudioHost& hos
   return std::nullopt;
 }
 
-std::expected<std::shared_ptr<platform::AudioPlayer>, std::string> playback_sink(
+std::expected<std::shared_ptr<platform::AudioPlayer>, VoiceError> playback_sink(
     runtime::AppState& state, const std::optional<std::string>& device_name) {
   VoiceRuntime& voice = voice_runtime(state);
   {
@@ -111,18 +104,15 @@ std::expected<std::shared_ptr<platform::AudioPlayer>, std::string> playback_sink
       return voice.player;
     }
   }
-  auto opened = start_output_device(state.platform.audio.get(), device_name);
-  if (!opened) {
-    return std::unexpected(opened.error());
-  }
+  MIREVAST_TRY(OpenOutput opened, start_output_device(state.platform.audio.get(), device_name));
   logging::info(kTarget, "audio output opened", {{"device", device_name.value_or("(default)")}});
   const std::lock_guard lock(voice.mutex);
   if (voice.player) {
     return voice.player;  // a first use that raced this one won; ours closes unused
   }
-  voice.audio_output = std::move(opened->stream);
-  voice.player = opened->player;
-  return opened->player;
+  voice.audio_output = std::move(opened.stream);
+  voice.player = opened.player;
+  return opened.player;
 }
 
 }  // namespace mirevast::voice

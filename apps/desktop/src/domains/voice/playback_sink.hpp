@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "domains/voice/voice_error.hpp"
 #include "platform/audio.hpp"
 #include "platform/audio_player.hpp"
 #include "runtime/app_state.hpp"
@@ -20,9 +21,9 @@ namespace mirevast::voice {
 std::optional<platform::AudioDevice> find_output_device(platform::AudioHost& host,
                                                         const std::string& name);
 
-// The shared player; the error is the German text for the user ("Ausgabegerät „X“ nicht
-// gefunden.", or the audio layer's own). The runtime's lock is not held while the device opens.
-std::expected<std::shared_ptr<platform::AudioPlayer>, std::string> playback_sink(
+// The shared player, or why no output plays (no such device, none that opens, the audio layer's
+// own failure). The runtime's lock is not held while the device opens.
+std::expected<std::shared_ptr<platform::AudioPlayer>, VoiceError> playback_sink(
     runtime::AppState& state, const std::optional<std::string>& device_name);
 
 }  // namespace mirevast::voice

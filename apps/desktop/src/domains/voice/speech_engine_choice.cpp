@@ -12,15 +12,9 @@ namespace mirevast::voice {
 namespace {
 
 namespace c = engine_choices;
-using Synthesized = std::expected<platform::SpeechAudio, std::string>;
-using Engine = std::expected<std::shared_ptr<platform::SpeechEngine>, std::string>;
+using Synthesized = std::expected<platform::SpeechAudio, VoiceError>;
+using Engine = std::expected<std::shared_ptr<platform::SpeechEngine>, VoiceError>;
 
-constexpr std::string_view kServiceVoiceMissing =
-    "Die gewählte Stimme wird über den Mirevast-Dienst erzeugt, der in                      "
-    "dieser Version nicht hinterlegt ist.";
-constexpr std::string_view kNothingSpeaks =
-    "Keine Sprachausgabe verfügbar. Öffne Einstellungen → KI-Assistent und              "
-    "wähle eine Stimme.";
 constexpr std::string_view kFallbackServiceVoice = "male_1";
 
 c::ServiceVoice service_voice(runtime::AppState& state, std::string_view voice_id) {
@@ -44,21 +38,23 @@ Engine default_local_engine(runtime::AppState& state) {
   // The first use starts the helper and waits for its "ready".
   return wait_on_blocking_pool(
       state, [&state] { return use_default_local_voice(state); },
-      [](std::string text) -> Engine { return std::unexpected(std::move(text)); });
+      [](std::string text) -> Engine {
+        return std::unexpected(VoiceError{VoiceError::Kind::local_voice_unloaded, std::move(text)});
+      });
 }
 
 Synthesized failed(std::string text) {
-  return std::unexpected(std::move(text));
+  return std::unexpected(VoiceError{VoiceError::Kind::synthesis, std::move(text)});
 }
 
 }  // namespace
 
-std::expected<SpeechEngineChoice, std::string> choose_synthesizer(runtime::AppState& state,
-                                                                  std::string_view voice_id) {
+std::expected<SpeechEngineChoice, VoiceError> choose_synthesizer(runtime::AppState& state,
+                                                                 std::string_view voice_id) {
   const bool service = voice_service_configured(state.service<VoiceService>().service_base);
   if (settings::is_identity_voice(voice_id)) {
     if (!service) {
-      return std::unexpected(std::string(kServiceVoiceMissing));
+      return std::unexpected(VoiceError{VoiceError::Kind::service_voice_missing});
     }
     return service_voice(state, voice_id);
   }
@@ -71,10 +67,10 @@ std::expected<SpeechEngineChoice, std::string> choose_synthesizer(runtime::AppSt
   if (service) {
     return service_voice(state, kFallbackServiceVoice);
   }
-  return std::unexpected(std::string(kNothingSpeaks));
+  return std::unexpected(VoiceError{VoiceError::Kind::nothing_speaks});
 }
 
-std::expected<platform::SpeechAudio, std::string> synthesize_sentence(
+std::expected<platform::SpeechAudio, VoiceError> synthesize_sentence(
     runtime::AppState& state, const SpeechEngineChoice& choice, const std::string& sentence,
     float length_scale) {
   if (std::holds_alternative<c::SystemVoice>(choice)) {
@@ -83,7 +79,7 @@ std::expected<platform::SpeechAudio, std::string> synthesize_sentence(
         [voices = state.platform.system_voices, sentence, length_scale]() -> Synthesized {
           auto wav = voices->synthesize(sentence, length_scale);
           if (!wav) {
-            return failed(wav.error());
+            return failed(wav.error().detail);
           }
           return decode_wav(*wav);
         },

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "domains/voice/voice_error.hpp"
 #include "domains/voice/voice_service_client.hpp"
 #include "platform/speech_engine.hpp"
 #include "runtime/app_state.hpp"
@@ -30,12 +31,12 @@ struct LocalEngine {
 using SpeechEngineChoice = std::variant<engine_choices::SystemVoice, engine_choices::ServiceVoice,
                                         engine_choices::LocalEngine>;
 
-// The German text for the user when nothing can speak that voice.
-std::expected<SpeechEngineChoice, std::string> choose_synthesizer(runtime::AppState& state,
-                                                                  std::string_view voice_id);
+// Why nothing can speak that voice: service_voice_missing or nothing_speaks.
+std::expected<SpeechEngineChoice, VoiceError> choose_synthesizer(runtime::AppState& state,
+                                                                 std::string_view voice_id);
 
-// One sentence, or the synthesizer's error text.
-std::expected<platform::SpeechAudio, std::string> synthesize_sentence(
+// One sentence, or why the synthesizer could not make it.
+std::expected<platform::SpeechAudio, VoiceError> synthesize_sentence(
     runtime::AppState& state, const SpeechEngineChoice& choice, const std::string& sentence,
     float length_scale);
 

@@ -23,10 +23,9 @@ bool something_at(const std::filesystem::path& path) {
   return !ec && status.type() != std::filesystem::file_type::not_found;
 }
 
-std::expected<std::filesystem::path, ListeningError> speech_model_path(
-    const runtime::AppState& state) {
+std::expected<std::filesystem::path, VoiceError> speech_model_path(const runtime::AppState& state) {
   if (state.data_dir.empty()) {
-    return std::unexpected(ListeningError{ListeningError::Kind::data_folder_unknown, {}});
+    return std::unexpected(VoiceError{VoiceError::Kind::data_folder_unknown, {}});
   }
   return state.data_dir / runtime::kModelsFolder / "ggml-small.bin";
 }
@@ -36,19 +35,19 @@ bool local_stt_model_available(const runtime::AppState& state) {
   return path && something_at(*path);
 }
 
-std::expected<std::shared_ptr<platform::Transcriber>, ListeningError> load_transcriber(
+std::expected<std::shared_ptr<platform::Transcriber>, VoiceError> load_transcriber(
     runtime::AppState& state) {
   if (auto cached = cached_transcriber(voice_runtime(state))) {
     return cached;
   }
   MIREVAST_TRY(const std::filesystem::path path, speech_model_path(state));
   if (!something_at(path) || !state.platform.transcriber_loader) {
-    return std::unexpected(ListeningError{ListeningError::Kind::model_missing, {}});
+    return std::unexpected(VoiceError{VoiceError::Kind::model_missing, {}});
   }
   auto loaded = state.platform.transcriber_loader(path);
   if (!loaded) {
     return std::unexpected(
-        ListeningError{ListeningError::Kind::model_load, platform::describe(loaded.error())});
+        VoiceError{VoiceError::Kind::model_load, platform::describe(loaded.error())});
   }
   VoiceRuntime& voice = voice_runtime(state);
   const std::lock_guard lock(voice.mutex);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "domains/voice/listening_error.hpp"
+#include "domains/voice/voice_error.hpp"
 #include "platform/transcriber.hpp"
 #include "runtime/app_state.hpp"
 
@@ -18,8 +18,7 @@ namespace mirevast::voice {
 // The voice models are only looked for, never read, before their engine loads them.
 bool something_at(const std::filesystem::path& path);
 
-std::expected<std::filesystem::path, ListeningError> speech_model_path(
-    const runtime::AppState& state);
+std::expected<std::filesystem::path, VoiceError> speech_model_path(const runtime::AppState& state);
 
 // Something is at the model path (a failure to read its metadata counts as nothing).
 bool local_stt_model_available(const runtime::AppState& state);
@@ -27,7 +26,7 @@ bool local_stt_model_available(const runtime::AppState& state);
 // The voice runtime's recognizer, loaded on first use and kept for the run. The lock is not held
 // while the model loads; a failed load caches nothing, so placing the file later works without a
 // restart.
-std::expected<std::shared_ptr<platform::Transcriber>, ListeningError> load_transcriber(
+std::expected<std::shared_ptr<platform::Transcriber>, VoiceError> load_transcriber(
     runtime::AppState& state);
 
 }  // namespace mirevast::voice

@@ -64,12 +64,12 @@ class SpokenAnswer {
         out_(channel_),
         correlation_id_(std::move(correlation_id)) {}
 
-  std::expected<void, SpeechOutputError> speak(const std::vector<std::string>& sentences);
+  std::expected<void, VoiceError> speak(const std::vector<std::string>& sentences);
 
  private:
   void queue(platform::AudioPlayer& player, platform::SpeechAudio audio, bool last);
   void end_cancelled();
-  void end_failed(const std::string& message);
+  void end_failed(const VoiceError& error);
 
   runtime::AppState& state_;
   std::shared_ptr<commands::Channel> channel_;
@@ -78,21 +78,18 @@ class SpokenAnswer {
   CancelFlag cancel_ = std::make_shared<std::atomic<bool>>(false);
 };
 
-std::expected<void, SpeechOutputError> SpokenAnswer::speak(
-    const std::vector<std::string>& sentences) {
+std::expected<void, VoiceError> SpokenAnswer::speak(const std::vector<std::string>& sentences) {
   const auto identity = load_stored(state_, settings::load_ai_identity);
   auto choice = choose_synthesizer(state_, identity ? identity->voice_id : std::string());
   if (!choice) {
-    out_.error(speech_error_kind::kModelUnavailable, choice.error());
-    return std::unexpected(
-        SpeechOutputError{SpeechOutputError::Kind::no_synthesizer, choice.error()});
+    out_.error(speech_error_kind::kModelUnavailable, user_text(choice.error()));
+    return std::unexpected(choice.error());
   }
   const TtsSettings settings = load_stored(state_, load_tts_settings).value_or(TtsSettings{});
   auto player = playback_sink(state_, settings.output_device);
   if (!player) {
-    out_.error(speech_error_kind::kAudioDevice, player.error());
-    return std::unexpected(
-        SpeechOutputError{SpeechOutputError::Kind::audio_device, player.error()});
+    out_.error(speech_error_kind::kAudioDevice, user_text(player.error()));
+    return std::unexpected(player.error());
   }
 
   install_cancel_flag(voice_runtime(state_), cancel_);
@@ -153,7 +150,8 @@ void SpokenAnswer::end_cancelled() {
   out_.cancelled();
 }
 
-void SpokenAnswer::end_failed(const std::string& message) {
+void SpokenAnswer::end_failed(const VoiceError& error) {
+  const std::string message = user_text(error);
   logging::warn(kTarget, "speech synthesis failed",
                 {{"correlation_id", correlation_id_}, {"reason", message}});
   release_cancel_flag(voice_runtime(state_), cancel_);
@@ -163,22 +161,8 @@ void SpokenAnswer::end_failed(const std::string& message) {
 
 }  // namespace
 
-std::string describe(const SpeechOutputError& error) {
-  switch (error.kind) {
-    case SpeechOutputError::Kind::no_synthesizer:
-      return "no synthesizer: " + error.message;
-    case SpeechOutputError::Kind::audio_device:
-      return "audio output: " + error.message;
-  }
-  return error.message;
-}
-
-commands::CommandError to_failure(const SpeechOutputError& error) {
-  return commands::command_error(error.message);
-}
-
-std::expected<void, SpeechOutputError> speak_text(runtime::AppState& state, std::string_view text,
-                                                  std::shared_ptr<commands::Channel> channel) {
+std::expected<void, VoiceError> speak_text(runtime::AppState& state, std::string_view text,
+                                           std::shared_ptr<commands::Channel> channel) {
   const auto flow = logging::start_correlation_flow(logging::CorrelationFlow::speech_output);
   const logging::SpanScope in_flow(flow.span);
   const std::string correlation_id = flow.id.to_string();

@@ -11,28 +11,17 @@
 #include <string_view>
 
 #include "commands/command.hpp"
-#include "commands/command_error.hpp"
+#include "domains/voice/voice_error.hpp"
 #include "domains/voice/voice_runtime.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::voice {
 
-// The two failures the caller hears of; every later problem ends the speech on the channel.
-struct SpeechOutputError {
-  enum class Kind {
-    no_synthesizer,  // message: why no synthesizer can speak the chosen voice
-    audio_device,    // message: why the output device cannot play
-  };
-  Kind kind;
-  std::string message;  // German, for the user
-};
-
-std::string describe(const SpeechOutputError& error);
-commands::CommandError to_failure(const SpeechOutputError& error);
-
-// Reads the text aloud and returns when it has been played, stopped or has failed.
-std::expected<void, SpeechOutputError> speak_text(runtime::AppState& state, std::string_view text,
-                                                  std::shared_ptr<commands::Channel> channel);
+// Reads the text aloud and returns when it has been played, stopped or has failed. The caller
+// hears of two failures, nothing that can speak the voice and no output that plays; every
+// later problem ends the speech on the channel.
+std::expected<void, VoiceError> speak_text(runtime::AppState& state, std::string_view text,
+                                           std::shared_ptr<commands::Channel> channel);
 
 // Sets the running speech's stop flag, cancels the local engine's synthesis and clears the
 // player; returns once nothing queued can be heard any more.

@@ -21,7 +21,7 @@ commands::Outcome list_customer_voices(commands::Call& call) {
 
 // The WAV file as Base64; the synthesis' own German text when it fails.
 commands::Outcome preview_local_voice(commands::Call& call) {
-  using Wav = std::expected<std::string, std::string>;
+  using Wav = std::expected<std::string, platform::VoiceError>;
   MIREVAST_TRY(const std::string text, commands::required_text(call, "text"));
   MIREVAST_TRY(const float speed, commands::required_float(call, "speed"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
@@ -33,9 +33,11 @@ commands::Outcome preview_local_voice(commands::Call& call) {
       [voices = state->platform.system_voices, text, scale = length_scale_for(speed)] {
         return voices->synthesize(text, scale);
       },
-      [](std::string failure) -> Wav { return std::unexpected(std::move(failure)); });
+      [](std::string failure) -> Wav {
+        return std::unexpected(platform::synthesis_failure(std::move(failure)));
+      });
   if (!wav) {
-    return std::unexpected(commands::command_error(wav.error()));
+    return std::unexpected(commands::command_error(wav.error().detail));
   }
   return Json(base::base64_encode(*wav));
 }

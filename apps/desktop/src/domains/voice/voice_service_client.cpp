@@ -8,7 +8,6 @@
 #include "domains/voice/voice_service.hpp"
 #include "domains/voice/wav_decode.hpp"
 #include "net/secret_destination.hpp"
-#include "platform/system_voices.hpp"
 
 namespace mirevast::voice {
 
@@ -77,26 +76,27 @@ std::string tts_error_message(std::uint16_t status, std::string_view code,
   return "Sprachausgabe fehlgeschlagen (HTTP " + std::to_string(status) + ").";
 }
 
-std::expected<platform::SpeechAudio, std::string> synthesize_with_voice_service(
+std::expected<platform::SpeechAudio, VoiceError> synthesize_with_voice_service(
     const VoiceServiceAccess& access, std::string_view text, std::string_view voice_id) {
   if (base::trim_white_space(text).empty()) {
-    return std::unexpected(std::string(platform::kNoTextToRead));
+    return std::unexpected(VoiceError{VoiceError::Kind::no_text});
   }
   if (!voice_service_configured(access.base)) {
-    return std::unexpected(std::string("Kein Backend für Sprachausgabe konfiguriert."));
+    return std::unexpected(VoiceError{VoiceError::Kind::service_missing});
   }
   auto request = voice_service_request(access, kSpeechPath);
   if (!request) {
     return std::unexpected(
-        std::string("Sprachdienst nicht erreichbar: Die Adresse des Sprachdienstes ist nicht "
-                    "über HTTPS erreichbar."));
+        VoiceError{VoiceError::Kind::service_unreachable,
+                   "Die Adresse des Sprachdienstes ist nicht über HTTPS erreichbar."});
   }
   request->method = "POST";
   request->headers.push_back({"Content-Type", "application/json"});
   try {
     request->body = Json{{"format", "wav"}, {"text", text}, {"voice", voice_id}}.dump();
   } catch (const Json::exception& e) {
-    return std::unexpected("Sprachausgabe fehlgeschlagen: " + std::string(e.what()));
+    return std::unexpected(VoiceError{VoiceError::Kind::synthesis,
+                                      "Sprachausgabe fehlgeschlagen: " + std::string(e.what())});
   }
   request->body_limit = net::kSpeechAudioLimit;
   auto answer = access.client.send(*request);
@@ -104,14 +104,17 @@ std::expected<platform::SpeechAudio, std::string> synthesize_with_voice_service(
     return std::unexpected(std::string(net::kAnswerTooLargeText));
   }
   if (!answer) {
-    return std::unexpected("Sprachdienst nicht erreichbar: " + answer.error().message);
+    return std::unexpected(
+        VoiceError{VoiceError::Kind::service_unreachable, answer.error().message});
   }
   if (answer->status < 200 || answer->status > 299) {
     const auto body = base::parse_json(answer->body);
     const bool readable = body && body->is_object();
-    return std::unexpected(tts_error_message(static_cast<std::uint16_t>(answer->status),
-                                             readable ? member_text(*body, "error") : "",
-                                             readable ? member_text(*body, "message") : ""));
+    return std::unexpected(
+        VoiceError{VoiceError::Kind::service_refused,
+                   tts_error_message(static_cast<std::uint16_t>(answer->status),
+                                     readable ? member_text(*body, "error") : "",
+                                     readable ? member_text(*body, "message") : "")});
   }
   return decode_wav(answer->body);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "domains/voice/voice_error.hpp"
 #include "net/http_client.hpp"
 #include "platform/secret_text.hpp"
 #include "platform/speech_engine.hpp"
@@ -40,8 +41,8 @@ std::optional<net::HttpRequest> voice_service_request(const VoiceServiceAccess& 
 std::string tts_error_message(std::uint16_t status, std::string_view code,
                               std::string_view message);
 
-// The text spoken in a customer voice ("male_1", …), or the German reason why not.
-std::expected<platform::SpeechAudio, std::string> synthesize_with_voice_service(
+// The text spoken in a customer voice ("male_1", …), or why not.
+std::expected<platform::SpeechAudio, VoiceError> synthesize_with_voice_service(
     const VoiceServiceAccess& access, std::string_view text, std::string_view voice_id);
 
 }  // namespace mirevast::voice

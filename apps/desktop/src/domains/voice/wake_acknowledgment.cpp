@@ -60,7 +60,7 @@ void play_wake_acknowledgment(runtime::AppState& state, WakeAcknowledgment ackno
   const TtsSettings settings = load_stored(state, load_tts_settings).value_or(TtsSettings{});
   auto player = playback_sink(state, settings.output_device);
   if (!player) {
-    logging::warn(kTarget, "wake acknowledgment: " + player.error());
+    logging::warn(kTarget, "wake acknowledgment: " + user_text(player.error()));
     return;
   }
   (*player)->set_volume(settings.volume);

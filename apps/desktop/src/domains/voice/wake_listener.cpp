@@ -81,9 +81,9 @@ void keep_listener(VoiceRuntime& voice, const StartClaim& claim,
 
 }  // namespace
 
-std::expected<std::filesystem::path, std::string> wake_model_dir(const runtime::AppState& state) {
+std::expected<std::filesystem::path, VoiceError> wake_model_dir(const runtime::AppState& state) {
   if (state.data_dir.empty()) {
-    return std::unexpected(std::string("Konnte das App-Datenverzeichnis nicht bestimmen."));
+    return std::unexpected(VoiceError{VoiceError::Kind::data_folder_unknown});
   }
   return state.data_dir / runtime::kModelsFolder / "wake";
 }
@@ -105,7 +105,7 @@ void start_wake_listener(runtime::AppState& state) {
   }
   const auto dir = wake_model_dir(state);
   if (!dir) {
-    logging::error(kWakeTarget, "wake word: " + dir.error());
+    logging::error(kWakeTarget, "wake word: " + describe(dir.error()));
     return;
   }
   const auto keywords = *dir / "keywords.txt";
@@ -128,7 +128,7 @@ void start_wake_listener(runtime::AppState& state) {
   auto helper = state.platform.wake_launcher(*dir, keywords, settings->input_device,
                                              callbacks_for(state, claim->ticket, ended));
   if (!helper) {
-    logging::error(kWakeTarget, "wake helper failed to start: " + helper.error());
+    logging::error(kWakeTarget, "wake helper failed to start: " + helper.error().detail);
     return;
   }
   keep_listener(voice_runtime(state), *claim, std::move(*helper), *ended);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "domains/voice/voice_error.hpp"
 #include "domains/voice/voice_runtime.hpp"
 #include "platform/wake_protocol.hpp"
 #include "runtime/app_state.hpp"
@@ -16,9 +17,8 @@ namespace mirevast::voice {
 
 inline constexpr std::string_view kWakeTarget = "mirevast::voice::wake";
 
-// The data folder's "models/wake"; "Konnte das App-Datenverzeichnis nicht bestimmen." when
-// there is no data folder.
-std::expected<std::filesystem::path, std::string> wake_model_dir(const runtime::AppState& state);
+// The data folder's "models/wake"; data_folder_unknown when there is no data folder.
+std::expected<std::filesystem::path, VoiceError> wake_model_dir(const runtime::AppState& state);
 
 // Runs the start as a task of its own and returns at once; with a listener running already the
 // task finds it and ends.

@@ -24,14 +24,18 @@ struct Format {
   std::uint16_t bits;
 };
 
+VoiceError unreadable(std::string detail) {
+  return {VoiceError::Kind::synthesis, std::move(detail)};
+}
+
 }  // namespace
 
-std::expected<platform::SpeechAudio, std::string> decode_wav(std::string_view bytes) {
+std::expected<platform::SpeechAudio, VoiceError> decode_wav(std::string_view bytes) {
   if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
-    return std::unexpected(std::string("Kein WAV-Datenstrom."));
+    return std::unexpected(unreadable("Kein WAV-Datenstrom."));
   }
   if (bytes.size() < 20) {
-    return std::unexpected(std::string("WAV ohne fmt-Chunk."));
+    return std::unexpected(unreadable("WAV ohne fmt-Chunk."));
   }
   std::optional<Format> format;
   std::optional<std::string_view> data;
@@ -46,7 +50,7 @@ std::expected<platform::SpeechAudio, std::string> decode_wav(std::string_view by
           static_cast<std::size_t>(std::min<std::uint64_t>(size, bytes.size() - body)));
     } else if (id == "fmt ") {
       if (bytes.size() < at + 24) {
-        return std::unexpected(std::string("fmt-Chunk zu kurz."));
+        return std::unexpected(unreadable("fmt-Chunk zu kurz."));
       }
       const auto start = static_cast<std::size_t>(at);
       format =
@@ -55,18 +59,18 @@ std::expected<platform::SpeechAudio, std::string> decode_wav(std::string_view by
     at += kHeader + size + (size & 1);
   }
   if (!format) {
-    return std::unexpected(std::string("WAV ohne fmt-Chunk."));
+    return std::unexpected(unreadable("WAV ohne fmt-Chunk."));
   }
   if (!data) {
-    return std::unexpected(std::string("WAV ohne data-Chunk."));
+    return std::unexpected(unreadable("WAV ohne data-Chunk."));
   }
   if (format->bits != 16) {
-    return std::unexpected(
-        "Nur 16-Bit-PCM wird unterstützt, empfangen: " + std::to_string(format->bits) + " Bit.");
+    return std::unexpected(unreadable(
+        "Nur 16-Bit-PCM wird unterstützt, empfangen: " + std::to_string(format->bits) + " Bit."));
   }
   const std::size_t channels = format->channels == 0 ? 1 : format->channels;
   if (format->sample_rate == 0) {
-    return std::unexpected(std::string("WAV ohne Abtastrate."));
+    return std::unexpected(unreadable("WAV ohne Abtastrate."));
   }
   platform::SpeechAudio audio;
   audio.sample_rate = format->sample_rate;

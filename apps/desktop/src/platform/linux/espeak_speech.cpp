@@ -1,4 +1,5 @@
 #include "platform/linux/espeak_speech.hpp"
+#include "base/try.hpp"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -17,13 +18,13 @@ std::mutex& library_lock() {
 
 // The library's sample rate once it is set up (with the lock held); the library stays set up
 // for the rest of the process.
-std::expected<std::uint32_t, std::string> start_library() {
+std::expected<std::uint32_t, VoiceError> start_library() {
   static int rate = 0;
   if (rate <= 0) {
     rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
       rate = 0;
-      return std::unexpected(std::string("die Sprachdaten von espeak-ng fehlen"));
+      return std::unexpected(synthesis_failure("die Sprachdaten von espeak-ng fehlen"));
     }
   }
   return static_cast<std::uint32_t>(rate);
@@ -64,11 +65,9 @@ std::vector<std::string> languages_of(const char* list) {
 
 }  // namespace
 
-std::expected<std::vector<EspeakVoice>, std::string> espeak_voices() {
+std::expected<std::vector<EspeakVoice>, VoiceError> espeak_voices() {
   const std::lock_guard lock(library_lock());
-  if (auto started = start_library(); !started) {
-    return std::unexpected(started.error());
-  }
+  MIREVAST_TRY(start_library());
   std::vector<EspeakVoice> voices;
   for (const espeak_VOICE** entry = espeak_ListVoices(nullptr); entry != nullptr && *entry;
        ++entry) {
@@ -88,30 +87,29 @@ int espeak_words_per_minute(double tempo) {
       std::clamp(wanted, double{espeakRATE_MINIMUM}, double{espeakRATE_MAXIMUM}));
 }
 
-std::expected<EspeakSpeech, std::string> espeak_speak(std::string_view voice, std::string_view text,
-                                                      int words_per_minute,
-                                                      const std::atomic<bool>* cancel) {
+std::expected<EspeakSpeech, VoiceError> espeak_speak(std::string_view voice, std::string_view text,
+                                                     int words_per_minute,
+                                                     const std::atomic<bool>* cancel) {
   const std::lock_guard lock(library_lock());
-  auto rate = start_library();
-  if (!rate) {
-    return std::unexpected(rate.error());
-  }
+  MIREVAST_TRY(const std::uint32_t rate, start_library());
   const std::string voice_name(voice);
   if (const espeak_ERROR set = espeak_SetVoiceByName(voice_name.c_str()); set != EE_OK) {
-    return std::unexpected("Stimme „" + voice_name + "“ nicht setzbar: " + error_text(set));
+    return std::unexpected(
+        synthesis_failure("Stimme „" + voice_name + "“ nicht setzbar: " + error_text(set)));
   }
   if (const espeak_ERROR set = espeak_SetParameter(espeakRATE, words_per_minute, 0); set != EE_OK) {
-    return std::unexpected("Sprechgeschwindigkeit nicht setzbar: " + error_text(set));
+    return std::unexpected(
+        synthesis_failure("Sprechgeschwindigkeit nicht setzbar: " + error_text(set)));
   }
   EspeakSpeech speech;
-  speech.sample_rate = *rate;
+  speech.sample_rate = rate;
   Collecting collecting{&speech, cancel};
   espeak_SetSynthCallback(on_audio);
   const std::string input(text);
   const espeak_ERROR spoken = espeak_Synth(input.c_str(), input.size() + 1, 0, POS_CHARACTER, 0,
                                            espeakCHARS_UTF8, nullptr, &collecting);
   if (spoken != EE_OK) {
-    return std::unexpected(error_text(spoken));
+    return std::unexpected(synthesis_failure(error_text(spoken)));
   }
   return speech;
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/voice_error.hpp"
+
 namespace mirevast::platform {
 
 struct EspeakVoice {
@@ -25,7 +27,7 @@ struct EspeakSpeech {
 };
 
 // The installed voices, in the library's order.
-std::expected<std::vector<EspeakVoice>, std::string> espeak_voices();
+std::expected<std::vector<EspeakVoice>, VoiceError> espeak_voices();
 
 // Words per minute for a tempo factor (1.0: the library's normal 175), held to what the
 // library takes (80 to 450).
@@ -33,8 +35,8 @@ int espeak_words_per_minute(double tempo);
 
 // Speaks the text (UTF-8) with the voice; `cancel`, when given, is looked at after each piece
 // of audio the library hands over.
-std::expected<EspeakSpeech, std::string> espeak_speak(std::string_view voice, std::string_view text,
-                                                      int words_per_minute,
-                                                      const std::atomic<bool>* cancel = nullptr);
+std::expected<EspeakSpeech, VoiceError> espeak_speak(std::string_view voice, std::string_view text,
+                                                     int words_per_minute,
+                                                     const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace mirevast::platform

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "platform/linux/espeak_speech.hpp"
 #include "platform/linux/wav_file.hpp"
@@ -33,10 +34,11 @@ bool installed(const EspeakVoice& voice, const std::filesystem::path& mbrola_dir
 EspeakSystemVoices::EspeakSystemVoices(std::filesystem::path mbrola_dir)
     : mbrola_dir_(std::move(mbrola_dir)) {}
 
-std::expected<std::string, std::string> EspeakSystemVoices::find_german_male_voice() {
+std::expected<std::string, VoiceError> EspeakSystemVoices::find_german_male_voice() {
   auto voices = espeak_voices();
   if (!voices) {
-    return std::unexpected("Windows-Stimmen nicht abrufbar: " + voices.error());
+    return std::unexpected(
+        synthesis_failure("Windows-Stimmen nicht abrufbar: " + voices.error().detail));
   }
   for (const EspeakVoice& voice : *voices) {
     if (!voice.male || !installed(voice, mbrola_dir_)) {
@@ -48,24 +50,22 @@ std::expected<std::string, std::string> EspeakSystemVoices::find_german_male_voi
       }
     }
   }
-  return std::unexpected(std::string(kNoGermanMaleVoice));
+  return std::unexpected(synthesis_failure(std::string(kNoGermanMaleVoice)));
 }
 
-std::expected<std::string, std::string> EspeakSystemVoices::synthesize(std::string_view text,
-                                                                       float length_scale) {
+std::expected<std::string, VoiceError> EspeakSystemVoices::synthesize(std::string_view text,
+                                                                      float length_scale) {
   if (base::trim_white_space(text).empty()) {
-    return std::unexpected(std::string(kNoTextToRead));
+    return std::unexpected(synthesis_failure(std::string(kNoTextToRead)));
   }
-  auto voice = find_german_male_voice();
-  if (!voice) {
-    return std::unexpected(voice.error());
-  }
-  auto speech = espeak_speak(*voice, text, espeak_words_per_minute(speaking_rate(length_scale)));
+  MIREVAST_TRY(const std::string voice, find_german_male_voice());
+  auto speech = espeak_speak(voice, text, espeak_words_per_minute(speaking_rate(length_scale)));
   if (!speech) {
-    return std::unexpected("Sprachausgabe fehlgeschlagen: " + speech.error());
+    return std::unexpected(
+        synthesis_failure("Sprachausgabe fehlgeschlagen: " + speech.error().detail));
   }
   if (speech->samples.empty()) {
-    return std::unexpected(std::string("Windows hat keine Audiodaten geliefert."));
+    return std::unexpected(synthesis_failure("Windows hat keine Audiodaten geliefert."));
   }
   return pcm16_wav(speech->samples, speech->sample_rate);
 }

@@ -13,9 +13,9 @@ class EspeakSystemVoices : public SystemVoices {
   // Where MBROLA voice data lies (one folder per voice: "de2", …).
   explicit EspeakSystemVoices(std::filesystem::path mbrola_dir = "/usr/share/mbrola");
 
-  std::expected<std::string, std::string> find_german_male_voice() override;
-  std::expected<std::string, std::string> synthesize(std::string_view text,
-                                                     float length_scale) override;
+  std::expected<std::string, VoiceError> find_german_male_voice() override;
+  std::expected<std::string, VoiceError> synthesize(std::string_view text,
+                                                    float length_scale) override;
 
  private:
   std::filesystem::path mbrola_dir_;

@@ -4,13 +4,13 @@
 
 namespace mirevast::platform {
 
-std::expected<void, std::string> GioUrlOpener::open_url(std::string_view url) {
+std::expected<void, DesktopError> GioUrlOpener::open_url(std::string_view url) {
   const std::string uri(url);
   GError* error = nullptr;
   if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error) == FALSE) {
     std::string text = error == nullptr ? "kein Programm für diese Adresse" : error->message;
     g_clear_error(&error);
-    return std::unexpected(std::move(text));
+    return std::unexpected(DesktopError{DesktopError::Kind::url_not_opened, std::move(text)});
   }
   return {};
 }

@@ -8,7 +8,7 @@ namespace mirevast::platform {
 
 class GioUrlOpener : public UrlOpener {
  public:
-  std::expected<void, std::string> open_url(std::string_view url) override;
+  std::expected<void, DesktopError> open_url(std::string_view url) override;
 };
 
 }  // namespace mirevast::platform

@@ -25,15 +25,15 @@ void close_all(std::initializer_list<int> fds) {
   }
 }
 
-std::expected<HelperChild, std::string> start_helper_child(const std::vector<std::string>& argv) {
+std::expected<HelperChild, VoiceError> start_helper_child(const std::vector<std::string>& argv) {
   int input[2] = {-1, -1};
   int output[2] = {-1, -1};
   int errors[2] = {-1, -1};
   if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 ||
       ::pipe2(errors, O_CLOEXEC) != 0) {
-    const std::string text = std::strerror(errno);
+    VoiceError failure = helper_failure(std::strerror(errno));
     close_all({input[0], input[1], output[0], output[1], errors[0], errors[1]});
-    return std::unexpected(text);
+    return std::unexpected(std::move(failure));
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -51,7 +51,7 @@ std::expected<HelperChild, std::string> start_helper_child(const std::vector<std
   close_all({input[0], output[1], errors[1]});
   if (spawned != 0) {
     close_all({input[1], output[0], errors[0]});
-    return std::unexpected(std::string(std::strerror(spawned)));
+    return std::unexpected(helper_failure(std::strerror(spawned)));
   }
   return HelperChild{pid, input[1], output[0], errors[0]};
 }
@@ -76,7 +76,7 @@ bool reap_within(pid_t pid, int milliseconds) {
   }
 }
 
-std::expected<void, std::string> write_all(int fd, std::string_view bytes) {
+std::expected<void, VoiceError> write_all(int fd, std::string_view bytes) {
   sigset_t pipe_signal;
   sigemptyset(&pipe_signal);
   sigaddset(&pipe_signal, SIGPIPE);
@@ -89,7 +89,7 @@ std::expected<void, std::string> write_all(int fd, std::string_view bytes) {
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (!written) {
-    return std::unexpected(written.error().message());
+    return std::unexpected(helper_failure(written.error().message()));
   }
   return {};
 }

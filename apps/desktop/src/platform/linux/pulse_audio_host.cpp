@@ -1,5 +1,6 @@
 #include "platform/linux/pulse_audio_host.hpp"
 
+#include "base/try.hpp"
 #include "platform/linux/pulse_input_stream.hpp"
 #include "platform/linux/pulse_output_stream.hpp"
 
@@ -63,16 +64,17 @@ void on_server(pa_context*, const pa_server_info* info, void* data) {
   pa_threaded_mainloop_signal(defaults.loop, 0);
 }
 
-std::string listing_failure(const PulseConnection& connection) {
-  return "Der Audiodienst hat seine Geräte nicht genannt: " + connection.last_error();
+VoiceError listing_failure(const PulseConnection& connection) {
+  return audio_device_failure("Der Audiodienst hat seine Geräte nicht genannt: " +
+                              connection.last_error());
 }
 
 enum class Side { input, output };
 
 // Every device of one side; with `only`, the one of that server name (none is no error).
-std::expected<std::vector<AudioDevice>, std::string> list(const PulseConnection& connection,
-                                                          Side side,
-                                                          const std::string* only = nullptr) {
+std::expected<std::vector<AudioDevice>, VoiceError> list(const PulseConnection& connection,
+                                                         Side side,
+                                                         const std::string* only = nullptr) {
   const PulseConnection::Lock lock(connection);
   Collected collected{connection.loop()};
   pa_context* context = connection.context();
@@ -94,7 +96,7 @@ std::expected<std::vector<AudioDevice>, std::string> list(const PulseConnection&
   return std::move(collected.devices);
 }
 
-std::expected<std::optional<AudioDevice>, std::string> default_device(
+std::expected<std::optional<AudioDevice>, VoiceError> default_device(
     const PulseConnection& connection, Side side) {
   std::optional<std::string> name;
   {
@@ -109,18 +111,15 @@ std::expected<std::optional<AudioDevice>, std::string> default_device(
   if (!name) {
     return std::nullopt;
   }
-  auto found = list(connection, side, &*name);
-  if (!found) {
-    return std::unexpected(found.error());
-  }
-  if (found->empty()) {
+  MIREVAST_TRY(const std::vector<AudioDevice> found, list(connection, side, &*name));
+  if (found.empty()) {
     return std::nullopt;  // a monitor, or a device that went away meanwhile
   }
-  return found->front();
+  return found.front();
 }
 
-std::expected<StreamFormat, std::string> device_format(const PulseConnection& connection, Side side,
-                                                       const AudioDevice& device) {
+std::expected<StreamFormat, VoiceError> device_format(const PulseConnection& connection, Side side,
+                                                      const AudioDevice& device) {
   const PulseConnection::Lock lock(connection);
   Collected collected{connection.loop()};
   pa_context* context = connection.context();
@@ -129,35 +128,29 @@ std::expected<StreamFormat, std::string> device_format(const PulseConnection& co
           ? pa_context_get_source_info_by_name(context, device.id.c_str(), on_source, &collected)
           : pa_context_get_sink_info_by_name(context, device.id.c_str(), on_sink, &collected));
   if (!done || !collected.format) {
-    return std::unexpected("Das Audiogerät „" + device.name +
-                           "“ hat sein Format nicht genannt: " + connection.last_error());
+    return std::unexpected(
+        audio_device_failure("Das Audiogerät „" + device.name +
+                             "“ hat sein Format nicht genannt: " + connection.last_error()));
   }
   return *collected.format;
 }
 
 // What `ask` answers on the connection, or why there is none.
 template <typename Ask>
-auto on_connection(std::expected<std::shared_ptr<PulseConnection>, std::string> connected, Ask ask)
+auto on_connection(std::expected<std::shared_ptr<PulseConnection>, VoiceError> connected, Ask ask)
     -> decltype(ask(**connected)) {
-  if (!connected) {
-    return std::unexpected(connected.error());
-  }
-  return ask(**connected);
+  MIREVAST_TRY(const std::shared_ptr<PulseConnection> pulse, std::move(connected));
+  return ask(*pulse);
 }
 
 // A stream of that kind on the connection.
 template <typename Stream, typename Callbacks>
-std::expected<std::unique_ptr<AudioStream>, std::string> open_stream(
-    std::expected<std::shared_ptr<PulseConnection>, std::string> connected,
+std::expected<std::unique_ptr<AudioStream>, VoiceError> open_stream(
+    std::expected<std::shared_ptr<PulseConnection>, VoiceError> connected,
     const AudioDevice& device, StreamFormat format, Callbacks callbacks) {
-  if (!connected) {
-    return std::unexpected(connected.error());
-  }
-  auto stream = Stream::open(*connected, device, format, std::move(callbacks));
-  if (!stream) {
-    return std::unexpected(stream.error());
-  }
-  return std::unique_ptr<AudioStream>(std::move(*stream));
+  MIREVAST_TRY(std::shared_ptr<PulseConnection> pulse, std::move(connected));
+  MIREVAST_TRY(auto stream, Stream::open(std::move(pulse), device, format, std::move(callbacks)));
+  return std::unique_ptr<AudioStream>(std::move(stream));
 }
 
 }  // namespace
@@ -165,62 +158,58 @@ std::expected<std::unique_ptr<AudioStream>, std::string> open_stream(
 PulseAudioHost::PulseAudioHost(std::string client_name, std::optional<std::string> server)
     : client_name_(std::move(client_name)), server_(std::move(server)) {}
 
-std::expected<std::shared_ptr<PulseConnection>, std::string> PulseAudioHost::connection() {
+std::expected<std::shared_ptr<PulseConnection>, VoiceError> PulseAudioHost::connection() {
   const std::lock_guard guard(mutex_);
   if (connection_ && connection_->alive()) {
     return connection_;
   }
   connection_.reset();
-  auto opened = PulseConnection::open(client_name_, server_);
-  if (!opened) {
-    return std::unexpected(opened.error());
-  }
-  connection_ = *opened;
+  MIREVAST_TRY(connection_, PulseConnection::open(client_name_, server_));
   return connection_;
 }
 
-std::expected<std::vector<AudioDevice>, std::string> PulseAudioHost::input_devices() {
+std::expected<std::vector<AudioDevice>, VoiceError> PulseAudioHost::input_devices() {
   return on_connection(connection(),
                        [](const PulseConnection& pulse) { return list(pulse, Side::input); });
 }
 
-std::expected<std::vector<AudioDevice>, std::string> PulseAudioHost::output_devices() {
+std::expected<std::vector<AudioDevice>, VoiceError> PulseAudioHost::output_devices() {
   return on_connection(connection(),
                        [](const PulseConnection& pulse) { return list(pulse, Side::output); });
 }
 
-std::expected<std::optional<AudioDevice>, std::string> PulseAudioHost::default_input_device() {
+std::expected<std::optional<AudioDevice>, VoiceError> PulseAudioHost::default_input_device() {
   return on_connection(connection(), [](const PulseConnection& pulse) {
     return default_device(pulse, Side::input);
   });
 }
 
-std::expected<std::optional<AudioDevice>, std::string> PulseAudioHost::default_output_device() {
+std::expected<std::optional<AudioDevice>, VoiceError> PulseAudioHost::default_output_device() {
   return on_connection(connection(), [](const PulseConnection& pulse) {
     return default_device(pulse, Side::output);
   });
 }
 
-std::expected<StreamFormat, std::string> PulseAudioHost::default_input_format(
+std::expected<StreamFormat, VoiceError> PulseAudioHost::default_input_format(
     const AudioDevice& device) {
   return on_connection(connection(), [&device](const PulseConnection& pulse) {
     return device_format(pulse, Side::input, device);
   });
 }
 
-std::expected<StreamFormat, std::string> PulseAudioHost::default_output_format(
+std::expected<StreamFormat, VoiceError> PulseAudioHost::default_output_format(
     const AudioDevice& device) {
   return on_connection(connection(), [&device](const PulseConnection& pulse) {
     return device_format(pulse, Side::output, device);
   });
 }
 
-std::expected<std::unique_ptr<AudioStream>, std::string> PulseAudioHost::open_input(
+std::expected<std::unique_ptr<AudioStream>, VoiceError> PulseAudioHost::open_input(
     const AudioDevice& device, StreamFormat format, InputCallbacks callbacks) {
   return open_stream<PulseInputStream>(connection(), device, format, std::move(callbacks));
 }
 
-std::expected<std::unique_ptr<AudioStream>, std::string> PulseAudioHost::open_output(
+std::expected<std::unique_ptr<AudioStream>, VoiceError> PulseAudioHost::open_output(
     const AudioDevice& device, StreamFormat format, OutputCallbacks callbacks) {
   return open_stream<PulseOutputStream>(connection(), device, format, std::move(callbacks));
 }

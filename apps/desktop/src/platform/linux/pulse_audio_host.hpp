@@ -16,20 +16,19 @@ class PulseAudioHost : public AudioHost {
   // `server` is a libpulse server address ("unix:/run/…/native"); none takes the default.
   explicit PulseAudioHost(std::string client_name, std::optional<std::string> server = {});
 
-  std::expected<std::vector<AudioDevice>, std::string> input_devices() override;
-  std::expected<std::vector<AudioDevice>, std::string> output_devices() override;
-  std::expected<std::optional<AudioDevice>, std::string> default_input_device() override;
-  std::expected<std::optional<AudioDevice>, std::string> default_output_device() override;
-  std::expected<StreamFormat, std::string> default_input_format(const AudioDevice& device) override;
-  std::expected<std::unique_ptr<AudioStream>, std::string> open_input(
+  std::expected<std::vector<AudioDevice>, VoiceError> input_devices() override;
+  std::expected<std::vector<AudioDevice>, VoiceError> output_devices() override;
+  std::expected<std::optional<AudioDevice>, VoiceError> default_input_device() override;
+  std::expected<std::optional<AudioDevice>, VoiceError> default_output_device() override;
+  std::expected<StreamFormat, VoiceError> default_input_format(const AudioDevice& device) override;
+  std::expected<std::unique_ptr<AudioStream>, VoiceError> open_input(
       const AudioDevice& device, StreamFormat format, InputCallbacks callbacks) override;
-  std::expected<StreamFormat, std::string> default_output_format(
-      const AudioDevice& device) override;
-  std::expected<std::unique_ptr<AudioStream>, std::string> open_output(
+  std::expected<StreamFormat, VoiceError> default_output_format(const AudioDevice& device) override;
+  std::expected<std::unique_ptr<AudioStream>, VoiceError> open_output(
       const AudioDevice& device, StreamFormat format, OutputCallbacks callbacks) override;
 
  private:
-  std::expected<std::shared_ptr<PulseConnection>, std::string> connection();
+  std::expected<std::shared_ptr<PulseConnection>, VoiceError> connection();
 
   const std::string client_name_;
   const std::optional<std::string> server_;

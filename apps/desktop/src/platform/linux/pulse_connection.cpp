@@ -4,30 +4,34 @@ namespace mirevast::platform {
 
 namespace {
 
+constexpr std::string_view kUnavailable = "Der Audiodienst ist nicht verfügbar.";
+constexpr std::string_view kNoConnection = "Keine Verbindung zum Audiodienst: ";
+
 void on_context_state(pa_context*, void* loop) {
   pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
 }
 
 }  // namespace
 
-std::expected<std::shared_ptr<PulseConnection>, std::string> PulseConnection::open(
+std::expected<std::shared_ptr<PulseConnection>, VoiceError> PulseConnection::open(
     std::string_view client_name, const std::optional<std::string>& server) {
   std::shared_ptr<PulseConnection> connection(new PulseConnection());
   connection->loop_ = pa_threaded_mainloop_new();
   if (connection->loop_ == nullptr) {
-    return std::unexpected(std::string("Der Audiodienst ist nicht verfügbar."));
+    return std::unexpected(audio_device_failure(std::string(kUnavailable)));
   }
   const std::string name(client_name);
   connection->context_ =
       pa_context_new(pa_threaded_mainloop_get_api(connection->loop_), name.c_str());
   if (connection->context_ == nullptr) {
-    return std::unexpected(std::string("Der Audiodienst ist nicht verfügbar."));
+    return std::unexpected(audio_device_failure(std::string(kUnavailable)));
   }
   pa_context_set_state_callback(connection->context_, on_context_state, connection->loop_);
   const char* address = server ? server->c_str() : nullptr;
   if (pa_context_connect(connection->context_, address, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
       pa_threaded_mainloop_start(connection->loop_) < 0) {
-    return std::unexpected("Keine Verbindung zum Audiodienst: " + connection->last_error());
+    return std::unexpected(
+        audio_device_failure(std::string(kNoConnection) + connection->last_error()));
   }
   const Lock lock(*connection);
   for (;;) {
@@ -36,7 +40,8 @@ std::expected<std::shared_ptr<PulseConnection>, std::string> PulseConnection::op
       return connection;
     }
     if (!PA_CONTEXT_IS_GOOD(state)) {
-      return std::unexpected("Keine Verbindung zum Audiodienst: " + connection->last_error());
+      return std::unexpected(
+          audio_device_failure(std::string(kNoConnection) + connection->last_error()));
     }
     pa_threaded_mainloop_wait(connection->loop_);
   }

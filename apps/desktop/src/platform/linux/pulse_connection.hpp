@@ -11,13 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/voice_error.hpp"
+
 namespace mirevast::platform {
 
 class PulseConnection {
  public:
   // The given server address, else libpulse's default (PULSE_SERVER, the session's socket).
   // Never starts a server of its own.
-  static std::expected<std::shared_ptr<PulseConnection>, std::string> open(
+  static std::expected<std::shared_ptr<PulseConnection>, VoiceError> open(
       std::string_view client_name, const std::optional<std::string>& server);
 
   PulseConnection(const PulseConnection&) = delete;

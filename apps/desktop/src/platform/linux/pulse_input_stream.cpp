@@ -1,5 +1,6 @@
 #include "platform/linux/pulse_input_stream.hpp"
 
+#include "base/try.hpp"
 #include "platform/linux/pulse_stream_steps.hpp"
 
 #include <cstring>
@@ -16,19 +17,17 @@ PulseInputStream::PulseInputStream(std::shared_ptr<PulseConnection> connection,
                                    InputCallbacks callbacks)
     : connection_(std::move(connection)), callbacks_(std::move(callbacks)) {}
 
-std::expected<std::unique_ptr<PulseInputStream>, std::string> PulseInputStream::open(
+std::expected<std::unique_ptr<PulseInputStream>, VoiceError> PulseInputStream::open(
     std::shared_ptr<PulseConnection> connection, const AudioDevice& device, StreamFormat format,
     InputCallbacks callbacks) {
   std::unique_ptr<PulseInputStream> self(
       new PulseInputStream(std::move(connection), std::move(callbacks)));
   const PulseConnection& pulse = *self->connection_;
   const PulseConnection::Lock lock(pulse);
-  auto made = new_float_stream(pulse, device, format, "Spracheingabe", "aufnehmen", "Die Aufnahme");
-  if (!made) {
-    return std::unexpected(std::move(made.error()));
-  }
-  self->stream_ = made->stream;
-  const pa_sample_spec& spec = made->spec;
+  MIREVAST_TRY(const NewStream made, new_float_stream(pulse, device, format, "Spracheingabe",
+                                                      "aufnehmen", "Die Aufnahme"));
+  self->stream_ = made.stream;
+  const pa_sample_spec& spec = made.spec;
   pa_stream_set_state_callback(self->stream_, on_state, self.get());
   pa_stream_set_read_callback(self->stream_, on_read, self.get());
   pa_buffer_attr attributes;
@@ -39,11 +38,10 @@ std::expected<std::unique_ptr<PulseInputStream>, std::string> PulseInputStream::
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
                                                     PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE);
   if (pa_stream_connect_record(self->stream_, device.id.c_str(), &attributes, flags) < 0) {
-    return std::unexpected("Die Aufnahme konnte nicht geöffnet werden: " + pulse.last_error());
+    return std::unexpected(
+        audio_device_failure("Die Aufnahme konnte nicht geöffnet werden: " + pulse.last_error()));
   }
-  if (auto ready = wait_until_stream_ready(pulse, self->stream_, "Die Aufnahme"); !ready) {
-    return std::unexpected(ready.error());
-  }
+  MIREVAST_TRY(wait_until_stream_ready(pulse, self->stream_, "Die Aufnahme"));
   self->running_ = true;
   return self;
 }
@@ -54,7 +52,7 @@ PulseInputStream::~PulseInputStream() {
   }
 }
 
-std::expected<void, std::string> PulseInputStream::start() {
+std::expected<void, VoiceError> PulseInputStream::start() {
   return uncork_stream(*connection_, stream_, "Die Aufnahme");
 }
 

@@ -13,12 +13,12 @@ namespace mirevast::platform {
 class PulseInputStream : public AudioStream {
  public:
   // Connects the stream paused; start() lets the samples flow.
-  static std::expected<std::unique_ptr<PulseInputStream>, std::string> open(
+  static std::expected<std::unique_ptr<PulseInputStream>, VoiceError> open(
       std::shared_ptr<PulseConnection> connection, const AudioDevice& device, StreamFormat format,
       InputCallbacks callbacks);
 
   ~PulseInputStream() override;
-  std::expected<void, std::string> start() override;
+  std::expected<void, VoiceError> start() override;
 
  private:
   PulseInputStream(std::shared_ptr<PulseConnection> connection, InputCallbacks callbacks);

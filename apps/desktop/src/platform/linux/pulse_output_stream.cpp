@@ -1,5 +1,6 @@
 #include "platform/linux/pulse_output_stream.hpp"
 
+#include "base/try.hpp"
 #include "platform/linux/pulse_stream_steps.hpp"
 
 #include <cstring>
@@ -17,20 +18,17 @@ PulseOutputStream::PulseOutputStream(std::shared_ptr<PulseConnection> connection
                                      OutputCallbacks callbacks)
     : connection_(std::move(connection)), callbacks_(std::move(callbacks)) {}
 
-std::expected<std::unique_ptr<PulseOutputStream>, std::string> PulseOutputStream::open(
+std::expected<std::unique_ptr<PulseOutputStream>, VoiceError> PulseOutputStream::open(
     std::shared_ptr<PulseConnection> connection, const AudioDevice& device, StreamFormat format,
     OutputCallbacks callbacks) {
   std::unique_ptr<PulseOutputStream> self(
       new PulseOutputStream(std::move(connection), std::move(callbacks)));
   const PulseConnection& pulse = *self->connection_;
   const PulseConnection::Lock lock(pulse);
-  auto made =
-      new_float_stream(pulse, device, format, "Sprachausgabe", "abspielen", "Die Wiedergabe");
-  if (!made) {
-    return std::unexpected(std::move(made.error()));
-  }
-  self->stream_ = made->stream;
-  const pa_sample_spec& spec = made->spec;
+  MIREVAST_TRY(const NewStream made, new_float_stream(pulse, device, format, "Sprachausgabe",
+                                                      "abspielen", "Die Wiedergabe"));
+  self->stream_ = made.stream;
+  const pa_sample_spec& spec = made.spec;
   pa_stream_set_state_callback(self->stream_, on_state, self.get());
   pa_stream_set_write_callback(self->stream_, on_write, self.get());
   pa_buffer_attr attributes;
@@ -42,11 +40,10 @@ std::expected<std::unique_ptr<PulseOutputStream>, std::string> PulseOutputStream
                                                     PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE);
   if (pa_stream_connect_playback(self->stream_, device.id.c_str(), &attributes, flags, nullptr,
                                  nullptr) < 0) {
-    return std::unexpected("Die Wiedergabe konnte nicht geöffnet werden: " + pulse.last_error());
+    return std::unexpected(
+        audio_device_failure("Die Wiedergabe konnte nicht geöffnet werden: " + pulse.last_error()));
   }
-  if (auto ready = wait_until_stream_ready(pulse, self->stream_, "Die Wiedergabe"); !ready) {
-    return std::unexpected(ready.error());
-  }
+  MIREVAST_TRY(wait_until_stream_ready(pulse, self->stream_, "Die Wiedergabe"));
   self->running_ = true;
   return self;
 }
@@ -57,7 +54,7 @@ PulseOutputStream::~PulseOutputStream() {
   }
 }
 
-std::expected<void, std::string> PulseOutputStream::start() {
+std::expected<void, VoiceError> PulseOutputStream::start() {
   return uncork_stream(*connection_, stream_, "Die Wiedergabe");
 }
 

@@ -13,12 +13,12 @@ namespace mirevast::platform {
 class PulseOutputStream : public AudioStream {
  public:
   // Connects the stream paused; start() lets it ask for samples.
-  static std::expected<std::unique_ptr<PulseOutputStream>, std::string> open(
+  static std::expected<std::unique_ptr<PulseOutputStream>, VoiceError> open(
       std::shared_ptr<PulseConnection> connection, const AudioDevice& device, StreamFormat format,
       OutputCallbacks callbacks);
 
   ~PulseOutputStream() override;
-  std::expected<void, std::string> start() override;
+  std::expected<void, VoiceError> start() override;
 
  private:
   PulseOutputStream(std::shared_ptr<PulseConnection> connection, OutputCallbacks callbacks);

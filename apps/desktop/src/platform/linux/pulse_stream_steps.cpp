@@ -12,50 +12,50 @@ void on_success(pa_stream*, int, void* loop) {
 
 }  // namespace
 
-std::expected<NewStream, std::string> new_float_stream(const PulseConnection& pulse,
-                                                       const AudioDevice& device,
-                                                       StreamFormat format, const char* name,
-                                                       std::string_view verb,
-                                                       std::string_view what) {
+std::expected<NewStream, VoiceError> new_float_stream(const PulseConnection& pulse,
+                                                      const AudioDevice& device,
+                                                      StreamFormat format, const char* name,
+                                                      std::string_view verb,
+                                                      std::string_view what) {
   const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, format.sample_rate,
                             static_cast<std::uint8_t>(format.channels)};
   pa_channel_map map;
   if (format.channels > PA_CHANNELS_MAX || pa_sample_spec_valid(&spec) == 0 ||
       pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT) == nullptr) {
-    return std::unexpected("Das Audiogerät „" + device.name + "“ meldet ein Format (" +
-                           std::to_string(format.sample_rate) + " Hz, " +
-                           std::to_string(format.channels) + " Kanäle), das sich nicht " +
-                           std::string(verb) + " lässt.");
+    return std::unexpected(audio_device_failure(
+        "Das Audiogerät „" + device.name + "“ meldet ein Format (" +
+        std::to_string(format.sample_rate) + " Hz, " + std::to_string(format.channels) +
+        " Kanäle), das sich nicht " + std::string(verb) + " lässt."));
   }
   pa_stream* stream = pa_stream_new(pulse.context(), name, &spec, &map);
   if (stream == nullptr) {
-    return std::unexpected(std::string(what) +
-                           " konnte nicht angelegt werden: " + pulse.last_error());
+    return std::unexpected(audio_device_failure(
+        std::string(what) + " konnte nicht angelegt werden: " + pulse.last_error()));
   }
   return NewStream{stream, spec};
 }
 
-std::expected<void, std::string> wait_until_stream_ready(const PulseConnection& pulse,
-                                                         pa_stream* stream, std::string_view what) {
+std::expected<void, VoiceError> wait_until_stream_ready(const PulseConnection& pulse,
+                                                        pa_stream* stream, std::string_view what) {
   for (;;) {
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_READY) {
       return {};
     }
     if (!PA_STREAM_IS_GOOD(state)) {
-      return std::unexpected(std::string(what) +
-                             " konnte nicht geöffnet werden: " + pulse.last_error());
+      return std::unexpected(audio_device_failure(
+          std::string(what) + " konnte nicht geöffnet werden: " + pulse.last_error()));
     }
     pa_threaded_mainloop_wait(pulse.loop());
   }
 }
 
-std::expected<void, std::string> uncork_stream(const PulseConnection& pulse, pa_stream* stream,
-                                               std::string_view what) {
+std::expected<void, VoiceError> uncork_stream(const PulseConnection& pulse, pa_stream* stream,
+                                              std::string_view what) {
   const PulseConnection::Lock lock(pulse);
   if (!pulse.finish(pa_stream_cork(stream, 0, on_success, pulse.loop()))) {
-    return std::unexpected(std::string(what) +
-                           " konnte nicht gestartet werden: " + pulse.last_error());
+    return std::unexpected(audio_device_failure(
+        std::string(what) + " konnte nicht gestartet werden: " + pulse.last_error()));
   }
   return {};
 }

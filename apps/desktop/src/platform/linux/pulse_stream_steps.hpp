@@ -12,6 +12,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/linux/pulse_connection.hpp"
+#include "platform/voice_error.hpp"
 
 namespace mirevast::platform {
 
@@ -23,19 +24,18 @@ struct NewStream {
 // With the connection's lock held: the unconnected stream `name` in the device's format as
 // float samples. `verb` says what a format the server cannot take could not be used for
 // ("abspielen", "aufnehmen").
-std::expected<NewStream, std::string> new_float_stream(const PulseConnection& pulse,
-                                                       const AudioDevice& device,
-                                                       StreamFormat format, const char* name,
-                                                       std::string_view verb,
-                                                       std::string_view what);
+std::expected<NewStream, VoiceError> new_float_stream(const PulseConnection& pulse,
+                                                      const AudioDevice& device,
+                                                      StreamFormat format, const char* name,
+                                                      std::string_view verb, std::string_view what);
 
 // With the connection's lock held; waits until the stream is ready or has failed.
-std::expected<void, std::string> wait_until_stream_ready(const PulseConnection& pulse,
-                                                         pa_stream* stream, std::string_view what);
+std::expected<void, VoiceError> wait_until_stream_ready(const PulseConnection& pulse,
+                                                        pa_stream* stream, std::string_view what);
 
 // Takes the lock itself.
-std::expected<void, std::string> uncork_stream(const PulseConnection& pulse, pa_stream* stream,
-                                               std::string_view what);
+std::expected<void, VoiceError> uncork_stream(const PulseConnection& pulse, pa_stream* stream,
+                                              std::string_view what);
 
 // Takes the lock itself; the stream's callbacks are removed before it is disconnected.
 void release_stream(const PulseConnection& pulse, pa_stream* stream);

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "logging/logging.hpp"
 #include "platform/linux/helper_child.hpp"
@@ -39,10 +40,6 @@ struct Pending {
 
 VoiceError model_load(std::string text) {
   return VoiceError{VoiceError::Kind::model_load, std::move(text)};
-}
-
-VoiceError synthesis(std::string text) {
-  return VoiceError{VoiceError::Kind::synthesis, std::move(text)};
 }
 
 void read_answers(std::unique_ptr<PipeLines> output, std::shared_ptr<Pending> pending) {
@@ -108,7 +105,7 @@ class TtsHelperProcess : public SpeechEngine {
  private:
   std::expected<std::future<Reply>, VoiceError> register_request(std::uint64_t id);
   void forget(std::uint64_t id);
-  std::expected<void, std::string> send(const std::string& line);
+  std::expected<void, VoiceError> send(const std::string& line);
 
   const pid_t pid_;
   std::mutex input_mutex_;
@@ -122,7 +119,7 @@ class TtsHelperProcess : public SpeechEngine {
 std::expected<std::future<Reply>, VoiceError> TtsHelperProcess::register_request(std::uint64_t id) {
   const std::lock_guard lock(pending_->mutex);
   if (pending_->closed) {
-    return std::unexpected(synthesis(std::string(kEndedText)));
+    return std::unexpected(synthesis_failure(std::string(kEndedText)));
   }
   auto slot = std::make_shared<std::promise<Reply>>();
   auto future = slot->get_future();
@@ -135,7 +132,7 @@ void TtsHelperProcess::forget(std::uint64_t id) {
   pending_->waiting.erase(id);
 }
 
-std::expected<void, std::string> TtsHelperProcess::send(const std::string& line) {
+std::expected<void, VoiceError> TtsHelperProcess::send(const std::string& line) {
   const std::lock_guard lock(input_mutex_);
   return write_all(input_, line + "\n");
 }
@@ -147,48 +144,43 @@ std::expected<SpeechAudio, VoiceError> TtsHelperProcess::synthesize(std::string_
     const std::unique_lock lock(current_mutex_);
     current_request_ = id;
   }
-  auto reply = register_request(id);
-  if (!reply) {
-    return std::unexpected(reply.error());
-  }
+  MIREVAST_TRY(std::future<Reply> reply, register_request(id));
   auto line =
       encode_tts_request({TtsRequest::Kind::synthesize, id, std::string(text), length_scale});
   if (!line) {
     forget(id);
-    return std::unexpected(synthesis("Anfrage konnte nicht kodiert werden: " + line.error()));
+    return std::unexpected(
+        synthesis_failure("Anfrage konnte nicht kodiert werden: " + line.error().detail));
   }
   if (auto sent = send(*line); !sent) {
     forget(id);
-    return std::unexpected(synthesis("TTS-Hilfsprozess nicht erreichbar: " + sent.error()));
+    return std::unexpected(
+        synthesis_failure("TTS-Hilfsprozess nicht erreichbar: " + sent.error().detail));
   }
   const auto wait = tts_answer_wait(text);
-  if (reply->wait_for(wait) != std::future_status::ready) {
+  if (reply.wait_for(wait) != std::future_status::ready) {
     forget(id);
     if (auto cancel = encode_tts_request({TtsRequest::Kind::cancel, id, {}, 1.0F})) {
       (void)send(*cancel);  // the helper may stop working on it
     }
     logging::warn(kTarget, "speech-synthesis helper did not answer in time",
                   {{"request_id", std::to_string(id)}, {"wait_ms", std::to_string(wait.count())}});
-    return std::unexpected(synthesis("TTS-Hilfsprozess hat nicht rechtzeitig geantwortet."));
+    return std::unexpected(
+        synthesis_failure("TTS-Hilfsprozess hat nicht rechtzeitig geantwortet."));
   }
-  const Reply answer = reply->get();
+  const Reply answer = reply.get();
   if (!answer) {
-    return std::unexpected(synthesis(std::string(kEndedText)));
+    return std::unexpected(synthesis_failure(std::string(kEndedText)));
   }
   switch (answer->kind) {
-    case TtsResponse::Kind::ok: {
-      auto audio = decode_tts_samples(answer->samples, answer->sample_rate);
-      if (!audio) {
-        return std::unexpected(synthesis(audio.error()));
-      }
-      return std::move(*audio);
-    }
+    case TtsResponse::Kind::ok:
+      return decode_tts_samples(answer->samples, answer->sample_rate);
     case TtsResponse::Kind::err:
-      return std::unexpected(synthesis(answer->error));
+      return std::unexpected(synthesis_failure(answer->error));
     case TtsResponse::Kind::cancelled:
       break;
   }
-  return std::unexpected(synthesis("Sprachsynthese wurde abgebrochen."));
+  return std::unexpected(synthesis_failure("Sprachsynthese wurde abgebrochen."));
 }
 
 void TtsHelperProcess::cancel() {
@@ -232,7 +224,7 @@ std::expected<std::shared_ptr<SpeechEngine>, VoiceError> spawn_tts_helper(
   auto child = start_helper_child({helper.string(), model.string(), config.string()});
   if (!child) {
     return std::unexpected(
-        model_load("TTS-Hilfsprozess konnte nicht gestartet werden: " + child.error()));
+        model_load("TTS-Hilfsprozess konnte nicht gestartet werden: " + child.error().detail));
   }
   auto output = std::make_unique<PipeLines>(child->output);
   auto errors = std::make_unique<PipeLines>(child->errors);

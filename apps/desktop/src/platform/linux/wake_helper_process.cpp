@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
 #include "logging/logging.hpp"
@@ -33,7 +34,7 @@ struct Shared {
   WakeCallbacks callbacks;
 };
 
-using StartReport = std::expected<void, std::string>;
+using StartReport = std::expected<void, VoiceError>;
 
 class WakeHelperProcess : public WakeHelper {
  public:
@@ -97,26 +98,30 @@ StartReport handshake(PipeLines& output, PipeLines& errors, PipeLines::Clock::ti
     if (!base::is_valid_utf8(said)) {
       said.clear();
     }
-    return std::unexpected("Wake-Word-Hilfsprozess wurde sofort beendet: " + said);
+    return std::unexpected(helper_failure("Wake-Word-Hilfsprozess wurde sofort beendet: " + said));
   }
   if (std::holds_alternative<PipeLines::TimedOut>(read)) {
-    return std::unexpected("Wake-Word-Hilfsprozess antwortet nicht: keine Antwort nach " +
-                           std::to_string(kWakeReadyWait.count()) + " s");
+    return std::unexpected(
+        helper_failure("Wake-Word-Hilfsprozess antwortet nicht: keine Antwort nach " +
+                       std::to_string(kWakeReadyWait.count()) + " s"));
   }
   if (const auto* failed = std::get_if<PipeLines::Failed>(&read)) {
-    return std::unexpected("Wake-Word-Hilfsprozess antwortet nicht: " + failed->text);
+    return std::unexpected(
+        helper_failure("Wake-Word-Hilfsprozess antwortet nicht: " + failed->text));
   }
   const std::string& text = std::get<PipeLines::Line>(read).text;
   if (!base::is_valid_utf8(text)) {
-    return std::unexpected("Wake-Word-Hilfsprozess antwortet nicht: " + std::string(kNotUtf8));
+    return std::unexpected(
+        helper_failure("Wake-Word-Hilfsprozess antwortet nicht: " + std::string(kNotUtf8)));
   }
   auto event = parse_wake_event(base::trim_white_space(text));
   if (!event) {
-    return std::unexpected("Wake-Word-Hilfsprozess konnte nicht laden: " + event.error());
+    return std::unexpected(
+        helper_failure("Wake-Word-Hilfsprozess konnte nicht laden: " + event.error().detail));
   }
   if (!std::holds_alternative<wake_lines::Ready>(*event)) {
-    return std::unexpected("Wake-Word-Hilfsprozess konnte nicht laden: " +
-                           render_wake_event(*event));
+    return std::unexpected(
+        helper_failure("Wake-Word-Hilfsprozess konnte nicht laden: " + render_wake_event(*event)));
   }
   return {};
 }
@@ -172,27 +177,28 @@ std::vector<std::string> helper_argv(const std::filesystem::path& helper,
 
 }  // namespace
 
-std::expected<std::filesystem::path, std::string> wake_helper_path() {
+std::expected<std::filesystem::path, VoiceError> wake_helper_path() {
   std::error_code ec;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec || !program.has_parent_path()) {
-    return std::unexpected(std::string("Konnte eigenen Programmpfad nicht bestimmen."));
+    return std::unexpected(helper_failure("Konnte eigenen Programmpfad nicht bestimmen."));
   }
   return program.parent_path() / "mirevast-wake-helper";
 }
 
-std::expected<std::shared_ptr<WakeHelper>, std::string> spawn_wake_helper(
+std::expected<std::shared_ptr<WakeHelper>, VoiceError> spawn_wake_helper(
     const std::filesystem::path& helper, const std::filesystem::path& model_dir,
     const std::filesystem::path& keywords, const std::optional<std::string>& device,
     WakeCallbacks callbacks) {
   std::error_code ec;
   if (std::filesystem::status(helper, ec).type() == std::filesystem::file_type::not_found || ec) {
-    return std::unexpected("Wake-Word-Hilfsprozess nicht gefunden unter " + helper.string());
+    return std::unexpected(
+        helper_failure("Wake-Word-Hilfsprozess nicht gefunden unter " + helper.string()));
   }
   auto child = start_helper_child(helper_argv(helper, model_dir, keywords, device));
   if (!child) {
-    return std::unexpected("Wake-Word-Hilfsprozess konnte nicht gestartet werden: " +
-                           child.error());
+    return std::unexpected(helper_failure("Wake-Word-Hilfsprozess konnte nicht gestartet werden: " +
+                                          child.error().detail));
   }
   auto shared = std::make_shared<Shared>();
   shared->callbacks = std::move(callbacks);
@@ -206,23 +212,19 @@ std::expected<std::shared_ptr<WakeHelper>, std::string> spawn_wake_helper(
   try {
     outcome = report.get();
   } catch (const std::future_error&) {
-    outcome = std::unexpected(std::string("Wake-Word-Hilfsprozess ist unerwartet beendet worden."));
+    outcome =
+        std::unexpected(helper_failure("Wake-Word-Hilfsprozess ist unerwartet beendet worden."));
   }
-  if (!outcome) {
-    return std::unexpected(outcome.error());  // the process goes with its last hold
-  }
+  MIREVAST_TRY(outcome);  // on a failure the process goes with its last hold
   return process;
 }
 
 WakeHelperLauncher wake_helper_beside_program() {
   return [](const std::filesystem::path& model_dir, const std::filesystem::path& keywords,
             const std::optional<std::string>& device,
-            WakeCallbacks callbacks) -> std::expected<std::shared_ptr<WakeHelper>, std::string> {
-    auto helper = wake_helper_path();
-    if (!helper) {
-      return std::unexpected(helper.error());
-    }
-    return spawn_wake_helper(*helper, model_dir, keywords, device, std::move(callbacks));
+            WakeCallbacks callbacks) -> std::expected<std::shared_ptr<WakeHelper>, VoiceError> {
+    MIREVAST_TRY(const std::filesystem::path helper, wake_helper_path());
+    return spawn_wake_helper(helper, model_dir, keywords, device, std::move(callbacks));
   };
 }
 

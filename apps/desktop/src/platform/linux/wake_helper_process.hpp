@@ -20,9 +20,9 @@ inline constexpr int kWakeShutdownGraceMs = 300;
 
 // The folder of the running program joined with "mirevast-wake-helper"; the error is
 // "Konnte eigenen Programmpfad nicht bestimmen.".
-std::expected<std::filesystem::path, std::string> wake_helper_path();
+std::expected<std::filesystem::path, VoiceError> wake_helper_path();
 
-std::expected<std::shared_ptr<WakeHelper>, std::string> spawn_wake_helper(
+std::expected<std::shared_ptr<WakeHelper>, VoiceError> spawn_wake_helper(
     const std::filesystem::path& helper, const std::filesystem::path& model_dir,
     const std::filesystem::path& keywords, const std::optional<std::string>& device,
     WakeCallbacks callbacks);

@@ -29,8 +29,8 @@ std::filesystem::path autostart_entry(const std::filesystem::path& config_dir,
   return config_dir / "autostart" / (std::string(identifier) + ".desktop");
 }
 
-std::expected<void, std::string> enable_autostart(const std::filesystem::path& config_dir,
-                                                  const AutostartEntry& entry) {
+std::expected<void, DesktopError> enable_autostart(const std::filesystem::path& config_dir,
+                                                   const AutostartEntry& entry) {
   auto file = autostart_entry(config_dir, entry.identifier);
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
@@ -39,17 +39,18 @@ std::expected<void, std::string> enable_autostart(const std::filesystem::path& c
       << "\nExec=" << exec_quoted(entry.program.string()) << ' ' << entry.argument
       << "\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
   if (!out.flush()) {
-    return std::unexpected("the autostart entry could not be written");
+    return std::unexpected(
+        DesktopError{DesktopError::Kind::autostart_entry, "the entry could not be written"});
   }
   return {};
 }
 
-std::expected<void, std::string> disable_autostart(const std::filesystem::path& config_dir,
-                                                   std::string_view identifier) {
+std::expected<void, DesktopError> disable_autostart(const std::filesystem::path& config_dir,
+                                                    std::string_view identifier) {
   std::error_code ec;
   std::filesystem::remove(autostart_entry(config_dir, identifier), ec);
   if (ec) {
-    return std::unexpected("the autostart entry could not be removed");
+    return std::unexpected(DesktopError{DesktopError::Kind::autostart_entry, ec.message()});
   }
   return {};
 }

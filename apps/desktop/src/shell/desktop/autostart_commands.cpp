@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "logging/logging.hpp"
 #include "platform/autostart.hpp"
 #include "runtime/identity.hpp"
 
@@ -9,11 +10,13 @@ namespace mirevast::shell {
 
 namespace {
 
-std::expected<void, std::string> enable_for_this_program(const std::filesystem::path& config_dir) {
+std::expected<void, platform::DesktopError> enable_for_this_program(
+    const std::filesystem::path& config_dir) {
   std::error_code ec;
   auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
-    return std::unexpected(ec.message());
+    return std::unexpected(platform::DesktopError{platform::DesktopError::Kind::autostart_entry,
+                                                  "the program's path: " + ec.message()});
   }
   return platform::enable_autostart(config_dir, {runtime::kAppIdentifier, runtime::kProductName,
                                                  program, runtime::kMinimizedFlag});
@@ -30,6 +33,8 @@ commands::Outcome run_autostart_command(std::string_view command) {
                   ? enable_for_this_program(config_dir)
                   : platform::disable_autostart(config_dir, runtime::kAppIdentifier);
   if (!done) {
+    logging::warn("mirevast::shell", "start with the session not changed",
+                  {{"reason", platform::describe(done.error())}});
     return commands::refusal("Der Start mit der Sitzung konnte nicht geändert werden.");
   }
   return Json(nullptr);

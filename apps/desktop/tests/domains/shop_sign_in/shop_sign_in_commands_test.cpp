@@ -25,11 +25,12 @@ constexpr const char* kFunctions = "/functions/v1/shopify-customer-";
 
 class RecordingOpener : public platform::UrlOpener {
  public:
-  std::expected<void, std::string> open_url(std::string_view url) override {
+  std::expected<void, platform::DesktopError> open_url(std::string_view url) override {
     std::lock_guard lock(mutex_);
     opened_.emplace_back(url);
     if (fails_) {
-      return std::unexpected(std::string("kein Browser"));
+      return std::unexpected(
+          platform::DesktopError{platform::DesktopError::Kind::url_not_opened, "kein Browser"});
     }
     return {};
   }

@@ -16,8 +16,8 @@ std::vector<testing::FakeDevice> two_microphones() {
   return {{"Headset", {48'000, 2}}, {"Webcam", {16'000, 1}}};
 }
 
-std::expected<CaptureHandle, std::string> start_on(std::shared_ptr<FakeAudioHost> host,
-                                                   std::optional<std::string> name) {
+std::expected<CaptureHandle, VoiceError> start_on(std::shared_ptr<FakeAudioHost> host,
+                                                  std::optional<std::string> name) {
   auto queue = runtime::make_message_queue<CaptureEvent>();
   return start_capture(std::move(host), name, 0.3F, queue.first);
 }
@@ -37,27 +37,31 @@ TEST(Capture, ChoosesTheDefaultOrTheExactName) {
   for (const auto& c : cases) {
     auto host = std::make_shared<FakeAudioHost>(two_microphones(), c.default_input);
     auto capture = start_on(host, c.name);
-    EXPECT_EQ(capture ? host->opened()->id : capture.error(), c.opened) << c.opened;
+    EXPECT_EQ(capture ? host->opened()->id : user_text(capture.error()), c.opened) << c.opened;
   }
 }
 
 TEST(Capture, EachFailedStepGivesTheAudioLayersText) {
+  using Kind = VoiceError::Kind;
   const struct {
     FakeFailures failures;
+    Kind kind;
     std::string text;
   } cases[] = {
       {{.listing = "Keine Verbindung zum Audiodienst: Connection refused"},
+       Kind::audio_device,
        "Keine Verbindung zum Audiodienst: Connection refused"},
-      {{.format = "kein Format"}, "kein Format"},
-      {{.open = "nicht zu öffnen"}, "nicht zu öffnen"},
-      {{.start = "nicht zu starten"}, "nicht zu starten"},
-      {{.open_throws = true}, "Audio-Thread ist unerwartet beendet worden"},
+      {{.format = "kein Format"}, Kind::audio_device, "kein Format"},
+      {{.open = "nicht zu öffnen"}, Kind::audio_device, "nicht zu öffnen"},
+      {{.start = "nicht zu starten"}, Kind::audio_device, "nicht zu starten"},
+      {{.open_throws = true}, Kind::capture_lost, "Audio-Thread ist unerwartet beendet worden"},
   };
   for (const auto& c : cases) {
     auto host = std::make_shared<FakeAudioHost>(two_microphones(), 0, c.failures);
     auto capture = start_on(host, "Headset");
     ASSERT_FALSE(capture) << c.text;
-    EXPECT_EQ(capture.error(), c.text);
+    EXPECT_EQ(capture.error().kind, c.kind) << c.text;
+    EXPECT_EQ(user_text(capture.error()), c.text);
     EXPECT_TRUE(host->wait_until_closed()) << "a stream outlived its failed start: " << c.text;
   }
 }
@@ -66,7 +70,7 @@ TEST(Capture, ReportsWhileRunningAndClosesItsQueueWhenStopped) {
   auto host = std::make_shared<FakeAudioHost>(two_microphones(), 0);
   auto [sender, events] = runtime::make_message_queue<CaptureEvent>();
   auto capture = start_capture(host, "Headset", 0.3F, std::move(sender));
-  ASSERT_TRUE(capture) << capture.error();
+  ASSERT_TRUE(capture) << user_text(capture.error());
   ASSERT_TRUE(host->wait_until_streaming());
 
   host->feed(testing::constant_chunk(480, 2, 0.5F));  // 10 ms at 48 kHz stereo

@@ -103,7 +103,7 @@ TEST(VoiceCatalogue, PreviewsTheSystemVoiceAsAWavFile) {
   ASSERT_TRUE(wav);
   const auto audio =
       decode_wav(std::string_view(reinterpret_cast<const char*>(wav->data()), wav->size()));
-  ASSERT_TRUE(audio) << audio.error();
+  ASSERT_TRUE(audio) << user_text(audio.error());
   EXPECT_GT(audio->samples.size(), 1'000u);
   EXPECT_GT(audio->sample_rate, 0u);
 
@@ -126,7 +126,7 @@ TEST(VoiceService, SpeaksWithTheUsersCredentialAndNamesRefusals) {
   access.access_token.emplace("zugang-123");
   service.speech_answer(200, wav_of(16));
   const auto spoken = synthesize_with_voice_service(access, "Hallo", "female_1");
-  ASSERT_TRUE(spoken) << spoken.error();
+  ASSERT_TRUE(spoken) << user_text(spoken.error());
   EXPECT_EQ(spoken->samples, (std::vector<float>{0.5F, -0.5F}));
   EXPECT_EQ(spoken->sample_rate, 22'050u);
   ASSERT_EQ(service.requests().size(), 1u);
@@ -150,14 +150,14 @@ TEST(VoiceService, SpeaksWithTheUsersCredentialAndNamesRefusals) {
     service.speech_answer(r.status, r.body, "application/json");
     const auto refused = synthesize_with_voice_service(access, "Hallo", "male_1");
     ASSERT_FALSE(refused) << r.body;
-    EXPECT_EQ(refused.error(), r.message);
+    EXPECT_EQ(user_text(refused.error()), r.message);
   }
 
   const auto blank = synthesize_with_voice_service(access, " \n", "male_1");
-  EXPECT_EQ(blank.error(), "Kein Text zum Vorlesen.");
+  EXPECT_EQ(blank.error().kind, VoiceError::Kind::no_text);
   access.base = "";
-  EXPECT_EQ(synthesize_with_voice_service(access, "Hallo", "male_1").error(),
-            "Kein Backend für Sprachausgabe konfiguriert.");
+  EXPECT_EQ(synthesize_with_voice_service(access, "Hallo", "male_1").error().kind,
+            VoiceError::Kind::service_missing);
   const std::size_t asked = service.requests().size();
   access.base = "http://voice.example.com";
   EXPECT_FALSE(synthesize_with_voice_service(access, "Hallo", "male_1"))

@@ -82,27 +82,27 @@ TEST(DecodeWav, RefusesWhatIsNoSixteenBitWav) {
   for (const auto& c : cases) {
     const auto decoded = decode_wav(c.bytes);
     ASSERT_FALSE(decoded) << c.name;
-    EXPECT_EQ(decoded.error(), c.message) << c.name;
+    EXPECT_EQ(user_text(decoded.error()), c.message) << c.name;
   }
 }
 
 TEST(DecodeWav, ReadsSamplesAndAveragesChannels) {
   const auto empty = decode_wav(riff(fmt_chunk(1, 22'050, 16) + data_chunk("")));
-  ASSERT_TRUE(empty) << empty.error();
+  ASSERT_TRUE(empty) << user_text(empty.error());
   EXPECT_TRUE(empty->samples.empty());
   EXPECT_EQ(empty->sample_rate, 22'050u);
 
   // A trailing half frame is left out.
   const auto stereo = decode_wav(
       riff(fmt_chunk(2, 44'100, 16) + data_chunk(samples16({16384, 0, 32767, -32768, 5}))));
-  ASSERT_TRUE(stereo) << stereo.error();
+  ASSERT_TRUE(stereo) << user_text(stereo.error());
   ASSERT_EQ(stereo->samples.size(), 2u);
   EXPECT_FLOAT_EQ(stereo->samples[0], 0.25F);
   EXPECT_NEAR(stereo->samples[1], -0.0000153F, 1e-7);
 
   // Channel count 0 reads as mono; any format code with 16 bits is read as PCM.
   const auto mono = decode_wav(riff(fmt_chunk(0, 8000, 16, 3) + data_chunk(samples16({-16384}))));
-  ASSERT_TRUE(mono) << mono.error();
+  ASSERT_TRUE(mono) << user_text(mono.error());
   EXPECT_EQ(mono->samples, std::vector<float>{-0.5F});
 }
 
@@ -113,17 +113,17 @@ TEST(DecodeWav, WalksChunksByTheirPaddedSize) {
   const std::string data = samples16({8192, -8192});
   const std::string overlong = chunk("data", data, 1000);
   const auto decoded = decode_wav(riff(odd + fmt_chunk(1, 16'000, 16) + overlong));
-  ASSERT_TRUE(decoded) << decoded.error();
+  ASSERT_TRUE(decoded) << user_text(decoded.error());
   EXPECT_EQ(decoded->samples, (std::vector<float>{0.25F, -0.25F}));
 
   const auto tail = decode_wav(riff(fmt_chunk(1, 16'000, 16) + data_chunk(data) + "xyz"));
-  ASSERT_TRUE(tail) << tail.error();
+  ASSERT_TRUE(tail) << user_text(tail.error());
   EXPECT_EQ(tail->samples.size(), 2u);
 
   // A later chunk of a kind replaces the earlier one.
   const auto later = decode_wav(
       riff(fmt_chunk(1, 8000, 24) + data_chunk("zz") + fmt_chunk(1, 8000, 16) + data_chunk(data)));
-  ASSERT_TRUE(later) << later.error();
+  ASSERT_TRUE(later) << user_text(later.error());
   EXPECT_EQ(later->samples.size(), 2u);
 }
 
@@ -131,7 +131,7 @@ TEST(DecodeWav, NeverReadsPastAChunkThatClaimsFourGigabytes) {
   const std::string huge = chunk("JUNK", "", 0xFFFFFFFFu);
   const auto decoded = decode_wav(riff(fmt_chunk(1, 8000, 16) + huge + data_chunk("ab")));
   ASSERT_FALSE(decoded);
-  EXPECT_EQ(decoded.error(), "WAV ohne data-Chunk.");
+  EXPECT_EQ(user_text(decoded.error()), "WAV ohne data-Chunk.");
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ HostedReply import_statement(HostedBackend& backend, const std::string& organiza
                              const Json& body) {
   const Json& bookings = body["p_transactions"];
   if (!std::ranges::all_of(bookings, is_booking)) {
-    return rpc_refusal(400, "22023", "invalid transactions");
+    return hosted::rpc_refusal(400, "22023", "invalid transactions");
   }
   const std::set<std::string> categories = column_of(
       backend.query("SELECT id FROM banking_transaction_categories WHERE organization_id = ?",
@@ -130,7 +130,7 @@ HostedReply import_statement(HostedBackend& backend, const std::string& organiza
   for (const Json& booking : bookings) {
     if (booking["categoryId"].is_string() &&
         !categories.contains(booking["categoryId"].get<std::string>())) {
-      return rpc_refusal(400, "23503", "category of another organization");
+      return hosted::rpc_refusal(400, "23503", "category of another organization");
     }
   }
   const auto rows = static_cast<std::int64_t>(bookings.size());
@@ -185,11 +185,11 @@ void serve_banking(HostedBackend& backend) {
   auto writes = std::make_shared<std::mutex>();
   backend.on_rpc("create_banking_import", [&backend, writes](const HostedCall& call) {
     if (!takes_import_arguments(call.body)) {
-      return unknown_function("create_banking_import");
+      return hosted::unknown_function("create_banking_import");
     }
     const std::string organization = call.body["org_id"].get<std::string>();
-    if (!is_member_of(call, organization)) {
-      return rpc_refusal(403, "42501", "not a member of this organization");
+    if (!hosted::is_member_of(call, organization)) {
+      return hosted::rpc_refusal(403, "42501", "not a member of this organization");
     }
     // One import at a time, so that a fingerprint and an identity are taken once.
     std::lock_guard lock(*writes);

@@ -149,7 +149,7 @@ std::optional<HostedReply> earlier_write(HostedBackend& backend, std::string_vie
     return std::nullopt;
   }
   if (rows[0]["owner"] != organization) {
-    return rpc_refusal(409, "23505", "duplicate key value violates unique constraint");
+    return hosted::rpc_refusal(409, "23505", "duplicate key value violates unique constraint");
   }
   Json row = rows[0];
   row.erase("owner");
@@ -159,7 +159,7 @@ std::optional<HostedReply> earlier_write(HostedBackend& backend, std::string_vie
 HostedReply create_invoice(HostedBackend& backend, const std::string& organization,
                            const Json& body) {
   if (!std::ranges::all_of(body["p_items"], is_item)) {
-    return rpc_refusal(400, "22023", "invalid items");
+    return hosted::rpc_refusal(400, "22023", "invalid items");
   }
   if (auto earlier =
           earlier_write(backend,
@@ -225,7 +225,7 @@ bool is_invoice_of(HostedBackend& backend, const std::string& organization, cons
 HostedReply set_pdf_path(HostedBackend& backend, const std::string& organization,
                          const Json& body) {
   if (!is_invoice_of(backend, organization, body["p_invoice_id"])) {
-    return rpc_refusal(404, "P0002", "invoice not found");
+    return hosted::rpc_refusal(404, "P0002", "invoice not found");
   }
   backend.query("UPDATE commerce_invoices SET pdf_path = ? WHERE id = ?",
                 {body["p_pdf_path"], body["p_invoice_id"]});
@@ -235,10 +235,10 @@ HostedReply set_pdf_path(HostedBackend& backend, const std::string& organization
 HostedReply record_payment(HostedBackend& backend, const std::string& organization,
                            const Json& body) {
   if (!is_invoice_of(backend, organization, body["p_invoice_id"])) {
-    return rpc_refusal(404, "P0002", "invoice not found");
+    return hosted::rpc_refusal(404, "P0002", "invoice not found");
   }
   if (body["p_amount_cents"].get<std::int64_t>() <= 0) {
-    return rpc_refusal(400, "23514", "amount_cents must be positive");
+    return hosted::rpc_refusal(400, "23514", "amount_cents must be positive");
   }
   if (auto earlier =
           earlier_write(backend,
@@ -299,18 +299,18 @@ const std::vector<Function>& functions() {
 HostedReply serve(HostedBackend& backend, std::mutex& writes, const Function& function,
                   const HostedCall& call) {
   if (!takes(call.body, function.parameters)) {
-    return unknown_function(function.name);
+    return hosted::unknown_function(function.name);
   }
   const std::string organization = call.body["org_id"].get<std::string>();
-  if (!is_member_of(call, organization)) {
-    return rpc_refusal(403, "42501", "not a member of this organization");
+  if (!hosted::is_member_of(call, organization)) {
+    return hosted::rpc_refusal(403, "42501", "not a member of this organization");
   }
   // One write at a time, so that an operation id and an invoice number are taken once.
   std::lock_guard lock(writes);
   try {
     return function.run(backend, organization, call.body);
   } catch (const std::runtime_error& refused) {
-    return rpc_refusal(409, "23505", refused.what());
+    return hosted::rpc_refusal(409, "23505", refused.what());
   }
 }
 

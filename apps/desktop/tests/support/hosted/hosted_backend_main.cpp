@@ -39,6 +39,8 @@ Options:
                    targets of moving local data into the cloud),
                    "commerce" (the money tables and invoice functions) and
                    "banking" (the banking tables and the statement import),
+                   "networking" (the leads and outreach templates with
+                   the default-template functions),
                  "faults": [{"method", "path_prefix", "action" (answer,
                    delay, cut_body, malformed_json, serve_then_cut),
                    "status", "body", "delay_ms", "times", "skip"}],

@@ -8,6 +8,7 @@
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/memory_service.hpp"
 #include "support/hosted/money_tables.hpp"
+#include "support/hosted/networking_functions.hpp"
 #include "support/hosted/random_text.hpp"
 #include "support/hosted/rpc_checks.hpp"
 
@@ -16,20 +17,6 @@ namespace mirevast::testing {
 namespace {
 
 constexpr std::string_view kMigrationSchema = R"sql(
-CREATE TABLE networking_leads (
-  id TEXT PRIMARY KEY,
-  organization_id TEXT NOT NULL REFERENCES organizations (id),
-  platform TEXT NOT NULL,
-  platform_user_id TEXT NOT NULL,
-  display_name TEXT NOT NULL,
-  status TEXT NOT NULL DEFAULT 'new',
-  ai_score INTEGER NOT NULL DEFAULT 0,
-  source_content_id TEXT,
-  first_contact_at TEXT,
-  last_contact_at TEXT,
-  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
-  UNIQUE (organization_id, platform, platform_user_id)
-);
 CREATE TABLE commerce_customer_subscriptions (
   id TEXT PRIMARY KEY,
   organization_id TEXT NOT NULL REFERENCES organizations (id),
@@ -159,6 +146,7 @@ HostedReply create(HostedBackend& backend, const CreateFunction& function, const
 
 void serve_migration_targets(HostedBackend& backend) {
   create_money_tables(backend);
+  create_networking_tables(backend);
   backend.execute(kMigrationSchema);
   for (const CreateFunction& function : create_functions()) {
     backend.on_rpc(function.name, [&backend, &function](const HostedCall& call) {

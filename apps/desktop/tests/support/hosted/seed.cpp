@@ -10,6 +10,7 @@
 #include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/identity_table.hpp"
 #include "support/hosted/migration_routes.hpp"
+#include "support/hosted/networking_functions.hpp"
 #include "support/hosted/operator_console.hpp"
 
 namespace mirevast::testing {
@@ -40,7 +41,8 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 // The hosted parts a domain's tests otherwise add themselves: "identity" (the assistant
 // identity's table), "migration" (the targets of moving local data into the cloud),
 // "commerce" (the money tables and their invoice functions), "banking" (the banking tables and
-// the statement import).
+// the statement import), "networking" (the leads and outreach templates with the
+// default-template functions).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -52,6 +54,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       serve_commerce_invoices(backend);
     } else if (name == "banking") {
       serve_banking(backend);
+    } else if (name == "networking") {
+      serve_networking(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }

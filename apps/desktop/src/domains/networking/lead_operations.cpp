@@ -1,0 +1,138 @@
+#include "domains/networking/lead_operations.hpp"
+
+#include "base/try.hpp"
+#include "base/unicode_space.hpp"
+#include "db/table_ownership.hpp"
+#include "domains/audit/audit_log.hpp"
+#include "domains/networking/lead_status.hpp"
+#include "domains/networking/networking_access.hpp"
+#include "domains/networking/networking_transaction.hpp"
+
+namespace mirevast::networking {
+
+namespace {
+
+constexpr std::string_view kLeadEntity = "lead";
+
+std::string trimmed(std::string_view text) {
+  return std::string(base::trim_white_space(text));
+}
+
+// The account's lead of the platform user, or a new one scored as new.
+std::expected<LeadRecord, NetworkingError> find_or_insert_lead(sqlite3* db, std::string_view scope,
+                                                               const NewLead& lead) {
+  MIREVAST_TRY(auto found, from_result(find_lead(db, scope, lead.platform, lead.platform_user_id)));
+  if (found) {
+    return std::move(*found);
+  }
+  auto id = insert_lead(db, scope, lead);
+  if (!id && db::is_unique_violation(id.error())) {
+    // The key is unique on the device: a platform user another account holds.
+    MIREVAST_TRY(auto again,
+                 from_result(find_lead(db, scope, lead.platform, lead.platform_user_id)));
+    if (again) {
+      return std::move(*again);
+    }
+    return std::unexpected(networking_error(NetworkingError::Kind::lead_taken));
+  }
+  MIREVAST_TRY(const std::int64_t made, from_result(std::move(id)));
+  MIREVAST_TRY(from_result(set_lead_score(db, made, scope, new_lead_score())));
+  return from_result(get_lead(db, made, scope));
+}
+
+// The edited lead as read back; the unique key's refusal in the user's words.
+std::expected<LeadRecord, NetworkingError> edit_lead(sqlite3* db, std::int64_t id,
+                                                     std::string_view scope,
+                                                     const NewLead& identity) {
+  auto edited = set_lead_identity(db, id, scope, identity.platform, identity.platform_user_id,
+                                  identity.display_name);
+  if (!edited && db::is_unique_violation(edited.error())) {
+    return std::unexpected(networking_error(NetworkingError::Kind::lead_taken));
+  }
+  MIREVAST_TRY(from_result(std::move(edited)));
+  return from_result(get_lead(db, id, scope));
+}
+
+std::expected<bool, NetworkingError> move_lead(sqlite3* db, std::int64_t id, std::string_view scope,
+                                               std::string_view status) {
+  MIREVAST_TRY(const LeadRecord lead, from_result(get_lead(db, id, scope)));
+  MIREVAST_TRY(from_result(set_lead_status(db, id, scope, status)));
+  MIREVAST_TRY(
+      from_result(set_lead_score(db, id, scope, status_change_score(status, lead.status))));
+  return true;
+}
+
+}  // namespace
+
+std::expected<LeadRecord, NetworkingError> create_lead(runtime::AppState& state, NewLead lead) {
+  MIREVAST_TRY(const std::string scope, writing_scope(state));
+  lead.platform = trimmed(lead.platform);
+  lead.platform_user_id = trimmed(lead.platform_user_id);
+  lead.display_name = trimmed(lead.display_name);
+  if (lead.platform.empty() || lead.platform_user_id.empty()) {
+    return std::unexpected(networking_error(NetworkingError::Kind::identity_blank));
+  }
+  MIREVAST_TRY(auto connection, connection_of(state));
+  sqlite3* const db = connection.get();
+  return in_transaction(db, [&] { return find_or_insert_lead(db, scope, lead); });
+}
+
+std::expected<std::vector<LeadRecord>, NetworkingError> list_leads(
+    runtime::AppState& state, const std::optional<std::string>& status) {
+  MIREVAST_TRY(const std::string scope, reading_scope(state));
+  MIREVAST_TRY(auto connection, connection_of(state));
+  return from_result(load_leads(connection.get(), db::kDefaultOrganizationId, scope,
+                                status ? std::optional<std::string_view>(*status) : std::nullopt));
+}
+
+std::expected<std::vector<LeadRecord>, NetworkingError> search_leads(runtime::AppState& state,
+                                                                     std::string_view query) {
+  const std::string_view text = base::trim_white_space(query);
+  if (text.empty()) {
+    return list_leads(state, std::nullopt);
+  }
+  MIREVAST_TRY(const std::string scope, reading_scope(state));
+  MIREVAST_TRY(auto connection, connection_of(state));
+  return from_result(matching_leads(connection.get(), scope, text));
+}
+
+std::expected<void, NetworkingError> delete_lead(runtime::AppState& state, std::int64_t id) {
+  MIREVAST_TRY(const std::string scope, writing_scope(state));
+  MIREVAST_TRY(auto connection, connection_of(state));
+  MIREVAST_TRY(from_result(delete_lead_row(connection.get(), id, scope)));
+  audit::audit_committed_write(connection.get(), "lead_deleted", kLeadEntity, id, std::nullopt);
+  return {};
+}
+
+std::expected<LeadRecord, NetworkingError> update_lead(runtime::AppState& state, std::int64_t id,
+                                                       std::string_view platform,
+                                                       std::string_view platform_user_id,
+                                                       std::string_view display_name) {
+  MIREVAST_TRY(const std::string scope, writing_scope(state));
+  const NewLead identity{trimmed(platform), trimmed(platform_user_id), trimmed(display_name), {}};
+  if (identity.platform.empty() || identity.platform_user_id.empty() ||
+      identity.display_name.empty()) {
+    return std::unexpected(networking_error(NetworkingError::Kind::lead_fields_blank));
+  }
+  MIREVAST_TRY(auto connection, connection_of(state));
+  sqlite3* const db = connection.get();
+  MIREVAST_TRY(LeadRecord lead,
+               in_transaction(db, [&] { return edit_lead(db, id, scope, identity); }));
+  audit::audit_committed_write(db, "lead_edited", kLeadEntity, id, std::nullopt);
+  return lead;
+}
+
+std::expected<void, NetworkingError> update_lead_status(runtime::AppState& state, std::int64_t id,
+                                                        std::string_view status) {
+  MIREVAST_TRY(const std::string scope, writing_scope(state));
+  if (!is_lead_status(status)) {
+    return std::unexpected(networking_error(NetworkingError::Kind::unknown_status));
+  }
+  MIREVAST_TRY(auto connection, connection_of(state));
+  sqlite3* const db = connection.get();
+  MIREVAST_TRY(in_transaction(db, [&] { return move_lead(db, id, scope, status); }));
+  audit::audit_committed_write(db, "lead_status_changed", kLeadEntity, id, std::nullopt);
+  return {};
+}
+
+}  // namespace mirevast::networking

@@ -1,0 +1,175 @@
+#include "domains/networking/networking_commands.hpp"
+
+#include "base/json_list.hpp"
+#include "base/try.hpp"
+#include "commands/args.hpp"
+#include "domains/networking/default_template.hpp"
+#include "domains/networking/draft_text.hpp"
+#include "domains/networking/lead_operations.hpp"
+#include "domains/networking/outreach_messages.hpp"
+#include "domains/networking/outreach_templates.hpp"
+
+namespace mirevast::networking {
+
+namespace {
+
+constexpr auto kOwner = commands::Subsystem::networking;
+
+commands::Outcome create_lead_command(commands::Call& call) {
+  NewLead lead;
+  MIREVAST_TRY(lead.platform, commands::required_text(call, "platform"));
+  MIREVAST_TRY(lead.platform_user_id, commands::required_text(call, "platformUserId"));
+  MIREVAST_TRY(lead.display_name, commands::required_text(call, "displayName"));
+  MIREVAST_TRY(lead.source_content_id, commands::optional_text(call, "sourceContentId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const LeadRecord created, create_lead(*state, std::move(lead)));
+  return lead_json(created);
+}
+
+commands::Outcome list_leads_command(commands::Call& call) {
+  MIREVAST_TRY(const auto status, commands::optional_text(call, "status"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto leads, list_leads(*state, status));
+  return json_list(leads, lead_json);
+}
+
+commands::Outcome search_leads_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string query, commands::required_text(call, "query"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto leads, search_leads(*state, query));
+  return json_list(leads, lead_json);
+}
+
+commands::Outcome delete_lead_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(delete_lead(*state, id));
+  return Json(nullptr);
+}
+
+commands::Outcome update_lead_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
+  MIREVAST_TRY(const std::string platform, commands::required_text(call, "platform"));
+  MIREVAST_TRY(const std::string user_id, commands::required_text(call, "platformUserId"));
+  MIREVAST_TRY(const std::string name, commands::required_text(call, "displayName"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const LeadRecord lead, update_lead(*state, id, platform, user_id, name));
+  return lead_json(lead);
+}
+
+commands::Outcome update_lead_status_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
+  MIREVAST_TRY(const std::string status, commands::required_text(call, "status"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(update_lead_status(*state, id, status));
+  return Json(nullptr);
+}
+
+commands::Outcome list_outreach_templates_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto templates, list_outreach_templates(*state));
+  return json_list(templates, outreach_template_json);
+}
+
+commands::Outcome create_outreach_template_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string name, commands::required_text(call, "name"));
+  MIREVAST_TRY(const std::string body, commands::required_text(call, "body"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto created, create_outreach_template(*state, name, body));
+  return outreach_template_json(created);
+}
+
+commands::Outcome update_outreach_template_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
+  MIREVAST_TRY(const std::string name, commands::required_text(call, "name"));
+  MIREVAST_TRY(const std::string body, commands::required_text(call, "body"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto updated, update_outreach_template(*state, id, name, body));
+  return outreach_template_json(updated);
+}
+
+commands::Outcome preview_outreach_message_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string body, commands::required_text(call, "body"));
+  MIREVAST_TRY(const auto name, commands::optional_text(call, "name"));
+  MIREVAST_TRY(const auto username, commands::optional_text(call, "username"));
+  MIREVAST_TRY(const auto platform, commands::optional_text(call, "platform"));
+  return rendered_template_json(preview_outreach_message(body, name, username, platform));
+}
+
+commands::Outcome get_default_outreach_template_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto found, get_default_outreach_template(*state));
+  return outreach_template_json(found);
+}
+
+commands::Outcome save_default_outreach_template_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string body, commands::required_text(call, "body"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto saved, save_default_outreach_template(*state, body));
+  return outreach_template_json(saved);
+}
+
+commands::Outcome draft_outreach_message_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t lead_id, commands::required_int(call, "leadId"));
+  MIREVAST_TRY(const std::int64_t template_id, commands::required_int(call, "templateId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto drafted, draft_outreach_message(*state, lead_id, template_id));
+  return outreach_message_json(drafted);
+}
+
+commands::Outcome approve_outreach_message_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto approved, approve_outreach_message(*state, id));
+  return outreach_message_json(approved);
+}
+
+commands::Outcome mark_outreach_sent_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto sent, mark_outreach_sent(*state, id));
+  return outreach_message_json(sent);
+}
+
+commands::Outcome skip_outreach_message_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(skip_outreach_message(*state, id));
+  return Json(nullptr);
+}
+
+commands::Outcome list_outreach_messages_for_lead_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t lead_id, commands::required_int(call, "leadId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto messages, list_outreach_messages_for_lead(*state, lead_id));
+  return json_list(messages, outreach_message_json);
+}
+
+}  // namespace
+
+void register_networking_commands(commands::CommandRegistry& registry) {
+  const std::pair<const char*, commands::Handler> handlers[] = {
+      {"create_lead", create_lead_command},
+      {"list_leads", list_leads_command},
+      {"search_leads", search_leads_command},
+      {"delete_lead", delete_lead_command},
+      {"update_lead", update_lead_command},
+      {"update_lead_status", update_lead_status_command},
+      {"list_outreach_templates", list_outreach_templates_command},
+      {"create_outreach_template", create_outreach_template_command},
+      {"update_outreach_template", update_outreach_template_command},
+      {"preview_outreach_message", preview_outreach_message_command},
+      {"get_default_outreach_template", get_default_outreach_template_command},
+      {"save_default_outreach_template", save_default_outreach_template_command},
+      {"draft_outreach_message", draft_outreach_message_command},
+      {"approve_outreach_message", approve_outreach_message_command},
+      {"mark_outreach_sent", mark_outreach_sent_command},
+      {"skip_outreach_message", skip_outreach_message_command},
+      {"list_outreach_messages_for_lead", list_outreach_messages_for_lead_command},
+  };
+  for (const auto& [name, handler] : handlers) {
+    registry.add({name, commands::Kind::async, kOwner, false, handler});
+  }
+}
+
+}  // namespace mirevast::networking

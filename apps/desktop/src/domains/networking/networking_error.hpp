@@ -1,0 +1,59 @@
+#pragma once
+// The one error of the networking domain: why a lead, template or message was not written, or
+// what failed underneath (the account's scope or refusal, the hosted backend, the database).
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "cloud/cloud_error.hpp"
+#include "commands/command_error.hpp"
+#include "db/db_error.hpp"
+#include "domains/account/account_error.hpp"
+
+namespace mirevast::networking {
+
+struct NetworkingError {
+  enum class Kind {
+    identity_blank,     // a new lead without platform or user id
+    lead_fields_blank,  // an edited lead without platform, user id or name
+    lead_taken,         // another lead on the device has this platform and user id
+    unknown_status,     // not one of the seven lead statuses
+    body_blank,         // a new template without text
+    already_messaged,   // a message of this lead and template left "drafted"
+    migration_pending,  // the hosted backend lacks its default-template functions
+    account,            // cause: the scope, the session or the refusal of a local write
+    cloud,              // cause: the hosted backend's error
+    database,           // detail: the engine's text, for the log
+  };
+  Kind kind;
+  std::string detail = {};
+  std::optional<account::AccountError> account_cause = {};
+  std::optional<cloud::CloudError> cloud_cause = {};
+};
+
+NetworkingError networking_error(NetworkingError::Kind kind);
+NetworkingError networking_error(const db::DbError& error);
+NetworkingError networking_error(account::AccountError error);
+NetworkingError networking_error(cloud::CloudError error);
+
+// A result of the store, the account or the hosted backend in the domain's terms.
+template <typename T, typename E>
+std::expected<T, NetworkingError> from_result(std::expected<T, E> result) {
+  if (!result) {
+    return std::unexpected(networking_error(std::move(result).error()));
+  }
+  if constexpr (std::is_void_v<T>) {
+    return {};
+  } else {
+    return std::move(*result);
+  }
+}
+
+std::string describe(const NetworkingError& error);
+
+// The user's German text; a database failure is logged and answered with the shared text.
+commands::CommandError to_failure(const NetworkingError& error);
+
+}  // namespace mirevast::networking

@@ -1,0 +1,344 @@
+#include "domains/networking/networking_store.hpp"
+
+#include "base/try.hpp"
+#include "db/row_reader.hpp"
+#include "db/statement.hpp"
+#include "db/table_ownership.hpp"
+#include "db/typed_columns.hpp"
+
+namespace mirevast::networking {
+
+namespace {
+
+constexpr std::string_view kLeadOrder = " ORDER BY ai_score DESC, created_at DESC, id ASC";
+
+// The statement bound to an id and a scope, for the reads and changes of one row.
+std::expected<db::Statement, db::DbError> by_id(sqlite3* db, std::string_view sql, std::int64_t id,
+                                                std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_int64(1, id).bind_text(2, scope);
+  return stmt;
+}
+
+// LIKE's wildcards and its escape character stand for themselves.
+std::string like_pattern(std::string_view query) {
+  std::string pattern = "%";
+  for (const char c : query) {
+    if (c == '\\' || c == '%' || c == '_') {
+      pattern += '\\';
+    }
+    pattern += c;
+  }
+  pattern += '%';
+  return pattern;
+}
+
+std::expected<std::optional<OutreachTemplateRecord>, db::DbError> find_default_template(
+    sqlite3* db, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "SELECT * FROM outreach_templates WHERE "
+                                                 "organization_id = ? AND scope = ? AND "
+                                                 "is_default = 1"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  return db::read_typed_row(stmt, read_outreach_template_row);
+}
+
+std::expected<std::optional<OutreachTemplateRecord>, db::DbError> find_oldest_template(
+    sqlite3* db, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "SELECT * FROM outreach_templates WHERE "
+                                                 "organization_id = ? AND scope = ? ORDER BY "
+                                                 "created_at ASC, id ASC LIMIT 1"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  return db::read_typed_row(stmt, read_outreach_template_row);
+}
+
+std::expected<OutreachTemplateRecord, db::DbError> promote_template(sqlite3* db, std::int64_t id,
+                                                                    std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               by_id(db, "UPDATE outreach_templates SET is_default = 1 WHERE id = ? AND scope = ?",
+                     id, scope));
+  MIREVAST_TRY(stmt.run());
+  return get_outreach_template(db, id, scope);
+}
+
+std::expected<OutreachTemplateRecord, db::DbError> insert_default_template(sqlite3* db,
+                                                                           std::string_view scope,
+                                                                           std::string_view name,
+                                                                           std::string_view body) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(db,
+                                      "INSERT INTO outreach_templates (organization_id, name, "
+                                      "body, is_default, scope) VALUES (?, ?, ?, 1, ?) "
+                                      "RETURNING id"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, name).bind_text(3, body);
+  stmt.bind_text(4, scope);
+  MIREVAST_TRY(const std::int64_t id, db::returned_id(stmt));
+  return get_outreach_template(db, id, scope);
+}
+
+std::string_view message_step_sql(MessageStep step) {
+  switch (step) {
+    case MessageStep::approve:
+      return "UPDATE outreach_messages SET status = 'approved', approved_at = datetime('now') "
+             "WHERE id = ? AND scope = ?";
+    case MessageStep::mark_sent:
+      return "UPDATE outreach_messages SET status = 'sent_manually', marked_sent_at = "
+             "datetime('now') WHERE id = ? AND scope = ?";
+    case MessageStep::skip:
+      break;
+  }
+  return "UPDATE outreach_messages SET status = 'skipped' WHERE id = ? AND scope = ?";
+}
+
+}  // namespace
+
+std::expected<std::vector<LeadRecord>, db::DbError> load_leads(
+    sqlite3* db, std::int64_t organization_id, std::string_view scope,
+    std::optional<std::string_view> status) {
+  const std::string sql = "SELECT * FROM leads WHERE organization_id = ? AND scope = ?" +
+                          std::string(status ? " AND status = ?" : "") + std::string(kLeadOrder);
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_int64(1, organization_id).bind_text(2, scope);
+  if (status) {
+    stmt.bind_text(3, *status);
+  }
+  return db::read_typed_rows(stmt, read_lead_row);
+}
+
+std::expected<LeadRecord, db::DbError> get_lead(sqlite3* db, std::int64_t id,
+                                                std::string_view scope) {
+  MIREVAST_TRY(auto stmt, by_id(db, "SELECT * FROM leads WHERE id = ? AND scope = ?", id, scope));
+  return db::read_one_typed_row(stmt, read_lead_row);
+}
+
+std::expected<std::optional<LeadRecord>, db::DbError> find_lead(sqlite3* db, std::string_view scope,
+                                                                std::string_view platform,
+                                                                std::string_view platform_user_id) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "SELECT * FROM leads WHERE organization_id = ? "
+                                                 "AND scope = ? AND platform = ? AND "
+                                                 "platform_user_id = ?"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope).bind_text(3, platform);
+  stmt.bind_text(4, platform_user_id);
+  return db::read_typed_row(stmt, read_lead_row);
+}
+
+std::expected<std::int64_t, db::DbError> insert_lead(sqlite3* db, std::string_view scope,
+                                                     const NewLead& lead) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "INSERT INTO leads (organization_id, platform, "
+                                                 "platform_user_id, display_name, "
+                                                 "source_content_id, scope) VALUES (?, ?, ?, ?, "
+                                                 "?, ?) RETURNING id"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, lead.platform)
+      .bind_text(3, lead.platform_user_id)
+      .bind_text(4, lead.display_name)
+      .bind_optional_text(5, lead.source_content_id)
+      .bind_text(6, scope);
+  return db::returned_id(stmt);
+}
+
+std::expected<std::vector<LeadRecord>, db::DbError> matching_leads(sqlite3* db,
+                                                                   std::string_view scope,
+                                                                   std::string_view query) {
+  MIREVAST_TRY(
+      auto stmt,
+      db::Statement::prepare(db,
+                             "SELECT * FROM leads WHERE organization_id = ? AND scope = ? AND "
+                             "(display_name LIKE ?3 ESCAPE '\\' OR platform_user_id LIKE ?3 ESCAPE "
+                             "'\\' OR platform LIKE ?3 ESCAPE '\\' OR status LIKE ?3 ESCAPE '\\')" +
+                                 std::string(kLeadOrder)));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  stmt.bind_text(3, like_pattern(query));
+  return db::read_typed_rows(stmt, read_lead_row);
+}
+
+std::expected<void, db::DbError> set_lead_score(sqlite3* db, std::int64_t id,
+                                                std::string_view scope, std::int64_t score) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "UPDATE leads SET ai_score = ? WHERE id = ? AND "
+                                                 "scope = ?"));
+  stmt.bind_int64(1, score).bind_int64(2, id).bind_text(3, scope);
+  return db::change_found_row(db, stmt);
+}
+
+std::expected<void, db::DbError> set_lead_status(sqlite3* db, std::int64_t id,
+                                                 std::string_view scope, std::string_view status) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "UPDATE leads SET status = ? WHERE id = ? AND "
+                                                 "scope = ?"));
+  stmt.bind_text(1, status).bind_int64(2, id).bind_text(3, scope);
+  return db::change_found_row(db, stmt);
+}
+
+std::expected<void, db::DbError> set_lead_identity(sqlite3* db, std::int64_t id,
+                                                   std::string_view scope,
+                                                   std::string_view platform,
+                                                   std::string_view platform_user_id,
+                                                   std::string_view display_name) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "UPDATE leads SET platform = ?, "
+                                                 "platform_user_id = ?, display_name = ? WHERE "
+                                                 "id = ? AND scope = ?"));
+  stmt.bind_text(1, platform).bind_text(2, platform_user_id).bind_text(3, display_name);
+  stmt.bind_int64(4, id).bind_text(5, scope);
+  return db::change_found_row(db, stmt);
+}
+
+std::expected<void, db::DbError> delete_lead_row(sqlite3* db, std::int64_t id,
+                                                 std::string_view scope) {
+  MIREVAST_TRY(auto stmt, by_id(db, "DELETE FROM leads WHERE id = ? AND scope = ?", id, scope));
+  return db::change_found_row(db, stmt);
+}
+
+std::expected<void, db::DbError> record_lead_contact(sqlite3* db, std::int64_t lead_id,
+                                                     std::string_view scope,
+                                                     std::int64_t contacted_score) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(
+                   db,
+                   "UPDATE leads SET first_contact_at = COALESCE(first_contact_at, "
+                   "datetime('now')), last_contact_at = datetime('now'), ai_score = CASE "
+                   "WHEN status = 'new' THEN ? ELSE ai_score END, status = CASE WHEN status "
+                   "= 'new' THEN 'contacted' ELSE status END WHERE id = ? AND scope = ?"));
+  stmt.bind_int64(1, contacted_score).bind_int64(2, lead_id).bind_text(3, scope);
+  return stmt.run();
+}
+
+std::expected<OutreachTemplateRecord, db::DbError> get_outreach_template(sqlite3* db,
+                                                                         std::int64_t id,
+                                                                         std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               by_id(db, "SELECT * FROM outreach_templates WHERE id = ? AND scope = ?", id, scope));
+  return db::read_one_typed_row(stmt, read_outreach_template_row);
+}
+
+std::expected<std::vector<OutreachTemplateRecord>, db::DbError> account_templates(
+    sqlite3* db, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "SELECT * FROM outreach_templates WHERE "
+                                                 "organization_id = ? AND scope = ? ORDER BY "
+                                                 "created_at ASC, id ASC"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  return db::read_typed_rows(stmt, read_outreach_template_row);
+}
+
+std::expected<std::int64_t, db::DbError> insert_outreach_template(sqlite3* db,
+                                                                  std::string_view scope,
+                                                                  std::string_view name,
+                                                                  std::string_view body) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "INSERT INTO outreach_templates "
+                                                 "(organization_id, name, body, scope) VALUES "
+                                                 "(?, ?, ?, ?) RETURNING id"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, name).bind_text(3, body);
+  stmt.bind_text(4, scope);
+  return db::returned_id(stmt);
+}
+
+std::expected<void, db::DbError> rewrite_outreach_template(sqlite3* db, std::int64_t id,
+                                                           std::string_view scope,
+                                                           std::string_view name,
+                                                           std::string_view body) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "UPDATE outreach_templates SET name = ?, body "
+                                                 "= ?, updated_at = datetime('now') WHERE id = "
+                                                 "? AND scope = ?"));
+  stmt.bind_text(1, name).bind_text(2, body).bind_int64(3, id).bind_text(4, scope);
+  return db::change_found_row(db, stmt);
+}
+
+std::expected<void, db::DbError> set_outreach_template_body(sqlite3* db, std::int64_t id,
+                                                            std::string_view scope,
+                                                            std::string_view body) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "UPDATE outreach_templates SET body = ?, "
+                                                 "updated_at = datetime('now') WHERE id = ? AND "
+                                                 "scope = ?"));
+  stmt.bind_text(1, body).bind_int64(2, id).bind_text(3, scope);
+  return stmt.run();
+}
+
+std::expected<OutreachTemplateRecord, db::DbError> get_or_create_default_template(
+    sqlite3* db, std::string_view scope, std::string_view name, std::string_view body) {
+  MIREVAST_TRY(auto found, find_default_template(db, scope));
+  if (found) {
+    return std::move(*found);
+  }
+  MIREVAST_TRY(auto oldest, find_oldest_template(db, scope));
+  if (oldest) {
+    return promote_template(db, oldest->id, scope);
+  }
+  auto made = insert_default_template(db, scope, name, body);
+  if (!made && db::is_unique_violation(made.error())) {
+    MIREVAST_TRY(auto other, find_default_template(db, scope));
+    if (other) {
+      return std::move(*other);
+    }
+  }
+  return made;
+}
+
+std::expected<OutreachMessageRecord, db::DbError> get_outreach_message(sqlite3* db, std::int64_t id,
+                                                                       std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               by_id(db, "SELECT * FROM outreach_messages WHERE id = ? AND scope = ?", id, scope));
+  return db::read_one_typed_row(stmt, read_outreach_message_row);
+}
+
+std::expected<std::vector<OutreachMessageRecord>, db::DbError> list_outreach_messages(
+    sqlite3* db, std::int64_t lead_id, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, by_id(db,
+                                "SELECT * FROM outreach_messages WHERE lead_id = ? AND scope = ? "
+                                "ORDER BY created_at ASC, id ASC",
+                                lead_id, scope));
+  return db::read_typed_rows(stmt, read_outreach_message_row);
+}
+
+std::expected<std::optional<std::int64_t>, db::DbError> insert_draft_message(
+    sqlite3* db, std::string_view scope, const NewDraft& draft) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(
+                   db,
+                   "INSERT INTO outreach_messages (organization_id, lead_id, template_id, "
+                   "drafted_text, scope) SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS (SELECT 1 "
+                   "FROM leads WHERE id = ?2 AND scope = ?5) AND EXISTS (SELECT 1 FROM "
+                   "outreach_templates WHERE id = ?3 AND scope = ?5) AND NOT EXISTS (SELECT "
+                   "1 FROM outreach_messages WHERE lead_id = ?2 AND template_id = ?3 AND "
+                   "scope = ?5 AND status != 'drafted') RETURNING id"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_int64(2, draft.lead_id)
+      .bind_int64(3, draft.template_id)
+      .bind_text(4, draft.drafted_text)
+      .bind_text(5, scope);
+  auto id = db::returned_id(stmt);
+  if (!id && id.error().kind == db::DbErrorKind::row_not_found) {
+    return std::nullopt;
+  }
+  MIREVAST_TRY(const std::int64_t made, std::move(id));
+  return made;
+}
+
+std::expected<bool, db::DbError> has_undrafted_message(sqlite3* db, std::string_view scope,
+                                                       std::int64_t lead_id,
+                                                       std::int64_t template_id) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "SELECT EXISTS (SELECT 1 FROM outreach_messages "
+                                                 "WHERE lead_id = ? AND template_id = ? AND "
+                                                 "scope = ? AND status != 'drafted')"));
+  stmt.bind_int64(1, lead_id).bind_int64(2, template_id).bind_text(3, scope);
+  MIREVAST_TRY(const auto found, db::read_optional_row(stmt, [](const db::Statement& row) {
+                 return row.column_int64(0) != 0;
+               }));
+  return found.value_or(false);
+}
+
+std::expected<void, db::DbError> move_outreach_message(sqlite3* db, std::int64_t id,
+                                                       std::string_view scope, MessageStep step) {
+  MIREVAST_TRY(auto stmt, by_id(db, message_step_sql(step), id, scope));
+  return db::change_found_row(db, stmt);
+}
+
+}  // namespace mirevast::networking

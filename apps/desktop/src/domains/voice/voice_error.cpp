@@ -1,0 +1,148 @@
+#include "domains/voice/voice_error.hpp"
+
+#include <filesystem>
+
+#include "commands/data_folder_arg.hpp"
+#include "platform/system_voices.hpp"
+
+namespace mirevast::voice {
+
+VoiceError audio_device_error(const platform::VoiceError& error) {
+  return {VoiceError::Kind::audio_device, error.detail};
+}
+
+namespace {
+
+using Kind = VoiceError::Kind;
+
+constexpr std::string_view kAlreadyListening = "Es wird bereits zugehört.";
+constexpr std::string_view kModelMissing =
+    "Der Offline-Sprachmodus ist in dieser Version nicht enthalten. Nutze den Mikrofon-Button "
+    "oben links — der läuft über die Cloud-Spracherkennung.";
+constexpr std::string_view kModelLoad = "Spracherkennungsmodell konnte nicht geladen werden: ";
+constexpr std::string_view kNoMicrophone = "Kein Mikrofon gefunden";
+constexpr std::string_view kCaptureLost = "Audio-Thread ist unerwartet beendet worden";
+constexpr std::string_view kServiceVoiceMissing =
+    "Die gewählte Stimme wird über den Mirevast-Dienst erzeugt, der in                      "
+    "dieser Version nicht hinterlegt ist.";
+constexpr std::string_view kNothingSpeaks =
+    "Keine Sprachausgabe verfügbar. Öffne Einstellungen → KI-Assistent und              "
+    "wähle eine Stimme.";
+constexpr std::string_view kOutputUnavailable = "Audio-Ausgabegerät konnte nicht gestartet werden.";
+constexpr std::string_view kNoOutputDevice = "Kein Audio-Ausgabegerät gefunden.";
+constexpr std::string_view kLocalVoiceUnloaded =
+    "Sprachausgabe-Stimme konnte nicht geladen werden: ";
+constexpr std::string_view kServiceMissing = "Kein Backend für Sprachausgabe konfiguriert.";
+constexpr std::string_view kServiceUnreachable = "Sprachdienst nicht erreichbar: ";
+
+// The voice's folder and id, from the model file "<folder>/<id>.onnx".
+std::string local_voice_missing_text(const std::filesystem::path& model) {
+  const std::string id = model.stem().string();
+  return "Keine lokale Sprachausgabe-Stimme gefunden unter " + model.parent_path().string() +
+         ". Lege eine Piper-Stimme (z. B. " + id + ".onnx + " + id + ".onnx.json) dort ab.";
+}
+
+std::string microphone_text(const VoiceError& error) {
+  if (error.detail.empty()) {
+    return std::string(kNoMicrophone);
+  }
+  return "Mikrofon \"" + error.detail + "\" wurde nicht gefunden";
+}
+
+}  // namespace
+
+std::string describe(const VoiceError& error) {
+  switch (error.kind) {
+    case Kind::already_listening:
+      return "the microphone is in use by another turn";
+    case Kind::data_folder_unknown:
+      return "the data folder is unknown";
+    case Kind::model_missing:
+      return "no speech recognition model in the data folder";
+    case Kind::model_load:
+      return "speech recognition model: " + error.detail;
+    case Kind::no_microphone:
+      return error.detail.empty() ? "no microphone" : "microphone not found: " + error.detail;
+    case Kind::capture_lost:
+      return "the capture thread ended unexpectedly";
+    case Kind::audio_device:
+      return "audio device: " + error.detail;
+    case Kind::service_voice_missing:
+      return "the chosen voice needs the voice service, which this build lacks";
+    case Kind::nothing_speaks:
+      return "no synthesizer for the chosen voice";
+    case Kind::output_unavailable:
+      return "no audio output";
+    case Kind::output_device_missing:
+      return "output device not found: " + error.detail;
+    case Kind::no_output_device:
+      return "no output device opens";
+    case Kind::voice_id_invalid:
+      return "invalid voice id: " + error.detail;
+    case Kind::local_voice_missing:
+      return "local voice missing: " + error.detail;
+    case Kind::local_voice_unloaded:
+      return "local voice not loaded: " + error.detail;
+    case Kind::no_text:
+      return "no text to speak";
+    case Kind::service_missing:
+      return "no voice service configured";
+    case Kind::service_unreachable:
+      return "voice service unreachable: " + error.detail;
+    case Kind::service_refused:
+      return "voice service refused: " + error.detail;
+    case Kind::synthesis:
+      return "speech synthesis: " + error.detail;
+  }
+  return error.detail;
+}
+
+std::string user_text(const VoiceError& error) {
+  switch (error.kind) {
+    case Kind::already_listening:
+      return std::string(kAlreadyListening);
+    case Kind::data_folder_unknown:
+      return std::string(commands::kDataFolderUnknown);
+    case Kind::model_missing:
+      return std::string(kModelMissing);
+    case Kind::model_load:
+      return std::string(kModelLoad) + error.detail;
+    case Kind::no_microphone:
+      return microphone_text(error);
+    case Kind::capture_lost:
+      return std::string(kCaptureLost);
+    case Kind::service_voice_missing:
+      return std::string(kServiceVoiceMissing);
+    case Kind::nothing_speaks:
+      return std::string(kNothingSpeaks);
+    case Kind::output_unavailable:
+      return std::string(kOutputUnavailable);
+    case Kind::output_device_missing:
+      return "Ausgabegerät „" + error.detail + "“ nicht gefunden.";
+    case Kind::no_output_device:
+      return std::string(kNoOutputDevice);
+    case Kind::voice_id_invalid:
+      return "Ungültige Stimmen-ID „" + error.detail + "“.";
+    case Kind::local_voice_missing:
+      return local_voice_missing_text(error.detail);
+    case Kind::local_voice_unloaded:
+      return std::string(kLocalVoiceUnloaded) + error.detail;
+    case Kind::no_text:
+      return std::string(platform::kNoTextToRead);
+    case Kind::service_missing:
+      return std::string(kServiceMissing);
+    case Kind::service_unreachable:
+      return std::string(kServiceUnreachable) + error.detail;
+    case Kind::audio_device:
+    case Kind::service_refused:
+    case Kind::synthesis:
+      break;
+  }
+  return error.detail;
+}
+
+commands::CommandError to_failure(const VoiceError& error) {
+  return commands::command_error(user_text(error));
+}
+
+}  // namespace mirevast::voice

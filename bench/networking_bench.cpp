@@ -1,0 +1,151 @@
+// The local networking lists at scale, and the template renderer. 50,000 leads of one account
+// in an encrypted database; figures: list_leads and search_leads as their commands run them
+// (the account's scope, the query, the answer's JSON), median and 99th percentile in
+// milliseconds, and the rendering of a 900-character template (nanoseconds per call).
+//   build/bench/networking_bench
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/json_list.hpp"
+#include "business_diru/networking/outreach_template.hpp"
+#include "db/cipher/key.hpp"
+#include "db/migrations.hpp"
+#include "db/pool.hpp"
+#include "db/statement.hpp"
+#include "domains/networking/draft_text.hpp"
+#include "domains/networking/lead_operations.hpp"
+#include "runtime/app_state.hpp"
+#include "support/memory_secret_store.hpp"
+
+namespace {
+
+using namespace mirevast;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLeads = 50'000;
+constexpr int kSamples = 60;
+
+// Scores of the seven stages, names and user ids that differ per lead, created over two years.
+std::string seed_rows() {
+  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+         std::to_string(kLeads) +
+         ") INSERT INTO leads (organization_id, scope, platform, platform_user_id, display_name, "
+         "status, ai_score, source_content_id, created_at) SELECT 1, 'local', CASE i % 2 WHEN 0 "
+         "THEN 'tiktok' ELSE 'instagram' END, 'user' || printf('%05d', i), 'Kundin ' || i || ' "
+         "Studio', CASE i % 7 WHEN 0 THEN 'new' WHEN 1 THEN 'review' WHEN 2 THEN 'contacted' WHEN "
+         "3 "
+         "THEN 'replied' WHEN 4 THEN 'follow_up' WHEN 5 THEN 'converted' ELSE 'archived' END, "
+         "(i * 37) % 101, 'video-' || (i % 300), datetime('2024-01-01', '+' || (i % 730) || ' "
+         "days') FROM n;";
+}
+
+std::shared_ptr<db::Pool> seeded_pool() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "networking-bench-XXXXXX").string();
+  const std::filesystem::path dir(mkdtemp(pattern.data()));
+  auto key =
+      db::cipher::Key::parse("x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
+  auto pool = db::Pool::open(dir / "kelmaro.db", *key);
+  if (!pool) {
+    return nullptr;
+  }
+  auto connection = (*pool)->acquire();
+  if (!connection || !db::run_migrations(connection->get()) ||
+      !db::execute_script(connection->get(), seed_rows())) {
+    return nullptr;
+  }
+  return *pool;
+}
+
+void sign_out(runtime::AppState& state, std::shared_ptr<db::Pool> pool) {
+  state.pool = std::move(pool);
+  state.secrets = std::make_shared<platform::MemorySecretStore>();
+  state.runtime_mode = runtime::RuntimeMode::development;
+}
+
+double percentile(std::vector<double> values, std::size_t per_hundred) {
+  std::ranges::sort(values);
+  return values[values.size() * per_hundred / 100];
+}
+
+// The whole call, and its two halves: the rows read into records, and the answer built from them.
+template <typename Work>
+void report_spread(benchmark::State& state, Work work) {
+  std::vector<double> whole;
+  std::vector<double> reads;
+  std::size_t answered = 0;
+  for (int i = 0; i < kSamples; ++i) {
+    const auto started = Clock::now();
+    auto leads = work(i);
+    if (!leads) {
+      state.SkipWithError("the command failed");
+      return;
+    }
+    const auto read = Clock::now();
+    const Json answer = json_list(*leads, networking::lead_json);
+    benchmark::DoNotOptimize(answer);
+    whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    reads.push_back(std::chrono::duration<double, std::milli>(read - started).count());
+    answered = answer.size();
+  }
+  state.counters["leads"] = static_cast<double>(answered);
+  state.counters["median_ms"] = percentile(whole, 50);
+  state.counters["p99_ms"] = percentile(whole, 99);
+  state.counters["read_median_ms"] = percentile(reads, 50);
+}
+
+void BM_ListLeads(benchmark::State& state) {
+  auto pool = seeded_pool();
+  if (!pool) {
+    state.SkipWithError("could not seed the database");
+    return;
+  }
+  runtime::AppState app;
+  sign_out(app, pool);
+  for (auto _ : state) {
+    report_spread(state, [&](int) { return networking::list_leads(app, std::nullopt); });
+  }
+}
+BENCHMARK(BM_ListLeads)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A query that a few hundred leads hold, and one that none does (every row compared).
+void BM_SearchLeads(benchmark::State& state) {
+  auto pool = seeded_pool();
+  if (!pool) {
+    state.SkipWithError("could not seed the database");
+    return;
+  }
+  runtime::AppState app;
+  sign_out(app, pool);
+  const std::string query = state.range(0) == 0 ? "user001" : "niemand%";
+  for (auto _ : state) {
+    report_spread(state, [&](int) { return networking::search_leads(app, query); });
+  }
+}
+BENCHMARK(BM_SearchLeads)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RenderTemplate(benchmark::State& state) {
+  std::string text;
+  while (text.size() < 900) {
+    text += "Hallo {name}, ich habe dein Profil {username} auf {platform} gesehen [Name]. ";
+  }
+  text.resize(900);
+  const business::TemplateValues values =
+      networking::lead_template_values("Anna Beispiel", "anna.k", "tiktok");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(business::render_outreach_template(text, values));
+  }
+  state.counters["chars"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_RenderTemplate)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
