@@ -41,7 +41,7 @@ std::expected<std::vector<std::uint8_t>, BackupError> sealed_image(db::Pool& poo
 // The rename would put the backup in place of whatever has the name, a device included.
 std::expected<void, BackupError> check_destination(const std::filesystem::path& destination) {
   for (const char* system : {"/dev", "/proc", "/sys"}) {
-    if (lies_inside(destination, system)) {
+    if (!base::path_outside(destination, system)) {
       return std::unexpected(backup_failure(BackupError::Kind::system_folder));
     }
   }

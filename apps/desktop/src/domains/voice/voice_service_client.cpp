@@ -101,7 +101,8 @@ std::expected<platform::SpeechAudio, VoiceError> synthesize_with_voice_service(
   request->body_limit = net::kSpeechAudioLimit;
   auto answer = access.client.send(*request);
   if (!answer && answer.error().kind == net::HttpErrorKind::too_large) {
-    return std::unexpected(std::string(net::kAnswerTooLargeText));
+    return std::unexpected(
+        VoiceError{VoiceError::Kind::service_refused, std::string(net::kAnswerTooLargeText)});
   }
   if (!answer) {
     return std::unexpected(
