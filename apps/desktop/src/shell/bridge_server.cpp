@@ -61,6 +61,13 @@ std::expected<std::unique_ptr<BridgeServer>, std::string> BridgeServer::open() {
 
 BridgeServer::BridgeServer() : workers_(kWorkers, kWorkerIdleLimit) {
   new_task_queue = [] { return new AcceptInPlace; };
+  // httplib's default shares the port (SO_REUSEPORT): a second program of the same user could
+  // then listen on it too and take half of the page's requests. Only a port left in TIME_WAIT
+  // by our own last start may be taken again.
+  set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   set_keep_alive_timeout(std::chrono::duration_cast<seconds>(kKeptAlive).count());
   set_keep_alive_max_count(kRequestsPerConnection);
 }

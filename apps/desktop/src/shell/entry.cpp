@@ -42,7 +42,7 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
 }
 
 int run_serve(const std::vector<std::string_view>& args, const app::PlatformFactory& platform) {
-  std::uint16_t port = 0;
+  std::optional<std::uint16_t> port;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--port" && i + 1 < args.size()) {
       auto parsed = parse_port(args[++i]);

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <expected>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <optional>
 #include <string>
@@ -15,6 +18,7 @@
 #include <httplib.h>
 
 #include "app/startup.hpp"
+#include "base/try.hpp"
 #include "logging/logging.hpp"
 #include "shell/accept_encoding.hpp"
 #include "shell/argument_stream.hpp"
@@ -276,33 +280,93 @@ void route(BridgeServer& server, app::App& app, EventHub& hub, const BridgeGuard
   });
 }
 
+// The port of the last start without --port, kept in the data folder: the page's origin, and
+// with it what the browser keeps for the page (its first-start steps, its language), stays the
+// same from one start to the next.
+constexpr std::string_view kKeptPortFile = "serve-port";
+
+std::optional<std::uint16_t> kept_port(const std::filesystem::path& data_dir) {
+  std::ifstream file(data_dir / kKeptPortFile);
+  std::string text;
+  std::getline(file, text);
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+void keep_port(const std::filesystem::path& data_dir, int port) {
+  std::error_code ignored;
+  const std::filesystem::path file = data_dir / kKeptPortFile;
+  const std::filesystem::path next = data_dir / (std::string(kKeptPortFile) + ".next");
+  {
+    std::ofstream out(next, std::ios::trunc);
+    out << port << '\n';
+    if (!out.flush()) {
+      std::filesystem::remove(next, ignored);
+      return;
+    }
+  }
+  std::filesystem::rename(next, file, ignored);
+}
+
+struct Listening {
+  std::unique_ptr<BridgeServer> server;
+  int port = 0;
+  std::string note;  // why the port is not the kept one
+};
+
+// The asked port (0: any free one); without one the kept port when it is free, else any.
+std::expected<Listening, std::string> listen_on(std::optional<std::uint16_t> asked,
+                                                const std::filesystem::path& data_dir) {
+  const std::optional<std::uint16_t> kept = asked ? std::nullopt : kept_port(data_dir);
+  MIREVAST_TRY(std::unique_ptr<BridgeServer> server, BridgeServer::open());
+  const std::uint16_t first = asked ? *asked : kept.value_or(0);
+  int bound = server->bind_loopback(first);
+  if (bound == 0 && kept) {
+    MIREVAST_TRY(server, BridgeServer::open());
+    bound = server->bind_loopback(0);
+  }
+  if (bound == 0) {
+    return std::unexpected("port " + std::to_string(first) + " on 127.0.0.1 is not available");
+  }
+  Listening listening{std::move(server), bound, ""};
+  if (kept && bound != *kept) {
+    listening.note = "  (Port " + std::to_string(*kept) +
+                     " ist belegt: diese Adresse ist neu, der Browser kennt die Seite hier noch "
+                     "nicht)";
+  }
+  if (!asked) {
+    keep_port(data_dir, bound);
+  }
+  return listening;
+}
+
 }  // namespace
 
-int run_serve_mode(std::uint16_t port, const app::PlatformFactory& platform) {
+int run_serve_mode(std::optional<std::uint16_t> port, const app::PlatformFactory& platform) {
   EventHub hub;
   auto app = app::setup_app(std::make_shared<HubEvents>(hub), platform);
   if (!app) {
     std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
     return 1;
   }
-  auto opened = BridgeServer::open();
-  if (!opened) {
-    std::fprintf(stderr, "Failed to setup app: %s\n", opened.error().c_str());
+  auto listening = listen_on(port, (*app)->state->data_dir);
+  if (!listening) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", listening.error().c_str());
     return 1;
   }
-  std::unique_ptr<BridgeServer> server = std::move(*opened);
-  const int bound = server->bind_loopback(port);
-  if (bound == 0) {
-    std::fprintf(stderr, "Failed to setup app: port %u on 127.0.0.1 is not available\n", port);
-    return 1;
-  }
+  std::unique_ptr<BridgeServer> server = std::move(listening->server);
+  const int bound = listening->port;
   BridgeGuard guard(random_token(), static_cast<std::uint16_t>(bound));
   EmbeddedFrontEndFiles front_end(embedded_front_end());
   route(*server, **app, hub, guard, front_end);
   app::start_background_tasks(**app);
 
   logging::info(kTarget, "serving on loopback", {{"port", std::to_string(bound)}});
-  std::printf("%s\n", guard.address().c_str());
+  std::printf("%s%s\n", guard.address().c_str(), listening->note.c_str());
   std::fflush(stdout);
   bool ok = server->listen_after_bind();
   hub.close_all();

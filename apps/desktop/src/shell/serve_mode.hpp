@@ -4,12 +4,16 @@
 // request's head, before its body is read.
 
 #include <cstdint>
+#include <optional>
 
 #include "app/startup.hpp"
 
 namespace mirevast::shell {
 
-// Port 0 picks a free one. Prints "http://127.0.0.1:<port>/#token=<token>" once listening.
-int run_serve_mode(std::uint16_t port, const app::PlatformFactory& platform);
+// Port 0 picks a free one; without a port the one of the last start without a port is taken
+// again when it is free, else a free one. Prints "http://127.0.0.1:<port>/#token=<token>" once
+// listening, followed on the same line, after two spaces, by a note in parentheses when the
+// last start's port was taken.
+int run_serve_mode(std::optional<std::uint16_t> port, const app::PlatformFactory& platform);
 
 }  // namespace mirevast::shell

@@ -252,7 +252,7 @@ TEST(VoiceInputWithoutModel, TheTurnSaysSoInServeMode) {
   ASSERT_TRUE(res);
   const std::string offline =
       "Der Offline-Sprachmodus ist in dieser Version nicht enthalten. Nutze den Mikrofon-Button "
-      "oben links — der läuft über die Cloud-Spracherkennung.";
+      "in der Mitte — der läuft über die Cloud-Spracherkennung.";
   EXPECT_EQ(res->status, 400);
   EXPECT_EQ(Json::parse(res->body), (Json{{"message", offline}}));
   ASSERT_TRUE(stream.wait_for("error"));

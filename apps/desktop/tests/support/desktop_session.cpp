@@ -226,7 +226,7 @@ Json DesktopSession::bridge(const Json& message) {
   return execute_async(
       "const done = arguments[arguments.length - 1];"
       "window.webkit.messageHandlers.mirevast.postMessage(" +
-      message.dump() + ").then(done, e => done(String(e)));");
+      Json(message.dump()).dump() + ").then(done, e => done(String(e)));");
 }
 
 void DesktopSession::type_into(const std::string& css_selector, const std::string& text) {
@@ -287,6 +287,29 @@ int DesktopSession::run_program(const std::vector<std::string>& args) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool pass_first_start(DesktopSession& session, const std::string& hash) {
+  const Json identity = session.bridge({{"cmd", "get_ai_identity"}, {"args", Json::object()}});
+  if (identity.value("ok", false) != true) {
+    return false;
+  }
+  Json complete = identity["value"];
+  complete.update({{"userGender", "female"},
+                   {"assistantName", "Mira"},
+                   {"voiceId", "female_1"},
+                   {"setupCompleted", true}});
+  const Json saved =
+      session.bridge({{"cmd", "save_ai_identity"}, {"args", {{"identity", complete}}}});
+  if (saved.value("ok", false) != true) {
+    return false;
+  }
+  session.execute(
+      "sessionStorage.setItem('mirevast_welcome_shown', '1');"
+      "localStorage.setItem('mirevast.onboarding-done', '1');"
+      "location.hash = " +
+      Json(hash).dump() + "; location.reload(); return null");
+  return true;
 }
 
 }  // namespace mirevast::testing

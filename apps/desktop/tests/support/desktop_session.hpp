@@ -70,4 +70,9 @@ class DesktopSession {
   std::string session_;
 };
 
+// The greetings of a first start pass by: the identity is saved complete, splash and tour
+// count as seen, and the page reloads at `hash` ("#/chat"). False when the identity was not
+// saved.
+bool pass_first_start(DesktopSession& session, const std::string& hash);
+
 }  // namespace mirevast::testing

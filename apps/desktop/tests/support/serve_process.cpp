@@ -75,15 +75,30 @@ ServeProcess::ServeProcess(const TempProfile& profile) : ServeProcess(profile.pr
 
 ServeProcess::ServeProcess(const std::string& program, const TempProfile& profile)
     : child_(spawn_program(program, profile, {"--serve", "--port", "0"})) {
+  read_address();
+}
+
+ServeProcess::ServeProcess(const TempProfile& profile, std::vector<std::string> options)
+    : child_(spawn_program(profile.program(), profile, [&options] {
+        options.insert(options.begin(), "--serve");
+        return options;
+      }())) {
+  read_address();
+}
+
+void ServeProcess::read_address() {
   address_ = first_line(child_.stdout_fd, Clock::now() + kAddressWait);
   std::smatch m;
-  static const std::regex kAddress(R"(^http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]{64})$)");
+  static const std::regex kAddress(
+      R"(^(http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]{64}))(  \(.+\))?$)");
   if (!std::regex_match(address_, m, kAddress)) {
     end_child(child_);
     throw std::runtime_error("serve mode printed no address: " + address_);
   }
-  port_ = static_cast<std::uint16_t>(std::stoi(m[1]));
-  token_ = m[2];
+  port_ = static_cast<std::uint16_t>(std::stoi(m[2]));
+  token_ = m[3];
+  note_ = m[4];
+  address_ = m[1];
 }
 
 ServeProcess::~ServeProcess() {

@@ -23,6 +23,8 @@ class ServeProcess {
   explicit ServeProcess(const TempProfile& profile);
   // Another build of the program, by path.
   ServeProcess(const std::string& program, const TempProfile& profile);
+  // The profile's own program with these arguments after --serve instead of "--port 0".
+  ServeProcess(const TempProfile& profile, std::vector<std::string> options);
   ~ServeProcess();  // SIGTERM, SIGKILL when it has not ended within seconds; then reaped
   ServeProcess(const ServeProcess&) = delete;
   ServeProcess& operator=(const ServeProcess&) = delete;
@@ -30,13 +32,18 @@ class ServeProcess {
   int pid() const { return child_.pid; }
   std::uint16_t port() const { return port_; }
   const std::string& token() const { return token_; }
-  const std::string& address() const { return address_; }  // the printed line
+  const std::string& address() const { return address_; }  // the printed address
+  // What the printed line says after the address, empty when nothing.
+  const std::string& note() const { return note_; }
 
  private:
+  void read_address();
+
   SpawnedProgram child_;
   std::string address_;
   std::uint16_t port_ = 0;
   std::string token_;
+  std::string note_;
 };
 
 // A client of serve mode whose every step (connecting, each read, each write) gives up within

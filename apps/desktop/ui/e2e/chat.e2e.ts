@@ -42,7 +42,7 @@ beforeAll(async () => {
   await markGreetingsSeen(page);
   await page.goto(served.address);
   await page.evaluate(() => (window.location.hash = "#/chat"));
-  await page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button oben links)").waitFor();
+  await page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)").waitFor();
 });
 afterAll(async () => {
   await chromium?.close();
@@ -50,7 +50,7 @@ afterAll(async () => {
   await ollama?.close();
 });
 
-const input = () => page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button oben links)");
+const input = () => page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
 const answers = () => page.locator(".mv-side--assistant");
 const bodyOf = (request: Request) => JSON.parse(request.postData() ?? "{}") as Record<string, unknown>;
 
@@ -84,6 +84,10 @@ describe("the chat page in the served front end", () => {
     // Auto-speak is on by default: the answer is read aloud (which fails here for want of a
     // sound server).
     await expect.poll(() => spoken, { timeout: 15_000 }).toEqual([expect.objectContaining({ text: "Hallo Welt" })]);
+    // Without a sound output the failed read-aloud leaves the chat and the island as they were.
+    await page.waitForTimeout(2500);
+    expect(await page.getByText("Es gab ein Problem", { exact: false }).count()).toBe(0);
+    expect(await page.locator(".mv-bubble--error").count()).toBe(0);
     // The first token stood alone before the second arrived.
     expect(await page.evaluate(() => (window as unknown as { streamSeen: string[] }).streamSeen)).toEqual(["Hallo", "Hallo Welt"]);
     await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
@@ -116,13 +120,19 @@ describe("the chat page in the served front end", () => {
     await page.getByRole("button", { name: "Antwort stoppen" }).click();
     expect(bodyOf(await cancelled)).toEqual({ generationId });
     await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
-    // The partial answer stays, and nothing of the stopped turn is added to it any more.
-    const partial = await answers().innerText();
-    expect(partial).toContain("Eins zwei");
-    await page.waitForTimeout(2000);
-    expect(await answers().innerText()).toBe(partial);
-    expect(partial).not.toContain("zwölf");
+    // The partial answer stays; what was still on its way when the stop came is shown too, and
+    // then the stored message takes the streamed text's place, word for word.
     expect(await input().isEnabled()).toBe(true);
+    const stored = answers().locator("article[data-message-id]").last();
+    await expect.poll(async () => (await stored.textContent()) ?? "", { timeout: 10_000 }).toContain("Eins zwei");
+    const shown = (await stored.locator(".mv-bubble__body").innerText()).trim();
+    await page.waitForTimeout(2000);
+    expect((await stored.locator(".mv-bubble__body").innerText()).trim()).toBe(shown);
+    expect(shown).not.toContain("zwölf");
+    const { body: conversations } = await served.invoke("list_conversations");
+    const { body: messages } = await served.invoke("get_conversation_messages", { conversationId: (conversations as { id: number }[])[0].id });
+    const last = (messages as { role: string; content: string }[]).filter((message) => message.role === "assistant").at(-1);
+    expect(last?.content.trim()).toBe(shown);
   });
 
   it("reports its figures", async () => {
@@ -190,5 +200,56 @@ describe("the chat page in the served front end", () => {
     console.log(JSON.stringify(figures));
     expect(chatChunk).toBeDefined();
     expect(figures.orbFpsWhileStreaming).toBeGreaterThan(0);
+  }, 180_000);
+
+  it("keeps the input inside the window with 40 exchanges, also with the history open", async () => {
+    const { body: conversations } = await served.invoke("list_conversations");
+    const conversationId = (conversations as { id: number }[])[0].id;
+    const exchanges = async () => {
+      const { body } = await served.invoke("get_conversation_messages", { conversationId });
+      return (body as { role: string }[]).filter((message) => message.role === "user").length;
+    };
+    ollama.plan.tokens = ["Gern", " geschehen, das ist eine etwas längere Antwort, damit die Spalte sich füllt."];
+    for (let turn = await exchanges(); turn < 40; turn += 1) {
+      await send(`Noch eine Frage ${turn}`);
+      await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
+      await page.waitForFunction(() => !(document.querySelector(".mv-chat-input__field") as HTMLTextAreaElement).disabled);
+    }
+    expect(await exchanges()).toBeGreaterThanOrEqual(40);
+
+    const inside = async () =>
+      page.evaluate(() => {
+        const field = document.querySelector(".mv-chat-input__field")!.getBoundingClientRect();
+        const main = document.querySelector(".mv-main")!;
+        const answers = document.querySelector(".mv-side--assistant .mv-side__scroll")!;
+        return {
+          input: field.top >= 0 && field.bottom <= window.innerHeight && field.left >= 0 && field.right <= window.innerWidth,
+          pageFits: main.scrollHeight <= main.clientHeight + 1,
+          // The answers scroll inside their column, which ends inside the window.
+          answersScrollInside: answers.scrollHeight > answers.clientHeight && answers.getBoundingClientRect().bottom <= window.innerHeight,
+        };
+      });
+    const history = page.getByRole("button", { name: "Verlauf & Unterhaltungen" });
+    for (const [width, height] of [
+      [1280, 800],
+      [1920, 1080],
+    ]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForTimeout(300);
+      expect(await inside(), `${width}×${height}`).toEqual({ input: true, pageFits: true, answersScrollInside: true });
+      await page.screenshot({ path: `${artifacts}chat-40-${width}.png` });
+      await history.click();
+      await page.getByRole("navigation", { name: "Unterhaltungen" }).waitFor();
+      // The open history holds the conversation; beside it the orb's column is not covered.
+      expect(await inside(), `${width}×${height}, history open`).toMatchObject({ input: true, pageFits: true });
+      const covered = await page.evaluate(() => {
+        const status = document.querySelector(".mv-chat__centre")!.getBoundingClientRect();
+        return status.right > document.querySelector(".mv-chat__history")!.getBoundingClientRect().left;
+      });
+      expect(covered, `${width}×${height}, history open`).toBe(false);
+      await page.screenshot({ path: `${artifacts}chat-40-history-${width}.png` });
+      await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
+    }
+    await page.setViewportSize({ width: 1400, height: 900 });
   }, 180_000);
 });

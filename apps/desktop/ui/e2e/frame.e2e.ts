@@ -84,14 +84,16 @@ describe("the served front end", () => {
     await page.close();
   });
 
-  it("replaces an unknown route by the start page", async () => {
+  it("says that an unknown route names no page, and leads to the chat", async () => {
     const { page } = await openFrame();
     await page.goto(served.address);
     await page.getByText("Kein Konto verbunden").waitFor();
     await page.evaluate(() => (window.location.hash = "#/x"));
-    await page.waitForFunction(() => window.location.hash === "#/");
+    await page.getByText("Seite nicht gefunden").waitFor();
     await page.goto(`${served.origin}/#/x`);
-    await page.waitForFunction(() => window.location.hash === "#/");
+    await page.getByText("Seite nicht gefunden").waitFor();
+    await page.getByRole("link", { name: "Zum Chat" }).click();
+    await page.waitForFunction(() => window.location.hash === "#/chat");
     await page.close();
   });
 

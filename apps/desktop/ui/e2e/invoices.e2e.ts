@@ -204,8 +204,8 @@ describe("the invoices page of a signed-in user", () => {
       ["Leistungsdatum / -zeitraum von", "2026-12-01"],
       ["Referenz des Kunden (Buyer Reference, für XRechnung)", "04011000-12345-03"],
       ["E-Mail des Kunden (für XRechnung)", "einkauf@mueller.example"],
-      ["PLZ des Kunden (für XRechnung)", "12345"],
-      ["Ort des Kunden (für XRechnung)", "Berlin"],
+      ["PLZ des Kunden", "12345"],
+      ["Ort des Kunden", "Berlin"],
     ];
     for (const [label, value] of buyer) await page.getByLabel(label, { exact: true }).fill(value);
     await setLine(page, 1, "Beratung", "3", "12,50", "1900");

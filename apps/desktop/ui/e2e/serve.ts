@@ -6,20 +6,29 @@ import { createInterface } from "node:readline";
 
 export interface Served {
   address: string; // http://127.0.0.1:<port>/#token=<token>
+  pid: number;
+  line: string; // the whole printed line
   origin: string;
   token: string;
   home: string; // the throw-away profile: data, state and logs
   invoke: (command: string, args?: Record<string, unknown>) => Promise<{ status: number; body: unknown }>;
-  stop: () => Promise<void>;
+  stop: (keepHome?: boolean) => Promise<void>;
+}
+
+export interface ServeOptions {
+  // The serve arguments after --serve ("--port 0" unless given).
+  args?: string[];
+  // A profile an earlier start left, kept again by `stop(true)`; else a new one.
+  home?: string;
 }
 
 // `mirevast --serve --port 0` on a throw-away profile, ready once it printed its address; `env`
 // is added to the program's environment.
-export async function startServe(env: Record<string, string> = {}): Promise<Served> {
+export async function startServe(env: Record<string, string> = {}, options: ServeOptions = {}): Promise<Served> {
   const binary = process.env.MIREVAST_BINARY;
   if (!binary) throw new Error("MIREVAST_BINARY names the program under test");
-  const home = mkdtempSync(join(tmpdir(), "mirevast-e2e-"));
-  const child: ChildProcess = spawn(binary, ["--serve", "--port", "0"], {
+  const home = options.home ?? mkdtempSync(join(tmpdir(), "mirevast-e2e-"));
+  const child: ChildProcess = spawn(binary, ["--serve", ...(options.args ?? ["--port", "0"])], {
     env: {
       ...process.env,
       HOME: home,
@@ -34,10 +43,13 @@ export async function startServe(env: Record<string, string> = {}): Promise<Serv
     createInterface({ input: child.stdout! }).once("line", resolve);
     child.once("exit", (code) => reject(new Error(`mirevast --serve ended with ${code}`)));
   });
-  const url = new URL(address);
+  // The line may end with a note after the address.
+  const url = new URL(address.split(" ")[0]);
   const token = url.hash.replace("#token=", "");
   return {
-    address,
+    address: url.href,
+    line: address,
+    pid: child.pid!,
     origin: url.origin,
     token,
     home,
@@ -50,10 +62,10 @@ export async function startServe(env: Record<string, string> = {}): Promise<Serv
       });
       return { status: response.status, body: await response.json() };
     },
-    stop: async () => {
+    stop: async (keepHome = false) => {
       child.kill("SIGTERM");
       await exited;
-      rmSync(home, { recursive: true, force: true });
+      if (!keepHome) rmSync(home, { recursive: true, force: true });
     },
   };
 }

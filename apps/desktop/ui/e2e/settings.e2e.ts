@@ -151,9 +151,10 @@ describe("the settings in the browser", () => {
     await page.getByRole("button", { name: "Weiter" }).click();
     const saved = page.waitForRequest((request) => request.url().endsWith("/ipc/save_ai_identity"));
     await page.getByRole("button", { name: "Ohne Stimme fortfahren" }).click();
+    // Set up without a voice: done, so that the wizard does not come back at the next start.
     expect(JSON.parse((await saved).postData() ?? "{}").identity).toMatchObject({
       voiceId: "",
-      setupCompleted: false,
+      setupCompleted: true,
       voiceSetupRequired: true,
     });
     await page.getByRole("dialog").waitFor({ state: "detached" });

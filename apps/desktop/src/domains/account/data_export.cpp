@@ -1,5 +1,6 @@
 #include "domains/account/data_export.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -86,8 +87,8 @@ constexpr std::string_view kOriginalsQuery =
 constexpr std::string_view kOriginalAbsent = "Original fehlt auf der Festplatte";
 constexpr std::string_view kOriginalChanged =
     "Original stimmt nicht mehr mit dem gespeicherten Prüfwert überein";
-// A document id becomes part of a file name, so only the key's own form is taken.
-constexpr std::string_view kIdNotUuid = "Dokumentkennung hat nicht die erwartete Form";
+// A document id becomes part of a file name, so only the archive's own id form is taken.
+constexpr std::string_view kIdMalformed = "Dokumentkennung hat nicht die erwartete Form";
 
 // Every row of the query, the scope bound to its one placeholder.
 std::expected<json, db::DbError> scoped_rows(sqlite3* db, std::string_view sql,
@@ -115,17 +116,11 @@ std::expected<json, db::DbError> account_tables(sqlite3* db, std::string_view sc
   return tables;
 }
 
-bool is_uuid(std::string_view id) {
-  if (id.size() != 36) {
-    return false;
-  }
-  for (std::size_t i = 0; i < id.size(); ++i) {
-    bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? id[i] != '-' : std::isxdigit(static_cast<unsigned char>(id[i])) == 0) {
-      return false;
-    }
-  }
-  return true;
+// A document's id: 32 lower-case hexadecimal digits, the form the archive gives every original.
+bool is_document_id(std::string_view id) {
+  return id.size() == 32 && std::ranges::all_of(id, [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 AccountError file_failure(std::error_code code) {
@@ -174,8 +169,8 @@ json not_copied(const Original& original, std::string_view status, std::string_v
 }
 
 std::expected<json, AccountError> copy_original(const Original& original, Copying& copying) {
-  if (!is_uuid(original.id)) {
-    return not_copied(original, "fehlt", kIdNotUuid, copying.result);
+  if (!is_document_id(original.id)) {
+    return not_copied(original, "fehlt", kIdMalformed, copying.result);
   }
   db::ManagedFileOutcome checked =
       db::resolve_managed_file(copying.data_dir, runtime::kSourcesFolder, original.stored_path);

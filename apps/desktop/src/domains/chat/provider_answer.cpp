@@ -42,10 +42,14 @@ commands::Arg<std::optional<platform::SecretText>> provider_key(runtime::AppStat
 enum class StreamEnd { finished, cut_off, stopped, failed };
 
 // Shows every piece as it arrives, until the stream ends, fails (the page gets the error) or
-// the user stops it. The stream goes with this call, so a stop also abandons the request.
+// the user stops it. The stream goes with this call, so a stop also abandons the request. A
+// piece that arrives after the stop was asked for is neither shown nor kept.
 StreamEnd relay_stream(ai::ChatStream stream, StreamedReply& reply, const ChatEventSink& sink) {
   while (!sink.stop_requested()) {
     std::optional<ai::ChatStreamResult> item = stream.next();
+    if (sink.stop_requested()) {
+      break;
+    }
     if (!item) {
       reply.finish();
       return StreamEnd::finished;
@@ -115,7 +119,7 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
       return {};
     case StreamEnd::stopped:
       return commands::with_connection(call, [&](sqlite3* db) {
-        return finish_stopped_generation(db, sink, reply.text(), conversation_id, turn.input_mode);
+        return finish_stopped_generation(db, sink, reply.shown(), conversation_id, turn.input_mode);
       });
     case StreamEnd::cut_off:
     case StreamEnd::finished:

@@ -15,6 +15,7 @@ void StreamedReply::finish() {
 
 void StreamedReply::show(const std::string& visible) {
   if (!visible.empty()) {
+    shown_.append(visible);
     send_chat_event(sink_, event::Token{visible});
   }
 }

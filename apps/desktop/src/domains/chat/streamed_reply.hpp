@@ -20,12 +20,15 @@ class StreamedReply {
 
   // Every piece as received, markers and all.
   const std::string& text() const { return text_; }
+  // What the page was sent: what a stopped answer keeps.
+  const std::string& shown() const { return shown_; }
 
  private:
   void show(const std::string& visible);
 
   const ChatEventSink& sink_;
   std::string text_;
+  std::string shown_;
   std::string held_;
 };
 

@@ -28,13 +28,9 @@ std::expected<InvoiceSettings, InvoicingError> current_settings(runtime::AppStat
 }  // namespace
 
 std::expected<DocumentInputs, InvoicingError> read_cloud_document_inputs(
-    runtime::AppState& state, const CloudAccount& account, std::string_view invoice_id,
-    BuyerAddress buyer) {
+    runtime::AppState& state, const CloudAccount& account, std::string_view invoice_id) {
   MIREVAST_TRY(const commerce::InvoiceRow row, require_cloud_invoice(account, invoice_id));
-  commerce::InvoiceBuyerRow address;
-  if (buyer == BuyerAddress::read) {
-    MIREVAST_TRY(address, buyer_of(account, invoice_id));
-  }
+  MIREVAST_TRY(const commerce::InvoiceBuyerRow address, buyer_of(account, invoice_id));
   MIREVAST_TRY(const auto items, from_result(commerce::fetch_cloud_invoice_items(
                                      account.settings, account.access_token, invoice_id)));
   DocumentInputs inputs{

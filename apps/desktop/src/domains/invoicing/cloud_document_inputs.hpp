@@ -1,8 +1,8 @@
 #pragma once
 // What a document of a hosted invoice is made from: the invoice of the signed-in account's
-// organisation, its items in ascending order and the local invoice settings, read in this order
-// and each only after the one before was found. The buyer's structured address is a read of its
-// own that only the XRechnung needs.
+// organisation, its buyer's structured address (postal code, city, electronic address), its items
+// in ascending order and the local invoice settings, read in this order and each only after the
+// one before was found.
 
 #include <expected>
 #include <string_view>
@@ -17,12 +17,9 @@ struct AppState;
 
 namespace mirevast::invoicing {
 
-enum class BuyerAddress { left_out, read };
-
 // An id of another form than a backend id, or of no invoice of the organisation, is
 // `invoice_not_found` before anything else is asked for.
 std::expected<DocumentInputs, InvoicingError> read_cloud_document_inputs(
-    runtime::AppState& state, const CloudAccount& account, std::string_view invoice_id,
-    BuyerAddress buyer);
+    runtime::AppState& state, const CloudAccount& account, std::string_view invoice_id);
 
 }  // namespace mirevast::invoicing

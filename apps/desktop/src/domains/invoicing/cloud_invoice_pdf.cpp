@@ -10,8 +10,7 @@ namespace mirevast::invoicing {
 std::expected<std::string, InvoicingError> render_cloud_invoice_pdf(
     runtime::AppState& state, const CloudAccount& account, std::string_view invoice_id,
     const std::filesystem::path& folder) {
-  MIREVAST_TRY(const DocumentInputs inputs,
-               read_cloud_document_inputs(state, account, invoice_id, BuyerAddress::left_out));
+  MIREVAST_TRY(const DocumentInputs inputs, read_cloud_document_inputs(state, account, invoice_id));
   MIREVAST_TRY(require_document_inputs(inputs));
   MIREVAST_TRY(std::string path,
                write_invoice_document(inputs, folder, "cloud-" + std::string(invoice_id)));

@@ -7,6 +7,7 @@
 #include "domains/invoicing/document_inputs.hpp"
 #include "domains/invoicing/invoice_pdf_writer.hpp"
 #include "domains/invoicing/invoice_store.hpp"
+#include "domains/invoicing/postal_address.hpp"
 #include "domains/invoicing/stored_tax_breakdown.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
@@ -29,12 +30,15 @@ InvoicePdfData invoice_pdf_data(std::string_view label, const DocumentInputs& in
   d.invoice_number = invoice.invoice_number;
   d.issued_on = invoice.issued_on;
   d.issuer_name = settings.issuer_name;
-  d.issuer_address = settings.issuer_address;
+  d.issuer_address = address_with_place(settings.issuer_address, settings.issuer_postal_code,
+                                        settings.issuer_city);
   d.bank_iban = settings.bank_iban;
   d.bank_bic = settings.bank_bic;
   d.footer_note = settings.footer_note;
   d.customer_name = invoice.customer_name;
-  d.customer_address = invoice.customer_address;
+  d.customer_address =
+      address_with_place(invoice.customer_address, invoice.customer_postal_code.value_or(""),
+                         invoice.customer_city.value_or(""));
   d.lines = to_pdf_line_items(inputs.items);
   d.tax_rows = pdf_tax_rows(groups);
   d.currency = invoice.currency;

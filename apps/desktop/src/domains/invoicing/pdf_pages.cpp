@@ -113,6 +113,12 @@ PdfText PdfPages::lay_out(std::string_view text, const TextStyle& style, double 
                              style.align == Align::right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
   const std::string breakable = base::with_breaks_in_long_words(text);
   pango_layout_set_text(laid.layout_.get(), breakable.data(), static_cast<int>(breakable.size()));
+  // An invoice is read and machine-read letter by letter: no font may fold "Nr" into "№".
+  PangoAttrList* attributes = pango_attr_list_new();
+  pango_attr_list_insert(attributes,
+                         pango_attr_font_features_new("liga 0, clig 0, dlig 0, hlig 0, calt 0"));
+  pango_layout_set_attributes(laid.layout_.get(), attributes);
+  pango_attr_list_unref(attributes);
   return laid;
 }
 

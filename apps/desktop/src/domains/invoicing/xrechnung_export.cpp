@@ -109,15 +109,13 @@ std::expected<std::string, InvoicingError> generate_invoice_xrechnung(runtime::A
 
 std::expected<std::vector<XRechnungIssue>, InvoicingError> check_cloud_xrechnung_readiness(
     runtime::AppState& state, const CloudAccount& account, std::string_view invoice_id) {
-  MIREVAST_TRY(const DocumentInputs inputs,
-               read_cloud_document_inputs(state, account, invoice_id, BuyerAddress::read));
+  MIREVAST_TRY(const DocumentInputs inputs, read_cloud_document_inputs(state, account, invoice_id));
   return collect_xrechnung_issues(inputs.invoice, inputs.items, inputs.settings);
 }
 
 std::expected<std::string, InvoicingError> generate_cloud_invoice_xrechnung(
     runtime::AppState& state, const CloudAccount& account, std::string_view invoice_id) {
-  MIREVAST_TRY(const DocumentInputs inputs,
-               read_cloud_document_inputs(state, account, invoice_id, BuyerAddress::read));
+  MIREVAST_TRY(const DocumentInputs inputs, read_cloud_document_inputs(state, account, invoice_id));
   return export_document(state, inputs, "cloud-" + std::string(invoice_id));
 }
 

@@ -58,11 +58,12 @@ constexpr std::array<std::string_view, 1> kCommerceNames = {"commerce"};
 constexpr std::array<std::string_view, 1> kNetworkingNames = {"networking"};
 constexpr std::array<std::string_view, 1> kGrowthNames = {"growth"};
 constexpr std::array<std::string_view, 3> kInvoiceNames = {"rechnungen", "invoices", "rechnung"};
+constexpr std::array<std::string_view, 3> kDocumentNames = {"dokumente", "documents", "dokument"};
 constexpr std::array<std::string_view, 2> kSettingsNames = {"einstellungen", "settings"};
 constexpr std::array<std::string_view, 1> kChatNames = {"chat"};
 constexpr std::array<std::string_view, 3> kHomeNames = {"startseite", "home", "dashboard"};
 
-constexpr std::array<Module, 10> kModules = {{
+constexpr std::array<Module, 11> kModules = {{
     {kTradingNames, {"/trading", "Trading"}},
     {kBankingNames, {"/banking", "Banking"}},
     {kPayoutNames, {"/payouts", "Payouts"}},
@@ -70,6 +71,7 @@ constexpr std::array<Module, 10> kModules = {{
     {kNetworkingNames, {"/networking", "Networking"}},
     {kGrowthNames, {"/growth", "Growth"}},
     {kInvoiceNames, {"/invoices", "Rechnungen"}},
+    {kDocumentNames, {"/brain?tab=documents", "Dokumente"}},
     {kSettingsNames, {"/settings", "Einstellungen"}},
     {kChatNames, {"/chat", "Chat"}},
     {kHomeNames, {"/", "Startseite"}},

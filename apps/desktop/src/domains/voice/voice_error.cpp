@@ -18,7 +18,7 @@ using Kind = VoiceError::Kind;
 constexpr std::string_view kAlreadyListening = "Es wird bereits zugehört.";
 constexpr std::string_view kModelMissing =
     "Der Offline-Sprachmodus ist in dieser Version nicht enthalten. Nutze den Mikrofon-Button "
-    "oben links — der läuft über die Cloud-Spracherkennung.";
+    "in der Mitte — der läuft über die Cloud-Spracherkennung.";
 constexpr std::string_view kModelLoad = "Spracherkennungsmodell konnte nicht geladen werden: ";
 constexpr std::string_view kNoMicrophone = "Kein Mikrofon gefunden";
 constexpr std::string_view kCaptureLost = "Audio-Thread ist unerwartet beendet worden";
@@ -39,7 +39,7 @@ constexpr std::string_view kServiceUnreachable = "Sprachdienst nicht erreichbar:
 std::string local_voice_missing_text(const std::filesystem::path& model) {
   const std::string id = model.stem().string();
   return "Keine lokale Sprachausgabe-Stimme gefunden unter " + model.parent_path().string() +
-         ". Lege eine Piper-Stimme (z. B. " + id + ".onnx + " + id + ".onnx.json) dort ab.";
+         ". Lege eine Stimme (z. B. " + id + ".onnx + " + id + ".onnx.json) dort ab.";
 }
 
 std::string microphone_text(const VoiceError& error) {

@@ -5,7 +5,6 @@
 #include "shell/command_arguments.hpp"
 #include "shell/desktop/app_config.hpp"
 #include "shell/desktop/app_origin.hpp"
-#include "shell/desktop/bridge_bytes.hpp"
 #include "shell/desktop/builtin_commands.hpp"
 #include "shell/desktop/builtin_permissions.hpp"
 #include "shell/desktop/main_loop.hpp"
@@ -75,12 +74,10 @@ std::function<void(commands::Outcome)> answer_later(std::shared_ptr<PendingReply
 }
 
 void dispatch_own_command(BridgeTarget& target, const std::string& name, Json args,
-                          std::optional<commands::ByteArgument> bytes,
                           std::shared_ptr<PendingReply> reply) {
   commands::Call call;
   call.name = name;
   call.args = std::move(args);
-  call.byte_argument = std::move(bytes);
   call.state = target.app->state.get();
   call.caller_gone = target.events->page_gone_flag();
   call.channels = [events = target.events](const Json& id) -> std::shared_ptr<commands::Channel> {
@@ -111,8 +108,7 @@ void handle_built_in(const BridgeTarget& target, const std::string& name, const 
   }
 }
 
-void handle_message(BridgeTarget& target, const Json& message,
-                    std::optional<commands::ByteArgument> bytes,
+void handle_message(BridgeTarget& target, Json message,
                     const std::shared_ptr<PendingReply>& reply) {
   if (message.contains("listen") && message["listen"].is_string()) {
     target.events->page_listens(message["listen"].get<std::string>());
@@ -124,7 +120,8 @@ void handle_message(BridgeTarget& target, const Json& message,
     return;
   }
   std::string name = message["cmd"].get<std::string>();
-  Json args = message.value("args", Json::object());
+  // Moved, not copied: the arguments may hold a file's bytes.
+  Json args = message.contains("args") ? std::move(message["args"]) : Json::object();
   if (!args.is_object()) {
     reply->answer(failure("Die Argumente müssen ein JSON-Objekt sein."));
     return;
@@ -137,16 +134,13 @@ void handle_message(BridgeTarget& target, const Json& message,
     reply->answer(failure("Das Programm startet noch."));
     return;
   }
-  dispatch_own_command(target, name, std::move(args), std::move(bytes), reply);
+  dispatch_own_command(target, name, std::move(args), reply);
 }
 
 // The page's message as JSON, or the German text that refuses it. The message wraps the
 // command's arguments in one level of its own, which the arguments' depth does not pay for.
-std::expected<Json, std::string> read_message(JSCValue* value) {
-  gchar* text = jsc_value_to_json(value, 0);
-  auto message = base::parse_json(text == nullptr ? std::string_view() : std::string_view(text),
-                                  {.max_depth = base::kMaxJsonDepth + 1});
-  g_free(text);
+std::expected<Json, std::string> read_message(std::string_view text) {
+  auto message = base::parse_json(text, {.max_depth = base::kMaxJsonDepth + 1});
   if (!message && message.error().kind == base::JsonParseError::Kind::too_deep) {
     return std::unexpected(too_deep_text());
   }
@@ -154,6 +148,38 @@ std::expected<Json, std::string> read_message(JSCValue* value) {
     return std::unexpected("Unbekannte Nachricht an das Programm.");
   }
   return std::move(*message);
+}
+
+using MessageText = std::unique_ptr<gchar, decltype(&g_free)>;
+
+// Read and handled on the main loop, where the window's own services live.
+void read_and_handle(BridgeTarget& target, std::string_view text,
+                     const std::shared_ptr<PendingReply>& reply) {
+  auto message = read_message(text);
+  if (!message) {
+    reply->answer(failure(std::move(message).error()));
+    return;
+  }
+  handle_message(target, std::move(*message), reply);
+}
+
+// A message this long carries a file: it is read on the blocking pool, and only the reading's
+// outcome comes back to the main loop, so the window keeps drawing meanwhile.
+constexpr std::size_t kReadAside = 1024 * 1024;
+
+void read_aside(BridgeTarget& target, std::shared_ptr<MessageText> text,
+                std::shared_ptr<PendingReply> reply) {
+  target.app->tasks->spawn_blocking([&target, text = std::move(text), reply = std::move(reply)] {
+    auto message = std::make_shared<std::expected<Json, std::string>>(read_message(text->get()));
+    text->reset();
+    post_to_main([&target, message, reply] {
+      if (!*message) {
+        reply->answer(failure(std::move(*message).error()));
+        return;
+      }
+      handle_message(target, std::move(**message), reply);
+    });
+  });
 }
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
@@ -167,14 +193,18 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
     pending->answer(failure("Die Verbindung zum Programm wurde abgelehnt."));
     return TRUE;
   }
-  // Before the message becomes text: a file's bytes are copied once, never written as numbers.
-  auto bytes = take_message_bytes(value);
-  auto message = read_message(value);
-  if (!message) {
-    pending->answer(failure(std::move(message).error()));
+  // The page sends its message as JSON text; the copy is the one step taken here for any size.
+  if (!jsc_value_is_string(value)) {
+    pending->answer(failure("Unbekannte Nachricht an das Programm."));
     return TRUE;
   }
-  handle_message(target, *message, std::move(bytes), pending);
+  auto text = std::make_shared<MessageText>(jsc_value_to_string(value), &g_free);
+  const std::string_view view(text->get() == nullptr ? "" : text->get());
+  if (view.size() >= kReadAside && target.app != nullptr) {
+    read_aside(target, std::move(text), std::move(pending));
+  } else {
+    read_and_handle(target, view, pending);
+  }
   return TRUE;
 }
 

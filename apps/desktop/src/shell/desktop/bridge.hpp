@@ -1,7 +1,8 @@
 #pragma once
-// The command bridge of window "main": a script message handler named "mirevast" whose reply
-// carries {ok, value} or {ok: false, error}. Only the page of window "main" at the
-// application's own origin is answered.
+// The command bridge of window "main": a script message handler named "mirevast" that takes the
+// message's JSON text and whose reply carries {ok, value} or {ok: false, error}. Only the page
+// of window "main" at the application's own origin is answered. A large message (a file's
+// bytes) is read off the main loop.
 
 #include <memory>
 

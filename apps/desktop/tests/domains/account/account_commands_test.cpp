@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "domains/account/account_files.hpp"
 #include "domains/account/pending_removals.hpp"
 #include "support/command_harness.hpp"
@@ -123,6 +127,58 @@ TEST_F(AccountDataCommandsTest, AFileOutsideTheManagedFoldersIsNeverRemoved) {
   ASSERT_FALSE(removed);
   EXPECT_EQ(removed.error(), "„projekte“ ist kein verwalteter Ordner");
   EXPECT_TRUE(exists("projekte/x.txt"));
+}
+
+std::string file_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+Json byte_array(std::string_view bytes) {
+  Json array = Json::array();
+  for (const char byte : bytes) {
+    array.push_back(static_cast<unsigned char>(byte));
+  }
+  return array;
+}
+
+// Documents handed in through add_document carry the archive's own ids; each original must
+// come out of the export as it went in.
+TEST(ExportOfImportedDocuments, KeepsEveryOriginalByteForByte) {
+  testing::LiveDatabase live;
+  testing::CommandHarness commands;
+  commands.state().pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});
+  commands.state().secrets = std::make_shared<platform::MemorySecretStore>();
+  commands.state().data_dir = live.data_dir();
+  std::string every_byte;
+  for (int value = 0; value < 256; ++value) {
+    every_byte.push_back(static_cast<char>(value));
+  }
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"Quittung.txt", "Bäckerei Sonnenschein, Brötchen 2,40 €"}, {"Rohdaten.bin", every_byte}};
+  for (const auto& [name, bytes] : files) {
+    const Json added =
+        commands.call("add_document", {{"fileName", name}, {"bytes", byte_array(bytes)}});
+    ASSERT_TRUE(added.contains("source")) << added.dump();
+  }
+
+  const Json answer = commands.call("export_all_data");
+  ASSERT_TRUE(answer.contains("path")) << answer.dump();
+  EXPECT_EQ(answer["complete"], true) << answer.dump();
+  EXPECT_EQ(answer["documentsExported"], 2);
+  const Json document = Json::parse(file_bytes(answer["path"].get<std::string>()));
+  ASSERT_EQ(document["documents"].size(), files.size());
+  // Both arrived within the same second, so their order is not the test's business.
+  for (const Json& entry : document["documents"]) {
+    EXPECT_EQ(entry["status"], "exportiert") << entry.dump();
+    const auto file = std::ranges::find(files, entry["originalFilename"].get<std::string>(),
+                                        &std::pair<std::string, std::string>::first);
+    ASSERT_NE(file, files.end()) << entry.dump();
+    EXPECT_EQ(file_bytes(live.data_dir() / "exports" / entry["file"].get<std::string>()),
+              file->second);
+  }
 }
 
 }  // namespace

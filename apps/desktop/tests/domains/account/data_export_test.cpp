@@ -18,9 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kId1 = "11111111-1111-4111-8111-111111111111";
-constexpr std::string_view kId2 = "22222222-2222-4222-8222-222222222222";
-constexpr std::string_view kId3 = "33333333-3333-4333-8333-333333333333";
+constexpr std::string_view kId1 = "11111111111111111111111111111111";
+constexpr std::string_view kId2 = "22222222222222222222222222222222";
+constexpr std::string_view kId3 = "33333333333333333333333333333333";
 // SHA-256 of "abc".
 constexpr std::string_view kAbcHash =
     "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
@@ -86,11 +86,11 @@ TEST_F(DataExportTest, OriginalsAreCopiedOrReportedByState) {
              std::string(64, '2'));
   add_source(kId3, "local", "weg.txt", "sources/weg.txt", "2024-01-03 00:00:00",
              std::string(64, '3'));
-  add_source("44444444-4444-4444-8444-444444444444", "local", "flucht.txt", "sources/../x",
+  add_source("44444444444444444444444444444444", "local", "flucht.txt", "sources/../x",
              "2024-01-04 00:00:00", std::string(64, '4'));
   add_source("../../ausbruch", "local", "name.txt", "sources/gut2.txt", "2024-01-05 00:00:00",
              std::string(64, '5'));
-  add_source("55555555-5555-4555-8555-555555555555", "cloud:9", "fremd.txt", "sources/gut.txt",
+  add_source("55555555555555555555555555555555", "cloud:9", "fremd.txt", "sources/gut.txt",
              "2024-01-06 00:00:00");
   write_original("gut.txt", "abc");
   write_original("gut2.txt", "abc");  // readable, yet its id is refused

@@ -39,8 +39,8 @@ class SignedInAccountDataTest : public HostedAccountTest {
           id, name, scope));
       live.exec(fmt::format(
           "INSERT INTO sources (id, account_scope, original_filename, media_type, byte_size, "
-          "content_hash, stored_path) VALUES ('{}1111111-1111-4111-8111-111111111111', '{}', "
-          "'{}.txt', 'text/plain', 3, '{}', 'sources/{}.txt')",
+          "content_hash, stored_path) VALUES ('{:032x}', '{}', '{}.txt', 'text/plain', 3, '{}', "
+          "'sources/{}.txt')",
           id, scope, name, kAbcFileHash, name));
       put("sources/" + std::string(name) + ".txt");
     }

@@ -302,8 +302,10 @@ TEST_F(ChatTurnTest, AnAnswerCutBeforeItsEndIsStoredAsInterrupted) {
             "Guten Morgen" + std::string(kNote));
 }
 
-TEST_F(ChatTurnTest, AStopDuringTheStreamKeepsWhatWasWrittenAndEndsWithDone) {
-  ollama.answer_deltas({"Erster", " Teil", " zweiter", " dritter", " vierter", " fünfter"}, 150ms);
+TEST_F(ChatTurnTest, AStopDuringTheStreamKeepsWhatWasShownAndEndsWithDone) {
+  // The piece after the first is half a marker, held back from the page.
+  ollama.answer_deltas({"Erster", " Teil <memory_", "context>", " dritter", " vierter", " fünfter"},
+                       150ms);
   EXPECT_EQ(commands.call("cancel_generation", {{"generationId", "g3"}}), Json(false));
   auto turn = std::async(std::launch::async, [this] {
     return send({{"content", "Erzähl lange."}, {"generationId", "g3"}});
@@ -317,9 +319,15 @@ TEST_F(ChatTurnTest, AStopDuringTheStreamKeepsWhatWasWrittenAndEndsWithDone) {
   const Json done = Json::parse(channel->lines().back());
   EXPECT_EQ(done["type"], "done");
   EXPECT_EQ(done["contextModules"], Json::array());
-  const std::string stored = live.text("SELECT content FROM messages WHERE role = 'assistant'");
-  EXPECT_TRUE(stored.starts_with("Erster")) << stored;
-  EXPECT_EQ(stored.find("fünfter"), std::string::npos) << stored;
+  std::string shown;
+  for (const std::string& line : channel->lines()) {
+    const Json sent = Json::parse(line);
+    if (sent["type"] == "token") {
+      shown += sent["content"].get<std::string>();
+    }
+  }
+  EXPECT_TRUE(shown.starts_with("Erster")) << shown;
+  EXPECT_EQ(live.text("SELECT content FROM messages WHERE role = 'assistant'"), shown);
   EXPECT_EQ(done["messageId"], live.integer("SELECT id FROM messages WHERE role = 'assistant'"));
 }
 

@@ -53,7 +53,9 @@ class CloudInvoiceDocumentsTest : public CloudInvoiceTest {
 };
 
 TEST_F(CloudInvoiceDocumentsTest, ThePdfIsNamedAfterTheHostedIdAndItsPathIsRecordedThere) {
-  const std::string id = create();
+  const std::string id = create({{"customerAddress", "Lindenstraße 4"},
+                                 {"customerPostalCode", "50667"},
+                                 {"customerCity", "Köln"}});
   // An item without a rate of its own is printed and broken down at the invoice's rate.
   backend.execute("UPDATE commerce_invoices SET tax_rate_bp = 1900");
   backend.execute("UPDATE commerce_invoice_items SET tax_rate_bp = NULL WHERE quantity = 3");
@@ -63,23 +65,26 @@ TEST_F(CloudInvoiceDocumentsTest, ThePdfIsNamedAfterTheHostedIdAndItsPathIsRecor
   ASSERT_TRUE(path.is_string()) << path;
   EXPECT_EQ(fs::path(path.get<std::string>()), invoices_folder() / ("cloud-" + id + ".pdf"));
   const std::vector<std::string> sent = commerce_requests();
-  ASSERT_EQ(sent.size(), 3u);
-  EXPECT_TRUE(sent[0].starts_with("GET /rest/v1/commerce_invoices?")) << sent[0];
-  EXPECT_TRUE(sent[0].ends_with("&organization_id=eq.o1&id=eq." + id + "&limit=1")) << sent[0];
-  EXPECT_EQ(sent[1],
+  ASSERT_EQ(sent.size(), 4u);
+  for (const std::string& invoice_read : {sent[0], sent[1]}) {  // the row, then its buyer
+    EXPECT_TRUE(invoice_read.starts_with("GET /rest/v1/commerce_invoices?")) << invoice_read;
+    EXPECT_TRUE(invoice_read.ends_with("&organization_id=eq.o1&id=eq." + id + "&limit=1"))
+        << invoice_read;
+  }
+  EXPECT_EQ(sent[2],
             "GET /rest/v1/commerce_invoice_items?select=id,invoice_id,description,quantity,"
             "unit_price_cents,line_total_cents,tax_rate_bp&invoice_id=eq." +
                 id + "&order=id.asc");
-  EXPECT_EQ(sent[2], "POST /rest/v1/rpc/set_commerce_invoice_pdf_path");
+  EXPECT_EQ(sent[3], "POST /rest/v1/rpc/set_commerce_invoice_pdf_path");
   EXPECT_EQ(last_body("/rest/v1/rpc/set_commerce_invoice_pdf_path"),
             (Json{{"org_id", "o1"}, {"p_invoice_id", id}, {"p_pdf_path", path}}));
   EXPECT_EQ(pdf_path_stored(id), path.get<std::string>());
 
   const std::string text = text_of(path.get<std::string>());
   for (const char* part :
-       {"Rechnungsnummer: 2025-001", "Beispiel GmbH", "Steuernummer: 12/345/67890",
-        "USt-IdNr.: DE123456789", "Beratung", "zzgl. USt. 7 %", "0,11 €", "zzgl. USt. 19 %",
-        "7,13 €", "46,24 €", "Vielen Dank für Ihren Auftrag."}) {
+       {"Rechnungsnummer: 2025-001", "Beispiel GmbH", "Lindenstraße 4\n50667 Köln",
+        "Steuernummer: 12/345/67890", "USt-IdNr.: DE123456789", "Beratung", "zzgl. USt. 7 %",
+        "0,11 €", "zzgl. USt. 19 %", "7,13 €", "46,24 €", "Vielen Dank für Ihren Auftrag."}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
 

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "domains/invoicing/invoice_account_fixture.hpp"
+#include "platform/linux/tesseract_text_recogniser.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::invoicing {
@@ -134,6 +137,39 @@ TEST_F(InvoiceDocumentsTest, ThePdfIsAnA4InvoiceWithItsFontsAndFigures) {
   EXPECT_EQ(pdf_of(id), pdf);  // a second document replaces the first
   EXPECT_EQ(audits("invoice_pdf_generated"), 2);
   EXPECT_EQ(std::distance(fs::directory_iterator(invoices_folder()), fs::directory_iterator()), 1);
+}
+
+// The text of the first page as a reader sees it: drawn, then read back from its pixels.
+std::string page_as_read(const fs::path& pdf, const fs::path& folder) {
+  testing::shell_output("pdftoppm -png -r 200 -singlefile " + quoted(pdf) + " " +
+                        quoted(folder / "page"));
+  std::ifstream file(folder / "page.png", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  platform::TesseractTextRecogniser recogniser;
+  auto engine = recogniser.engine_for_language("de");
+  auto picture = recogniser.decode(bytes, 10000);
+  if (!engine || !picture) {
+    ADD_FAILURE() << "the page could not be read back";
+    return "";
+  }
+  return (*engine)->recognise(**picture).value_or("");
+}
+
+TEST_F(InvoiceDocumentsTest, BothPartiesPrintTheirPlaceAndTheTaxIdIsDrawnLetterByLetter) {
+  save_settings({{"issuerAddress", "Hafenweg 2"}});
+  Json args = new_invoice();
+  args.update({{"customerAddress", "Lindenstraße 4"},
+               {"customerPostalCode", "50667"},
+               {"customerCity", "Köln"}});
+  const fs::path pdf = pdf_of(issue(args));
+
+  const std::string text = text_of(pdf);
+  EXPECT_NE(text.find("Hafenweg 2\n20095 Hamburg"), std::string::npos) << text;
+  EXPECT_NE(text.find("Lindenstraße 4\n50667 Köln"), std::string::npos) << text;
+
+  const std::string read = page_as_read(pdf, state.data_dir);
+  EXPECT_NE(read.find("USt-IdNr.:"), std::string::npos) << read;
+  EXPECT_EQ(read.find("№"), std::string::npos) << read;
 }
 
 TEST_F(InvoiceDocumentsTest, ASmallBusinessPrintsNoTaxAndLongInvoicesGoOnNewPages) {

@@ -18,7 +18,7 @@ constexpr const char* kSpeech = R"({"type":"speech_detected"})";
 constexpr const char* kProcessing = R"({"type":"processing"})";
 constexpr const char* kOffline =
     "Der Offline-Sprachmodus ist in dieser Version nicht enthalten. Nutze den Mikrofon-Button "
-    "oben links — der läuft über die Cloud-Spracherkennung.";
+    "in der Mitte — der läuft über die Cloud-Spracherkennung.";
 
 class ListeningTurn : public VoiceTest {
  protected:

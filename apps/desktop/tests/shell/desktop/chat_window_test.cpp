@@ -46,18 +46,8 @@ void add_model_routes(httplib::Server& server, std::atomic<int>& chats) {
   });
 }
 
-// The greetings of a first start pass by: the identity is complete, splash and tour count as
-// seen, and the local model is the chat's provider.
+// The greetings of a first start pass by, and the local model is the chat's provider.
 void prepare_profile(DesktopSession& session) {
-  Json identity = session.bridge({{"cmd", "get_ai_identity"}, {"args", Json::object()}});
-  ASSERT_EQ(identity["ok"], true) << identity.dump();
-  Json complete = identity["value"];
-  complete.update({{"userGender", "female"},
-                   {"assistantName", "Mira"},
-                   {"voiceId", "female_1"},
-                   {"setupCompleted", true}});
-  ASSERT_EQ(session.bridge({{"cmd", "save_ai_identity"}, {"args", {{"identity", complete}}}})["ok"],
-            true);
   Json provider = session.bridge({{"cmd", "get_provider_settings"}, {"args", Json::object()}});
   ASSERT_EQ(provider["ok"], true) << provider.dump();
   Json settings = provider["value"];
@@ -65,10 +55,7 @@ void prepare_profile(DesktopSession& session) {
   Json saved =
       session.bridge({{"cmd", "save_provider_settings"}, {"args", {{"settings", settings}}}});
   ASSERT_EQ(saved["ok"], true) << saved.dump();
-  session.execute(
-      "sessionStorage.setItem('mirevast_welcome_shown', '1');"
-      "localStorage.setItem('mirevast.onboarding-done', '1');"
-      "location.hash = '#/chat'; location.reload(); return null");
+  ASSERT_TRUE(pass_first_start(session, "#/chat"));
 }
 
 // Records every text the streaming bubble shows, in order, however briefly.

@@ -237,9 +237,10 @@ TEST_F(DesktopWindow, TheLargestDocumentTravelsThroughTheBridge) {
   session.execute(
       "window.uploaded = null;"
       "setTimeout(() => {"
-      "  const bytes = new Array(64 * 1024 * 1024).fill(255);"
+      "  const bytes = '[' + '255,'.repeat(64 * 1024 * 1024 - 1) + '255]';"
       "  window.webkit.messageHandlers.mirevast"
-      "    .postMessage({cmd: 'add_document', args: {fileName: 'Archiv.bin', bytes}})"
+      "    .postMessage('{\"cmd\":\"add_document\",\"args\":{\"fileName\":\"Archiv.bin\",'"
+      "                 + '\"bytes\":' + bytes + '}}')"
       "    .then(r => { window.uploaded = r.ok ? r.value.source.byteSize : r.error; },"
       "          e => { window.uploaded = String(e); });"
       "}, 1000);"

@@ -75,10 +75,11 @@ describe("the frame", () => {
     expect(useSessionStore.getState()).toMatchObject({ booted: true, runtimeMode: null });
   });
 
-  it("replaces an unknown path by the start page", async () => {
+  it("says that an unknown path names no page and leads to the chat", async () => {
     renderFrame("#/x");
-    await screen.findByText("Start");
-    expect(window.location.hash).toBe("#/");
+    await screen.findByText("Seite nicht gefunden");
+    expect(window.location.hash).toBe("#/x");
+    expect(screen.getByRole("link", { name: "Zum Chat" }).getAttribute("href")).toBe("#/chat");
   });
 
   it("lists the sections with entries and marks the active one", async () => {

@@ -20,7 +20,6 @@ export function isValidIdentityName(text: string): boolean {
 
 export const isIdentityGender = (gender: string) => gender === "male" || gender === "female";
 
-// The wizard is shown until this holds.
 export function isIdentityComplete(identity: AiIdentity): boolean {
   return (
     identity.setupCompleted &&
@@ -29,6 +28,15 @@ export function isIdentityComplete(identity: AiIdentity): boolean {
     (voiceIds as readonly string[]).includes(identity.voiceId)
   );
 }
+
+// Set up, and without a voice because the user went on without one; a chosen voice that is no
+// longer offered reads as not set up.
+const setUpWithoutVoice = (identity: AiIdentity) =>
+  identity.setupCompleted && identity.voiceId === "" && isIdentityGender(identity.userGender);
+
+// The wizard is shown until this holds; going on without a voice ends it too, so it does not
+// come back at every start (the voice can be chosen in the assistant settings).
+export const isSetupSettled = (identity: AiIdentity) => isIdentityComplete(identity) || setUpWithoutVoice(identity);
 
 // What a voice preview says, with the name and address being edited.
 export function previewGreeting(assistantName: string, address: string): string {

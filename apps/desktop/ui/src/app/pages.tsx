@@ -50,6 +50,11 @@ export const pages: PageDefinition[] = [
     nav: { labelKey: "nav.settings", icon: gearIcon, section: "primary" },
   },
   {
+    path: "brain",
+    routeLabel: "Brain",
+    load: () => import("../pages/brain/BrainPage").then((m) => m.BrainPage),
+  },
+  {
     path: "settings/admin",
     routeLabel: "Admin",
     load: () => import("../pages/settings/SettingsPage").then((m) => m.AdminSettingsPage),

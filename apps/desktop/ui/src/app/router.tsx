@@ -1,8 +1,9 @@
 import { lazy } from "react";
-import { createHashRouter, Navigate, type RouteObject } from "react-router";
+import { createHashRouter, type RouteObject } from "react-router";
 import { AppLayout } from "./AppLayout";
 import { navigationEntriesOf, type PageDefinition } from "./navigation";
 import { NavigationErrorView } from "./NavigationErrorView";
+import { NotFoundView } from "./NotFoundView";
 import { pages } from "./pages";
 import { RouteFrame } from "./RouteFrame";
 
@@ -22,7 +23,7 @@ export function appRoutes(pageList: readonly PageDefinition[] = pages): RouteObj
       path: "/",
       element: <AppLayout entries={navigationEntriesOf(pageList)} />,
       errorElement: <NavigationErrorView />,
-      children: [...pageList.map(pageRoute), { path: "*", element: <Navigate to="/" replace /> }],
+      children: [...pageList.map(pageRoute), { path: "*", element: <NotFoundView /> }],
     },
   ];
 }

@@ -1,10 +1,12 @@
 import { Channel } from "./channel";
+import { argumentParts, argumentText } from "./encodedBytes";
 import type { Transport } from "./transport";
 
 // The desktop window's bridge: a script message handler whose reply settles the call. Events and
 // channel messages arrive as "mirevast-bridge" events on the window, in the order they were sent.
+// A message goes as its JSON text, which the window copies as it is and reads off its main loop.
 interface MessageHandler {
-  postMessage(message: unknown): Promise<unknown>;
+  postMessage(message: string): Promise<unknown>;
 }
 
 type Reply = { ok: true; value?: unknown } | { ok: false; error: unknown };
@@ -40,9 +42,9 @@ export function createDesktopBridge(handler: MessageHandler): Transport {
   // Every message sent before the answer has arrived by the time the reply settles.
   const finish = (channel: Channel) => channel.end((channels.get(String(channel.id))?.received ?? 0) - 1);
 
-  const post = async (message: unknown): Promise<Reply> => {
+  const post = async (text: string): Promise<Reply> => {
     try {
-      return (await handler.postMessage(message)) as Reply;
+      return (await handler.postMessage(text)) as Reply;
     } catch {
       throw "Das Programm ist nicht erreichbar.";
     }
@@ -53,17 +55,8 @@ export function createDesktopBridge(handler: MessageHandler): Transport {
     async invoke(name, args) {
       const streaming = Object.values(args).filter((value): value is Channel => value instanceof Channel);
       streaming.forEach(track);
-      // A file's bytes go as they are: the shell copies a Uint8Array once, where numbers would
-      // cost it many times the file.
-      const bytes = args.bytes instanceof Uint8Array ? args.bytes : undefined;
-      const plain = JSON.parse(
-        JSON.stringify(args, (_key, value: unknown) =>
-          value instanceof Channel ? value.id : bytes !== undefined && value === bytes ? 0 : value,
-        ),
-      ) as Record<string, unknown>;
-      if (bytes !== undefined) plain.bytes = bytes;
       try {
-        const reply = await post({ cmd: name, args: plain });
+        const reply = await post(`{"cmd":${JSON.stringify(name)},"args":${await argumentText(argumentParts(args))}}`);
         if (reply.ok) return reply.value ?? null;
         throw reply.error;
       } finally {
@@ -74,7 +67,7 @@ export function createDesktopBridge(handler: MessageHandler): Transport {
       const set = listeners.get(event) ?? new Set();
       listeners.set(event, set.add(listener));
       // The shell holds back events such as opened links until the page says it listens.
-      if (set.size === 1) void post({ listen: event }).catch(() => undefined);
+      if (set.size === 1) void post(JSON.stringify({ listen: event })).catch(() => undefined);
       return () => void set.delete(listener);
     },
   };

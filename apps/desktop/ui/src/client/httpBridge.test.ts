@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { Channel } from "./channel";
+import { encodeBytes } from "./encodedBytes";
 import { createHttpBridge } from "./httpBridge";
 
 const fetchMock = vi.fn<typeof fetch>();
@@ -35,10 +36,18 @@ describe("the serve-mode bridge", () => {
     expect(JSON.parse(init?.body as string)).toEqual({ a: 1, b: null });
   });
 
-  it("sends a file's bytes as an array of numbers", async () => {
+  it("sends bytes written ahead as a blob of their pieces", async () => {
     fetchMock.mockReturnValue(answer(200, "null"));
-    await createHttpBridge("t").invoke("add_document", { fileName: "a.txt", bytes: new Uint8Array([0, 7, 255]) });
-    expect(JSON.parse(fetchMock.mock.calls[0][1]?.body as string)).toEqual({ fileName: "a.txt", bytes: [0, 7, 255] });
+    const bridge = createHttpBridge("t0k3n");
+    await bridge.invoke("add_document", { fileName: "a.pdf", bytes: await encodeBytes(Uint8Array.of(1, 2, 3), undefined, undefined, false) });
+    const body = fetchMock.mock.calls[0][1]?.body;
+    expect(body).toBeInstanceOf(Blob);
+    const text = await new Promise<string>((resolve) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(String(reader.result));
+      reader.readAsText(body as Blob);
+    });
+    expect(JSON.parse(text)).toEqual({ fileName: "a.pdf", bytes: [1, 2, 3] });
   });
 
   it.each([

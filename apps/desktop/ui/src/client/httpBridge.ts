@@ -1,4 +1,5 @@
 import { Channel } from "./channel";
+import { argumentParts } from "./encodedBytes";
 import { EventStream, type StreamFrame } from "./eventStream";
 import type { Transport } from "./transport";
 
@@ -19,6 +20,12 @@ function failureOf(status: number, body: { value: unknown } | null): unknown {
   if ((status === 400 || status === 404) && body) return body.value;
   if (status === 401 || status === 403) return "Die Verbindung zum Programm wurde abgelehnt.";
   return `Unerwartete Antwort des Programms (HTTP ${status}).`;
+}
+
+// One text, or a blob of the pieces when large bytes ride along, so they are never joined here.
+function requestBody(args: Record<string, unknown>): string | Blob {
+  const parts = argumentParts(args);
+  return parts.length === 1 && typeof parts[0] === "string" ? parts[0] : new Blob(parts, { type: "application/json" });
 }
 
 function channelsIn(args: Record<string, unknown>): Channel[] {
@@ -54,10 +61,7 @@ export function createHttpBridge(token: string): Transport {
       response = await fetch(`/ipc/${name}`, {
         method: "POST",
         headers: { Authorization: authorization, "Content-Type": "application/json" },
-        // A file's bytes as an array of numbers, which the program reads as they arrive.
-        body: JSON.stringify(args, (_key, value: unknown) =>
-          value instanceof Channel ? value.id : value instanceof Uint8Array ? Array.from(value) : value,
-        ),
+        body: requestBody(args),
       });
     } catch {
       throw "Das Programm ist nicht erreichbar.";

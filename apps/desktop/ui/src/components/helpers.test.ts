@@ -9,6 +9,14 @@ describe("responsiveSize", () => {
     [1000, 340],
     [1400, 440],
   ])("on a %i px window is %i", (width, size) => expect(responsiveSize(190, 440, 0.34, width)).toBe(size));
+  it.each([
+    [1280, 800, 320],
+    [1920, 1080, 432],
+    [1280, 400, 190],
+    [800, 1200, 272],
+  ])("on a %i×%i px window, with at most 40 %% of its height, is %i", (width, height, size) =>
+    expect(responsiveSize(190, 440, 0.34, width, height, 0.4)).toBe(size),
+  );
 });
 
 describe("frameLimiter", () => {

@@ -20,8 +20,10 @@ export interface WriteIntentHook {
 }
 
 // The front end's side of one kind of money write: the intent is opened before the write so that
-// a lost answer or a second press resumes the same operation instead of writing twice.
-export function useWriteIntent(kind: WriteKind, target: string): WriteIntentHook {
+// a lost answer or a second press resumes the same operation instead of writing twice. Intents
+// belong to an account: without a session (`signedIn` false) nothing is asked, since every
+// question would be refused.
+export function useWriteIntent(kind: WriteKind, target: string, signedIn: boolean): WriteIntentHook {
   const [unresolved, setUnresolved] = useState<WriteIntent[]>([]);
   const guard = useRequestGuard();
   const mounted = useRef(true);
@@ -34,6 +36,10 @@ export function useWriteIntent(kind: WriteKind, target: string): WriteIntentHook
 
   const refresh = useCallback(async () => {
     const current = guard();
+    if (!signedIn) {
+      if (mounted.current) setUnresolved([]);
+      return true;
+    }
     await writeIntentApi.reconcile().catch(() => undefined);
     let list: WriteIntent[] | null;
     try {
@@ -44,7 +50,7 @@ export function useWriteIntent(kind: WriteKind, target: string): WriteIntentHook
     }
     if (mounted.current && current()) setUnresolved(list ?? []);
     return true;
-  }, [guard, kind, target]);
+  }, [guard, kind, target, signedIn]);
 
   useDomainReload("account", refresh);
 

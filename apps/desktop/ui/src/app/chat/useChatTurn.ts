@@ -36,9 +36,12 @@ export function newGenerationId(): string {
 }
 
 // One controller for the whole front end. Only the current generation's messages count:
-// starting a turn or cancelling one makes everything still arriving for an older turn moot.
+// starting a turn makes everything still arriving for an older turn moot. A stopped turn's
+// text still in flight is shown until the turn has ended, so that the screen ends with the
+// words the back end stored, and then gives way to the stored message.
 export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOperations {
   let current: string | null = null;
+  let stopped: string | null = null;
   let lastStarted: string | null = null;
   let answer = "";
   let speech = "";
@@ -76,7 +79,40 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
     callbacks().onDone(messageId, fullText);
   };
 
+  const showStoredAnswer = (conversationId: number) => {
+    api.getConversationMessages(conversationId).then(
+      (messages) => {
+        const active = store().activeConversationId;
+        if (current !== null || (active !== null && active !== conversationId)) return;
+        if (active === null) store().adoptTurnConversation(conversationId);
+        store().setMessages(messages);
+        store().finishStreaming();
+      },
+      () => {},
+    );
+    api.listConversations().then((conversations) => store().setConversations(conversations), () => {});
+  };
+
+  // The stopped turn's last words, its end, or its report that nothing was written.
+  const handleStopped = (message: ChatStreamEvent) => {
+    if (current !== null) return;
+    if (message.type === "token") {
+      answer += message.content;
+      store().appendStreamToken(message.content);
+    } else if (message.type === "done") {
+      stopped = null;
+      showStoredAnswer(message.conversationId);
+    } else if (message.type === "error") {
+      stopped = null;
+      if (store().streamingContent?.trim() === "") store().finishStreaming();
+    }
+  };
+
   const handle = (generationId: string, message: ChatStreamEvent) => {
+    if (generationId === stopped && generationId !== current) {
+      handleStopped(message);
+      return;
+    }
     if (typeof message.generationId === "string" && message.generationId !== current) return;
     const s = store();
     switch (message.type) {
@@ -140,6 +176,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
     }
     const generationId = newGenerationId();
     current = generationId;
+    stopped = null;
     lastStarted = generationId;
     answer = "";
     speech = "";
@@ -183,10 +220,11 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
 
   return {
     send,
-    // A cancel never shows an error; late messages of the stopped turn are ignored from now on.
+    // A cancel never shows an error.
     cancelActiveGeneration: async () => {
       const generationId = current;
       current = null;
+      stopped = generationId;
       if (generationId !== null) turnEnds.get(generationId)?.();
       store().failsafeEndStreaming();
       if (generationId !== null) await api.cancelGeneration(generationId).catch(() => {});

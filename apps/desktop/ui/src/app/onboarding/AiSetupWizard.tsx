@@ -119,8 +119,9 @@ export function AiSetupWizard({ onSaved }: { onSaved: (identity: AiIdentity) => 
     voiceId: fields.voiceId,
   });
   const finish = () => loaded && save({ ...typed(loaded), setupCompleted: true, voiceSetupRequired: false });
+  // Settled without a voice: the assistant answers in text, and the wizard does not return.
   const withoutVoice = () =>
-    loaded && save({ ...typed(loaded), voiceId: "", setupCompleted: false, voiceSetupRequired: true });
+    loaded && save({ ...typed(loaded), voiceId: "", setupCompleted: true, voiceSetupRequired: true });
   const next = () => complete && setIndex(index + 1);
   const onEnter = (event: KeyboardEvent) => event.key === "Enter" && next();
   const trimmedName = fields.name.trim();

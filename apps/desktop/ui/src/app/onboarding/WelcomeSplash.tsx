@@ -76,9 +76,16 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
     setTimeout(onClosed, fadeOutMs);
   }, [onClosed]);
 
+  // The key that closes the splash is spent on it: the tour beneath must not take it as its own
+  // (Escape would skip it, Enter press its focused button).
   useEffect(() => {
-    window.addEventListener("keydown", dismiss);
-    return () => window.removeEventListener("keydown", dismiss);
+    const swallow = (event: KeyboardEvent) => {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      dismiss();
+    };
+    window.addEventListener("keydown", swallow, { capture: true });
+    return () => window.removeEventListener("keydown", swallow, { capture: true });
   }, [dismiss]);
 
   useEffect(() => {

@@ -7,6 +7,7 @@ import { AiSetupWizard } from "./AiSetupWizard";
 import { isTourDone } from "./onboardingFlags";
 import { ProductTour } from "./ProductTour";
 import { splashMayLeave } from "./splashTiming";
+import { WelcomeSplash } from "./WelcomeSplash";
 
 afterEach(() => {
   localStorage.clear();
@@ -25,6 +26,22 @@ describe("the splash's timing", () => {
 });
 
 describe("the product tour", () => {
+  it("is not skipped by the key that closes the splash above it", async () => {
+    installFakeTransport({ get_general_settings: () => ({}), get_provider_settings: () => ({}) });
+    const finished = vi.fn();
+    const closed = vi.fn();
+    render(
+      <MemoryRouter>
+        <ProductTour onFinished={finished} />
+        <WelcomeSplash onClosed={closed} />
+      </MemoryRouter>,
+    );
+    fireEvent.keyDown(document.body, { key: "Escape" });
+    await waitFor(() => expect(closed).toHaveBeenCalled());
+    expect(finished).not.toHaveBeenCalled();
+    expect(isTourDone()).toBe(false);
+  });
+
   it("counts skipping as done", () => {
     const finished = vi.fn();
     render(
@@ -81,7 +98,7 @@ describe("the AI-setup wizard", () => {
     fireEvent.click(screen.getByRole("button", { name: "Ohne Stimme fortfahren" }));
     await waitFor(() => expect(saved).toHaveBeenCalled());
     expect(bridge.invoke.mock.calls.find(([called]) => called === "save_ai_identity")?.[1]).toEqual({
-      identity: { ...identity, userGender: "female", assistantName: "Lina", voiceId: "", setupCompleted: false, voiceSetupRequired: true },
+      identity: { ...identity, userGender: "female", assistantName: "Lina", voiceId: "", setupCompleted: true, voiceSetupRequired: true },
     });
   });
 

@@ -1,10 +1,10 @@
 import { useEffect, useState } from "react";
 import { api } from "../../client/api";
-import { isIdentityComplete } from "../identity";
+import { isSetupSettled } from "../identity";
 import { useIdentityStore } from "../identityStore";
 
 // Loads the identity into the store when the frame mounts and answers whether the AI-setup
-// wizard is due: only for an identity that loaded and is incomplete, once per run.
+// wizard is due: only for an identity that loaded and is not settled, once per run.
 export function useSetupWizardDue(): { due: boolean; close: () => void } {
   const identity = useIdentityStore((s) => s.identity);
   const [checked, setChecked] = useState(false);
@@ -21,5 +21,5 @@ export function useSetupWizardDue(): { due: boolean; close: () => void } {
     };
   }, []);
 
-  return { due: checked && !closed && identity !== null && !isIdentityComplete(identity), close: () => setClosed(true) };
+  return { due: checked && !closed && identity !== null && !isSetupSettled(identity), close: () => setClosed(true) };
 }

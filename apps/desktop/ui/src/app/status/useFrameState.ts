@@ -53,7 +53,7 @@ export function useFrameState() {
   const mic = useMicStore((s) => s.micState);
   const micError = useMicStore((s) => s.errorMessage);
   const speech = useSpeechStore((s) => s.speakState);
-  const speechError = useSpeechStore((s) => s.errorMessage);
+  const speechError = useSpeechStore((s) => s.errorMessage ?? s.unavailable);
   const dismissed = useDismissedStore((s) => s.dismissed);
   const session = useCloudStatus();
   const online = useOnline();

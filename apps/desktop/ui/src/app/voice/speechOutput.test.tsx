@@ -9,14 +9,16 @@ import { useSpeechStore } from "./voiceStores";
 const speechStart = useSpeechStore.getState();
 beforeEach(() => useSpeechStore.setState(speechStart, true));
 
-function backEnd(tts = { enabled: true, autoSpeak: false }, speakFails = false) {
+// `speakFails`: the command is refused, after its channel said `said` when given.
+function backEnd(tts = { enabled: true, autoSpeak: false }, speakFails = false, said?: SpeechMessage) {
   const channels: Channel<SpeechMessage>[] = [];
   const fake = installFakeTransport({
     get_tts_settings: () => tts,
     stop_speaking: () => null,
     speak_text: ({ channel }) => {
-      if (speakFails) throw { message: "" };
       channels.push(channel as Channel<SpeechMessage>);
+      if (said) (channel as Channel<SpeechMessage>).receive(0, said);
+      if (speakFails) throw { message: "" };
       return new Promise(() => {});
     },
   });
@@ -57,6 +59,34 @@ describe("speech output", () => {
   it.each([
     [{ type: "error", kind: "model_unavailable", message: "" }, "Keine lokale Sprachausgabe-Stimme gefunden. Siehe Einstellungen → Sprache."],
     [{ type: "error", kind: "audio_device", message: " " }, "Audio-Ausgabegerät konnte nicht geöffnet werden."],
+  ] as const)("takes %j for a missing output, not a failure: %j", async (message, text) => {
+    const back = backEnd();
+    const speech = await mounted();
+    await speakNow(speech.current, 1, "Hallo");
+    act(() => back.channels[0].receive(0, message));
+    expect(useSpeechStore.getState()).toMatchObject({ speakState: "idle", errorMessage: null, unavailable: text });
+  });
+
+  it("stays quiet without an output: a refused command is no error, and answers are not read by themselves", async () => {
+    const back = backEnd({ enabled: true, autoSpeak: true }, true, { type: "error", kind: "audio_device", message: "" });
+    const speech = await mounted();
+    await act(async () => {
+      await speech.current.speak(1, "Hallo");
+    });
+    expect(useSpeechStore.getState()).toMatchObject({ speakState: "idle", errorMessage: null, unavailable: "Audio-Ausgabegerät konnte nicht geöffnet werden." });
+    act(() => speech.current.speakIfAutoEnabled(2, "Noch eine Antwort"));
+    await act(async () => {});
+    expect(back.channels).toHaveLength(1);
+
+    // Once an output exists, heard speech ends it.
+    const working = backEnd();
+    const again = await mounted();
+    await speakNow(again.current, 3, "Jetzt");
+    act(() => working.channels[0].receive(0, { type: "speaking", sentence: "Jetzt" }));
+    expect(useSpeechStore.getState().unavailable).toBeNull();
+  });
+
+  it.each([
     [{ type: "error", kind: "synthesis_failed", message: " Stimme fehlt " }, "Stimme fehlt"],
     [{ type: "error", kind: "other", message: "" }, "Unerwarteter Fehler bei der Sprachausgabe."],
   ] as const)("shows %j as %j", async (message, text) => {
@@ -67,11 +97,12 @@ describe("speech output", () => {
     expect(useSpeechStore.getState()).toMatchObject({ speakState: "error", errorMessage: text });
   });
 
-  it("names a failed command", async () => {
+  it("names a failed command once its channel had the time to say more", async () => {
     backEnd(undefined, true);
     const speech = await mounted();
     await speakNow(speech.current, 1, "Hallo");
-    expect(useSpeechStore.getState()).toMatchObject({ speakState: "error", errorMessage: "Sprachausgabe fehlgeschlagen." });
+    expect(useSpeechStore.getState().speakState).toBe("synthesizing");
+    await waitFor(() => expect(useSpeechStore.getState()).toMatchObject({ speakState: "error", errorMessage: "Sprachausgabe fehlgeschlagen." }), { timeout: 3000 });
   });
 
   it("lets a stopped utterance's late end not touch the next one", async () => {

@@ -2,6 +2,7 @@ import i18n from "i18next";
 import { useCallback, useEffect, useLayoutEffect, useRef } from "react";
 import { settingsApi, type SpeechMessage } from "../../pages/settings/api";
 import { useDomainReload } from "../../refresh/useDomainReload";
+import { trailingMessagesMs } from "../chat/useChatTurn";
 import { useSpeechStore, type SpeakState } from "./voiceStores";
 
 export type { SpeechMessage };
@@ -29,12 +30,19 @@ function speechErrorText(message: { kind: string; message: string }): string {
   return own || i18n.t(`shell:${errorKeys[message.kind] ?? "speech.unexpected"}`);
 }
 
+// The kinds that say no output exists here, rather than that this answer failed.
+const missingOutputKinds = new Set(["model_unavailable", "audio_device"]);
+const saysOutputMissing = (message: SpeechMessage) => message.type === "error" && missingOutputKinds.has(message.kind);
+
 // One utterance's channel into the speech store; `onDone` runs when it was spoken to the end.
 export function applySpeechMessage(message: SpeechMessage, onDone: () => void): void {
   const speech = useSpeechStore.getState();
   switch (message.type) {
     case "synthesizing":
+      speech.setSpeakState(message.type);
+      break;
     case "speaking":
+      speech.setUnavailable(null);
       speech.setSpeakState(message.type);
       break;
     case "amplitude":
@@ -48,7 +56,8 @@ export function applySpeechMessage(message: SpeechMessage, onDone: () => void): 
       speech.reset();
       break;
     case "error":
-      speech.setError(speechErrorText(message));
+      if (saysOutputMissing(message)) speech.setUnavailable(speechErrorText(message));
+      else speech.setError(speechErrorText(message));
       break;
   }
 }
@@ -89,12 +98,20 @@ export function useSpeechOutput(onDone: () => void): SpeechOutput {
       speech.setSpeakingMessageId(messageId);
       speech.setSpeakState("synthesizing");
       await settingsApi.stopSpeaking().catch(() => {});
+      let outputMissing = false;
+      let heardEnd = () => {};
+      const ended = new Promise<void>((resolve) => (heardEnd = resolve));
       try {
         await settingsApi.speakText(text, (message) => {
+          outputMissing ||= saysOutputMissing(message);
           if (utterance === newestUtterance) applySpeechMessage(message, () => latest.current());
+          if (message.type === "error") heardEnd();
         });
       } catch {
-        if (utterance === newestUtterance) speech.setError(i18n.t("shell:speech.commandFailed"));
+        // The channel's own word may trail the command's answer; a missing output that it names
+        // is no failure of this answer.
+        await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, trailingMessagesMs))]);
+        if (utterance === newestUtterance && !outputMissing) speech.setError(i18n.t("shell:speech.commandFailed"));
       }
     },
     [flags],
@@ -108,7 +125,7 @@ export function useSpeechOutput(onDone: () => void): SpeechOutput {
 
   const speakIfAutoEnabled = useCallback(
     (messageId: number, text: string) => {
-      if (flags.current.autoSpeak) void speak(messageId, text);
+      if (flags.current.autoSpeak && useSpeechStore.getState().unavailable === null) void speak(messageId, text);
     },
     [flags, speak],
   );

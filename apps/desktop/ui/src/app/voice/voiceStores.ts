@@ -43,11 +43,15 @@ interface SpeechStore {
   speakState: SpeakState;
   speakingMessageId: number | null;
   errorMessage: string | null;
+  // Why nothing can be spoken (no sound output, no voice): not a failure of the answer, and
+  // answers are not read aloud by themselves while it stands. It stands until speech is heard.
+  unavailable: string | null;
   level: number;
   setSpeakState: (speakState: SpeakState) => void;
   setSpeakingMessageId: (speakingMessageId: number | null) => void;
   setLevel: (level: number) => void;
   setError: (text: string) => void;
+  setUnavailable: (text: string | null) => void;
   reset: () => void;
 }
 
@@ -55,11 +59,14 @@ export const useSpeechStore = create<SpeechStore>()((set) => ({
   speakState: "idle",
   speakingMessageId: null,
   errorMessage: null,
+  unavailable: null,
   level: 0,
   setSpeakState: (speakState) => set({ speakState }),
   setSpeakingMessageId: (speakingMessageId) => set({ speakingMessageId }),
   setLevel: (level) => set({ level }),
   setError: (text) => set({ errorMessage: text, speakState: "error", level: 0 }),
+  setUnavailable: (text) =>
+    set(text === null ? { unavailable: null } : { unavailable: text, speakState: "idle", speakingMessageId: null, errorMessage: null, level: 0 }),
   reset: () => set({ speakState: "idle", speakingMessageId: null, errorMessage: null, level: 0 }),
 }));
 

@@ -33,7 +33,7 @@ export function ChatPage() {
     <ReadAloudContext.Provider value={readAloud}>
       <div className="mv-chat">
         <ChatHeader assistantName={assistantName} historyOpen={historyOpen} onToggleHistory={() => setHistoryOpen(!historyOpen)} trading={trading} />
-        <div className="mv-chat__body">
+        <div className={historyOpen ? "mv-chat__body mv-chat__body--history" : "mv-chat__body"}>
           <div className="mv-chat__columns">
             <SideStream role="assistant" assistantName={assistantName} />
             <OrbColumn historyOpen={historyOpen} />

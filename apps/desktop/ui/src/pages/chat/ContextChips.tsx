@@ -1,9 +1,23 @@
 import { useTranslation } from "react-i18next";
+import { Link } from "react-router";
+import { documentPath } from "../../app/brainLinks";
 import type { ContextEntry } from "../../client/chatTypes";
 import { classNames } from "../../components/classNames";
 
 const knownModules = new Set(["payouts", "banking", "trading", "networking", "goals", "memory", "documents", "brain", "market"]);
 const colouredModules = new Set(["payouts", "banking", "trading", "networking", "goals", "memory"]);
+
+// Each document a chip names opens it on the brain page.
+function DocumentNames({ names }: { names: string[] }) {
+  return names.map((name, index) => (
+    <span key={name}>
+      {index > 0 && ", "}
+      <Link className="mv-context__document" to={documentPath(name)}>
+        {name}
+      </Link>
+    </span>
+  ));
+}
 
 // The data an answer drew on, one chip per module; document chips name the documents.
 export function ContextChips({ entries }: { entries: ContextEntry[] }) {
@@ -13,14 +27,20 @@ export function ContextChips({ entries }: { entries: ContextEntry[] }) {
       <span className="mv-context__label">{t("context.label")}</span>
       {entries.map((entry, index) => {
         const label = knownModules.has(entry.module) ? t(`context.modules.${entry.module}`) : entry.module;
-        const documents = entry.module === "documents" ? [...new Set(entry.dataSources)].join(", ") : "";
+        const documents = entry.module === "documents" ? [...new Set(entry.dataSources)] : [];
         return (
           <span
             key={`${entry.module}-${index}`}
             className={classNames("mv-context__chip", `mv-context__chip--${colouredModules.has(entry.module) ? entry.module : "neutral"}`)}
             title={entry.dataSources.join(", ")}
           >
-            {documents ? `${label}: ${documents}` : label}
+            {label}
+            {documents.length > 0 && (
+              <>
+                {": "}
+                <DocumentNames names={documents} />
+              </>
+            )}
           </span>
         );
       })}

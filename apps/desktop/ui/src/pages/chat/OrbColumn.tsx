@@ -16,7 +16,8 @@ function statusKey(orbState: OrbState, wakeEnabled: boolean | null): string | nu
 // The centre: the orb, what the voice side does right now, and the voice buttons.
 export function OrbColumn({ historyOpen }: { historyOpen: boolean }) {
   const { t } = useTranslation("chat");
-  const size = useResponsiveSize(190, 440, 0.34);
+  // Bounded by the height too: the page never grows past the window.
+  const size = useResponsiveSize(190, 440, 0.34, 0.4);
   const { orbState, orbLevel } = useOrbState();
   const onActivate = useOrbAction(orbState);
   const micError = useMicStore((s) => s.errorMessage);

@@ -71,7 +71,7 @@ describe("the chat page", () => {
     backEnd([]);
     renderPage();
     expect(await screen.findByText("Lokaler Modus – deine Gespräche verlassen diesen PC nicht.")).toBeTruthy();
-    const field = screen.getByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button oben links)");
+    const field = screen.getByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
     await userEvent.type(field, "Zeile{Shift>}{Enter}{/Shift}zwei{Enter}");
     expect(actions.sendText).toHaveBeenCalledWith("Zeile\nzwei");
     expect((field as HTMLTextAreaElement).value).toBe("");
@@ -90,7 +90,7 @@ describe("the chat page", () => {
     useChatStore.getState().startStreaming();
     useChatStore.getState().setError("Das lokale KI-Modell ist momentan nicht verfügbar.", "local_unavailable");
     expect((await screen.findAllByText("Das lokale KI-Modell ist momentan nicht verfügbar.")).length).toBeGreaterThan(0);
-    const field = screen.getByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button oben links)") as HTMLTextAreaElement;
+    const field = screen.getByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)") as HTMLTextAreaElement;
     expect(field.disabled).toBe(false);
   });
 

@@ -14,7 +14,18 @@ export function useFollowBottom<T extends HTMLElement>(changes: DependencyList) 
       following.current = element.scrollHeight - element.scrollTop - element.clientHeight <= nearBottomPx;
     };
     element.addEventListener("scroll", onScroll, { passive: true });
-    return () => element.removeEventListener("scroll", onScroll);
+    // A smaller window or a panel beside it shortens the column: the end stays in view.
+    const resized =
+      typeof ResizeObserver === "function"
+        ? new ResizeObserver(() => {
+            if (following.current) element.scrollTop = element.scrollHeight;
+          })
+        : null;
+    resized?.observe(element);
+    return () => {
+      element.removeEventListener("scroll", onScroll);
+      resized?.disconnect();
+    };
   }, []);
   useEffect(() => {
     const element = ref.current;

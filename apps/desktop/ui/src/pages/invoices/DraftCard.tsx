@@ -4,6 +4,7 @@ import { Input } from "../../components/Input";
 import { ModuleSection } from "../../components/ModuleSection";
 import { formatCents } from "../../texts/money";
 import { draftTotals } from "./draftTotals";
+import { lacksRequiredAddress } from "./draftValidation";
 import type { BuyerFields } from "./invoiceRequest";
 import type { Draft } from "./invoiceTypes";
 import { LineEditor } from "./LineEditor";
@@ -62,6 +63,11 @@ export function DraftCard({ title, draft, buyer, smallBusiness, defaultRateBp, b
             />
           ))}
         </div>
+        {lacksRequiredAddress(draft, totals.totalCents) && (
+          <p className="mv-alert mv-alert--warning" role="status">
+            {t("validation.fullAddress")}
+          </p>
+        )}
         <LineEditor
           lines={draft.items}
           currency={draft.currency}

@@ -16,6 +16,7 @@ import { useMoneyWrite } from "../../writes/useMoneyWrite";
 import { useWriteIntent } from "../../writes/useWriteIntent";
 import { AttemptList } from "./AttemptList";
 import { DraftCard } from "./DraftCard";
+import { draftTotals } from "./draftTotals";
 import { draftValidationError } from "./draftValidation";
 import { invoiceInsight } from "./invoiceInsight";
 import { InvoiceList } from "./InvoiceList";
@@ -25,6 +26,7 @@ import type { Draft, InvoiceId, InvoiceSettings, ListedInvoice } from "./invoice
 import { newLineKey } from "./LineEditor";
 import { PaymentPanel } from "./PaymentPanel";
 import { SettingsCard } from "./SettingsCard";
+import { SignedOutNotice } from "./SignedOutNotice";
 import { todayIso } from "./todayIso";
 import { useXRechnung } from "./useXRechnung";
 import "./invoices.css";
@@ -66,7 +68,10 @@ export function InvoicesPage() {
   const [chosen, setChosen] = useState<InvoiceId | null>(null);
   const [pdfFailures, setPdfFailures] = useState<Record<string, string>>({});
   const guard = useRequestGuard();
-  const intent = useWriteIntent("invoice", "");
+  const signedIn = session.authenticated;
+  // Issuing needs the cloud account; without a cloud there is no sign-in to offer.
+  const signedOut = !session.loading && session.cloudEnabled && !signedIn;
+  const intent = useWriteIntent("invoice", "", signedIn);
   const write = useMoneyWrite(intent, setError);
   const xrechnung = useXRechnung(invoices, !session.loading, setError);
 
@@ -109,7 +114,8 @@ export function InvoicesPage() {
 
   const create = async () => {
     if (!draft) return;
-    const invalid = draftValidationError(draft, t);
+    const { totalCents } = draftTotals(draft.items, draft.taxRateBp, settings?.smallBusiness ?? false);
+    const invalid = draftValidationError(draft, totalCents, t);
     if (invalid) {
       setError(invalid);
       return;
@@ -117,9 +123,16 @@ export function InvoicesPage() {
     const created = await sendInvoice(invoiceRequest(draft, buyer, cloud));
     if (!created) return;
     setDraft(null);
-    setBuyer((kept) => ({ ...emptyBuyerFields, serviceDateFrom: kept.serviceDateFrom, serviceDateTo: kept.serviceDateTo }));
+    setBuyer(emptyBuyerFields);
     bumpDomains(draft.payoutId !== null ? ["invoices", "payouts"] : "invoices");
     await makePdf(created.id);
+  };
+
+  // Every new draft starts empty: nothing of the last invoice (its delivery date least of all)
+  // may slip onto the next one.
+  const startDraft = () => {
+    setBuyer(emptyBuyerFields);
+    setDraft(emptyDraft(settings));
   };
 
   const retry = async (request: Record<string, unknown>) => {
@@ -180,21 +193,24 @@ export function InvoicesPage() {
         span="full"
         action={
           cloud && !draft ? (
-            <Button variant="primary" onClick={() => setDraft(emptyDraft(settings))}>
+            <Button variant="primary" onClick={startDraft}>
               {t("draft.newInvoice")}
             </Button>
           ) : undefined
         }
       >
-        <InvoiceList
-          invoices={invoices}
-          cloud={cloud}
-          xrechnung={xrechnung}
-          pdfFailures={pdfFailures}
-          onPdfFailure={pdfFailure}
-          onPayments={(invoice) => setChosen(invoice.id)}
-          onError={setError}
-        />
+        {signedOut && <SignedOutNotice />}
+        {(!signedOut || invoices.length > 0) && (
+          <InvoiceList
+            invoices={invoices}
+            cloud={cloud}
+            xrechnung={xrechnung}
+            pdfFailures={pdfFailures}
+            onPdfFailure={pdfFailure}
+            onPayments={(invoice) => setChosen(invoice.id)}
+            onError={setError}
+          />
+        )}
       </ModuleSection>
       {settings && (
         <SettingsCard
@@ -206,7 +222,7 @@ export function InvoicesPage() {
         />
       )}
       {chosenInvoice && (
-        <PaymentPanel key={String(chosenInvoice.id)} invoice={chosenInvoice} cloud={cloud} onClose={() => setChosen(null)} onError={setError} />
+        <PaymentPanel key={String(chosenInvoice.id)} invoice={chosenInvoice} cloud={cloud} signedIn={signedIn} onClose={() => setChosen(null)} onError={setError} />
       )}
     </ModuleWorkspace>
   );

@@ -98,7 +98,7 @@ export function LineEditor({ lines, currency, smallBusiness, defaultRateBp, disa
               <tr>
                 <th className="mv-invoice-lines__description">{t("lines.description")}</th>
                 <th className="mv-invoice-lines__number">{t("lines.quantity")}</th>
-                <th className="mv-invoice-lines__number">{t("lines.unitPrice")}</th>
+                <th className="mv-invoice-lines__price">{t("lines.unitPrice")}</th>
                 <th className={smallBusiness ? undefined : "mv-invoice-lines__rate"}>{smallBusiness ? "" : t("lines.tax")}</th>
                 <th>{t("lines.sum")}</th>
                 <th />
@@ -107,7 +107,7 @@ export function LineEditor({ lines, currency, smallBusiness, defaultRateBp, disa
             <tbody>
               {lines.map((line, index) => (
                 <tr key={line.key ?? index}>
-                  <td>
+                  <td className="mv-invoice-lines__description-cell">
                     <Input
                       aria-label={`${t("lines.description")} ${index + 1}`}
                       disabled={disabled}
@@ -115,7 +115,7 @@ export function LineEditor({ lines, currency, smallBusiness, defaultRateBp, disa
                       onChange={(event) => change(index, { description: event.target.value })}
                     />
                   </td>
-                  <td>
+                  <td className="mv-invoice-lines__quantity-cell" data-label={t("lines.quantity")}>
                     <QuantityField
                       quantity={line.quantity}
                       label={`${t("lines.quantity")} ${index + 1}`}
@@ -123,7 +123,7 @@ export function LineEditor({ lines, currency, smallBusiness, defaultRateBp, disa
                       onCommit={(quantity) => change(index, { quantity })}
                     />
                   </td>
-                  <td>
+                  <td className="mv-invoice-lines__price-cell" data-label={t("lines.unitPrice")}>
                     <PriceField
                       cents={line.unitPriceCents}
                       label={`${t("lines.unitPrice")} ${index + 1}`}
@@ -131,7 +131,7 @@ export function LineEditor({ lines, currency, smallBusiness, defaultRateBp, disa
                       onCommit={(unitPriceCents) => change(index, { unitPriceCents })}
                     />
                   </td>
-                  <td>
+                  <td className="mv-invoice-lines__rate-cell" data-label={smallBusiness ? undefined : t("lines.tax")}>
                     {smallBusiness ? (
                       t("lines.smallBusiness")
                     ) : (
@@ -149,8 +149,10 @@ export function LineEditor({ lines, currency, smallBusiness, defaultRateBp, disa
                       </Select>
                     )}
                   </td>
-                  <td className="mv-invoice-lines__sum">{formatCents(lineTotal(line), currency)}</td>
-                  <td>
+                  <td className="mv-invoice-lines__sum" data-label={t("lines.sum")}>
+                    {formatCents(lineTotal(line), currency)}
+                  </td>
+                  <td className="mv-invoice-lines__remove-cell">
                     <Button
                       variant="ghost"
                       disabled={disabled}

@@ -21,6 +21,7 @@ import { todayIso } from "./todayIso";
 interface Props {
   invoice: ListedInvoice;
   cloud: boolean;
+  signedIn: boolean;
   onClose: () => void;
   onError: ErrorLine;
 }
@@ -28,9 +29,9 @@ interface Props {
 const paymentDomains = ["invoices", "banking", "payouts"] as const;
 
 // The payments of one invoice and booking a new one, never twice.
-export function PaymentPanel({ invoice, cloud, onClose, onError }: Props) {
+export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Props) {
   const { t } = useTranslation("invoices");
-  const intent = useWriteIntent("invoice_payment", String(invoice.id));
+  const intent = useWriteIntent("invoice_payment", String(invoice.id), signedIn);
   const write = useMoneyWrite(intent, onError);
   const [payments, setPayments] = useState<Payment[] | null>(null);
   // Set after a booking until the payment list was read again.

@@ -1,4 +1,5 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { InvokeName } from "../../client/transport";
 import { installFakeTransport } from "../../testing/fakeTransport";
@@ -90,7 +91,11 @@ function cloudAccount() {
 
 function renderPage(answers: Answers, windowShell = false) {
   const bridge = installFakeTransport(answers, { windowShell });
-  render(<InvoicesPage />);
+  render(
+    <MemoryRouter>
+      <InvoicesPage />
+    </MemoryRouter>,
+  );
   return { bridge, calls: (name: string) => bridge.invoke.mock.calls.filter(([called]) => called === name) };
 }
 
@@ -202,6 +207,62 @@ describe("creating an invoice", () => {
     fireEvent.click(create);
     await screen.findByText(message);
     expect(calls("open_write_intent")).toHaveLength(0);
+  });
+});
+
+describe("the draft", () => {
+  it("says before issuing why an invoice above 250 € needs the customer's address", async () => {
+    const account = cloudAccount();
+    const { calls } = renderPage(account.answers);
+    fireEvent.click(await screen.findByRole("button", { name: "Neue Rechnung" }));
+    fireEvent.change(screen.getByLabelText("Kundenname"), { target: { value: "Atelier Nord" } });
+    fireEvent.change(screen.getByLabelText("Beschreibung 1"), { target: { value: "Regal" } });
+    const price = screen.getByLabelText("Einzelpreis 1");
+    fireEvent.focus(price);
+    fireEvent.change(price, { target: { value: "250,92" } });
+    fireEvent.blur(price);
+    const note = "Rechnungen über 250 € brauchen die vollständige Anschrift des Kunden (§ 14 UStG).";
+    expect(screen.getByTestId("draft-totals").textContent?.replaceAll("\u00a0", " ")).toContain("Gesamt 298,59 €");
+    expect(screen.getAllByText(note)).toHaveLength(1);
+    fireEvent.click(screen.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }));
+    expect(await screen.findAllByText(note)).toHaveLength(2);
+    expect(calls("open_write_intent")).toHaveLength(0);
+
+    fireEvent.change(screen.getByLabelText("Kundenadresse"), { target: { value: "Lindenstraße 4" } });
+    expect(screen.getAllByText(note)).toHaveLength(1); // the refusal stays until the next try
+  });
+
+  it("starts every new draft empty, without the last invoice's delivery date", async () => {
+    const account = cloudAccount();
+    renderPage(account.answers);
+    await fillTwoRateDraft();
+    fireEvent.change(screen.getByLabelText("Leistungsdatum / -zeitraum von"), { target: { value: "2026-11-30" } });
+    fireEvent.click(screen.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }));
+    await screen.findByText("2026-00inv-1 · Atelier Nord");
+    expect(account.invoices[0].request).toMatchObject({ serviceDateFrom: "2026-11-30" });
+
+    fireEvent.click(screen.getByRole("button", { name: "Neue Rechnung" }));
+    expect((screen.getByLabelText("Leistungsdatum / -zeitraum von") as HTMLInputElement).value).toBe("");
+    expect((screen.getByLabelText("Kundenname") as HTMLInputElement).value).toBe("");
+  });
+});
+
+describe("signed out", () => {
+  it("says that issuing needs the cloud account, offers the sign-in and asks nothing that would be refused", async () => {
+    const { calls } = renderPage({
+      get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: false, email: null }),
+      get_invoice_settings: () => settings,
+      list_invoices_with_payments: () => [],
+      check_xrechnung_readiness: () => [],
+    });
+    await screen.findByText("Rechnungen schreibst du mit deinem Cloud-Konto.");
+    expect(screen.getByRole("button", { name: "Zur Anmeldung" })).toBeTruthy();
+    expect(screen.queryByText(/Schreibe deine erste Rechnung/)).toBeNull();
+    expect(screen.queryByRole("button", { name: "Neue Rechnung" })).toBeNull();
+    await screen.findByLabelText("Standard-MwSt. in %");
+    for (const command of ["reconcile_write_intents", "unresolved_write_intent", "open_write_intent"] as const) {
+      expect(calls(command)).toHaveLength(0);
+    }
   });
 });
 

@@ -1,7 +1,8 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useLocation } from "react-router";
 import { hasWindowShell } from "../../client/transport";
-import { listedCategories, shownCategory, type CategoryId } from "./categories";
+import { categoryIds, listedCategories, shownCategory, type CategoryId } from "./categories";
 import { CategoryCards } from "./CategoryCards";
 import { CategoryList } from "./CategoryList";
 import "./settings.css";
@@ -10,10 +11,17 @@ import { useOperatorCheck } from "./useOperatorCheck";
 
 registerSettingsTexts();
 
+// Another page may open a category by the navigation state {category}.
+function useAskedCategory(): CategoryId | null {
+  const asked = (useLocation().state as { category?: unknown } | null)?.category;
+  return (categoryIds as readonly unknown[]).includes(asked) ? (asked as CategoryId) : null;
+}
+
 export function SettingsPage({ initialCategory = "general" }: { initialCategory?: CategoryId }) {
   const { t } = useTranslation("settingsPage");
   const operator = useOperatorCheck();
-  const [chosen, setChosen] = useState<CategoryId>(initialCategory);
+  const asked = useAskedCategory();
+  const [chosen, setChosen] = useState<CategoryId>(asked ?? initialCategory);
   const shown = shownCategory(chosen, operator);
   return (
     <div className="mv-settings">

@@ -29,6 +29,7 @@ export function LocalDataPanel() {
         ))}
       </ul>
       <p className="mv-settings-muted">{t("migration.description")}</p>
+      <p className="mv-settings-muted">{t("migration.keptLocal")}</p>
       <Button variant="primary" disabled={running} onClick={() => void migrate()}>
         {running ? t("migration.running") : t("migration.run")}
       </Button>

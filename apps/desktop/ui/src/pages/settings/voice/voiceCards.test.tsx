@@ -73,8 +73,8 @@ describe("the voice cards", () => {
 
   it("shows the follow-up window off at 0 and keeps barge-in usable while the wake word is off", async () => {
     renderVoice();
-    await screen.findByText("Gesprächsmodus — Anschlussfrage ohne erneutes „Mirevast“ (aus)");
-    expect(screen.getByRole("combobox", { name: "Bestätigung nach „Mirevast“" })).toHaveProperty("disabled", true);
+    await screen.findByText("Gesprächsmodus — Anschlussfrage ohne erneutes „Hey Jarvis“ (aus)");
+    expect(screen.getByRole("combobox", { name: "Bestätigung nach „Hey Jarvis“" })).toHaveProperty("disabled", true);
     expect(screen.getByRole("combobox", { name: "Unterbrechen (Barge-in)" })).toHaveProperty("disabled", false);
   });
 
@@ -179,7 +179,7 @@ describe("the voice cards", () => {
   });
 
   it.each([
-    ["no local voice", "model_unavailable", "Keine lokale Stimme gefunden. Lege eine Piper-Stimme in den Modellordner."],
+    ["no local voice", "model_unavailable", "Keine lokale Stimme gefunden. Lege eine Stimme (.onnx und .onnx.json) in den Ordner models/voices."],
     ["a failed synthesis", "synthesis_failed", "Sprachausgabe fehlgeschlagen."],
   ])("names %s in the voice test, even after the call's refusal", async (_case, kind, text) => {
     const speech = streamed();

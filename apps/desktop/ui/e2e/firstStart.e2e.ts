@@ -1,0 +1,60 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { startServe, type Served } from "./serve";
+
+// A new user's first start in serve mode, started as a user starts it (without --port): the
+// splash, the tour and the AI-setup wizard each come once; after a restart the page is at the
+// same address and none of them comes again.
+
+let chromium: OpenBrowser;
+let served: Served | null = null;
+
+beforeAll(async () => {
+  chromium = await openBrowser();
+});
+afterAll(async () => {
+  await served?.stop();
+  await chromium?.close();
+});
+
+describe("the first start", () => {
+  it("greets once: splash, tour and wizard, and a restart keeps the port and greets no more", async () => {
+    served = await startServe({}, { args: [] });
+    const page = await chromium.newPage(1280, 800);
+    await page.goto(served.address);
+
+    // The key that closes the splash leaves the tour standing.
+    const splash = page.getByRole("button", { name: "Weiter zu Mirevast" });
+    await splash.waitFor();
+    await page.keyboard.press("Escape");
+    await splash.waitFor({ state: "detached" });
+    const tour = page.locator(".mv-tour");
+    await tour.waitFor();
+    await page.waitForTimeout(500);
+    expect(await tour.isVisible()).toBe(true);
+    await tour.getByRole("button", { name: "Überspringen" }).click();
+
+    // No voice can be offered here: the wizard ends without one.
+    const wizard = page.locator(".mv-wizard");
+    await wizard.waitFor();
+    await wizard.getByRole("button", { name: "Weiblich" }).click();
+    await wizard.getByRole("button", { name: "Weiter" }).click();
+    await wizard.getByPlaceholder("Frei wählbar").fill("Lina");
+    await wizard.getByRole("button", { name: "Weiter" }).click();
+    await wizard.getByRole("button", { name: "Ohne Stimme fortfahren" }).click();
+    await wizard.waitFor({ state: "detached" });
+
+    const port = new URL(served.address).port;
+    await served.stop(true);
+    served = await startServe({}, { args: [], home: served.home });
+    expect(new URL(served.address).port).toBe(port);
+    expect(served.line).toBe(served.address);
+
+    await page.goto(served.address);
+    await page.getByText("Kein Konto verbunden").waitFor();
+    await page.waitForTimeout(1500);
+    expect(await page.locator(".mv-tour, .mv-wizard").count()).toBe(0);
+    expect(await splash.count()).toBe(0);
+    await page.close();
+  }, 120_000);
+});

@@ -1,0 +1,59 @@
+import { useCallback } from "react";
+import { useTranslation } from "react-i18next";
+import { useSearchParams } from "react-router";
+import { classNames } from "../../components/classNames";
+import { DocumentsTab } from "./documents/DocumentsTab";
+import { brainTabs, type BrainTab } from "../../app/brainLinks";
+import "./brain.css";
+import { registerBrainTexts } from "./texts/registerBrainTexts";
+
+registerBrainTexts();
+
+// The brain page: its views side by side as tabs. The address names the tab (`tab`) and, for the
+// documents, a document to open by its file name (`document`).
+export function BrainPage() {
+  const { t } = useTranslation("brain");
+  const [params, setParams] = useSearchParams();
+  const asked = params.get("tab") as BrainTab | null;
+  const tab: BrainTab = asked !== null && brainTabs.includes(asked) ? asked : brainTabs[0];
+  const choose = (next: BrainTab) => setParams({ tab: next }, { replace: true });
+  const nameOpened = useCallback(
+    () =>
+      setParams(
+        (current) => {
+          const next = new URLSearchParams(current);
+          next.delete("document");
+          return next;
+        },
+        { replace: true },
+      ),
+    [setParams],
+  );
+
+  return (
+    <div className="mv-brain">
+      <header className="mv-brain__head">
+        <h1 className="mv-brain__title">{t("title")}</h1>
+        <div className="mv-brain__tabs" role="tablist" aria-label={t("tabs.label")}>
+          {brainTabs.map((id) => (
+            <button
+              key={id}
+              type="button"
+              role="tab"
+              id={`mv-brain-tab-${id}`}
+              aria-selected={id === tab}
+              aria-controls={`mv-brain-panel-${id}`}
+              className={classNames("mv-brain__tab", id === tab && "mv-brain__tab--current")}
+              onClick={() => choose(id)}
+            >
+              {t(`tabs.${id}`)}
+            </button>
+          ))}
+        </div>
+      </header>
+      <div role="tabpanel" id={`mv-brain-panel-${tab}`} aria-labelledby={`mv-brain-tab-${tab}`} className="mv-brain__panel">
+        {tab === "documents" && <DocumentsTab openName={params.get("document")} onNameOpened={nameOpened} />}
+      </div>
+    </div>
+  );
+}

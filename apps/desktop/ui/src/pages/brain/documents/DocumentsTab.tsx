@@ -1,0 +1,156 @@
+import { useCallback, useEffect, useState, type DragEvent } from "react";
+import { useTranslation } from "react-i18next";
+import { errorMessage } from "../../../client/errors";
+import { classNames } from "../../../components/classNames";
+import { bumpDomains } from "../../../refresh/domainStore";
+import { useDomainReload } from "../../../refresh/useDomainReload";
+import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { AddDocuments } from "./AddDocuments";
+import { DocumentDetail } from "./DocumentDetail";
+import { DocumentList } from "./DocumentList";
+import { DocumentSearch, type SearchOutcome } from "./DocumentSearch";
+import { documentsApi } from "./documentsApi";
+import { deleteQuestion } from "./documentTexts";
+import type { DocumentDetail as Detail, DocumentRecord, PassageHit } from "./documentTypes";
+import { useDocumentUpload } from "./useDocumentUpload";
+
+type Notice = { text: string; failed: boolean };
+
+const carriesFiles = (event: DragEvent) => event.dataTransfer.types.includes("Files");
+
+// The user's own documents: adding them by the file chooser or by dropping them on the tab,
+// searching their text, and one document's detail. `openName` opens the newest document of
+// that file name once the list is in (the chat's context chips name documents so).
+export function DocumentsTab({ openName, onNameOpened }: { openName: string | null; onNameOpened: () => void }) {
+  const { t } = useTranslation("brain");
+  const [documents, setDocuments] = useState<DocumentRecord[] | null>(null);
+  const [listFailure, setListFailure] = useState<string | null>(null);
+  const [detail, setDetail] = useState<Detail | null>(null);
+  const [openId, setOpenId] = useState<string | null>(null);
+  const [passage, setPassage] = useState<PassageHit | null>(null);
+  const [search, setSearch] = useState<SearchOutcome | null>(null);
+  const [notice, setNotice] = useState<Notice | null>(null);
+  const [dragging, setDragging] = useState(false);
+  const listGuard = useRequestGuard();
+  const detailGuard = useRequestGuard();
+
+  const load = useCallback(async () => {
+    const current = listGuard();
+    try {
+      const list = await documentsApi.list();
+      if (current()) {
+        setDocuments(list);
+        setListFailure(null);
+      }
+      return true;
+    } catch (failure) {
+      if (current()) setListFailure(errorMessage(failure));
+      return false;
+    }
+  }, [listGuard]);
+  useDomainReload("documents", load);
+
+  const open = useCallback(
+    async (id: string, hit: PassageHit | null = null) => {
+      const current = detailGuard();
+      setOpenId(id);
+      setPassage(hit);
+      setNotice(null);
+      try {
+        const loaded = await documentsApi.detail(id);
+        if (current()) setDetail(loaded);
+      } catch (failure) {
+        if (!current()) return;
+        setDetail(null);
+        setNotice({ text: t("documents.detail.failed", { error: errorMessage(failure) }), failed: true });
+      }
+    },
+    [detailGuard, t],
+  );
+
+  useEffect(() => {
+    if (openName === null || documents === null) return;
+    const named = documents.find((document) => document.originalFilename === openName);
+    if (named) void open(named.id);
+    onNameOpened();
+  }, [openName, documents, open, onNameOpened]);
+
+  const upload = useDocumentUpload((added) => {
+    bumpDomains("documents");
+    void open(added.source.id);
+  });
+
+  const close = () => {
+    detailGuard();
+    setOpenId(null);
+    setDetail(null);
+    setPassage(null);
+  };
+
+  const remove = async (shown: Detail) => {
+    const name = shown.source.originalFilename ?? t("documents.delete.unnamed");
+    if (!window.confirm(deleteQuestion(name, shown.versions.length, t))) return;
+    try {
+      const outcome = await documentsApi.remove(shown.source.id);
+      close();
+      setSearch(null);
+      setNotice({
+        text: outcome.originalRemoved
+          ? t("documents.delete.done")
+          : t("documents.delete.originalKept", { reason: outcome.reason ?? t("documents.delete.unknownReason") }),
+        failed: false,
+      });
+      bumpDomains("documents");
+    } catch (failure) {
+      setNotice({ text: errorMessage(failure), failed: true });
+    }
+  };
+
+  const drop = (event: DragEvent) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    setDragging(false);
+    void upload.add([...event.dataTransfer.files]);
+  };
+
+  return (
+    <section
+      className={classNames("mv-documents", dragging && "mv-documents--dragging")}
+      onDragOver={(event) => {
+        if (!carriesFiles(event)) return;
+        event.preventDefault();
+        event.dataTransfer.dropEffect = "copy";
+        setDragging(true);
+      }}
+      onDragLeave={(event) => {
+        if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragging(false);
+      }}
+      onDrop={drop}
+    >
+      {dragging && (
+        <div className="mv-documents__drop" aria-hidden="true">
+          {t("documents.dropHere")}
+        </div>
+      )}
+      <AddDocuments progress={upload.progress} lines={upload.lines} onFiles={(files) => void upload.add(files)} onCancel={upload.cancel} />
+      <DocumentSearch outcome={search} onOutcome={setSearch} onOpenHit={(hit) => void open(hit.sourceId, hit)} />
+      {notice && (
+        <p className={notice.failed ? "mv-alert mv-alert--error" : "mv-documents__line"} role={notice.failed ? "alert" : "status"}>
+          {notice.text}
+        </p>
+      )}
+      <div className={classNames("mv-documents__body", openId !== null && "mv-documents__body--detail")}>
+        <DocumentList documents={documents} failure={listFailure} openId={openId} onOpen={(id) => void open(id)} />
+        {detail && openId !== null && (
+          <DocumentDetail
+            detail={detail}
+            passage={passage?.sourceId === detail.source.id ? passage : null}
+            onOpenVersion={(id) => void open(id)}
+            onDelete={() => void remove(detail)}
+            onClose={close}
+          />
+        )}
+      </div>
+    </section>
+  );
+}

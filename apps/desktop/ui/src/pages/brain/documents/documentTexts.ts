@@ -1,0 +1,72 @@
+import type { TFunction } from "i18next";
+import type { BadgeTone } from "../../../components/Badge";
+import { formatLocale } from "../../../texts/language";
+import type { AddedDocument, DocumentRecord, DocumentState, PassageSearch } from "./documentTypes";
+
+// What the documents tab says about a document, an import, a search and a deletion.
+
+const stateTones: Record<DocumentState, BadgeTone> = {
+  received: "neutral",
+  stored: "neutral",
+  damaged: "error",
+  extracted: "success",
+  partially_extracted: "warning",
+  failed: "warning",
+  unsupported: "warning",
+  needs_text_recognition: "warning",
+};
+
+export const stateTone = (state: DocumentState): BadgeTone => stateTones[state] ?? "neutral";
+
+export const isReadable = (state: DocumentState) => state === "extracted" || state === "partially_extracted";
+
+export function formatSize(bytes: number, language: string): string {
+  if (bytes < 1024) return `${bytes} B`;
+  const oneDecimal = (value: number) =>
+    value.toLocaleString(formatLocale(language), { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  if (bytes < 1024 * 1024) return `${oneDecimal(bytes / 1024)} KB`;
+  return `${oneDecimal(bytes / (1024 * 1024))} MB`;
+}
+
+export const documentName = (document: DocumentRecord) => document.originalFilename ?? document.id;
+
+// "„name" ist gespeichert (2,4 MB). Gelesen: 3 Abschnitte durchsuchbar."
+export function addedLine(added: AddedDocument, name: string, t: TFunction, language: string): string {
+  const kept = added.alreadyHeld
+    ? t("documents.added.held", { name })
+    : t("documents.added.stored", { name, size: formatSize(added.source.byteSize, language) });
+  // A note beside passages is a caution (text read from a picture); without any it says why.
+  if (added.passages === 0 && added.extractionNote) return `${kept} ${t("documents.added.unread", { note: added.extractionNote })}`;
+  const read = t("documents.added.read", { count: added.passages });
+  return added.extractionNote ? `${kept} ${read} ${added.extractionNote}` : `${kept} ${read}`;
+}
+
+// The line under a listed document: how it was read, or why it cannot be searched.
+export function readingLine(document: DocumentRecord, t: TFunction): string {
+  if (isReadable(document.state)) {
+    const reader = [document.extractor ?? "?", document.extractorVersion].filter(Boolean).join(" ");
+    const read = t("documents.list.readWith", { reader });
+    return document.extractionError ? `${read} ${document.extractionError}` : read;
+  }
+  const reason = document.extractionError ?? document.importError ?? t("documents.list.nothingRead");
+  return t("documents.list.notSearchable", { reason });
+}
+
+// The lines above the hits, in order; none when there is nothing to say.
+export function searchNotes(search: PassageSearch, t: TFunction): string[] {
+  const joined = (terms: string[]) => terms.join(", ");
+  if (search.hits.length === 0) {
+    const none = t("documents.search.none");
+    if (search.unknown.length === 0) return [none];
+    return [`${none} ${t("documents.search.unknown", { count: search.unknown.length, terms: joined(search.unknown) })}`];
+  }
+  const notes: string[] = [];
+  if (search.narrowed) notes.push(t("documents.search.narrowed", { terms: joined(search.terms) }));
+  if (search.unknown.length > 0) notes.push(t("documents.search.notContained", { terms: joined(search.unknown) }));
+  return notes;
+}
+
+export function deleteQuestion(name: string, versionCount: number, t: TFunction): string {
+  const removed = versionCount > 1 ? t("documents.delete.allVersions", { count: versionCount }) : t("documents.delete.original");
+  return `${t("documents.delete.question", { name })}${removed}`;
+}

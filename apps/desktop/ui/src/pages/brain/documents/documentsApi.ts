@@ -1,0 +1,14 @@
+import { invoke } from "../../../client/transport";
+import type { EncodedBytes } from "../../../client/encodedBytes";
+import type { AddedDocument, DeletedDocument, DocumentDetail, DocumentRecord, PassageSearch } from "./documentTypes";
+
+export const searchLimit = 10;
+
+export const documentsApi = {
+  list: () => invoke<DocumentRecord[]>("list_documents"),
+  add: (fileName: string, declaredMediaType: string | null, bytes: EncodedBytes) =>
+    invoke<AddedDocument>("add_document", { fileName, declaredMediaType, bytes }),
+  detail: (id: string) => invoke<DocumentDetail>("document_detail", { id }),
+  search: (query: string) => invoke<PassageSearch>("search_documents", { query, limit: searchLimit }),
+  remove: (id: string) => invoke<DeletedDocument>("delete_document", { id }),
+};
