@@ -99,8 +99,9 @@ BENCHMARK(BM_SseReader);
 void BM_SseWithOpenAiChunks(benchmark::State& state) {
   const std::string body = sample_body(openai_event);
   for (auto _ : state) {
-    read_in_chunks<net::SseReader>(body, [](const net::SseResult& frame) {
-      benchmark::DoNotOptimize(openai::parse_stream_chunk(*frame));
+    openai::ToolCallFragments fragments;
+    read_in_chunks<net::SseReader>(body, [&](const net::SseResult& frame) {
+      benchmark::DoNotOptimize(openai::parse_stream_chunk(*frame, fragments));
     });
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));

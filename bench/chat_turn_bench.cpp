@@ -2,7 +2,11 @@
 // the latency each streamed token gains between the model server writing it and the page's
 // event stream delivering it (median and 99th percentile over 5,000 tokens, one token in
 // flight at a time), and the time from send_message to the first token when the model answers
-// at once (context, storage and dispatch; median and 99th percentile over 200 turns).
+// at once (context, storage and dispatch; median and 99th percentile over 200 turns) in a
+// stored conversation of N messages (the argument: 10 or 10,000), paired with the floor of the
+// same run: the round trip of a trivial command through the same bridge. Beside the waits, the
+// program's processor time per turn (less that of a trivial call) and per trivial call, which a
+// loaded machine does not stretch.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -13,14 +17,20 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json.hpp"
 #include "support/ollama_double.hpp"
 #include "support/serve_process.hpp"
+#include "support/started_profile.hpp"
+
+#include "figures.hpp"
 
 namespace {
+
+using mirevast::bench::process_cpu_us;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -100,11 +110,28 @@ double micros_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::micro>(to - from).count();
 }
 
-// One serve-mode program on a throw-away profile, its bridge and its event stream.
+// A conversation of `messages` stored messages, user and assistant in turn, with the id 1.
+std::string conversation_rows(int messages) {
+  return "INSERT INTO conversations (id, provider, model, module, scope) VALUES (1, 'ollama', "
+         "'llama3.2', 'chat', 'local'); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+         "FROM n WHERE i < " +
+         std::to_string(messages) +
+         ") INSERT INTO messages (conversation_id, role, content) SELECT 1, CASE i % 2 WHEN 1 "
+         "THEN 'user' ELSE 'assistant' END, 'Nachricht ' || i || ' über Rechnungen, Kunden und "
+         "den Umsatz im letzten Quartal' FROM n;";
+}
+
+// One serve-mode program on a throw-away profile, its bridge and its event stream; with
+// `messages`, the profile holds a conversation of that many messages.
 struct Served {
-  explicit Served(const mirevast::test::OllamaDouble& ollama) {
-    profile.set_variable("MIREVAST_OLLAMA_URL", ollama.base_url());
-    server.emplace(profile);
+  explicit Served(const mirevast::test::OllamaDouble& ollama, int messages = 0) {
+    started.profile().set_variable("MIREVAST_OLLAMA_URL", ollama.base_url());
+    if (messages > 0) {
+      started.with_database([&](sqlite3* db) {
+        sqlite3_exec(db, conversation_rows(messages).c_str(), nullptr, nullptr, nullptr);
+      });
+    }
+    server.emplace(started.profile());
     auth = {{"Authorization", "Bearer " + server->token()}};
     std::promise<void> subscribed;
     auto ready = subscribed.get_future();
@@ -119,16 +146,28 @@ struct Served {
     send("Ende", "end");
   }
 
-  void send(const std::string& content, const std::string& generation_id) {
+  void send(const std::string& content, const std::string& generation_id,
+            std::optional<int> conversation = std::nullopt) {
     httplib::Client bridge("127.0.0.1", server->port());
     bridge.set_read_timeout(60, 0);
     bridge.set_tcp_nodelay(true);
-    const mirevast::Json args = {
-        {"channel", 1}, {"content", content}, {"generationId", generation_id}};
+    mirevast::Json args = {{"channel", 1}, {"content", content}, {"generationId", generation_id}};
+    if (conversation) {
+      args["conversationId"] = *conversation;
+    }
     bridge.Post("/ipc/send_message", auth, args.dump(), "application/json");
   }
 
-  mirevast::testing::TempProfile profile;
+  // The round trip of a trivial command, in microseconds.
+  double trivial_call_us() {
+    httplib::Client bridge("127.0.0.1", server->port());
+    bridge.set_tcp_nodelay(true);
+    const Clock::time_point sent = Clock::now();
+    bridge.Post("/ipc/is_local_backend_test_build", auth, "{}", "application/json");
+    return micros_between(sent, Clock::now());
+  }
+
+  mirevast::testing::StartedProfile started;
   std::optional<mirevast::testing::ServeProcess> server;
   httplib::Headers auth;
   TokenArrivals tokens;
@@ -178,14 +217,23 @@ BENCHMARK(BM_TokenLatencyThroughServeMode)->Iterations(1)->Unit(benchmark::kMill
 void BM_FirstTokenWithAnInstantModel(benchmark::State& state) {
   mirevast::test::OllamaDouble ollama;
   ollama.answer_deltas({"Hallo"});
-  Served served(ollama);
+  Served served(ollama, static_cast<int>(state.range(0)));
   std::vector<double> waits;
+  std::vector<double> floor;
+  double turns_cpu_us = 0;
   for (auto _ : state) {
+    // The program's processor time per trivial call, then per turn with its trivial call.
+    const double calls_started = process_cpu_us(served.server->pid());
+    for (int call = 0; call < kTurns; ++call) {
+      served.trivial_call_us();
+    }
+    const double turns_started = process_cpu_us(served.server->pid());
+    state.counters["floor_cpu_us"] = (turns_started - calls_started) / kTurns;
     for (int turn = 0; turn < kTurns; ++turn) {
       const std::size_t index = served.tokens.count();
       const Clock::time_point sent = Clock::now();
       auto answered = std::async(std::launch::async, [&] {
-        served.send("Wie viele Rechnungen sind offen?", "first-" + std::to_string(turn));
+        served.send("Wie viele Rechnungen sind offen?", "first-" + std::to_string(turn), 1);
       });
       Clock::time_point arrived;
       if (!served.tokens.wait(index, arrived)) {
@@ -194,13 +242,21 @@ void BM_FirstTokenWithAnInstantModel(benchmark::State& state) {
       }
       waits.push_back(micros_between(sent, arrived));
       answered.wait();
+      floor.push_back(served.trivial_call_us());
     }
+    turns_cpu_us = process_cpu_us(served.server->pid()) - turns_started;
   }
+  state.counters["turn_cpu_us"] = turns_cpu_us / kTurns - state.counters["floor_cpu_us"];
   const Figures first = figures(waits);
   state.counters["first_token_median_us"] = first.median_us;
   state.counters["first_token_p99_us"] = first.p99_us;
+  state.counters["floor_us"] = figures(floor).median_us;
 }
-BENCHMARK(BM_FirstTokenWithAnInstantModel)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstTokenWithAnInstantModel)
+    ->Arg(10)
+    ->Arg(10'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

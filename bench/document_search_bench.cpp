@@ -1,19 +1,24 @@
-// Passage search at scale: 100,000 passages of one account in 2,000 documents (and, for
-// comparison, 10,000 in 200), every tenth document replaced by a newer version, beside 10,000
-// passages of another account, in an encrypted database. The passages are German-like text:
-// a dozen function words in four passages of five, two dozen business words in one of five each,
-// and a long tail of 4,096 rare words. Figures: find_passages for a mix of questions (some with
-// words in no document, some that must be narrowed), and the whole search_documents body with
-// its account lookup (median and 99th percentile, microseconds).
-//   build/bench/document_search_bench
+// Passage search at scale: N passages of one account (the argument: 10,000, 100,000 or
+// 1,000,000) in documents of 50 passages, every tenth document replaced by a newer version,
+// beside a tenth as many passages of another account, in an encrypted database. The passages are
+// German-like text: a dozen function words in four passages of five, two dozen business words in
+// one of five each, and a long tail of 4,096 rare words. Figures: find_passages for a mix of
+// questions of one to four terms and longer ones, rare and common words, some with words in no
+// document and some that must be narrowed; the rare words change from round to round. Median
+// and 99th percentile in microseconds of the thread's processor time (the wall time beside it),
+// paired with the floor of the same run: one full-text probe of a rare word. The whole
+// search_documents body with its account lookup is measured the same way.
+//   build/bench/document_search_bench --benchmark_filter='/100000'
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,20 +26,25 @@
 #include "db/cipher/key.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
+#include "db/search_words.hpp"
 #include "db/statement.hpp"
 #include "domains/documents/passage_search.hpp"
 #include "domains/documents/search_commands.hpp"
 #include "platform/secret_store.hpp"
 #include "runtime/app_state.hpp"
 
+#include "figures.hpp"
+
 namespace {
+
+using mirevast::bench::percentile;
+using mirevast::bench::thread_cpu_us;
 
 using namespace mirevast;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPassagesPerDocument = 50;
-constexpr int kForeignPassages = 10'000;
-constexpr int kRounds = 40;
+constexpr int kRounds = 30;
 
 constexpr std::array<std::string_view, 12> kFunctionWords = {
     "der", "die", "das", "und", "im", "mit", "für", "von", "zu", "ist", "ein", "nicht"};
@@ -47,7 +57,8 @@ constexpr std::array<std::string_view, 16> kSyllables = {"ka",  "ver", "tro", "m
                                                          "li",  "ben", "gos", "rum", "tel", "pa",
                                                          "nis", "ho",  "fer", "quin"};
 
-constexpr std::array<std::string_view, 8> kQuestions = {
+// "{}" stands for a rare word, drawn again every round.
+constexpr std::array<std::string_view, 14> kQuestions = {
     "Was steht im Vertrag zur Kündigungsfrist?",
     "Rechnung 2023 von Lieferant Meyer",
     "Wann ist der Wartungsplan für die Anlage fällig?",
@@ -56,6 +67,12 @@ constexpr std::array<std::string_view, 8> kQuestions = {
     "Kündigungsfrist",
     "Gibt es einen Vertrag mit Kessler über Wartung und Zeitplanung?",
     "Datenschutz Vereinbarung Anhang",
+    "{}",
+    "{} {}",
+    "Mahnung {}",
+    "{} im Vertrag",
+    "Termin mit {} und {}",
+    "Lieferung Preis Frist",
 };
 
 // A word of the long tail: three syllables, so 4,096 rare words in all.
@@ -88,42 +105,42 @@ std::string passage_text(std::mt19937& random) {
   return text + ".";
 }
 
-constexpr std::string_view kSourceSql =
+constexpr const char* kSourceSql =
     "INSERT INTO sources (id, account_scope, original_filename, media_type, byte_size, "
     "content_hash, stored_path, state, supersedes_id, document_key) VALUES (?1, ?2, ?3, "
     "'text/plain', 1, 'hash' || ?1, 'sources/' || ?1, 'extracted', ?4, ?1)";
-constexpr std::string_view kPassageSql =
+constexpr const char* kPassageSql =
     "INSERT INTO source_passages (source_id, ordinal, heading, text) VALUES (?, ?, ?, ?)";
 
-bool insert_document(sqlite3* db, int d, int documents, std::mt19937& random) {
-  const bool foreign = d >= documents;
-  const std::string id = "doc" + std::to_string(d);
-  const std::string name =
-      std::string(kBusinessWords[d % kBusinessWords.size()]) + "_" + std::to_string(d) + ".pdf";
-  // Every tenth document of the account replaces the one before it.
-  const std::string replaced = "doc" + std::to_string(d - 1);
-  const bool replaces = !foreign && d % 10 == 9;
-  auto source = db::Statement::prepare(db, kSourceSql);
-  if (!source || !source->bind_text(1, id)
-                      .bind_text(2, foreign ? "cloud:o2" : "local")
-                      .bind_text(3, name)
-                      .bind_optional_text(
-                          4, replaces ? std::optional<std::string_view>(replaced) : std::nullopt)
-                      .run()) {
-    return false;
-  }
-  for (int p = 0; p < kPassagesPerDocument; ++p) {
-    auto passage = db::Statement::prepare(db, kPassageSql);
-    if (!passage || !passage->bind_text(1, id)
-                         .bind_int64(2, p)
-                         .bind_text(3, rare_word(random))
-                         .bind_text(4, passage_text(random))
-                         .run()) {
-      return false;
+// One prepared statement run again and again.
+class Insert {
+ public:
+  Insert(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Insert() { sqlite3_finalize(stmt_); }
+  Insert(const Insert&) = delete;
+  Insert& operator=(const Insert&) = delete;
+  Insert& text(int index, const std::optional<std::string>& value) {
+    if (value) {
+      sqlite3_bind_text(stmt_, index, value->data(), static_cast<int>(value->size()),
+                        SQLITE_TRANSIENT);
+    } else {
+      sqlite3_bind_null(stmt_, index);
     }
+    return *this;
   }
-  return true;
-}
+  Insert& number(int index, int value) {
+    sqlite3_bind_int(stmt_, index, value);
+    return *this;
+  }
+  bool run() {
+    const bool done = sqlite3_step(stmt_) == SQLITE_DONE;
+    sqlite3_reset(stmt_);
+    return done;
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
 
 // The account's documents first, then the other account's.
 bool seed(sqlite3* db, int passages) {
@@ -131,13 +148,35 @@ bool seed(sqlite3* db, int passages) {
   if (!db::run_migrations(db) || !db::execute_script(db, "BEGIN")) {
     return false;
   }
+  Insert source(db, kSourceSql);
+  Insert passage(db, kPassageSql);
   const int documents = passages / kPassagesPerDocument;
-  for (int d = 0; d < documents + kForeignPassages / kPassagesPerDocument; ++d) {
-    if (!insert_document(db, d, documents, random)) {
+  const int foreign = std::max(1, documents / 10);
+  for (int d = 0; d < documents + foreign; ++d) {
+    const bool other = d >= documents;
+    const std::string id = "doc" + std::to_string(d);
+    // Every tenth document of the account replaces the one before it.
+    const bool replaces = !other && d % 10 == 9;
+    if (!source.text(1, id)
+             .text(2, std::string(other ? "cloud:o2" : "local"))
+             .text(3, std::string(kBusinessWords[d % kBusinessWords.size()]) + "_" +
+                          std::to_string(d) + ".pdf")
+             .text(4, replaces ? std::optional("doc" + std::to_string(d - 1)) : std::nullopt)
+             .run()) {
       return false;
     }
+    for (int p = 0; p < kPassagesPerDocument; ++p) {
+      if (!passage.text(1, id)
+               .number(2, p)
+               .text(3, rare_word(random))
+               .text(4, passage_text(random))
+               .run()) {
+        return false;
+      }
+    }
   }
-  return db::execute_script(db, "COMMIT").has_value();
+  // The import writers count their passages for the search in their own transaction.
+  return db::count_due_search_words(db).has_value() && db::execute_script(db, "COMMIT").has_value();
 }
 
 std::shared_ptr<db::Pool> seeded_pool(int passages) {
@@ -169,27 +208,65 @@ class NoSecrets : public platform::SecretStore {
   platform::StoreResult<void> erase_entry(std::string_view) override { return {}; }
 };
 
+std::string with_rare_words(std::string_view question, std::mt19937& random) {
+  std::string text;
+  for (std::size_t at = 0; at < question.size(); ++at) {
+    if (question.substr(at, 2) == "{}") {
+      text += rare_word(random);
+      ++at;
+    } else {
+      text += question[at];
+    }
+  }
+  return text;
+}
+
+// One probe of the index for a rare word: the floor of a search on this database.
+bool probe(sqlite3* db, const std::string& word) {
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rowid FROM source_search WHERE source_search MATCH ? LIMIT 1", -1,
+                     &stmt, nullptr);
+  sqlite3_bind_text(stmt, 1, word.data(), static_cast<int>(word.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
 template <typename Search>
-void run_rounds(benchmark::State& state, Search search) {
+void run_rounds(benchmark::State& state, sqlite3* db, Search search) {
+  std::mt19937 random(7);
   for (auto _ : state) {
-    std::vector<double> micros;
+    std::vector<double> cpu;
+    std::vector<double> wall;
+    std::vector<double> floor;
     std::size_t hits = 0;
     for (int round = 0; round < kRounds; ++round) {
       for (std::string_view question : kQuestions) {
+        const std::string text = with_rare_words(question, random);
+        const double started_cpu = thread_cpu_us();
         const auto started = Clock::now();
-        auto found = search(question);
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+        auto found = search(text);
+        wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+        cpu.push_back(thread_cpu_us() - started_cpu);
         if (!found) {
           state.SkipWithError("a search failed");
           return;
         }
         hits += found->hits.size();
+        const double probe_cpu = thread_cpu_us();
+        if (!probe(db, rare_word(random))) {
+          state.SkipWithError("the probe failed");
+          return;
+        }
+        floor.push_back(thread_cpu_us() - probe_cpu);
       }
     }
-    std::ranges::sort(micros);
-    state.counters["hits_per_search"] = static_cast<double>(hits) / micros.size();
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["hits_per_search"] = static_cast<double>(hits) / static_cast<double>(cpu.size());
+    state.counters["median_us"] = percentile(cpu, 50);
+    state.counters["p99_us"] = percentile(cpu, 99);
+    state.counters["floor_us"] = percentile(floor, 50);
+    state.counters["wall_median_us"] = percentile(wall, 50);
+    state.counters["wall_p99_us"] = percentile(wall, 99);
   }
 }
 
@@ -200,11 +277,11 @@ void BM_FindPassages(benchmark::State& state) {
     return;
   }
   auto connection = pool->acquire().value();
-  run_rounds(state, [&](std::string_view question) {
+  run_rounds(state, connection.get(), [&](std::string_view question) {
     return documents::find_passages(connection.get(), "local", question, 10);
   });
 }
-BENCHMARK(BM_FindPassages)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPassages)->Apply(mirevast::bench::at_row_counts);
 
 void BM_SearchDocumentsCommand(benchmark::State& state) {
   runtime::AppState app;
@@ -214,7 +291,8 @@ void BM_SearchDocumentsCommand(benchmark::State& state) {
     state.SkipWithError("could not seed the database");
     return;
   }
-  run_rounds(state, [&](std::string_view question) {
+  auto connection = app.pool->acquire().value();
+  run_rounds(state, connection.get(), [&](std::string_view question) {
     return documents::search_documents_body(app, question, std::nullopt);
   });
 }

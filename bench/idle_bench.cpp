@@ -3,7 +3,7 @@
 // libraries and waits. The window after 15 s idle, its greetings passed: the web process's
 // CPU (median of ten one-second samples, in % of one core) and the whole tree's proportional
 // memory, against a bare WebKitGTK window showing about:blank on the same kind of display; and
-// the web process's CPU with the chat page open.
+// the same two figures with the chat page open, against the same floor.
 // Run it inside `dbus-run-session -- scripts/with-keyring`; the window figures need Xvfb.
 
 #include <benchmark/benchmark.h>
@@ -192,6 +192,20 @@ pid_t start_greeted_window(testing::DesktopSession& session) {
   return session.spawn_program({});
 }
 
+// The floor of a window's figures, on the same display after it: a bare WebKitGTK window, idle
+// as long; and the window's memory as a multiple of the floor's.
+void measure_blank_window(benchmark::State& state, testing::DesktopSession& session,
+                          double window_pss_mib) {
+  const pid_t floor =
+      testing::spawn_child({MIREVAST_BLANK_WINDOW}, session.environment(), {.quiet_stderr = true})
+          .pid;
+  std::this_thread::sleep_for(kIdle);
+  state.counters["floor_web_cpu_percent"] = web_process_cpu_percent(floor);
+  state.counters["floor_tree_pss_mib"] = tree_pss_mib(floor);
+  stop(floor);
+  state.counters["pss_ratio"] = window_pss_mib / state.counters["floor_tree_pss_mib"];
+}
+
 void BM_IdleWindow(benchmark::State& state) {
   if (auto why = testing::desktop_unavailable()) {
     state.SkipWithError(why->c_str());
@@ -207,19 +221,16 @@ void BM_IdleWindow(benchmark::State& state) {
       return;
     }
     std::this_thread::sleep_for(kIdle);
+    if (waitpid(program, nullptr, WNOHANG) != 0) {
+      // Its figures would read as nothing.
+      state.SkipWithError("the window ended by itself before it was measured");
+      return;
+    }
     state.counters["web_cpu_percent"] = web_process_cpu_percent(program);
     state.counters["tree_pss_mib"] = tree_pss_mib(program);
     stop(program);
 
-    const pid_t floor =
-        testing::spawn_child({MIREVAST_BLANK_WINDOW}, session.environment(), {.quiet_stderr = true})
-            .pid;
-    std::this_thread::sleep_for(kIdle);
-    state.counters["floor_web_cpu_percent"] = web_process_cpu_percent(floor);
-    state.counters["floor_tree_pss_mib"] = tree_pss_mib(floor);
-    stop(floor);
-    state.counters["pss_ratio"] =
-        state.counters["tree_pss_mib"] / state.counters["floor_tree_pss_mib"];
+    measure_blank_window(state, session, state.counters["tree_pss_mib"]);
   }
 }
 BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kSecond);
@@ -249,7 +260,10 @@ void BM_IdleChatWindow(benchmark::State& state) {
     }
     std::this_thread::sleep_for(kIdle);
     state.counters["chat_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
+    state.counters["chat_tree_pss_mib"] = tree_pss_mib(session.driver_pid());
     session.close_window();
+
+    measure_blank_window(state, session, state.counters["chat_tree_pss_mib"]);
   }
 }
 BENCHMARK(BM_IdleChatWindow)->Iterations(1)->Unit(benchmark::kSecond);

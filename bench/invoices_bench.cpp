@@ -4,7 +4,9 @@
 // state of 10,000 invoices and 30,000 payments (per call, in milliseconds). The served figures
 // are real POSTs to the program, so they hold the request's way in and out; the list is also
 // measured in process on the program's encrypted database (reads, payment state, JSON text), which
-// is the list's own cost without the answer's 7 MB on the loopback connection.
+// is the list's own cost without the answer's 7 MB on the loopback connection. The served list
+// is paired with the floor of the same run: the round trip of a trivial command; both also as
+// the program's processor time per call.
 //   build/bench/invoices_bench
 
 #include <benchmark/benchmark.h>
@@ -18,7 +20,6 @@
 #include <vector>
 
 #include "base/json.hpp"
-#include "base/json_list.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
@@ -29,7 +30,11 @@
 #include "support/serve_process.hpp"
 #include "support/started_profile.hpp"
 
+#include "figures.hpp"
+
 namespace {
+
+using mirevast::bench::process_cpu_us;
 
 using namespace mirevast;
 using namespace std::chrono_literals;
@@ -116,6 +121,9 @@ class ServedProgram {
 
   bool ready() const { return seeded_; }
 
+  // The program's processor time so far, in milliseconds.
+  double cpu_ms() const { return process_cpu_us(served_->pid()) / 1000.0; }
+
   // Work on a connection of its own to the served program's database.
   void with_database(const std::function<void(sqlite3*)>& work) const {
     program_.with_database(work);
@@ -179,14 +187,26 @@ void BM_ListInvoicesWithPaymentsServed(benchmark::State& state) {
     return;
   }
   std::string answer;
+  std::vector<double> floor;
+  std::vector<double> cpu;
+  std::vector<double> floor_cpu;
   for (auto _ : state) {
+    const double started = served.cpu_ms();
     const double ms = served.post("list_invoices_with_payments", "{}", &answer);
     if (ms < 0) {
       state.SkipWithError("list_invoices_with_payments failed");
       return;
     }
     state.SetIterationTime(ms / 1000.0);
+    const double listed = served.cpu_ms();
+    floor.push_back(served.post("is_local_backend_test_build", "{}", nullptr));
+    cpu.push_back(listed - started);
+    floor_cpu.push_back(served.cpu_ms() - listed);
   }
+  state.counters["floor_ms"] = spread_of(floor).median_ms;
+  // The program's own processor time per call, which a loaded machine does not stretch.
+  state.counters["cpu_ms"] = spread_of(cpu).median_ms;
+  state.counters["floor_cpu_ms"] = spread_of(floor_cpu).median_ms;
   const Json listed = Json::parse(answer);
   if (listed.size() != static_cast<std::size_t>(kInvoices)) {
     state.SkipWithError("the list is incomplete");
@@ -209,14 +229,13 @@ void BM_ListInvoicesWithPaymentsInProcess(benchmark::State& state) {
     std::size_t size = 0;
     for (auto _ : state) {
       const auto started = Clock::now();
-      auto invoices = invoicing::list_invoice_records(db, kScope);
+      const auto invoices = invoicing::list_written_invoices(db, kScope);
       const auto totals = invoicing::paid_totals_by_invoice(db, kScope);
       if (!invoices || !totals || invoices->size() != static_cast<std::size_t>(kInvoices)) {
         state.SkipWithError("the list could not be read");
         return;
       }
-      const auto entries = invoicing::with_payments(std::move(*invoices), *totals, "2025-06-15");
-      size = json_list(entries, invoicing::invoice_with_payments_json).dump().size();
+      size = invoicing::invoices_with_payments_text(*invoices, *totals, "2025-06-15").size();
       state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
     }
     state.counters["answer_kib"] = static_cast<double>(size) / 1024.0;

@@ -1,6 +1,8 @@
 // Reading outside JSON with the bounded reader: time against the width of one object, which
-// must grow linearly (the ordered object's own member lookup would make it quadratic), beside
-// nlohmann's own reader of the same text.
+// must grow linearly (the ordered object's own member lookup would make it quadratic: 4 times
+// the width may cost at most 4.5 times the time), beside the floor of nlohmann's own reader of
+// the same text into its sorted object, and at every width the floor of reading the text
+// without building anything.
 
 #include <benchmark/benchmark.h>
 
@@ -36,11 +38,24 @@ BENCHMARK(BM_BoundedReaderWideObject)
 void BM_PlainReaderWideObject(benchmark::State& state) {
   const std::string text = wide_object(state.range(0));
   for (auto _ : state) {
-    auto parsed = mirevast::Json::parse(text);
+    auto parsed = nlohmann::json::parse(text);
     benchmark::DoNotOptimize(parsed);
   }
 }
 BENCHMARK(BM_PlainReaderWideObject)->Arg(1 << 18)->Unit(benchmark::kMillisecond);
+
+// The floor at every width: reading the same text through nlohmann's lexer and parser without
+// building anything.
+void BM_CheckOnlyWideObject(benchmark::State& state) {
+  const std::string text = wide_object(state.range(0));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(nlohmann::json::accept(text));
+  }
+}
+BENCHMARK(BM_CheckOnlyWideObject)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 18)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,17 @@
-// The local memory store at scale: 10,000 memories of one scope in an encrypted database,
-// a tenth of them pending, rejected or replaced by a correction. Figures: the live-memory
-// lookup a chat turn makes (the live query and the choice of the memories that bear on the
-// question), and a forget request naming one memory (median and 99th percentile of each, in
-// microseconds).
-//   build/bench/memory_store_bench
+// The local memory store at scale: N memories of one scope (the argument: 10,000, 100,000 or
+// 1,000,000) in an encrypted database, a tenth of them pending, rejected or replaced by a
+// correction, beside a thousand of another scope. Figures: the memory lookup a chat turn makes
+// (the live memories that bear on the question, best ten), and a forget request naming one
+// memory; median and 99th percentile of each, in microseconds of the thread's own processor
+// time (a shared machine stretches the wall time, given beside it), paired with the floor of
+// the same run: reading one memory by its id on the same connection, and for the forget request
+// also the smallest write, one row deleted in a transaction of its own, whose commit a forget
+// request cannot avoid.
+//   build/bench/memory_store_bench --benchmark_filter='/100000'
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,74 +20,107 @@
 #include <string>
 #include <vector>
 
-#include "db/cipher/key.hpp"
-#include "db/migrations.hpp"
+#include "db/immediate_transaction.hpp"
 #include "db/pool.hpp"
-#include "db/statement.hpp"
 #include "domains/memory/memory_context.hpp"
 #include "domains/memory/memory_forget.hpp"
+#include "seeded_pool.hpp"
+
+#include "figures.hpp"
 
 namespace {
+
+using mirevast::bench::percentile;
+using mirevast::bench::thread_cpu_us;
 
 using namespace mirevast;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMemories = 10'000;
-constexpr int kSamples = 300;
+constexpr int kForeign = 1000;
 
 // Every memory has its own code word, so a forget request names exactly one; every tenth
-// memory is pending, rejected or corrected by the memory after it.
-std::string seed_rows() {
+// memory is pending, rejected or corrected by the memory after it. The memories of the other
+// scope follow.
+std::string seed_rows(int memories) {
   return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-         std::to_string(kMemories) +
+         std::to_string(memories + kForeign) +
          ") INSERT INTO memories (id, type, content, source, validation_status, account_scope, "
-         "supersedes_id) SELECT i, 'fact', 'Lieferant Code' || printf('%05d', i) || ' liefert "
+         "supersedes_id) SELECT i, 'fact', 'Lieferant Code' || printf('%07d', i) || ' liefert "
          "dienstags', 'chat', CASE i % 30 WHEN 0 THEN 'pending' WHEN 10 THEN 'rejected' ELSE "
-         "'confirmed' END, 'local', CASE WHEN i % 30 = 21 THEN i - 1 END FROM n;";
+         "'confirmed' END, CASE WHEN i > " +
+         std::to_string(memories) +
+         " THEN 'cloud:other' ELSE 'local' END, CASE WHEN i % 30 = 21 THEN i - 1 END FROM n;";
 }
 
-std::shared_ptr<db::Pool> seeded_pool() {
+std::shared_ptr<db::Pool> seeded_pool(int memories) {
   std::string pattern = (std::filesystem::temp_directory_path() / "memory-bench-XXXXXX").string();
   const std::filesystem::path dir(mkdtemp(pattern.data()));
-  auto key =
-      db::cipher::Key::parse("x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
-  auto pool = db::Pool::open(dir / "memory.db", *key);
+  auto pool = bench::seeded_pool(dir / "memory.db", seed_rows(memories));
   if (!pool) {
     return nullptr;
   }
-  auto connection = (*pool)->acquire();
-  if (!connection || !db::run_migrations(connection->get()) ||
-      !db::execute_script(connection->get(), seed_rows())) {
+  // A first lookup, outside the figures: whatever the store builds once for rows written
+  // behind its back is built here.
+  auto connection = pool->acquire();
+  if (!connection ||
+      !memory::find_context_memories(connection->get(), "local", "Wann liefert Code0000001?", 10)) {
     return nullptr;
   }
-  return *pool;
+  return pool;
 }
 
-struct Spread {
-  double median_us;
-  double p99_us;
+struct Samples {
+  std::vector<double> cpu_us;
+  std::vector<double> wall_us;
 };
 
-Spread spread_of(std::vector<double> micros) {
-  std::ranges::sort(micros);
-  return {micros[micros.size() / 2], micros[micros.size() * 99 / 100]};
+// Fewer samples of the larger sets, so that the figures before the index still end.
+int sample_count(int memories) {
+  return std::clamp(3'000'000 / memories, 30, 300);
 }
 
 template <typename Work>
-std::vector<double> sample(int count, Work work) {
-  std::vector<double> micros;
+std::optional<Samples> sample(int count, Work work) {
+  Samples samples;
   for (int i = 0; i < count; ++i) {
+    const double cpu = thread_cpu_us();
     const auto started = Clock::now();
     if (!work(i)) {
-      return {};
+      return std::nullopt;
     }
-    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+    samples.wall_us.push_back(
+        std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+    samples.cpu_us.push_back(thread_cpu_us() - cpu);
   }
-  return micros;
+  return samples;
 }
 
-void BM_LiveMemoriesForATurn(benchmark::State& state) {
-  auto pool = seeded_pool();
+// The floor: one memory read by its id.
+std::optional<Samples> floor_samples(sqlite3* db, int memories) {
+  return sample(300, [&](int i) {
+    benchmark::DoNotOptimize(memory::get_memory(db, 1 + (i * 7919) % memories, "local"));
+    return true;
+  });
+}
+
+void report(benchmark::State& state, const Samples& figure, const Samples& floor,
+            double target_us) {
+  state.counters["median_us"] = percentile(figure.cpu_us, 50);
+  state.counters["p99_us"] = percentile(figure.cpu_us, 99);
+  state.counters["floor_us"] = percentile(floor.cpu_us, 50);
+  state.counters["target_us"] = target_us;
+  state.counters["wall_median_us"] = percentile(figure.wall_us, 50);
+  state.counters["wall_floor_us"] = percentile(floor.wall_us, 50);
+}
+
+// The lookup's bound at each size.
+double lookup_target_us(int memories) {
+  return memories <= 10'000 ? 2000 : memories <= 100'000 ? 3000 : 5000;
+}
+
+void BM_MemoryLookupForATurn(benchmark::State& state) {
+  const int memories = static_cast<int>(state.range(0));
+  auto pool = seeded_pool(memories);
   if (!pool) {
     state.SkipWithError("could not seed the database");
     return;
@@ -90,27 +128,42 @@ void BM_LiveMemoriesForATurn(benchmark::State& state) {
   auto connection = pool->acquire().value();
   for (auto _ : state) {
     std::size_t kept = 0;
-    const auto micros = sample(kSamples, [&](int i) {
+    const auto figure = sample(sample_count(memories), [&](int i) {
       char question[64];
-      std::snprintf(question, sizeof question, "Wann liefert Code%05d?", 1 + i * 31);
+      std::snprintf(question, sizeof question, "Wann liefert Code%07d?", 1 + (i * 7919) % memories);
       auto found = memory::find_context_memories(connection.get(), "local", question, 10);
       kept = found ? found->size() : 0;
       return found.has_value();
     });
-    if (micros.empty()) {
-      state.SkipWithError("the live query failed");
+    const auto floor = floor_samples(connection.get(), memories);
+    if (!figure || !floor) {
+      state.SkipWithError("the lookup failed");
       return;
     }
-    const Spread figures = spread_of(micros);
+    report(state, *figure, *floor, lookup_target_us(memories));
     state.counters["kept"] = static_cast<double>(kept);
-    state.counters["median_us"] = figures.median_us;
-    state.counters["p99_us"] = figures.p99_us;
   }
 }
-BENCHMARK(BM_LiveMemoriesForATurn)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryLookupForATurn)->Apply(mirevast::bench::at_row_counts);
+
+// The write floor: a row of a table nothing else reads, written and deleted in two
+// transactions; half of that is one one-row commit.
+std::optional<Samples> write_floor_samples(sqlite3* db) {
+  if (!db::execute_script(db, "CREATE TABLE IF NOT EXISTS bench_floor (id INTEGER PRIMARY KEY)")) {
+    return std::nullopt;
+  }
+  return sample(300, [&](int i) {
+    const std::string id = std::to_string(i);
+    const std::string insert = "INSERT INTO bench_floor (id) VALUES (" + id + ")";
+    const std::string remove = "DELETE FROM bench_floor WHERE id = " + id;
+    return db::in_immediate_transaction(db, [&] { return db::execute_script(db, insert); }) &&
+           db::in_immediate_transaction(db, [&] { return db::execute_script(db, remove); });
+  });
+}
 
 void BM_ForgetOneMemory(benchmark::State& state) {
-  auto pool = seeded_pool();
+  const int memories = static_cast<int>(state.range(0));
+  auto pool = seeded_pool(memories);
   if (!pool) {
     state.SkipWithError("could not seed the database");
     return;
@@ -119,23 +172,24 @@ void BM_ForgetOneMemory(benchmark::State& state) {
   for (auto _ : state) {
     // Spread over the set: live memories, corrections and unconfirmed ones alike; a replaced
     // memory is not named by itself, so its correction is named instead.
-    const auto micros = sample(kSamples, [&](int i) {
+    const auto figure = sample(sample_count(memories), [&](int i) {
       char code[16];
-      const int id = 1 + i * 31;
-      std::snprintf(code, sizeof code, "code%05d", id % 30 == 20 ? id + 1 : id);
+      const int id = 1 + (i * 7919) % memories;
+      std::snprintf(code, sizeof code, "code%07d", id % 30 == 20 ? id + 1 : id);
       auto outcome = memory::forget_matching_memories(connection.get(), "local", code);
       return outcome && std::holds_alternative<memory::Forgotten>(*outcome);
     });
-    if (micros.empty()) {
+    const auto floor = floor_samples(connection.get(), memories);
+    const auto write_floor = write_floor_samples(connection.get());
+    if (!figure || !floor || !write_floor) {
       state.SkipWithError("a forget request failed");
       return;
     }
-    const Spread figures = spread_of(micros);
-    state.counters["median_us"] = figures.median_us;
-    state.counters["p99_us"] = figures.p99_us;
+    report(state, *figure, *floor, 2000);
+    state.counters["write_floor_us"] = percentile(write_floor->cpu_us, 50) / 2;
   }
 }
-BENCHMARK(BM_ForgetOneMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForgetOneMemory)->Apply(mirevast::bench::at_row_counts);
 
 }  // namespace
 

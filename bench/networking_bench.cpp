@@ -5,24 +5,17 @@
 //   build/bench/networking_bench
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/json_list.hpp"
 #include "business_diru/networking/outreach_template.hpp"
-#include "db/cipher/key.hpp"
-#include "db/migrations.hpp"
-#include "db/pool.hpp"
-#include "db/statement.hpp"
 #include "domains/networking/draft_text.hpp"
 #include "domains/networking/lead_operations.hpp"
-#include "runtime/app_state.hpp"
-#include "support/memory_secret_store.hpp"
+#include "local_database.hpp"
 
 namespace {
 
@@ -46,35 +39,6 @@ std::string seed_rows() {
          "days') FROM n;";
 }
 
-std::shared_ptr<db::Pool> seeded_pool() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "networking-bench-XXXXXX").string();
-  const std::filesystem::path dir(mkdtemp(pattern.data()));
-  auto key =
-      db::cipher::Key::parse("x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
-  auto pool = db::Pool::open(dir / "kelmaro.db", *key);
-  if (!pool) {
-    return nullptr;
-  }
-  auto connection = (*pool)->acquire();
-  if (!connection || !db::run_migrations(connection->get()) ||
-      !db::execute_script(connection->get(), seed_rows())) {
-    return nullptr;
-  }
-  return *pool;
-}
-
-void sign_out(runtime::AppState& state, std::shared_ptr<db::Pool> pool) {
-  state.pool = std::move(pool);
-  state.secrets = std::make_shared<platform::MemorySecretStore>();
-  state.runtime_mode = runtime::RuntimeMode::development;
-}
-
-double percentile(std::vector<double> values, std::size_t per_hundred) {
-  std::ranges::sort(values);
-  return values[values.size() * per_hundred / 100];
-}
-
 // The whole call, and its two halves: the rows read into records, and the answer built from them.
 template <typename Work>
 void report_spread(benchmark::State& state, Work work) {
@@ -96,19 +60,19 @@ void report_spread(benchmark::State& state, Work work) {
     answered = answer.size();
   }
   state.counters["leads"] = static_cast<double>(answered);
-  state.counters["median_ms"] = percentile(whole, 50);
-  state.counters["p99_ms"] = percentile(whole, 99);
-  state.counters["read_median_ms"] = percentile(reads, 50);
+  state.counters["median_ms"] = bench::percentile(whole, 50);
+  state.counters["p99_ms"] = bench::percentile(whole, 99);
+  state.counters["read_median_ms"] = bench::percentile(reads, 50);
 }
 
 void BM_ListLeads(benchmark::State& state) {
-  auto pool = seeded_pool();
+  auto pool = bench::migrated_pool("networking-bench", seed_rows());
   if (!pool) {
     state.SkipWithError("could not seed the database");
     return;
   }
   runtime::AppState app;
-  sign_out(app, pool);
+  bench::sign_out(app, pool);
   for (auto _ : state) {
     report_spread(state, [&](int) { return networking::list_leads(app, std::nullopt); });
   }
@@ -117,13 +81,13 @@ BENCHMARK(BM_ListLeads)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A query that a few hundred leads hold, and one that none does (every row compared).
 void BM_SearchLeads(benchmark::State& state) {
-  auto pool = seeded_pool();
+  auto pool = bench::migrated_pool("networking-bench", seed_rows());
   if (!pool) {
     state.SkipWithError("could not seed the database");
     return;
   }
   runtime::AppState app;
-  sign_out(app, pool);
+  bench::sign_out(app, pool);
   const std::string query = state.range(0) == 0 ? "user001" : "niemand%";
   for (auto _ : state) {
     report_spread(state, [&](int) { return networking::search_leads(app, query); });

@@ -35,7 +35,7 @@ bool sign_in_once(benchmark::State& state, runtime::AppState& app,
   std::string token(session->access_token.view());
   auto account = cloud_account::finish_account_sign_in(app, settings, std::move(*session));
   if (!account) {
-    state.SkipWithError(("finish: " + account.error().value.dump()).c_str());
+    state.SkipWithError(("finish: " + cloud_account::describe(account.error())).c_str());
     return false;
   }
   cloud::OrganizationCache cache;  // empty, so that the lookup is sent every time

@@ -115,7 +115,7 @@ void BM_RecognitionRealTimeFactor(benchmark::State& state) {
 BENCHMARK(BM_RecognitionRealTimeFactor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Records when the final transcript arrives.
-class FinalWatch : public commands::Channel {
+class FinalWatch : public runtime::Channel {
  public:
   void send(const Json& message) override {
     if (message["type"] == "final_transcript") {

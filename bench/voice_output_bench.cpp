@@ -40,7 +40,7 @@ const std::string kParagraph =
     "Freitag fällig. Soll ich dir die Zusammenfassung per E-Mail schicken?";
 
 // Keeps when the first level came and wakes the waiter at the end of the speech.
-class TimingChannel : public commands::Channel {
+class TimingChannel : public runtime::Channel {
  public:
   void send(const Json& message) override {
     const std::lock_guard lock(mutex_);

@@ -8,6 +8,12 @@ an edge that the README's `layers` and `domains` blocks do not allow is printed,
   <file>: includes "<path>" (<from> -> <to>)
 and the exit status is 1. An include that resolves to no known place is reported the same way.
 Files at the top of the source folder (the process entry) are not checked.
+
+Inside a domain only its command edge (`*_commands.*`) reaches the command layer: any other
+domain file that includes a `commands/` header is reported as (domain code -> commands), unless
+the README's `arguments` block names it as an argument reader and the header as an argument
+helper. An argument reader is included by command edges (and its own source) alone; any other
+includer is reported as (-> argument reader).
 """
 
 import pathlib
@@ -40,6 +46,9 @@ class Rules:
     def __init__(self, readme):
         self.layers = read_block(readme, "layers")
         self.domains = read_block(readme, "domains")
+        arguments = read_block(readme, "arguments")
+        self.argument_helpers = arguments.get("helpers", set())
+        self.argument_readers = arguments.get("readers", set())
 
     def layer_of(self, path):
         """The layer of a path under the source folder ("db", "domains/chat"), or None."""
@@ -68,6 +77,27 @@ def includes(file):
     return INCLUDE.findall(file.read_text(encoding="utf-8", errors="replace"))
 
 
+def stem(path):
+    return path.rsplit(".", 1)[0]
+
+
+def is_command_edge(path):
+    return stem(path).endswith("_commands")
+
+
+def edge_problem(rules, source, relative, include):
+    """What the command-edge rules say against an include, or None."""
+    if is_command_edge(relative):
+        return None
+    if general(source) == "domains" and include.startswith("commands/"):
+        reader = stem(relative) in rules.argument_readers
+        if not (reader and include in rules.argument_helpers):
+            return "domain code -> commands"
+    if stem(include) in rules.argument_readers and stem(include) != stem(relative):
+        return "-> argument reader"
+    return None
+
+
 def check_src(src, rules):
     problems = []
     for file in sources(src):
@@ -79,6 +109,8 @@ def check_src(src, rules):
             target = rules.layer_of(include)
             if target is None or not rules.allows(source, target):
                 problems.append(f'{relative}: includes "{include}" ({source} -> {target})')
+            elif problem := edge_problem(rules, source, relative, include):
+                problems.append(f'{relative}: includes "{include}" ({problem})')
     return problems
 
 

@@ -11,12 +11,69 @@ OrderedJson message_json(std::string_view role, std::string content) {
   return OrderedJson{{"role", role}, {"content", std::move(content)}};
 }
 
-OrderedJson wire_messages_json(std::vector<ChatMessage> messages) {
-  OrderedJson wire = OrderedJson::array();
-  for (auto& message : to_wire_messages(std::move(messages))) {
-    wire.push_back(message_json(message.role, std::move(message.content)));
+namespace {
+
+OrderedJson tool_call_json(ToolCallBlock call, ToolWire tools) {
+  if (tools == ToolWire::ollama) {
+    return OrderedJson{
+        {"function",
+         {{"name", std::move(call.name)}, {"arguments", object_json(call.input_json)}}}};
+  }
+  return OrderedJson{
+      {"id", std::move(call.id)},
+      {"type", "function"},
+      {"function", {{"name", std::move(call.name)}, {"arguments", std::move(call.input_json)}}}};
+}
+
+OrderedJson tool_result_json(ToolResultBlock result, ToolWire tools) {
+  OrderedJson wire{{"role", "tool"}, {"content", std::move(result.content)}};
+  if (tools == ToolWire::ollama) {
+    wire["tool_name"] = std::move(result.tool_name);
+  } else {
+    wire["tool_call_id"] = std::move(result.call_id);
   }
   return wire;
+}
+
+}  // namespace
+
+OrderedJson wire_messages_json(std::vector<ChatMessage> messages, ToolWire tools) {
+  OrderedJson wire = OrderedJson::array();
+  for (auto& message : messages) {
+    for (auto& result : message.tool_results) {
+      wire.push_back(tool_result_json(std::move(result), tools));
+    }
+    if (!message.tool_results.empty() && message.content.empty()) {
+      continue;
+    }
+    OrderedJson entry = message_json(role_wire_name(message.role), std::move(message.content));
+    if (!message.tool_calls.empty()) {
+      OrderedJson calls = OrderedJson::array();
+      for (auto& call : message.tool_calls) {
+        calls.push_back(tool_call_json(std::move(call), tools));
+      }
+      entry["tool_calls"] = std::move(calls);
+    }
+    wire.push_back(std::move(entry));
+  }
+  return wire;
+}
+
+OrderedJson function_tools_json(const std::vector<ChatTool>& tools) {
+  OrderedJson wire = OrderedJson::array();
+  for (const ChatTool& tool : tools) {
+    wire.push_back({{"type", "function"},
+                    {"function",
+                     {{"name", tool.name},
+                      {"description", tool.description},
+                      {"parameters", object_json(tool.parameters_json)}}}});
+  }
+  return wire;
+}
+
+OrderedJson object_json(std::string_view text) {
+  OrderedJson value = OrderedJson::parse(text, nullptr, false);
+  return value.is_object() ? value : OrderedJson::object();
 }
 
 OrderedJson float_json(float value) {

@@ -19,6 +19,7 @@ using test::done_item;
 using test::kQuick;
 using test::read_all;
 using test::text_item;
+using test::tool_call_item;
 
 std::string delta(const std::string& text) {
   return AnthropicDouble::event(
@@ -75,6 +76,31 @@ TEST_F(AnthropicClientTest, JoinsSystemMessagesAndSendsMaxTokens) {
             R"([{"role":"user","content":"u"}],"stream":true})");
   EXPECT_EQ(sent_body({{ChatRole::System, ""}}, std::nullopt),
             R"({"model":"claude-x","max_tokens":4096,"system":"","messages":[],"stream":true})");
+}
+
+TEST_F(AnthropicClientTest, SendsToolsCallsAndResultsAsBlocks) {
+  server_.answer_messages({kStop});
+  ASSERT_TRUE(client().chat_stream("key", test::tool_turn_request("claude-x")).get());
+  EXPECT_EQ(server_.requests().back().body,
+            R"({"model":"claude-x","max_tokens":4096,"messages":[)"
+            R"({"role":"user","content":"Zahle A"},)"
+            R"({"role":"assistant","content":[{"type":"text","text":"Ich lege sie an."},)"
+            R"({"type":"tool_use","id":"c1","name":"payout_create","input":{"amount_cents":5}}]},)"
+            R"({"role":"user","content":[{"type":"tool_result","tool_use_id":"c1",)"
+            R"("content":"{\"status\":\"ok\"}"},{"type":"text","text":"weiter"}]}],)"
+            R"("tools":[{"name":"payout_list","description":"Listet.","input_schema":)"
+            R"({"type":"object","properties":{}}}],"stream":true})");
+}
+
+TEST_F(AnthropicClientTest, HandsOnEachToolUseBlockWhenItEnds) {
+  server_.answer_messages(
+      AnthropicDouble::tool_call_events({{"payout_list", R"({"limit":3})"}, {"goal_list", ""}}));
+  auto stream = client().chat_stream("key", test::tool_turn_request("claude-x")).get();
+  ASSERT_TRUE(stream.has_value());
+  EXPECT_EQ(read_all(*stream),
+            (std::vector<ChatStreamResult>{
+                tool_call_item("toolu_0", "payout_list", R"({"limit":3})"),
+                tool_call_item("toolu_1", "goal_list", "{}"), done_item(TokenUsage{1, 1})}));
 }
 
 TEST_F(AnthropicClientTest, SendsBothHeadersOnBothRequests) {
@@ -143,6 +169,8 @@ TEST(AnthropicStreamEvent, MapsEachKindOfEvent) {
   const std::vector<std::pair<std::string, std::optional<ChatStreamResult>>> cases{
       {R"({"type":"ping"})", std::nullopt},
       {R"({"type":"content_block_start","index":0})", std::nullopt},
+      {R"({"type":"content_block_start","content_block":{"type":"text","text":""}})", std::nullopt},
+      {R"({"type":"content_block_stop","index":0})", std::nullopt},
       {R"({"type":"content_block_delta","delta":{"type":"input_json_delta","partial_json":"{"}})",
        std::nullopt},
       {R"({"type":"content_block_delta","delta":{"type":"text_delta","text":""}})", text_item("")},
@@ -161,7 +189,9 @@ TEST(AnthropicStreamEvent, MapsEachKindOfEvent) {
        {"not json", R"({"type":"message_delta"})", R"({"kind":"message_stop"})",
         R"({"type":"message_start","message":{"usage":{"input_tokens":-1}}})",
         R"({"type":"content_block_delta","delta":{"type":"text_delta"}})",
-        R"({"type":"message_stop","type":"ping"})"}) {
+        R"({"type":"message_stop","type":"ping"})",
+        R"({"type":"content_block_start","content_block":{"type":"tool_use","name":"x"}})",
+        R"({"type":"content_block_delta","delta":{"type":"input_json_delta"}})"}) {
     anthropic::StreamCounters counters;
     const auto result = anthropic::parse_stream_event(data, counters);
     ASSERT_TRUE(result.has_value() && !result->has_value()) << data;

@@ -20,6 +20,7 @@ using test::done_item;
 using test::kQuick;
 using test::read_all;
 using test::text_item;
+using test::tool_call_item;
 
 class OllamaClientTest : public testing::Test {
  protected:
@@ -97,6 +98,36 @@ TEST_F(OllamaClientTest, SendsModelMessagesAndStreamOnly) {
             R"({"role":"user","content":"Hallo"}],"stream":true})");
   EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
   EXPECT_FALSE(requests[0].has_header("Authorization"));
+}
+
+TEST_F(OllamaClientTest, SendsToolsCallsAndResultsInOllamasForm) {
+  server_.answer_chat({"{\"done\":true}\n"});
+  const auto client = client_at(server_.base_url());
+  ASSERT_TRUE(client.chat_stream("", test::tool_turn_request("llama3")).get().has_value());
+  EXPECT_EQ(server_.requests().back().body,
+            R"({"model":"llama3","messages":[{"role":"user","content":"Zahle A"},)"
+            R"({"role":"assistant","content":"Ich lege sie an.","tool_calls":)"
+            R"([{"function":{"name":"payout_create","arguments":{"amount_cents":5}}}]},)"
+            R"({"role":"tool","content":"{\"status\":\"ok\"}","tool_name":"payout_create"},)"
+            R"({"role":"user","content":"weiter"}],"tools":[{"type":"function","function":)"
+            R"({"name":"payout_list","description":"Listet.","parameters":)"
+            R"({"type":"object","properties":{}}}}],"stream":true})");
+}
+
+TEST_F(OllamaClientTest, StreamsTheCallsOfEachRound) {
+  server_.answer_rounds({test::tool_call_lines({{"payout_list", {{"limit", 3}}}, {"goal_list"}}),
+                         test::delta_lines({"fertig"})});
+  const auto client = client_at(server_.base_url());
+  auto first = client.chat_stream("", {"llama3", {{ChatRole::User, "Hallo"}}, {}}).get();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(read_all(*first),
+            (std::vector<ChatStreamResult>{tool_call_item("", "payout_list", R"({"limit":3})"),
+                                           tool_call_item("", "goal_list", "{}"),
+                                           done_item(TokenUsage{1, 1})}));
+  // One assistant entry: the second round.
+  auto second = client.chat_stream("", test::tool_turn_request("llama3")).get();
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(test::joined_text(read_all(*second)), "fertig");
 }
 
 TEST_F(OllamaClientTest, MalformedLineGivesUnknownAndLaterLinesStillArrive) {
@@ -264,26 +295,36 @@ TEST_F(OllamaClientTest, AnAnswerPastItsLimitIsTooLarge) {
 
 TEST(OllamaStreamLine, MapsEachKindOfLine) {
   const auto unknown = [](std::string message) {
-    return std::optional<ChatStreamResult>(std::unexpected(AiError::unknown(std::move(message))));
+    return ChatStreamResults{std::unexpected(AiError::unknown(std::move(message)))};
   };
-  const std::vector<std::pair<std::string, std::optional<ChatStreamResult>>> cases{
-      {R"({"message":{"role":"assistant","content":"Hi"}})", text_item("Hi")},
-      {R"({"message":{"content":""},"done":false})", std::nullopt},
-      {R"({"message":null})", std::nullopt},
-      {R"({"done":true,"prompt_eval_count":26,"eval_count":290})", done_item(TokenUsage{26, 290})},
-      {R"({"done":true,"eval_count":290})", done_item(std::nullopt)},
-      {R"({"done":true,"message":{"content":"late"}})", done_item(std::nullopt)},
+  const auto call = [](std::string name, std::string input) {
+    return ChatStreamItem{ChatStreamItem::ToolCall{"", std::move(name), std::move(input)}};
+  };
+  const std::vector<std::pair<std::string, ChatStreamResults>> cases{
+      {R"({"message":{"role":"assistant","content":"Hi"}})", {text_item("Hi")}},
+      {R"({"message":{"content":""},"done":false})", {}},
+      {R"({"message":null})", {}},
+      {R"({"done":true,"prompt_eval_count":26,"eval_count":290})",
+       {done_item(TokenUsage{26, 290})}},
+      {R"({"done":true,"eval_count":290})", {done_item(std::nullopt)}},
+      {R"({"done":true,"message":{"content":"late"}})", {done_item(std::nullopt)}},
       {R"({"error":"model not found","done":true})", unknown("model not found")},
+      {R"({"message":{"content":"Ich sehe nach.","tool_calls":[{"function":{"name":"a","arguments":{"x":1,"b":[2]}}},{"function":{"name":"b"}}]}})",
+       {text_item("Ich sehe nach."), call("a", R"({"x":1,"b":[2]})"), call("b", "{}")}},
+      {R"({"message":{"tool_calls":[{"function":{"name":"a","arguments":{}}}]},"done":true})",
+       {call("a", "{}"), done_item(std::nullopt)}},
   };
   for (const auto& [line, expected] : cases) {
     EXPECT_EQ(ollama::parse_stream_line(line), expected) << line;
   }
   for (const std::string line :
        {R"({"done":true,"eval_count":-1})", R"({"done":true,"eval_count":4294967296})",
-        R"({"done":"yes"})", R"({"message":{"content":"a"},"message":{"content":"b"}})"}) {
+        R"({"done":"yes"})", R"({"message":{"content":"a"},"message":{"content":"b"}})",
+        R"({"message":{"tool_calls":{}}})", R"({"message":{"tool_calls":[{"name":"a"}]}})",
+        R"({"message":{"tool_calls":[{"function":{"name":"a","arguments":"{}"}}]}})"}) {
     const auto result = ollama::parse_stream_line(line);
-    ASSERT_TRUE(result.has_value() && !result->has_value()) << line;
-    EXPECT_TRUE(result->error().message.starts_with("failed to parse Ollama stream line: "));
+    ASSERT_TRUE(result.size() == 1 && !result[0].has_value()) << line;
+    EXPECT_TRUE(result[0].error().message.starts_with("failed to parse Ollama stream line: "));
   }
 }
 

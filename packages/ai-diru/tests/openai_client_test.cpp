@@ -20,6 +20,7 @@ using test::kQuick;
 using test::read_all;
 using test::sse_event;
 using test::text_item;
+using test::tool_call_item;
 
 constexpr std::string_view kKey = "sk-test-123";
 
@@ -69,6 +70,42 @@ TEST_F(OpenAiClientTest, SendsExactlyTheBodyAndTheBearerKey) {
   EXPECT_EQ(requests[0].path, "/v1/chat/completions");
   EXPECT_EQ(requests[0].header("Authorization"), "Bearer sk-test-123");
   EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
+}
+
+TEST_F(OpenAiClientTest, SendsToolsCallsAndResultsInOpenAisForm) {
+  server_.answer_completions({sse_event("[DONE]")});
+  ASSERT_TRUE(client().chat_stream(kKey, test::tool_turn_request("gpt-4o-mini")).get());
+  EXPECT_EQ(server_.requests().back().body,
+            R"({"model":"gpt-4o-mini","messages":[{"role":"user","content":"Zahle A"},)"
+            R"({"role":"assistant","content":"Ich lege sie an.","tool_calls":[{"id":"c1",)"
+            R"("type":"function","function":{"name":"payout_create",)"
+            R"("arguments":"{\"amount_cents\":5}"}}]},)"
+            R"({"role":"tool","content":"{\"status\":\"ok\"}","tool_call_id":"c1"},)"
+            R"({"role":"user","content":"weiter"}],"tools":[{"type":"function","function":)"
+            R"({"name":"payout_list","description":"Listet.","parameters":)"
+            R"({"type":"object","properties":{}}}}],"stream":true,)"
+            R"("stream_options":{"include_usage":true}})");
+}
+
+TEST_F(OpenAiClientTest, JoinsCallFragmentsPerIndexUntilTheChoiceFinishes) {
+  EXPECT_EQ(
+      chat(test::openai_tool_call_events(
+          {{"payout_list", R"({"limit":3})"}, {"goal_list", R"({"ä":"ü"})"}})),
+      (std::vector<ChatStreamResult>{tool_call_item("call_0", "payout_list", R"({"limit":3})"),
+                                     tool_call_item("call_1", "goal_list", R"({"ä":"ü"})"),
+                                     done_item(TokenUsage{1, 1})}));
+  // Fragments of two calls interleaved, the name in pieces, no arguments at all.
+  EXPECT_EQ(
+      chat(
+          {sse_event(
+               R"({"choices":[{"delta":{"tool_calls":[{"index":1,"id":"b","function":{"name":"go"}},)"
+               R"({"index":0,"id":"a","function":{"name":"x","arguments":"{\"k\""}}]}}]})"),
+           sse_event(
+               R"({"choices":[{"delta":{"tool_calls":[{"index":1,"function":{"name":"al_list"}},)"
+               R"({"index":0,"function":{"arguments":":1}"}}]}}]})"),
+           sse_event("[DONE]")}),
+      (std::vector<ChatStreamResult>{tool_call_item("a", "x", R"({"k":1})"),
+                                     tool_call_item("b", "goal_list", "{}")}));
 }
 
 TEST_F(OpenAiClientTest, StreamsTextThenTheUsage) {
@@ -208,28 +245,34 @@ TEST(OpenAiTransport, ClosedPortIsNetwork) {
 }
 
 TEST(OpenAiStreamChunk, MapsEachKindOfChunk) {
-  const std::vector<std::pair<std::string, std::optional<ChatStreamResult>>> cases{
-      {"[DONE]", std::nullopt},
-      {R"({"choices":[{"delta":{"role":"assistant","content":""}}]})", std::nullopt},
-      {R"({"choices":[{"delta":{},"finish_reason":"stop"}]})", std::nullopt},
-      {R"({"choices":[]})", std::nullopt},
-      {R"({"choices":[],"usage":null})", std::nullopt},
-      {R"({"choices":[{"delta":{"content":" a "}},{"delta":{"content":"b"}}]})", text_item(" a ")},
+  const std::vector<std::pair<std::string, ChatStreamResults>> cases{
+      {"[DONE]", {}},
+      {R"({"choices":[{"delta":{"role":"assistant","content":""}}]})", {}},
+      {R"({"choices":[{"delta":{},"finish_reason":"stop"}]})", {}},
+      {R"({"choices":[]})", {}},
+      {R"({"choices":[],"usage":null})", {}},
+      {R"({"choices":[{"delta":{"content":" a "}},{"delta":{"content":"b"}}]})",
+       {text_item(" a ")}},
       {R"({"choices":[{"delta":{"content":"x"}}],"usage":{"prompt_tokens":1,"completion_tokens":2}})",
-       done_item(TokenUsage{1, 2})},
+       {done_item(TokenUsage{1, 2})}},
   };
   for (const auto& [data, expected] : cases) {
-    EXPECT_EQ(openai::parse_stream_chunk(data), expected) << data;
+    openai::ToolCallFragments fragments;
+    EXPECT_EQ(openai::parse_stream_chunk(data, fragments), expected) << data;
   }
   for (const std::string data :
        {" [DONE]", "[DONE] ", R"({"choices":null})", R"({"choices":[{"delta":null}]})",
         R"({"usage":{"prompt_tokens":1}})",
         R"({"usage":{"prompt_tokens":1,"completion_tokens":-2}})",
         R"({"usage":{"prompt_tokens":1,"completion_tokens":4294967296}})",
-        R"({"choices":[],"choices":[]})", R"({"choices":[]} x)"}) {
-    const auto result = openai::parse_stream_chunk(data);
-    ASSERT_TRUE(result.has_value() && !result->has_value()) << data;
-    EXPECT_TRUE(result->error().message.starts_with("failed to parse OpenAI stream chunk: "))
+        R"({"choices":[],"choices":[]})", R"({"choices":[]} x)",
+        R"({"choices":[{"delta":{"tool_calls":{}}}]})",
+        R"({"choices":[{"delta":{"tool_calls":[{"id":"c"}]}}]})",
+        R"({"choices":[{"delta":{"tool_calls":[{"index":0,"function":{"arguments":{}}}]}}]})"}) {
+    openai::ToolCallFragments fragments;
+    const auto result = openai::parse_stream_chunk(data, fragments);
+    ASSERT_TRUE(result.size() == 1 && !result[0].has_value()) << data;
+    EXPECT_TRUE(result[0].error().message.starts_with("failed to parse OpenAI stream chunk: "))
         << data;
   }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "domains/agent/agent_service.hpp"
 #include "domains/change_watch/change_watch_service.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "domains/voice/voice_service.hpp"
@@ -10,6 +11,7 @@
 namespace mirevast::app {
 
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs) {
+  state.services.provide(std::make_unique<agent::AgentService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray));
   state.services.provide(

@@ -7,6 +7,7 @@
 #include "cloud/project_check.hpp"
 #include "db/encryption.hpp"
 #include "db/open.hpp"
+#include "db/search_words.hpp"
 #include "db/settings_store.hpp"
 #include "domains/account/pending_removals.hpp"
 #include "domains/backup/staged_restore.hpp"
@@ -134,6 +135,18 @@ void finish_owed_mirror_work(db::Pool& pool) {
   }
 }
 
+// Passages an upgrade or another program wrote that the search has not counted yet.
+void count_owed_search_words(db::Pool& pool) {
+  auto connection = pool.acquire();
+  if (!connection) {
+    logging::warn(kTarget, "search word count skipped", {{"error", connection.error().message}});
+    return;
+  }
+  if (auto counted = db::count_due_search_words(connection->get()); !counted) {
+    logging::warn(kTarget, "search word count skipped", {{"error", counted.error().message}});
+  }
+}
+
 // Money writes whose answer an earlier run never saw: those whose row exists are settled.
 void sweep_open_write_intents(db::Pool& pool) {
   const write_intents::ReconcileSummary summary = write_intents::sweep_write_intents_at_start(pool);
@@ -167,6 +180,7 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool
     return documents_left_unread(*result.pool);
   });
   tasks.run_and_wait([&] { finish_owed_document_deletions(*result.pool, dir); });
+  tasks.run_and_wait([&] { count_owed_search_words(*result.pool); });
   tasks.run_and_wait([&] { finish_owed_account_files(*result.pool, dir); });
   tasks.run_and_wait([&] { finish_owed_mirror_work(*result.pool); });
   tasks.run_and_wait([&] { sweep_open_write_intents(*result.pool); });

@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
-#include <unordered_map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace mirevast::base {
@@ -12,9 +16,77 @@ namespace {
 
 using Object = Json::object_t;
 
+// The members of one object by name, in time that does not grow with their number: open
+// addressing over the members' positions in the object, with each name's hash kept, so the
+// table grows without hashing a name again and without a node per member to chase.
+class MemberIndex {
+ public:
+  // The position of the member with this name, if there is one.
+  std::optional<std::size_t> find(const Object& members, std::string_view name,
+                                  std::size_t hash) const {
+    if (slots_.empty()) {
+      return std::nullopt;
+    }
+    const auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t at = hash & mask();; at = (at + 1) & mask()) {
+      const Slot& slot = slots_[at];
+      if (slot.position == kEmpty) {
+        return std::nullopt;
+      }
+      if (slot.tag == tag && (members.begin() + slot.offset())->first == name) {
+        return slot.offset();
+      }
+    }
+  }
+
+  // The member that has just been placed last.
+  void add(std::size_t position, std::size_t hash) {
+    if ((count_ + 1) * 2 > slots_.size()) {
+      grow();
+    }
+    put(static_cast<std::uint32_t>(hash), hash, static_cast<std::uint32_t>(position + 1));
+    ++count_;
+  }
+
+ private:
+  static constexpr std::uint32_t kEmpty = 0;
+  // Eight bytes, so that a wide object's table stays small: the low half of the name's hash
+  // and one past the member's position (0 for a free slot). A body is far below 2^32 members.
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::uint32_t position = kEmpty;
+    std::size_t offset() const { return position - 1; }
+  };
+
+  std::size_t mask() const { return slots_.size() - 1; }
+
+  // The slot's place comes from the full hash; a grown table places by the tag, which is the
+  // full hash's low half and so gives the same low bits.
+  void put(std::uint32_t tag, std::size_t hash, std::uint32_t position) {
+    std::size_t at = hash & mask();
+    while (slots_[at].position != kEmpty) {
+      at = (at + 1) & mask();
+    }
+    slots_[at] = {tag, position};
+  }
+
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
+    for (const Slot& slot : old) {
+      if (slot.position != kEmpty) {
+        put(slot.tag, slot.tag, slot.position);
+      }
+    }
+  }
+
+  std::vector<Slot> slots_;  // a power of two in size, at most half full
+  std::size_t count_ = 0;
+};
+
 // Builds the value as nlohmann's own reader would, but stops at the depth limit, and finds an
-// object's members through a hash index: the ordered object searches its members one by one,
-// which a body of a million members would turn into hours.
+// object's members through the index above: the ordered object searches its members one by
+// one, which a body of a million members would turn into hours.
 class BoundedBuilder {
  public:
   using number_integer_t = Json::number_integer_t;
@@ -40,7 +112,9 @@ class BoundedBuilder {
 
   bool key(string_t& name) {
     Level& level = levels_.back();
-    if (rules_.refuse_duplicate_members && level.index->contains(name)) {
+    level.key_hash = std::hash<std::string_view>{}(name);
+    level.repeated = level.index->find(level.value->get_ref<const Object&>(), name, level.key_hash);
+    if (rules_.refuse_duplicate_members && level.repeated) {
       error_ = JsonParseError{JsonParseError::Kind::duplicate_member, name};
       return false;
     }
@@ -69,7 +143,9 @@ class BoundedBuilder {
   struct Level {
     Json* value;
     std::string key;  // the member whose value comes next, for an object
-    std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;  // objects only
+    std::size_t key_hash = 0;
+    std::optional<std::size_t> repeated;  // where a member of that name already stands
+    std::unique_ptr<MemberIndex> index;   // objects only
   };
 
   // Places the value where the reader stands; the slot it took.
@@ -84,13 +160,13 @@ class BoundedBuilder {
       return &level.value->back();
     }
     auto& members = level.value->get_ref<Object&>();
-    auto [found, fresh] = level.index->try_emplace(level.key, members.size());
-    if (!fresh) {  // a repeated member: the last one counts, as in the standard reader
-      Json& kept = (members.begin() + static_cast<std::ptrdiff_t>(found->second))->second;
+    if (level.repeated) {  // the last one counts, as in the standard reader
+      Json& kept = (members.begin() + static_cast<std::ptrdiff_t>(*level.repeated))->second;
       kept = std::move(value);
       return &kept;
     }
     members.emplace_back(std::move(level.key), std::move(value));
+    level.index->add(members.size() - 1, level.key_hash);
     return &members.back().second;
   }
 
@@ -108,9 +184,7 @@ class BoundedBuilder {
     const bool object = container.is_object();
     Json* slot = place(std::move(container));
     levels_.push_back(
-        {slot,
-         {},
-         object ? std::make_unique<std::unordered_map<std::string, std::size_t>>() : nullptr});
+        {slot, {}, 0, std::nullopt, object ? std::make_unique<MemberIndex>() : nullptr});
     return true;
   }
 

@@ -36,34 +36,59 @@ pcre2_match_data* thread_match_data(std::uint32_t pairs) {
   return data.get();
 }
 
-[[noreturn]] void abort_on_bad_pattern(std::string_view pattern, int error, PCRE2_SIZE offset) {
+std::string compile_error_text(int error, PCRE2_SIZE offset) {
   PCRE2_UCHAR message[256];
   pcre2_get_error_message(error, message, sizeof message);
-  std::fprintf(stderr, "regular expression does not compile at %zu: %s: %.*s\n",
-               static_cast<std::size_t>(offset), reinterpret_cast<const char*>(message),
-               static_cast<int>(pattern.size()), pattern.data());
-  std::abort();
+  return "at " + std::to_string(offset) + ": " + reinterpret_cast<const char*>(message);
+}
+
+// The compiled code and its number of match pairs, or why there is none.
+std::expected<std::pair<pcre2_code*, std::uint32_t>, std::string> compile_code(
+    std::string_view pattern, std::uint32_t options) {
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   PCRE2_UTF | PCRE2_UCP | options, &error, &offset, nullptr);
+  if (code == nullptr) {
+    return std::unexpected(compile_error_text(error, offset));
+  }
+  std::uint32_t groups = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
+  if (groups + 1 > kMostPairs) {
+    pcre2_code_free(code);
+    return std::unexpected("more than " + std::to_string(kMostPairs - 1) + " groups");
+  }
+  return std::pair{code, groups + 1};
+}
+
+std::pair<pcre2_code*, std::uint32_t> compile_or_abort(std::string_view pattern,
+                                                       std::uint32_t options) {
+  auto compiled = compile_code(pattern, options);
+  if (!compiled) {
+    std::fprintf(stderr, "regular expression does not compile %s: %.*s\n", compiled.error().c_str(),
+                 static_cast<int>(pattern.size()), pattern.data());
+    std::abort();
+  }
+  return *compiled;
 }
 
 }  // namespace
 
 RegexPattern::RegexPattern(std::string_view pattern, std::uint32_t extra_options,
-                           RegexLimits limits) {
-  int error = 0;
-  PCRE2_SIZE offset = 0;
-  code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                        PCRE2_UTF | PCRE2_UCP | extra_options, &error, &offset, nullptr);
-  if (code_ == nullptr) {
-    abort_on_bad_pattern(pattern, error, offset);
+                           RegexLimits limits)
+    : RegexPattern(compile_or_abort(pattern, extra_options), limits) {}
+
+std::expected<std::unique_ptr<RegexPattern>, std::string> RegexPattern::compile(
+    std::string_view pattern, std::uint32_t extra_options, RegexLimits limits) {
+  auto compiled = compile_code(pattern, extra_options);
+  if (!compiled) {
+    return std::unexpected(std::move(compiled).error());
   }
-  std::uint32_t groups = 0;
-  pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &groups);
-  pairs_ = groups + 1;
-  if (pairs_ > kMostPairs) {
-    std::fprintf(stderr, "regular expression has too many groups: %.*s\n",
-                 static_cast<int>(pattern.size()), pattern.data());
-    std::abort();
-  }
+  return std::unique_ptr<RegexPattern>(new RegexPattern(*compiled, limits));
+}
+
+RegexPattern::RegexPattern(std::pair<pcre2_code*, std::uint32_t> compiled, RegexLimits limits)
+    : code_(compiled.first), pairs_(compiled.second) {
   // Without JIT support the interpreter serves; the result is the same.
   pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
   context_ = pcre2_match_context_create(nullptr);

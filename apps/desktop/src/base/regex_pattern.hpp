@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct pcre2_real_code_8;
@@ -39,6 +42,10 @@ class RegexPattern {
   // A pattern that does not compile is a programming error and aborts.
   explicit RegexPattern(std::string_view pattern, std::uint32_t extra_options = 0,
                         RegexLimits limits = {});
+  // For a pattern that comes from data: PCRE2's description of why it does not compile (or that
+  // it has more groups than a match can hold) instead of an abort.
+  static std::expected<std::unique_ptr<RegexPattern>, std::string> compile(
+      std::string_view pattern, std::uint32_t extra_options = 0, RegexLimits limits = {});
   ~RegexPattern();
   RegexPattern(const RegexPattern&) = delete;
   RegexPattern& operator=(const RegexPattern&) = delete;
@@ -65,6 +72,9 @@ class RegexPattern {
                       Utf8 utf8 = Utf8::check) const;
 
  private:
+  // The compiled code with its number of match pairs, owned from here on.
+  RegexPattern(std::pair<pcre2_real_code_8*, std::uint32_t> compiled, RegexLimits limits);
+
   pcre2_real_code_8* code_ = nullptr;
   pcre2_real_match_context_8* context_ = nullptr;
   std::uint32_t pairs_ = 1;  // the whole match and each group

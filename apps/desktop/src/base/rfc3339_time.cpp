@@ -6,6 +6,10 @@ namespace mirevast::base {
 
 namespace {
 
+// 0000-01-01T00:00:00Z and 10000-01-01T00:00:00Z in milliseconds since 1970.
+constexpr std::int64_t kFirstWritable = -62'167'219'200'000;
+constexpr std::int64_t kPastWritable = 253'402'300'800'000;
+
 std::string fraction_text(std::int64_t nanos, bool microseconds) {
   if (microseconds) {
     return fmt::format(".{:06}", nanos / 1'000);
@@ -22,18 +26,123 @@ std::string fraction_text(std::int64_t nanos, bool microseconds) {
   return fmt::format(".{:09}", nanos);
 }
 
-}  // namespace
-
-std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment, Rfc3339Form form) {
-  using namespace std::chrono;
-  auto day = floor<days>(moment);
-  year_month_day date{day};
-  hh_mm_ss time{moment - day};
+std::string format_day_and_time(std::chrono::sys_days day, std::chrono::nanoseconds since_midnight,
+                                Rfc3339Form form) {
+  const std::chrono::year_month_day date{day};
+  const std::chrono::hh_mm_ss time{since_midnight};
   return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{}", static_cast<int>(date.year()),
                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                      time.hours().count(), time.minutes().count(), time.seconds().count(),
                      fraction_text(time.subseconds().count(), form.microseconds),
                      form.zone_letter ? "Z" : "+00:00");
+}
+
+// The number of `count` digits at `at`, moving past them; none when one is not a digit.
+std::optional<int> digits_at(std::string_view text, std::size_t& at, std::size_t count) {
+  if (at + count > text.size()) {
+    return std::nullopt;
+  }
+  int value = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char c = text[at + i];
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    value = value * 10 + (c - '0');
+  }
+  at += count;
+  return value;
+}
+
+bool take(std::string_view text, std::size_t& at, std::string_view choices) {
+  if (at < text.size() && choices.find(text[at]) != std::string_view::npos) {
+    ++at;
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::chrono::nanoseconds> fraction_at(std::string_view text, std::size_t& at) {
+  if (!take(text, at, ".")) {
+    return std::chrono::nanoseconds(0);
+  }
+  std::int64_t nanos = 0;
+  std::size_t count = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && count < 9) {
+    nanos = nanos * 10 + (text[at++] - '0');
+    ++count;
+  }
+  if (count == 0) {
+    return std::nullopt;
+  }
+  for (; count < 9; ++count) {
+    nanos *= 10;
+  }
+  return std::chrono::nanoseconds(nanos);
+}
+
+// East of UTC is positive.
+std::optional<std::chrono::minutes> offset_at(std::string_view text, std::size_t& at) {
+  if (take(text, at, "Zz")) {
+    return std::chrono::minutes(0);
+  }
+  const bool west = at < text.size() && text[at] == '-';
+  if (!take(text, at, "+-")) {
+    return std::nullopt;
+  }
+  const auto hours = digits_at(text, at, 2);
+  const bool colon = take(text, at, ":");
+  const auto minutes = digits_at(text, at, 2);
+  if (!hours || !colon || !minutes || *hours > 23 || *minutes > 59) {
+    return std::nullopt;
+  }
+  const std::chrono::minutes offset(*hours * 60 + *minutes);
+  return west ? -offset : offset;
+}
+
+}  // namespace
+
+std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(
+    std::string_view text) {
+  using namespace std::chrono;
+  std::size_t at = 0;
+  const auto y = digits_at(text, at, 4);
+  const bool dash1 = take(text, at, "-");
+  const auto mo = digits_at(text, at, 2);
+  const bool dash2 = take(text, at, "-");
+  const auto d = digits_at(text, at, 2);
+  const bool parted = take(text, at, "Tt ");
+  const auto h = digits_at(text, at, 2);
+  const bool colon1 = take(text, at, ":");
+  const auto mi = digits_at(text, at, 2);
+  const bool colon2 = take(text, at, ":");
+  const auto s = digits_at(text, at, 2);
+  if (!y || !dash1 || !mo || !dash2 || !d || !parted || !h || !colon1 || !mi || !colon2 || !s) {
+    return std::nullopt;
+  }
+  const year_month_day date{year(*y), month(static_cast<unsigned>(*mo)),
+                            day(static_cast<unsigned>(*d))};
+  const auto fraction = fraction_at(text, at);
+  const auto offset = fraction ? offset_at(text, at) : std::nullopt;
+  if (!date.ok() || *h > 23 || *mi > 59 || *s > 60 || !offset || at != text.size()) {
+    return std::nullopt;
+  }
+  return sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s) + *fraction - *offset;
+}
+
+std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment, Rfc3339Form form) {
+  const auto day = std::chrono::floor<std::chrono::days>(moment);
+  return format_day_and_time(day, moment - day, form);
+}
+
+std::optional<std::string> format_utc_millis(std::int64_t millis) {
+  using namespace std::chrono;
+  if (millis < kFirstWritable || millis >= kPastWritable) {
+    return std::nullopt;
+  }
+  const sys_time<milliseconds> moment{milliseconds(millis)};
+  const auto day = floor<days>(moment);
+  return format_day_and_time(day, duration_cast<nanoseconds>(moment - day), {});
 }
 
 }  // namespace mirevast::base

@@ -1,10 +1,14 @@
 #pragma once
 // Moments as RFC 3339 texts in UTC: seconds always, a fraction only when the moment has one
 // (3, 6 or 9 digits, as few as show it exactly), and the offset written "+00:00". Log lines and
-// peers that want the zone letter get "Z", and log lines always six digits.
+// peers that want the zone letter get "Z", and log lines always six digits. Read back from any
+// RFC 3339 text.
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace mirevast::base {
 
@@ -15,5 +19,14 @@ struct Rfc3339Form {
 
 std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment,
                        Rfc3339Form form = {});
+
+// A peer's milliseconds since 1970 in the form above; none outside the years 0000 to 9999,
+// which a four-digit year cannot write (nanoseconds would not even reach them).
+std::optional<std::string> format_utc_millis(std::int64_t millis);
+
+// "YYYY-MM-DDTHH:MM:SS", a fraction of up to 9 digits, then "Z" or "±HH:MM"; the date and the
+// time may also be parted by "t" or a blank, and "z" stands for "Z". None for anything else,
+// a day the month does not have included.
+std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(std::string_view text);
 
 }  // namespace mirevast::base

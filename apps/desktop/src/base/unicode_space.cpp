@@ -70,6 +70,10 @@ std::string_view trim_white_space_end(std::string_view utf8) {
   return utf8.substr(0, static_cast<std::size_t>(end_without_space(s, 0, length_of(utf8))));
 }
 
+bool is_blank(std::string_view utf8) {
+  return trim_white_space(utf8).empty();
+}
+
 bool contains_white_space(std::string_view utf8) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
   const std::int32_t end = length_of(utf8);

@@ -18,6 +18,9 @@ std::string_view trim_white_space_end(std::string_view utf8);
 
 bool contains_white_space(std::string_view utf8);
 
+// Whether the text is empty or white space only.
+bool is_blank(std::string_view utf8);
+
 // The pieces between runs of white space joined by single blanks: none at either end.
 std::string collapse_white_space(std::string_view utf8);
 

@@ -23,12 +23,10 @@ std::expected<HostedAnswer, CloudError> get_organization_rows(const CloudSetting
   return send_hosted(settings, request);
 }
 
-std::expected<HostedAnswer, CloudError> post_organization_function(const CloudSettings& settings,
-                                                                   std::string_view access_token,
-                                                                   std::string_view function,
-                                                                   const Json& arguments) {
-  MIREVAST_TRY(const std::string organization, resolve_cloud_organization(access_token, settings));
-  Json body = Json{{"org_id", organization}};
+HostedRequest organization_function_request(std::string_view organization_id,
+                                            std::string_view access_token,
+                                            std::string_view function, const Json& arguments) {
+  Json body = Json{{"org_id", organization_id}};
   for (const auto& [name, value] : arguments.items()) {
     body[name] = value;
   }
@@ -37,7 +35,16 @@ std::expected<HostedAnswer, CloudError> post_organization_function(const CloudSe
   request.path = "/rest/v1/rpc/" + std::string(function);
   request.access_token = std::string(access_token);
   request.json_body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return send_hosted(settings, request);
+  return request;
+}
+
+std::expected<HostedAnswer, CloudError> post_organization_function(const CloudSettings& settings,
+                                                                   std::string_view access_token,
+                                                                   std::string_view function,
+                                                                   const Json& arguments) {
+  MIREVAST_TRY(const std::string organization, resolve_cloud_organization(access_token, settings));
+  return send_hosted(
+      settings, organization_function_request(organization, access_token, function, arguments));
 }
 
 }  // namespace mirevast::cloud

@@ -32,7 +32,13 @@ std::expected<HostedAnswer, CloudError> get_organization_rows(const CloudSetting
                                                               std::string_view order);
 
 // POST "/rest/v1/rpc/<function>" with {"org_id": <organisation>, then the arguments' members},
-// no "Prefer"; the answer unjudged.
+// no "Prefer".
+HostedRequest organization_function_request(std::string_view organization_id,
+                                            std::string_view access_token,
+                                            std::string_view function, const Json& arguments);
+
+// organization_function_request for the signed-in account's organisation, sent; the answer
+// unjudged.
 std::expected<HostedAnswer, CloudError> post_organization_function(const CloudSettings& settings,
                                                                    std::string_view access_token,
                                                                    std::string_view function,

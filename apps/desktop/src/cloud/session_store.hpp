@@ -17,6 +17,8 @@ namespace mirevast::cloud {
 
 inline constexpr std::string_view kCloudSessionEntry = "cloud_session";
 inline constexpr std::int64_t kRefreshMargin = 30;  // seconds before the expiry
+// The user's text wherever an operation needs someone signed in and nobody is.
+inline constexpr std::string_view kSignInRequired = "Bitte melde dich an, um Mirevast zu nutzen.";
 
 struct SessionError {
   enum class Kind {
@@ -26,6 +28,8 @@ struct SessionError {
   };
   Kind kind;
   std::string detail;
+
+  bool operator==(const SessionError&) const = default;
 };
 
 std::string describe(const SessionError& error);

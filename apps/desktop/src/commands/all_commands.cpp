@@ -4,6 +4,7 @@
 
 #include "domains/account/account_commands.hpp"
 #include "domains/admin/admin_commands.hpp"
+#include "domains/agent/agent_commands.hpp"
 #include "domains/backup/backup_commands.hpp"
 #include "domains/banking/banking_commands.hpp"
 #include "domains/calendar/calendar_commands.hpp"
@@ -21,6 +22,7 @@
 #include "domains/networking/networking_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/news/news_settings_commands.hpp"
+#include "domains/payouts/payouts_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
 #include "domains/settings/ai_identity_commands.hpp"
 #include "domains/settings/biometric_commands.hpp"
@@ -29,6 +31,7 @@
 #include "domains/settings/settings_commands.hpp"
 #include "domains/shop_sign_in/shop_sign_in_commands.hpp"
 #include "domains/trading/trading_commands.hpp"
+#include "domains/tradingview/tradingview_commands.hpp"
 #include "domains/voice/voice_commands.hpp"
 #include "domains/voice/voice_settings_commands.hpp"
 #include "domains/write_intents/write_intent_commands.hpp"
@@ -50,6 +53,7 @@ void register_all_commands(CommandRegistry& registry) {
   news::register_news_commands(registry);
   news::register_news_settings_commands(registry);
   trading::register_trading_commands(registry);
+  tradingview::register_tradingview_commands(registry);
   calendar::register_calendar_commands(registry);
   cloud_account::register_cloud_account_commands(registry);
   shop_sign_in::register_shop_sign_in_commands(registry);
@@ -64,8 +68,10 @@ void register_all_commands(CommandRegistry& registry) {
   memory::register_knowledge_commands(registry);
   memory::register_profile_commands(registry);
   invoicing::register_invoice_commands(registry);
+  agent::register_agent_commands(registry);
   banking::register_banking_commands(registry);
   networking::register_networking_commands(registry);
+  payouts::register_payouts_commands(registry);
 }
 
 }  // namespace mirevast::commands

@@ -8,12 +8,12 @@ namespace mirevast::commands {
 
 namespace {
 
-const Json* find_value(const Call& call, std::string_view key) {
-  if (!call.args.is_object()) {
+const Json* find_value(const Arguments& arguments, std::string_view key) {
+  if (!arguments.values.is_object()) {
     return nullptr;
   }
-  auto it = call.args.find(key);
-  if (it == call.args.end() || it->is_null()) {
+  auto it = arguments.values.find(key);
+  if (it == arguments.values.end() || it->is_null()) {
     return nullptr;
   }
   return &*it;
@@ -29,10 +29,10 @@ using Read = std::expected<T, ArgFault>;
 // Missing or null is absent; anything else goes through the reader, whose fault becomes the
 // refusal.
 template <typename Reader>
-auto read_optional(const Call& call, std::string_view key, Reader reader)
+auto read_optional(const Arguments& arguments, std::string_view key, Reader reader)
     -> Arg<std::optional<typename std::invoke_result_t<Reader, const Json&>::value_type>> {
   using T = typename std::invoke_result_t<Reader, const Json&>::value_type;
-  const Json* value = find_value(call, key);
+  const Json* value = find_value(arguments, key);
   if (value == nullptr) {
     return std::optional<T>{};
   }
@@ -140,40 +140,40 @@ std::string argument_refusal(std::string_view key, ArgFault fault) {
   return fmt::format("„{}“ hat nicht die erwartete Form.", key);
 }
 
-Arg<std::optional<std::string>> optional_text(const Call& call, std::string_view key) {
-  return read_optional(call, key, read_text);
+Arg<std::optional<std::string>> optional_text(const Arguments& arguments, std::string_view key) {
+  return read_optional(arguments, key, read_text);
 }
 
-Arg<std::optional<bool>> optional_bool(const Call& call, std::string_view key) {
-  return read_optional(call, key, read_bool);
+Arg<std::optional<bool>> optional_bool(const Arguments& arguments, std::string_view key) {
+  return read_optional(arguments, key, read_bool);
 }
 
-Arg<std::optional<std::int64_t>> optional_int(const Call& call, std::string_view key) {
-  return read_optional(call, key, read_int);
+Arg<std::optional<std::int64_t>> optional_int(const Arguments& arguments, std::string_view key) {
+  return read_optional(arguments, key, read_int);
 }
 
-Arg<std::string> required_text(const Call& call, std::string_view key) {
-  return require_present(key, optional_text(call, key));
+Arg<std::string> required_text(const Arguments& arguments, std::string_view key) {
+  return require_present(key, optional_text(arguments, key));
 }
 
-Arg<bool> required_bool(const Call& call, std::string_view key) {
-  return require_present(key, optional_bool(call, key));
+Arg<bool> required_bool(const Arguments& arguments, std::string_view key) {
+  return require_present(key, optional_bool(arguments, key));
 }
 
-Arg<std::int64_t> required_int(const Call& call, std::string_view key) {
-  return require_present(key, optional_int(call, key));
+Arg<std::int64_t> required_int(const Arguments& arguments, std::string_view key) {
+  return require_present(key, optional_int(arguments, key));
 }
 
-Arg<double> required_number(const Call& call, std::string_view key) {
-  return require_present(key, read_optional(call, key, read_double));
+Arg<double> required_number(const Arguments& arguments, std::string_view key) {
+  return require_present(key, read_optional(arguments, key, read_double));
 }
 
-Arg<float> required_float(const Call& call, std::string_view key) {
-  return require_present(key, read_optional(call, key, read_float));
+Arg<float> required_float(const Arguments& arguments, std::string_view key) {
+  return require_present(key, read_optional(arguments, key, read_float));
 }
 
-Arg<Json> required_value(const Call& call, std::string_view key) {
-  const Json* value = find_value(call, key);
+Arg<Json> required_value(const Arguments& arguments, std::string_view key) {
+  const Json* value = find_value(arguments, key);
   if (value == nullptr) {
     return std::unexpected(refused(key, ArgFault::missing));
   }
@@ -238,12 +238,12 @@ Arg<runtime::AppState*> require_state(const Call& call) {
   return call.state;
 }
 
-Arg<std::shared_ptr<Channel>> required_channel(const Call& call) {
+Arg<std::shared_ptr<runtime::Channel>> required_channel(const Call& call) {
   const Json* value = find_value(call, "channel");
   if (value == nullptr) {
     return std::unexpected(refused("channel", ArgFault::missing));
   }
-  std::shared_ptr<Channel> channel = call.channels ? call.channels(*value) : nullptr;
+  std::shared_ptr<runtime::Channel> channel = call.channels ? call.channels(*value) : nullptr;
   if (!channel) {
     return std::unexpected(refused("channel", ArgFault::not_channel));
   }

@@ -32,13 +32,13 @@ enum class ArgFault {
 std::string argument_refusal(std::string_view key, ArgFault fault);
 
 // Required arguments: missing or null refuses as missing.
-Arg<std::string> required_text(const Call& call, std::string_view key);
-Arg<bool> required_bool(const Call& call, std::string_view key);
-Arg<std::int64_t> required_int(const Call& call, std::string_view key);
-Arg<double> required_number(const Call& call, std::string_view key);
+Arg<std::string> required_text(const Arguments& arguments, std::string_view key);
+Arg<bool> required_bool(const Arguments& arguments, std::string_view key);
+Arg<std::int64_t> required_int(const Arguments& arguments, std::string_view key);
+Arg<double> required_number(const Arguments& arguments, std::string_view key);
 // Any number, as the nearest 32-bit float.
-Arg<float> required_float(const Call& call, std::string_view key);
-Arg<Json> required_value(const Call& call, std::string_view key);
+Arg<float> required_float(const Arguments& arguments, std::string_view key);
+Arg<Json> required_value(const Arguments& arguments, std::string_view key);
 // A byte buffer: an array whose every element is a whole number from 0 to 255, taken out of
 // the call (from its byte argument when the shell read it so). Longer than max_size: the
 // command error of file_too_large_text, checked before a byte is copied.
@@ -48,14 +48,14 @@ Arg<std::string> take_bytes(Call& call, std::string_view key, std::size_t max_si
 std::string file_too_large_text(std::size_t max_size);
 
 // Optional arguments: missing or null is absent; another type refuses.
-Arg<std::optional<std::string>> optional_text(const Call& call, std::string_view key);
-Arg<std::optional<bool>> optional_bool(const Call& call, std::string_view key);
-Arg<std::optional<std::int64_t>> optional_int(const Call& call, std::string_view key);
+Arg<std::optional<std::string>> optional_text(const Arguments& arguments, std::string_view key);
+Arg<std::optional<bool>> optional_bool(const Arguments& arguments, std::string_view key);
+Arg<std::optional<std::int64_t>> optional_int(const Arguments& arguments, std::string_view key);
 
 // The application state; refused while start-up has not built it yet.
 Arg<runtime::AppState*> require_state(const Call& call);
 
 // The channel named by the argument "channel".
-Arg<std::shared_ptr<Channel>> required_channel(const Call& call);
+Arg<std::shared_ptr<runtime::Channel>> required_channel(const Call& call);
 
 }  // namespace mirevast::commands

@@ -19,7 +19,7 @@ Arg<cloud::CloudSession> signed_in_session(const Call& call, const cloud::CloudS
     return std::unexpected(to_failure(session.error()));
   }
   if (!*session) {
-    return std::unexpected(command_error(std::string(kSignInRequired)));
+    return std::unexpected(command_error(std::string(cloud::kSignInRequired)));
   }
   return std::move(**session);
 }

@@ -6,13 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "cloud/cloud_session.hpp"
 #include "cloud/hosted_settings.hpp"
+#include "cloud/session_store.hpp"
 #include "commands/args.hpp"
 
 namespace mirevast::commands {
-
-inline constexpr std::string_view kSignInRequired = "Bitte melde dich an, um Mirevast zu nutzen.";
 
 struct SignedInCloud {
   cloud::CloudSettings settings;

@@ -13,6 +13,7 @@
 
 #include "base/json.hpp"
 #include "commands/command_error.hpp"
+#include "runtime/channel.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -32,16 +33,9 @@ struct SessionError;
 
 namespace mirevast::commands {
 
-// A stream of tagged JSON messages towards the front end, in order.
-class Channel {
- public:
-  virtual ~Channel() = default;
-  virtual void send(const Json& message) = 0;
-};
-
 // Builds the channel for the value the front end sent under the key "channel";
 // nullptr when the value does not name a channel of this shell.
-using ChannelFactory = std::function<std::shared_ptr<Channel>(const Json& channel_value)>;
+using ChannelFactory = std::function<std::shared_ptr<runtime::Channel>(const Json& channel_value)>;
 
 // The engines' failures (commands/to_failure.hpp); each domain's sits beside its error type.
 CommandError to_failure(const db::DbError& error);
@@ -90,6 +84,13 @@ struct ByteArgument {
   std::string bytes;  // when read
 };
 
+// A command's arguments as their readers see them: the arguments object, and the command's name
+// for the refusal texts. A domain's argument reader takes these, never the whole call.
+struct Arguments {
+  std::string_view command;
+  const Json& values;
+};
+
 struct Call {
   std::string_view name;
   Json args;  // always an object (an absent body is {})
@@ -99,6 +100,8 @@ struct Call {
   // Set once nobody waits for the answer any more (the page was replaced, the connection
   // closed), so a long job may stop early; null where the shell cannot tell.
   std::shared_ptr<const std::atomic<bool>> caller_gone = nullptr;
+
+  operator Arguments() const { return {name, args}; }  // NOLINT: every reader reads a call
 };
 
 using Responder = std::function<void(Outcome)>;

@@ -5,15 +5,13 @@
 #include <string_view>
 
 #include "commands/args.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::commands {
 
-inline constexpr std::string_view kDataFolderUnknown =
-    "Konnte das App-Datenverzeichnis nicht bestimmen.";
-
-// Refused with `unknown` (kDataFolderUnknown unless the command words it itself) while the
+// Refused with `unknown` (runtime::kDataFolderUnknown unless the command words it itself) while the
 // state names no data folder.
 Arg<std::filesystem::path> app_data_folder(const Call& call,
-                                           std::string_view unknown = kDataFolderUnknown);
+                                           std::string_view unknown = runtime::kDataFolderUnknown);
 
 }  // namespace mirevast::commands

@@ -13,9 +13,9 @@
 namespace mirevast::commands {
 
 template <typename S>
-Arg<S> read_record_argument(const Call& call, std::string_view key,
+Arg<S> read_record_argument(const Arguments& arguments, std::string_view key,
                             const base::RecordForm<S>& form) {
-  MIREVAST_TRY(auto value, required_value(call, key));
+  MIREVAST_TRY(auto value, required_value(arguments, key));
   auto record = base::parse_record(form, value);
   if (!record) {
     return std::unexpected(Failure::text(argument_refusal(key, ArgFault::malformed)));
@@ -25,9 +25,9 @@ Arg<S> read_record_argument(const Call& call, std::string_view key,
 
 // A list of records; any bad element refuses the whole argument.
 template <typename S>
-Arg<std::vector<S>> read_record_list_argument(const Call& call, std::string_view key,
+Arg<std::vector<S>> read_record_list_argument(const Arguments& arguments, std::string_view key,
                                               const base::RecordForm<S>& form) {
-  MIREVAST_TRY(auto value, required_value(call, key));
+  MIREVAST_TRY(auto value, required_value(arguments, key));
   auto refuse = [&](ArgFault fault) {
     return std::unexpected(Failure::text(argument_refusal(key, fault)));
   };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/try.hpp"
+#include "db/final_schema.hpp"
 #include "db/statement.hpp"
 
 namespace mirevast::db {
@@ -161,6 +162,48 @@ std::expected<void, MigrationError> apply_one(sqlite3* db, const Migration& migr
   return {};
 }
 
+// A database without a single schema object: a new one.
+std::expected<bool, MigrationError> is_empty(sqlite3* db) {
+  auto stmt = Statement::prepare(db, "SELECT 1 FROM sqlite_schema LIMIT 1");
+  if (!stmt) {
+    return std::unexpected(record_error(stmt.error()));
+  }
+  auto row = stmt->step();
+  if (!row) {
+    return std::unexpected(record_error(row.error()));
+  }
+  return !*row;
+}
+
+// The whole schema in one step, recorded as every migration applied: the state replaying them
+// one by one would leave, without running each of them.
+std::expected<void, MigrationError> create_final_schema(sqlite3* db,
+                                                        std::span<const Migration> migrations) {
+  const Migration& last = migrations.back();
+  if (auto begun = execute_script(db, "BEGIN IMMEDIATE"); !begun) {
+    return std::unexpected(statement_error(last, begun.error()));
+  }
+  auto failed = [&](MigrationError error) -> std::expected<void, MigrationError> {
+    roll_back(db);
+    return std::unexpected(std::move(error));
+  };
+  if (auto created = execute_script(db, kCreateRecord); !created) {
+    return failed(record_error(created.error()));
+  }
+  if (auto ran = execute_script(db, final_schema_script()); !ran) {
+    return failed(statement_error(last, ran.error()));
+  }
+  for (const Migration& migration : migrations) {
+    if (auto recorded = record_applied(db, migration, std::chrono::nanoseconds(0)); !recorded) {
+      return failed(record_error(recorded.error()));
+    }
+  }
+  if (auto committed = execute_script(db, "COMMIT"); !committed) {
+    return failed(statement_error(last, committed.error()));
+  }
+  return {};
+}
+
 }  // namespace
 
 std::expected<void, MigrationError> apply_migrations(sqlite3* db,
@@ -178,6 +221,10 @@ std::expected<void, MigrationError> apply_migrations(sqlite3* db,
 }
 
 std::expected<void, MigrationError> run_migrations(sqlite3* db) {
+  MIREVAST_TRY(const bool empty, is_empty(db));
+  if (empty) {
+    return create_final_schema(db, embedded_migrations());
+  }
   return apply_migrations(db, embedded_migrations());
 }
 

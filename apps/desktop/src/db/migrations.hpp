@@ -49,7 +49,9 @@ std::expected<void, MigrationError> apply_migrations(sqlite3* db,
                                                      std::span<const Migration> migrations,
                                                      std::int64_t last_version = kAllVersions);
 
-// The embedded migrations, all of them.
+// The embedded migrations, all of them. A database without any schema gets the final schema in
+// one step instead, recorded as every migration applied; any other is brought up to date one
+// migration after another.
 std::expected<void, MigrationError> run_migrations(sqlite3* db);
 
 // The embedded migrations up to and including last_version; for databases of an older shape.

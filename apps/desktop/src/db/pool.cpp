@@ -1,6 +1,7 @@
 #include "db/pool.hpp"
 
 #include "base/try.hpp"
+#include "db/passage_rank.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -69,6 +70,7 @@ std::expected<cipher::Connection, DbError> Pool::open_connection() const {
                    nullptr, nullptr) != SQLITE_OK) {
     return std::unexpected(engine_error(db->get()));
   }
+  MIREVAST_TRY(register_passage_rank(db->get()));
   return std::move(*db);
 }
 

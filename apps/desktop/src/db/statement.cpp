@@ -51,6 +51,11 @@ Statement& Statement::bind_int64(int index, std::int64_t value) {
   return *this;
 }
 
+Statement& Statement::bind_double(int index, double value) {
+  keep_bind_result(sqlite3_bind_double(stmt_, index, value));
+  return *this;
+}
+
 Statement& Statement::bind_blob(int index, std::span<const unsigned char> value) {
   keep_bind_result(sqlite3_bind_blob(stmt_, index, value.data(), static_cast<int>(value.size()),
                                      SQLITE_TRANSIENT));
@@ -71,6 +76,14 @@ Statement& Statement::bind_optional_int64(int index, const std::optional<std::in
     return *this;
   }
   return bind_int64(index, *value);
+}
+
+Statement& Statement::bind_optional_double(int index, const std::optional<double>& value) {
+  if (!value) {
+    keep_bind_result(sqlite3_bind_null(stmt_, index));
+    return *this;
+  }
+  return bind_double(index, *value);
 }
 
 std::expected<bool, DbError> Statement::step() {
@@ -96,10 +109,11 @@ std::expected<void, DbError> Statement::run() {
   }
 }
 
-void Statement::reset() {
+Statement& Statement::reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
   bind_error_.reset();
+  return *this;
 }
 
 int Statement::parameter_count() const {

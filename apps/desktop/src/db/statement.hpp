@@ -30,16 +30,19 @@ class Statement {
   // Parameters count from 1, as in SQL.
   Statement& bind_text(int index, std::string_view value);
   Statement& bind_int64(int index, std::int64_t value);
+  Statement& bind_double(int index, double value);
   Statement& bind_blob(int index, std::span<const unsigned char> value);
   Statement& bind_optional_text(int index, const std::optional<std::string_view>& value);
   Statement& bind_optional_int64(int index, const std::optional<std::int64_t>& value);
+  Statement& bind_optional_double(int index, const std::optional<double>& value);
 
   // True while a row is available, false once the statement is done.
   std::expected<bool, DbError> step();
   // Steps to the end; for statements whose rows, if any, do not matter.
   std::expected<void, DbError> run();
-  // Ready to run again with new values: the bindings and a kept binding error are cleared.
-  void reset();
+  // Ready to run again with new values, as prepared: the bindings and a kept binding error are
+  // cleared; a statement run many times is prepared once.
+  Statement& reset();
 
   int parameter_count() const;
   // For readers of whole rows (db/row_json.hpp); the statement keeps owning it.

@@ -25,7 +25,7 @@ constexpr std::string_view kAccountScope = "account_scope = ?";
 constexpr std::string_view kRoleModel = "static role model";
 constexpr std::string_view kIndexInternals = "full-text index internals";
 
-constexpr std::array<OwnershipEntry, 71> kOwnership = {{
+constexpr std::array<OwnershipEntry, 75> kOwnership = {{
     {"invoice_items", account, kByInvoice},
     {"invoice_payments", account, kByInvoice},
     {"invoices", account, kScope},
@@ -104,6 +104,16 @@ constexpr std::array<OwnershipEntry, 71> kOwnership = {{
     {"news_events", device, "public news cache"},
     {"source_search", device,
      "derived full-text index over source_passages, maintained by triggers"},
+    {"source_search_words", device,
+     "derived counts of the index's words per account, kept by the writers of passages; an "
+     "account's counts go with its passages"},
+    {"source_search_words_due", device,
+     "index rows the writers of passages have still to count; counted with the next write"},
+    {"memory_words", device,
+     "derived word index over memories, kept by triggers and the memory store; a memory's "
+     "words go with it"},
+    {"memory_words_due", device,
+     "memories whose words the store has still to write; an entry goes with its memory"},
     {"source_search_config", device, kIndexInternals},
     {"source_search_content", device, kIndexInternals},
     {"source_search_data", device, kIndexInternals},

@@ -4,14 +4,10 @@
 
 namespace mirevast::db {
 
-namespace {
-
-DbError decoding_error(std::string_view column, std::string_view what) {
+DbError column_decoding_error(std::string_view column, std::string_view what) {
   return {DbErrorKind::engine, SQLITE_MISMATCH,
           "column " + std::string(column) + ": " + std::string(what)};
 }
-
-}  // namespace
 
 TypedColumns::TypedColumns(const Statement& stmt) : stmt_(stmt) {
   const int count = sqlite3_column_count(stmt.handle());
@@ -32,17 +28,17 @@ std::expected<int, DbError> TypedColumns::column(std::string_view name) const {
       return static_cast<int>(column);
     }
   }
-  return std::unexpected(decoding_error(name, "missing"));
+  return std::unexpected(column_decoding_error(name, "missing"));
 }
 
 std::expected<int, DbError> TypedColumns::typed_column(std::string_view name, int type) const {
   MIREVAST_TRY(const int index, column(name));
   const int stored = sqlite3_column_type(stmt_.handle(), index);
   if (stored == SQLITE_NULL) {
-    return std::unexpected(decoding_error(name, "NULL where a value is required"));
+    return std::unexpected(column_decoding_error(name, "NULL where a value is required"));
   }
   if (stored != type) {
-    return std::unexpected(decoding_error(name, "value of another type"));
+    return std::unexpected(column_decoding_error(name, "value of another type"));
   }
   return index;
 }
@@ -75,6 +71,19 @@ std::expected<std::optional<std::int64_t>, DbError> TypedColumns::optional_integ
   }
   MIREVAST_TRY(const std::int64_t value, integer(name));
   return std::optional<std::int64_t>{value};
+}
+
+std::expected<std::optional<double>, DbError> TypedColumns::optional_real(
+    std::string_view name) const {
+  MIREVAST_TRY(const int index, column(name));
+  const int stored = sqlite3_column_type(stmt_.handle(), index);
+  if (stored == SQLITE_NULL) {
+    return std::optional<double>{};
+  }
+  if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) {
+    return std::unexpected(column_decoding_error(name, "value of another type"));
+  }
+  return std::optional<double>{sqlite3_column_double(stmt_.handle(), index)};
 }
 
 }  // namespace mirevast::db

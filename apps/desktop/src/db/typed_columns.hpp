@@ -17,6 +17,9 @@
 
 namespace mirevast::db {
 
+// The failure of a row whose column is missing or holds what the reader cannot take.
+DbError column_decoding_error(std::string_view column, std::string_view what);
+
 class TypedColumns {
  public:
   // The names are those of the prepared statement; the values come from its current row.
@@ -27,6 +30,8 @@ class TypedColumns {
   // NULL reads as none.
   std::expected<std::optional<std::string>, DbError> optional_text(std::string_view name) const;
   std::expected<std::optional<std::int64_t>, DbError> optional_integer(std::string_view name) const;
+  // A REAL, or an INTEGER taken as a real; NULL reads as none.
+  std::expected<std::optional<double>, DbError> optional_real(std::string_view name) const;
 
  private:
   std::expected<int, DbError> column(std::string_view name) const;

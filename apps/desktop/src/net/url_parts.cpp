@@ -52,7 +52,13 @@ std::optional<UrlParts> parse_url(std::string_view url) {
   }
   const bool has_user = part(handle.get(), CURLUPART_USER).has_value() ||
                         part(handle.get(), CURLUPART_PASSWORD).has_value();
-  return UrlParts{std::move(*scheme), lower(std::move(*host)), std::move(*port), has_user};
+  const bool has_query =
+      part(handle.get(), CURLUPART_QUERY).has_value() || text.find('?') != std::string::npos;
+  const bool has_fragment =
+      part(handle.get(), CURLUPART_FRAGMENT).has_value() || text.find('#') != std::string::npos;
+  return UrlParts{std::move(*scheme), lower(std::move(*host)),
+                  std::move(*port),   has_user,
+                  has_query,          has_fragment};
 }
 
 bool same_origin(const UrlParts& a, const UrlParts& b) {

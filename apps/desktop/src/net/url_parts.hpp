@@ -13,6 +13,8 @@ struct UrlParts {
   std::string host;    // as libcurl reads it; an IPv6 address in brackets
   std::string port;    // the scheme's default when none is written
   bool has_user_info = false;
+  bool has_query = false;     // anything after "?", even nothing
+  bool has_fragment = false;  // anything after "#", even nothing
 };
 
 // None for anything but an absolute http or https address.

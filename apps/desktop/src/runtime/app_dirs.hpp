@@ -22,6 +22,10 @@ inline constexpr std::string_view kExportsFolder = "exports";           // data 
 inline constexpr std::array<std::string_view, 4> kManagedFolders = {
     kSourcesFolder, kInvoicesFolder, kBankImportsFolder, kExportsFolder};
 
+// The user's text where the state names no data folder.
+inline constexpr std::string_view kDataFolderUnknown =
+    "Konnte das App-Datenverzeichnis nicht bestimmen.";
+
 // The speech models the user installs, in the data folder.
 inline constexpr std::string_view kModelsFolder = "models";
 

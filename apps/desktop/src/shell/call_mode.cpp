@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/startup.hpp"
+#include "base/json_text.hpp"
 #include "shell/argument_stream.hpp"
 
 namespace mirevast::shell {
@@ -44,7 +45,7 @@ class PrintingEvents : public runtime::EventSink {
   LinePrinter& out_;
 };
 
-class PrintingChannel : public commands::Channel {
+class PrintingChannel : public runtime::Channel {
  public:
   explicit PrintingChannel(LinePrinter& out) : out_(out) {}
   void send(const Json& message) override { out_.print("channel " + message.dump()); }
@@ -85,7 +86,7 @@ Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
   bool handled = commands::dispatch_command(
       app.registry, *app.tasks, std::move(call), [&answered](commands::Outcome outcome) {
         if (outcome) {
-          answered.set_value({true, outcome->dump()});
+          answered.set_value({true, base::json_text_of(*outcome)});
         } else {
           answered.set_value({false, failure_text(outcome.error().value)});
         }

@@ -18,6 +18,7 @@
 #include <httplib.h>
 
 #include "app/startup.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "logging/logging.hpp"
 #include "shell/accept_encoding.hpp"
@@ -53,7 +54,7 @@ class HubEvents : public runtime::EventSink {
 
 // A channel travels as {"channel": <id>} chosen by the page; its messages go out on the
 // event stream tagged with that id.
-class HubChannel : public commands::Channel {
+class HubChannel : public runtime::Channel {
  public:
   HubChannel(EventHub& hub, Json id) : hub_(hub), id_(std::move(id)) {}
   void send(const Json& message) override {
@@ -169,6 +170,17 @@ std::optional<ArgumentStream> read_body(const httplib::ContentReader& content,
   return std::nullopt;
 }
 
+// Sent as a sized stream: httplib would otherwise compress every text body on each request at
+// Brotli's slowest setting (a month of bookings took over a second), or compress a stored
+// stream a second time.
+void send_as_is(httplib::Response& res, std::string text, const std::string& content_type) {
+  auto body = std::make_shared<const std::string>(std::move(text));
+  res.set_content_provider(body->size(), content_type,
+                           [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             return sink.write(body->data() + offset, length);
+                           });
+}
+
 void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& req,
                         httplib::Response& res, const httplib::ContentReader& content) {
   auto name = command_name(req.path);
@@ -194,7 +206,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
   call.state = app.state.get();
   auto caller_gone = std::make_shared<std::atomic<bool>>(false);
   call.caller_gone = caller_gone;
-  call.channels = [&hub](const Json& id) -> std::shared_ptr<commands::Channel> {
+  call.channels = [&hub](const Json& id) -> std::shared_ptr<runtime::Channel> {
     if (!id.is_number_integer() && !id.is_string()) {
       return nullptr;
     }
@@ -218,7 +230,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
   }
   commands::Outcome result = outcome.get();
   res.status = result ? 200 : 400;
-  res.set_content(result ? result->dump() : result.error().value.dump(), kJson);
+  send_as_is(res, result ? base::json_text_of(*result) : result.error().value.dump(), kJson);
 }
 
 void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request& req,
@@ -237,13 +249,7 @@ void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request&
   if (file->encoding == BodyEncoding::brotli) {
     res.set_header("Content-Encoding", "br");
   }
-  // Sent as a sized stream: httplib would otherwise compress every text file on each request,
-  // at Brotli's slowest setting, or compress the stored stream a second time.
-  auto body = std::make_shared<const std::string>(std::move(file->body));
-  res.set_content_provider(body->size(), file->content_type,
-                           [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                             return sink.write(body->data() + offset, length);
-                           });
+  send_as_is(res, std::move(file->body), file->content_type);
 }
 
 void stream_events(EventHub& hub, httplib::Response& res) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "support/test_database.hpp"
 
@@ -18,27 +20,65 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
   TestDatabase db;
   ASSERT_TRUE(run_migrations(db.handle()));
 
-  // 66 tables of the schema and the five internal tables of the full-text index, besides
-  // the engine's sequence table and the runner's record.
+  // 68 tables of the schema and seven beside the full-text index (its five internal ones, the
+  // word counts and their queue), besides the engine's sequence table and the runner's record.
   EXPECT_EQ(
       db.integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT IN "
                  "('sqlite_sequence', 'schema_migrations') AND name NOT LIKE 'source_search_%'"),
-      66);
+      68);
   EXPECT_EQ(db.text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE "
                     "name LIKE 'source_search_%' AND type = 'table' ORDER BY name)"),
             "source_search_config source_search_content source_search_data source_search_docsize "
-            "source_search_idx");
+            "source_search_idx source_search_words source_search_words_due");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('sqlite_sequence', "
                        "'schema_migrations')"),
             2);
 
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 67);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 70);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE version = 14"), 0);
-  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-68");
+  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-71");
   EXPECT_EQ(db.text("SELECT description FROM schema_migrations WHERE version = 43"),
             "source search context");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE length(checksum) <> 48"), 0);
   EXPECT_EQ(db.text("PRAGMA foreign_key_check"), "");
+}
+
+// The moments the databases were made, which differ between any two of them: each column whose
+// default reads the clock is blanked.
+void blank_clock_columns(TestDatabase& db) {
+  db.exec("UPDATE schema_migrations SET installed_at = '', duration_ns = 0");
+  const std::string tables = db.text(
+      "SELECT group_concat(t.name || '.' || c.name, ' ') FROM sqlite_schema t, "
+      "pragma_table_info(t.name) c WHERE t.type = 'table' AND c.dflt_value LIKE '%''now''%' AND "
+      "t.name <> 'schema_migrations'");
+  for (std::size_t start = 0; start < tables.size();) {
+    const std::size_t end = std::min(tables.find(' ', start), tables.size());
+    const std::string entry = tables.substr(start, end - start);
+    const std::size_t dot = entry.find('.');
+    db.exec("UPDATE \"" + entry.substr(0, dot) + "\" SET \"" + entry.substr(dot + 1) + "\" = ''");
+    start = end + 1;
+  }
+}
+
+// A new database gets the final schema in one step; it must hold exactly what replaying every
+// migration leaves, row for row, including the index's own tables and the record of versions,
+// and the moment it was made rather than the build's.
+TEST(Migrations, OneStepSchemaEqualsTheReplay) {
+  TestDatabase direct;
+  TestDatabase replayed;
+  const std::string before = direct.text("SELECT datetime('now')");
+  ASSERT_TRUE(run_migrations(direct.handle()));
+  ASSERT_TRUE(apply_migrations(replayed.handle(), embedded_migrations()));
+  EXPECT_GE(direct.text("SELECT min(created_at) FROM organizations"), before);
+  EXPECT_GE(direct.text("SELECT min(created_at) FROM outreach_templates"), before);
+  for (TestDatabase* db : {&direct, &replayed}) {
+    blank_clock_columns(*db);
+  }
+
+  EXPECT_EQ(direct.listing(), replayed.listing());
+  // And it goes on like a replayed one.
+  ASSERT_TRUE(run_migrations(direct.handle()));
+  EXPECT_EQ(direct.listing(), replayed.listing());
 }
 
 TEST(Migrations, SecondRunChangesNothing) {
@@ -108,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MigrationErrorKind::changed_checksum, 27},
         RefusedRecord{"UnknownVersion",
                       "INSERT INTO schema_migrations (version, description, success, checksum, "
-                      "duration_ns) VALUES (69, 'from a newer build', 1, zeroblob(48), 0)",
-                      MigrationErrorKind::unknown_version, 69},
+                      "duration_ns) VALUES (999, 'from a newer build', 1, zeroblob(48), 0)",
+                      MigrationErrorKind::unknown_version, 999},
         RefusedRecord{"VersionLeftUnfinished",
                       "UPDATE schema_migrations SET success = 0 WHERE version = 40",
                       MigrationErrorKind::failed_earlier, 40}),
@@ -122,7 +162,7 @@ TEST(Migrations, StoppingAtAVersionLeavesTheLaterOnesForTheNextRun) {
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sources'"), 0);
 
   ASSERT_TRUE(run_migrations(db.handle()));
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 67);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 70);
 }
 
 TEST(Migrations, FailingStatementRollsBackOnlyItsMigration) {

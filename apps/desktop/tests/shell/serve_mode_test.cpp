@@ -90,6 +90,17 @@ TEST_F(ServeModeTest, AnswersACommandWithTheToken) {
   EXPECT_EQ(res->body, "\"production_cloud\"");
 }
 
+// Compressing an answer at Brotli's slowest setting made a month of bookings take seconds; on
+// the loopback answers go as they are.
+TEST_F(ServeModeTest, AnswersGoUncompressedToAClientThatTakesBrotli) {
+  httplib::Headers headers = bearer();
+  headers.emplace("Accept-Encoding", "gzip, br");
+  auto res = post("/ipc/get_runtime_mode", headers);
+  ASSERT_TRUE(res);
+  EXPECT_FALSE(res->has_header("Content-Encoding"));
+  EXPECT_EQ(res->body, "\"production_cloud\"");
+}
+
 // The window libraries are the window program's alone; loading them made every start slow.
 TEST_F(ServeModeTest, MapsNoWindowLibrary) {
   std::ifstream maps("/proc/" + std::to_string(server.pid()) + "/maps");

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "app/domain_services.hpp"
+#include "base/json_text.hpp"
 #include "commands/all_commands.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 
@@ -32,13 +33,13 @@ commands::Outcome CommandHarness::outcome(std::string_view name, Json args) {
 
 Json CommandHarness::call(std::string_view name, Json args) {
   commands::Outcome answer = outcome(name, std::move(args));
-  return answer ? *answer : answer.error().value;
+  return answer ? base::opened_json(std::move(*answer)) : answer.error().value;
 }
 
 std::string CommandHarness::text(std::string_view name, Json args) {
   commands::Outcome answer = outcome(name, std::move(args));
   if (answer) {
-    return answer->dump();
+    return base::json_text_of(*answer);
   }
   const Json& failure = answer.error().value;
   return failure.is_string() ? failure.get<std::string>() : failure.dump();

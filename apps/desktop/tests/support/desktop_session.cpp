@@ -86,7 +86,7 @@ DesktopSession::DesktopSession() : scope_(random_scope()) {
   if (pipe(fds) != 0) {
     throw std::runtime_error("pipe failed");
   }
-  xvfb_pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x1000x24",
+  xvfb_pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "2000x1200x24",
                      "-nolisten", "tcp"},
                     current_environment());
   close(fds[1]);
@@ -227,6 +227,16 @@ Json DesktopSession::bridge(const Json& message) {
       "const done = arguments[arguments.length - 1];"
       "window.webkit.messageHandlers.mirevast.postMessage(" +
       Json(message.dump()).dump() + ").then(done, e => done(String(e)));");
+}
+
+void DesktopSession::set_window_rect(int width, int height) {
+  driver_call("POST", "/session/" + session_ + "/window/rect",
+              {{"width", width}, {"height", height}, {"x", 0}, {"y", 0}});
+}
+
+bool DesktopSession::resize_page(int width, int height) {
+  set_window_rect(width, height);
+  return wait_for("return [innerWidth, innerHeight]", Json::array({width, height}));
 }
 
 void DesktopSession::type_into(const std::string& css_selector, const std::string& text) {

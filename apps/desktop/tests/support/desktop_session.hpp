@@ -14,6 +14,21 @@
 
 namespace mirevast::testing {
 
+// A script: the elements of the open page that stick out of the window on either side, by class; a
+// label of the status pill that breaks onto a second line counts too.
+inline constexpr const char* kOutOfWindowScript =
+    "const out = [...document.querySelectorAll(\"#root .mv-workspace *, #root "
+    "[class*='mv-growth']\")]"
+    "  .filter(e => { const r = e.getBoundingClientRect();"
+    "    return r.width > 0 && (r.left < -1 || r.right > innerWidth + 1); })"
+    "  .map(e => e.getAttribute('class'));"
+    "const texts = document.createTreeWalker(document.querySelector('.mv-island__pill'), 4);"
+    "for (let node; (node = texts.nextNode());) {"
+    "  const range = document.createRange(); range.selectNodeContents(node);"
+    "  if (range.getClientRects().length > 1) out.push('wrapped ' + node.textContent);"
+    "}"
+    "return out;";
+
 // Why window tests cannot run here (no Xvfb, no driver, no session bus), or nothing.
 std::optional<std::string> desktop_unavailable();
 
@@ -48,6 +63,10 @@ class DesktopSession {
   bool wait_for(const std::string& script, const Json& expected,
                 std::chrono::milliseconds limit = std::chrono::seconds(30));
   void save_screenshot(const std::filesystem::path& file);
+  // Moves the window to the display's corner at that outer size.
+  void set_window_rect(int width, int height);
+  // The same, until the page inside measures that size too: false when it does not in time.
+  bool resize_page(int width, int height);
 
   // The program started without the driver, and waited for: its exit status, or -1 when it
   // had not ended within the settle limit (it is then stopped).

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "commands/command.hpp"
+#include "base/json.hpp"
+#include "runtime/channel.hpp"
 
 namespace mirevast::testing {
 
-class RecordingChannel : public commands::Channel {
+class RecordingChannel : public runtime::Channel {
  public:
   void send(const Json& message) override {
     {

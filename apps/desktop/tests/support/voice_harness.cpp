@@ -86,7 +86,7 @@ VoiceTest::VoiceTest() {
   voice::transition_voice_state(voice::dialog_state_cell(state),
                                 voice::VoiceDialogState::initializing);
   voice::transition_voice_state(voice::dialog_state_cell(state), voice::VoiceDialogState::armed);
-  harness.set_channels([this](const Json& name) -> std::shared_ptr<commands::Channel> {
+  harness.set_channels([this](const Json& name) -> std::shared_ptr<runtime::Channel> {
     const std::lock_guard lock(channels_mutex);
     return channels.at(name.get<std::string>());
   });

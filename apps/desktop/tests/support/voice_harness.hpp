@@ -20,7 +20,7 @@ namespace mirevast::testing {
 
 using Clock = std::chrono::steady_clock;
 
-class TimedChannel : public commands::Channel {
+class TimedChannel : public runtime::Channel {
  public:
   void send(const Json& message) override;
 

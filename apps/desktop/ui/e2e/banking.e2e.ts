@@ -5,12 +5,13 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
-import { startHostedBackend, type HostedBackend } from "./hostedBackend";
-import { ok, startServe, type Served } from "./serve";
+import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
+import { startServe, type Served } from "./serve";
 
 // The banking page against serve mode: a signed-in user imports a statement into the cloud
-// account, sees what landed and the month of its newest booking, and importing it again adds
-// nothing.
+// account, sees what landed, the month of its newest booking with its cash flow and bookings by
+// category, moves a booking to another category, and importing it again adds nothing; the
+// growth page then shows the level of the last 30 days' income.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 const organization = "3c1f0a9e-7b2d-4e8f-9a6c-5d4b3a2f1e0d";
@@ -39,7 +40,31 @@ const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
 // Served to a browser, the file dialog is the browser's prompt for a path on this machine.
 async function importFile(page: Page, path: string): Promise<void> {
   page.once("dialog", (dialog) => void dialog.accept(path));
-  await page.getByRole("button", { name: "Kontoauszug importieren" }).click();
+  await page.getByRole("button", { name: "Kontoauszug importieren" }).first().click();
+}
+
+// The page at both window sizes, from its top and at its end: the frame scrolls its main
+// column, so a full-page picture would show only the window.
+async function screenshots(page: Page, name: string): Promise<void> {
+  const scrollMain = (to: "top" | "end") =>
+    page.evaluate((where) => {
+      for (const element of document.querySelectorAll<HTMLElement>("*")) {
+        if (element.scrollHeight > element.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(element).overflowY)) {
+          element.scrollTop = where === "top" ? 0 : element.scrollHeight;
+        }
+      }
+    }, to);
+  for (const [width, height] of [
+    [1280, 800],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await scrollMain("top");
+    await page.screenshot({ path: `${artifacts}${name}-${width}.png` });
+    await scrollMain("end");
+    await page.screenshot({ path: `${artifacts}${name}-${width}-end.png` });
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
 }
 
 describe("the banking page of a signed-in user", () => {
@@ -52,10 +77,7 @@ describe("the banking page of a signed-in user", () => {
     served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-banking-${process.pid}` });
     hosted = await startHostedBackend(served.home, seed);
     await completeIdentity(served);
-    await ok(served, "save_cloud_settings", {
-      cloudSettings: { enabled: true, supabaseUrl: hosted.url, supabaseAnonKey: hosted.publishableKey, functionsBaseUrl: `${hosted.url}/functions/v1` },
-    });
-    await ok(served, "cloud_login", user);
+    await signInServed(served, hosted, user);
     path = join(served.home, "Kontoauszug März.csv");
     writeFileSync(path, statement);
     page = await chromium.newPage(1280, 800);
@@ -85,19 +107,74 @@ describe("the banking page of a signed-in user", () => {
     expect(bare(await listed.locator(".mv-banking-import__facts dd").last().textContent())).toBe(
       "CSV · 4 gelesen · 4 übernommen · 0 Duplikate",
     );
-    for (const [width, height] of [
-      [1280, 800],
-      [1920, 1080],
-    ]) {
-      await page.setViewportSize({ width, height });
-      await page.screenshot({ path: `${artifacts}banking-imported-${width}.png` });
-    }
-    await page.setViewportSize({ width: 1280, height: 800 });
+    await screenshots(page, "banking-imported");
 
     await importFile(page, path);
     await page.getByText("Kontoauszug März.csv: 0 neue Buchungen übernommen, 4 bereits vorhanden (4 Zeilen in der Datei).").waitFor();
     // The cloud account knows the statement: no second import is kept.
     expect(bare(await listed.locator(".mv-banking-imports__count").textContent())).toBe("1 Auszug · 4 Zeilen");
+  }, 150_000);
+
+  it("shows the month's cash flow and moves a booking to another category", async () => {
+    const vessel = page.getByTestId("banking-vessel");
+    await vessel.getByText("Netto-Cashflow").waitFor();
+    expect(bare(await vessel.textContent())).toBe("Netto-Cashflow1.212,50 €98,3% Marge");
+    const software = page.locator(".mv-banking-category__head", { hasText: "Software" });
+    await software.click();
+    const choice = page.getByRole("combobox", { name: "Kategorie für „Adobe Abo“" });
+    expect(await page.locator(".mv-banking-row", { hasText: "Adobe Abo" }).getByText("65% sicher").count()).toBe(1);
+    await choice.selectOption({ label: "Büro" });
+    // Saved and loaded again: the booking now stands under Büro, certain.
+    const office = page.locator(".mv-banking-category__head", { hasText: "Büro" });
+    await office.waitFor();
+    expect(await page.locator(".mv-banking-category__head", { hasText: "Software" }).count()).toBe(0);
+    await office.click();
+    await page.getByRole("combobox", { name: "Kategorie für „Adobe Abo“" }).waitFor();
+    expect(await page.locator(".mv-banking-row", { hasText: "Adobe Abo" }).getByText(/sicher/).count()).toBe(0);
+    await screenshots(page, "banking-month");
+  }, 150_000);
+
+  it("shows the growth level the last 30 days' income earns", async () => {
+    const today = new Date();
+    const day = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, "0")}-${String(today.getDate()).padStart(2, "0")}`;
+    const recent = join(served.home, "Kontoauszug aktuell.csv");
+    writeFileSync(recent, `Datum,Beschreibung,Betrag
+${day},Kundenzahlung Keramik,"1.750,00"
+`);
+    await importFile(page, recent);
+    await page.getByText("Kontoauszug aktuell.csv: 1 neue Buchungen übernommen, 0 bereits vorhanden (1 Zeilen in der Datei).").waitFor();
+    await page.evaluate(() => (window.location.hash = "#/growth"));
+    const toNext = page.getByTestId("growth-to-next");
+    await toNext.waitFor();
+    expect(bare(await toNext.textContent())).toBe("50% bis Level 3 · Formation · noch 750,00 €");
+    expect(await page.locator(".mv-growth-hero__line").textContent()).toBe("Level 2 · Awakening");
+    await screenshots(page, "growth");
+    await page.evaluate(() => (window.location.hash = "#/banking"));
+    await page.locator(".mv-workspace__title", { hasText: "Banking & Scale" }).waitFor();
+  }, 150_000);
+
+  it("reports its figures", async () => {
+    // A month of 2,000 bookings: from the switch to that month until its groups are painted,
+    // then until the largest category's rows are.
+    const rows = Array.from({ length: 2000 }, (_, i) => `2023-06-${String(1 + (i % 30)).padStart(2, "0")},Posten ${i},-${1 + (i % 90)}.${10 + (i % 90)},P${i}`);
+    const big = join(served.home, "Juni.csv");
+    writeFileSync(big, `Datum,Beschreibung,Betrag,Transaktions-ID\n${rows.join("\n")}\n`);
+    await importFile(page, big);
+    await page.getByText(/^Juni.csv: 2000 neue Buchungen/).waitFor({ timeout: 60_000 });
+    await page.getByRole("button", { name: "Vorheriger Monat" }).click();
+    await page.getByRole("button", { name: "Nächster Monat" }).click();
+    const started = await page.evaluate(() => performance.now());
+    const head = page.locator(".mv-banking-monthgroup .mv-banking-group__head").first();
+    await head.getByText("2000 Buchungen").waitFor();
+    const groupsMs = (await page.evaluate(() => new Promise<number>((done) => requestAnimationFrame(() => done(performance.now()))))) - started;
+    const opening = await page.evaluate(() => performance.now());
+    await page.locator(".mv-banking-category__head").first().click();
+    await page.locator(".mv-banking-row").nth(99).waitFor();
+    const rowsMs = (await page.evaluate(() => new Promise<number>((done) => requestAnimationFrame(() => done(performance.now()))))) - opening;
+    const figures = { monthOf2000GroupsPaintedMs: Math.round(groupsMs), largestCategoryRowsPaintedMs: Math.round(rowsMs) };
+    writeFileSync(`${artifacts}banking-figures.json`, `${JSON.stringify(figures, null, 2)}\n`);
+    console.log(JSON.stringify(figures));
+    expect(figures.monthOf2000GroupsPaintedMs).toBeGreaterThan(0);
   }, 150_000);
 
   it("shows why a file is refused", async () => {

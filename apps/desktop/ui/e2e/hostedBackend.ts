@@ -2,6 +2,7 @@ import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
+import { ok, type Served } from "./serve";
 
 export interface HostedBackend {
   url: string;
@@ -33,4 +34,19 @@ export async function startHostedBackend(folder: string, seed: object): Promise<
       await exited;
     },
   };
+}
+
+// The served program signed in to the backend as the user, the cloud switched on; answers an
+// access token of the user's own, for reading what the backend holds as the user sees it.
+export async function signInServed(served: Served, hosted: HostedBackend, user: { email: string; password: string }): Promise<string> {
+  await ok(served, "save_cloud_settings", {
+    cloudSettings: { enabled: true, supabaseUrl: hosted.url, supabaseAnonKey: hosted.publishableKey, functionsBaseUrl: `${hosted.url}/functions/v1` },
+  });
+  await ok(served, "cloud_login", user);
+  const signIn = await fetch(`${hosted.url}/auth/v1/token?grant_type=password`, {
+    method: "POST",
+    headers: { apikey: hosted.publishableKey, "Content-Type": "application/json" },
+    body: JSON.stringify(user),
+  });
+  return ((await signIn.json()) as { access_token: string }).access_token;
 }

@@ -6,7 +6,7 @@ import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
-import { startHostedBackend, type HostedBackend } from "./hostedBackend";
+import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { ok, startServe, type Served } from "./serve";
 
 // The invoices page against serve mode: a signed-in user of the loopback backend writes invoices,
@@ -115,17 +115,8 @@ describe("the invoices page of a signed-in user", () => {
     served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-invoices-${process.pid}` });
     hosted = await startHostedBackend(served.home, seed);
     await completeIdentity(served);
-    await ok(served, "save_cloud_settings", {
-      cloudSettings: { enabled: true, supabaseUrl: hosted.url, supabaseAnonKey: hosted.publishableKey, functionsBaseUrl: `${hosted.url}/functions/v1` },
-    });
-    await ok(served, "cloud_login", user);
+    token = await signInServed(served, hosted, user);
     await saveSettings(served, seller);
-    const signIn = await fetch(`${hosted.url}/auth/v1/token?grant_type=password`, {
-      method: "POST",
-      headers: { apikey: hosted.publishableKey, "Content-Type": "application/json" },
-      body: JSON.stringify(user),
-    });
-    token = ((await signIn.json()) as { access_token: string }).access_token;
     page = await openInvoices(served);
   });
   afterAll(async () => {

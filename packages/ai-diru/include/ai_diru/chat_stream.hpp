@@ -5,6 +5,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ai_diru/ai_error.hpp"
 #include "ai_diru/chat.hpp"
@@ -12,6 +13,9 @@
 namespace mirevast::ai {
 
 using ChatStreamResult = std::expected<ChatStreamItem, AiError>;
+
+// What one frame of a reply gives: none, one or several results, in order.
+using ChatStreamResults = std::vector<ChatStreamResult>;
 
 // What each provider plugs into a ChatStream.
 class ChatStreamSource {

@@ -31,6 +31,40 @@ struct EventMapping {
   }
 };
 
+// Plain text stays a string; calls and results become blocks: results first, then the text,
+// then the calls.
+OrderedJson message_content_json(ChatMessage message) {
+  if (message.tool_calls.empty() && message.tool_results.empty()) {
+    return std::move(message.content);
+  }
+  OrderedJson blocks = OrderedJson::array();
+  for (auto& result : message.tool_results) {
+    blocks.push_back({{"type", "tool_result"},
+                      {"tool_use_id", std::move(result.call_id)},
+                      {"content", std::move(result.content)}});
+  }
+  if (!message.content.empty()) {
+    blocks.push_back({{"type", "text"}, {"text", std::move(message.content)}});
+  }
+  for (auto& call : message.tool_calls) {
+    blocks.push_back({{"type", "tool_use"},
+                      {"id", std::move(call.id)},
+                      {"name", std::move(call.name)},
+                      {"input", object_json(call.input_json)}});
+  }
+  return blocks;
+}
+
+OrderedJson tools_json(const std::vector<ChatTool>& tools) {
+  OrderedJson wire = OrderedJson::array();
+  for (const ChatTool& tool : tools) {
+    wire.push_back({{"name", tool.name},
+                    {"description", tool.description},
+                    {"input_schema", object_json(tool.parameters_json)}});
+  }
+  return wire;
+}
+
 }  // namespace
 
 std::string messages_body(ChatRequest request) {
@@ -44,7 +78,8 @@ std::string messages_body(ChatRequest request) {
       has_system = true;
       continue;
     }
-    messages.push_back(message_json(role_wire_name(message.role), std::move(message.content)));
+    const std::string_view role = role_wire_name(message.role);
+    messages.push_back({{"role", role}, {"content", message_content_json(std::move(message))}});
   }
   OrderedJson body;
   body["model"] = std::move(request.model);
@@ -53,6 +88,9 @@ std::string messages_body(ChatRequest request) {
     body["system"] = std::move(system);
   }
   body["messages"] = std::move(messages);
+  if (!request.tools.empty()) {
+    body["tools"] = tools_json(request.tools);
+  }
   body["stream"] = true;
   if (request.temperature) {
     body["temperature"] = float_json(*request.temperature);

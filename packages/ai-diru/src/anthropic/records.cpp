@@ -42,14 +42,54 @@ std::expected<std::uint32_t, std::string> nested_count(const Json& event, std::s
   return required_u32(*second, name);
 }
 
-EventOutcome content_delta(const Json& event) {
+// A tool_use block opens a call; its input follows in pieces. Any other block gives nothing
+// until its deltas.
+EventOutcome block_start(const Json& event, StreamCounters& counters) {
+  const Json* block = find_member(event, "content_block");
+  if (block == nullptr) {
+    return std::nullopt;
+  }
+  MIREVAST_TRY(auto type, required_string(*block, "type"));
+  if (*type != "tool_use") {
+    return std::nullopt;
+  }
+  const auto id = required_string(*block, "id");
+  const auto name = required_string(*block, "name");
+  if (!id || !name) {
+    return std::unexpected(!id ? id.error() : name.error());
+  }
+  counters.open_call = ChatStreamItem::ToolCall{**id, **name, ""};
+  return std::nullopt;
+}
+
+EventOutcome content_delta(const Json& event, StreamCounters& counters) {
   MIREVAST_TRY(auto delta, required_object(event, "delta"));
   MIREVAST_TRY(auto type, required_string(*delta, "type"));
+  if (*type == "input_json_delta") {
+    MIREVAST_TRY(auto piece, required_string(*delta, "partial_json"));
+    if (counters.open_call) {
+      counters.open_call->input_json += *piece;
+    }
+    return std::nullopt;
+  }
   if (*type != "text_delta") {
     return std::nullopt;
   }
   MIREVAST_TRY(auto text, required_string(*delta, "text"));
   return ChatStreamItem{ChatStreamItem::Text{*text}};
+}
+
+// The end of a tool_use block hands its call on whole; a call that got no input takes none.
+EventOutcome block_stop(StreamCounters& counters) {
+  if (!counters.open_call) {
+    return std::nullopt;
+  }
+  ChatStreamItem::ToolCall call = std::move(*counters.open_call);
+  counters.open_call.reset();
+  if (call.input_json.empty()) {
+    call.input_json = "{}";
+  }
+  return ChatStreamItem{std::move(call)};
 }
 
 AiError in_stream_error(ErrorBody error) {
@@ -74,8 +114,14 @@ EventOutcome read_event(const Json& event, StreamCounters& counters) {
     (start ? counters.input_tokens : counters.output_tokens) = count;
     return std::nullopt;
   }
+  if (*type == "content_block_start") {
+    return block_start(event, counters);
+  }
   if (*type == "content_block_delta") {
-    return content_delta(event);
+    return content_delta(event, counters);
+  }
+  if (*type == "content_block_stop") {
+    return block_stop(counters);
   }
   if (*type == "message_stop") {
     return ChatStreamItem{

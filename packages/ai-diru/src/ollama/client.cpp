@@ -62,9 +62,7 @@ std::expected<std::vector<std::string>, AiError> fetch_model_names(const net::Ht
 struct LineMapping {
   LogSink log;
 
-  std::optional<ChatStreamResult> map(std::string_view line) const {
-    return parse_stream_line(line);
-  }
+  ChatStreamResults map(std::string_view line) const { return parse_stream_line(line); }
   AiError transport_failure(const net::HttpError& failure) const {
     return ollama_unavailable_error(failure, log);
   }
@@ -107,7 +105,10 @@ AiError ollama_unavailable_error(const net::HttpError& failure, const LogSink& l
 std::string chat_body(ChatRequest request) {
   OrderedJson body;
   body["model"] = std::move(request.model);
-  body["messages"] = wire_messages_json(std::move(request.messages));
+  body["messages"] = wire_messages_json(std::move(request.messages), ToolWire::ollama);
+  if (!request.tools.empty()) {
+    body["tools"] = function_tools_json(request.tools);
+  }
   body["stream"] = true;
   return body.dump();
 }

@@ -12,6 +12,7 @@ namespace {
 
 struct ChatStreamLine {
   std::string content;
+  std::vector<ChatStreamItem::ToolCall> tool_calls;
   bool done = false;
   std::optional<std::uint32_t> prompt_eval_count;
   std::optional<std::uint32_t> eval_count;
@@ -34,15 +35,8 @@ std::expected<std::optional<std::uint32_t>, std::string> optional_count(const Js
   return count;
 }
 
-std::expected<std::string, std::string> message_content(const Json& object) {
-  const Json* message = present(object, "message");
-  if (message == nullptr) {
-    return std::string();
-  }
-  if (!message->is_object()) {
-    return std::unexpected(wrong_type("message", "an object"));
-  }
-  const Json* content = find_member(*message, "content");
+std::expected<std::string, std::string> message_content(const Json& message) {
+  const Json* content = find_member(message, "content");
   if (content == nullptr) {
     return std::string();
   }
@@ -52,13 +46,56 @@ std::expected<std::string, std::string> message_content(const Json& object) {
   return content->get<std::string>();
 }
 
+// {"function": {"name", "arguments": {...}}}; Ollama gives the arguments as an object and no
+// id. Absent arguments are none.
+std::expected<ChatStreamItem::ToolCall, std::string> read_tool_call(const Json& entry) {
+  MIREVAST_TRY(auto function, required_object(entry, "function"));
+  MIREVAST_TRY(auto name, required_string(*function, "name"));
+  const Json* arguments = present(*function, "arguments");
+  if (arguments != nullptr && !arguments->is_object()) {
+    return std::unexpected(wrong_type("arguments", "an object"));
+  }
+  return ChatStreamItem::ToolCall{"", *name, arguments == nullptr ? "{}" : arguments->dump()};
+}
+
+std::expected<std::vector<ChatStreamItem::ToolCall>, std::string> message_tool_calls(
+    const Json& message) {
+  std::vector<ChatStreamItem::ToolCall> calls;
+  const Json* entries = present(message, "tool_calls");
+  if (entries == nullptr) {
+    return calls;
+  }
+  if (!entries->is_array()) {
+    return std::unexpected(wrong_type("tool_calls", "an array"));
+  }
+  for (const Json& entry : *entries) {
+    MIREVAST_TRY(auto call, read_tool_call(entry));
+    calls.push_back(std::move(call));
+  }
+  return calls;
+}
+
+std::expected<void, std::string> read_message(const Json& object, ChatStreamLine& line) {
+  const Json* message = present(object, "message");
+  if (message == nullptr) {
+    return {};
+  }
+  if (!message->is_object()) {
+    return std::unexpected(wrong_type("message", "an object"));
+  }
+  MIREVAST_TRY(auto content, message_content(*message));
+  MIREVAST_TRY(auto calls, message_tool_calls(*message));
+  line.content = std::move(content);
+  line.tool_calls = std::move(calls);
+  return {};
+}
+
 std::expected<ChatStreamLine, std::string> read_line(const Json& object) {
   if (!object.is_object()) {
     return std::unexpected(wrong_type("line", "an object"));
   }
   ChatStreamLine line;
-  MIREVAST_TRY(auto content, message_content(object));
-  line.content = std::move(content);
+  MIREVAST_TRY(read_message(object, line));
   if (const Json* done = find_member(object, "done")) {
     if (!done->is_boolean()) {
       return std::unexpected(wrong_type("done", "a boolean"));
@@ -83,27 +120,34 @@ std::expected<ChatStreamLine, std::string> read_line(const Json& object) {
 
 }  // namespace
 
-std::optional<ChatStreamResult> parse_stream_line(std::string_view text) {
+ChatStreamResults parse_stream_line(std::string_view text) {
   const auto document = parse_provider_json(text);
   auto line = document ? read_line(*document) : std::unexpected(document.error());
+  ChatStreamResults results;
   if (!line) {
-    return std::unexpected(
-        AiError::unknown(fmt::format("failed to parse Ollama stream line: {}", line.error())));
+    results.emplace_back(std::unexpected(
+        AiError::unknown(fmt::format("failed to parse Ollama stream line: {}", line.error()))));
+    return results;
   }
   if (line->error) {
-    return std::unexpected(AiError::unknown(std::move(*line->error)));
+    results.emplace_back(std::unexpected(AiError::unknown(std::move(*line->error))));
+    return results;
+  }
+  // The closing line's text is not part of the answer; its calls are.
+  if (!line->done && !line->content.empty()) {
+    results.emplace_back(ChatStreamItem{ChatStreamItem::Text{std::move(line->content)}});
+  }
+  for (auto& call : line->tool_calls) {
+    results.emplace_back(ChatStreamItem{std::move(call)});
   }
   if (line->done) {
     std::optional<TokenUsage> usage;
     if (line->prompt_eval_count && line->eval_count) {
       usage = TokenUsage{*line->prompt_eval_count, *line->eval_count};
     }
-    return ChatStreamItem{ChatStreamItem::Done{usage}};
+    results.emplace_back(ChatStreamItem{ChatStreamItem::Done{usage}});
   }
-  if (line->content.empty()) {
-    return std::nullopt;
-  }
-  return ChatStreamItem{ChatStreamItem::Text{std::move(line->content)}};
+  return results;
 }
 
 }  // namespace mirevast::ai::ollama

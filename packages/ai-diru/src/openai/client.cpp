@@ -23,16 +23,16 @@ net::HttpHeaders key_headers(std::string_view api_key) {
 // The event stream of one completion. "[DONE]" is the service's end marker.
 struct ChunkMapping {
   bool done_marker_seen = false;
+  ToolCallFragments fragments;
 
-  std::optional<ChatStreamResult> map(const net::SseResult& frame) {
+  ChatStreamResults map(const net::SseResult& frame) {
     if (!frame) {
-      return std::unexpected(AiError::network(frame.error()));
+      return {ChatStreamResult(std::unexpected(AiError::network(frame.error())))};
     }
     if (*frame == kDoneMarker) {
       done_marker_seen = true;
-      return std::nullopt;
     }
-    return parse_stream_chunk(*frame);
+    return parse_stream_chunk(*frame, fragments);
   }
   AiError transport_failure(const net::HttpError& failure) const {
     return sse_transport_failure(failure);
@@ -45,7 +45,10 @@ struct ChunkMapping {
 std::string chat_completion_body(ChatRequest request) {
   OrderedJson body;
   body["model"] = std::move(request.model);
-  body["messages"] = wire_messages_json(std::move(request.messages));
+  body["messages"] = wire_messages_json(std::move(request.messages), ToolWire::openai);
+  if (!request.tools.empty()) {
+    body["tools"] = function_tools_json(request.tools);
+  }
   body["stream"] = true;
   body["stream_options"] = {{"include_usage", true}};
   if (request.temperature) {

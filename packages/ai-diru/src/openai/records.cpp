@@ -29,36 +29,101 @@ std::expected<ErrorEnvelope, std::string> read_error_envelope(const Json& docume
   return envelope;
 }
 
-// The first choice's content; empty when it has none. Every choice must be readable.
-std::expected<std::string, std::string> first_content(const Json& chunk) {
+// What a chunk says of the answer: the first choice's delta. Every choice must be readable.
+struct FirstChoice {
+  std::string content;
+  const Json* tool_calls = nullptr;  // the delta's fragments, an array
+  bool finished = false;             // a finish_reason: the answer's calls are whole
+};
+
+std::expected<FirstChoice, std::string> first_choice(const Json& chunk) {
+  FirstChoice first;
   const Json* choices = find_member(chunk, "choices");
   if (choices == nullptr) {
-    return std::string();
+    return first;
   }
   if (!choices->is_array()) {
     return std::unexpected(wrong_type("choices", "an array"));
   }
-  std::string first;
   for (std::size_t i = 0; i < choices->size(); ++i) {
-    if (!(*choices)[i].is_object()) {
+    const Json& choice = (*choices)[i];
+    if (!choice.is_object()) {
       return std::unexpected(wrong_type("choice", "an object"));
     }
-    const Json* delta = find_member((*choices)[i], "delta");
+    const Json* delta = find_member(choice, "delta");
     if (delta != nullptr && !delta->is_object()) {
       return std::unexpected(wrong_type("delta", "an object"));
     }
     const Json* content = delta == nullptr ? nullptr : find_member(*delta, "content");
-    if (content == nullptr || content->is_null()) {
-      continue;
-    }
-    if (!content->is_string()) {
+    if (content != nullptr && !content->is_null() && !content->is_string()) {
       return std::unexpected(wrong_type("content", "a string"));
     }
-    if (i == 0) {
-      first = content->get<std::string>();
+    const Json* calls = delta == nullptr ? nullptr : find_member(*delta, "tool_calls");
+    if (calls != nullptr && !calls->is_null() && !calls->is_array()) {
+      return std::unexpected(wrong_type("tool_calls", "an array"));
     }
+    if (i > 0) {
+      continue;
+    }
+    if (content != nullptr && content->is_string()) {
+      first.content = content->get<std::string>();
+    }
+    if (calls != nullptr && calls->is_array()) {
+      first.tool_calls = calls;
+    }
+    const Json* reason = find_member(choice, "finish_reason");
+    first.finished = reason != nullptr && !reason->is_null();
   }
   return first;
+}
+
+// A text member that may be absent or null.
+std::expected<std::string, std::string> optional_text(const Json& object, std::string_view name) {
+  const Json* member = find_member(object, name);
+  if (member == nullptr || member->is_null()) {
+    return std::string();
+  }
+  if (!member->is_string()) {
+    return std::unexpected(wrong_type(name, "a string"));
+  }
+  return member->get<std::string>();
+}
+
+// One fragment: {"index", "id"?, "type"?, "function"?: {"name"?, "arguments"?}}. The id comes
+// with the first fragment of a call; name and arguments may come in pieces.
+std::expected<void, std::string> add_fragment(const Json& fragment, ToolCallFragments& fragments) {
+  if (!fragment.is_object()) {
+    return std::unexpected(wrong_type("tool call", "an object"));
+  }
+  MIREVAST_TRY(auto index, required_u32(fragment, "index"));
+  MIREVAST_TRY(auto id, optional_text(fragment, "id"));
+  std::string name;
+  std::string arguments;
+  if (const Json* function = find_member(fragment, "function");
+      function != nullptr && !function->is_null()) {
+    if (!function->is_object()) {
+      return std::unexpected(wrong_type("function", "an object"));
+    }
+    MIREVAST_TRY(name, optional_text(*function, "name"));
+    MIREVAST_TRY(arguments, optional_text(*function, "arguments"));
+  }
+  ToolCallFragments::Call& call = fragments.calls[index];
+  if (call.id.empty()) {
+    call.id = std::move(id);
+  }
+  call.name += name;
+  call.arguments += arguments;
+  return {};
+}
+
+// The joined calls in index order; a call without arguments takes none.
+void flush_calls(ToolCallFragments& fragments, ChatStreamResults& results) {
+  for (auto& [index, call] : fragments.calls) {
+    results.emplace_back(ChatStreamItem{ChatStreamItem::ToolCall{
+        std::move(call.id), std::move(call.name),
+        call.arguments.empty() ? std::string("{}") : std::move(call.arguments)}});
+  }
+  fragments.calls.clear();
 }
 
 std::expected<std::optional<TokenUsage>, std::string> chunk_usage(const Json& chunk) {
@@ -95,32 +160,50 @@ ChatStreamResult in_stream_error(const Json& document, std::string_view data) {
 
 }  // namespace
 
-std::optional<ChatStreamResult> parse_stream_chunk(std::string_view data) {
+ChatStreamResults parse_stream_chunk(std::string_view data, ToolCallFragments& fragments) {
+  ChatStreamResults results;
   if (data == "[DONE]") {
-    return std::nullopt;
+    flush_calls(fragments, results);
+    return results;
   }
   const auto document = parse_provider_json(data);
   if (!document) {
-    return unreadable_chunk(document.error());
+    results.push_back(unreadable_chunk(document.error()));
+    return results;
   }
   if (!document->is_object()) {
-    return unreadable_chunk(wrong_type("chunk", "an object"));
+    results.push_back(unreadable_chunk(wrong_type("chunk", "an object")));
+    return results;
   }
   if (is_error_object(*document)) {
-    return in_stream_error(*document, data);
+    results.push_back(in_stream_error(*document, data));
+    return results;
   }
-  auto content = first_content(*document);
+  auto choice = first_choice(*document);
   const auto usage = chunk_usage(*document);
-  if (!content || !usage) {
-    return unreadable_chunk(!content ? content.error() : usage.error());
+  if (!choice || !usage) {
+    results.push_back(unreadable_chunk(!choice ? choice.error() : usage.error()));
+    return results;
+  }
+  if (choice->tool_calls != nullptr) {
+    for (const Json& fragment : *choice->tool_calls) {
+      if (auto added = add_fragment(fragment, fragments); !added) {
+        results.push_back(unreadable_chunk(added.error()));
+        return results;
+      }
+    }
+  }
+  // The usage comes last, in a chunk of its own; any text beside it is not the answer's.
+  if (!*usage && !choice->content.empty()) {
+    results.emplace_back(ChatStreamItem{ChatStreamItem::Text{std::move(choice->content)}});
+  }
+  if (choice->finished || *usage) {
+    flush_calls(fragments, results);
   }
   if (*usage) {
-    return ChatStreamItem{ChatStreamItem::Done{*usage}};
+    results.emplace_back(ChatStreamItem{ChatStreamItem::Done{**usage}});
   }
-  if (content->empty()) {
-    return std::nullopt;
-  }
-  return ChatStreamItem{ChatStreamItem::Text{std::move(*content)}};
+  return results;
 }
 
 AiError openai_error_from_status(std::uint16_t status, std::string_view body) {

@@ -1,12 +1,14 @@
 #pragma once
 // The answer stream every provider shares: pulls body chunks through a framing reader (NDJSON
-// or server-sent events) and a provider's mapping of frames onto items. A body that ends
+// or server-sent events) and a provider's mapping of frames onto items (a mapping gives at
+// most one result per frame, or a list of them). A body that ends
 // before the provider's end marker gets a last CutOff item, so a half answer never passes for a
 // whole one. A frame longer than a stream's line, or more text than an answer may hold, ends the
 // stream with AnswerTooLarge: an endless answer costs a bounded amount of memory. An answer
 // still running when the request's whole time is up ends with AnswerTooSlow.
 
 #include <concepts>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -24,11 +26,14 @@ class FramedStream final : public ChatStreamSource {
 
   std::optional<ChatStreamResult> next() override {
     while (!ended_) {
+      if (!mapped_.empty()) {
+        ChatStreamResult result = std::move(mapped_.front());
+        mapped_.pop_front();
+        note_end_marker(result);
+        return within_limit(std::move(result));
+      }
       if (auto frame = reader_.next()) {
-        if (auto result = mapping_.map(*frame)) {
-          note_end_marker(*result);
-          return within_limit(std::move(*result));
-        }
+        take_mapped(mapping_.map(*frame));
         continue;
       }
       if (reader_.overflowed()) {
@@ -58,6 +63,17 @@ class FramedStream final : public ChatStreamSource {
   }
 
  private:
+  void take_mapped(std::optional<ChatStreamResult> result) {
+    if (result) {
+      mapped_.push_back(std::move(*result));
+    }
+  }
+  void take_mapped(ChatStreamResults results) {
+    for (auto& result : results) {
+      mapped_.push_back(std::move(result));
+    }
+  }
+
   ChatStreamResult within_limit(ChatStreamResult result) {
     if (result) {
       if (const auto* text = std::get_if<ChatStreamItem::Text>(&result->value)) {
@@ -72,6 +88,7 @@ class FramedStream final : public ChatStreamSource {
 
   std::optional<ChatStreamResult> end_with(AiErrorKind kind) {
     ended_ = true;
+    mapped_.clear();
     return ChatStreamResult(std::unexpected(AiError::of(kind)));
   }
 
@@ -95,6 +112,7 @@ class FramedStream final : public ChatStreamSource {
   net::HttpStream body_;
   Reader reader_;
   Mapping mapping_;
+  std::deque<ChatStreamResult> mapped_;
   bool body_ended_ = false;
   bool complete_ = false;
   bool cut_off_reported_ = false;

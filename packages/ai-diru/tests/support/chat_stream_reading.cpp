@@ -35,6 +35,22 @@ ai::ChatStreamItem done_item(std::optional<ai::TokenUsage> usage) {
   return ai::ChatStreamItem{ai::ChatStreamItem::Done{usage}};
 }
 
+ai::ChatStreamItem tool_call_item(std::string id, std::string name, std::string input_json) {
+  return ai::ChatStreamItem{
+      ai::ChatStreamItem::ToolCall{std::move(id), std::move(name), std::move(input_json)}};
+}
+
+ai::ChatRequest tool_turn_request(std::string model) {
+  ai::ChatMessage task{ai::ChatRole::User, "Zahle A"};
+  ai::ChatMessage call{ai::ChatRole::Assistant, "Ich lege sie an."};
+  call.tool_calls.push_back({"c1", "payout_create", R"({"amount_cents":5})"});
+  ai::ChatMessage result{ai::ChatRole::User, "weiter"};
+  result.tool_results.push_back({"c1", "payout_create", R"({"status":"ok"})"});
+  ai::ChatRequest request{std::move(model), {task, call, result}, std::nullopt};
+  request.tools.push_back({"payout_list", "Listet.", R"({"type":"object","properties":{}})"});
+  return request;
+}
+
 ai::ChatStreamItem cut_off_item() {
   return ai::ChatStreamItem{ai::ChatStreamItem::CutOff{}};
 }

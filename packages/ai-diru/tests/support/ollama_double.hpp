@@ -21,6 +21,26 @@ inline std::vector<std::string> delta_lines(const std::vector<std::string>& delt
   return lines;
 }
 
+// A proposed call: the tool's name and its arguments.
+struct ScriptedCall {
+  std::string name;
+  nlohmann::json arguments = nlohmann::json::object();
+};
+
+// One line with the calls (and the text before them), then the closing line.
+inline std::vector<std::string> tool_call_lines(const std::vector<ScriptedCall>& calls,
+                                                const std::string& text = "") {
+  nlohmann::json entries = nlohmann::json::array();
+  for (const ScriptedCall& call : calls) {
+    entries.push_back({{"function", {{"name", call.name}, {"arguments", call.arguments}}}});
+  }
+  nlohmann::json line = {
+      {"message", {{"role", "assistant"}, {"content", text}, {"tool_calls", entries}}},
+      {"done", false}};
+  nlohmann::json last = {{"done", true}, {"prompt_eval_count", 1}, {"eval_count", 1}};
+  return {line.dump() + "\n", last.dump() + "\n"};
+}
+
 class OllamaDouble : public ScriptedServer {
  public:
   std::string base_url() const { return origin(); }
@@ -41,6 +61,15 @@ class OllamaDouble : public ScriptedServer {
     reply.pause_between_chunks = after;
     reply.before_chunk = std::move(before_line);
     script("POST", "/api/chat", std::move(reply));
+  }
+  // A conversation with tools: each request gets the reply of its round (the number of
+  // assistant entries it holds), the last one for any round beyond.
+  void answer_rounds(std::vector<std::vector<std::string>> rounds) {
+    std::vector<ScriptedReply> replies;
+    for (auto& lines : rounds) {
+      replies.push_back({200, "application/x-ndjson", std::move(lines), BodyEnd::complete});
+    }
+    script_rounds("POST", "/api/chat", std::move(replies));
   }
   void refuse_chat(int status) { script("POST", "/api/chat", {status, "text/plain", {}, {}}); }
 };

@@ -1,5 +1,9 @@
 #include "support/scripted_server.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
 namespace mirevast::test {
 
 std::string RecordedRequest::header(const std::string& name) const {
@@ -10,6 +14,19 @@ std::string RecordedRequest::header(const std::string& name) const {
 std::string sse_event(const std::string& data, const std::string& name) {
   std::string event = name.empty() ? "" : "event: " + name + "\n";
   return event + "data: " + data + "\n\n";
+}
+
+std::size_t assistant_entries(const std::string& body) {
+  const auto document = nlohmann::json::parse(body, nullptr, false);
+  const auto* messages =
+      document.is_object() && document.contains("messages") ? &document.at("messages") : nullptr;
+  if (messages == nullptr || !messages->is_array()) {
+    return 0;
+  }
+  return static_cast<std::size_t>(
+      std::count_if(messages->begin(), messages->end(), [](const nlohmann::json& message) {
+        return message.is_object() && message.value("role", "") == "assistant";
+      }));
 }
 
 ScriptedServer::ScriptedServer() {
@@ -45,8 +62,13 @@ std::string ScriptedServer::origin() const {
 
 void ScriptedServer::script(const std::string& method, const std::string& path,
                             ScriptedReply reply) {
+  script_rounds(method, path, {std::move(reply)});
+}
+
+void ScriptedServer::script_rounds(const std::string& method, const std::string& path,
+                                   std::vector<ScriptedReply> rounds) {
   const std::lock_guard lock(mutex_);
-  replies_[method + " " + path] = std::move(reply);
+  replies_[method + " " + path] = std::move(rounds);
 }
 
 std::vector<RecordedRequest> ScriptedServer::requests() const {
@@ -60,11 +82,14 @@ void ScriptedServer::answer(const httplib::Request& request, httplib::Response& 
     const std::lock_guard lock(mutex_);
     requests_.push_back({request.method, request.path, request.headers, request.body});
     const auto found = replies_.find(request.method + " " + request.path);
-    if (found == replies_.end()) {
+    if (found == replies_.end() || found->second.empty()) {
       response.status = 404;
       return;
     }
-    reply = found->second;
+    const std::vector<ScriptedReply>& rounds = found->second;
+    reply = rounds.size() == 1
+                ? rounds.front()
+                : rounds[std::min(assistant_entries(request.body), rounds.size() - 1)];
   }
   if (reply.stall_before_status) {
     wait_for_stop();

@@ -45,6 +45,11 @@ struct ScriptedReply {
 // "data: <data>" lines and the blank line that ends a server-sent event.
 std::string sse_event(const std::string& data, const std::string& name = "");
 
+// How many entries of the request body's "messages" have the role "assistant": how many
+// rounds of a conversation with tools the model has answered so far. 0 for a body that does
+// not read.
+std::size_t assistant_entries(const std::string& body);
+
 class ScriptedServer {
  public:
   ScriptedServer();
@@ -58,6 +63,10 @@ class ScriptedServer {
   // Answers every request for method and path with reply until another reply replaces it.
   // An unscripted route answers 404.
   void script(const std::string& method, const std::string& path, ScriptedReply reply);
+  // Answers each request with the reply for its round: rounds[assistant_entries(body)], the
+  // last one for any round beyond.
+  void script_rounds(const std::string& method, const std::string& path,
+                     std::vector<ScriptedReply> rounds);
 
   std::vector<RecordedRequest> requests() const;
 
@@ -72,7 +81,7 @@ class ScriptedServer {
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;
-  std::map<std::string, ScriptedReply> replies_;
+  std::map<std::string, std::vector<ScriptedReply>> replies_;
   std::vector<RecordedRequest> requests_;
   std::condition_variable stop_signal_;
   bool stopping_ = false;

@@ -6,6 +6,7 @@
 #include "db/pool.hpp"
 #include "db/table_ownership.hpp"
 #include "domains/account/account_deletion.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/account/data_export.hpp"
 #include "domains/audit/audit_log.hpp"

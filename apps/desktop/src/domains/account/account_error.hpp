@@ -8,7 +8,6 @@
 
 #include "cloud/cloud_error.hpp"
 #include "cloud/session_store.hpp"
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "platform/secret_store.hpp"
 
@@ -43,7 +42,7 @@ AccountError account_error(const platform::CredentialStoreError& error);
 
 std::string describe(const AccountError& error);
 
-// The user's German text for each kind; a failure underneath is logged and given its shared text.
-commands::CommandError to_failure(const AccountError& error);
+// The cause as the log reads it; German for the hosted backend, whose texts are the user's.
+std::string cause_text(const AccountError& error);
 
 }  // namespace mirevast::account

@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "db/managed_file.hpp"
 #include "db/row_reader.hpp"
+#include "db/search_words.hpp"
 #include "db/statement.hpp"
 #include "domains/account/account_folder.hpp"
 #include "runtime/app_dirs.hpp"
@@ -113,7 +114,7 @@ std::expected<void, db::DbError> delete_sources(sqlite3* db, std::string_view sc
       return deleted;
     }
   }
-  return {};
+  return db::count_due_search_words(db);
 }
 
 std::expected<void, db::DbError> note_invoice_files(sqlite3* db, const fs::path& data_dir,

@@ -151,6 +151,15 @@ std::expected<SignedInAccount, AccountError> require_signed_in_account(runtime::
   return signed_in_account(settings, std::move(session));
 }
 
+std::expected<std::optional<StoredSignIn>, AccountError> stored_sign_in(runtime::AppState& state) {
+  MIREVAST_TRY(cloud::CloudSettings settings, cloud_settings(state));
+  MIREVAST_TRY(auto session, current_session(state, settings, AccountError::Kind::session_failed));
+  if (!session) {
+    return std::nullopt;
+  }
+  return StoredSignIn{std::move(settings), std::move(*session)};
+}
+
 std::expected<std::string, AccountError> write_intent_scope(runtime::AppState& state) {
   MIREVAST_TRY(IntentAccount account, intent_account(state));
   return std::move(account.scope);

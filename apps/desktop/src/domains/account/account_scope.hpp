@@ -83,6 +83,15 @@ std::expected<SignedInAccount, AccountError> signed_in_account(
 // The same for the request: the settings as stored, the session renewed when it is due.
 std::expected<SignedInAccount, AccountError> require_signed_in_account(runtime::AppState& state);
 
+// The hosted backend's settings as stored and the signed-in session, renewed when it is due,
+// whether the cloud is switched on or not: for the cloud commands that act on a record the
+// user names. None when nobody is signed in.
+struct StoredSignIn {
+  cloud::CloudSettings settings;
+  cloud::CloudSession session;
+};
+std::expected<std::optional<StoredSignIn>, AccountError> stored_sign_in(runtime::AppState& state);
+
 // The scope of intent_account: what the write-intent commands act in.
 std::expected<std::string, AccountError> write_intent_scope(runtime::AppState& state);
 

@@ -6,13 +6,16 @@
 
 #include <string_view>
 
+#include <expected>
+
 #include "base/json.hpp"
-#include "commands/args.hpp"
+#include "domains/admin/admin_error.hpp"
+#include "runtime/app_state.hpp"
 
 namespace mirevast::admin {
 
 // The function's answer unchanged. Signed out: the shared sign-in text, and nothing is sent.
-commands::Arg<Json> run_admin_action(const commands::Call& call, std::string_view action,
-                                     const Json& parameters);
+std::expected<Json, AdminError> run_admin_action(const runtime::AppState& state,
+                                                 std::string_view action, const Json& parameters);
 
 }  // namespace mirevast::admin

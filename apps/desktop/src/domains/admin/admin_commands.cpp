@@ -4,7 +4,9 @@
 #include <span>
 
 #include "base/try.hpp"
+#include "commands/args.hpp"
 #include "domains/admin/admin_action.hpp"
+#include "domains/admin/admin_error_commands.hpp"
 #include "domains/admin/admin_parameters.hpp"
 #include "domains/admin/audit_export.hpp"
 #include "domains/admin/operator_check.hpp"
@@ -57,6 +59,18 @@ constexpr std::array<ParameterMember, 7> kMemberListMembers{{
     {"offset", optional_int},
 }};
 constexpr std::array<ParameterMember, 1> kMemberMembers{{{"userId", required_text}}};
+constexpr std::array<ParameterMember, 6> kAuditFilters{{
+    {"actorEmail", optional_text},
+    {"targetEmail", optional_text},
+    {"action", optional_text},
+    {"result", optional_text},
+    {"since", optional_text},
+    {"until", optional_text},
+}};
+constexpr std::array<ParameterMember, 2> kAuditPaging{{
+    {"limit", optional_int},
+    {"offset", optional_int},
+}};
 
 constexpr std::array<Forwarder, 8> kForwarders{{
     {"admin_suspend_member", "suspend", kSuspendMembers},
@@ -70,13 +84,22 @@ constexpr std::array<Forwarder, 8> kForwarders{{
     {"admin_get_member", "member", kMemberMembers},
 }};
 
+// The function's answer as the command's.
+commands::Outcome action_answer(runtime::AppState& state, std::string_view action,
+                                const Json& parameters) {
+  MIREVAST_TRY(Json answer, run_admin_action(state, action, parameters));
+  return answer;
+}
+
 commands::Outcome forward(const Forwarder& forwarder, commands::Call& call) {
   MIREVAST_TRY(const Json parameters, read_parameter_object(call, forwarder.members));
-  return run_admin_action(call, forwarder.action, parameters);
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  return action_answer(*state, forwarder.action, parameters);
 }
 
 commands::Outcome is_mirevast_admin_command(commands::Call& call) {
-  MIREVAST_TRY(const bool admin, is_mirevast_admin(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const bool admin, is_mirevast_admin(*state));
   return Json(admin);
 }
 
@@ -84,12 +107,14 @@ commands::Outcome admin_audit_log(commands::Call& call) {
   MIREVAST_TRY(Json query, read_parameter_object(call, kAuditFilters));
   MIREVAST_TRY(const Json paging, read_parameter_object(call, kAuditPaging));
   query.update(paging);
-  return run_admin_action(call, "audit", with_sorted_members(query));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  return action_answer(*state, "audit", with_sorted_members(query));
 }
 
 commands::Outcome admin_export_audit_log(commands::Call& call) {
   MIREVAST_TRY(const Json filters, read_parameter_object(call, kAuditFilters));
-  MIREVAST_TRY(std::string path, export_admin_audit_log(call, filters));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(std::string path, export_admin_audit_log(*state, filters));
   return Json(std::move(path));
 }
 

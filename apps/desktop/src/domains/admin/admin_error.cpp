@@ -38,19 +38,14 @@ std::string describe(const AdminError& error) {
       return error.detail;
     case AdminErrorKind::answer_too_large:
       return std::string(net::kAnswerTooLargeText);
+    case AdminErrorKind::signed_out:
+      return std::string(cloud::kSignInRequired);
+    case AdminErrorKind::database:
+      return "database: " + error.detail;
+    case AdminErrorKind::session:
+      return error.session_cause ? cloud::describe(*error.session_cause) : error.detail;
   }
   return error.detail;
-}
-
-commands::CommandError to_failure(const AdminError& error) {
-  if (error.kind == AdminError::Kind::unexpected_response) {
-    cloud::log_failure_detail(error.detail);
-  }
-  std::string message = describe(error);
-  if (!error.reference.empty()) {
-    message += " (MV-" + error.reference + ")";
-  }
-  return commands::command_error(std::move(message));
 }
 
 }  // namespace mirevast::admin

@@ -1,12 +1,14 @@
 #pragma once
 // The one error of the administration console: the administration function's refusals and
-// failures as the client reads them (the first seven kinds), and the audit export's local
-// failures. A failure of an action run in its correlation flow carries the flow's id, which the
-// user's text shows as " (MV-<16 hex digits>)" so that a report finds the log lines.
+// failures as the client reads them (the first seven kinds), the audit export's local
+// failures, and what kept a request from being sent (nobody signed in, the stored settings or
+// the session unreadable). A failure of an action run in its correlation flow carries the flow's
+// id, which the user's text shows as " (MV-<16 hex digits>)" so that a report finds the log lines.
 
+#include <optional>
 #include <string>
 
-#include "commands/command_error.hpp"
+#include "cloud/session_store.hpp"
 
 namespace mirevast::admin {
 
@@ -22,10 +24,14 @@ struct AdminError {
     no_data_location,     // the export found no data folder to write to
     export_file,          // detail: the operating system's text
     answer_too_large,     // the function's answer passed its size limit
+    signed_out,           // nobody is signed in; nothing was sent
+    database,             // the stored settings could not be read; detail: the engine's text
+    session,              // cause: why the stored session could not be read or renewed
   };
   Kind kind;
   std::string detail;
   std::string reference;  // the correlation id's text; empty outside an action's flow
+  std::optional<cloud::SessionError> session_cause = {};
 
   bool operator==(const AdminError&) const = default;
 };
@@ -33,8 +39,5 @@ struct AdminError {
 // "Kein Admin-Zugriff: …", "Aktion abgelehnt: …", … without the reference. A reason is the
 // function's "reason" member; its body itself, and what the transport said, are never shown.
 std::string describe(const AdminError& error);
-
-// The description, then " (MV-<reference>)" when the error has one; never a code.
-commands::CommandError to_failure(const AdminError& error);
 
 }  // namespace mirevast::admin

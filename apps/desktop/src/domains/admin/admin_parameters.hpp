@@ -1,5 +1,6 @@
 #pragma once
-// The parameter objects of the administration actions, read from a call's camelCase arguments.
+// The parameter objects of the administration actions, read from a command's camelCase
+// arguments.
 // Every member is always sent: an absent text or number as null, an absent flag as false. Values
 // pass byte for byte, with no trimming, default or bound: the hosted function judges them. A
 // missing required argument or a value of the wrong type refuses the call before anything is
@@ -26,7 +27,7 @@ struct ParameterMember {
 };
 
 // The object of these members, in byte order of their names.
-commands::Arg<Json> read_parameter_object(const commands::Call& call,
+commands::Arg<Json> read_parameter_object(const commands::Arguments& arguments,
                                           std::span<const ParameterMember> members);
 
 }  // namespace mirevast::admin

@@ -62,14 +62,15 @@ Json entries_of(Json answer) {
 
 // Pages one after another. The offset moves on by what a page brought, so a function that
 // sends more or fewer entries than asked for gives neither duplicates nor gaps.
-commands::Arg<CollectedTrail> collect_trail(const commands::Call& call, const Json& filters) {
+std::expected<CollectedTrail, AdminError> collect_trail(const runtime::AppState& state,
+                                                        const Json& filters) {
   CollectedTrail trail;
   std::int64_t offset = 0;
   for (;;) {
     Json query = filters;
     query["limit"] = kPageLength;
     query["offset"] = offset;
-    MIREVAST_TRY(Json answer, run_admin_action(call, "audit", with_sorted_members(query)));
+    MIREVAST_TRY(Json answer, run_admin_action(state, "audit", with_sorted_members(query)));
     trail.total = total_of(answer);
     Json page = entries_of(std::move(answer));
     for (Json& entry : page) {
@@ -121,13 +122,14 @@ std::expected<fs::path, AdminError> write_new_export(const fs::path& folder,
 
 }  // namespace
 
-commands::Arg<std::string> export_admin_audit_log(const commands::Call& call, const Json& filters) {
-  MIREVAST_TRY(auto trail, collect_trail(call, filters));
+std::expected<std::string, AdminError> export_admin_audit_log(const runtime::AppState& state,
+                                                              const Json& filters) {
+  MIREVAST_TRY(auto trail, collect_trail(state, filters));
   const std::string text = export_document(std::move(trail), filters);
-  if (call.state->data_dir.empty()) {
+  if (state.data_dir.empty()) {
     return std::unexpected(AdminError{AuditKind::no_data_location, {}, {}});
   }
-  const fs::path folder = call.state->data_dir / runtime::kExportsFolder;
+  const fs::path folder = state.data_dir / runtime::kExportsFolder;
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) {

@@ -1,21 +1,18 @@
 #include "domains/admin/operator_check.hpp"
 
 #include "base/try.hpp"
-#include "cloud/session_store.hpp"
-#include "commands/cloud_call.hpp"
 #include "domains/admin/admin_cloud.hpp"
-#include "runtime/app_state.hpp"
+#include "domains/admin/admin_session.hpp"
 
 namespace mirevast::admin {
 
-commands::Arg<bool> is_mirevast_admin(const commands::Call& call) {
-  MIREVAST_TRY(const auto settings, commands::stored_cloud_settings(call));
-  MIREVAST_TRY(const auto session, cloud::current_cloud_session(*call.state->secrets, settings));
-  if (!session) {
+std::expected<bool, AdminError> is_mirevast_admin(const runtime::AppState& state) {
+  MIREVAST_TRY(const auto cloud, current_admin_session(state));
+  if (!cloud) {
     return false;
   }
-  auto answer =
-      call_admin_function(settings, session->access_token.view(), "overview", Json::object());
+  auto answer = call_admin_function(cloud->settings, cloud->session.access_token.view(), "overview",
+                                    Json::object());
   if (answer) {
     return true;
   }

@@ -4,12 +4,15 @@
 // no. Any other failure is an error, so the console can tell a refusal from a question that
 // found no answer. The cloud connection is always on, so no switch is looked at.
 
-#include "commands/args.hpp"
+#include <expected>
+
+#include "domains/admin/admin_error.hpp"
+#include "runtime/app_state.hpp"
 
 namespace mirevast::admin {
 
 // Signed out: false, with no request. Errors carry no correlation reference: the check opens no
 // flow and logs nothing.
-commands::Arg<bool> is_mirevast_admin(const commands::Call& call);
+std::expected<bool, AdminError> is_mirevast_admin(const runtime::AppState& state);
 
 }  // namespace mirevast::admin

@@ -33,8 +33,9 @@ constexpr std::array<std::string_view, 17> kAttributions = {"du hast gesagt",
                                                             "du hast geschrieben",
                                                             "du hast mir geschrieben"};
 
-// The claim is what follows the attribution that ends last.
-std::optional<std::string> find_claim(std::string_view message) {
+}  // namespace
+
+std::optional<std::string> find_attributed_claim(std::string_view message) {
   std::optional<std::size_t> cut;
   for (std::string_view phrase : kAttributions) {
     if (auto found = base::find_ignore_case(message, phrase)) {
@@ -58,6 +59,8 @@ std::optional<std::string> find_claim(std::string_view message) {
   }
   return std::string(rest);
 }
+
+namespace {
 
 struct Candidate {
   const NumberMention* claim_number = nullptr;
@@ -195,7 +198,7 @@ std::vector<const HistoryMessage*> collect_assistant_messages(
 
 std::optional<ClaimGrounding> ground_attributed_claim(std::string_view message,
                                                       std::span<const HistoryMessage> history) {
-  auto claim = find_claim(message);
+  auto claim = find_attributed_claim(message);
   if (!claim) {
     return std::nullopt;
   }

@@ -38,6 +38,10 @@ struct ClaimGrounding {
   ClaimVerdict verdict;
 };
 
+// What the message says the assistant said: the rest after the attribution that ends last;
+// none when it attributes nothing, or nothing with a letter or digit.
+std::optional<std::string> find_attributed_claim(std::string_view message);
+
 // None when the message attributes nothing to the assistant.
 std::optional<ClaimGrounding> ground_attributed_claim(std::string_view message,
                                                       std::span<const HistoryMessage> history);

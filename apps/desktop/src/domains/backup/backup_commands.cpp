@@ -5,6 +5,7 @@
 #include "commands/secret_args.hpp"
 #include "db/cipher/key.hpp"
 #include "db/encryption.hpp"
+#include "domains/backup/backup_error_commands.hpp"
 #include "domains/backup/create_backup.hpp"
 #include "domains/backup/nul_free_path.hpp"
 #include "domains/backup/staged_restore.hpp"

@@ -1,6 +1,5 @@
 #include "domains/backup/backup_error.hpp"
 
-#include "commands/to_failure.hpp"
 #include "platform/file_error_text.hpp"
 
 namespace mirevast::backup {
@@ -41,13 +40,6 @@ std::string describe(const BackupError& error) {
       return "Das Backup-Passwort muss mindestens 8 Zeichen haben.";
   }
   return {};
-}
-
-commands::CommandError to_failure(const BackupError& error) {
-  if (error.kind == BackupError::Kind::audit) {
-    return commands::database_failure(error.detail);
-  }
-  return commands::command_error(describe(error));
 }
 
 BackupError database_failure(std::string detail) {

@@ -6,8 +6,6 @@
 #include <string>
 #include <system_error>
 
-#include "commands/command_error.hpp"
-
 namespace mirevast::backup {
 
 struct BackupError {
@@ -32,7 +30,6 @@ struct BackupError {
 };
 
 std::string describe(const BackupError& error);
-commands::CommandError to_failure(const BackupError& error);
 
 BackupError database_failure(std::string detail);
 BackupError file_failure(std::error_code code);

@@ -1,8 +1,11 @@
 #include "domains/banking/banking_cloud.hpp"
 
 #include "base/try.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_rows.hpp"
+#include "cloud/organization.hpp"
 #include "cloud/organization_calls.hpp"
+#include "cloud/rest_query.hpp"
 
 namespace mirevast::banking {
 
@@ -10,6 +13,9 @@ namespace {
 
 constexpr std::string_view kImportColumns =
     "id,original_filename,storage_path,format,imported_at,row_count";
+constexpr std::string_view kTransactionColumns =
+    "id,bank_import_id,occurred_on,description,amount_cents,currency,direction,category_id,"
+    "category_confidence_pct,created_at";
 constexpr std::string_view kCategoryColumns = "id,name,is_system_default";
 constexpr std::string_view kMalformedOutcome = "malformed import outcome: ";
 
@@ -26,6 +32,25 @@ const base::RecordForm<BankImportRow>& bank_import_row_form() {
        json_only_field("format", &R::format, base::TextForm{}),
        json_only_field("imported_at", &R::imported_at, base::TextForm{}),
        json_only_field("row_count", &R::row_count, base::Int64Form{})}};
+  return form;
+}
+
+const base::RecordForm<BankTransactionRow>& bank_transaction_row_form() {
+  using base::json_only_field;
+  using R = BankTransactionRow;
+  static const base::RecordForm<R> form{
+      "BankTransactionRow",
+      {json_only_field("id", &R::id, base::TextForm{}),
+       json_only_field("bank_import_id", &R::bank_import_id, base::TextForm{}),
+       json_only_field("occurred_on", &R::occurred_on, base::TextForm{}),
+       json_only_field("description", &R::description, base::TextForm{}),
+       json_only_field("amount_cents", &R::amount_cents, base::Int64Form{}),
+       json_only_field("currency", &R::currency, base::TextForm{}),
+       json_only_field("direction", &R::direction, base::TextForm{}),
+       json_only_field("category_id", &R::category_id, base::OptionalTextForm{}),
+       json_only_field("category_confidence_pct", &R::category_confidence_pct,
+                       base::OptionalInt64Form{}),
+       json_only_field("created_at", &R::created_at, base::TextForm{})}};
   return form;
 }
 
@@ -54,6 +79,28 @@ std::vector<Json> map_bank_import_rows(const std::vector<BankImportRow>& rows) {
   return records;
 }
 
+Json cloud_bank_transaction_json(const BankTransactionRow& row) {
+  return Json{{"id", row.id},
+              {"bankImportId", row.bank_import_id},
+              {"occurredOn", row.occurred_on},
+              {"description", row.description},
+              {"amountCents", row.amount_cents},
+              {"currency", row.currency},
+              {"direction", row.direction},
+              {"categoryId", or_null(row.category_id)},
+              {"categoryConfidencePct", or_null(row.category_confidence_pct)},
+              {"createdAt", row.created_at}};
+}
+
+std::vector<Json> map_bank_transaction_rows(const std::vector<BankTransactionRow>& rows) {
+  std::vector<Json> records;
+  records.reserve(rows.size());
+  for (const BankTransactionRow& row : rows) {
+    records.push_back(cloud_bank_transaction_json(row));
+  }
+  return records;
+}
+
 std::vector<Json> map_transaction_category_rows(const std::vector<TransactionCategoryRow>& rows) {
   std::vector<Json> records;
   records.reserve(rows.size());
@@ -68,6 +115,26 @@ std::expected<std::vector<BankImportRow>, cloud::CloudError> fetch_cloud_bank_im
     const cloud::CloudSettings& settings, std::string_view access_token) {
   return cloud::fetch_organization_rows(settings, access_token, "banking_imports", kImportColumns,
                                         "imported_at.desc", bank_import_row_form());
+}
+
+std::string bank_transactions_path(std::string_view organization_id, std::string_view from,
+                                   std::string_view to) {
+  return "/rest/v1/banking_transactions?select=" + std::string(kTransactionColumns) + "&" +
+         cloud::eq_filter("organization_id", organization_id) + "&occurred_on=gte." +
+         cloud::percent_encode(from) + "&occurred_on=lte." + cloud::percent_encode(to) +
+         // The id breaks ties, so that pages of one day neither repeat nor skip a booking.
+         "&order=occurred_on.asc,id.asc";
+}
+
+std::expected<std::vector<BankTransactionRow>, cloud::CloudError>
+fetch_cloud_bank_transactions_in_range(const cloud::CloudSettings& settings,
+                                       std::string_view access_token, std::string_view from,
+                                       std::string_view to) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  return cloud::fetch_every_page(settings, access_token,
+                                 bank_transactions_path(organization, from, to),
+                                 bank_transaction_row_form());
 }
 
 std::expected<std::vector<TransactionCategoryRow>, cloud::CloudError>

@@ -1,10 +1,13 @@
 #pragma once
-// Banking in the signed-in account's organisation at the hosted backend: its statement imports
-// and its transaction categories as the backend's rows and as the front end's records (the same
-// values under camelCase keys), and the one call that imports a statement there. Every read is
-// one request for the whole list, no paging.
+// Banking in the signed-in account's organisation at the hosted backend: its statement imports,
+// its bookings and its transaction categories as the backend's rows and as the front end's
+// records (the same values under camelCase keys), and the one call that imports a statement
+// there. The imports and categories come in one request each; the bookings of a range page by
+// page, since a month can hold more than the service answers at once.
 
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +30,20 @@ struct BankImportRow {
   std::int64_t row_count = 0;
 };
 
+// One row of "banking_transactions".
+struct BankTransactionRow {
+  std::string id;
+  std::string bank_import_id;
+  std::string occurred_on;
+  std::string description;
+  std::int64_t amount_cents = 0;
+  std::string currency;
+  std::string direction;  // "income" or "expense" as imported; other texts are kept as they are
+  std::optional<std::string> category_id;
+  std::optional<std::int64_t> category_confidence_pct;
+  std::string created_at;
+};
+
 // One row of "banking_transaction_categories".
 struct TransactionCategoryRow {
   std::string id;
@@ -35,16 +52,32 @@ struct TransactionCategoryRow {
 };
 
 const base::RecordForm<BankImportRow>& bank_import_row_form();
+const base::RecordForm<BankTransactionRow>& bank_transaction_row_form();
 const base::RecordForm<TransactionCategoryRow>& transaction_category_row_form();
 
 // {"id", "originalFilename", "storagePath", "format", "importedAt", "rowCount"} each.
 std::vector<Json> map_bank_import_rows(const std::vector<BankImportRow>& rows);
+// {"id", "bankImportId", "occurredOn", "description", "amountCents", "currency", "direction",
+// "categoryId", "categoryConfidencePct", "createdAt"}.
+Json cloud_bank_transaction_json(const BankTransactionRow& row);
+std::vector<Json> map_bank_transaction_rows(const std::vector<BankTransactionRow>& rows);
 // {"id", "name", "isSystemDefault"} each.
 std::vector<Json> map_transaction_category_rows(const std::vector<TransactionCategoryRow>& rows);
 
 // Newest import first.
 std::expected<std::vector<BankImportRow>, cloud::CloudError> fetch_cloud_bank_imports(
     const cloud::CloudSettings& settings, std::string_view access_token);
+
+// "occurred_on" from `from` to `to`, both included, oldest first; the bounds go as query values,
+// so that neither can add a filter.
+std::expected<std::vector<BankTransactionRow>, cloud::CloudError>
+fetch_cloud_bank_transactions_in_range(const cloud::CloudSettings& settings,
+                                       std::string_view access_token, std::string_view from,
+                                       std::string_view to);
+
+// The path of that read for the organisation.
+std::string bank_transactions_path(std::string_view organization_id, std::string_view from,
+                                   std::string_view to);
 
 // By name.
 std::expected<std::vector<TransactionCategoryRow>, cloud::CloudError>

@@ -5,11 +5,15 @@
 #include "commands/args.hpp"
 #include "commands/cloud_call.hpp"
 #include "db/pool.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/banking/bank_import.hpp"
 #include "domains/banking/banking_cloud.hpp"
+#include "domains/banking/banking_error_commands.hpp"
 #include "domains/banking/banking_store.hpp"
+#include "domains/banking/cashflow.hpp"
 #include "domains/banking/cloud_bank_import.hpp"
+#include "domains/banking/transaction_category.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::banking {
@@ -43,6 +47,49 @@ commands::Outcome list_bank_imports_command(commands::Call& call) {
   return json_list(imports, bank_import_json);
 }
 
+struct DateRange {
+  std::string from;
+  std::string to;
+};
+
+commands::Arg<DateRange> date_range(const commands::Call& call) {
+  MIREVAST_TRY(std::string from, commands::required_text(call, "from"));
+  MIREVAST_TRY(std::string to, commands::required_text(call, "to"));
+  return DateRange{std::move(from), std::move(to)};
+}
+
+commands::Outcome list_bank_transactions_in_range_command(commands::Call& call) {
+  MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::string scope, account::session_account_scope(*state));
+  MIREVAST_TRY(auto connection, state->pool->acquire());
+  MIREVAST_TRY(const auto transactions,
+               load_bank_transactions_in_range(connection.get(), scope, range.from, range.to));
+  return json_list(transactions, bank_transaction_json);
+}
+
+commands::Outcome set_transaction_category_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t transaction_id, commands::required_int(call, "transactionId"));
+  MIREVAST_TRY(const std::int64_t category_id, commands::required_int(call, "categoryId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(set_transaction_category(*state, transaction_id, category_id));
+  return Json(nullptr);
+}
+
+commands::Outcome cashflow_summary_command(commands::Call& call) {
+  MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const CashflowSummary summary, local_cashflow_summary(*state, range.from, range.to));
+  return cashflow_summary_json(summary);
+}
+
+commands::Outcome scale_readiness_command(commands::Call& call) {
+  MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const CashflowSummary summary, local_cashflow_summary(*state, range.from, range.to));
+  return scale_readiness_json(summary);
+}
+
 commands::Outcome list_transaction_categories_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(auto connection, state->pool->acquire());
@@ -58,6 +105,51 @@ commands::Outcome list_cloud_bank_imports_command(commands::Call& call) {
   MIREVAST_TRY(const auto rows,
                fetch_cloud_bank_imports(cloud->settings, cloud->session.access_token.view()));
   return Json(map_bank_import_rows(rows));
+}
+
+commands::Outcome list_cloud_bank_transactions_in_range_command(commands::Call& call) {
+  MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(const auto cloud, commands::signed_in_cloud_if_enabled(call));
+  if (!cloud) {
+    return Json(nullptr);
+  }
+  MIREVAST_TRY(const auto rows,
+               fetch_cloud_bank_transactions_in_range(
+                   cloud->settings, cloud->session.access_token.view(), range.from, range.to));
+  return Json(map_bank_transaction_rows(rows));
+}
+
+commands::Outcome set_cloud_transaction_category_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string transaction_id, commands::required_text(call, "transactionId"));
+  MIREVAST_TRY(const std::string category_id, commands::required_text(call, "categoryId"));
+  MIREVAST_TRY(const commands::SignedInCloud cloud, commands::signed_in_cloud(call));
+  MIREVAST_TRY(const BankTransactionRow row,
+               set_cloud_transaction_category(cloud.settings, cloud.session.access_token.view(),
+                                              transaction_id, category_id));
+  return cloud_bank_transaction_json(row);
+}
+
+// Null while the cloud is off or nobody is signed in, as the lists.
+commands::Arg<std::optional<CashflowSummary>> cloud_range_cashflow(const commands::Call& call) {
+  MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(const auto cloud, commands::signed_in_cloud_if_enabled(call));
+  if (!cloud) {
+    return std::nullopt;
+  }
+  MIREVAST_TRY(CashflowSummary summary,
+               cloud_cashflow_summary(cloud->settings, cloud->session.access_token.view(),
+                                      range.from, range.to));
+  return summary;
+}
+
+commands::Outcome cloud_cashflow_summary_command(commands::Call& call) {
+  MIREVAST_TRY(const auto summary, cloud_range_cashflow(call));
+  return summary ? cashflow_summary_json(*summary) : Json(nullptr);
+}
+
+commands::Outcome cloud_scale_readiness_command(commands::Call& call) {
+  MIREVAST_TRY(const auto summary, cloud_range_cashflow(call));
+  return summary ? scale_readiness_json(*summary) : Json(nullptr);
 }
 
 commands::Outcome list_cloud_transaction_categories_command(commands::Call& call) {
@@ -79,12 +171,26 @@ void register_banking_commands(commands::CommandRegistry& registry) {
   registry.add({"import_bank_statement_cloud", Kind::async, kOwner, false,
                 import_bank_statement_cloud_command});
   registry.add({"list_bank_imports", Kind::async, kOwner, false, list_bank_imports_command});
+  registry.add({"list_bank_transactions_in_range", Kind::async, kOwner, false,
+                list_bank_transactions_in_range_command});
   registry.add({"list_transaction_categories", Kind::async, kOwner, false,
                 list_transaction_categories_command});
   registry.add(
+      {"set_transaction_category", Kind::async, kOwner, false, set_transaction_category_command});
+  registry.add({"cashflow_summary", Kind::async, kOwner, false, cashflow_summary_command});
+  registry.add({"scale_readiness", Kind::async, kOwner, false, scale_readiness_command});
+  registry.add(
       {"list_cloud_bank_imports", Kind::async, kOwner, false, list_cloud_bank_imports_command});
+  registry.add({"list_cloud_bank_transactions_in_range", Kind::async, kOwner, false,
+                list_cloud_bank_transactions_in_range_command});
   registry.add({"list_cloud_transaction_categories", Kind::async, kOwner, false,
                 list_cloud_transaction_categories_command});
+  registry.add({"set_cloud_transaction_category", Kind::async, kOwner, false,
+                set_cloud_transaction_category_command});
+  registry.add(
+      {"cloud_cashflow_summary", Kind::async, kOwner, false, cloud_cashflow_summary_command});
+  registry.add(
+      {"cloud_scale_readiness", Kind::async, kOwner, false, cloud_scale_readiness_command});
 }
 
 }  // namespace mirevast::banking

@@ -1,7 +1,5 @@
 #include "domains/banking/banking_error.hpp"
 
-#include "commands/to_failure.hpp"
-
 namespace mirevast::banking {
 
 BankingError banking_error(const db::DbError& error) {
@@ -34,28 +32,13 @@ std::string describe(const BankingError& error) {
       return "banking: " + documents::describe(*error.archive_cause);
     case BankingError::Kind::database:
       return "banking: database: " + error.detail;
+    case BankingError::Kind::booking_not_found:
+      return "banking: booking or category not found";
     case BankingError::Kind::statement_unreadable:
     case BankingError::Kind::original_unreadable:
       return "banking: " + error.detail;
   }
   return "banking: " + error.detail;
-}
-
-commands::CommandError to_failure(const BankingError& error) {
-  switch (error.kind) {
-    case BankingError::Kind::account:
-      return account::to_failure(*error.account_cause);
-    case BankingError::Kind::cloud:
-      return commands::to_failure(*error.cloud_cause);
-    case BankingError::Kind::archive:
-      return documents::to_failure(*error.archive_cause);
-    case BankingError::Kind::database:
-      return commands::database_failure(error.detail);
-    case BankingError::Kind::statement_unreadable:
-    case BankingError::Kind::original_unreadable:
-      return commands::command_error(error.detail);
-  }
-  return commands::command_error(error.detail);
 }
 
 }  // namespace mirevast::banking

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "cloud/cloud_error.hpp"
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
 #include "domains/documents/source_error.hpp"
@@ -22,6 +21,7 @@ struct BankingError {
     account,               // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
     archive,               // cause: the document archive's error
     database,              // detail: the engine's text, for the log
+    booking_not_found,     // no booking of the account, or no category of its organisation
   };
   Kind kind;
   std::string detail = {};
@@ -50,8 +50,5 @@ std::expected<T, BankingError> from_result(std::expected<T, E> result) {
 }
 
 std::string describe(const BankingError& error);
-
-// The user's German text; no banking error carries a code.
-commands::CommandError to_failure(const BankingError& error);
 
 }  // namespace mirevast::banking

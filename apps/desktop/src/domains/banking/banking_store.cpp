@@ -11,6 +11,20 @@ namespace {
 
 constexpr std::string_view kLoadImports =
     "SELECT * FROM bank_imports WHERE organization_id = ? AND scope = ? ORDER BY imported_at DESC";
+constexpr std::string_view kLoadTransactionsInRange =
+    "SELECT * FROM bank_transactions\n"
+    "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?\n"
+    "         ORDER BY occurred_on ASC";
+constexpr std::string_view kSumTransactionsInRange =
+    "SELECT SUM(amount_cents) FROM bank_transactions\n"
+    "         WHERE organization_id = ? AND scope = ? AND direction = ? AND occurred_on >= ? AND "
+    "occurred_on <= ?";
+constexpr std::string_view kUpdateCategory =
+    "UPDATE bank_transactions SET category_id = ?, category_confidence_pct = 100\n"
+    "         WHERE id = ? AND scope = ?\n"
+    "           AND EXISTS (SELECT 1 FROM transaction_categories c\n"
+    "                       WHERE c.id = ? AND c.organization_id = "
+    "bank_transactions.organization_id)";
 constexpr std::string_view kLoadCategories =
     "SELECT * FROM transaction_categories WHERE organization_id = ? ORDER BY name ASC";
 constexpr std::string_view kCategoryNamed =
@@ -35,6 +49,46 @@ std::expected<std::vector<BankImportRecord>, db::DbError> load_bank_imports(
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kLoadImports));
   stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
   return db::read_typed_rows(stmt, read_bank_import_row);
+}
+
+std::expected<std::vector<BankTransactionRecord>, db::DbError> load_bank_transactions_in_range(
+    sqlite3* db, std::string_view scope, std::string_view from, std::string_view to) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kLoadTransactionsInRange));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, scope)
+      .bind_text(3, from)
+      .bind_text(4, to);
+  return db::read_typed_rows(stmt, read_bank_transaction_row);
+}
+
+std::expected<std::int64_t, db::DbError> sum_bank_transactions_in_range(sqlite3* db,
+                                                                        std::string_view scope,
+                                                                        std::string_view direction,
+                                                                        std::string_view from,
+                                                                        std::string_view to) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kSumTransactionsInRange));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, scope)
+      .bind_text(3, direction)
+      .bind_text(4, from)
+      .bind_text(5, to);
+  MIREVAST_TRY(const auto sum, db::read_optional_row(stmt, [](const db::Statement& row) {
+                 return row.column_optional_int64(0);
+               }));
+  return sum.value_or(std::nullopt).value_or(0);
+}
+
+std::expected<int, db::DbError> update_transaction_category(sqlite3* db,
+                                                            std::int64_t transaction_id,
+                                                            std::int64_t category_id,
+                                                            std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kUpdateCategory));
+  stmt.bind_int64(1, category_id)
+      .bind_int64(2, transaction_id)
+      .bind_text(3, scope)
+      .bind_int64(4, category_id);
+  MIREVAST_TRY(stmt.run());
+  return sqlite3_changes(db);
 }
 
 std::expected<std::vector<TransactionCategoryRecord>, db::DbError> load_transaction_categories(

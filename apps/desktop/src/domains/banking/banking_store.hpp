@@ -1,7 +1,8 @@
 #pragma once
-// The banking domain's SQL on the local database: the account's imports and the device's
-// categories, and the writes of a statement import. Every statement binds the one local
-// organisation; imports and transactions are the account's by their scope.
+// The banking domain's SQL on the local database: the account's imports and bookings, the
+// device's categories, the writes of a statement import and the correction of one booking's
+// category. Every read binds the one local organisation; imports and transactions are the
+// account's by their scope. Date ranges compare "YYYY-MM-DD" texts, both ends included.
 
 #include <sqlite3.h>
 
@@ -20,6 +21,24 @@ namespace mirevast::banking {
 // Newest first.
 std::expected<std::vector<BankImportRecord>, db::DbError> load_bank_imports(sqlite3* db,
                                                                             std::string_view scope);
+
+// Oldest booking first.
+std::expected<std::vector<BankTransactionRecord>, db::DbError> load_bank_transactions_in_range(
+    sqlite3* db, std::string_view scope, std::string_view from, std::string_view to);
+
+// The cents of one direction ("income" or "expense") in the range; 0 when none matches.
+std::expected<std::int64_t, db::DbError> sum_bank_transactions_in_range(sqlite3* db,
+                                                                        std::string_view scope,
+                                                                        std::string_view direction,
+                                                                        std::string_view from,
+                                                                        std::string_view to);
+
+// The category chosen by hand (certainty 100) when the booking is the account's and the
+// category belongs to the booking's organisation; the number of rows changed (0 or 1).
+std::expected<int, db::DbError> update_transaction_category(sqlite3* db,
+                                                            std::int64_t transaction_id,
+                                                            std::int64_t category_id,
+                                                            std::string_view scope);
 
 // By name, byte order; the same for every account.
 std::expected<std::vector<TransactionCategoryRecord>, db::DbError> load_transaction_categories(

@@ -11,10 +11,6 @@
 
 namespace mirevast::chat {
 
-// The model a new conversation of the active provider gets: the local model setting for
-// "ollama", a fixed model of the account providers otherwise.
-std::string new_conversation_model(const settings::ProviderSettings& settings);
-
 struct AnswerProvider {
   const ai::AiProvider* provider = nullptr;  // nullptr: neither provider is registered
   std::string model;

@@ -2,7 +2,9 @@
 
 #include "base/try.hpp"
 #include "commands/with_connection.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/chat/chat_error_commands.hpp"
 #include "domains/chat/conversation_store.hpp"
 #include "domains/chat/generation_registry.hpp"
 #include "domains/chat/turn_commands.hpp"

@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "commands/command.hpp"
 #include "domains/chat/chat_event.hpp"
 #include "domains/chat/generation_registry.hpp"
+#include "runtime/channel.hpp"
 
 namespace mirevast::chat {
 
 struct ChatEventSink {
   std::string generation_id;
-  std::shared_ptr<commands::Channel> channel;
+  std::shared_ptr<runtime::Channel> channel;
   StopFlag stop_flag;
 
   bool stop_requested() const;

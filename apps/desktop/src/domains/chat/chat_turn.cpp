@@ -5,9 +5,8 @@
 
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
+#include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
-#include "commands/cloud_call.hpp"
-#include "commands/with_connection.hpp"
 #include "db/immediate_transaction.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/chat/answer_provider.hpp"
@@ -20,6 +19,7 @@
 #include "domains/chat/memory_requests.hpp"
 #include "domains/chat/provider_answer.hpp"
 #include "domains/chat/routed_answer.hpp"
+#include "domains/chat/turn_connection.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
 #include "runtime/build_info.hpp"
@@ -41,8 +41,8 @@ std::expected<ConversationRecord, ChatError> open_conversation(
     return get_conversation(db, *input.conversation_id, scope);
   }
   MIREVAST_TRY(const ConversationRecord created,
-               create_conversation(db, settings.active_provider, new_conversation_model(settings),
-                                   module, scope));
+               create_conversation(db, settings.active_provider,
+                                   settings::active_provider_model(settings), module, scope));
   const bool voice = input.input_mode == "voice";
   MIREVAST_TRY(set_auto_title(db, derive_title(input.content, voice), created.id));
   return get_conversation(db, created.id, scope);
@@ -77,16 +77,16 @@ std::expected<ConversationRecord, ChatError> store_user_message(
 }
 
 // An answer given without a model: stored, then shown as its events.
-std::expected<void, commands::Failure> finish_direct_answer(const commands::Call& call,
-                                                            const ChatEventSink& sink,
-                                                            const DirectAnswer& answer,
-                                                            std::int64_t conversation_id,
-                                                            std::string_view input_mode) {
-  MIREVAST_TRY(const MessageRecord stored, commands::with_connection(call, [&](sqlite3* db) {
+std::expected<void, ChatError> finish_direct_answer(const runtime::AppState& state,
+                                                    const ChatEventSink& sink,
+                                                    const DirectAnswer& answer,
+                                                    std::int64_t conversation_id,
+                                                    std::string_view input_mode) {
+  MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
                  return insert_message(db, conversation_id, "assistant", answer.text, input_mode);
                }));
-  MIREVAST_TRY(commands::with_connection(
-      call, [&](sqlite3* db) { return touch_conversation(db, conversation_id); }));
+  MIREVAST_TRY(with_turn_connection(
+      state, [&](sqlite3* db) { return touch_conversation(db, conversation_id); }));
   for (const ChatStreamEvent& event : routed_answer_events(answer, stored.id, conversation_id)) {
     send_chat_event(sink, event);
   }
@@ -95,19 +95,19 @@ std::expected<void, commands::Failure> finish_direct_answer(const commands::Call
 
 // The memory requests of the message: on the signed-in account's memories in the cloud, or on
 // those kept on this device while nobody is signed in.
-std::expected<MemoryRequestOutcome, commands::Failure> memory_requests(
-    const commands::Call& call, runtime::AppState& state,
-    const cloud::CloudSettings& cloud_settings, bool signed_in, std::string_view content) {
+std::expected<MemoryRequestOutcome, ChatError> memory_requests(
+    runtime::AppState& state, const cloud::CloudSettings& cloud_settings, bool signed_in,
+    std::string_view content) {
   if (signed_in) {
-    MIREVAST_TRY(db::Pool* const pool, commands::database_pool(call));
-    MIREVAST_TRY(account::SignedInAccount account, account::require_signed_in_account(state));
-    CloudMemoryRequests store(*pool, std::move(account));
+    MIREVAST_TRY(account::SignedInAccount account,
+                 in_chat_terms(account::require_signed_in_account(state)));
+    CloudMemoryRequests store(*state.pool, std::move(account));
     MIREVAST_TRY(MemoryRequestOutcome outcome, handle_memory_requests(store, content));
     return outcome;
   }
   MIREVAST_TRY(const account::AccountLookup memory_scope,
-               account::lookup_account_scope(cloud_settings, nullptr));
-  return commands::with_connection(call, [&](sqlite3* db) {
+               in_chat_terms(account::lookup_account_scope(cloud_settings, nullptr)));
+  return with_turn_connection(state, [&](sqlite3* db) {
     LocalMemoryRequests store(db, memory_scope.scope);
     return handle_memory_requests(store, content);
   });
@@ -119,9 +119,9 @@ bool resume_requested(const TurnInput& input) {
 
 }  // namespace
 
-std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
-                                                     std::shared_ptr<commands::Channel> channel,
-                                                     TurnInput input) {
+std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
+                                             std::shared_ptr<runtime::Channel> channel,
+                                             TurnInput input) {
   // Registered before anything is sent, released on every way out.
   const GenerationRegistration registration =
       register_generation(resolve_generation_id(input.generation_id));
@@ -135,12 +135,10 @@ std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
 
   const std::string input_mode = input.input_mode.value_or("text");
   const std::string module = input.module.value_or("chat");
-  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const settings::ProviderSettings settings,
-               commands::with_connection(call, settings::load_provider_settings));
-  MIREVAST_TRY(const std::string scope, account::session_account_scope(*state));
-  MIREVAST_TRY(const ConversationRecord conversation,
-               commands::with_connection(call, [&](sqlite3* db) {
+               with_turn_connection(state, settings::load_provider_settings));
+  MIREVAST_TRY(const std::string scope, in_chat_terms(account::session_account_scope(state)));
+  MIREVAST_TRY(const ConversationRecord conversation, with_turn_connection(state, [&](sqlite3* db) {
                  return store_user_message(db, input, settings, module, scope, input_mode);
                }));
 
@@ -149,13 +147,15 @@ std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
     return {};
   }
   // The signed-in user's token reads the usage status of the hosted budget for the router.
-  MIREVAST_TRY(const cloud::CloudSettings cloud_settings, commands::stored_cloud_settings(call));
+  MIREVAST_TRY(
+      const cloud::CloudSettings cloud_settings,
+      with_turn_connection(state, [](sqlite3* db) { return cloud::load_cloud_settings(db); }));
   MIREVAST_TRY(const std::optional<cloud::CloudSession> session,
-               cloud::current_cloud_session(*state->secrets, cloud_settings));
+               in_chat_terms(cloud::current_cloud_session(*state.secrets, cloud_settings)));
   MIREVAST_TRY(MemoryRequestOutcome memory,
-               memory_requests(call, *state, cloud_settings, session.has_value(), input.content));
+               memory_requests(state, cloud_settings, session.has_value(), input.content));
   if (memory.answer) {
-    return finish_direct_answer(call, sink,
+    return finish_direct_answer(state, sink,
                                 {.navigate = std::nullopt,
                                  .text = std::move(*memory.answer),
                                  .reports_turn_complete = false},
@@ -172,13 +172,13 @@ std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
                                                   .api_base = build_info::kApiBaseUrl});
   const std::string_view cost_class = routing::cost_class_name(routed.decision.cost_class);
   if (routed.answer) {
-    MIREVAST_TRY(finish_direct_answer(call, sink, *routed.answer, conversation.id, input_mode));
+    MIREVAST_TRY(finish_direct_answer(state, sink, *routed.answer, conversation.id, input_mode));
     if (routed.answer->reports_turn_complete) {
       emit_turn_complete(trace, cost_class, true);
     }
     return {};
   }
-  return answer_with_provider(call, sink,
+  return answer_with_provider(state, sink,
                               {.conversation = conversation,
                                .content = input.content,
                                .input_mode = input_mode,

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "commands/command.hpp"
+#include "domains/chat/chat_error.hpp"
+#include "runtime/app_state.hpp"
+#include "runtime/channel.hpp"
 
 namespace mirevast::chat {
 
@@ -24,11 +26,12 @@ struct TurnInput {
   std::optional<std::string> resume_run_id;     // a paused agent run to continue
 };
 
-// Problems the user can act on (no provider, no key, the provider's failures) are an "error"
-// event and the turn still succeeds. Storage, credential store and account failures end it
-// with their failure and send nothing.
-std::expected<void, commands::Failure> run_chat_turn(const commands::Call& call,
-                                                     std::shared_ptr<commands::Channel> channel,
-                                                     TurnInput input);
+// Runs on the state's engines and streams to the channel, so that a command, a voice turn or
+// a background job runs it alike. Problems the user can act on (no provider, no key, the
+// provider's failures) are an "error" event and the turn still succeeds. Storage, credential
+// store and account failures end it with their error and send nothing.
+std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
+                                             std::shared_ptr<runtime::Channel> channel,
+                                             TurnInput input);
 
 }  // namespace mirevast::chat

@@ -134,6 +134,17 @@ std::expected<std::vector<MessageRecord>, ChatError> list_messages(sqlite3* db,
   }());
 }
 
+std::expected<std::vector<MessageRecord>, ChatError> list_last_messages(
+    sqlite3* db, std::int64_t conversation_id, std::size_t count) {
+  return in_chat_terms([&]() -> std::expected<std::vector<MessageRecord>, db::DbError> {
+    MIREVAST_TRY(auto stmt, prepare(db,
+                                    "SELECT * FROM (SELECT * FROM messages WHERE conversation_id "
+                                    "= ? ORDER BY id DESC LIMIT ?) ORDER BY id ASC"));
+    stmt.bind_int64(1, conversation_id).bind_int64(2, static_cast<std::int64_t>(count));
+    return db::read_typed_rows(stmt, read_message_row);
+  }());
+}
+
 std::expected<std::vector<ConversationRecord>, ChatError> list_conversations(
     sqlite3* db, std::string_view scope) {
   return in_chat_terms([&]() -> std::expected<std::vector<ConversationRecord>, db::DbError> {

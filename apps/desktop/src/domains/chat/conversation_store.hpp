@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <string_view>
@@ -43,6 +44,10 @@ std::expected<MessageRecord, ChatError> insert_message(sqlite3* db, std::int64_t
 // Oldest first. Not scoped: the caller has read the conversation within its scope first.
 std::expected<std::vector<MessageRecord>, ChatError> list_messages(sqlite3* db,
                                                                    std::int64_t conversation_id);
+
+// The last `count` messages, oldest first: the tail a turn reads, found from the end.
+std::expected<std::vector<MessageRecord>, ChatError> list_last_messages(
+    sqlite3* db, std::int64_t conversation_id, std::size_t count);
 
 // The scope's conversations, most recently used first.
 std::expected<std::vector<ConversationRecord>, ChatError> list_conversations(

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/try.hpp"
-#include "commands/with_connection.hpp"
 #include "domains/answer_checks/answer_check.hpp"
 #include "domains/chat/answer_provider.hpp"
 #include "domains/chat/context_markers.hpp"
@@ -15,7 +14,9 @@
 #include "domains/chat/stopped_generation.hpp"
 #include "domains/chat/streamed_reply.hpp"
 #include "domains/chat/trading_advice.hpp"
+#include "domains/chat/turn_connection.hpp"
 #include "domains/chat/turn_context.hpp"
+#include "domains/chat/turn_history.hpp"
 #include "domains/settings/credentials.hpp"
 
 namespace mirevast::chat {
@@ -27,17 +28,6 @@ constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
 constexpr std::string_view kInterruptedNote =
     "\n\n_(Diese Antwort wurde unterbrochen und ist unvollständig.)_";
 constexpr std::string_view kInterruptedEmpty = "Die Antwort wurde unterbrochen.";
-
-// The key the provider is called with: empty for one that needs none, none when it needs one
-// and the store holds none.
-commands::Arg<std::optional<platform::SecretText>> provider_key(runtime::AppState& state,
-                                                                const ai::AiProvider& provider) {
-  if (!provider.requires_api_key()) {
-    return platform::SecretText{};
-  }
-  MIREVAST_TRY(auto key, settings::load_provider_api_key(*state.secrets, provider.id()));
-  return key;
-}
 
 enum class StreamEnd { finished, cut_off, stopped, failed };
 
@@ -72,34 +62,34 @@ StreamEnd relay_stream(ai::ChatStream stream, StreamedReply& reply, const ChatEv
 
 }  // namespace
 
-std::expected<void, commands::Failure> answer_with_provider(const commands::Call& call,
-                                                            const ChatEventSink& sink,
-                                                            const ProviderTurn& turn) {
-  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
+                                                    const ChatEventSink& sink,
+                                                    const ProviderTurn& turn) {
   const std::int64_t conversation_id = turn.conversation.id;
   const AnswerProvider chosen =
-      choose_answer_provider(state->providers, turn.conversation, turn.settings);
+      choose_answer_provider(state.providers, turn.conversation, turn.settings);
   if (chosen.provider == nullptr) {
     send_chat_event(sink, event::Error{"unknown", std::string(kUnknownProvider)});
     return {};
   }
-  MIREVAST_TRY(const auto key, provider_key(*state, *chosen.provider));
+  MIREVAST_TRY(const auto key,
+               in_chat_terms(settings::provider_call_key(*state.secrets, *chosen.provider)));
   if (!key) {
     send_chat_event(sink, event::Error{"no_api_key", std::string(kNoApiKey)});
     return {};
   }
-  MIREVAST_TRY(const auto history, commands::with_connection(call, [&](sqlite3* db) {
-                 return list_messages(db, conversation_id);
+  MIREVAST_TRY(const auto history, with_turn_connection(state, [&](sqlite3* db) {
+                 return read_turn_history(db, conversation_id, turn.content);
                }));
 
   // No business domain answers a turn yet.
   TurnContext context =
-      build_turn_context(*state, {.message = turn.content,
-                                  .history = history,
-                                  .module = turn.conversation.module,
-                                  .domain_facts = {},
-                                  .unreadable_domains = {},
-                                  .shop_data_unavailable = turn.shop_data_unavailable});
+      build_turn_context(state, {.message = turn.content,
+                                 .history = history,
+                                 .module = turn.conversation.module,
+                                 .domain_facts = {},
+                                 .unreadable_domains = {},
+                                 .shop_data_unavailable = turn.shop_data_unavailable});
   if (turn.candidate_hint) {
     context.messages.push_back({ai::ChatRole::System, *turn.candidate_hint});
   }
@@ -118,7 +108,7 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
     case StreamEnd::failed:
       return {};
     case StreamEnd::stopped:
-      return commands::with_connection(call, [&](sqlite3* db) {
+      return with_turn_connection(state, [&](sqlite3* db) {
         return finish_stopped_generation(db, sink, reply.shown(), conversation_id, turn.input_mode);
       });
     case StreamEnd::cut_off:
@@ -135,7 +125,7 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
     answer += kInterruptedNote;
     send_chat_event(sink, event::Token{std::string(kInterruptedNote)});
   }
-  flag_trading_advice(context.trading_rule_added, answer, sink, conversation_id, *state->pool);
+  flag_trading_advice(context.trading_rule_added, answer, sink, conversation_id, *state.pool);
   // What the checks add follows what was shown; the stored text is the checked one.
   const answer_checks::CheckedAnswer checked = answer_checks::check_model_answer(
       strip_context_tags(answer), {.question = turn.content,
@@ -146,12 +136,12 @@ std::expected<void, commands::Failure> answer_with_provider(const commands::Call
   for (const std::string& note : checked.tokens) {
     send_chat_event(sink, event::Token{note});
   }
-  MIREVAST_TRY(const MessageRecord stored, commands::with_connection(call, [&](sqlite3* db) {
+  MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
                  return insert_message(db, conversation_id, "assistant", checked.text,
                                        turn.input_mode);
                }));
-  MIREVAST_TRY(commands::with_connection(
-      call, [&](sqlite3* db) { return touch_conversation(db, conversation_id); }));
+  MIREVAST_TRY(with_turn_connection(
+      state, [&](sqlite3* db) { return touch_conversation(db, conversation_id); }));
   send_chat_event(sink, event::Done{stored.id, conversation_id, std::move(context.modules)});
   emit_turn_complete(turn.trace, turn.cost_class, true);
   return {};

@@ -10,12 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command.hpp"
 #include "domains/answer_checks/reply_check.hpp"
+#include "domains/chat/chat_error.hpp"
 #include "domains/chat/chat_event_sink.hpp"
 #include "domains/chat/conversation_record.hpp"
 #include "domains/chat/turn_telemetry.hpp"
 #include "domains/settings/provider_settings.hpp"
+#include "runtime/app_state.hpp"
 
 namespace mirevast::chat {
 
@@ -37,8 +38,8 @@ struct ProviderTurn {
 // What the provider cannot do (no such provider, no key, a failed call or stream) reaches the
 // page as one "error" event and is no failure of the turn. A credential store or database
 // failure is, and sends nothing.
-std::expected<void, commands::Failure> answer_with_provider(const commands::Call& call,
-                                                            const ChatEventSink& sink,
-                                                            const ProviderTurn& turn);
+std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
+                                                    const ChatEventSink& sink,
+                                                    const ProviderTurn& turn);
 
 }  // namespace mirevast::chat

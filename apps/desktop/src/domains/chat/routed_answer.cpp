@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "commands/cloud_call.hpp"
+#include "cloud/session_store.hpp"
 #include "domains/chat/router_plan.hpp"
 #include "domains/routing/market_request.hpp"
 #include "logging/correlation.hpp"
@@ -35,7 +35,7 @@ UsageRead read_usage(const RoutedTurn& turn) {
 // Signed out the service is not asked: it would only learn who is asking from the token.
 DirectAnswer usage_answer(const RoutedTurn& turn) {
   if (!turn.access_token) {
-    return {std::nullopt, std::string(commands::kSignInRequired)};
+    return {std::nullopt, std::string(cloud::kSignInRequired)};
   }
   return {std::nullopt, usage_answer_text(read_usage(turn))};
 }

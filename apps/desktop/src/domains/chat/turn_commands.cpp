@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "domains/chat/api_service_health.hpp"
+#include "domains/chat/chat_error_commands.hpp"
 #include "domains/chat/chat_turn.hpp"
 #include "runtime/build_info.hpp"
 
@@ -39,7 +40,8 @@ commands::Arg<TurnInput> read_turn_input(const commands::Call& call) {
 commands::Outcome send_message(commands::Call& call) {
   MIREVAST_TRY(auto channel, commands::required_channel(call));
   MIREVAST_TRY(TurnInput input, read_turn_input(call));
-  MIREVAST_TRY(run_chat_turn(call, std::move(channel), std::move(input)));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(run_chat_turn(*state, std::move(channel), std::move(input)));
   return Json(nullptr);
 }
 

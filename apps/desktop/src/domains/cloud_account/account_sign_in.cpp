@@ -1,7 +1,6 @@
 #include "domains/cloud_account/account_sign_in.hpp"
 
 #include "base/record_form.hpp"
-#include "base/try.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/session_store.hpp"
 #include "domains/cloud_account/account_state.hpp"
@@ -42,7 +41,7 @@ Json signed_in_account_json(const SignedInAccount& account) {
   return base::record_json(signed_in_account_form(), account);
 }
 
-std::expected<SignedInAccount, commands::Failure> finish_account_sign_in(
+std::expected<SignedInAccount, CloudAccountError> finish_account_sign_in(
     runtime::AppState& state, const cloud::CloudSettings& settings, cloud::CloudSession session) {
   auto blocked = account_is_blocked(settings, session);
   if (!blocked) {
@@ -51,7 +50,10 @@ std::expected<SignedInAccount, commands::Failure> finish_account_sign_in(
   if (*blocked) {
     return std::unexpected(refuse_blocked(state, settings, session));
   }
-  MIREVAST_TRY(cloud::save_cloud_session(*state.secrets, session));
+  if (auto saved = cloud::save_cloud_session(*state.secrets, session); !saved) {
+    return std::unexpected(
+        CloudAccountError{CloudAccountError::Kind::session_not_stored, {}, saved.error()});
+  }
   return SignedInAccount{std::move(session.email), std::nullopt};
 }
 

@@ -4,7 +4,7 @@
 // is ended at the service and any stored session removed; an account whose state cannot be read
 // is refused too, and nothing is stored; otherwise the session becomes the signed-in one.
 //
-//   std::expected<SignedInAccount, commands::Failure> finish_account_sign_in(
+//   std::expected<SignedInAccount, CloudAccountError> finish_account_sign_in(
 //       runtime::AppState& state, const cloud::CloudSettings& settings,
 //       cloud::CloudSession session);
 
@@ -15,7 +15,7 @@
 #include "base/json.hpp"
 #include "cloud/cloud_session.hpp"
 #include "cloud/hosted_settings.hpp"
-#include "commands/command.hpp"
+#include "domains/cloud_account/cloud_account_error.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::cloud_account {
@@ -32,7 +32,7 @@ Json signed_in_account_json(const SignedInAccount& account);
 // Takes the session over: it is either stored or dropped. Refusals: "account_suspended" for a
 // blocked account, "network_error" when its state cannot be read; a failed store write answers
 // the session store's error.
-std::expected<SignedInAccount, commands::Failure> finish_account_sign_in(
+std::expected<SignedInAccount, CloudAccountError> finish_account_sign_in(
     runtime::AppState& state, const cloud::CloudSettings& settings, cloud::CloudSession session);
 
 }  // namespace mirevast::cloud_account

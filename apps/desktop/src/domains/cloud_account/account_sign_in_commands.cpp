@@ -9,6 +9,7 @@
 #include "commands/secret_args.hpp"
 #include "domains/cloud_account/account_sign_in.hpp"
 #include "domains/cloud_account/cloud_account_error.hpp"
+#include "domains/cloud_account/cloud_account_error_commands.hpp"
 #include "domains/cloud_account/password_reset.hpp"
 #include "domains/cloud_account/sign_up_refusal.hpp"
 

@@ -57,6 +57,8 @@ std::string describe(const CloudAccountError& error) {
              "verfügbar.";
     case Kind::answer_too_large:
       return std::string(net::kAnswerTooLargeText);
+    case Kind::session_not_stored:
+      return error.session_cause ? cloud::describe(*error.session_cause) : error.detail;
   }
   return error.detail;
 }
@@ -94,16 +96,10 @@ std::optional<std::string> error_code(const CloudAccountError& error) {
     case Kind::browser_not_opened:
     case Kind::no_random_source:
     case Kind::answer_too_large:
+    case Kind::session_not_stored:
       return std::nullopt;
   }
   return std::nullopt;
-}
-
-commands::CommandError to_failure(const CloudAccountError& error) {
-  if (error.kind == Kind::unreachable || error.kind == Kind::unexpected_response) {
-    cloud::log_failure_detail(error.detail);
-  }
-  return commands::command_error(describe(error), error_code(error));
 }
 
 CloudAccountError sign_in_failure(const cloud::CloudAuthError& error) {

@@ -9,7 +9,7 @@
 
 #include "cloud/auth_client.hpp"
 #include "cloud/cloud_error.hpp"
-#include "commands/command_error.hpp"
+#include "cloud/session_store.hpp"
 
 namespace mirevast::cloud_account {
 
@@ -35,16 +35,17 @@ struct CloudAccountError {
     browser_not_opened,     // detail: the opener's text
     no_random_source,       // no state could be drawn for a browser sign-in
     answer_too_large,       // the service's answer passed its size limit
+    session_not_stored,     // cause: why the new session could not be stored
   };
   Kind kind;
   std::string detail;
+  std::optional<cloud::SessionError> session_cause = {};
 
   bool operator==(const CloudAccountError&) const = default;
 };
 
 std::string describe(const CloudAccountError& error);
 std::optional<std::string> error_code(const CloudAccountError& error);
-commands::CommandError to_failure(const CloudAccountError& error);
 
 // A failed password sign-in in the account commands' terms.
 CloudAccountError sign_in_failure(const cloud::CloudAuthError& error);

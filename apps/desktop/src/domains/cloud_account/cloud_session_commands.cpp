@@ -7,6 +7,7 @@
 #include "commands/cloud_call.hpp"
 #include "commands/secret_args.hpp"
 #include "domains/cloud_account/account_sign_in.hpp"
+#include "domains/cloud_account/cloud_account_error_commands.hpp"
 #include "domains/cloud_account/shop_session_revoke.hpp"
 #include "domains/cloud_account/sign_up_refusal.hpp"
 

@@ -10,6 +10,7 @@
 #include "commands/data_folder_arg.hpp"
 #include "domains/diagnostics/client_error_log.hpp"
 #include "domains/diagnostics/diagnostic_redaction.hpp"
+#include "domains/diagnostics/diagnostics_error_commands.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/runtime_mode.hpp"

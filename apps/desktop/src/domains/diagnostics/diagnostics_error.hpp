@@ -4,8 +4,6 @@
 #include <string>
 #include <system_error>
 
-#include "commands/command_error.hpp"
-
 namespace mirevast::diagnostics {
 
 struct DiagnosticsError {
@@ -16,6 +14,5 @@ struct DiagnosticsError {
 };
 
 std::string describe(const DiagnosticsError& error);
-commands::CommandError to_failure(const DiagnosticsError& error);
 
 }  // namespace mirevast::diagnostics

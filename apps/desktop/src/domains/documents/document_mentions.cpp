@@ -47,7 +47,7 @@ std::expected<std::vector<Titled>, db::DbError> current_documents(sqlite3* db,
 std::expected<std::vector<std::string>, db::DbError> documents_with_phrase(
     sqlite3* db, std::string_view scope, std::string_view phrase) {
   MIREVAST_TRY(db::Statement stmt, db::Statement::prepare(db, kMentioningSql));
-  stmt.bind_text(1, account_match(scope, phrase)).bind_text(2, scope);
+  stmt.bind_text(1, account_rows_match(scope, phrase)).bind_text(2, scope);
   return db::read_rows(stmt, [](const db::Statement& row) { return row.column_text(0); });
 }
 

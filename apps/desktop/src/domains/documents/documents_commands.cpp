@@ -2,9 +2,11 @@
 
 #include "base/try.hpp"
 #include "commands/with_connection.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/documents/document_audit.hpp"
 #include "domains/documents/import_commands.hpp"
+#include "domains/documents/source_error_commands.hpp"
 #include "domains/documents/source_store.hpp"
 #include "domains/documents/version_chain.hpp"
 #include "runtime/app_state.hpp"

@@ -4,11 +4,13 @@
 
 #include "base/try.hpp"
 #include "commands/args.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/documents/document_audit.hpp"
 #include "domains/documents/document_reading.hpp"
 #include "domains/documents/import_writer.hpp"
 #include "domains/documents/source_error.hpp"
+#include "domains/documents/source_error_commands.hpp"
 #include "domains/documents/source_store.hpp"
 #include "runtime/app_state.hpp"
 

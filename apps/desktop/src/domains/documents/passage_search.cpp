@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <span>
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "db/named_columns.hpp"
+#include "db/search_words.hpp"
 #include "db/statement.hpp"
 #include "domains/documents/query_terms.hpp"
 #include "domains/documents/source_queries.hpp"
@@ -40,20 +43,52 @@ std::expected<std::int64_t, db::DbError> count_rows(
   return stmt.column_int64(0);
 }
 
+// The rows of the whole index holding each phrase of account_match(scope, match_terms(terms)),
+// as passage_rank takes them: the account's own phrase first, unknown (-1) as the function
+// counts it only if a row ever weighs it, then one count per term. None unless every term is
+// one token of the index and the counts are current.
+std::expected<std::optional<std::vector<std::int64_t>>, db::DbError> phrase_hits(
+    sqlite3* db, const std::vector<std::string>& terms) {
+  MIREVAST_TRY(const bool counted, db::search_words_counted(db));
+  if (!counted) {
+    return std::nullopt;
+  }
+  std::vector<std::int64_t> hits = {-1};
+  for (const std::string& term : terms) {
+    MIREVAST_TRY(const auto token, db::single_search_token(db, term));
+    if (!token) {
+      return std::nullopt;
+    }
+    MIREVAST_TRY(const std::int64_t count, db::counted_passages_everywhere(db, *token));
+    hits.push_back(count);
+  }
+  return hits;
+}
+
 std::expected<std::vector<PassageHit>, db::DbError> matching_passages(
     sqlite3* db, std::string_view scope, const std::vector<std::string>& terms,
     std::int64_t limit) {
+  MIREVAST_TRY(const auto hits, phrase_hits(db, terms));
   MIREVAST_TRY(db::Statement stmt, db::Statement::prepare(db, search_passages_sql()));
-  stmt.bind_text(1, account_match(scope, match_terms(terms)))
-      .bind_text(2, scope)
-      .bind_int64(3, limit);
+  stmt.bind_text(1, account_match(scope, match_terms(terms))).bind_int64(2, limit);
+  if (hits) {
+    stmt.bind_blob(3, std::span(reinterpret_cast<const unsigned char*>(hits->data()),
+                                hits->size() * sizeof(std::int64_t)));
+  }
   return db::read_named_rows(stmt, read_passage_hit);
 }
 
 std::expected<std::int64_t, SourceError> count_index_rows(sqlite3* db, std::string_view scope) {
+  auto counted = db::search_words_counted(db);
+  if (!counted) {
+    return std::unexpected(source_error(counted.error()));
+  }
+  if (*counted) {
+    return base::map_error(db::counted_index_rows(db, scope), source_error);
+  }
   return base::map_error(
       count_rows(db, "SELECT count(*) FROM source_search WHERE source_search MATCH ?",
-                 {account_match(scope)}),
+                 {account_rows_match(scope)}),
       source_error);
 }
 
@@ -116,7 +151,24 @@ std::expected<std::vector<PassageHit>, SourceError> search_passages(
 
 std::expected<std::int64_t, SourceError> count_term_matches(sqlite3* db, std::string_view scope,
                                                             std::string_view term) {
-  const std::string expression = account_match(scope, match_terms({std::string(term)}));
+  auto counted = [&]() -> std::expected<std::optional<std::int64_t>, db::DbError> {
+    MIREVAST_TRY(const bool current, db::search_words_counted(db));
+    if (!current) {
+      return std::nullopt;
+    }
+    MIREVAST_TRY(const auto token, db::single_search_token(db, term));
+    if (!token) {
+      return std::nullopt;
+    }
+    return db::counted_passages(db, scope, *token);
+  }();
+  if (!counted) {
+    return std::unexpected(source_error(counted.error()));
+  }
+  if (*counted) {
+    return **counted;
+  }
+  const std::string expression = account_rows_match(scope, match_terms({std::string(term)}));
   return base::map_error(
       count_rows(db, "SELECT count(*) FROM source_search WHERE source_search MATCH ?",
                  {expression}),

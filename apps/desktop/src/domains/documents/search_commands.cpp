@@ -5,8 +5,10 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "db/pool.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/documents/passage_lookup.hpp"
+#include "domains/documents/source_error_commands.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::documents {

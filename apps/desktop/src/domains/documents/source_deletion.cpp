@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "db/immediate_transaction.hpp"
+#include "db/search_words.hpp"
 #include "db/statement.hpp"
 #include "domains/account/pending_removals.hpp"
 #include "domains/documents/version_chain.hpp"
@@ -47,7 +48,7 @@ std::expected<std::vector<Source>, SourceError> delete_rows(db::Pool& pool, std:
     for (const Source& version : *versions) {
       MIREVAST_TRY(note_and_delete(db, scope, version));
     }
-    return {};
+    return db::count_due_search_words(db);
   });
   if (!deleted) {
     return std::unexpected(source_error(deleted.error()));

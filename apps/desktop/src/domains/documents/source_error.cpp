@@ -35,8 +35,4 @@ std::string describe(const SourceError& error) {
   return error.detail;
 }
 
-commands::CommandError to_failure(const SourceError& error) {
-  return commands::command_error(describe(error));
-}
-
 }  // namespace mirevast::documents

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 
 namespace mirevast::documents {
@@ -32,8 +31,5 @@ SourceError document_lookup_error(const db::DbError& error);
 
 // The German display text.
 std::string describe(const SourceError& error);
-
-// The display text as the command's message, without a code.
-commands::CommandError to_failure(const SourceError& error);
 
 }  // namespace mirevast::documents

@@ -1,24 +1,24 @@
 #include "domains/documents/source_queries.hpp"
 
-#include "domains/documents/source_record.hpp"
-
 namespace mirevast::documents {
 
 namespace {
 
-// 'extracted', 'partially_extracted', from the searchable states themselves.
-std::string searchable_state_list() {
-  std::string list;
-  for (const SourceState state : kSourceStates) {
-    if (!is_searchable_state(state)) {
-      continue;
-    }
-    if (!list.empty()) {
-      list += ", ";
-    }
-    list += "'" + std::string(source_state_name(state)) + "'";
+// As the index writes the owner: a letter and hex() of the scope, which the tokenizer
+// lower-cases. 'x' marks the passages a search may show, 'y' the account's others.
+std::string owner_token(char mark, std::string_view scope) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string token = "\"";
+  token += mark;
+  for (const unsigned char byte : scope) {
+    token += kDigits[byte >> 4];
+    token += kDigits[byte & 0x0F];
   }
-  return list;
+  return token + "\"";
+}
+
+std::string in_text(std::string_view expression) {
+  return " AND {text context} : (" + std::string(expression) + ")";
 }
 
 }  // namespace
@@ -39,29 +39,30 @@ const std::string& list_sources_sql() {
 }
 
 const std::string& search_passages_sql() {
+  // The best rows come from the index alone; only they are joined.
   static const std::string sql =
       "SELECT s.id AS source_id, s.original_filename, s.media_type, p.ordinal, p.heading, "
-      "p.page, p.text, s.received_at, p.extractor FROM source_search JOIN source_passages p ON "
-      "p.id = source_search.passage_id JOIN sources s ON s.id = source_search.source_id WHERE "
-      "source_search MATCH ? AND s.state IN (" +
-      searchable_state_list() + ")\nAND " + latest_versions_filter() +
-      "\nORDER BY bm25(source_search, 10.0, 4.0, 0.0)\nLIMIT ?";
+      "p.page, p.text, s.received_at, p.extractor FROM (SELECT rowid AS passage_id, "
+      "passage_rank(source_search, 10.0, 4.0, 0.0, ?2, ?3) AS score FROM source_search WHERE "
+      "source_search MATCH ?1 ORDER BY score LIMIT ?2) AS best JOIN source_passages p ON p.id = "
+      "best.passage_id JOIN sources s ON s.id = p.source_id ORDER BY best.score";
   return sql;
 }
 
 std::string account_match(std::string_view scope) {
-  // As the index writes it: 'x' and hex() of the scope, which the tokenizer lower-cases.
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string expression = "owner : \"x";
-  for (const unsigned char byte : scope) {
-    expression += kDigits[byte >> 4];
-    expression += kDigits[byte & 0x0F];
-  }
-  return expression + "\"";
+  return "owner : " + owner_token('x', scope);
 }
 
 std::string account_match(std::string_view scope, std::string_view expression) {
-  return account_match(scope) + " AND {text context} : (" + std::string(expression) + ")";
+  return account_match(scope) + in_text(expression);
+}
+
+std::string account_rows_match(std::string_view scope) {
+  return "owner : (" + owner_token('x', scope) + " OR " + owner_token('y', scope) + ")";
+}
+
+std::string account_rows_match(std::string_view scope, std::string_view expression) {
+  return account_rows_match(scope) + in_text(expression);
 }
 
 }  // namespace mirevast::documents

@@ -14,16 +14,21 @@ const std::string& latest_versions_filter();
 // Every current document of the scope, newest arrival first. Placeholders: scope, scope.
 const std::string& list_sources_sql();
 
-// Passages of current documents in a searchable state matching an FTS5 expression made by
-// account_match, best first by bm25 with the passage text weighted 10.0 and file name with
-// heading 4.0. Placeholders: match expression, scope, row limit. Rows read with
-// read_passage_hit.
+// The best passages matching an FTS5 expression made by account_match, by bm25 with the passage
+// text weighted 10.0 and file name with heading 4.0 (passage_rank), best first. Placeholders:
+// ?1 the match expression, ?2 the row limit, ?3 the rows of the index holding each phrase of
+// the expression (a blob for passage_rank) or NULL. Rows read with read_passage_hit.
 const std::string& search_passages_sql();
 
-// The FTS5 expression of the scope's rows of the search index, and of those among them that
-// match `expression` in their text or file name and heading. The account is a token of the
-// index, so the filter never reads a stored row.
+// The FTS5 expression of the scope's rows of the search index that a search may show (current
+// documents in a searchable state), and of those among them that match `expression` in their
+// text or file name and heading. The account and what may be shown are a token of the index,
+// so the filter never reads a stored row.
 std::string account_match(std::string_view scope);
 std::string account_match(std::string_view scope, std::string_view expression);
+
+// The same over every row of the scope, whatever its document's state or version.
+std::string account_rows_match(std::string_view scope);
+std::string account_rows_match(std::string_view scope, std::string_view expression);
 
 }  // namespace mirevast::documents

@@ -9,6 +9,7 @@
 #include "domains/invoicing/cloud_invoice_lists.hpp"
 #include "domains/invoicing/cloud_invoice_payments.hpp"
 #include "domains/invoicing/cloud_invoice_pdf.hpp"
+#include "domains/invoicing/invoicing_error_commands.hpp"
 #include "domains/invoicing/new_invoice_argument.hpp"
 #include "domains/invoicing/xrechnung_export.hpp"
 #include "runtime/app_dirs.hpp"

@@ -1,6 +1,7 @@
 #include "domains/invoicing/invoice_commands.hpp"
 
 #include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/data_folder_arg.hpp"
@@ -10,7 +11,9 @@
 #include "domains/invoicing/invoice_lists.hpp"
 #include "domains/invoicing/invoice_payments.hpp"
 #include "domains/invoicing/invoice_pdf_rendering.hpp"
+#include "domains/invoicing/invoicing_error_commands.hpp"
 #include "domains/invoicing/new_invoice_argument.hpp"
+#include "domains/invoicing/payout_invoice_draft.hpp"
 #include "domains/invoicing/xrechnung_export.hpp"
 #include "domains/settings/section_commands.hpp"
 #include "runtime/app_dirs.hpp"
@@ -64,14 +67,14 @@ commands::Outcome list_invoice_payments_command(commands::Call& call) {
 
 commands::Outcome list_invoices_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto invoices, list_invoices(*state));
-  return json_list(invoices, invoice_record_json);
+  MIREVAST_TRY(const std::string text, invoices_json_text(*state));
+  return base::prewritten_json(text);
 }
 
 commands::Outcome list_invoices_with_payments_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto entries, list_invoices_with_payments(*state));
-  return json_list(entries, invoice_with_payments_json);
+  MIREVAST_TRY(const std::string text, invoices_with_payments_json_text(*state));
+  return base::prewritten_json(text);
 }
 
 commands::Outcome generate_invoice_pdf_command(commands::Call& call) {
@@ -115,6 +118,20 @@ commands::Outcome generate_invoice_xrechnung_command(commands::Call& call) {
   return Json(path);
 }
 
+commands::Outcome draft_invoice_from_payout_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t payout_id, commands::required_int(call, "payoutId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const InvoiceDraft draft, draft_invoice_from_payout(*state, payout_id));
+  return serialize_invoice_draft(draft);
+}
+
+commands::Outcome draft_cloud_invoice_from_payout_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string payout_id, commands::required_text(call, "payoutId"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const InvoiceDraft draft, draft_cloud_invoice_from_payout(*state, payout_id));
+  return serialize_invoice_draft(draft);
+}
+
 commands::Outcome get_invoice_settings_command(commands::Call& call) {
   return settings::get_section(call, invoice_settings_form(), load_invoice_settings);
 }
@@ -144,6 +161,10 @@ void register_invoice_commands(commands::CommandRegistry& registry) {
       {"check_xrechnung_readiness", Kind::async, kOwner, false, check_xrechnung_readiness_command});
   registry.add({"generate_invoice_xrechnung", Kind::async, kOwner, false,
                 generate_invoice_xrechnung_command});
+  registry.add(
+      {"draft_invoice_from_payout", Kind::async, kOwner, false, draft_invoice_from_payout_command});
+  registry.add({"draft_cloud_invoice_from_payout", Kind::async, kOwner, false,
+                draft_cloud_invoice_from_payout_command});
   registry.add({"get_invoice_settings", Kind::async, kOwner, false, get_invoice_settings_command});
   registry.add(
       {"save_invoice_settings", Kind::async, kOwner, false, save_invoice_settings_command});

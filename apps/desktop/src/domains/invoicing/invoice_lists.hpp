@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <expected>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/json.hpp"
 #include "domains/invoicing/invoice_records.hpp"
+#include "domains/invoicing/invoice_store.hpp"
 #include "domains/invoicing/invoicing_error.hpp"
 #include "domains/invoicing/payment_state.hpp"
 
@@ -35,11 +37,19 @@ std::vector<InvoiceWithPayments> with_payments(
     std::vector<InvoiceRecord> invoices,
     std::span<const std::pair<std::int64_t, std::int64_t>> paid_totals, std::string_view today);
 
-// Newest first.
-std::expected<std::vector<InvoiceRecord>, InvoicingError> list_invoices(runtime::AppState& state);
+// The account's invoices, newest first, as the JSON text of a list of their records; and the
+// same with payments, from two statements whatever the number of invoices, as of the machine's
+// local date. The text holds what json_list writes over the records and with_payments; it is
+// written straight from the rows, since a list of thousands of invoices built as values first
+// costs more than its reads.
+std::expected<std::string, InvoicingError> invoices_json_text(runtime::AppState& state);
 
-// Two statements, whatever the number of invoices; today is the machine's local date.
-std::expected<std::vector<InvoiceWithPayments>, InvoicingError> list_invoices_with_payments(
+// The text of the list with payments from its two reads, as of `today`.
+std::string invoices_with_payments_text(
+    const std::vector<WrittenInvoice>& invoices,
+    std::span<const std::pair<std::int64_t, std::int64_t>> paid_totals, std::string_view today);
+
+std::expected<std::string, InvoicingError> invoices_with_payments_json_text(
     runtime::AppState& state);
 
 }  // namespace mirevast::invoicing

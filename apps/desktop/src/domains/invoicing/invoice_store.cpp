@@ -1,5 +1,8 @@
 #include "domains/invoicing/invoice_store.hpp"
 
+#include <array>
+
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
@@ -8,6 +11,90 @@
 #include "domains/invoicing/payment_state.hpp"
 
 namespace mirevast::invoicing {
+
+namespace {
+
+enum class Stored { integer, text, optional_integer, optional_text };
+
+struct RecordMember {
+  std::string_view name;
+  std::string_view column;
+  Stored stored;
+};
+
+// The members of invoice_record_json in its order, each with its column and what the record's
+// reader takes from it.
+constexpr std::array<RecordMember, 28> kRecordMembers = {{
+    {"id", "id", Stored::integer},
+    {"organizationId", "organization_id", Stored::integer},
+    {"scope", "scope", Stored::text},
+    {"invoiceNumber", "invoice_number", Stored::text},
+    {"issuedOn", "issued_on", Stored::text},
+    {"customerName", "customer_name", Stored::text},
+    {"customerAddress", "customer_address", Stored::text},
+    {"taxRateBp", "tax_rate_bp", Stored::integer},
+    {"subtotalCents", "subtotal_cents", Stored::integer},
+    {"taxCents", "tax_cents", Stored::integer},
+    {"totalCents", "total_cents", Stored::integer},
+    {"currency", "currency", Stored::text},
+    {"status", "status", Stored::text},
+    {"payoutId", "payout_id", Stored::optional_integer},
+    {"pdfPath", "pdf_path", Stored::optional_text},
+    {"createdAt", "created_at", Stored::text},
+    {"serviceDateFrom", "service_date_from", Stored::optional_text},
+    {"serviceDateTo", "service_date_to", Stored::optional_text},
+    {"dueOn", "due_on", Stored::optional_text},
+    {"smallBusiness", "small_business", Stored::integer},
+    {"issuerTaxNumber", "issuer_tax_number", Stored::optional_text},
+    {"issuerVatId", "issuer_vat_id", Stored::optional_text},
+    {"buyerReference", "buyer_reference", Stored::optional_text},
+    {"customerPostalCode", "customer_postal_code", Stored::optional_text},
+    {"customerCity", "customer_city", Stored::optional_text},
+    {"customerCountryCode", "customer_country_code", Stored::text},
+    {"customerElectronicAddress", "customer_electronic_address", Stored::optional_text},
+    {"customerElectronicAddressScheme", "customer_electronic_address_scheme",
+     Stored::optional_text},
+}};
+constexpr int kIdColumn = 0;
+constexpr int kTotalColumn = 10;
+constexpr int kDueColumn = 18;
+
+// The row's record as the JSON object invoice_record_json writes; a value the record's reader
+// would refuse fails it the same way.
+std::expected<std::string, db::DbError> record_object(const db::Statement& row) {
+  std::string json = "{";
+  for (int column = 0; column < static_cast<int>(kRecordMembers.size()); ++column) {
+    const RecordMember& member = kRecordMembers[static_cast<std::size_t>(column)];
+    const int type = sqlite3_column_type(row.handle(), column);
+    json += column == 0 ? "\"" : ",\"";
+    json += member.name;
+    json += "\":";
+    const bool optional =
+        member.stored == Stored::optional_integer || member.stored == Stored::optional_text;
+    const bool integer =
+        member.stored == Stored::integer || member.stored == Stored::optional_integer;
+    if (type == SQLITE_NULL) {
+      if (!optional) {
+        return std::unexpected(
+            db::column_decoding_error(member.column, "NULL where a value is required"));
+      }
+      json += "null";
+    } else if (type != (integer ? SQLITE_INTEGER : SQLITE_TEXT)) {
+      return std::unexpected(db::column_decoding_error(member.column, "value of another type"));
+    } else if (integer) {
+      json += std::to_string(row.column_int64(column));
+    } else {
+      base::append_json_string(
+          json,
+          std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(row.handle(), column)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(row.handle(), column))));
+    }
+  }
+  json += '}';
+  return json;
+}
+
+}  // namespace
 
 std::expected<InvoiceRecord, db::DbError> get_invoice(sqlite3* db, std::int64_t id,
                                                       std::string_view scope) {
@@ -36,6 +123,33 @@ std::expected<std::vector<InvoiceRecord>, db::DbError> list_invoice_records(
                                                  "AND scope = ? ORDER BY id DESC"));
   stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
   return db::read_typed_rows(stmt, read_invoice_record_row);
+}
+
+std::expected<std::vector<WrittenInvoice>, db::DbError> list_written_invoices(
+    sqlite3* db, std::string_view scope) {
+  static const std::string sql = [] {
+    std::string columns;
+    for (const RecordMember& member : kRecordMembers) {
+      columns += (columns.empty() ? "" : ", ") + std::string(member.column);
+    }
+    return "SELECT " + columns +
+           " FROM invoices WHERE organization_id = ? AND scope = ? ORDER BY id DESC";
+  }();
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  std::vector<WrittenInvoice> invoices;
+  for (;;) {
+    MIREVAST_TRY(const bool row, stmt.step());
+    if (!row) {
+      return invoices;
+    }
+    WrittenInvoice invoice;
+    invoice.id = stmt.column_int64(kIdColumn);
+    invoice.total_cents = stmt.column_int64(kTotalColumn);
+    invoice.due_on = stmt.column_optional_text(kDueColumn);
+    MIREVAST_TRY(invoice.json, record_object(stmt));
+    invoices.push_back(std::move(invoice));
+  }
 }
 
 std::expected<std::vector<InvoiceItemRecord>, db::DbError> list_invoice_items(

@@ -29,6 +29,18 @@ std::expected<void, db::DbError> invoice_exists(sqlite3* db, std::int64_t id,
 std::expected<std::vector<InvoiceRecord>, db::DbError> list_invoice_records(sqlite3* db,
                                                                             std::string_view scope);
 
+// The same invoices as list_invoice_records, each already written as the JSON object of its
+// record (invoice_record_json), beside what its payment state is made from: for a list too
+// long to build as values first.
+struct WrittenInvoice {
+  std::int64_t id = 0;
+  std::int64_t total_cents = 0;
+  std::optional<std::string> due_on;
+  std::string json;
+};
+std::expected<std::vector<WrittenInvoice>, db::DbError> list_written_invoices(
+    sqlite3* db, std::string_view scope);
+
 // In insertion order; none for an invoice of another scope.
 std::expected<std::vector<InvoiceItemRecord>, db::DbError> list_invoice_items(
     sqlite3* db, std::int64_t invoice_id, std::string_view scope);

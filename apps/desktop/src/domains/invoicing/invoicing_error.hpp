@@ -10,7 +10,6 @@
 #include <type_traits>
 
 #include "cloud/cloud_error.hpp"
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
 #include "domains/write_intents/write_intent_error.hpp"
@@ -91,10 +90,5 @@ std::string describe(const InvoicingError& error);
 
 // The same error of a money write, whose outcome an unreachable backend leaves unknown.
 InvoicingError unconfirmed_when_unreachable(InvoicingError error);
-
-// The user's German text; "intent_mismatch" for a payment mismatch, "write_refused" for a
-// marked refusal that carries no code of its own, "unconfirmed_write" for a money write that
-// could not reach the backend.
-commands::CommandError to_failure(const InvoicingError& error);
 
 }  // namespace mirevast::invoicing

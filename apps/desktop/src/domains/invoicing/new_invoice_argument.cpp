@@ -6,25 +6,25 @@
 
 namespace mirevast::invoicing {
 
-commands::Arg<NewInvoiceRequest> read_new_invoice_request(const commands::Call& call) {
+commands::Arg<NewInvoiceRequest> read_new_invoice_request(const commands::Arguments& arguments) {
   NewInvoiceRequest r;
-  MIREVAST_TRY(r.customer_name, commands::required_text(call, "customerName"));
-  MIREVAST_TRY(r.customer_address, commands::required_text(call, "customerAddress"));
-  MIREVAST_TRY(r.issued_on, commands::required_text(call, "issuedOn"));
-  MIREVAST_TRY(r.tax_rate_bp, commands::required_int(call, "taxRateBp"));
+  MIREVAST_TRY(r.customer_name, commands::required_text(arguments, "customerName"));
+  MIREVAST_TRY(r.customer_address, commands::required_text(arguments, "customerAddress"));
+  MIREVAST_TRY(r.issued_on, commands::required_text(arguments, "issuedOn"));
+  MIREVAST_TRY(r.tax_rate_bp, commands::required_int(arguments, "taxRateBp"));
   MIREVAST_TRY(r.items,
-               commands::read_record_list_argument(call, "items", invoice_line_item_form()));
-  MIREVAST_TRY(r.currency, commands::required_text(call, "currency"));
-  MIREVAST_TRY(r.service_date_from, commands::optional_text(call, "serviceDateFrom"));
-  MIREVAST_TRY(r.service_date_to, commands::optional_text(call, "serviceDateTo"));
-  MIREVAST_TRY(r.buyer_reference, commands::optional_text(call, "buyerReference"));
-  MIREVAST_TRY(r.customer_postal_code, commands::optional_text(call, "customerPostalCode"));
-  MIREVAST_TRY(r.customer_city, commands::optional_text(call, "customerCity"));
-  MIREVAST_TRY(r.customer_country_code, commands::optional_text(call, "customerCountryCode"));
+               commands::read_record_list_argument(arguments, "items", invoice_line_item_form()));
+  MIREVAST_TRY(r.currency, commands::required_text(arguments, "currency"));
+  MIREVAST_TRY(r.service_date_from, commands::optional_text(arguments, "serviceDateFrom"));
+  MIREVAST_TRY(r.service_date_to, commands::optional_text(arguments, "serviceDateTo"));
+  MIREVAST_TRY(r.buyer_reference, commands::optional_text(arguments, "buyerReference"));
+  MIREVAST_TRY(r.customer_postal_code, commands::optional_text(arguments, "customerPostalCode"));
+  MIREVAST_TRY(r.customer_city, commands::optional_text(arguments, "customerCity"));
+  MIREVAST_TRY(r.customer_country_code, commands::optional_text(arguments, "customerCountryCode"));
   MIREVAST_TRY(r.customer_electronic_address,
-               commands::optional_text(call, "customerElectronicAddress"));
+               commands::optional_text(arguments, "customerElectronicAddress"));
   MIREVAST_TRY(r.customer_electronic_address_scheme,
-               commands::optional_text(call, "customerElectronicAddressScheme"));
+               commands::optional_text(arguments, "customerElectronicAddressScheme"));
   return r;
 }
 

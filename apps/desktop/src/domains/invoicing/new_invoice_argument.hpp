@@ -8,6 +8,6 @@
 
 namespace mirevast::invoicing {
 
-commands::Arg<NewInvoiceRequest> read_new_invoice_request(const commands::Call& call);
+commands::Arg<NewInvoiceRequest> read_new_invoice_request(const commands::Arguments& arguments);
 
 }  // namespace mirevast::invoicing

@@ -5,7 +5,6 @@
 #include "base/replace_file.hpp"
 #include "base/try.hpp"
 #include "base/utf8.hpp"
-#include "commands/data_folder_arg.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/account/local_write_block.hpp"
@@ -58,7 +57,7 @@ std::expected<std::string, InvoicingError> write_document(const std::filesystem:
   using Kind = InvoicingError::Kind;
   if (data_dir.empty()) {
     return std::unexpected(
-        invoicing_error(Kind::document_not_written, std::string(commands::kDataFolderUnknown)));
+        invoicing_error(Kind::document_not_written, std::string(runtime::kDataFolderUnknown)));
   }
   const std::filesystem::path file =
       data_dir / runtime::kInvoicesFolder / (std::string(stem) + ".xrechnung.xml");

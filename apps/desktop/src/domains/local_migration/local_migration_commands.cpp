@@ -4,6 +4,7 @@
 #include "commands/cloud_call.hpp"
 #include "commands/with_connection.hpp"
 #include "domains/local_migration/local_data_detection.hpp"
+#include "domains/local_migration/local_migration_error_commands.hpp"
 #include "domains/local_migration/migrate_local_rows.hpp"
 #include "domains/local_migration/migration_run.hpp"
 

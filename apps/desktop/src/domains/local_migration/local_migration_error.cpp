@@ -1,7 +1,6 @@
 #include "domains/local_migration/local_migration_error.hpp"
 
-#include "commands/cloud_call.hpp"
-#include "commands/to_failure.hpp"
+#include "cloud/session_store.hpp"
 
 namespace mirevast::local_migration {
 
@@ -33,31 +32,9 @@ std::string describe(const LocalMigrationError& error) {
     case LocalMigrationError::Kind::session:
       return error.session_cause ? cloud::describe(*error.session_cause) : error.detail;
     case LocalMigrationError::Kind::signed_out:
-      return std::string(commands::kSignInRequired);
+      return std::string(cloud::kSignInRequired);
   }
   return error.detail;
-}
-
-commands::CommandError to_failure(const LocalMigrationError& error) {
-  switch (error.kind) {
-    case LocalMigrationError::Kind::database:
-      return commands::database_failure(error.detail);
-    case LocalMigrationError::Kind::cloud:
-      if (error.cloud_cause) {
-        return commands::to_failure(*error.cloud_cause);
-      }
-      break;
-    case LocalMigrationError::Kind::session:
-      if (error.session_cause) {
-        return commands::to_failure(*error.session_cause);
-      }
-      break;
-    case LocalMigrationError::Kind::already_running:
-    case LocalMigrationError::Kind::memory_service:
-    case LocalMigrationError::Kind::signed_out:
-      break;
-  }
-  return commands::command_error(describe(error));
 }
 
 }  // namespace mirevast::local_migration

@@ -9,7 +9,6 @@
 
 #include "cloud/cloud_error.hpp"
 #include "cloud/session_store.hpp"
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/memory/memory_cloud.hpp"
 
@@ -43,7 +42,5 @@ using MigrationResult = std::expected<T, LocalMigrationError>;
 
 // The display text: German where the cause's is, as logged after a warning's fixed text.
 std::string describe(const LocalMigrationError& error);
-
-commands::CommandError to_failure(const LocalMigrationError& error);
 
 }  // namespace mirevast::local_migration

@@ -44,14 +44,6 @@ std::string describe(const CloudMemoryError& error) {
   return {};
 }
 
-commands::CommandError to_failure(const CloudMemoryError& error) {
-  if (error.kind == CloudMemoryError::Kind::unreachable ||
-      error.kind == CloudMemoryError::Kind::unexpected) {
-    cloud::log_failure_detail(error.detail);
-  }
-  return commands::command_error(describe(error));
-}
-
 CloudMemoryError classify_cloud_error(int status, std::string_view body) {
   using CloudErrorKind = CloudMemoryError::Kind;
   const auto parsed = cloud::read_answer_json(body);

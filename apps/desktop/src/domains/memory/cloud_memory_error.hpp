@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_error.hpp"
-
 namespace mirevast::memory {
 
 struct CloudMemoryError {
@@ -28,9 +26,6 @@ struct CloudMemoryError {
 };
 
 std::string describe(const CloudMemoryError& error);
-
-// The German text, without a code.
-commands::CommandError to_failure(const CloudMemoryError& error);
 
 // The message is the body's "error", else its "message", else the whole body; the case comes
 // from the status and the body's "code".

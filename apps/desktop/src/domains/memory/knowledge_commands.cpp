@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/with_connection.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/memory/knowledge_graph.hpp"
 

@@ -3,8 +3,10 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/with_connection.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/memory/memory_audit.hpp"
+#include "domains/memory/memory_error_commands.hpp"
 #include "domains/memory/memory_user_changes.hpp"
 #include "domains/memory/memory_versions.hpp"
 

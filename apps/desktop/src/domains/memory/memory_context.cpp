@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "base/try.hpp"
 #include "base/unicode_case.hpp"
+#include "domains/memory/memory_word_index.hpp"
 
 namespace mirevast::memory {
 
@@ -114,6 +116,65 @@ void add_search_terms(std::string_view word, WordSet& terms) {
   }
 }
 
+// Of a word held by more memories than this, the memories are not read by id: the walk by
+// confidence finds those that can rank sooner. The balance of the two reads lies near the
+// square root of what the walk would otherwise have to pass.
+std::int64_t posting_cap(std::size_t limit, std::int64_t memories) {
+  constexpr std::int64_t kLeastCap = 256;
+  const auto balance = static_cast<std::int64_t>(std::sqrt(
+      static_cast<double>(limit) * static_cast<double>(std::max<std::int64_t>(memories, 0))));
+  return std::max(kLeastCap, balance);
+}
+
+// The best memories offered so far, best first: the higher weight, then the newer, then the
+// higher id; one equal to a kept memory on all three goes after it, so a list keeps its order.
+class BestMemories {
+ public:
+  explicit BestMemories(std::size_t limit) : limit_(limit) {}
+
+  // Whether a memory of this weight, time and id would be kept if offered now.
+  bool could_keep(double weight, const MemoryRecord& memory) const {
+    return kept_.size() < limit_ ||
+           (limit_ > 0 && better(weight, memory, kept_.back().first, kept_.back().second));
+  }
+
+  void offer(double weight, MemoryRecord memory) {
+    if (!could_keep(weight, memory)) {
+      return;
+    }
+    const auto at = std::ranges::find_if(
+        kept_, [&](const auto& kept) { return better(weight, memory, kept.first, kept.second); });
+    kept_.emplace(at, weight, std::move(memory));
+    if (kept_.size() > limit_) {
+      kept_.pop_back();
+    }
+  }
+
+  std::vector<MemoryRecord> take() && {
+    std::vector<MemoryRecord> best;
+    best.reserve(kept_.size());
+    for (auto& [weight, memory] : kept_) {
+      best.push_back(std::move(memory));
+    }
+    return best;
+  }
+
+ private:
+  static bool better(double weight, const MemoryRecord& memory, double other_weight,
+                     const MemoryRecord& other) {
+    if (weight != other_weight) {
+      return weight > other_weight;
+    }
+    if (memory.created_at != other.created_at) {
+      return memory.created_at > other.created_at;
+    }
+    return memory.id > other.id;
+  }
+
+  std::size_t limit_;
+  std::vector<std::pair<double, MemoryRecord>> kept_;
+};
+
 }  // namespace
 
 WordSet expand_search_terms(const WordSet& words) {
@@ -151,54 +212,69 @@ std::optional<double> rate_memory_for_query(const WordSet& query_terms,
   return 10.0 * static_cast<double>(shared) + memory.confidence;
 }
 
-ContextMemoryRanking::ContextMemoryRanking(std::string_view message, std::size_t limit)
-    : query_terms_(expand_search_terms(word_set(message))), limit_(limit) {}
-
-void ContextMemoryRanking::offer(MemoryRecord memory) {
-  if (limit_ == 0) {
-    return;
-  }
-  const auto weight = rate_memory_for_query(query_terms_, memory);
-  if (!weight) {
-    return;
-  }
-  // After every kept memory of the same weight: those were offered earlier.
-  const auto at =
-      std::ranges::find_if(kept_, [&](const auto& kept) { return kept.first < *weight; });
-  if (at == kept_.end() && kept_.size() == limit_) {
-    return;
-  }
-  kept_.emplace(at, *weight, std::move(memory));
-  if (kept_.size() > limit_) {
-    kept_.pop_back();
-  }
-}
-
-std::vector<MemoryRecord> ContextMemoryRanking::take() && {
-  std::vector<MemoryRecord> best;
-  best.reserve(kept_.size());
-  for (auto& [weight, memory] : kept_) {
-    best.push_back(std::move(memory));
-  }
-  return best;
-}
-
 std::vector<MemoryRecord> select_context_memories(std::string_view message,
                                                   std::vector<MemoryRecord> memories,
                                                   std::size_t limit) {
-  ContextMemoryRanking ranking(message, limit);
+  const WordSet terms = expand_search_terms(word_set(message));
+  BestMemories best(limit);
   for (MemoryRecord& memory : memories) {
-    ranking.offer(std::move(memory));
+    if (const auto weight = rate_memory_for_query(terms, memory)) {
+      best.offer(*weight, std::move(memory));
+    }
   }
-  return std::move(ranking).take();
+  return std::move(best).take();
 }
 
 std::expected<std::vector<MemoryRecord>, db::DbError> find_context_memories(
     sqlite3* db, std::string_view scope, std::string_view message, std::size_t limit) {
-  ContextMemoryRanking ranking(message, limit);
-  MIREVAST_TRY(for_each_context_memory(
-      db, scope, [&](MemoryRecord memory) { ranking.offer(std::move(memory)); }));
-  return std::move(ranking).take();
+  const WordSet terms = expand_search_terms(word_set(message));
+  if (limit == 0 || terms.empty()) {
+    return std::vector<MemoryRecord>{};
+  }
+  MIREVAST_TRY(index_due_memory_words(db));
+  MIREVAST_TRY(const std::int64_t highest, highest_memory_id(db));
+  const std::int64_t cap = posting_cap(limit, highest);
+  // A memory holding a rare term is read by id; one that holds only common terms can weigh
+  // no more than 10 for each of them, so the walk below finds it if it can rank.
+  std::vector<std::int64_t> holders;
+  std::size_t common = 0;
+  for (const std::string& term : terms) {
+    MIREVAST_TRY(const auto held, memories_with_word_starting(db, term, cap + 1));
+    if (!held.complete) {
+      ++common;
+    } else {
+      holders.insert(holders.end(), held.ids.begin(), held.ids.end());
+    }
+  }
+  std::ranges::sort(holders);
+  holders.erase(std::ranges::unique(holders).begin(), holders.end());
+
+  BestMemories best(limit);
+  MIREVAST_TRY(auto candidates, live_memories_among(db, scope, holders));
+  for (MemoryRecord& memory : candidates) {
+    if (const auto weight = rate_memory_for_query(terms, memory)) {
+      best.offer(*weight, std::move(memory));
+    }
+  }
+  if (common == 0) {
+    return std::move(best).take();
+  }
+  // By confidence, then newest: what follows weighs at most what this row would with every
+  // common term, and loses a tie to it.
+  const double most_shared = 10.0 * static_cast<double>(common);
+  MIREVAST_TRY(walk_live_memories_by_confidence(db, scope, [&](MemoryRecord memory) {
+    MemoryRecord edge;
+    edge.id = memory.id;
+    edge.created_at = memory.created_at;
+    const double bound = most_shared + memory.confidence;
+    if (!std::ranges::binary_search(holders, memory.id)) {
+      if (const auto weight = rate_memory_for_query(terms, memory)) {
+        best.offer(*weight, std::move(memory));
+      }
+    }
+    return best.could_keep(bound, edge);
+  }));
+  return std::move(best).take();
 }
 
 std::optional<std::string> format_memory_context(const std::vector<MemoryRecord>& memories) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <type_traits>
 
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 
 namespace mirevast::memory {
@@ -36,8 +35,5 @@ std::expected<T, MemoryError> from_store(std::expected<T, db::DbError> result) {
 }
 
 std::string describe(const MemoryError& error);
-
-// The user's German text; a database failure is logged and answers the shared database text.
-commands::CommandError to_failure(const MemoryError& error);
 
 }  // namespace mirevast::memory

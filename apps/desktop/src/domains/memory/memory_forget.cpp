@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "base/try.hpp"
 #include "db/statement.hpp"
 #include "domains/memory/memory_delete.hpp"
 #include "domains/memory/memory_forget_match.hpp"
+#include "domains/memory/memory_word_index.hpp"
 
 namespace mirevast::memory {
 
@@ -46,6 +48,29 @@ std::expected<std::int64_t, db::DbError> chain_top(sqlite3* db, std::int64_t id,
   }
 }
 
+// The memories whose words start with the key held by the fewest of them. Every key is read
+// only up to a limit that widens until a key is read whole, so a key that most memories hold
+// costs no more than the rarest key of the request.
+std::expected<std::vector<std::int64_t>, db::DbError> memories_with_every_key(
+    sqlite3* db, const std::vector<std::string>& keys) {
+  if (keys.empty()) {
+    return std::vector<std::int64_t>{};
+  }
+  MIREVAST_TRY(index_due_memory_words(db));
+  for (std::int64_t limit = 64;; limit *= 8) {
+    std::optional<std::vector<std::int64_t>> fewest;
+    for (const std::string& key : keys) {
+      MIREVAST_TRY(auto holders, memories_with_word_starting(db, key, limit));
+      if (holders.complete && (!fewest || holders.ids.size() < fewest->size())) {
+        fewest = std::move(holders.ids);
+      }
+    }
+    if (fewest) {
+      return std::move(*fewest);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<MemoryRecord> filter_memory_rows(const std::vector<MemoryRecord>& rows,
@@ -63,14 +88,21 @@ std::vector<MemoryRecord> filter_memory_rows(const std::vector<MemoryRecord>& ro
 std::expected<ForgetOutcome, db::DbError> forget_matching_memories(sqlite3* db,
                                                                    std::string_view scope,
                                                                    std::string_view subject) {
-  // Only the live memories that mention the words are held; the match then decides.
-  const WordStems stems(significant_words(subject));
+  const WordSet words = significant_words(subject);
+  const WordStems stems(words);
+  if (stems.keys().empty()) {
+    return ForgetNothing{};  // a request naming nothing matches nothing
+  }
+  // Every key must start a word of a memory it names, so the memories of the rarest key are
+  // all there is to judge.
+  MIREVAST_TRY(const auto holders, memories_with_every_key(db, stems.keys()));
   std::vector<MemoryText> mentioning;
-  MIREVAST_TRY(for_each_context_memory(db, scope, [&](MemoryRecord memory) {
+  MIREVAST_TRY(auto live, live_memories_among(db, scope, holders));
+  for (MemoryRecord& memory : live) {
     if (stems.all_in(memory.content)) {
       mentioning.push_back({std::to_string(memory.id), std::move(memory.content)});
     }
-  }));
+  }
   const ForgetMatch match = match_forget_subject(mentioning, subject);
   if (const auto* several = std::get_if<Ambiguous>(&match)) {
     return ForgetAmbiguous{several->contents};
@@ -84,8 +116,8 @@ std::expected<ForgetOutcome, db::DbError> forget_matching_memories(sqlite3* db,
     MIREVAST_TRY(delete_memory_chain(db, top, scope));
   }
   // Read after the live deletion, so nothing is deleted twice.
-  MIREVAST_TRY(const auto heads, list_unconfirmed_heads(db, scope));
-  for (const MemoryRecord& row : filter_memory_rows(heads, significant_words(subject))) {
+  MIREVAST_TRY(const auto heads, unconfirmed_heads_among(db, scope, holders));
+  for (const MemoryRecord& row : filter_memory_rows(heads, words)) {
     MIREVAST_TRY(delete_memory_chain(db, row.id, scope));
     forgotten.memories.push_back(row);
   }

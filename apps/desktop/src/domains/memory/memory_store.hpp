@@ -7,6 +7,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,20 +46,28 @@ std::expected<MemoryRecord, db::DbError> get_memory(sqlite3* db, std::int64_t id
 std::expected<std::vector<MemoryRecord>, db::DbError> list_confirmed_memories(
     sqlite3* db, std::string_view scope);
 
-// Each live memory in turn, newest first, with only what a chat turn's context reads of it
-// filled in: id, type, content and confidence. A turn looks at every live memory, so it
-// neither reads more of each nor holds them all at once.
-std::expected<void, db::DbError> for_each_context_memory(
-    sqlite3* db, std::string_view scope, const std::function<void(MemoryRecord)>& visit);
+// The highest memory id given out, of any scope: a bound of how many memories there are that
+// costs one index step.
+std::expected<std::int64_t, db::DbError> highest_memory_id(sqlite3* db);
+
+// The live memories among the given ids, newest first, with only what a chat turn's context
+// reads of them filled in: id, type, content, confidence and created_at.
+std::expected<std::vector<MemoryRecord>, db::DbError> live_memories_among(
+    sqlite3* db, std::string_view scope, std::span<const std::int64_t> ids);
+
+// Each live memory in turn, highest confidence first, then newest first, filled in as by
+// live_memories_among, until `visit` answers false.
+std::expected<void, db::DbError> walk_live_memories_by_confidence(
+    sqlite3* db, std::string_view scope, const std::function<bool(MemoryRecord)>& visit);
 
 // The id and content of each live memory, in the same order: all that matching by words
 // needs, without reading whole records.
 std::expected<std::vector<MemoryText>, db::DbError> list_live_memory_texts(sqlite3* db,
                                                                            std::string_view scope);
 
-// The pending and rejected memories that no other memory replaces, newest first: the ones a
-// forget request removes beside the live memory it names.
-std::expected<std::vector<MemoryRecord>, db::DbError> list_unconfirmed_heads(
-    sqlite3* db, std::string_view scope);
+// The pending and rejected memories among the given ids that no other memory replaces, newest
+// first: the ones a forget request removes beside the live memory it names.
+std::expected<std::vector<MemoryRecord>, db::DbError> unconfirmed_heads_among(
+    sqlite3* db, std::string_view scope, std::span<const std::int64_t> ids);
 
 }  // namespace mirevast::memory

@@ -44,6 +44,8 @@ class WordStems {
   // naming nothing matches nothing.
   bool all_in(std::string_view text) const;
 
+  const std::vector<std::string>& keys() const { return keys_; }
+
  private:
   std::vector<std::string> keys_;
 };

@@ -7,6 +7,7 @@
 #include "commands/cloud_call.hpp"
 #include "commands/to_failure.hpp"
 #include "db/pool.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/memory/communication_profile_store.hpp"
 #include "runtime/app_state.hpp"
@@ -74,7 +75,7 @@ std::expected<SavedProfile, commands::Failure> save_in_cloud(
   MIREVAST_TRY(const auto session, cloud::current_cloud_session(*state.secrets, settings));
   if (!session) {
     return std::unexpected(
-        commands::Failure(commands::command_error(std::string(commands::kSignInRequired))));
+        commands::Failure(commands::command_error(std::string(cloud::kSignInRequired))));
   }
   MIREVAST_TRY(auto row, upsert_cloud_communication_profile(settings, session->access_token.view(),
                                                             session->user_id, preferences,

@@ -6,6 +6,7 @@
 #include "domains/networking/default_template.hpp"
 #include "domains/networking/draft_text.hpp"
 #include "domains/networking/lead_operations.hpp"
+#include "domains/networking/networking_error_commands.hpp"
 #include "domains/networking/outreach_messages.hpp"
 #include "domains/networking/outreach_templates.hpp"
 

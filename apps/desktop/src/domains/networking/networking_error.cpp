@@ -1,7 +1,5 @@
 #include "domains/networking/networking_error.hpp"
 
-#include "commands/to_failure.hpp"
-
 namespace mirevast::networking {
 
 namespace {
@@ -20,7 +18,9 @@ constexpr std::string_view kMigrationPending =
     "ausstehendes Cloud-Update. Die Nachricht wird angezeigt, kann aber erst nach dem Update "
     "geändert werden.";
 
-std::string_view own_text(NetworkingError::Kind kind) {
+}  // namespace
+
+std::string_view user_text(NetworkingError::Kind kind) {
   using Kind = NetworkingError::Kind;
   switch (kind) {
     case Kind::identity_blank:
@@ -44,8 +44,6 @@ std::string_view own_text(NetworkingError::Kind kind) {
   }
   return {};
 }
-
-}  // namespace
 
 NetworkingError networking_error(NetworkingError::Kind kind) {
   return {kind};
@@ -73,20 +71,7 @@ std::string describe(const NetworkingError& error) {
   if (error.kind == NetworkingError::Kind::database) {
     return "networking: database: " + error.detail;
   }
-  return "networking: " + std::string(own_text(error.kind));
-}
-
-commands::CommandError to_failure(const NetworkingError& error) {
-  switch (error.kind) {
-    case NetworkingError::Kind::account:
-      return account::to_failure(*error.account_cause);
-    case NetworkingError::Kind::cloud:
-      return commands::to_failure(*error.cloud_cause);
-    case NetworkingError::Kind::database:
-      return commands::database_failure(error.detail);
-    default:
-      return commands::command_error(std::string(own_text(error.kind)));
-  }
+  return "networking: " + std::string(user_text(error.kind));
 }
 
 }  // namespace mirevast::networking

@@ -8,7 +8,6 @@
 #include <type_traits>
 
 #include "cloud/cloud_error.hpp"
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
 
@@ -53,7 +52,7 @@ std::expected<T, NetworkingError> from_result(std::expected<T, E> result) {
 
 std::string describe(const NetworkingError& error);
 
-// The user's German text; a database failure is logged and answered with the shared text.
-commands::CommandError to_failure(const NetworkingError& error);
+// The German text of a refusal of the domain's own; empty for a failure underneath.
+std::string_view user_text(NetworkingError::Kind kind);
 
 }  // namespace mirevast::networking

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "commands/command_error.hpp"
-
 namespace mirevast::news {
 
 struct NewsError {
@@ -25,8 +23,5 @@ struct NewsError {
 };
 
 std::string describe(const NewsError& error);
-
-// The German text the user reads; nothing of it is English.
-commands::CommandError to_failure(const NewsError& error);
 
 }  // namespace mirevast::news

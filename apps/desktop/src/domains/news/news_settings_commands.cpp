@@ -13,6 +13,7 @@
 #include "commands/with_connection.hpp"
 #include "db/settings_store.hpp"
 #include "domains/news/news_error.hpp"
+#include "domains/news/news_error_commands.hpp"
 #include "domains/settings/credentials.hpp"
 #include "domains/settings/service_settings.hpp"
 

@@ -3,10 +3,28 @@
 #include "base/try.hpp"
 #include "db/named_columns.hpp"
 #include "db/statement.hpp"
+#include "db/table_ownership.hpp"
 
 namespace mirevast::payouts {
 
 namespace {
+
+constexpr std::string_view kInRange =
+    "SELECT * FROM payouts\n"
+    "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?\n"
+    "         ORDER BY occurred_on ASC";
+constexpr std::string_view kSumInRange =
+    "SELECT SUM(amount_cents) FROM payouts\n"
+    "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?";
+constexpr std::string_view kInsert =
+    "INSERT INTO payouts\n"
+    "            (organization_id, occurred_on, amount_cents, currency, source, "
+    "customer_reference,\n"
+    "             description, agent_operation_id, scope)\n"
+    "         VALUES (?, ?, ?, ?, 'manual', ?, ?, ?, ?) RETURNING *";
+constexpr std::string_view kUpdate =
+    "UPDATE payouts SET occurred_on = ?, amount_cents = ?, description = ? WHERE id = ? AND "
+    "scope = ? RETURNING *";
 
 PayoutRecord read_payout(const db::NamedColumns& row) {
   return PayoutRecord{row.int64("id"),
@@ -23,7 +41,39 @@ PayoutRecord read_payout(const db::NamedColumns& row) {
                       row.text("created_at")};
 }
 
+std::optional<std::string_view> view_of(const std::optional<std::string>& text) {
+  return text ? std::optional<std::string_view>(*text) : std::nullopt;
+}
+
+// The range statements take the organisation, the scope and the two days.
+std::expected<db::Statement, db::DbError> range_statement(sqlite3* db, std::string_view sql,
+                                                          std::string_view scope,
+                                                          std::string_view from,
+                                                          std::string_view to) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, scope)
+      .bind_text(3, from)
+      .bind_text(4, to);
+  return stmt;
+}
+
 }  // namespace
+
+Json payout_record_json(const PayoutRecord& record) {
+  return Json{{"id", record.id},
+              {"organizationId", record.organization_id},
+              {"occurredOn", record.occurred_on},
+              {"amountCents", record.amount_cents},
+              {"currency", record.currency},
+              {"source", record.source},
+              {"customerReference", or_null(record.customer_reference)},
+              {"description", record.description},
+              {"status", record.status},
+              {"invoiceId", or_null(record.invoice_id)},
+              {"createdAt", record.created_at},
+              {"scope", record.scope}};
+}
 
 std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts(sqlite3* db,
                                                                    std::int64_t organization_id,
@@ -36,12 +86,105 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts(sqlite3* db,
   return db::read_named_rows(stmt, read_payout);
 }
 
+std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqlite3* db,
+                                                                            std::string_view scope,
+                                                                            std::string_view from,
+                                                                            std::string_view to) {
+  MIREVAST_TRY(auto stmt, range_statement(db, kInRange, scope, from, to));
+  return db::read_named_rows(stmt, read_payout);
+}
+
+std::expected<std::int64_t, db::DbError> sum_payouts_in_range(sqlite3* db, std::string_view scope,
+                                                              std::string_view from,
+                                                              std::string_view to) {
+  MIREVAST_TRY(auto stmt, range_statement(db, kSumInRange, scope, from, to));
+  MIREVAST_TRY(const bool row, stmt.step());
+  if (!row) {
+    return 0;
+  }
+  return stmt.column_optional_int64(0).value_or(0);
+}
+
 std::expected<PayoutRecord, db::DbError> get_payout(sqlite3* db, std::int64_t id,
                                                     std::string_view scope) {
   MIREVAST_TRY(auto stmt,
                db::Statement::prepare(db, "SELECT * FROM payouts WHERE id = ? AND scope = ?"));
   stmt.bind_int64(1, id).bind_text(2, scope);
   return db::read_one_named_row(stmt, read_payout);
+}
+
+std::expected<std::optional<PayoutRecord>, db::DbError> find_payout_by_operation(
+    sqlite3* db, std::string_view scope, std::string_view operation_id) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(
+                   db, "SELECT * FROM payouts WHERE agent_operation_id = ? AND scope = ?"));
+  stmt.bind_text(1, operation_id).bind_text(2, scope);
+  MIREVAST_TRY(auto rows, db::read_named_rows(stmt, read_payout));
+  if (rows.empty()) {
+    return std::nullopt;
+  }
+  return std::move(rows.front());
+}
+
+std::expected<PayoutRecord, db::DbError> insert_payout(sqlite3* db, const NewPayout& payout,
+                                                       std::optional<std::string_view> operation_id,
+                                                       std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kInsert));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, payout.occurred_on)
+      .bind_int64(3, payout.amount_cents)
+      .bind_text(4, payout.currency)
+      .bind_optional_text(5, view_of(payout.customer_reference))
+      .bind_text(6, payout.description)
+      .bind_optional_text(7, operation_id)
+      .bind_text(8, scope);
+  return db::read_one_named_row(stmt, read_payout);
+}
+
+std::expected<CreatedPayout, db::DbError> create_payout_once(
+    sqlite3* db, const NewPayout& payout, std::optional<std::string_view> operation_id,
+    std::string_view scope) {
+  if (operation_id) {
+    MIREVAST_TRY(auto earlier, find_payout_by_operation(db, scope, *operation_id));
+    if (earlier) {
+      return CreatedPayout{std::move(*earlier), true};
+    }
+  }
+  auto inserted = insert_payout(db, payout, operation_id, scope);
+  if (inserted) {
+    return CreatedPayout{std::move(*inserted), false};
+  }
+  if (!operation_id || !db::is_unique_violation(inserted.error())) {
+    return std::unexpected(std::move(inserted).error());
+  }
+  // Another attempt of the operation won the race; without its row here, the refusal stands.
+  MIREVAST_TRY(auto winner, find_payout_by_operation(db, scope, *operation_id));
+  if (!winner) {
+    return std::unexpected(std::move(inserted).error());
+  }
+  return CreatedPayout{std::move(*winner), true};
+}
+
+std::expected<PayoutRecord, db::DbError> update_payout_row(sqlite3* db, std::int64_t id,
+                                                           std::string_view scope,
+                                                           std::string_view occurred_on,
+                                                           std::int64_t amount_cents,
+                                                           std::string_view description) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kUpdate));
+  stmt.bind_text(1, occurred_on)
+      .bind_int64(2, amount_cents)
+      .bind_text(3, description)
+      .bind_int64(4, id)
+      .bind_text(5, scope);
+  return db::read_one_named_row(stmt, read_payout);
+}
+
+std::expected<void, db::DbError> delete_payout_row(sqlite3* db, std::int64_t id,
+                                                   std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(db, "DELETE FROM payouts WHERE id = ? AND scope = ?"));
+  stmt.bind_int64(1, id).bind_text(2, scope);
+  return db::change_found_row(db, stmt);
 }
 
 std::expected<int, db::DbError> link_payout_to_invoice(sqlite3* db, std::int64_t invoice_id,

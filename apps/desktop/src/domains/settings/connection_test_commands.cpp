@@ -12,6 +12,7 @@
 #include "domains/settings/credentials.hpp"
 #include "domains/settings/service_token_tests.hpp"
 #include "domains/settings/settings_error.hpp"
+#include "domains/settings/settings_error_commands.hpp"
 #include "net/http_client.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/ollama_address.hpp"

@@ -36,6 +36,14 @@ platform::StoreResult<std::optional<platform::SecretText>> load_provider_api_key
   return store.get(provider_key_entry(secret_name));
 }
 
+platform::StoreResult<std::optional<platform::SecretText>> provider_call_key(
+    platform::SecretStore& store, const ai::AiProvider& provider) {
+  if (!provider.requires_api_key()) {
+    return platform::SecretText{};
+  }
+  return load_provider_api_key(store, provider.id());
+}
+
 platform::StoreResult<void> store_provider_api_key(platform::SecretStore& store,
                                                    std::string_view secret_name,
                                                    const platform::SecretText& secret) {

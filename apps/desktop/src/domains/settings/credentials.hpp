@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ai_diru/provider.hpp"
 #include "domains/settings/settings_error.hpp"
 #include "platform/secret_store.hpp"
 
@@ -21,6 +22,10 @@ std::string provider_key_entry(std::string_view secret_name);
 // The secret; none when no entry exists.
 platform::StoreResult<std::optional<platform::SecretText>> load_provider_api_key(
     platform::SecretStore& store, std::string_view secret_name);
+// The key a model provider is called with: empty for one that needs none, none when it needs
+// one and the store holds none.
+platform::StoreResult<std::optional<platform::SecretText>> provider_call_key(
+    platform::SecretStore& store, const ai::AiProvider& provider);
 platform::StoreResult<void> store_provider_api_key(platform::SecretStore& store,
                                                    std::string_view secret_name,
                                                    const platform::SecretText& secret);

@@ -6,6 +6,16 @@ ProviderSettings default_provider_settings() {
   return ProviderSettings{};
 }
 
+std::string active_provider_model(const ProviderSettings& settings) {
+  if (settings.active_provider == "ollama") {
+    return settings.ollama_model;
+  }
+  if (settings.active_provider == "anthropic") {
+    return "claude-sonnet-4-5";
+  }
+  return "gpt-4o-mini";
+}
+
 const base::RecordForm<ProviderSettings>& provider_settings_form() {
   static const base::RecordForm<ProviderSettings> form{
       "ProviderSettings",

@@ -27,6 +27,10 @@ struct ProviderSettings {
 
 ProviderSettings default_provider_settings();
 
+// The model a new conversation, or a task, of the active provider gets: the local model setting
+// for "ollama", a fixed model of the account providers otherwise.
+std::string active_provider_model(const ProviderSettings& settings);
+
 // {"activeProvider", "ollamaModel"}, both required strings; activeProvider one of
 // kChatProviders.
 const base::RecordForm<ProviderSettings>& provider_settings_form();

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "commands/command_error.hpp"
-
 namespace mirevast::settings {
 
 struct SettingsError {
@@ -19,6 +17,5 @@ struct SettingsError {
 };
 
 std::string describe(const SettingsError& error);
-commands::CommandError to_failure(const SettingsError& error);
 
 }  // namespace mirevast::settings

@@ -4,7 +4,7 @@
 
 namespace mirevast::shop_sign_in {
 
-std::expected<cloud_account::SignedInAccount, commands::Failure> store_shop_session(
+std::expected<cloud_account::SignedInAccount, cloud_account::CloudAccountError> store_shop_session(
     runtime::AppState& state, const cloud::CloudSettings& settings,
     SessionExchangeResponse response) {
   cloud::CloudSession session;

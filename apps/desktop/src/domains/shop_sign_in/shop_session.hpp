@@ -6,7 +6,6 @@
 #include <expected>
 
 #include "cloud/hosted_settings.hpp"
-#include "commands/command.hpp"
 #include "domains/cloud_account/account_sign_in.hpp"
 #include "domains/shop_sign_in/exchange_answer.hpp"
 #include "runtime/app_state.hpp"
@@ -15,7 +14,7 @@ namespace mirevast::shop_sign_in {
 
 // Expires `expiresIn` seconds from now, the sum held at the clock's edge; the account carries
 // the answer's display name.
-std::expected<cloud_account::SignedInAccount, commands::Failure> store_shop_session(
+std::expected<cloud_account::SignedInAccount, cloud_account::CloudAccountError> store_shop_session(
     runtime::AppState& state, const cloud::CloudSettings& settings,
     SessionExchangeResponse response);
 

@@ -5,6 +5,7 @@
 #include "cloud/hosted_request.hpp"
 #include "commands/cloud_call.hpp"
 #include "commands/secret_args.hpp"
+#include "domains/cloud_account/cloud_account_error_commands.hpp"
 #include "domains/shop_sign_in/auth_status.hpp"
 #include "domains/shop_sign_in/login_page.hpp"
 #include "domains/shop_sign_in/pending_logins.hpp"

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "commands/command_error.hpp"
-
 namespace mirevast::shopify {
 
 struct ShopifyError {
@@ -18,6 +16,5 @@ struct ShopifyError {
 };
 
 std::string describe(const ShopifyError& error);
-commands::CommandError to_failure(const ShopifyError& error);
 
 }  // namespace mirevast::shopify

@@ -57,7 +57,7 @@ void announce_speaking(runtime::AppState& state) {
 
 class SpokenAnswer {
  public:
-  SpokenAnswer(runtime::AppState& state, std::shared_ptr<commands::Channel> channel,
+  SpokenAnswer(runtime::AppState& state, std::shared_ptr<runtime::Channel> channel,
                std::string correlation_id)
       : state_(state),
         channel_(std::move(channel)),
@@ -72,7 +72,7 @@ class SpokenAnswer {
   void end_failed(const VoiceError& error);
 
   runtime::AppState& state_;
-  std::shared_ptr<commands::Channel> channel_;
+  std::shared_ptr<runtime::Channel> channel_;
   SpeechOutputChannel out_;
   std::string correlation_id_;
   CancelFlag cancel_ = std::make_shared<std::atomic<bool>>(false);
@@ -162,7 +162,7 @@ void SpokenAnswer::end_failed(const VoiceError& error) {
 }  // namespace
 
 std::expected<void, VoiceError> speak_text(runtime::AppState& state, std::string_view text,
-                                           std::shared_ptr<commands::Channel> channel) {
+                                           std::shared_ptr<runtime::Channel> channel) {
   const auto flow = logging::start_correlation_flow(logging::CorrelationFlow::speech_output);
   const logging::SpanScope in_flow(flow.span);
   const std::string correlation_id = flow.id.to_string();

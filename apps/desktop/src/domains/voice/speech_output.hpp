@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command.hpp"
 #include "domains/voice/voice_error.hpp"
 #include "domains/voice/voice_runtime.hpp"
 #include "runtime/app_state.hpp"
+#include "runtime/channel.hpp"
 
 namespace mirevast::voice {
 
@@ -21,7 +21,7 @@ namespace mirevast::voice {
 // hears of two failures, nothing that can speak the voice and no output that plays; every
 // later problem ends the speech on the channel.
 std::expected<void, VoiceError> speak_text(runtime::AppState& state, std::string_view text,
-                                           std::shared_ptr<commands::Channel> channel);
+                                           std::shared_ptr<runtime::Channel> channel);
 
 // Sets the running speech's stop flag, cancels the local engine's synthesis and clears the
 // player; returns once nothing queued can be heard any more.

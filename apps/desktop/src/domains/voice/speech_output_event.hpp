@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/json.hpp"
-#include "commands/command.hpp"
+#include "runtime/channel.hpp"
 
 namespace mirevast::voice {
 
@@ -21,7 +21,7 @@ inline constexpr std::string_view kSynthesisFailed = "synthesis_failed";
 
 class SpeechOutputChannel {
  public:
-  explicit SpeechOutputChannel(std::shared_ptr<commands::Channel> channel)
+  explicit SpeechOutputChannel(std::shared_ptr<runtime::Channel> channel)
       : channel_(std::move(channel)) {}
 
   void synthesizing() const;
@@ -34,7 +34,7 @@ class SpeechOutputChannel {
  private:
   void send(const Json& message) const;
 
-  std::shared_ptr<commands::Channel> channel_;
+  std::shared_ptr<runtime::Channel> channel_;
 };
 
 }  // namespace mirevast::voice

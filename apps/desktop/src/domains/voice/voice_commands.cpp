@@ -11,6 +11,7 @@
 #include "domains/voice/speech_model.hpp"
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/voice_catalogue_commands.hpp"
+#include "domains/voice/voice_error_commands.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "logging/logging.hpp"
 

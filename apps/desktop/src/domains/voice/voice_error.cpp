@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "commands/data_folder_arg.hpp"
+#include "runtime/app_dirs.hpp"
 #include "platform/system_voices.hpp"
 
 namespace mirevast::voice {
@@ -102,7 +102,7 @@ std::string user_text(const VoiceError& error) {
     case Kind::already_listening:
       return std::string(kAlreadyListening);
     case Kind::data_folder_unknown:
-      return std::string(commands::kDataFolderUnknown);
+      return std::string(runtime::kDataFolderUnknown);
     case Kind::model_missing:
       return std::string(kModelMissing);
     case Kind::model_load:
@@ -139,10 +139,6 @@ std::string user_text(const VoiceError& error) {
       break;
   }
   return error.detail;
-}
-
-commands::CommandError to_failure(const VoiceError& error) {
-  return commands::command_error(user_text(error));
 }
 
 }  // namespace mirevast::voice

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "commands/command_error.hpp"
 #include "platform/voice_error.hpp"
 
 namespace mirevast::voice {
@@ -46,7 +45,5 @@ std::string describe(const VoiceError& error);
 
 // The German text for the user.
 std::string user_text(const VoiceError& error);
-
-commands::CommandError to_failure(const VoiceError& error);
 
 }  // namespace mirevast::voice

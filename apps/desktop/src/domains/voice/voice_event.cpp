@@ -53,7 +53,7 @@ Json voice_event_json(const VoiceEvent& event) {
       event);
 }
 
-VoiceEventSink VoiceEventSink::to_channel(std::shared_ptr<commands::Channel> channel) {
+VoiceEventSink VoiceEventSink::to_channel(std::shared_ptr<runtime::Channel> channel) {
   VoiceEventSink sink;
   sink.channel_ = std::move(channel);
   return sink;

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "base/json.hpp"
-#include "commands/command.hpp"
+#include "runtime/channel.hpp"
 #include "runtime/events.hpp"
 
 namespace mirevast::voice {
@@ -44,14 +44,14 @@ Json voice_event_json(const VoiceEvent& event);
 // that cannot be written is dropped, and the turn goes on.
 class VoiceEventSink {
  public:
-  static VoiceEventSink to_channel(std::shared_ptr<commands::Channel> channel);
+  static VoiceEventSink to_channel(std::shared_ptr<runtime::Channel> channel);
   // The event "voice-event" to every window.
   static VoiceEventSink as_events(std::shared_ptr<runtime::EventSink> events);
 
   void send(const VoiceEvent& event) const;
 
  private:
-  std::shared_ptr<commands::Channel> channel_;
+  std::shared_ptr<runtime::Channel> channel_;
   std::shared_ptr<runtime::EventSink> events_;
 };
 

@@ -33,7 +33,7 @@ void reconcile_one(db::Pool& pool, std::string_view scope, const WriteIntent& in
   auto result = lookup ? lookup(intent) : lookup_write_result(pool, intent);
   if (!result) {
     logging::warn(kTarget, "an open write attempt could not be asked about",
-                  {{"error", to_failure(result.error()).message}, {"intent", intent.id}});
+                  {{"error", describe(result.error())}, {"intent", intent.id}});
     ++summary.unanswered;
     return;
   }

@@ -4,11 +4,13 @@
 #include "base/unicode_space.hpp"
 #include "commands/args.hpp"
 #include "commands/with_connection.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/write_intents/canonical_arguments.hpp"
 #include "domains/write_intents/find_write_result.hpp"
 #include "domains/write_intents/intent_resolution.hpp"
 #include "domains/write_intents/reconcile.hpp"
+#include "domains/write_intents/write_intent_error_commands.hpp"
 #include "domains/write_intents/write_intent_store.hpp"
 #include "domains/write_intents/write_kind.hpp"
 

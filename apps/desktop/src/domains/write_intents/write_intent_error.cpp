@@ -1,74 +1,45 @@
 #include "domains/write_intents/write_intent_error.hpp"
 
-#include <fmt/format.h>
-
-#include "commands/cloud_call.hpp"
-#include "commands/to_failure.hpp"
-
 namespace mirevast::write_intents {
 
 namespace {
 
-constexpr std::string_view kUnknownKind = "Unbekannte Schreibart: ";
-constexpr std::string_view kBlankId = "Dieser Vorgang hat keine Kennung und wurde nicht begonnen.";
-constexpr std::string_view kIdTaken =
-    "Diese Kennung gehört schon zu einem anderen Vorgang. Bitte neu beginnen.";
-constexpr std::string_view kOtherAccount =
-    "Dieser Vorgang gehört zu einem anderen Konto. Er bleibt dort offen und muss dort geklärt "
-    "werden.";
-constexpr std::string_view kIntentGone = "Dieser Vorgang ist nicht mehr vorhanden.";
-// {}: the stored status.
-constexpr std::string_view kIntentClosed =
-    "Dieser Vorgang ist bereits abgeschlossen ({}). Bitte die Liste neu laden.";
-constexpr std::string_view kIntentSuperseded =
-    "Dieser Vorgang wurde bereits übergangen und hält seinen Eintrag nicht mehr. Bitte die Liste "
-    "neu laden.";
-constexpr std::string_view kResultNotFound =
-    "Zu diesem Vorgang ist kein solcher Eintrag gespeichert. Er bleibt offen.";
-constexpr std::string_view kNoLookup = "Für diesen Vorgang gibt es keine Rückfrage.";
-constexpr std::string_view kIntentOfOtherAccount =
-    "Dieser Vorgang wurde für ein anderes Konto begonnen. Bitte zu diesem Konto wechseln oder den "
-    "Vorgang dort klären.";
-constexpr std::string_view kIntentNotOpen =
-    "Dieser Vorgang ist bereits abgelehnt oder übergangen. Bitte die Liste neu laden und neu "
-    "beginnen.";
-constexpr std::string_view kWriteRefused = "write_refused";
-
-commands::CommandError own_text(const WriteIntentError& error) {
+// The kinds the log names by themselves.
+std::string_view kind_name(WriteIntentError::Kind kind) {
   using Kind = WriteIntentError::Kind;
-  switch (error.kind) {
+  switch (kind) {
     case Kind::unknown_kind:
-      return commands::command_error(std::string(kUnknownKind) + error.detail);
+      return "unknown kind";
     case Kind::blank_id:
-      return commands::command_error(std::string(kBlankId));
+      return "blank id";
     case Kind::id_taken:
-      return commands::command_error(std::string(kIdTaken));
+      return "id taken by another intent";
     case Kind::other_account:
-      return commands::command_error(std::string(kOtherAccount));
+      return "scope of another account";
     case Kind::intent_gone:
-      return commands::command_error(std::string(kIntentGone));
+      return "intent gone";
     case Kind::intent_closed:
-      return commands::command_error(fmt::format(kIntentClosed, error.detail));
+      return "intent closed";
     case Kind::intent_superseded:
-      return commands::command_error(std::string(kIntentSuperseded));
+      return "intent superseded";
     case Kind::result_not_found:
-      return commands::command_error(std::string(kResultNotFound));
+      return "result not found";
     case Kind::no_lookup:
-      return commands::command_error(std::string(kNoLookup));
+      return "no lookup";
     case Kind::intent_of_other_account:
-      return commands::command_error(std::string(kIntentOfOtherAccount));
+      return "intent of another account";
     case Kind::intent_not_open:
-      return commands::command_error(std::string(kIntentNotOpen));
+      return "intent not open";
     case Kind::sign_in_required:
-      return commands::command_error(std::string(commands::kSignInRequired));
+      return "sign-in required";
     case Kind::account:
-      return account::to_failure(*error.account_cause);
+      return "account";
     case Kind::cloud:
-      return commands::to_failure(*error.cloud_cause);
+      return "cloud";
     case Kind::database:
-      return commands::database_failure(error.detail);
+      return "database";
   }
-  return commands::command_error(describe(error));
+  return "write intent";
 }
 
 }  // namespace
@@ -100,15 +71,9 @@ std::string describe(const WriteIntentError& error) {
   if (error.kind == WriteIntentError::Kind::database) {
     return "write intent: database: " + error.detail;
   }
-  return "write intent: " + own_text(error).message;
-}
-
-commands::CommandError to_failure(const WriteIntentError& error) {
-  commands::CommandError failure = own_text(error);
-  if (error.write_refused && !failure.code) {
-    failure.code = std::string(kWriteRefused);
-  }
-  return failure;
+  const std::string name(kind_name(error.kind));
+  return error.detail.empty() ? "write intent: " + name
+                              : "write intent: " + name + ": " + error.detail;
 }
 
 }  // namespace mirevast::write_intents

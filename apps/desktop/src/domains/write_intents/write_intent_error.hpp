@@ -9,7 +9,6 @@
 #include <type_traits>
 
 #include "cloud/cloud_error.hpp"
-#include "commands/command_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
 
@@ -62,9 +61,5 @@ std::expected<T, WriteIntentError> from_store(std::expected<T, db::DbError> resu
 WriteIntentError refused_write(WriteIntentError error);
 
 std::string describe(const WriteIntentError& error);
-
-// The user's German text; a refusal of the guard keeps a code of its cause and else gets
-// "write_refused".
-commands::CommandError to_failure(const WriteIntentError& error);
 
 }  // namespace mirevast::write_intents

@@ -1,6 +1,7 @@
 #include "shell/desktop/bridge.hpp"
 
 #include "base/json_parse.hpp"
+#include "base/json_text.hpp"
 #include "logging/logging.hpp"
 #include "shell/argument_stream.hpp"
 #include "shell/command_arguments.hpp"
@@ -19,7 +20,7 @@ namespace {
 constexpr std::string_view kTarget = "mirevast::shell::bridge";
 constexpr const char* kHandlerName = "mirevast";
 
-class PageChannel : public commands::Channel {
+class PageChannel : public runtime::Channel {
  public:
   PageChannel(std::shared_ptr<PageEvents> events, Json id)
       : events_(std::move(events)), id_(std::move(id)) {}
@@ -44,7 +45,10 @@ class PendingReply {
   PendingReply& operator=(const PendingReply&) = delete;
 
   void answer(const Json& body) {
-    std::string text = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+    answer_text(body.dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
+
+  void answer_text(const std::string& text) {
     JSCValue* value = jsc_value_new_from_json(context_, text.c_str());
     webkit_script_message_reply_return_value(reply_, value);
     g_object_unref(value);
@@ -63,14 +67,19 @@ Json failure(Json error) {
   return Json{{"ok", false}, {"error", std::move(error)}};
 }
 
-Json outcome_body(const commands::Outcome& outcome) {
-  return outcome ? success(*outcome) : failure(outcome.error().value);
+// The reply's text; a value written ahead goes into it as it is.
+std::string outcome_body(commands::Outcome outcome) {
+  if (outcome && base::is_prewritten_json(*outcome)) {
+    return R"({"ok":true,"value":)" + base::json_text_of(*outcome) + "}";
+  }
+  const Json body = outcome ? success(std::move(*outcome)) : failure(outcome.error().value);
+  return body.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 // An answer that arrives on another thread goes to the page from the main thread.
 std::function<void(commands::Outcome)> answer_later(std::shared_ptr<PendingReply> reply) {
   return [reply = std::move(reply)](commands::Outcome outcome) {
-    post_to_main([reply, body = outcome_body(outcome)] { reply->answer(body); });
+    post_to_main([reply, body = outcome_body(std::move(outcome))] { reply->answer_text(body); });
   };
 }
 
@@ -83,7 +92,7 @@ void dispatch_own_command(BridgeTarget& target, const std::string& name, Json ar
   call.byte_argument = std::move(bytes);
   call.state = target.app->state.get();
   call.caller_gone = target.events->page_gone_flag();
-  call.channels = [events = target.events](const Json& id) -> std::shared_ptr<commands::Channel> {
+  call.channels = [events = target.events](const Json& id) -> std::shared_ptr<runtime::Channel> {
     if (!id.is_number_integer() && !id.is_string()) {
       return nullptr;
     }
@@ -102,12 +111,12 @@ void handle_built_in(const BridgeTarget& target, const std::string& name, const 
     reply->answer(failure("Nicht erlaubt: " + name));
   } else if (is_dialog_command(name)) {
     run_dialog_command(target.window, name, args, [reply](commands::Outcome outcome) {
-      reply->answer(outcome_body(outcome));
+      reply->answer_text(outcome_body(std::move(outcome)));
     });
   } else if (is_updater_command(name)) {
     run_updater_command(name, args, target.events, answer_later(reply));
   } else {
-    reply->answer(outcome_body(run_built_in(target.window, name, args)));
+    reply->answer_text(outcome_body(run_built_in(target.window, name, args)));
   }
 }
 

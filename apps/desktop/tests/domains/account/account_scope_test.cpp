@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "commands/to_failure.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/hosted_account_fixture.hpp"
 #include "runtime/app_state.hpp"
 #include "support/memory_secret_store.hpp"

@@ -5,6 +5,7 @@
 
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/local_write_block.hpp"
 #include "support/temp_profile.hpp"
 

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "domains/admin/admin_cloud.hpp"
+#include "domains/admin/admin_error_commands.hpp"
 #include "support/hosted/admin_functions.hpp"
 
 namespace mirevast::admin {

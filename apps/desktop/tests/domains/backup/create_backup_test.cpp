@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "base/json.hpp"
+#include "domains/backup/backup_error_commands.hpp"
 #include "domains/backup/backup_file.hpp"
 #include "support/live_database.hpp"
 

@@ -65,6 +65,12 @@ class BankingTest : public account::HostedAccountTest {
     return commands.call(name, std::move(args));
   }
 
+  // The dispatcher's refusal of an argument of the wrong type, before the command runs.
+  static bool refuses_argument(const Json& answer, std::string_view key) {
+    return answer.is_string() &&
+           answer.get<std::string>().starts_with("„" + std::string(key) + "“");
+  }
+
   // A statement file of the test, its path.
   std::string statement(const std::string& name, std::string_view bytes = kStatementCsv) {
     const auto path = files.root() / name;

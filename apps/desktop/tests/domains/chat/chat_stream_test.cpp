@@ -13,7 +13,7 @@
 namespace mirevast::chat {
 namespace {
 
-class RecordingChannel : public commands::Channel {
+class RecordingChannel : public runtime::Channel {
  public:
   void send(const Json& message) override { lines.push_back(message.dump()); }
   std::vector<std::string> lines;

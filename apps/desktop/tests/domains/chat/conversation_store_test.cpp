@@ -2,8 +2,12 @@
 
 #include "domains/chat/conversation_store.hpp"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "domains/chat/turn_history.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::chat {
@@ -90,6 +94,33 @@ TEST_F(ConversationStoreTest, MessagesComeBackInInsertOrderAndABadRoleIsADatabas
   ASSERT_FALSE(orphan);
   EXPECT_EQ(orphan.error().kind, ChatError::Kind::conversation_missing);
   EXPECT_EQ(live.integer("SELECT COUNT(*) FROM messages"), 0);
+}
+
+// A turn reads as many of the newest messages as the model is shown, oldest first, and the
+// whole conversation only when a statement of the assistant's is to be checked in it.
+TEST_F(ConversationStoreTest, ATurnReadsTheTailItsBudgetShowsOrAllWhenAClaimIsChecked) {
+  const auto conversation = create_conversation(db(), "ollama", "llama3.1", "chat", "local");
+  ASSERT_TRUE(conversation);
+  live.exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) INSERT INTO "
+      "messages (conversation_id, role, content) SELECT " +
+      std::to_string(conversation->id) + ", 'user', 'Nachricht ' || i FROM n");
+  const struct {
+    std::string_view message;
+    std::size_t read;
+  } cases[] = {
+      {"Hallo!", 2},                                    // light language
+      {"Wie viele Kunden habe ich?", 8},                // standard reasoning
+      {"Warum sinkt mein Umsatz?", 12},                 // deep reasoning
+      {"Du hast gesagt, der Umsatz war 12.500 €", 30},  // a claim to check
+  };
+  for (const auto& c : cases) {
+    const auto history = read_turn_history(db(), conversation->id, c.message);
+    ASSERT_TRUE(history) << c.message;
+    ASSERT_EQ(history->size(), c.read) << c.message;
+    EXPECT_EQ(history->front().content, "Nachricht " + std::to_string(31 - c.read)) << c.message;
+    EXPECT_EQ(history->back().content, "Nachricht 30") << c.message;
+  }
 }
 
 TEST_F(ConversationStoreTest, AChangedSchemaIsADecodingErrorNotAnEmptyField) {

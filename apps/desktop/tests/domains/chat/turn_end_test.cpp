@@ -14,7 +14,7 @@
 namespace mirevast::chat {
 namespace {
 
-class TurnEndChannel : public commands::Channel {
+class TurnEndChannel : public runtime::Channel {
  public:
   void send(const Json& message) override { messages.push_back(message); }
   std::vector<Json> messages;

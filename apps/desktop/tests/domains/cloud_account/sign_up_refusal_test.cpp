@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/command.hpp"
+#include "domains/cloud_account/cloud_account_error_commands.hpp"
 
 namespace mirevast::cloud_account {
 namespace {

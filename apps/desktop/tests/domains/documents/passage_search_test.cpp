@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "db/search_words.hpp"
 #include "domains/documents/archive_rows.hpp"
 
 namespace mirevast::documents {
@@ -18,11 +19,16 @@ using archive_rows::add_passage;
 using archive_rows::add_source;
 using Terms = std::vector<std::string>;
 
-class PassageSearchTest : public ::testing::Test {
+// Every case twice: with the word counts current, as the writers of passages leave them, and
+// with rows still to be counted, when the index counts itself.
+class PassageSearchTest : public ::testing::TestWithParam<bool> {
  protected:
   PassageSearch find(std::string_view question, std::int64_t limit = 10) {
     auto connection = live.pool().acquire();
     EXPECT_TRUE(connection);
+    if (GetParam()) {
+      EXPECT_TRUE(db::count_due_search_words(connection->get()));
+    }
     auto search = find_passages(connection->get(), "local", question, limit);
     EXPECT_TRUE(search) << (search ? "" : describe(search.error()));
     return search ? std::move(*search) : PassageSearch{};
@@ -48,7 +54,7 @@ class PassageSearchTest : public ::testing::Test {
   mirevast::testing::LiveDatabase live;
 };
 
-TEST_F(PassageSearchTest, NarrowsToTheRarestTermsUntilSomethingIsFound) {
+TEST_P(PassageSearchTest, NarrowsToTheRarestTermsUntilSomethingIsFound) {
   // kunde 1, vertrag 2, rechnung 3 passages; no passage holds two of them.
   passages({"der kunde", "ein vertrag", "der vertrag", "eine rechnung", "die rechnung",
             "alte rechnung"});
@@ -64,7 +70,7 @@ TEST_F(PassageSearchTest, NarrowsToTheRarestTermsUntilSomethingIsFound) {
   EXPECT_FALSE(whole.narrowed);
 }
 
-TEST_F(PassageSearchTest, ATermInEveryPassageIsDroppedFromFourPassagesOn) {
+TEST_P(PassageSearchTest, ATermInEveryPassageIsDroppedFromFourPassagesOn) {
   passages({"vertrag eins", "vertrag zwei", "vertrag drei"});
   EXPECT_EQ(find("vertrag").hits.size(), 3u);
   add_passage(live, {.source = "a", .ordinal = 3, .text = "vertrag vier"});
@@ -74,7 +80,7 @@ TEST_F(PassageSearchTest, ATermInEveryPassageIsDroppedFromFourPassagesOn) {
   EXPECT_EQ(hit_texts(find("vertrag zwei")), Terms{"vertrag zwei"});
 }
 
-TEST_F(PassageSearchTest, AbsentTermsOfFourCharactersAreReportedAndNeverNarrowedAway) {
+TEST_P(PassageSearchTest, AbsentTermsOfFourCharactersAreReportedAndNeverNarrowedAway) {
   passages({"vertrag mit frist", "vertrag ohne", "frist allein", "sonstiges"});
   const PassageSearch single = find("Orion Vertrag xyz");
   EXPECT_TRUE(single.hits.empty());
@@ -92,7 +98,7 @@ TEST_F(PassageSearchTest, AbsentTermsOfFourCharactersAreReportedAndNeverNarrowed
   EXPECT_FALSE(unnarrowed.narrowed);
 }
 
-TEST_F(PassageSearchTest, OnlyCurrentReadableDocumentsOfTheAccountAreFound) {
+TEST_P(PassageSearchTest, OnlyCurrentReadableDocumentsOfTheAccountAreFound) {
   add_source(live, {.id = "v1", .name = "plan.txt"});
   add_source(live, {.id = "v2", .name = "plan.txt", .supersedes = "v1"});
   add_source(live, {.id = "partial", .name = "teil.pdf", .state = "partially_extracted"});
@@ -122,7 +128,7 @@ TEST_F(PassageSearchTest, OnlyCurrentReadableDocumentsOfTheAccountAreFound) {
   EXPECT_EQ(find("geheim").unknown, Terms{"geheim"});
 }
 
-TEST_F(PassageSearchTest, FileNameAndHeadingAreSearchedAndWeighedBelowTheText) {
+TEST_P(PassageSearchTest, FileNameAndHeadingAreSearchedAndWeighedBelowTheText) {
   add_source(live, {.id = "named", .name = "Orion.md"});
   add_source(live, {.id = "plain", .name = "notiz.md"});
   add_source(live, {.id = "filler", .name = "leer.md"});
@@ -139,7 +145,7 @@ TEST_F(PassageSearchTest, FileNameAndHeadingAreSearchedAndWeighedBelowTheText) {
   EXPECT_EQ(find("orion", 1).hits.size(), 1u);
 }
 
-TEST_F(PassageSearchTest, HitsCarryTheirDocumentAndWhetherTheTextWasRecognised) {
+TEST_P(PassageSearchTest, HitsCarryTheirDocumentAndWhetherTheTextWasRecognised) {
   add_source(live, {.id = "scan", .name = "scan.pdf", .received_at = "2024-02-03 04:05:06"});
   add_passage(live, {.source = "scan",
                      .ordinal = 2,
@@ -160,7 +166,7 @@ TEST_F(PassageSearchTest, HitsCarryTheirDocumentAndWhetherTheTextWasRecognised) 
   EXPECT_FALSE(find("fremd").hits.at(0).recognised);
 }
 
-TEST_F(PassageSearchTest, NothingToSearchGivesTheEmptyOutcome) {
+TEST_P(PassageSearchTest, NothingToSearchGivesTheEmptyOutcome) {
   const std::string empty = R"({"hits":[],"terms":[],"narrowed":false,"unknown":[]})";
   EXPECT_EQ(passage_search_json(find("Vertrag")).dump(), empty);  // no passage indexed yet
   passages({"vertrag"});
@@ -168,6 +174,9 @@ TEST_F(PassageSearchTest, NothingToSearchGivesTheEmptyOutcome) {
     EXPECT_EQ(passage_search_json(find(question)).dump(), empty) << question;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Documents, PassageSearchTest, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "Counted" : "Uncounted"; });
 
 }  // namespace
 }  // namespace mirevast::documents

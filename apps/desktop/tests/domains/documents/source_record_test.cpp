@@ -36,7 +36,7 @@ class SourceRecordTest : public DocumentsTest {
     auto connection = live.pool().acquire();
     auto stmt = db::Statement::prepare(connection->get(), search_passages_sql());
     EXPECT_TRUE(stmt) << stmt.error().message;
-    stmt->bind_text(1, account_match(scope, match)).bind_text(2, scope).bind_int64(3, 10);
+    stmt->bind_text(1, account_match(scope, match)).bind_int64(2, 10);
     auto hits = db::read_named_rows(*stmt, read_passage_hit);
     EXPECT_TRUE(hits) << hits.error().message;
     return hits.value_or(std::vector<PassageHit>{});
@@ -116,6 +116,17 @@ TEST_F(SourceRecordTest, SearchFindsCurrentSearchableDocumentsAndMarksRecognised
                 hit.received_at + R"(","recognised":false})");
 }
 
+// The schema marks the passages a search may show by the same states as is_searchable_state.
+TEST_F(SourceRecordTest, TheIndexMarksExactlyTheSearchableStates) {
+  for (const SourceState each : kSourceStates) {
+    const std::string name(source_state_name(each));
+    row(name, name);
+    passage(name, 0, "Rechnung");
+    EXPECT_EQ(search("\"rechnung\"").size(), is_searchable_state(each) ? 1u : 0u) << name;
+    live.exec("DELETE FROM sources WHERE id = '" + name + "'");
+  }
+}
+
 TEST_F(SourceRecordTest, TheAuditDetailsAreCompactJsonWhateverTheName) {
   const std::string name = "Angebot \"final\" C:\\Ablage\\x.pdf";
   audit_document_change(live.pool(), kDocumentAddAction, "abc", name, 1234);
@@ -138,11 +149,6 @@ TEST(SourceStates, NamesAndGroupsFollowTheFixedOrder) {
                                                   "failed", "unsupported", "needs_text_recognition",
                                                   "partially_extracted"}));
   EXPECT_FALSE(parse_source_state("Stored"));
-  EXPECT_NE(search_passages_sql().find("s.state IN ('extracted', 'partially_extracted')\nAND s.id "
-                                       "NOT IN ( SELECT supersedes_id FROM sources WHERE "
-                                       "supersedes_id IS NOT NULL AND account_scope = ? )"),
-            std::string::npos)
-      << search_passages_sql();
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "base/calendar_date.hpp"
+#include "base/json_list.hpp"
 #include "domains/invoicing/invoice_account_fixture.hpp"
+#include "domains/invoicing/invoice_lists.hpp"
+#include "domains/invoicing/invoice_store.hpp"
 
 namespace mirevast::invoicing {
 namespace {
@@ -273,6 +276,36 @@ TEST_F(InvoiceCommandsTest, TheListsDeriveWhatIsPaidOpenAndOverdue) {
   EXPECT_EQ(call("list_invoices").size(), cases.size());
   EXPECT_EQ(call("list_invoice_payments", {{"invoiceId", listed[cases.size() - 2]["id"]}}).size(),
             2u);
+}
+
+// The lists are written straight from the rows; they must hold what the records' own JSON
+// forms write, byte for byte, for every kind of value a record holds.
+TEST_F(InvoiceCommandsTest, TheListsWriteEachRecordAsItsJsonFormDoes) {
+  save_settings(filled_settings());
+  const std::int64_t issued = issue(with(new_invoice(), "buyerReference", "04011000-12345-03"));
+  ASSERT_TRUE(pay(issued, 1200).contains("id"));
+  const std::int64_t seeded = seed_invoice(5000, "2025-01-31");
+  live.exec(
+      "UPDATE invoices SET customer_name = 'Ä \"Zitat\" \\ Tab\t' || char(1) || ' 😀', "
+      "customer_address = 'Zeile 1' || char(10) || 'Zeile 2', pdf_path = "
+      "'/tmp/r.pdf', small_business = 1 WHERE id = " +
+      std::to_string(seeded));
+  auto connection = live.pool().acquire().value();
+  const auto records = list_invoice_records(connection.get(), kAccountScope).value();
+  const auto totals = paid_totals_by_invoice(connection.get(), kAccountScope).value();
+  ASSERT_EQ(records.size(), 2u);
+
+  EXPECT_EQ(commands.text("list_invoices"), json_list(records, invoice_record_json).dump());
+  EXPECT_EQ(
+      commands.text("list_invoices_with_payments"),
+      json_list(with_payments(records, totals, base::local_today()), invoice_with_payments_json)
+          .dump());
+  EXPECT_EQ(call("list_invoices").at(0)["customerName"], "Ä \"Zitat\" \\ Tab\t\x01 😀");
+
+  // Text that is not UTF-8 is written with the replacement character, never as it is.
+  live.exec("UPDATE invoices SET customer_name = 'Kunde ' || char(255) || x'ff' WHERE id = " +
+            std::to_string(seeded));
+  EXPECT_EQ(call("list_invoices_with_payments").at(0)["customerName"], "Kunde ÿ\uFFFD");
 }
 
 TEST_F(InvoiceCommandsTest, DeletingAPaymentNeedsConfirmationAndIsAudited) {

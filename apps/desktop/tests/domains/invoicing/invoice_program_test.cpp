@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "base/json.hpp"
 #include "domains/invoicing/invoice_settings.hpp"
 #include "support/hosted/hosted_backend.hpp"
+#include "support/program_script.hpp"
 #include "support/started_profile.hpp"
 
 namespace mirevast::invoicing {
@@ -50,25 +50,13 @@ class InvoiceProgramTest : public ::testing::Test {
       settings.payment_terms_days = 14;
       ASSERT_TRUE(store_invoice_settings(db, settings));
     });
-    const Json cloud{{"cloudSettings",
-                      {{"enabled", true},
-                       {"supabaseUrl", backend.url()},
-                       {"supabaseAnonKey", backend.publishable_key()},
-                       {"functionsBaseUrl", backend.functions_url()}}}};
     const testing::ProgramResult signed_in =
-        run_script({"save_cloud_settings " + cloud.dump(),
-                    "mirevast_login " + Json{{"email", kOlga}, {"password", kPassword}}.dump()});
+        run_script(testing::sign_in_lines(backend, kOlga, kPassword));
     ASSERT_EQ(signed_in.exit_code, 0) << signed_in.out;
   }
 
   testing::ProgramResult run_script(const std::vector<std::string>& lines) {
-    const auto script = started->profile().root() / "calls.txt";
-    std::ofstream out(script);
-    for (const std::string& line : lines) {
-      out << line << "\n";
-    }
-    out.close();
-    return testing::run_program(started->profile(), {"call", "--script", script.string()});
+    return testing::run_script(started->profile(), lines);
   }
 
   std::int64_t count(const std::string& sql) {

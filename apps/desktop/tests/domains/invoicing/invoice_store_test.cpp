@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "domains/invoicing/invoice_insert.hpp"
+#include "domains/invoicing/invoicing_error_commands.hpp"
 #include "domains/invoicing/payment_insert.hpp"
 #include "support/test_database.hpp"
 
@@ -110,6 +111,10 @@ TEST_F(InvoiceStoreTest, ARowThatDoesNotReadFailsTheWholeList) {
   const auto listed = list_invoice_records(handle(), "local");
   ASSERT_FALSE(listed);
   EXPECT_EQ(listed.error().message, "column tax_cents: value of another type");
+  // The list written straight from the rows refuses what the record's reader refuses.
+  const auto written = list_written_invoices(handle(), "local");
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error().message, listed.error().message);
 }
 
 TEST_F(InvoiceStoreTest, NumbersRunPerYearAcrossAccounts) {

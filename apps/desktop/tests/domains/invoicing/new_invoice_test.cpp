@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "domains/invoicing/invoicing_error_commands.hpp"
 #include "support/repeated_text.hpp"
 
 namespace mirevast::invoicing {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "domains/invoicing/invoice_lists.hpp"
+#include "domains/invoicing/invoicing_error_commands.hpp"
 #include "domains/invoicing/payment_match.hpp"
 #include "domains/invoicing/payment_state.hpp"
 

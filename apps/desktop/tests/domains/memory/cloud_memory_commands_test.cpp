@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/memory/hosted_memory_fixture.hpp"
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "domains/account/hosted_account_fixture.hpp"
+#include "domains/networking/networking_error_commands.hpp"
 #include "domains/networking/networking_fixture.hpp"
 #include "support/hosted/networking_functions.hpp"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "domains/settings/credentials.hpp"
+#include "domains/settings/settings_error_commands.hpp"
 #include "support/memory_secret_store.hpp"
 
 namespace mirevast::settings {

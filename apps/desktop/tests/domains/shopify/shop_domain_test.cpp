@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "domains/shopify/shopify_error_commands.hpp"
+
 namespace mirevast::shopify {
 namespace {
 

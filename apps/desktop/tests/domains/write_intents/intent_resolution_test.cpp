@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domains/write_intents/write_intent_error_commands.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::write_intents {

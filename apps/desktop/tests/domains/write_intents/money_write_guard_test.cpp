@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "domains/account/hosted_account_fixture.hpp"
+#include "domains/write_intents/write_intent_error_commands.hpp"
 
 namespace mirevast::write_intents {
 namespace {

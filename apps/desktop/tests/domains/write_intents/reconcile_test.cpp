@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "domains/write_intents/write_intent_error_commands.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::write_intents {

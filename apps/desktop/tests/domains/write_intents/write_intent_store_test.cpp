@@ -35,7 +35,6 @@ TEST(CanonicalArguments, SortsKeysAtEveryDepthAndKeepsEverythingElse) {
        }) {
     EXPECT_EQ(canonical_arguments(Json::parse(c.json)), c.canonical) << c.json;
   }
-  EXPECT_EQ(canonical_arguments(Json("\xff")), "");
 }
 
 class WriteIntentStoreTest : public ::testing::Test {

@@ -178,6 +178,22 @@ HostedReply import_statement(HostedBackend& backend, const std::string& organiza
   return {200, outcome(import_id, false, rows, inserted, proven, inferred, account_stated).dump()};
 }
 
+// The booking and the category must both be the organisation's; the row as it now stands.
+HostedReply set_category(HostedBackend& backend, const std::string& organization,
+                         const Json& body) {
+  const Json category = backend.query(
+      "SELECT id FROM banking_transaction_categories WHERE id = ? AND organization_id = ?",
+      {body["p_category_id"], organization});
+  const Json changed = backend.query(
+      "UPDATE banking_transactions SET category_id = ?, category_confidence_pct = 100 "
+      "WHERE id = ? AND organization_id = ? AND ? RETURNING *",
+      {body["p_category_id"], body["p_transaction_id"], organization, category.empty() ? 0 : 1});
+  if (changed.empty()) {
+    return hosted::rpc_refusal(400, "P0002", "transaction or category not found");
+  }
+  return {200, changed[0].dump()};
+}
+
 }  // namespace
 
 void serve_banking(HostedBackend& backend) {
@@ -194,6 +210,16 @@ void serve_banking(HostedBackend& backend) {
     // One import at a time, so that a fingerprint and an identity are taken once.
     std::lock_guard lock(*writes);
     return import_statement(backend, organization, call.body);
+  });
+  backend.on_rpc("set_banking_transaction_category", [&backend](const HostedCall& call) {
+    if (!hosted::takes_text_arguments(call.body, {"org_id", "p_category_id", "p_transaction_id"})) {
+      return hosted::unknown_function("set_banking_transaction_category");
+    }
+    const std::string organization = call.body["org_id"].get<std::string>();
+    if (!hosted::is_member_of(call, organization)) {
+      return hosted::rpc_refusal(403, "42501", "not a member of this organization");
+    }
+    return set_category(backend, organization, call.body);
   });
 }
 

@@ -8,6 +8,9 @@
 // every booking a proven duplicate), and a booking identity seen before is a duplicate: proven for
 // a bank entry reference ("ref:"), inferred for a positional one ("pos:"). Nothing is left for a
 // decision; "accountStated" tells whether every booking named an account.
+// set_banking_transaction_category gives a booking of the caller's organisation a category of the
+// same organisation (certainty 100) and answers the row; a booking or category of any other
+// organisation, or none, is refused (400, "P0002"), a non-member as above (403).
 
 namespace mirevast::testing {
 

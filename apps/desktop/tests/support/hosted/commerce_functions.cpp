@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <memory>
-#include <mutex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/money_tables.hpp"
+#include "support/hosted/organization_functions.hpp"
 #include "support/hosted/random_text.hpp"
 #include "support/hosted/rpc_checks.hpp"
 
@@ -20,81 +18,36 @@ namespace mirevast::testing {
 
 namespace {
 
-enum class Type { text, integer, boolean, items };
-
-struct Parameter {
-  const char* name;
-  Type type;
-  bool nullable = false;
-};
-
-bool has_type(const Json& value, const Parameter& parameter) {
-  if (value.is_null()) {
-    return parameter.nullable;
-  }
-  switch (parameter.type) {
-    case Type::text:
-      return value.is_string();
-    case Type::integer:
-      return value.is_number_integer();
-    case Type::boolean:
-      return value.is_boolean();
-    case Type::items:
-      return value.is_array();
-  }
-  return false;
-}
-
-// Exactly "org_id" (a text) and the parameters, each of its type.
-bool takes(const Json& body, const std::vector<Parameter>& parameters) {
-  if (!body.is_object() || body.size() != parameters.size() + 1 || !body.contains("org_id") ||
-      !body["org_id"].is_string()) {
-    return false;
-  }
-  return std::ranges::all_of(parameters, [&](const Parameter& parameter) {
-    return body.contains(parameter.name) && has_type(body[parameter.name], parameter);
-  });
-}
-
-// A row as a plain read shows it (a flag as a boolean), which RETURNING does not promise.
-Json row_by_id(HostedBackend& backend, std::string_view table, const Json& id) {
-  return backend.query("SELECT * FROM " + std::string(table) + " WHERE id = ?", {id}).at(0);
-}
-
-// One function: its parameters, and what it does once the arguments and the membership are
-// checked, given the organisation.
-struct Function {
-  const char* name;
-  std::vector<Parameter> parameters;
-  HostedReply (*run)(HostedBackend&, const std::string& organization, const Json& body);
-};
+using hosted::ArgumentType;
+using hosted::Parameter;
+using hosted::row_by_id;
 
 const std::vector<Parameter>& invoice_parameters() {
   static const std::vector<Parameter> parameters{
-      {"p_number_prefix", Type::text},
-      {"p_issued_on", Type::text},
-      {"p_customer_name", Type::text},
-      {"p_customer_address", Type::text},
-      {"p_tax_rate_bp", Type::integer},
-      {"p_subtotal_cents", Type::integer},
-      {"p_tax_cents", Type::integer},
-      {"p_total_cents", Type::integer},
-      {"p_currency", Type::text},
-      {"p_payout_id", Type::text, true},
-      {"p_items", Type::items},
-      {"p_agent_operation_id", Type::text, true},
-      {"p_small_business", Type::boolean},
-      {"p_issuer_tax_number", Type::text, true},
-      {"p_issuer_vat_id", Type::text, true},
-      {"p_service_date_from", Type::text},
-      {"p_service_date_to", Type::text, true},
-      {"p_due_on", Type::text, true},
-      {"p_buyer_reference", Type::text, true},
-      {"p_customer_postal_code", Type::text, true},
-      {"p_customer_city", Type::text, true},
-      {"p_customer_country_code", Type::text},
-      {"p_customer_electronic_address", Type::text, true},
-      {"p_customer_electronic_address_scheme", Type::text, true}};
+      {"p_number_prefix", ArgumentType::text},
+      {"p_issued_on", ArgumentType::text},
+      {"p_customer_name", ArgumentType::text},
+      {"p_customer_address", ArgumentType::text},
+      {"p_tax_rate_bp", ArgumentType::integer},
+      {"p_subtotal_cents", ArgumentType::integer},
+      {"p_tax_cents", ArgumentType::integer},
+      {"p_total_cents", ArgumentType::integer},
+      {"p_currency", ArgumentType::text},
+      {"p_payout_id", ArgumentType::text, true},
+      {"p_items", ArgumentType::items},
+      {"p_agent_operation_id", ArgumentType::text, true},
+      {"p_small_business", ArgumentType::boolean},
+      {"p_issuer_tax_number", ArgumentType::text, true},
+      {"p_issuer_vat_id", ArgumentType::text, true},
+      {"p_service_date_from", ArgumentType::text},
+      {"p_service_date_to", ArgumentType::text, true},
+      {"p_due_on", ArgumentType::text, true},
+      {"p_buyer_reference", ArgumentType::text, true},
+      {"p_customer_postal_code", ArgumentType::text, true},
+      {"p_customer_city", ArgumentType::text, true},
+      {"p_customer_country_code", ArgumentType::text},
+      {"p_customer_electronic_address", ArgumentType::text, true},
+      {"p_customer_electronic_address_scheme", ArgumentType::text, true}};
   return parameters;
 }
 
@@ -276,54 +229,31 @@ HostedReply paid_totals(HostedBackend& backend, const std::string& organization,
                    .dump()};
 }
 
-const std::vector<Function>& functions() {
-  static const std::vector<Function> all{
+const std::vector<hosted::OrganizationFunction>& functions() {
+  static const std::vector<hosted::OrganizationFunction> all{
       {"create_commerce_invoice", invoice_parameters(), create_invoice},
       {"set_commerce_invoice_pdf_path",
-       {{"p_invoice_id", Type::text}, {"p_pdf_path", Type::text}},
+       {{"p_invoice_id", ArgumentType::text}, {"p_pdf_path", ArgumentType::text}},
        set_pdf_path},
       {"record_commerce_invoice_payment",
-       {{"p_invoice_id", Type::text},
-        {"p_paid_on", Type::text},
-        {"p_amount_cents", Type::integer},
-        {"p_method", Type::text},
-        {"p_note", Type::text, true},
-        {"p_agent_operation_id", Type::text, true}},
+       {{"p_invoice_id", ArgumentType::text},
+        {"p_paid_on", ArgumentType::text},
+        {"p_amount_cents", ArgumentType::integer},
+        {"p_method", ArgumentType::text},
+        {"p_note", ArgumentType::text, true},
+        {"p_agent_operation_id", ArgumentType::text, true}},
        record_payment},
-      {"delete_commerce_invoice_payment", {{"p_payment_id", Type::text}}, delete_payment},
+      {"delete_commerce_invoice_payment", {{"p_payment_id", ArgumentType::text}}, delete_payment},
       {"commerce_invoice_paid_totals", {}, paid_totals},
   };
   return all;
-}
-
-HostedReply serve(HostedBackend& backend, std::mutex& writes, const Function& function,
-                  const HostedCall& call) {
-  if (!takes(call.body, function.parameters)) {
-    return hosted::unknown_function(function.name);
-  }
-  const std::string organization = call.body["org_id"].get<std::string>();
-  if (!hosted::is_member_of(call, organization)) {
-    return hosted::rpc_refusal(403, "42501", "not a member of this organization");
-  }
-  // One write at a time, so that an operation id and an invoice number are taken once.
-  std::lock_guard lock(writes);
-  try {
-    return function.run(backend, organization, call.body);
-  } catch (const std::runtime_error& refused) {
-    return hosted::rpc_refusal(409, "23505", refused.what());
-  }
 }
 
 }  // namespace
 
 void serve_commerce_invoices(HostedBackend& backend) {
   create_money_tables(backend);
-  auto writes = std::make_shared<std::mutex>();
-  for (const Function& function : functions()) {
-    backend.on_rpc(function.name, [&backend, writes, &function](const HostedCall& call) {
-      return serve(backend, *writes, function, call);
-    });
-  }
+  hosted::serve_organization_functions(backend, functions());
 }
 
 }  // namespace mirevast::testing

@@ -2,9 +2,6 @@
 // own, so that browser tests and people can point the real program at it. It prints its
 // address and publishable key, one a line, and serves until it is told to stop.
 
-#include <signal.h>
-
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -13,6 +10,7 @@
 
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/seed.hpp"
+#include "support/stand_alone.hpp"
 
 namespace {
 
@@ -37,7 +35,8 @@ Options:
                  "serve": hosted parts to add, of "identity" (the
                    assistant identity's table), "migration" (the
                    targets of moving local data into the cloud),
-                   "commerce" (the money tables and invoice functions) and
+                   "commerce" (the money tables and invoice functions),
+                   "payouts" (the money tables and payout functions),
                    "banking" (the banking tables and the statement import),
                    "networking" (the leads and outreach templates with
                    the default-template functions),
@@ -58,35 +57,22 @@ struct Arguments {
   bool help = false;
 };
 
-std::optional<std::uint16_t> port_number(std::string_view text) {
-  std::uint16_t port = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return port;
-}
-
 std::optional<Arguments> read_arguments(int argc, char** argv) {
   Arguments arguments;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (argument == "--help") {
-      arguments.help = true;
-    } else if (argument == "--port" && has_value) {
-      const auto port = port_number(argv[++i]);
-      if (!port) {
-        return std::nullopt;
-      }
-      arguments.port = *port;
-    } else if (argument == "--seed" && has_value) {
-      arguments.seed = argv[++i];
-    } else {
-      return std::nullopt;
-    }
-  }
-  return arguments;
+  const bool read = mirevast::testing::read_options(
+      argc, argv, arguments.help, [&](std::string_view name, std::string_view value) {
+        if (name == "--port") {
+          const auto port = mirevast::testing::port_number(value);
+          arguments.port = port.value_or(0);
+          return port.has_value();
+        }
+        if (name == "--seed") {
+          arguments.seed = std::string(value);
+          return true;
+        }
+        return false;
+      });
+  return read ? std::optional(arguments) : std::nullopt;
 }
 
 int serve(const Arguments& arguments) {
@@ -99,18 +85,12 @@ int serve(const Arguments& arguments) {
     }
     seed = std::move(*read);
   }
-  // Blocked before the server's threads start, so that only sigwait receives them.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  mirevast::testing::StopSignals stop;
   mirevast::testing::HostedBackend backend(
       {arguments.port, seed.value("publishable_key", std::string())});
   mirevast::testing::apply_seed(backend, seed);
   std::cout << backend.url() << "\n" << backend.publishable_key() << std::endl;
-  int received = 0;
-  sigwait(&stop_signals, &received);
+  stop.wait();
   return 0;
 }
 

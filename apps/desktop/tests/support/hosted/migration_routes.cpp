@@ -7,8 +7,8 @@
 
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/memory_service.hpp"
-#include "support/hosted/money_tables.hpp"
 #include "support/hosted/networking_functions.hpp"
+#include "support/hosted/payout_functions.hpp"
 #include "support/hosted/random_text.hpp"
 #include "support/hosted/rpc_checks.hpp"
 
@@ -62,14 +62,6 @@ struct CreateFunction {
 
 const std::vector<CreateFunction>& create_functions() {
   static const std::vector<CreateFunction> functions{
-      {"create_payout",
-       "payouts",
-       {{"p_occurred_on", "occurred_on"},
-        {"p_amount_cents", "amount_cents", true},
-        {"p_currency", "currency"},
-        {"p_customer_reference", "customer_reference"},
-        {"p_description", "description"},
-        {"p_agent_operation_id", "agent_operation_id"}}},
       {"create_networking_lead",
        "networking_leads",
        {{"p_platform", "platform"},
@@ -145,7 +137,7 @@ HostedReply create(HostedBackend& backend, const CreateFunction& function, const
 }  // namespace
 
 void serve_migration_targets(HostedBackend& backend) {
-  create_money_tables(backend);
+  serve_payout_functions(backend);
   create_networking_tables(backend);
   backend.execute(kMigrationSchema);
   for (const CreateFunction& function : create_functions()) {

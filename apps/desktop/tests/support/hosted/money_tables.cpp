@@ -7,7 +7,7 @@ namespace mirevast::testing {
 namespace {
 
 constexpr std::string_view kMoneySchema = R"sql(
-CREATE TABLE payouts (
+CREATE TABLE IF NOT EXISTS payouts (
   id TEXT PRIMARY KEY,
   organization_id TEXT NOT NULL REFERENCES organizations (id),
   occurred_on TEXT NOT NULL,
@@ -19,9 +19,10 @@ CREATE TABLE payouts (
   status TEXT NOT NULL DEFAULT 'confirmed',
   invoice_id TEXT,
   created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
-  agent_operation_id TEXT UNIQUE
+  agent_operation_id TEXT,
+  UNIQUE (organization_id, agent_operation_id)
 );
-CREATE TABLE commerce_invoices (
+CREATE TABLE IF NOT EXISTS commerce_invoices (
   id TEXT PRIMARY KEY,
   organization_id TEXT NOT NULL REFERENCES organizations (id),
   invoice_number TEXT NOT NULL,
@@ -52,7 +53,7 @@ CREATE TABLE commerce_invoices (
   agent_operation_id TEXT UNIQUE,
   UNIQUE (organization_id, invoice_number)
 );
-CREATE TABLE commerce_invoice_items (
+CREATE TABLE IF NOT EXISTS commerce_invoice_items (
   id TEXT PRIMARY KEY,
   invoice_id TEXT NOT NULL REFERENCES commerce_invoices (id) ON DELETE CASCADE,
   description TEXT NOT NULL,
@@ -61,7 +62,7 @@ CREATE TABLE commerce_invoice_items (
   line_total_cents INTEGER NOT NULL,
   tax_rate_bp INTEGER
 );
-CREATE TABLE commerce_invoice_payments (
+CREATE TABLE IF NOT EXISTS commerce_invoice_payments (
   id TEXT PRIMARY KEY,
   invoice_id TEXT NOT NULL REFERENCES commerce_invoices (id),
   paid_on TEXT NOT NULL,

@@ -12,6 +12,7 @@
 #include "support/hosted/migration_routes.hpp"
 #include "support/hosted/networking_functions.hpp"
 #include "support/hosted/operator_console.hpp"
+#include "support/hosted/payout_functions.hpp"
 
 namespace mirevast::testing {
 
@@ -40,9 +41,9 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 
 // The hosted parts a domain's tests otherwise add themselves: "identity" (the assistant
 // identity's table), "migration" (the targets of moving local data into the cloud),
-// "commerce" (the money tables and their invoice functions), "banking" (the banking tables and
-// the statement import), "networking" (the leads and outreach templates with the
-// default-template functions).
+// "commerce" (the money tables and their invoice functions), "payouts" (the money tables and
+// the payout functions), "banking" (the banking tables and the statement import),
+// "networking" (the leads and outreach templates with the default-template functions).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -52,6 +53,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       serve_migration_targets(backend);
     } else if (name == "commerce") {
       serve_commerce_invoices(backend);
+    } else if (name == "payouts") {
+      serve_payout_functions(backend);
     } else if (name == "banking") {
       serve_banking(backend);
     } else if (name == "networking") {

@@ -5,6 +5,7 @@ import { AmbientBackground } from "../components/AmbientBackground";
 import type { AiIdentity } from "../client/types";
 import { useDomainChangedEvent } from "../refresh/useDomainChangedEvent";
 import { BottomNav } from "./BottomNav";
+import { useMonthlyIncomeLevel } from "./growth/useMonthlyIncomeLevel";
 import { FullscreenButton } from "./FullscreenButton";
 import { useF11, useFullscreen } from "./fullscreen";
 import { useAssistantName, useIdentityStore } from "./identityStore";
@@ -30,6 +31,7 @@ export function AppLayout({ entries }: { entries: readonly NavigationEntry[] }) 
   useDomainChangedEvent();
   useVoiceOrchestrator();
   const frame = useFrameState();
+  const level = useMonthlyIncomeLevel();
   const assistantName = useAssistantName();
   const { t } = useTranslation("shell");
   const activeEntry = pathname === "/" ? undefined : entries.find((entry) => isEntryActive(entry.path, pathname));
@@ -47,6 +49,7 @@ export function AppLayout({ entries }: { entries: readonly NavigationEntry[] }) 
         status={frame.status}
         assistantName={assistantName}
         processes={frame.processes}
+        level={level}
         activeModuleLabel={activeEntry ? t(activeEntry.labelKey) : null}
         notificationCount={frame.notifications.length}
         connection={frame.connection}

@@ -14,6 +14,21 @@ const chatIcon = (
   </LineIcon>
 );
 
+// Growth and the ranking share this icon.
+const growthIcon = (
+  <LineIcon>
+    <path d="M3 17l6-6 4 4 8-8" />
+    <path d="M15 7h6v6" />
+  </LineIcon>
+);
+
+const coinIcon = (
+  <LineIcon>
+    <circle cx="12" cy="12" r="8" />
+    <path d="M12 7v10M9.5 9.5c0-1 1.1-1.7 2.5-1.7s2.5.7 2.5 1.7-1.1 1.6-2.5 1.9-2.5.9-2.5 1.9 1.1 1.7 2.5 1.7 2.5-.7 2.5-1.7" />
+  </LineIcon>
+);
+
 // Banking and invoices share this icon.
 const ledgerIcon = (
   <LineIcon>
@@ -30,6 +45,18 @@ export const pages: PageDefinition[] = [
     routeLabel: "Chat",
     load: () => import("../pages/chat/ChatPage").then((m) => m.ChatPage),
     nav: { labelKey: "nav.chat", icon: chatIcon, section: "primary" },
+  },
+  {
+    path: "growth",
+    routeLabel: "Growth",
+    load: () => import("../pages/growth/GrowthPage").then((m) => m.GrowthPage),
+    nav: { labelKey: "nav.growth", icon: growthIcon, section: "primary" },
+  },
+  {
+    path: "payouts",
+    routeLabel: "Payouts",
+    load: () => import("../pages/payouts/PayoutsPage").then((m) => m.PayoutsPage),
+    nav: { labelKey: "nav.payouts", icon: coinIcon, section: "modules", accent: "payouts" },
   },
   {
     path: "banking",

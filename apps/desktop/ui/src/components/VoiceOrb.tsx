@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type PointerEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { frameLimiter } from "./frameLimiter";
+import { scheduleFrames } from "./frameSchedule";
 import { moduleColours } from "./moduleColours";
 import { buildOrbModel, sizeTier, type OrbAccent, type OrbVisualState } from "./orb/orbModel";
 import { OrbAnimator, parseHexColour, rgba, type GlowStyles, type OrbColours, type Rgb } from "./orb/orbRenderer";
@@ -57,7 +57,8 @@ function glowCss(styles: GlowStyles, accent: Rgb) {
 }
 
 // The assistant as a living sphere of particles; it draws only while on screen and visible, at
-// most 60 frames a second, and stands still when the system asks for reduced motion.
+// most 60 frames a second, at a few while it rests (see OrbAnimator.frameRate), and stands still
+// when the system asks for reduced motion.
 export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onActivate }: VoiceOrbProps) {
   const { t } = useTranslation("shell");
   const rootRef = useRef<HTMLDivElement>(null);
@@ -73,10 +74,19 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
   const colours = useMemo(() => coloursFor(accent), [accent]);
   const [animator] = useState(() => new OrbAnimator(model, state, colours, reducedMotion));
 
+  // Wakes the drawing at full rate after a change; a no-op while it is not running.
+  const wake = useRef(() => {});
+
   useEffect(() => animator.setModel(model), [animator, model]);
   useEffect(() => animator.setColours(colours), [animator, colours]);
-  useEffect(() => animator.setState(state), [animator, state]);
-  useEffect(() => animator.setLevel(level), [animator, level]);
+  useEffect(() => {
+    animator.setState(state);
+    wake.current();
+  }, [animator, state]);
+  useEffect(() => {
+    animator.setLevel(level);
+    wake.current();
+  }, [animator, level]);
 
   useEffect(() => {
     const canvas = canvasRef.current;
@@ -86,11 +96,7 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
     canvas.width = Math.round(size * ratio);
     canvas.height = Math.round(size * ratio);
     context.setTransform(ratio, 0, 0, ratio, 0, 0);
-    const passes = frameLimiter(60);
     const written = { outer: ["", ""], inner: ["", ""], ring: ["", "", ""] };
-    let last: number | null = null;
-    let drawn = false;
-    let handle = 0;
     const write = (element: HTMLElement | null, values: string[], seen: string[], keys: (keyof CSSStyleDeclaration)[]) => {
       if (!element) return;
       values.forEach((value, index) => {
@@ -99,25 +105,30 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
         (element.style as unknown as Record<string, string>)[keys[index] as string] = value;
       });
     };
-    const tick = (now: number) => {
-      handle = requestAnimationFrame(tick);
-      if (!passes(now)) return;
-      const dt = last === null ? 0 : (now - last) / 1000;
-      last = now;
-      if (drawn && animator.settled()) return;
-      drawn = true;
-      const css = glowCss(animator.frame(context, size, dt), colours.accent);
+    let rate = animator.frameRate(size);
+    const frames = scheduleFrames((_now, dt) => {
+      const styles = animator.frame(context, size, dt, rate > 0 ? 1 / rate : 0);
+      const css = glowCss(styles, colours.accent);
       write(outerRef.current, css.outer, written.outer, ["opacity", "transform"]);
       write(innerRef.current, css.inner, written.inner, ["opacity", "transform"]);
       write(ringRef.current, css.ring, written.ring, ["borderColor", "boxShadow", "transform"]);
+      rate = animator.frameRate(size);
+      return rate;
+    });
+    wake.current = () => {
+      rate = animator.frameRate(size);
+      frames.wake();
     };
-    handle = requestAnimationFrame(tick);
-    return () => cancelAnimationFrame(handle);
+    return () => {
+      frames.stop();
+      wake.current = () => {};
+    };
   }, [animator, near, size, colours]);
 
   const pointer = (event: PointerEvent<HTMLDivElement>) => {
     const box = event.currentTarget.getBoundingClientRect();
     animator.setPointer(((event.clientX - box.left) / box.width) * 2 - 1, ((event.clientY - box.top) / box.height) * 2 - 1, true);
+    wake.current();
   };
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (!onActivate || (event.key !== "Enter" && event.key !== " ")) return;
@@ -137,7 +148,10 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
       onClick={onActivate ? () => onActivate() : undefined}
       onKeyDown={onActivate ? onKeyDown : undefined}
       onPointerMove={pointer}
-      onPointerLeave={() => animator.setPointer(0, 0, false)}
+      onPointerLeave={() => {
+        animator.setPointer(0, 0, false);
+        wake.current();
+      }}
     >
       <span ref={outerRef} className="mv-orb__glow mv-orb__glow--outer" aria-hidden="true" />
       <span ref={innerRef} className="mv-orb__glow mv-orb__glow--inner" aria-hidden="true" />

@@ -1,5 +1,4 @@
 import { describe, expect, it } from "vitest";
-import { frameLimiter } from "./frameLimiter";
 import { seededRandom } from "./seededRandom";
 import { responsiveSize } from "./useResponsiveSize";
 
@@ -17,13 +16,6 @@ describe("responsiveSize", () => {
   ])("on a %i×%i px window, with at most 40 %% of its height, is %i", (width, height, size) =>
     expect(responsiveSize(190, 440, 0.34, width, height, 0.4)).toBe(size),
   );
-});
-
-describe("frameLimiter", () => {
-  it("passes a frame only after a full interval less a millisecond", () => {
-    const pass = frameLimiter(50); // 20 ms, 19 ms with slack
-    expect([0, 10, 18.9, 19, 30, 38, 60].map(pass)).toEqual([true, false, false, true, false, true, true]);
-  });
 });
 
 describe("seededRandom", () => {

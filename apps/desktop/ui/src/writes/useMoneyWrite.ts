@@ -1,6 +1,7 @@
-import { useCallback, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import { errorMessage, isUnconfirmedWrite, isWriteRefused } from "../client/errors";
-import type { WriteIntentHook } from "./useWriteIntent";
+import { useDomainStore } from "../refresh/domainStore";
+import type { BeginAnswer, WriteIntentHook } from "./useWriteIntent";
 
 // A write that happened but whose intent could not be settled: kept until settling succeeds,
 // since until then the next write of the kind would be taken for a repetition of this one.
@@ -34,12 +35,42 @@ export interface MoneyWrite {
 // The page's error line: a text, or null to clear it.
 export type ErrorLine = (text: string | null) => void;
 
+// A write whose outcome stayed open, kept so that sending the same request again carries the
+// same operation id: the refresh after the failure may have found and settled the intent
+// meanwhile, and a fresh intent would then book a second time.
+interface OpenWrite {
+  id: string;
+  scope: string;
+  request: string;
+  epoch: number;
+}
+
+// The request as one text, its members in a fixed order.
+const requestText = (args: Record<string, unknown>) =>
+  JSON.stringify(args, (_key, member: unknown) =>
+    member && typeof member === "object" && !Array.isArray(member)
+      ? Object.fromEntries(Object.entries(member).sort(([a], [b]) => a.localeCompare(b)))
+      : member,
+  );
+
 // The page's side of one money write: open the intent, write with its id as the operation id,
 // then settle it, refuse it, or leave it pending when the outcome is unknown.
 export function useMoneyWrite(intent: WriteIntentHook, setError: ErrorLine): MoneyWrite {
   const [unconfirmed, setUnconfirmed] = useState(false);
   const [running, setRunning] = useState(0);
   const [unsettled, setUnsettled] = useState<UnsettledWrite | null>(null);
+  const open = useRef<OpenWrite | null>(null);
+
+  // The open write this request repeats, unless it was passed over since or the account changed.
+  const repeated = useCallback(
+    (request: string): BeginAnswer | null => {
+      const kept = open.current;
+      if (!kept || kept.request !== request || kept.epoch !== useDomainStore.getState().accountEpoch) return null;
+      if (intent.unresolved.some((listed) => listed.id === kept.id && listed.blocking === 0)) return null;
+      return { outcome: "resumed", id: kept.id, scope: kept.scope };
+    },
+    [intent.unresolved],
+  );
 
   const submit = useCallback(
     async <R extends { id: string | number }>(
@@ -48,12 +79,15 @@ export function useMoneyWrite(intent: WriteIntentHook, setError: ErrorLine): Mon
       texts: MoneyWriteTexts,
       reload?: () => void,
     ): Promise<R | null> => {
-      let begun;
-      try {
-        begun = await intent.begin(args);
-      } catch (failure) {
-        setError(errorMessage(failure));
-        return null;
+      const request = requestText(args);
+      let begun = repeated(request);
+      if (!begun) {
+        try {
+          begun = await intent.begin(args);
+        } catch (failure) {
+          setError(errorMessage(failure));
+          return null;
+        }
       }
       if (begun.outcome === "blocked") {
         setError(texts.blocked ?? null);
@@ -63,6 +97,7 @@ export function useMoneyWrite(intent: WriteIntentHook, setError: ErrorLine): Mon
       setRunning((count) => count + 1);
       try {
         const record = await create(begun.id);
+        open.current = null;
         setError(null);
         setUnconfirmed(false);
         const kept = { id: begun.id, resultId: String(record.id), scope: begun.scope };
@@ -72,6 +107,7 @@ export function useMoneyWrite(intent: WriteIntentHook, setError: ErrorLine): Mon
         const refused = isWriteRefused(failure);
         setError(refused ? errorMessage(failure) : texts.failure(failure));
         setUnconfirmed(isUnconfirmedWrite(failure));
+        open.current = refused ? null : { id: begun.id, scope: begun.scope, request, epoch: useDomainStore.getState().accountEpoch };
         if (refused) {
           await intent.refused(begun.id, begun.scope).catch(() => undefined);
         } else {
@@ -83,7 +119,7 @@ export function useMoneyWrite(intent: WriteIntentHook, setError: ErrorLine): Mon
         setRunning((count) => count - 1);
       }
     },
-    [intent, setError],
+    [intent, repeated, setError],
   );
 
   const finishUnsettled = useCallback(async () => {
@@ -97,6 +133,7 @@ export function useMoneyWrite(intent: WriteIntentHook, setError: ErrorLine): Mon
   }, [intent, unsettled, setError]);
 
   const clear = useCallback(() => {
+    open.current = null;
     setError(null);
     setUnconfirmed(false);
   }, [setError]);

@@ -22,14 +22,17 @@ namespace anthropic {
 inline constexpr std::string_view kApiVersion = "2023-06-01";
 inline constexpr std::uint32_t kMaxTokens = 4096;
 
-// {"model", "max_tokens", "system" when any System message, "messages", "stream": true,
-// "temperature" when given}, compact. System messages are joined with "\n\n".
+// {"model", "max_tokens", "system" when any System message, "messages", "tools" when any,
+// "stream": true, "temperature" when given}, compact. System messages are joined with
+// "\n\n"; a message with tool calls or results has a list of blocks for its content.
 std::string messages_body(ChatRequest request);
 
-// The token counts of one stream; message_start and message_delta set them.
+// What one stream has read so far: the token counts message_start and message_delta set, and
+// the tool_use block being read.
 struct StreamCounters {
   std::uint32_t input_tokens = 0;
   std::uint32_t output_tokens = 0;
+  std::optional<ChatStreamItem::ToolCall> open_call;
 };
 
 // The data of one event: nothing, an item, or an error item.

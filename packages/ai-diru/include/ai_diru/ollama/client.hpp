@@ -41,11 +41,13 @@ std::future<std::expected<std::vector<std::string>, AiError>> list_models(
 // Logs the transport failure at debug level and answers LocalUnavailable.
 AiError ollama_unavailable_error(const net::HttpError& failure, const LogSink& log);
 
-// The /api/chat body: {"model", "messages", "stream": true}; the temperature is not sent.
+// The /api/chat body: {"model", "messages", "tools" when any, "stream": true}; the
+// temperature is not sent.
 std::string chat_body(ChatRequest request);
 
-// One line of the chat reply: nothing, an item, or an error item.
-std::optional<ChatStreamResult> parse_stream_line(std::string_view line);
+// One line of the chat reply: its text, its tool calls, and Done on the closing line; or one
+// error item.
+ChatStreamResults parse_stream_line(std::string_view line);
 
 // Sends the chat request; the stream is there once the server has accepted it.
 std::expected<ChatStream, AiError> start_chat(const net::HttpClient& client,

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,12 +20,23 @@ inline constexpr std::string_view kOpenAiBaseUrl = "https://api.openai.com/v1";
 
 namespace openai {
 
-// {"model", "messages", "stream": true, "stream_options": {"include_usage": true},
-// "temperature" when given}, compact.
+// {"model", "messages", "tools" when any, "stream": true, "stream_options":
+// {"include_usage": true}, "temperature" when given}, compact.
 std::string chat_completion_body(ChatRequest request);
 
-// The data of one event: nothing, an item, or an error item. "[DONE]" gives nothing.
-std::optional<ChatStreamResult> parse_stream_chunk(std::string_view data);
+// The tool call fragments of one answer, joined per index until the answer is whole.
+struct ToolCallFragments {
+  struct Call {
+    std::string id;
+    std::string name;
+    std::string arguments;
+  };
+  std::map<std::uint32_t, Call> calls;
+};
+
+// The data of one event: its text; the joined tool calls once the choice finishes (or the
+// usage or "[DONE]" arrives); Done with the usage. Or one error item.
+ChatStreamResults parse_stream_chunk(std::string_view data, ToolCallFragments& fragments);
 
 AiError openai_error_from_status(std::uint16_t status, std::string_view body);
 AiError openai_error_from_transport(const net::HttpError& failure);

@@ -1,6 +1,8 @@
 import { useCallback, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { classNames } from "../../components/classNames";
+import { DiamondGlyph } from "../../components/DiamondGlyph";
+import { levelLine, levelName, type GrowthProgress } from "../../components/growthLevels";
 import { LineIcon } from "../../components/LineIcon";
 import { countBadge, type ActiveProcess, type Connection, type FrameStatus } from "./frameStatus";
 import { useOutsideClose } from "./useOutsideClose";
@@ -9,9 +11,93 @@ export interface StatusIslandProps {
   status: FrameStatus;
   assistantName: string;
   processes: ActiveProcess[];
+  level?: GrowthProgress | null;
   activeModuleLabel: string | null;
   notificationCount: number;
   connection: Connection | null;
+}
+
+// Whole euros in German form, as everywhere in the island.
+const euros = (cents: number) =>
+  new Intl.NumberFormat("de-DE", { style: "currency", currency: "EUR", maximumFractionDigits: 0 }).format(cents / 100);
+
+function GoalRing({ percent }: { percent: number }) {
+  const circumference = 2 * Math.PI * 8;
+  return (
+    <svg width="20" height="20" viewBox="0 0 20 20" aria-hidden="true" className="mv-island__ring">
+      <circle cx="10" cy="10" r="8" fill="none" stroke="currentColor" strokeOpacity="0.2" strokeWidth="2" />
+      <circle
+        cx="10"
+        cy="10"
+        r="8"
+        fill="none"
+        stroke="currentColor"
+        strokeWidth="2"
+        strokeDasharray={`${(percent / 100) * circumference} ${circumference}`}
+        transform="rotate(-90 10 10)"
+      />
+    </svg>
+  );
+}
+
+function LevelFields({ level }: { level: GrowthProgress }) {
+  const percent = Math.round(level.stageProgress * 100);
+  const next = level.nextThresholdCents;
+  return (
+    <>
+      <span className="mv-island__field mv-island__field--medium" title={levelLine(level.stage)} data-testid="island-level">
+        <span className="mv-island__caption">Level</span>
+        <DiamondGlyph overallProgress={level.overallProgress} size={12} />
+        {level.stage}
+        <span className="mv-island__wide-only">{level.isElite ? "MIREVAST" : levelName(level.stage)}</span>
+      </span>
+      {next !== null && (
+        <span
+          className="mv-island__field mv-island__field--wide mv-island__income"
+          title={`Noch ${euros(next - level.monthlyRevenueCents)} bis Level ${level.stage + 1}`}
+        >
+          <span className="mv-island__caption">Umsatz 30 T</span>
+          {euros(level.monthlyRevenueCents)} / {euros(next)}
+          <span className="mv-island__bar">
+            <span style={{ width: `${percent}%` }} />
+          </span>
+        </span>
+      )}
+      <span className="mv-island__field mv-island__field--always">
+        <span className="mv-island__caption">Ziel</span>
+        <GoalRing percent={level.isElite ? 100 : percent} />
+        {level.isElite ? 100 : percent}%
+      </span>
+    </>
+  );
+}
+
+function LevelBlock({ level }: { level: GrowthProgress }) {
+  const next = level.nextThresholdCents;
+  const percent = Math.round(level.stageProgress * 100);
+  return (
+    <div className="mv-island__level">
+      <DiamondGlyph overallProgress={level.overallProgress} size={40} />
+      <div>
+        <strong>{levelLine(level.stage)}</strong>
+        {next === null ? (
+          <p>Höchstes Level erreicht</p>
+        ) : (
+          <>
+            <p>
+              {euros(level.monthlyRevenueCents)} Umsatz (30 Tage) · nächstes Ziel {euros(next)}
+            </p>
+            <span className="mv-island__bar">
+              <span style={{ width: `${percent}%` }} />
+            </span>
+            <p>
+              {percent}% zum nächsten Level · noch {euros(next - level.monthlyRevenueCents)} bis Level {level.stage + 1}
+            </p>
+          </>
+        )}
+      </div>
+    </div>
+  );
 }
 
 const busy = (status: FrameStatus) => status === "listening" || status === "thinking" || status === "speaking";
@@ -51,7 +137,7 @@ function NetworkIcon({ offline }: { offline: boolean }) {
 // The pill at the top centre: what the assistant does, the connection and the running
 // processes; a click opens the panel below it.
 export function StatusIsland(props: StatusIslandProps) {
-  const { status, assistantName, processes, activeModuleLabel, notificationCount, connection } = props;
+  const { status, assistantName, processes, level, activeModuleLabel, notificationCount, connection } = props;
   const { t } = useTranslation("shell");
   const [open, setOpen] = useState(false);
   const rootRef = useRef<HTMLDivElement>(null);
@@ -69,6 +155,7 @@ export function StatusIsland(props: StatusIslandProps) {
         <span className={classNames("mv-island__dot", busy(status) && "mv-island__dot--ping")} aria-hidden="true" />
         <span className="mv-island__label">{label}</span>
         <StatusAnimation status={status} />
+        {level && <LevelFields level={level} />}
         {connection && (
           <span className={`mv-island__field mv-island__field--wide mv-tone--${connection.tone}`} title={t(`connection.${connection.key}.detail`)}>
             <span className="mv-island__caption">{t("island.network")}</span>
@@ -124,6 +211,7 @@ export function StatusIsland(props: StatusIslandProps) {
             </dl>
           )}
           {connection?.trouble && <p className="mv-island__detail">{t(`connection.${connection.key}.detail`)}</p>}
+          {level && <LevelBlock level={level} />}
           <h3 className="mv-section-title">{t("island.processes")}</h3>
           {processes.length > 0 ? (
             <ul className="mv-island__processes">

@@ -33,6 +33,14 @@ export interface GlowStyles {
 const white: Rgb = [255, 255, 255];
 const easeSeconds = 0.35;
 const pulseSeconds = 0.6;
+const maxStep = 0.05;
+// At rest (idle, sleep or error, settled, no level, pointer or pulse) only the slow turn,
+// breath and jitter move: a frame is drawn when they have moved a particle this far.
+const restStepPx = 2;
+const restMaxFps = 10;
+const fullFps = 60;
+const restingStates: ReadonlySet<OrbVisualState> = new Set(["idle", "sleep", "error"]);
+const quiet = 1e-3;
 
 export function parseHexColour(text: string): Rgb | null {
   const match = /^#?([0-9a-f]{6})/i.exec(text.trim());
@@ -119,6 +127,27 @@ export class OrbAnimator {
     );
   }
 
+  // Frames a second the orb needs now: the full rate while anything but the slow motions of
+  // rest changes, a rate at which those advance by about restStepPx a frame otherwise (at most
+  // restMaxFps), and none once a reduced-motion orb has settled.
+  frameRate(size: number): number {
+    if (this.reducedMotion) return this.settled() ? 0 : fullFps;
+    if (!this.resting()) return fullFps;
+    const R = 0.46 * size;
+    const p = this.params;
+    const pxPerSecond =
+      R * (p.turnSpeed + 2 * Math.PI * (p.jitterAmplitude * p.jitterFrequency + p.breathAmplitude * p.breathFrequency));
+    return Math.max(1, Math.min(restMaxFps, Math.ceil(pxPerSecond / restStepPx)));
+  }
+
+  private resting(): boolean {
+    if (!restingStates.has(this.state) || this.pulse() > 0) return false;
+    if (this.level > quiet || this.levelTarget() > 0) return false;
+    if (this.pointer.amount > quiet || this.pointerTarget.amount > 0) return false;
+    const target = stateParameters[this.state];
+    return (Object.keys(target) as (keyof StateParameters)[]).every((key) => Math.abs(this.params[key] - target[key]) < quiet * Math.max(1, Math.abs(target[key])));
+  }
+
   private levelTarget(): number {
     return this.state === "listening" || this.state === "speaking" ? this.targetLevel : 0;
   }
@@ -163,9 +192,16 @@ export class OrbAnimator {
     return elapsed < pulseSeconds ? 1 - elapsed / pulseSeconds : 0;
   }
 
-  // Advances by dt seconds and draws onto a context whose unit is one CSS pixel.
-  frame(context: CanvasRenderingContext2D, size: number, dtSeconds: number): GlowStyles {
-    this.step(clamp(dtSeconds, 0, 0.05));
+  // Advances by dt seconds and draws onto a context whose unit is one CSS pixel. Time moves in
+  // steps of at most 0.05 s; a frame drawn at a lower rate takes up to `span` seconds in several
+  // steps, so the orb keeps its pace at rest without jumping after a pause.
+  frame(context: CanvasRenderingContext2D, size: number, dtSeconds: number, span = maxStep): GlowStyles {
+    let remaining = clamp(dtSeconds, 0, Math.max(maxStep, span));
+    do {
+      const part = Math.min(maxStep, remaining);
+      this.step(part);
+      remaining -= part;
+    } while (remaining > 1e-9);
     const { magenta: M, purple: P, accent: A, voidColour: V } = this.colours;
     const { breath, sx, sy, emphasis } = this.shape();
     const L = this.level;

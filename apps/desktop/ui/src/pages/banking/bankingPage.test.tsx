@@ -46,8 +46,29 @@ function renderPage(answers: Answers) {
   return { bridge, calls: (name: string) => bridge.invoke.mock.calls.filter(([called]) => called === name) };
 }
 
-const signedOut = { get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: false, email: null }) };
-const signedIn = { get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: true, email: "kim@example.test" }) };
+const noSummary = { incomeCents: 0, expensesCents: 0, netCashflowCents: 0, marginPct: null, complete: false };
+const noReadiness = { score: null, factors: [] };
+const localMonth: Answers = {
+  list_bank_transactions_in_range: () => [],
+  list_transaction_categories: () => [],
+  cashflow_summary: () => noSummary,
+  scale_readiness: () => noReadiness,
+};
+const cloudMonth: Answers = {
+  list_cloud_bank_transactions_in_range: () => null,
+  list_cloud_transaction_categories: () => null,
+  cloud_cashflow_summary: () => null,
+  cloud_scale_readiness: () => null,
+};
+const signedOut = {
+  ...localMonth,
+  get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: false, email: null }),
+};
+const signedIn = {
+  ...cloudMonth,
+  get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: true, email: "kim@example.test" }),
+};
+const importButton = async () => (await screen.findAllByRole("button", { name: "Kontoauszug importieren" }))[0];
 const bare = (text: string | null | undefined) => (text ?? "").replaceAll("\u00a0", " ");
 
 describe("importing a statement", () => {
@@ -63,12 +84,12 @@ describe("importing a statement", () => {
     });
     expect(screen.getByTestId("banking-month").textContent).toBe("Dezember 2026");
     expect((screen.getByRole("button", { name: "Nächster Monat" }) as HTMLButtonElement).disabled).toBe(true);
-    const button = await screen.findByRole("button", { name: "Kontoauszug importieren" });
+    const button = await importButton();
     await waitFor(() => expect((button as HTMLButtonElement).disabled).toBe(false));
     expect(screen.queryByText("Importierte Kontoauszüge")).toBeNull();
 
     fireEvent.click(button);
-    await screen.findByRole("button", { name: "Importiere…" });
+    await screen.findAllByRole("button", { name: "Importiere…" });
     expect(calls("plugin:dialog|open")[0][1]).toEqual({
       options: { multiple: false, filters: [{ name: "Kontoauszug", extensions: ["csv", "xlsx"] }] },
     });
@@ -77,7 +98,7 @@ describe("importing a statement", () => {
       bridge.emit(importProgressEvent, { file: "s.csv", phase: "saving", done: 2048, total: 20000 });
       bridge.emit(importProgressEvent, { file: "other.csv", phase: "saving", done: 1, total: 1 });
     });
-    expect(bare(screen.getByRole("button", { name: /^Importiere/ }).textContent)).toBe("Importiere… 2.048 / 20.000");
+    expect(bare(screen.getAllByRole("button", { name: /^Importiere/ })[0].textContent)).toBe("Importiere… 2.048 / 20.000");
 
     list = [stored];
     await act(async () =>
@@ -92,7 +113,7 @@ describe("importing a statement", () => {
     expect(bare(within(month).getByText(/Auszug/).textContent)).toBe("1 Auszug · 4 Zeilen");
     expect(within(month).getByText("17.12.2026, 09:30")).toBeTruthy();
     expect(within(month).getByText("CSV · 4 gelesen · 4 übernommen · 0 Duplikate")).toBeTruthy();
-    expect(screen.getByRole("button", { name: "Kontoauszug importieren" })).toBeTruthy();
+    expect(screen.getAllByRole("button", { name: "Kontoauszug importieren" })).toHaveLength(2);
   });
 
   it("imports into the cloud account and names the bookings left for a decision", async () => {
@@ -114,7 +135,7 @@ describe("importing a statement", () => {
       }),
     });
     await screen.findByText("Cloud-Modus aktiv");
-    fireEvent.click(screen.getByRole("button", { name: "Kontoauszug importieren" }));
+    fireEvent.click(await importButton());
     expect((await screen.findByTestId("banking-result")).textContent).toBe(
       "april.xlsx: 3 neue Buchungen übernommen, 1 bereits vorhanden (5 Zeilen in der Datei). " +
         "1 Buchung konnte nicht eindeutig zugeordnet werden und wurde nicht übernommen.",
@@ -134,7 +155,7 @@ describe("importing a statement", () => {
         throw { message: 'Zeile 2: Betrag "inf" konnte nicht gelesen werden.' };
       },
     });
-    const button = await screen.findByRole("button", { name: "Kontoauszug importieren" });
+    const button = await importButton();
     await waitFor(() => expect((button as HTMLButtonElement).disabled).toBe(false));
     fireEvent.click(button);
     await waitFor(() => expect(calls("plugin:dialog|open")).toHaveLength(1));
@@ -144,6 +165,122 @@ describe("importing a statement", () => {
     fireEvent.click(button);
     expect((await screen.findByRole("alert")).textContent).toBe('Zeile 2: Betrag "inf" konnte nicht gelesen werden.');
     expect(screen.queryByTestId("banking-result")).toBeNull();
-    expect(screen.getByRole("button", { name: "Kontoauszug importieren" })).toBeTruthy();
+    expect(screen.getAllByRole("button", { name: "Kontoauszug importieren" })).toHaveLength(2);
+  });
+});
+
+const categories = [
+  { id: 1, organizationId: 1, name: "Büro", isSystemDefault: 1 },
+  { id: 2, organizationId: 1, name: "Software", isSystemDefault: 1 },
+  { id: 3, organizationId: 1, name: "Revenue", isSystemDefault: 1 },
+];
+const booking = (id: number, occurredOn: string, description: string, amountCents: number, direction: string, categoryId: number | null, categoryConfidencePct: number | null) => ({
+  id,
+  organizationId: 1,
+  bankImportId: 1,
+  occurredOn,
+  description,
+  amountCents,
+  currency: "EUR",
+  direction,
+  categoryId,
+  categoryConfidencePct,
+  createdAt: "2024-03-31 10:00:00",
+});
+
+describe("the month view", () => {
+  it("shows the month's figures and bookings by category, and saves a new category at once", async () => {
+    vi.useFakeTimers({ toFake: ["Date"], now: new Date(2024, 2, 20, 12) });
+    const { calls } = renderPage({
+      ...signedOut,
+      list_bank_imports: () => [],
+      list_transaction_categories: () => categories,
+      list_bank_transactions_in_range: () => [
+        booking(1, "2024-03-01", "Kunde", 10000, "income", 3, 65),
+        booking(2, "2024-03-31", "Adobe", 7500, "expense", 2, 65),
+        booking(3, "2024-03-02", "Papier", 500, "expense", null, null),
+      ],
+      cashflow_summary: () => ({ incomeCents: 10000, expensesCents: 8000, netCashflowCents: 2000, marginPct: 20, complete: true }),
+      scale_readiness: () => ({ score: 90, factors: [{ name: "margin", score: 80, weight: 0.25 }] }),
+      set_transaction_category: () => null,
+    });
+    expect(bare((await screen.findByText("Netto-Cashflow")).parentElement!.textContent)).toBe("Netto-Cashflow20,00 €20,0% Marge");
+    expect(calls("list_bank_transactions_in_range")[0][1]).toEqual({ from: "2024-03-01", to: "2024-03-31" });
+    expect(screen.getByText("Positiver Netto-Cashflow von 20,00 € im gewählten Monat bei 20,0% Marge.")).toBeTruthy();
+    expect(screen.queryByText("Unvollständige Cashflow-Daten")).toBeNull();
+
+    // Groups by the absolute total: Revenue, Software, then the bookings without a category.
+    const heads = screen.getAllByRole("button", { expanded: false }).map((head) => bare(head.textContent));
+    expect(heads.filter((text) => /Buchung/.test(text))).toEqual([
+      "Revenue1 Buchung · +100,00 €",
+      "Software1 Buchung · −75,00 €",
+      "Unkategorisiert1 Buchung · −5,00 €",
+    ]);
+    expect(bare(screen.getByRole("button", { name: /März 2024/ }).textContent)).toBe("März 20243 Buchungen · +100,00 € · −80,00 € · +20,00 €");
+
+    fireEvent.click(screen.getByRole("button", { name: /^Software/ }));
+    const choice = screen.getByRole("combobox", { name: "Kategorie für „Adobe“" }) as HTMLSelectElement;
+    expect([...choice.options].map((option) => option.textContent)).toEqual(["Software", "Büro", "Revenue"]);
+    expect(screen.getByText("65% sicher")).toBeTruthy();
+    fireEvent.change(choice, { target: { value: "1" } });
+    await waitFor(() => expect(calls("set_transaction_category")[0][1]).toEqual({ transactionId: 2, categoryId: 1 }));
+    // The change marks banking as changed, which loads the month again.
+    await waitFor(() => expect(calls("list_bank_transactions_in_range").length).toBeGreaterThan(1));
+  });
+
+  it("sends both ids as texts in the cloud, and names a category that could not be saved", async () => {
+    renderPage({
+      ...signedIn,
+      list_cloud_bank_imports: () => [],
+      list_cloud_transaction_categories: () => [{ id: "c1", name: "Büro", isSystemDefault: true }, { id: "c2", name: "Software", isSystemDefault: true }],
+      list_cloud_bank_transactions_in_range: () => [{ ...booking(0, "2024-03-31", "Adobe", 7500, "expense", null, null), id: "t1", categoryId: "c2", categoryConfidencePct: 100 }],
+      cloud_cashflow_summary: () => ({ incomeCents: 0, expensesCents: 7500, netCashflowCents: -7500, marginPct: null, complete: false }),
+      cloud_scale_readiness: () => noReadiness,
+      set_cloud_transaction_category: (args) => {
+        throw { message: `Unerwartete Antwort vom Cloud-Dienst: ${JSON.stringify(args)}` };
+      },
+    });
+    fireEvent.click(await screen.findByRole("button", { name: /^Software/ }));
+    expect(screen.queryByText(/sicher/)).toBeNull();
+    fireEvent.change(screen.getByRole("combobox"), { target: { value: "c1" } });
+    expect((await screen.findByRole("alert")).textContent).toBe(
+      'Kategorie konnte nicht gespeichert werden: Unerwartete Antwort vom Cloud-Dienst: {"transactionId":"t1","categoryId":"c1"}',
+    );
+    expect(screen.getByText("Marge nicht berechenbar")).toBeTruthy();
+    expect(screen.getByText("Unvollständige Daten")).toBeTruthy();
+  });
+
+  it("opens a large category with its first hundred rows and shows the rest on request", async () => {
+    vi.useFakeTimers({ toFake: ["Date"], now: new Date(2024, 2, 20, 12) });
+    renderPage({
+      ...signedOut,
+      list_bank_imports: () => [],
+      list_transaction_categories: () => categories,
+      list_bank_transactions_in_range: () => Array.from({ length: 250 }, (_, i) => booking(i + 1, "2024-03-05", `Posten ${i}`, 100, "expense", 1, 100)),
+    });
+    fireEvent.click(await screen.findByRole("button", { name: /^Büro/ }));
+    expect(screen.getAllByRole("combobox")).toHaveLength(100);
+    fireEvent.click(screen.getByRole("button", { name: "Weitere 100 von 150 anzeigen" }));
+    fireEvent.click(screen.getByRole("button", { name: "Weitere 50 von 50 anzeigen" }));
+    expect(screen.getAllByRole("combobox")).toHaveLength(250);
+    expect(screen.queryByRole("button", { name: /^Weitere/ })).toBeNull();
+  });
+
+  it("says so when there are no bookings, and offers to load again after a failure", async () => {
+    let fail = true;
+    renderPage({
+      ...signedOut,
+      list_bank_imports: () => [],
+      list_bank_transactions_in_range: () => {
+        if (fail) throw { message: "Datenbankfehler. Bitte versuche es erneut." };
+        return [];
+      },
+    });
+    expect(await screen.findByText("Buchungen konnten nicht geladen werden: Datenbankfehler. Bitte versuche es erneut.")).toBeTruthy();
+    fail = false;
+    fireEvent.click(screen.getByRole("button", { name: "Erneut laden" }));
+    expect(await screen.findByText("Noch keine Transaktionen. Importiere einen Kontoauszug (CSV oder XLSX).")).toBeTruthy();
+    expect(screen.getByText("noch kein Kontoauszug importiert")).toBeTruthy();
+    expect(screen.getByText("Unvollständige Cashflow-Daten")).toBeTruthy();
   });
 });

@@ -42,3 +42,35 @@ export interface ImportProgressEvent {
   done: number;
   total: number;
 }
+
+// A booking as listed: locally the ids are numbers, in the cloud texts.
+export interface Transaction {
+  id: number | string;
+  occurredOn: string;
+  description: string;
+  amountCents: number;
+  currency: string;
+  direction: string;
+  categoryId: number | string | null;
+  categoryConfidencePct: number | null;
+}
+
+export interface Category {
+  id: number | string;
+  name: string;
+}
+
+// cashflow_summary and cloud_cashflow_summary
+export interface CashflowSummary {
+  incomeCents: number;
+  expensesCents: number;
+  netCashflowCents: number;
+  marginPct: number | null;
+  complete: boolean;
+}
+
+// scale_readiness and cloud_scale_readiness
+export interface ScaleReadiness {
+  score: number | null;
+  factors: { name: string; score: number; weight: number }[];
+}

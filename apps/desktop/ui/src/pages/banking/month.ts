@@ -26,3 +26,11 @@ export function monthOf(text: string | null | undefined): Month | null {
 export function monthLabel({ year, month }: Month, locale = "de-DE"): string {
   return new Intl.DateTimeFormat(locale, { month: "long", year: "numeric" }).format(new Date(year, month - 1, 1));
 }
+
+const twoDigits = (n: number) => String(n).padStart(2, "0");
+
+// The first and the last day of the month, "YYYY-MM-DD".
+export function monthRange({ year, month }: Month): { from: string; to: string } {
+  const last = new Date(year, month, 0).getDate();
+  return { from: `${year}-${twoDigits(month)}-01`, to: `${year}-${twoDigits(month)}-${twoDigits(last)}` };
+}

@@ -1,5 +1,6 @@
-import { useCallback, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useLocation, useNavigate } from "react-router";
 import { errorMessage } from "../../client/errors";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
@@ -14,7 +15,7 @@ import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";
 import { useMoneyWrite } from "../../writes/useMoneyWrite";
 import { useWriteIntent } from "../../writes/useWriteIntent";
-import { AttemptList } from "./AttemptList";
+import { AttemptList } from "../../writes/AttemptList";
 import { DraftCard } from "./DraftCard";
 import { draftTotals } from "./draftTotals";
 import { draftValidationError } from "./draftValidation";
@@ -27,7 +28,7 @@ import { newLineKey } from "./LineEditor";
 import { PaymentPanel } from "./PaymentPanel";
 import { SettingsCard } from "./SettingsCard";
 import { SignedOutNotice } from "./SignedOutNotice";
-import { todayIso } from "./todayIso";
+import { todayIso } from "../../texts/todayIso";
 import { useXRechnung } from "./useXRechnung";
 import "./invoices.css";
 import { registerInvoicesTexts } from "./texts/registerInvoicesTexts";
@@ -54,6 +55,12 @@ function emptyDraft(settings: InvoiceSettings | null): Draft {
   };
 }
 
+// The payout a page handed over to be billed, from the navigation state.
+function handedOverPayout(state: unknown): InvoiceId | null {
+  const payoutId = (state as { payoutId?: unknown } | null)?.payoutId;
+  return typeof payoutId === "number" || typeof payoutId === "string" ? payoutId : null;
+}
+
 // Invoices with their payments and documents, and the settings every invoice is written with.
 // Creating an invoice and booking a payment are money writes: never booked twice.
 export function InvoicesPage() {
@@ -74,6 +81,22 @@ export function InvoicesPage() {
   const intent = useWriteIntent("invoice", "", signedIn);
   const write = useMoneyWrite(intent, setError);
   const xrechnung = useXRechnung(invoices, !session.loading, setError);
+  const location = useLocation();
+  const navigate = useNavigate();
+  const handedOver = handedOverPayout(location.state);
+
+  // The payout is taken once: the state is dropped so that coming back does not draft it again.
+  useEffect(() => {
+    if (handedOver === null) return;
+    void navigate(location.pathname, { replace: true, state: null });
+    invoicesApi.draftFromPayout(handedOver).then(
+      ({ customerName, customerAddress, issuedOn, taxRateBp, items, currency, payoutId }) => {
+        setBuyer(emptyBuyerFields);
+        setDraft({ customerName, customerAddress, issuedOn, taxRateBp, items: items.map((item) => ({ ...item, key: newLineKey() })), currency, payoutId });
+      },
+      (failure) => setError(errorMessage(failure)),
+    );
+  }, [handedOver, navigate, location.pathname]);
 
   const load = useCallback(async () => {
     if (session.loading) return true;
@@ -159,7 +182,7 @@ export function InvoicesPage() {
       )}
       {draft && (
         <DraftCard
-          title={t("draft.title")}
+          title={draft.payoutId !== null ? t("draft.fromPayout", { payoutId: draft.payoutId }) : t("draft.title")}
           draft={draft}
           buyer={buyer}
           smallBusiness={settings?.smallBusiness ?? false}
@@ -174,6 +197,7 @@ export function InvoicesPage() {
       {(intent.unresolved.length > 0 || write.unsettled) && (
         <ModuleSection title={t("attempts.title")} span="full">
           <AttemptList
+            namespace="invoices"
             texts="attempts"
             intent={intent}
             unsettled={write.unsettled}

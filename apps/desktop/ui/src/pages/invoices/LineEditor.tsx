@@ -5,7 +5,7 @@ import { Input } from "../../components/Input";
 import { Select } from "../../components/Select";
 import { formatCents, parseEuroInput } from "../../texts/money";
 import { lineTotal } from "./draftTotals";
-import { euroText } from "./euroText";
+import { euroText } from "../../texts/euroText";
 import { taxRates, type DraftLine } from "./invoiceTypes";
 
 interface Props {

@@ -11,12 +11,12 @@ import { useRequestGuard } from "../../refresh/useRequestGuard";
 import { formatCents, parseEuroInput } from "../../texts/money";
 import { useMoneyWrite, type ErrorLine } from "../../writes/useMoneyWrite";
 import { useWriteIntent } from "../../writes/useWriteIntent";
-import { AttemptList } from "./AttemptList";
-import { euroText } from "./euroText";
+import { AttemptList } from "../../writes/AttemptList";
+import { euroText } from "../../texts/euroText";
 import { formatIsoDate, paymentAttemptSummary, readBackPaymentRequest } from "./invoiceRequest";
 import { invoicesApi, type PaymentRequest } from "./invoicesApi";
 import { paymentMethods, type ListedInvoice, type Payment } from "./invoiceTypes";
-import { todayIso } from "./todayIso";
+import { todayIso } from "../../texts/todayIso";
 
 interface Props {
   invoice: ListedInvoice;
@@ -115,6 +115,7 @@ export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Pro
         </p>
         {(intent.unresolved.length > 0 || write.unsettled) && (
           <AttemptList
+            namespace="invoices"
             texts="payments"
             intent={intent}
             unsettled={write.unsettled}

@@ -1,5 +1,5 @@
 import { invoke } from "../../client/transport";
-import type { InvoiceId, InvoiceSettings, ListedInvoice, Payment, XRechnungIssue } from "./invoiceTypes";
+import type { Draft, InvoiceId, InvoiceSettings, ListedInvoice, Payment, XRechnungIssue } from "./invoiceTypes";
 
 // The page's commands, each with its cloud twin where one exists; `cloud` is the twin rule's
 // answer for the session.
@@ -16,6 +16,8 @@ export const invoicesApi = {
       : invoke<Payment[]>("list_invoice_payments", { invoiceId: Number(invoiceId) }),
   create: (cloud: boolean, request: Record<string, unknown>, agentOperationId: string) =>
     invoke<{ id: InvoiceId }>(cloud ? "create_cloud_invoice" : "create_invoice", { ...request, agentOperationId }),
+  // The draft for a local payout, as the payouts page hands it over.
+  draftFromPayout: (payoutId: InvoiceId) => invoke<Draft>("draft_invoice_from_payout", { payoutId: Number(payoutId) }),
   generatePdf: (cloud: boolean, invoiceId: InvoiceId) =>
     cloud
       ? invoke<string>("generate_cloud_invoice_pdf", { invoiceId: String(invoiceId) })

@@ -5,6 +5,7 @@ import type { CategoryId } from "./categories";
 import { CloudCard } from "./cloud/CloudCard";
 import { BackupCard } from "./data/BackupCard";
 import { GeneralCard } from "./general/GeneralCard";
+import { IntegrationsCategory } from "./integrations/IntegrationsCategory";
 import { UpdateCard } from "./general/UpdateCard";
 import { MemorySection } from "./memory/MemorySection";
 import { PrivacyCard } from "./privacy/PrivacyCard";
@@ -28,6 +29,8 @@ function Cards({ id }: { id: CategoryId }) {
       return <AssistantCategory />;
     case "voice":
       return <VoiceCategory />;
+    case "integrations":
+      return <IntegrationsCategory />;
     case "privacy":
       return (
         <>

@@ -24,6 +24,7 @@ describe("the settings frame", () => {
       "Allgemein",
       "KI-Assistent",
       "Stimme & Mikrofon",
+      "Integrationen",
       "Gedächtnis & Datenschutz",
       "Sicherheit",
       "Backup & Daten",

@@ -5,6 +5,7 @@ import dePrivacy from "./de/privacy.json";
 import deSettings from "./de/settings.json";
 import deSettingsAi from "./de/settingsAi.json";
 import deSettingsCloud from "./de/settingsCloud.json";
+import deSettingsIntegrations from "./de/settingsIntegrations.json";
 import deSettingsPage from "./de/settingsPage.json";
 import deSettingsSecurity from "./de/settingsSecurity.json";
 import deSettingsVoice from "./de/settingsVoice.json";
@@ -15,6 +16,7 @@ import enPrivacy from "./en/privacy.json";
 import enSettings from "./en/settings.json";
 import enSettingsAi from "./en/settingsAi.json";
 import enSettingsCloud from "./en/settingsCloud.json";
+import enSettingsIntegrations from "./en/settingsIntegrations.json";
 import enSettingsPage from "./en/settingsPage.json";
 import enSettingsSecurity from "./en/settingsSecurity.json";
 import enSettingsVoice from "./en/settingsVoice.json";
@@ -34,6 +36,7 @@ export function registerSettingsTexts(): void {
       backup: deBackup,
       settingsSecurity: deSettingsSecurity,
       settingsCloud: deSettingsCloud,
+      settingsIntegrations: deSettingsIntegrations,
     },
     en: {
       settings: enSettings,
@@ -46,6 +49,7 @@ export function registerSettingsTexts(): void {
       backup: enBackup,
       settingsSecurity: enSettingsSecurity,
       settingsCloud: enSettingsCloud,
+      settingsIntegrations: enSettingsIntegrations,
     },
   });
 }

@@ -1,18 +1,22 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorMessage } from "../../client/errors";
-import { Button } from "../../components/Button";
-import type { UnsettledWrite } from "../../writes/useMoneyWrite";
-import type { WriteIntentHook } from "../../writes/useWriteIntent";
-import type { WriteIntent } from "../../writes/writeIntentApi";
-import { formatGermanTime } from "../../texts/formatTime";
+import { errorMessage } from "../client/errors";
+import { Button } from "../components/Button";
+import { formatGermanTime } from "../texts/formatTime";
+import type { UnsettledWrite } from "./useMoneyWrite";
+import type { WriteIntentHook } from "./useWriteIntent";
+import type { WriteIntent } from "./writeIntentApi";
+import "./attempts.css";
 
-// Where the texts of one kind of attempt live: "attempts" for invoices, "payments" for payments;
-// the check's answers and "Vorgang abschließen" are the invoices' for both.
-export type AttemptTexts = "attempts" | "payments";
+// Where the texts of one kind of attempt live: the page's namespace, and the group there that
+// words this kind ("attempts" for invoices, "payments" for their payments). The check's
+// answers, "Trotzdem zusätzlich buchen" and "Vorgang abschließen" are the namespace's
+// "attempts" for every kind.
+export type AttemptNamespace = "invoices" | "payouts";
 
 interface Props {
-  texts: AttemptTexts;
+  namespace: AttemptNamespace;
+  texts: string;
   intent: WriteIntentHook;
   unsettled: UnsettledWrite | null;
   summary: (stored: string) => string;
@@ -20,12 +24,14 @@ interface Props {
   onRetry: (request: Record<string, unknown>) => void;
   onFinishUnsettled: () => void;
   onFound: () => void;
+  // After "Trotzdem zusätzlich buchen" was taken: the page's messages are about the old attempt.
+  onSupersede?: () => void;
   onError: (text: string | null) => void;
   busy: boolean;
 }
 
-function Attempt({ attempt, texts, intent, summary, readBack, onRetry, onFound, onError, busy }: Omit<Props, "unsettled" | "onFinishUnsettled"> & { attempt: WriteIntent }) {
-  const { t } = useTranslation("invoices");
+function Attempt({ attempt, namespace, texts, intent, summary, readBack, onRetry, onFound, onSupersede, onError, busy }: Omit<Props, "unsettled" | "onFinishUnsettled"> & { attempt: WriteIntent }) {
+  const { t } = useTranslation(namespace);
   const [notice, setNotice] = useState<string | null>(null);
   const what = summary(attempt.arguments);
   const when = formatGermanTime(attempt.createdAt, true, attempt.createdAt);
@@ -44,14 +50,18 @@ function Attempt({ attempt, texts, intent, summary, readBack, onRetry, onFound, 
       onError(errorMessage(failure));
     }
   };
-  const supersede = () => intent.supersede(attempt.id, attempt.scope).catch((failure) => onError(errorMessage(failure)));
+  const supersede = () =>
+    intent.supersede(attempt.id, attempt.scope).then(
+      () => onSupersede?.(),
+      (failure) => onError(errorMessage(failure)),
+    );
   const blocking = attempt.blocking !== 0;
 
   return (
-    <li className="mv-invoice-attempt" data-intent={attempt.id}>
+    <li className="mv-attempt" data-intent={attempt.id}>
       <p>{t(`${texts}.${blocking ? "blocking" : "superseded"}`, { what, when })}</p>
       {blocking && !stored && <p className="mv-tone--warning">{t(`${texts}.unreadable`)}</p>}
-      <div className="mv-invoice-attempt__actions">
+      <div className="mv-attempt__actions">
         {blocking && stored && (
           <Button variant="primary" disabled={busy} onClick={() => onRetry(stored)}>
             {t(`${texts}.retry`)}
@@ -67,11 +77,11 @@ function Attempt({ attempt, texts, intent, summary, readBack, onRetry, onFound, 
 
 // The attempts of one kind whose outcome is open, and a write that still waits to be settled.
 export function AttemptList({ unsettled, onFinishUnsettled, ...props }: Props) {
-  const { t } = useTranslation("invoices");
+  const { t } = useTranslation(props.namespace);
   return (
-    <div className="mv-invoice-attempts">
+    <div className="mv-attempts">
       {unsettled && (
-        <div className="mv-invoice-attempt">
+        <div className="mv-attempt">
           <p>{t(`${props.texts}.unsettled`)}</p>
           <Button variant="primary" onClick={onFinishUnsettled}>
             {t("attempts.finish")}

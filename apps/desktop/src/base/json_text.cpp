@@ -1,0 +1,79 @@
+#include "base/json_text.hpp"
+
+#include "base/utf8.hpp"
+
+namespace mirevast::base {
+
+namespace {
+
+// "JT"; subtypes are the caller's to choose, and nothing else here uses binary values.
+constexpr std::uint64_t kTextSubtype = 0x4a54;
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t plain = 0;  // the start of the run not yet copied
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      continue;
+    }
+    out.append(text, plain, i - plain);
+    plain = i + 1;
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xf];
+    }
+  }
+  out.append(text, plain, text.size() - plain);
+  out += '"';
+}
+
+Json prewritten_json(std::string_view text) {
+  const std::string valid = is_valid_utf8(text) ? std::string(text) : to_valid_utf8(text);
+  return Json::binary(Json::binary_t::container_type(valid.begin(), valid.end()), kTextSubtype);
+}
+
+bool is_prewritten_json(const Json& value) {
+  return value.is_binary() && value.get_binary().has_subtype() &&
+         value.get_binary().subtype() == kTextSubtype;
+}
+
+std::string json_text_of(const Json& value, Json::error_handler_t handler) {
+  if (is_prewritten_json(value)) {
+    const auto& bytes = value.get_binary();
+    return std::string(bytes.begin(), bytes.end());
+  }
+  return value.dump(-1, ' ', false, handler);
+}
+
+Json opened_json(Json value) {
+  return is_prewritten_json(value) ? Json::parse(json_text_of(value)) : std::move(value);
+}
+
+}  // namespace mirevast::base

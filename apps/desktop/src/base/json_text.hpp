@@ -1,0 +1,32 @@
+#pragma once
+// JSON written out ahead of time, carried in a Json value: for an answer so long (a list of
+// thousands of records) that building it as a tree only to write it out again would cost more
+// than the reads behind it. The carrier is a binary value of a subtype of its own holding the
+// text. The edges that send an answer write its text as it is; a reader inside the program
+// takes it apart first.
+
+#include <string>
+#include <string_view>
+
+#include "base/json.hpp"
+
+namespace mirevast::base {
+
+// Appends the text as a JSON string, escaped as Json::dump escapes it (invalid UTF-8 is left for
+// prewritten_json to replace).
+void append_json_string(std::string& out, std::string_view text);
+
+// The carrier of a JSON text the caller has written; invalid UTF-8 in it is replaced.
+Json prewritten_json(std::string_view text);
+
+bool is_prewritten_json(const Json& value);
+
+// The value as JSON text: a carrier's text as it is, any other value written compactly
+// (invalid UTF-8 as `handler` says).
+std::string json_text_of(const Json& value,
+                         Json::error_handler_t handler = Json::error_handler_t::strict);
+
+// A carrier's text as the value it writes; any other value as it is.
+Json opened_json(Json value);
+
+}  // namespace mirevast::base

@@ -1,0 +1,54 @@
+#pragma once
+// A long hosted list read whole although the service caps the rows of one answer: page after
+// page up to the total the answers count ("Content-Range"), or, where no total comes, until a
+// page brings fewer rows than asked. A page past the end of a list that shrank meanwhile ends
+// the read. Each page is judged as any list answer (hosted_rows.hpp); one that does not read
+// fails the whole list.
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+#include "base/record_form.hpp"
+#include "base/try.hpp"
+#include "cloud/cloud_error.hpp"
+#include "cloud/hosted_rows.hpp"
+#include "cloud/hosted_settings.hpp"
+
+namespace mirevast::cloud {
+
+inline constexpr std::uint64_t kPageRows = 1000;
+
+// Reads one page's status and body, answers how many rows it held.
+using PageReader = std::function<std::expected<std::size_t, CloudError>(int, std::string_view)>;
+
+std::expected<void, CloudError> read_every_page(const CloudSettings& settings,
+                                                std::string_view access_token,
+                                                std::string_view path, std::uint64_t page_rows,
+                                                const PageReader& read_page);
+
+template <typename Row>
+std::expected<std::vector<Row>, CloudError> fetch_every_page(const CloudSettings& settings,
+                                                             std::string_view access_token,
+                                                             std::string_view path,
+                                                             const base::RecordForm<Row>& form,
+                                                             std::uint64_t page_rows = kPageRows) {
+  std::vector<Row> rows;
+  auto read = read_every_page(
+      settings, access_token, path, page_rows,
+      [&](int status, std::string_view body) -> std::expected<std::size_t, CloudError> {
+        MIREVAST_TRY(auto page, parse_row_list(status, body, form));
+        rows.insert(rows.end(), std::make_move_iterator(page.begin()),
+                    std::make_move_iterator(page.end()));
+        return page.size();
+      });
+  if (!read) {
+    return std::unexpected(std::move(read.error()));
+  }
+  return rows;
+}
+
+}  // namespace mirevast::cloud

@@ -1,0 +1,195 @@
+#include "db/passage_rank.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <queue>
+#include <vector>
+
+#include "db/index_tokens.hpp"
+
+namespace mirevast::db {
+
+namespace {
+
+// The engine's bm25 constants.
+constexpr double kK1 = 1.2;
+constexpr double kB = 0.75;
+constexpr int kIndexedColumns = 3;  // text, context, owner
+constexpr int kLimitArgument = kIndexedColumns;
+constexpr int kHitsArgument = kIndexedColumns + 1;
+
+// What one query needs for every row, made on its first row.
+struct RankQuery {
+  sqlite3_int64 rows = 0;
+  double average_length = 0;
+  std::vector<double> weights;
+  std::vector<sqlite3_int64> given_hits;  // -1: count them
+  std::vector<double> idf;
+  std::vector<bool> idf_known;
+  std::vector<double> frequency;
+  std::size_t keep = 0;
+  std::priority_queue<double> kept;  // the best values so far, the worst of them on top
+  sqlite3_int64 last_kept_row = 0;
+  bool any_kept = false;
+};
+
+int count_row(const Fts5ExtensionApi*, Fts5Context*, void* hits) {
+  ++*static_cast<sqlite3_int64*>(hits);
+  return SQLITE_OK;
+}
+
+void free_query(void* query) {
+  delete static_cast<RankQuery*>(query);
+}
+
+RankQuery* make_query(const Fts5ExtensionApi* api, Fts5Context* fts, int count,
+                      sqlite3_value** values, int& rc) {
+  auto query = std::make_unique<RankQuery>();
+  const int phrases = api->xPhraseCount(fts);
+  sqlite3_int64 tokens = 0;
+  rc = api->xRowCount(fts, &query->rows);
+  if (rc == SQLITE_OK) {
+    rc = api->xColumnTotalSize(fts, -1, &tokens);
+  }
+  if (rc != SQLITE_OK) {
+    return nullptr;
+  }
+  query->average_length = static_cast<double>(tokens) / static_cast<double>(query->rows);
+  for (int column = 0; column < kIndexedColumns; ++column) {
+    query->weights.push_back(count > column ? sqlite3_value_double(values[column]) : 1.0);
+  }
+  if (count > kLimitArgument && sqlite3_value_type(values[kLimitArgument]) == SQLITE_INTEGER) {
+    query->keep = static_cast<std::size_t>(
+        std::max<sqlite3_int64>(0, sqlite3_value_int64(values[kLimitArgument])));
+  }
+  query->given_hits.assign(static_cast<std::size_t>(phrases), -1);
+  if (count > kHitsArgument && sqlite3_value_type(values[kHitsArgument]) == SQLITE_BLOB &&
+      sqlite3_value_bytes(values[kHitsArgument]) ==
+          phrases * static_cast<int>(sizeof(std::int64_t))) {
+    std::memcpy(query->given_hits.data(), sqlite3_value_blob(values[kHitsArgument]),
+                query->given_hits.size() * sizeof(std::int64_t));
+  }
+  query->idf.assign(static_cast<std::size_t>(phrases), 0.0);
+  query->idf_known.assign(static_cast<std::size_t>(phrases), false);
+  query->frequency.assign(static_cast<std::size_t>(phrases), 0.0);
+  RankQuery* made = query.release();
+  rc = api->xSetAuxdata(fts, made, free_query);  // frees it on failure too
+  return rc == SQLITE_OK ? made : nullptr;
+}
+
+// As bm25 works it out, negative rarities raised to a minimum.
+int find_idf(const Fts5ExtensionApi* api, Fts5Context* fts, RankQuery& query, std::size_t phrase) {
+  sqlite3_int64 hits = query.given_hits[phrase];
+  if (hits < 0) {
+    hits = 0;
+    const int rc = api->xQueryPhrase(fts, static_cast<int>(phrase), &hits, count_row);
+    if (rc != SQLITE_OK) {
+      return rc;
+    }
+  }
+  double idf = std::log((query.rows - hits + 0.5) / (hits + 0.5));
+  if (idf <= 0.0) {
+    idf = 1e-6;
+  }
+  query.idf[phrase] = idf;
+  query.idf_known[phrase] = true;
+  return SQLITE_OK;
+}
+
+// bm25's sum in bm25's order; a phrase the row lacks adds exactly zero there.
+double score_at(const RankQuery& query, double length) {
+  double score = 0.0;
+  for (std::size_t i = 0; i < query.frequency.size(); ++i) {
+    if (query.frequency[i] == 0.0) {
+      continue;
+    }
+    score +=
+        query.idf[i] * ((query.frequency[i] * (kK1 + 1.0)) /
+                        (query.frequency[i] + kK1 * (1 - kB + kB * length / query.average_length)));
+  }
+  return -1.0 * score;
+}
+
+void rank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int count,
+          sqlite3_value** values) {
+  int rc = SQLITE_OK;
+  auto* query = static_cast<RankQuery*>(api->xGetAuxdata(fts, 0));
+  if (query == nullptr) {
+    query = make_query(api, fts, count, values, rc);
+    if (query == nullptr) {
+      sqlite3_result_error_code(result, rc == SQLITE_OK ? SQLITE_NOMEM : rc);
+      return;
+    }
+  }
+  std::fill(query->frequency.begin(), query->frequency.end(), 0.0);
+  // A column holds at least one token past the last match in it.
+  int least_length = 0;
+  int last_offset[kIndexedColumns] = {-1, -1, -1};
+  int instances = 0;
+  rc = api->xInstCount(fts, &instances);
+  for (int i = 0; rc == SQLITE_OK && i < instances; ++i) {
+    int phrase = 0;
+    int column = 0;
+    int offset = 0;
+    rc = api->xInst(fts, i, &phrase, &column, &offset);
+    if (rc == SQLITE_OK && column >= 0 && column < kIndexedColumns) {
+      query->frequency[static_cast<std::size_t>(phrase)] +=
+          query->weights[static_cast<std::size_t>(column)];
+      last_offset[column] = std::max(last_offset[column], offset);
+    }
+  }
+  for (std::size_t i = 0; rc == SQLITE_OK && i < query->frequency.size(); ++i) {
+    if (query->frequency[i] != 0.0 && !query->idf_known[i]) {
+      rc = find_idf(api, fts, *query, i);
+    }
+  }
+  if (rc != SQLITE_OK) {
+    sqlite3_result_error_code(result, rc);
+    return;
+  }
+  for (const int offset : last_offset) {
+    least_length += offset + 1;
+  }
+  const sqlite3_int64 row = api->xRowid(fts);
+  const bool seen = query->any_kept && query->last_kept_row == row;
+  if (query->keep > 0 && query->kept.size() == query->keep && !seen &&
+      score_at(*query, least_length) > query->kept.top()) {
+    sqlite3_result_double(result, std::numeric_limits<double>::infinity());
+    return;
+  }
+  int length = 0;
+  rc = api->xColumnSize(fts, -1, &length);
+  if (rc != SQLITE_OK) {
+    sqlite3_result_error_code(result, rc);
+    return;
+  }
+  const double value = score_at(*query, length);
+  if (query->keep > 0 && !seen) {
+    query->kept.push(value);
+    if (query->kept.size() > query->keep) {
+      query->kept.pop();
+    }
+    query->last_kept_row = row;
+    query->any_kept = true;
+  }
+  sqlite3_result_double(result, value);
+}
+
+}  // namespace
+
+std::expected<void, DbError> register_passage_rank(sqlite3* db) {
+  auto api = full_text_interface(db);
+  if (!api) {
+    return std::unexpected(api.error());
+  }
+  if ((*api)->xCreateFunction(*api, "passage_rank", nullptr, rank, nullptr) != SQLITE_OK) {
+    return std::unexpected(engine_error(db));
+  }
+  return {};
+}
+
+}  // namespace mirevast::db

@@ -1,0 +1,160 @@
+#include "db/search_words.hpp"
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "base/try.hpp"
+#include "db/immediate_transaction.hpp"
+#include "db/index_tokens.hpp"
+#include "db/row_reader.hpp"
+#include "db/statement.hpp"
+
+namespace mirevast::db {
+
+namespace {
+
+// Rows counted per pass: the changes of a pass are summed per token before they are written,
+// so a word common to many rows costs one write per pass.
+constexpr std::int64_t kDueBatch = 5000;
+// The token under which an account's rows are counted; the tokenizer never makes it.
+constexpr std::string_view kRowsToken = "";
+
+struct DueRow {
+  std::int64_t id = 0;
+  std::string scope;
+  std::string text;
+  std::string context;
+  std::int64_t change = 0;
+};
+
+using Changes = std::map<std::pair<std::string, std::string>, std::int64_t>;
+
+std::expected<std::vector<DueRow>, DbError> next_due(sqlite3* db) {
+  MIREVAST_TRY(auto stmt, Statement::prepare(db,
+                                             "SELECT id, account_scope, text, context, change "
+                                             "FROM source_search_words_due ORDER BY id LIMIT ?"));
+  stmt.bind_int64(1, kDueBatch);
+  return read_rows(stmt, [](const Statement& row) {
+    return DueRow{row.column_int64(0), row.column_text(1), row.column_text(2), row.column_text(3),
+                  row.column_int64(4)};
+  });
+}
+
+// Each token once per row, whichever column holds it.
+std::expected<void, DbError> add_row(const IndexTokenizer& tokenizer, const DueRow& row,
+                                     Changes& changes) {
+  std::set<std::string> tokens;
+  for (const std::string* column : {&row.text, &row.context}) {
+    MIREVAST_TRY(auto found, tokenizer.tokens(*column));
+    tokens.insert(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+  }
+  for (const std::string& token : tokens) {
+    changes[{token, row.scope}] += row.change;
+  }
+  changes[{std::string(kRowsToken), row.scope}] += row.change;
+  return {};
+}
+
+std::expected<void, DbError> write_changes(sqlite3* db, const Changes& changes) {
+  MIREVAST_TRY(auto add, Statement::prepare(db,
+                                            "INSERT INTO source_search_words (token, "
+                                            "account_scope, passages) VALUES (?, ?, ?) ON "
+                                            "CONFLICT (token, account_scope) DO UPDATE SET "
+                                            "passages = passages + excluded.passages"));
+  MIREVAST_TRY(auto drop, Statement::prepare(db,
+                                             "DELETE FROM source_search_words WHERE token = ? "
+                                             "AND account_scope = ? AND passages <= 0"));
+  for (const auto& [key, change] : changes) {
+    if (change == 0) {
+      continue;
+    }
+    MIREVAST_TRY(
+        add.reset().bind_text(1, key.first).bind_text(2, key.second).bind_int64(3, change).run());
+    if (change < 0) {
+      MIREVAST_TRY(drop.reset().bind_text(1, key.first).bind_text(2, key.second).run());
+    }
+  }
+  return {};
+}
+
+std::expected<void, DbError> count_queue(sqlite3* db) {
+  MIREVAST_TRY(const IndexTokenizer tokenizer, IndexTokenizer::open(db));
+  MIREVAST_TRY(auto done,
+               Statement::prepare(db, "DELETE FROM source_search_words_due WHERE id <= ?"));
+  for (;;) {
+    MIREVAST_TRY(const auto batch, next_due(db));
+    if (batch.empty()) {
+      return {};
+    }
+    Changes changes;
+    for (const DueRow& row : batch) {
+      MIREVAST_TRY(add_row(tokenizer, row, changes));
+    }
+    MIREVAST_TRY(write_changes(db, changes));
+    MIREVAST_TRY(done.reset().bind_int64(1, batch.back().id).run());
+  }
+}
+
+std::expected<std::int64_t, DbError> single_count(sqlite3* db, std::string_view sql,
+                                                  std::string_view token,
+                                                  std::optional<std::string_view> scope) {
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, sql));
+  stmt.bind_text(1, token);
+  if (scope) {
+    stmt.bind_text(2, *scope);
+  }
+  MIREVAST_TRY(const bool found, stmt.step());
+  return found ? stmt.column_int64(0) : 0;
+}
+
+}  // namespace
+
+std::expected<void, DbError> count_due_search_words(sqlite3* db) {
+  MIREVAST_TRY(const bool counted, search_words_counted(db));
+  if (counted) {
+    return {};
+  }
+  if (sqlite3_get_autocommit(db) == 0) {
+    return count_queue(db);  // part of the caller's transaction
+  }
+  return in_immediate_transaction(db, [&] { return count_queue(db); });
+}
+
+std::expected<bool, DbError> search_words_counted(sqlite3* db) {
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, "SELECT 1 FROM source_search_words_due LIMIT 1"));
+  MIREVAST_TRY(const bool due, stmt.step());
+  return !due;
+}
+
+std::expected<std::optional<std::string>, DbError> single_search_token(sqlite3* db,
+                                                                       std::string_view text) {
+  MIREVAST_TRY(const IndexTokenizer tokenizer, IndexTokenizer::open(db));
+  MIREVAST_TRY(auto tokens, tokenizer.tokens(text));
+  if (tokens.size() != 1) {
+    return std::nullopt;
+  }
+  return std::move(tokens.front());
+}
+
+std::expected<std::int64_t, DbError> counted_passages(sqlite3* db, std::string_view scope,
+                                                      std::string_view token) {
+  return single_count(db,
+                      "SELECT passages FROM source_search_words WHERE token = ? AND "
+                      "account_scope = ?",
+                      token, scope);
+}
+
+std::expected<std::int64_t, DbError> counted_passages_everywhere(sqlite3* db,
+                                                                 std::string_view token) {
+  return single_count(db,
+                      "SELECT coalesce(sum(passages), 0) FROM source_search_words WHERE token = ?",
+                      token, std::nullopt);
+}
+
+std::expected<std::int64_t, DbError> counted_index_rows(sqlite3* db, std::string_view scope) {
+  return counted_passages(db, scope, kRowsToken);
+}
+
+}  // namespace mirevast::db

@@ -1,0 +1,45 @@
+#pragma once
+// The one error of the agent domain: why a task could not be started, continued or listed, or
+// what failed underneath. Failures inside a run (a refused call, a failed tool, a limit) are no
+// errors: they are steps, outcomes and stop reasons of the run.
+
+#include <string>
+#include <variant>
+
+#include "cloud/session_store.hpp"
+#include "db/db_error.hpp"
+#include "domains/account/account_error.hpp"
+#include "platform/secret_store.hpp"
+
+namespace mirevast::agent {
+
+struct AgentError {
+  enum class Kind {
+    database,           // detail: the engine's text, for the log
+    session_failed,     // cause: the SessionError, shown as the session service shows it
+    sign_in_required,   // nobody is signed in
+    account,            // cause: the account scope's refusal or failure
+    empty_task,         // a new run without a task
+    unknown_run,        // no run of this id for this account on this device
+    unreadable_run,     // detail: the run id; the stored state does not read
+    run_busy,           // another call is working on the same run right now
+    amended_approval,   // an approval that came with typed text
+    not_recorded,       // detail: the journal's error; the run was not fully stored
+    model_unavailable,  // detail: the German text of why no model can be asked
+    key_store,          // cause: the credential store's failure reading the provider's key
+  };
+  Kind kind;
+  std::string detail = {};
+  std::variant<std::monostate, cloud::SessionError, account::AccountError,
+               platform::CredentialStoreError>
+      cause = {};
+};
+
+AgentError agent_error(const db::DbError& error);
+AgentError agent_error(cloud::SessionError error);
+AgentError agent_error(account::AccountError error);
+AgentError agent_error(platform::CredentialStoreError error);
+
+std::string describe(const AgentError& error);
+
+}  // namespace mirevast::agent

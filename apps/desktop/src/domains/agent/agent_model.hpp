@@ -1,0 +1,33 @@
+#pragma once
+// How the run loop asks a model for the next step of a run: the conversation so far (messages
+// in the Anthropic Messages shape, content blocks included) and the tools offered this round,
+// answered by the model's text and the calls it proposes, or by a German error text for the
+// customer.
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.hpp"
+#include "domains/agent/gateway.hpp"
+#include "domains/agent/run_memory.hpp"
+
+namespace mirevast::agent {
+
+struct ModelReply {
+  std::string text;                 // possibly empty
+  std::vector<ProposedCall> calls;  // in the model's order
+};
+
+class AgentModel {
+ public:
+  virtual ~AgentModel() = default;
+  // Blocks for the whole round. A round that was cut off hands back no calls: an interrupted
+  // step is never carried out.
+  virtual std::expected<ModelReply, std::string> complete(
+      std::string_view run_id, const std::vector<Json>& conversation,
+      const std::vector<ToolDefinition>& tools) = 0;
+};
+
+}  // namespace mirevast::agent

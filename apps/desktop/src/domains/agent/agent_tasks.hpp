@@ -1,0 +1,60 @@
+#pragma once
+// The agent's three entry points: run a task (a new one, or the continuation of one that
+// paused), list the signed-in account's open tasks, and list the tools a task can use. A run
+// belongs to the cloud account that started it and to the account scope it works in; it is
+// loaded, listed and continued only under both.
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/json.hpp"
+#include "domains/agent/agent_error.hpp"
+#include "domains/agent/agent_model.hpp"
+#include "domains/agent/confirmation.hpp"
+#include "domains/agent/operations.hpp"
+#include "domains/agent/run_state.hpp"
+
+namespace mirevast::runtime {
+struct AppState;
+}
+
+namespace mirevast::agent {
+
+struct TaskRequest {
+  std::string prompt;                 // untrimmed; may be blank for a continuation
+  std::optional<std::string> run_id;  // none starts a new run
+  std::vector<ConfirmationInput> confirmations;
+  std::optional<std::vector<std::string>> modules;  // none offers every tool
+};
+
+using ModelFactory =
+    std::function<std::expected<std::unique_ptr<AgentModel>, AgentError>(runtime::AppState&)>;
+
+// What a task runs with. Tests put their own model, operations and clock in.
+struct TaskSetup {
+  ModelFactory model;  // none: the configured provider's (make_agent_model)
+  std::span<const Operation> operations = agent_operations();
+  const RunClock* clock = &system_run_clock();
+};
+
+inline constexpr std::int64_t kOpenRunsListed = 20;
+
+// Runs the task until it finishes, stops or waits for the customer, and answers
+// {"runId", "text", "steps", "pending", "stopped", "modelCalls", "completedEffects",
+// "status"}. Nothing is stored when the call fails before the run begins.
+std::expected<Json, AgentError> run_agent_task(runtime::AppState& state, const TaskRequest& request,
+                                               const TaskSetup& setup = {});
+
+// The open runs of the signed-in account in its scope, the latest first, at most
+// kOpenRunsListed; an empty list when nobody is signed in.
+std::expected<Json, AgentError> open_agent_runs(runtime::AppState& state);
+
+// {"name", "description"} of every tool of the executor, in catalogue order.
+Json agent_available_tools(runtime::AppState& state);
+
+}  // namespace mirevast::agent

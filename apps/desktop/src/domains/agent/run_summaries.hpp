@@ -1,0 +1,40 @@
+#pragma once
+// What the front end sees of runs: each step, each call waiting for the customer, each open
+// run, each tool; and the names of the tool groups a task can be narrowed to. A step's
+// arguments are never sent.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/json.hpp"
+#include "domains/agent/agent_store.hpp"
+#include "domains/agent/run_memory.hpp"
+#include "domains/agent/tool_executor.hpp"
+
+namespace mirevast::agent {
+
+// {"tool", "status", "message", "evidence", "operationId", "replayed"}.
+Json summarize_step(const StepRecord& step);
+
+// {"callId", "tool", "summary", "arguments", "risk"}; none for a tool the catalogue does not
+// hold.
+std::optional<Json> summarize_pending_call(const ProposedCall& call);
+
+// The summaries of the round's open confirmations in the round's order.
+Json pending_summaries(const std::optional<PendingRound>& round);
+
+// How many of the steps ended "ok".
+std::uint64_t completed_effects(const std::vector<StepRecord>& steps);
+
+// {"runId", "prompt", "status", "pending", "unresolvedEffect", "completedEffects"}.
+Json summarize_open_run(const StoredRun& run);
+
+// {"name", "description"} of every tool the executor handles, in catalogue order.
+Json available_tools(const ToolExecutor& executor);
+
+// The group of a module name, compared exactly; none for any other text.
+std::optional<std::uint8_t> module_tool_group(std::string_view module);
+
+}  // namespace mirevast::agent

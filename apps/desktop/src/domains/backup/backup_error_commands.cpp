@@ -1,0 +1,14 @@
+#include "domains/backup/backup_error_commands.hpp"
+
+#include "commands/to_failure.hpp"
+
+namespace mirevast::backup {
+
+commands::CommandError to_failure(const BackupError& error) {
+  if (error.kind == BackupError::Kind::audit) {
+    return commands::database_failure(error.detail);
+  }
+  return commands::command_error(describe(error));
+}
+
+}  // namespace mirevast::backup

@@ -1,0 +1,59 @@
+#pragma once
+// A range's cash flow from its bookings: income and expenses in cents, the net, and the margin
+// (net in per cent of income) only when both sides hold money, since a month with either side
+// empty or negative says nothing about profitability. Locally the database adds the cents up;
+// in the cloud account the range's bookings are read whole and added here with checked
+// arithmetic, counting only the directions "income" and "expense" exactly as written. The
+// readiness report rests on that margin alone: one range gives no growth figure.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/json.hpp"
+#include "cloud/hosted_settings.hpp"
+#include "domains/banking/banking_cloud.hpp"
+#include "domains/banking/banking_error.hpp"
+#include "domains/banking/scale_readiness.hpp"
+
+namespace mirevast::runtime {
+struct AppState;
+}
+
+namespace mirevast::banking {
+
+struct CashflowSummary {
+  std::int64_t income_cents = 0;
+  std::int64_t expenses_cents = 0;
+  std::int64_t net_cashflow_cents = 0;
+  std::optional<double> margin_pct = std::nullopt;
+  bool complete = false;
+};
+
+// None when the net does not fit 64 bits.
+std::optional<CashflowSummary> cashflow_of(std::int64_t income_cents, std::int64_t expenses_cents);
+
+// The account's local bookings of the range.
+std::expected<CashflowSummary, BankingError> local_cashflow_summary(runtime::AppState& state,
+                                                                    std::string_view from,
+                                                                    std::string_view to);
+
+// Bookings as the backend answered them; a sum past 64 bits is an answer that does not read.
+std::expected<CashflowSummary, cloud::CloudError> cashflow_of_rows(
+    const std::vector<BankTransactionRow>& rows);
+
+// The organisation's hosted bookings of the range.
+std::expected<CashflowSummary, BankingError> cloud_cashflow_summary(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
+    std::string_view to);
+
+// {"incomeCents", "expensesCents", "netCashflowCents", "marginPct", "complete"}.
+Json cashflow_summary_json(const CashflowSummary& summary);
+
+// {"score", "factors": [{"name", "score", "weight"}]}; {"score": null, "factors": []} without a
+// margin.
+Json scale_readiness_json(const CashflowSummary& summary);
+
+}  // namespace mirevast::banking

@@ -1,0 +1,96 @@
+#include "domains/payouts/local_payouts.hpp"
+
+#include "base/try.hpp"
+#include "db/pool.hpp"
+#include "db/table_ownership.hpp"
+#include "domains/account/account_scope.hpp"
+#include "domains/account/local_write_block.hpp"
+#include "domains/audit/audit_log.hpp"
+#include "domains/write_intents/money_write_guard.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::payouts {
+
+namespace {
+
+constexpr std::string_view kPayoutDomain = "payout";
+
+std::optional<PayoutsError> local_write_refusal(runtime::AppState& state) {
+  if (auto blocked =
+          account::block_local_business_write(state.pool, kPayoutDomain, state.runtime_mode)) {
+    return payouts_error(std::move(*blocked));
+  }
+  return std::nullopt;
+}
+
+// Everything a create checks before it writes; each refusal says nothing was written.
+std::expected<std::string, PayoutsError> creating_scope(
+    runtime::AppState& state, const NewPayout& payout,
+    std::optional<std::string_view> operation_id) {
+  MIREVAST_TRY(const auto authorisation, from_result(write_intents::authorise_money_write(
+                                             state, operation_id, "payout_local")));
+  auto scope = write_intents::require_owned_scope(authorisation);
+  if (!scope) {
+    return std::unexpected(refused_write(payouts_error(std::move(scope).error())));
+  }
+  if (auto refused = local_write_refusal(state)) {
+    return std::unexpected(refused_write(std::move(*refused)));
+  }
+  if (payout.amount_cents <= 0) {
+    return std::unexpected(refused_write(payouts_error(PayoutsError::Kind::amount_not_positive)));
+  }
+  return std::move(*scope);
+}
+
+}  // namespace
+
+std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts(runtime::AppState& state) {
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  return from_result(load_payouts(connection.get(), db::kDefaultOrganizationId, scope));
+}
+
+std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts_in_range(
+    runtime::AppState& state, std::string_view from, std::string_view to) {
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  return from_result(load_payouts_in_range(connection.get(), scope, from, to));
+}
+
+std::expected<PayoutRecord, PayoutsError> create_payout(
+    runtime::AppState& state, const NewPayout& payout,
+    std::optional<std::string_view> operation_id) {
+  MIREVAST_TRY(const std::string scope, creating_scope(state, payout, operation_id));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  MIREVAST_TRY(CreatedPayout created,
+               from_result(create_payout_once(connection.get(), payout, operation_id, scope)));
+  if (!created.existed) {
+    audit::audit_committed_write(connection.get(), "payout_created", kPayoutDomain,
+                                 created.payout.id, std::nullopt);
+  }
+  return std::move(created.payout);
+}
+
+std::expected<PayoutRecord, PayoutsError> update_payout(runtime::AppState& state, std::int64_t id,
+                                                        std::string_view occurred_on,
+                                                        std::int64_t amount_cents,
+                                                        std::string_view description) {
+  if (auto refused = local_write_refusal(state)) {
+    return std::unexpected(std::move(*refused));
+  }
+  if (amount_cents <= 0) {
+    return std::unexpected(payouts_error(PayoutsError::Kind::amount_not_positive));
+  }
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  auto changed =
+      update_payout_row(connection.get(), id, scope, occurred_on, amount_cents, description);
+  if (!changed) {
+    return std::unexpected(not_found_as_missing_payout(changed.error()));
+  }
+  // The change stands whatever happens here.
+  audit::audit_committed_write(connection.get(), "payout_updated", kPayoutDomain, id, std::nullopt);
+  return std::move(*changed);
+}
+
+}  // namespace mirevast::payouts

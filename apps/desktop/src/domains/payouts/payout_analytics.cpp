@@ -1,0 +1,92 @@
+#include "domains/payouts/payout_analytics.hpp"
+
+#include <cstdlib>
+
+#include "base/try.hpp"
+#include "db/pool.hpp"
+#include "domains/account/account_scope.hpp"
+#include "domains/payouts/payouts_cloud.hpp"
+#include "domains/payouts/payouts_store.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::payouts {
+
+namespace {
+
+constexpr std::string_view kOutOfRange = "the payouts' total leaves the 64-bit range";
+
+cloud::CloudError cloud_total_out_of_range() {
+  return cloud::unexpected_response(std::string(kOutOfRange));
+}
+
+std::expected<std::int64_t, cloud::CloudError> cloud_period_total(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
+    std::string_view to) {
+  MIREVAST_TRY(const auto rows, fetch_cloud_payouts_for_period(settings, access_token, from, to));
+  std::int64_t total = 0;
+  for (const PayoutRow& row : rows) {
+    if (__builtin_add_overflow(total, row.amount_cents, &total)) {
+      return std::unexpected(cloud_total_out_of_range());
+    }
+  }
+  return total;
+}
+
+}  // namespace
+
+std::optional<PayoutPeriodAnalytics> compare_totals(std::int64_t current_total_cents,
+                                                    std::int64_t previous_total_cents) {
+  PayoutPeriodAnalytics analytics{current_total_cents, previous_total_cents, 0, std::nullopt};
+  if (__builtin_sub_overflow(current_total_cents, previous_total_cents,
+                             &analytics.absolute_change_cents)) {
+    return std::nullopt;
+  }
+  if (previous_total_cents != 0) {
+    analytics.percentage_change = static_cast<double>(analytics.absolute_change_cents) /
+                                  std::abs(static_cast<double>(previous_total_cents)) * 100.0;
+  }
+  return analytics;
+}
+
+Json payout_period_analytics_json(const PayoutPeriodAnalytics& analytics) {
+  return Json{{"currentTotalCents", analytics.current_total_cents},
+              {"previousTotalCents", analytics.previous_total_cents},
+              {"absoluteChangeCents", analytics.absolute_change_cents},
+              {"percentageChange", or_null(analytics.percentage_change)}};
+}
+
+std::expected<PayoutPeriodAnalytics, PayoutsError> local_payout_period_analytics(
+    runtime::AppState& state, const PayoutPeriods& periods) {
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  MIREVAST_TRY(const std::int64_t current,
+               from_result(sum_payouts_in_range(connection.get(), scope, periods.current_from,
+                                                periods.current_to)));
+  MIREVAST_TRY(const std::int64_t previous,
+               from_result(sum_payouts_in_range(connection.get(), scope, periods.previous_from,
+                                                periods.previous_to)));
+  auto compared = compare_totals(current, previous);
+  if (!compared) {
+    // As the engine answers a sum beyond the range.
+    return std::unexpected(payouts_error(PayoutsError::Kind::database, std::string(kOutOfRange)));
+  }
+  return *compared;
+}
+
+std::expected<PayoutPeriodAnalytics, PayoutsError> cloud_payout_period_analytics(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    const PayoutPeriods& periods) {
+  MIREVAST_TRY(const std::int64_t current,
+               from_result(cloud_period_total(settings, access_token, periods.current_from,
+                                              periods.current_to)));
+  MIREVAST_TRY(const std::int64_t previous,
+               from_result(cloud_period_total(settings, access_token, periods.previous_from,
+                                              periods.previous_to)));
+  auto compared = compare_totals(current, previous);
+  if (!compared) {
+    return std::unexpected(payouts_error(cloud_total_out_of_range()));
+  }
+  return *compared;
+}
+
+}  // namespace mirevast::payouts

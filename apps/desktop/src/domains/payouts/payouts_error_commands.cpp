@@ -1,0 +1,63 @@
+#include "domains/payouts/payouts_error_commands.hpp"
+
+#include "commands/cloud_call.hpp"
+#include "commands/command.hpp"
+#include "commands/to_failure.hpp"
+#include "domains/account/account_error_commands.hpp"
+#include "domains/write_intents/write_intent_error_commands.hpp"
+
+namespace mirevast::payouts {
+
+namespace {
+
+constexpr std::string_view kAmountNotPositive = "Der Betrag muss größer als null sein.";
+constexpr std::string_view kPayoutNotFound = "Diese Auszahlung gibt es in diesem Konto nicht.";
+constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
+constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
+constexpr std::string_view kWriteRefused = "write_refused";
+constexpr std::string_view kUnconfirmedWrite = "unconfirmed_write";
+
+commands::CommandError own_text(const PayoutsError& error) {
+  using Kind = PayoutsError::Kind;
+  switch (error.kind) {
+    case Kind::amount_not_positive:
+      return commands::command_error(std::string(kAmountNotPositive));
+    case Kind::payout_not_found:
+      return commands::command_error(std::string(kPayoutNotFound));
+    case Kind::sign_in_required:
+      return commands::command_error(std::string(cloud::kSignInRequired));
+    case Kind::unknown_provider:
+      return commands::command_error(std::string(kUnknownProvider));
+    case Kind::no_api_key:
+      return commands::command_error(std::string(kNoApiKey));
+    case Kind::provider:
+      return commands::command_error(error.detail);
+    case Kind::draft:
+      return commands::command_error(std::string(routing::describe(*error.draft_cause)));
+    case Kind::cloud:
+      return commands::to_failure(*error.cloud_cause);
+    case Kind::account:
+      return account::to_failure(*error.account_cause);
+    case Kind::write_intent:
+      return write_intents::to_failure(*error.intent_cause);
+    case Kind::database:
+      return commands::database_failure(error.detail);
+    case Kind::credential_store:
+      return commands::to_failure(*error.credential_cause);
+  }
+  return commands::command_error(describe(error));
+}
+
+}  // namespace
+
+commands::CommandError to_failure(const PayoutsError& error) {
+  commands::CommandError failure = own_text(error);
+  if (error.outcome_unknown) {
+    failure.code = std::string(kUnconfirmedWrite);
+  } else if (error.write_refused && !failure.code) {
+    failure.code = std::string(kWriteRefused);
+  }
+  return failure;
+}
+
+}  // namespace mirevast::payouts

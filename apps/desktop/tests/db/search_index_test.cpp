@@ -1,0 +1,221 @@
+// What the search keeps beside the full-text index: the word counts per account, which must
+// equal what the index itself holds after any change; the owner token, which tells the passages
+// a search may show from the others; and passage_rank, which must rank like bm25.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "db/passage_rank.hpp"
+#include "db/search_words.hpp"
+#include "support/test_database.hpp"
+
+namespace mirevast::db {
+namespace {
+
+using testing::TestDatabase;
+
+void add_source(TestDatabase& db, const std::string& id, const std::string& scope,
+                const std::string& state = "extracted", const std::string& supersedes = "NULL") {
+  db.exec(
+      "INSERT INTO sources (id, account_scope, original_filename, media_type, byte_size, "
+      "content_hash, stored_path, state, supersedes_id, document_key) VALUES ('" +
+      id + "', '" + scope + "', '" + id + ".txt', 'text/plain', 1, 'h-" + id + "', 'sources/" + id +
+      "', '" + state + "', " + supersedes + ", '" + id + "')");
+}
+
+void add_passage(TestDatabase& db, const std::string& source, int ordinal, const std::string& text,
+                 const std::string& heading = "NULL") {
+  db.exec("INSERT INTO source_passages (source_id, ordinal, heading, text) VALUES ('" + source +
+          "', " + std::to_string(ordinal) + ", " + heading + ", '" + text + "')");
+}
+
+// What the index holds, counted by the engine: rows per account and token of text or context.
+std::string counts_in_index(TestDatabase& db) {
+  db.exec(
+      "CREATE VIRTUAL TABLE IF NOT EXISTS temp.index_words USING fts5vocab(main, "
+      "source_search, instance)");
+  return db.text(
+      "SELECT group_concat(line, ' ') FROM (SELECT scope || ':' || token || '=' || rows AS line "
+      "FROM (SELECT f.account_scope AS scope, v.term AS token, count(DISTINCT v.doc) AS rows "
+      "FROM temp.index_words v JOIN source_search f ON f.rowid = v.doc WHERE v.col IN ('text', "
+      "'context') GROUP BY 1, 2 UNION ALL SELECT account_scope, '', count(*) FROM source_search "
+      "GROUP BY 1) ORDER BY scope, token)");
+}
+
+std::string counts_kept(TestDatabase& db) {
+  return db.text(
+      "SELECT group_concat(line, ' ') FROM (SELECT account_scope || ':' || token || '=' || "
+      "passages AS line FROM source_search_words ORDER BY account_scope, token)");
+}
+
+TEST(SearchWords, CountsFollowEveryChangeOfTheIndex) {
+  TestDatabase db(testing::migrated_template());
+  add_source(db, "a", "local");
+  add_source(db, "b", "cloud:o2", "failed");
+  add_passage(db, "a", 0, "Der Vertrag mit Müller", "'Fristen'");
+  add_passage(db, "a", 1, "vertrag VERTRAG Frist");
+  add_passage(db, "b", 0, "Frist für den Vertrag");
+  ASSERT_TRUE(count_due_search_words(db.handle()));
+  EXPECT_EQ(counts_kept(db), counts_in_index(db));
+  EXPECT_NE(counts_kept(db).find("local:vertrag=2"), std::string::npos);
+  EXPECT_NE(counts_kept(db).find("local:muller=1"), std::string::npos);  // the index's folding
+
+  const char* changes[] = {
+      "UPDATE source_passages SET text = 'Angebot' WHERE ordinal = 1 AND source_id = 'a'",
+      "UPDATE source_passages SET heading = NULL WHERE source_id = 'a'",
+      "DELETE FROM source_passages WHERE source_id = 'b'",
+      "DELETE FROM sources WHERE id = 'a'",
+  };
+  for (const char* change : changes) {
+    db.exec(change);
+    EXPECT_FALSE(*search_words_counted(db.handle())) << change;
+    ASSERT_TRUE(count_due_search_words(db.handle()));
+    EXPECT_TRUE(*search_words_counted(db.handle()));
+    EXPECT_EQ(counts_kept(db), counts_in_index(db)) << change;
+  }
+  EXPECT_EQ(db.integer("SELECT count(*) FROM source_search_words"), 0);
+}
+
+TEST(SearchWords, AQueryTextCountsOnlyAsOneToken) {
+  TestDatabase db(testing::migrated_template());
+  EXPECT_EQ(single_search_token(db.handle(), "Müller").value(), "muller");
+  EXPECT_EQ(single_search_token(db.handle(), "2023").value(), "2023");
+  EXPECT_EQ(single_search_token(db.handle(), "e-mail").value(), std::nullopt);
+  EXPECT_EQ(single_search_token(db.handle(), "–").value(), std::nullopt);
+}
+
+// 'x' marks what a search may show: a readable document no newer version of its account
+// replaces. Which states are readable is tied to the program's own list in the documents' tests.
+std::string owners_of(TestDatabase& db, const std::string& source) {
+  return db.text(
+      "SELECT group_concat(DISTINCT substr(owner, 1, 1)) FROM source_search WHERE "
+      "source_id = '" +
+      source + "'");
+}
+
+TEST(SearchWords, TheOwnerTokenFollowsStateAndReplacement) {
+  TestDatabase db(testing::migrated_template());
+  add_source(db, "a", "local");
+  add_passage(db, "a", 0, "text");
+  EXPECT_EQ(owners_of(db, "a"), "x");
+  add_source(db, "v1", "local", "stored");
+  add_passage(db, "v1", 0, "alt");
+  db.exec("UPDATE sources SET state = 'extracted' WHERE id = 'v1'");
+  EXPECT_EQ(owners_of(db, "v1"), "x");
+  add_source(db, "v2", "local", "extracted", "'v1'");
+  EXPECT_EQ(owners_of(db, "v1"), "y");
+  add_source(db, "other", "cloud:o2", "extracted", "'a'");  // another account's
+  EXPECT_EQ(owners_of(db, "a"), "x");
+  db.exec("UPDATE sources SET supersedes_id = NULL WHERE id = 'v2'");
+  EXPECT_EQ(owners_of(db, "v1"), "x");
+  db.exec("UPDATE sources SET supersedes_id = 'v1' WHERE id = 'v2'");
+  EXPECT_EQ(owners_of(db, "v1"), "y");
+  db.exec("DELETE FROM sources WHERE id = 'v2'");
+  EXPECT_EQ(owners_of(db, "v1"), "x");
+  db.exec("UPDATE sources SET state = 'failed' WHERE id = 'v1'");
+  EXPECT_EQ(owners_of(db, "v1"), "y");
+  EXPECT_EQ(db.text("SELECT DISTINCT substr(owner, 2) FROM source_search"), "6C6F63616C");
+}
+
+// A few thousand passages of a small vocabulary, so that common words have thousands of
+// matches and many rows share a value.
+void seed_passages(TestDatabase& db) {
+  const std::vector<std::string> words = {"der",   "die",   "vertrag", "frist", "rechnung",
+                                          "kunde", "orion", "anlage",  "preis", "termin"};
+  std::mt19937 random(5);
+  db.exec("BEGIN");
+  for (int d = 0; d < 60; ++d) {
+    add_source(db, "d" + std::to_string(d), d % 7 == 6 ? "cloud:o2" : "local");
+    for (int p = 0; p < 50; ++p) {
+      std::string text;
+      const int length = 1 + static_cast<int>(random() % 40);
+      for (int w = 0; w < length; ++w) {
+        text += (w ? " " : "") + words[random() % (w % 3 == 0 ? 3 : words.size())];
+      }
+      add_passage(db, "d" + std::to_string(d), p, text,
+                  p % 5 == 0 ? "'" + words[random() % words.size()] + "'" : "NULL");
+    }
+  }
+  db.exec("COMMIT");
+}
+
+struct Ranked {
+  std::vector<std::int64_t> rows;
+  std::vector<double> values;
+  bool operator==(const Ranked&) const = default;
+};
+
+Ranked ranked(TestDatabase& db, const std::string& sql, const std::string& match,
+              const std::vector<std::int64_t>* hits = nullptr) {
+  sqlite3_stmt* stmt = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db.handle());
+  sqlite3_bind_text(stmt, 1, match.c_str(), -1, SQLITE_TRANSIENT);
+  if (hits != nullptr) {
+    sqlite3_bind_blob(stmt, 2, hits->data(), static_cast<int>(hits->size() * sizeof(std::int64_t)),
+                      SQLITE_TRANSIENT);
+  }
+  Ranked out;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    out.rows.push_back(sqlite3_column_int64(stmt, 0));
+    out.values.push_back(sqlite3_column_double(stmt, 1));
+  }
+  sqlite3_finalize(stmt);
+  return out;
+}
+
+TEST(PassageRank, RanksExactlyLikeBm25) {
+  TestDatabase db(testing::migrated_template());
+  ASSERT_TRUE(register_passage_rank(db.handle()));
+  seed_passages(db);
+  ASSERT_TRUE(count_due_search_words(db.handle()));
+  const std::string owner = "owner : \"x6c6f63616c\" AND {text context} : ";
+  // Ties broken by row, which neither function does, so that the lists compare.
+  const std::string every_bm25 =
+      "SELECT rowid, bm25(source_search, 10.0, 4.0, 0.0) AS v FROM source_search WHERE "
+      "source_search MATCH ?1 ORDER BY v, rowid";
+  const std::string every_rank =
+      "SELECT rowid, passage_rank(source_search, 10.0, 4.0, 0.0, NULL, ?2) AS v FROM "
+      "source_search WHERE source_search MATCH ?1 ORDER BY v, rowid";
+  const std::vector<std::vector<std::string>> questions = {
+      {"orion"}, {"vertrag"}, {"der", "frist"}, {"kunde", "preis", "termin"}, {"fehlt"}};
+  for (const auto& question : questions) {
+    std::string terms;
+    // Given hits instead of counted ones; the owner's left to the function.
+    std::vector<std::int64_t> hits = {-1};
+    for (const std::string& term : question) {
+      terms += (terms.empty() ? "" : " ") + ("\"" + term + "\"");
+      hits.push_back(counted_passages_everywhere(db.handle(), term).value());
+    }
+    terms = "(" + terms + ")";
+    const std::string match = owner + terms;
+    const Ranked all = ranked(db, every_bm25, match);
+    EXPECT_EQ(ranked(db, every_rank, match), all) << terms;
+    EXPECT_EQ(ranked(db, every_rank, match, &hits), all) << terms;
+
+    for (const int limit : {1, 4, 10, 50}) {
+      const std::string best =
+          "SELECT rowid, passage_rank(source_search, 10.0, 4.0, 0.0, " + std::to_string(limit) +
+          ", ?2) AS v FROM source_search WHERE source_search MATCH ?1 ORDER BY v LIMIT " +
+          std::to_string(limit);
+      const Ranked top = ranked(db, best, match, &hits);
+      ASSERT_EQ(top.values.size(), std::min<std::size_t>(limit, all.values.size())) << terms;
+      // The same values as bm25's best, and each row's value is its own.
+      EXPECT_TRUE(std::equal(top.values.begin(), top.values.end(), all.values.begin()))
+          << terms << " " << limit;
+      for (std::size_t i = 0; i < top.rows.size(); ++i) {
+        const auto at = std::find(all.rows.begin(), all.rows.end(), top.rows[i]);
+        ASSERT_NE(at, all.rows.end());
+        EXPECT_EQ(all.values[static_cast<std::size_t>(at - all.rows.begin())], top.values[i]);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mirevast::db

@@ -1,0 +1,190 @@
+// The local payout commands through the dispatcher, signed in to organisation o1 in the
+// development mode (and once in the shipped mode): the stored record, one write per operation
+// id, refusals that say nothing was written, the audit trail and the period comparison.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "domains/payouts/payout_analytics.hpp"
+#include "domains/payouts/payouts_account_fixture.hpp"
+
+namespace mirevast::payouts {
+namespace {
+
+class PayoutCommandsTest : public PayoutsAccountTest {
+ protected:
+  void SetUp() override {
+    PayoutsAccountTest::SetUp();
+    state.runtime_mode = runtime::RuntimeMode::development;
+  }
+
+  Json periods() {
+    return {{"currentFrom", "2025-06-01"},
+            {"currentTo", "2025-06-30"},
+            {"previousFrom", "2025-05-01"},
+            {"previousTo", "2025-05-31"}};
+  }
+};
+
+TEST_F(PayoutCommandsTest, ACreateUnderAnOperationIdIsWrittenOnce) {
+  const Json created = call(
+      "create_payout", new_payout({{"agentOperationId", "op-1"}, {"customerReference", "K-7"}}));
+  ASSERT_TRUE(created.contains("id")) << created.dump();
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : created.items()) {
+    keys.push_back(key);
+  }
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"id", "organizationId", "occurredOn", "amountCents",
+                                      "currency", "source", "customerReference", "description",
+                                      "status", "invoiceId", "createdAt", "scope"}));
+  EXPECT_EQ(created["organizationId"], 1);
+  EXPECT_EQ(created["amountCents"], 4500);
+  EXPECT_EQ(created["source"], "manual");
+  EXPECT_EQ(created["status"], "confirmed");
+  EXPECT_EQ(created["customerReference"], "K-7");
+  EXPECT_EQ(created["invoiceId"], nullptr);
+  EXPECT_EQ(created["scope"], kAccountScope);
+
+  // A repeat answers the first write, whatever it carries now.
+  EXPECT_EQ(
+      call("create_payout", new_payout({{"agentOperationId", "op-1"}, {"amountCents", 9999}})),
+      created);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM payouts"), 1);
+  EXPECT_EQ(audits("payout_created"), 1);
+}
+
+TEST_F(PayoutCommandsTest, RefusedWritesLeaveEverythingAsItWas) {
+  const Json payout = call("create_payout", new_payout());
+  ASSERT_TRUE(payout.contains("id")) << payout.dump();
+  live.exec(
+      "INSERT INTO payouts (organization_id, occurred_on, amount_cents, scope) "
+      "VALUES (1, '2025-06-03', 10, 'cloud:o2')");
+  const std::int64_t foreign = live.integer("SELECT max(id) FROM payouts");
+  const Json not_positive = {{"message", "Der Betrag muss größer als null sein."}};
+  const Json missing = {{"message", "Diese Auszahlung gibt es in diesem Konto nicht."}};
+  struct Case {
+    std::string command;
+    Json args;
+    Json answer;
+  };
+  const std::vector<Case> cases = {
+      {"create_payout",
+       new_payout({{"amountCents", 0}}),
+       {{"message", not_positive["message"]}, {"code", "write_refused"}}},
+      {"create_payout",
+       new_payout({{"amountCents", -1}, {"agentOperationId", "op-2"}}),
+       {{"message", not_positive["message"]}, {"code", "write_refused"}}},
+      {"update_payout", new_payout({{"id", payout["id"]}, {"amountCents", 0}}), not_positive},
+      {"update_payout", new_payout({{"id", 999}}), missing},
+      {"update_payout", new_payout({{"id", foreign}}), missing},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(call(c.command, c.args), c.answer) << c.command << " " << c.args.dump();
+  }
+  EXPECT_EQ(live.integer("SELECT count(*) FROM payouts"), 2);
+  EXPECT_EQ(live.integer("SELECT amount_cents FROM payouts WHERE id = " + std::to_string(foreign)),
+            10);
+  EXPECT_EQ(call("list_payouts"), Json::array({payout}));
+  EXPECT_EQ(audits("payout_updated"), 0);
+}
+
+TEST_F(PayoutCommandsTest, TheShippedModeRefusesLocalWritesWithAnAuditRow) {
+  const Json payout = call("create_payout", new_payout());
+  state.runtime_mode = runtime::RuntimeMode::production_cloud;
+  const Json created = call("create_payout", new_payout());
+  EXPECT_EQ(created["code"], "write_refused");
+  EXPECT_TRUE(created["message"].get<std::string>().starts_with("CLOUD_REQUIRED: "));
+  EXPECT_EQ(call("update_payout", new_payout({{"id", payout["id"]}}))["message"],
+            created["message"]);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM audit_logs WHERE action = "
+                         "'local_business_write_blocked' AND entity_type = 'payout' AND "
+                         "risk_level = 'high' AND result = 'denied'"),
+            2);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM payouts"), 1);
+  EXPECT_EQ(call("list_payouts").size(), 1u);  // reading stays allowed
+}
+
+TEST_F(PayoutCommandsTest, AnUpdateChangesThreeValuesAndStandsWithoutItsAudit) {
+  const Json payout = call("create_payout", new_payout({{"customerReference", "K-7"}}));
+  Json expected = payout;
+  expected["occurredOn"] = "2025-06-04";
+  expected["amountCents"] = 4600;
+  expected["description"] = "Juni, korrigiert";
+  const Json changes = {{"id", payout["id"]},
+                        {"occurredOn", "2025-06-04"},
+                        {"amountCents", 4600},
+                        {"description", "Juni, korrigiert"}};
+  EXPECT_EQ(call("update_payout", changes), expected);
+  EXPECT_EQ(audits("payout_updated"), 1);
+
+  // The audit trail failing after the commit does not turn a done write into a failure.
+  live.exec("DROP TABLE audit_logs");
+  const Json later = call("create_payout", new_payout({{"occurredOn", "2025-06-05"}}));
+  EXPECT_TRUE(later.contains("id")) << later.dump();
+  Json again = changes;
+  again["amountCents"] = 4700;
+  expected["amountCents"] = 4700;
+  EXPECT_EQ(call("update_payout", again), expected);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM payouts"), 2);
+}
+
+TEST_F(PayoutCommandsTest, PeriodsCountTheirPayoutsFromBothEnds) {
+  for (const auto& [day, cents] : std::vector<std::pair<std::string, int>>{{"2025-04-30", 7},
+                                                                           {"2025-05-01", 1000},
+                                                                           {"2025-05-31", 2000},
+                                                                           {"2025-06-01", 1500},
+                                                                           {"2025-06-30", 2500},
+                                                                           {"2025-07-01", 9}}) {
+    ASSERT_TRUE(call("create_payout", new_payout({{"occurredOn", day}, {"amountCents", cents}}))
+                    .contains("id"));
+  }
+  live.exec(
+      "INSERT INTO payouts (organization_id, occurred_on, amount_cents, scope) "
+      "VALUES (1, '2025-06-15', 100000, 'cloud:o2')");
+
+  EXPECT_EQ(call("payout_period_analytics", periods()),
+            (Json{{"currentTotalCents", 4000},
+                  {"previousTotalCents", 3000},
+                  {"absoluteChangeCents", 1000},
+                  {"percentageChange", 1000.0 / 3000.0 * 100.0}}));
+  const Json june = call("list_payouts_in_range", {{"from", "2025-06-01"}, {"to", "2025-06-30"}});
+  ASSERT_EQ(june.size(), 2u);
+  EXPECT_EQ(june[0]["occurredOn"], "2025-06-01");
+  EXPECT_EQ(call("list_payouts")[0]["occurredOn"], "2025-07-01");
+
+  Json empty_before = periods();
+  empty_before["previousFrom"] = "2024-05-01";
+  empty_before["previousTo"] = "2024-05-31";
+  EXPECT_EQ(call("payout_period_analytics", empty_before)["percentageChange"], nullptr);
+}
+
+TEST(PayoutComparison, ChangesAreSharesOfThePreviousMagnitude) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    std::int64_t current;
+    std::int64_t previous;
+    std::optional<PayoutPeriodAnalytics> expected;
+  };
+  const Case cases[] = {
+      {4000, 3000, PayoutPeriodAnalytics{4000, 3000, 1000, 1000.0 / 3000.0 * 100.0}},
+      {0, 0, PayoutPeriodAnalytics{0, 0, 0, std::nullopt}},
+      {500, 0, PayoutPeriodAnalytics{500, 0, 500, std::nullopt}},
+      {-100, -200, PayoutPeriodAnalytics{-100, -200, 100, 50.0}},
+      {1000, 4000, PayoutPeriodAnalytics{1000, 4000, -3000, -75.0}},
+      {kMost, -1, std::nullopt},
+      {-2, kMost, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compare_totals(c.current, c.previous), c.expected) << c.current << " " << c.previous;
+  }
+}
+
+}  // namespace
+}  // namespace mirevast::payouts

@@ -1,0 +1,132 @@
+import { mkdirSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
+import { rendererCpuSeconds } from "./processCpu";
+import { startServe, type Served } from "./serve";
+
+// The payouts page against serve mode: a signed-in user of the loopback backend records payouts
+// in the cloud account, and a create whose answer is lost is retried into one payout.
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+const organization = "6c1f0a2e-3b4d-4e5f-9a8b-7c6d5e4f3a2b";
+const user = { email: "pia@example.test", password: "pia-podcast-1" };
+const seed = {
+  serve: ["identity", "payouts"],
+  organizations: [{ id: organization, name: "Pia Podcast" }],
+  users: [{ ...user, id: "1d2c3b4a-5f6e-4a7b-8c9d-0e1f2a3b4c5d", memberships: [{ organization_id: organization, role: "owner" }] }],
+  // The second payout is booked and its answer then cut off.
+  faults: [{ method: "POST", path_prefix: "/rest/v1/rpc/create_payout", action: "serve_then_cut", skip: 1, times: 1 }],
+};
+const sizes = [
+  [1280, 800],
+  [1920, 1080],
+] as const;
+
+let chromium: OpenBrowser;
+
+beforeAll(async () => {
+  chromium = await openBrowser();
+  mkdirSync(artifacts, { recursive: true });
+});
+afterAll(async () => {
+  await chromium?.close();
+});
+
+const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
+
+// Nothing of the page lies to the right of the window, and the frame does not scroll sideways.
+const fitsTheWidth = (page: Page) =>
+  page.evaluate(() => {
+    const main = document.querySelector(".mv-main");
+    const cut = [...document.querySelectorAll(".mv-workspace *")].filter((element) => element.getBoundingClientRect().right > window.innerWidth + 1);
+    return { cut: cut.length, sideways: main ? main.scrollWidth > main.clientWidth + 1 : false };
+  });
+
+async function shootAtEverySize(page: Page, name: string): Promise<void> {
+  for (const [width, height] of sizes) {
+    await page.setViewportSize({ width, height });
+    expect(await fitsTheWidth(page)).toEqual({ cut: 0, sideways: false });
+    await page.screenshot({ path: `${artifacts}payouts-${name}-${width}x${height}.png` });
+  }
+}
+
+describe("the payouts page of a signed-in user", () => {
+  let hosted: HostedBackend;
+  let served: Served;
+  let page: Page;
+  let token: string;
+
+  const payouts = async () => {
+    const response = await fetch(`${hosted.url}/rest/v1/payouts?select=id,amount_cents,agent_operation_id`, {
+      headers: { apikey: hosted.publishableKey, Authorization: `Bearer ${token}` },
+    });
+    return (await response.json()) as Record<string, unknown>[];
+  };
+
+  beforeAll(async () => {
+    served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-payouts-${process.pid}` });
+    hosted = await startHostedBackend(served.home, seed);
+    await completeIdentity(served);
+    token = await signInServed(served, hosted, user);
+    page = await chromium.newPage(1280, 800);
+    await markGreetingsSeen(page);
+    await page.goto(served.address);
+    await page.evaluate(() => (window.location.hash = "#/payouts"));
+    await page.locator(".mv-workspace__title", { hasText: "Payouts" }).waitFor();
+  });
+  afterAll(async () => {
+    await served?.stop();
+    await hosted?.stop();
+  });
+
+  it("starts empty, fits both windows and draws no more than its slow comet while idle", async () => {
+    await page.getByText("Cloud-Modus aktiv").waitFor();
+    await page.getByText("Noch keine Payouts erfasst.").waitFor();
+    await page.getByText("noch keine Auszahlung erfasst").waitFor();
+    await shootAtEverySize(page, "empty");
+    await page.setViewportSize({ width: 1280, height: 800 });
+    // Every module page shares the frame's voice orb; what counts here is what this page draws:
+    // the rings' slow comet, ten frames a second.
+    const idleShare = async () => {
+      const from = rendererCpuSeconds();
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+      return Math.round(((rendererCpuSeconds() - from) / 3) * 1000) / 1000;
+    };
+    const withOrb = await idleShare();
+    await page.evaluate(() => document.querySelector(".mv-workspace__middle")?.remove());
+    const ownShare = await idleShare();
+    console.log(JSON.stringify({ payoutsIdleRendererCpuShare: ownShare, withTheFramesOrb: withOrb }));
+    expect(ownShare).toBeLessThan(0.2);
+    await page.reload();
+    await page.locator(".mv-workspace__title", { hasText: "Payouts" }).waitFor();
+  }, 120_000);
+
+  it("lists a payout typed by hand, and retries a lost answer into one payout", async () => {
+    await page.getByLabel("Betrag (z. B. 4300,00)").fill("4300,00");
+    await page.getByRole("button", { name: "Payout hinzufügen" }).click();
+    const row = page.locator(".mv-payout-row", { hasText: "4.300,00 €" });
+    await row.waitFor();
+    expect(await payouts()).toHaveLength(1);
+
+    await page.getByLabel("Betrag (z. B. 4300,00)").fill("120,50");
+    await page.getByRole("button", { name: "Payout hinzufügen" }).click();
+    await page
+      .getByText("Die Antwort ist nicht angekommen. Ob die Auszahlung angelegt wurde, ist offen. Erneut versuchen ist sicher — es entsteht keine zweite.")
+      .waitFor();
+    expect(await payouts()).toHaveLength(2);
+    await shootAtEverySize(page, "lost-answer");
+    await page.setViewportSize({ width: 1280, height: 800 });
+
+    await page.getByRole("button", { name: "Erneut versuchen" }).first().click();
+    await page.locator(".mv-payout-row", { hasText: "120,50 €" }).waitFor();
+    await expect.poll(async () => (await payouts()).length).toBe(2);
+    const booked = await payouts();
+    expect(booked.map((payout) => payout.amount_cents).sort()).toEqual([12050, 430000]);
+    expect(bare(await page.locator(".mv-payout-rings__total").textContent())).toBe("4.420,50 €");
+    await shootAtEverySize(page, "list");
+  }, 150_000);
+});

@@ -1,0 +1,69 @@
+// Draws frames at the rate the drawing asks for: at the display's pace while it asks for a high
+// rate, through a timer when it asks for a low one, so that the page has nothing to render
+// between two frames, and not at all after it asks for 0 until woken. `draw` gets the frame's
+// time and the seconds since the frame before (0 for the first) and answers the rate it wants.
+const slackMs = 1;
+const timerFromMs = 20;
+
+export interface FrameSchedule {
+  // Draws at the next display frame, whatever the rate: something changed.
+  wake(): void;
+  stop(): void;
+}
+
+export function scheduleFrames(draw: (now: number, dtSeconds: number) => number): FrameSchedule {
+  let frame = 0;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  let last: number | null = null;
+  let interval = 0;
+  let stopped = false;
+
+  const request = () => {
+    if (frame === 0 && !stopped) frame = requestAnimationFrame(tick);
+  };
+  const cancelTimer = () => {
+    if (timer !== undefined) clearTimeout(timer);
+    timer = undefined;
+  };
+  const after = (ms: number) => {
+    if (ms <= timerFromMs) {
+      request();
+      return;
+    }
+    timer = setTimeout(() => {
+      timer = undefined;
+      request();
+    }, ms - timerFromMs / 2);
+  };
+  function tick(now: number) {
+    frame = 0;
+    if (last !== null && now - last < interval - slackMs) {
+      after(interval - (now - last));
+      return;
+    }
+    const dt = last === null ? 0 : (now - last) / 1000;
+    last = now;
+    const rate = draw(now, dt);
+    if (rate <= 0) {
+      interval = 0;
+      return;
+    }
+    interval = 1000 / rate;
+    after(interval);
+  }
+
+  request();
+  return {
+    wake() {
+      cancelTimer();
+      interval = 0;
+      request();
+    },
+    stop() {
+      stopped = true;
+      cancelTimer();
+      if (frame !== 0) cancelAnimationFrame(frame);
+      frame = 0;
+    },
+  };
+}

@@ -1,0 +1,71 @@
+import { describe, expect, it } from "vitest";
+import { buildOrbModel, type OrbVisualState } from "./orbModel";
+import { OrbAnimator, type OrbColours } from "./orbRenderer";
+
+const colours: OrbColours = { magenta: [255, 0, 255], purple: [138, 0, 255], accent: [138, 0, 255], voidColour: [18, 0, 43] };
+
+// A drawing context that accepts every call and draws nothing.
+function blankContext(): CanvasRenderingContext2D {
+  const gradient = { addColorStop: () => undefined };
+  return new Proxy({} as CanvasRenderingContext2D, {
+    get: (_target, name) => (name === "createRadialGradient" || name === "createLinearGradient" ? () => gradient : () => undefined),
+    set: () => true,
+  });
+}
+
+const size = 440;
+
+// An orb that has been drawn for `seconds` at 60 frames a second.
+function animated(state: OrbVisualState, seconds: number, reducedMotion = false, from: OrbVisualState = state) {
+  const animator = new OrbAnimator(buildOrbModel(size, "voice"), from, colours, reducedMotion);
+  animator.setState(state);
+  const context = blankContext();
+  for (let frame = 0; frame < seconds * 60; frame += 1) animator.frame(context, size, 1 / 60);
+  return { animator, context };
+}
+
+describe("the orb's frame rate", () => {
+  it.each([
+    ["idle", 10],
+    ["error", 10],
+    ["sleep", 5],
+    ["listening", 60],
+    ["thinking", 60],
+    ["speaking", 60],
+  ] as const)("settled in %s it draws %i frames a second", (state, rate) => {
+    expect(animated(state, 1).animator.frameRate(size)).toBe(rate);
+  });
+
+  it("runs at full rate while a change is under way", () => {
+    expect(animated("idle", 0.5, false, "thinking").animator.frameRate(size)).toBe(60);
+    expect(animated("idle", 4, false, "thinking").animator.frameRate(size)).toBe(10);
+
+    const { animator, context } = animated("idle", 1);
+    animator.setPointer(0.2, 0.1, true);
+    expect(animator.frameRate(size)).toBe(60);
+    animator.setPointer(0, 0, false);
+    for (let frame = 0; frame < 120; frame += 1) animator.frame(context, size, 1 / 60);
+    expect(animator.frameRate(size)).toBe(10);
+    animator.setLevel(0.6); // no level outside listening and speaking
+    expect(animator.frameRate(size)).toBe(10);
+  });
+
+  it("keeps the pace of the turn when it draws fewer frames", () => {
+    const fast = animated("idle", 1);
+    const slow = animated("idle", 1);
+    for (let frame = 0; frame < 60; frame += 1) fast.animator.frame(fast.context, size, 1 / 60);
+    for (let frame = 0; frame < 10; frame += 1) slow.animator.frame(slow.context, size, 0.1, 0.1);
+    expect(slow.animator.frame(slow.context, size, 0).ringRotation).toBeCloseTo(fast.animator.frame(fast.context, size, 0).ringRotation, 10);
+    // A long pause is not caught up.
+    const paused = animated("idle", 1);
+    const before = paused.animator.frame(paused.context, size, 0).ringRotation;
+    expect(paused.animator.frame(paused.context, size, 30, 0.1).ringRotation - before).toBeCloseTo(0.008, 10);
+  });
+
+  it("stops a reduced-motion orb once it has settled", () => {
+    expect(animated("idle", 0, true).animator.frameRate(size)).toBe(0);
+    const { animator } = animated("speaking", 0, true);
+    animator.setLevel(0.8);
+    expect(animator.frameRate(size)).toBe(60);
+  });
+});
