@@ -1,14 +1,19 @@
 // Text recognition of scanned paperwork. One A4 page at 300 dpi recognised in the process
-// (wall and CPU time, the CPU time of every thread), and add_document of scanned PDFs of 1, 5
-// and 20 such pages through serve mode, as the documents view sends them: wall time, time per
-// page, and the serve program's resident memory before the call and at its peak. Besides, the
-// page analysis of a small hostile PDF (a decompression bomb, a fan-out of forms, endless
-// content): wall time and how far the peak resident memory rose.
-//   build/bench/document_recognition_bench
+// (wall and CPU time, the CPU time of every thread), and add_document of scanned PDFs of such
+// pages through serve mode, as the documents view sends them: wall time, time per page, the
+// serve program's resident memory before the call and at its peak, and the machine's load.
+// Besides, the page analysis of a small hostile PDF (a decompression bomb, a fan-out of forms,
+// endless content): wall time and how far the peak resident memory rose.
+//   build/bench/document_recognition_bench [--pages=1,20,200]
+// The page counts default to 1, 20 and 200; a PDF of many pages is written at a lower JPEG
+// quality so that it stays within the largest upload.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
@@ -71,30 +76,59 @@ BENCHMARK(BM_RecogniseA4Page)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-std::string scanned_pdf(int pages) {
+constexpr std::size_t kLargestUpload = 60u * 1024 * 1024;  // below the 64 MiB limit
+
+std::string scanned_pdf(int pages, int quality) {
   std::vector<testing::PdfTestPage> scans;
   for (int page = 0; page < pages; ++page) {
     scans.push_back(
         {"q 595 0 0 842 0 0 cm /Im0 Do Q",
          {{"Im0", testing::image_xobject(kA4Width, kA4Height, "/DeviceGray", "/DCTDecode",
-                                         testing::jpeg_file(a4_page(page)))}}});
+                                         testing::jpeg_file(a4_page(page), quality))}}});
   }
   return testing::pdf_of_pages(scans);
 }
 
+// The best of a few JPEG qualities at which the PDF fits into one upload.
+std::pair<std::string, int> scanned_pdf_within_upload(int pages) {
+  for (const int quality : {85, 60, 40, 25, 15}) {
+    std::string pdf = scanned_pdf(pages, quality);
+    if (pdf.size() <= kLargestUpload) {
+      return {std::move(pdf), quality};
+    }
+  }
+  return {std::string(), 0};
+}
+
+double load_average() {
+  double load[1] = {0};
+  return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
 void BM_ImportScannedPdf(benchmark::State& state) {
   const auto pages = static_cast<int>(state.range(0));
-  const std::string pdf = scanned_pdf(pages);
+  const auto [pdf, quality] = scanned_pdf_within_upload(pages);
+  if (pdf.empty()) {
+    state.SkipWithError("the pages do not fit into one upload");
+    return;
+  }
   const std::string body = testing::upload_body("Scan.pdf", pdf);
   testing::TempProfile profile;
   testing::ServeProcess served(profile);
   for (auto _ : state) {
+    state.counters["load_before"] = load_average();
+    // Beyond the time a document's recognition may take, which then ends with a note.
     const testing::TimedUpload timed =
-        testing::timed_upload(served, body, std::chrono::minutes(10));
-    if (!timed.answered || Json::parse(timed.answer)["source"]["state"] != "extracted") {
+        testing::timed_upload(served, body, std::chrono::minutes(15));
+    const Json answer = timed.answered ? Json::parse(timed.answer) : Json();
+    const Json state_of = answer.is_object() ? answer["source"]["state"] : Json();
+    if (state_of != "extracted" && state_of != "partially_extracted") {
       state.SkipWithError("the scanned pages were not read");
       return;
     }
+    // Not all of them when the time budget ended the reading on a loaded machine.
+    state.counters["all_pages_read"] = state_of == "extracted" ? 1 : 0;
+    state.counters["load_after"] = load_average();
     state.counters["wall_s"] = timed.wall_s;
     state.counters["s_per_page"] = timed.wall_s / pages;
     state.counters["rss_before_mib"] = static_cast<double>(timed.rss_before_kib) / 1024.0;
@@ -102,13 +136,8 @@ void BM_ImportScannedPdf(benchmark::State& state) {
     state.counters["passages"] = Json::parse(timed.answer)["passages"].get<double>();
   }
   state.counters["pdf_mib"] = static_cast<double>(pdf.size()) / (1024.0 * 1024.0);
+  state.counters["jpeg_quality"] = quality;
 }
-BENCHMARK(BM_ImportScannedPdf)
-    ->Arg(1)
-    ->Arg(5)
-    ->Arg(20)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
 
 void BM_AnalyseHostilePdf(benchmark::State& state) {
   const std::string pdf = testing::bomb_and_fan_out_pdf();
@@ -124,6 +153,44 @@ void BM_AnalyseHostilePdf(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseHostilePdf)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// "--pages=1,20,200": the page counts of the scanned PDFs, taken out of the arguments.
+std::vector<int> page_counts(int& argc, char** argv) {
+  std::vector<int> counts = {1, 20, 200};
+  constexpr std::string_view kOption = "--pages=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (!arg.starts_with(kOption)) {
+      continue;
+    }
+    counts.clear();
+    std::string_view list = arg.substr(kOption.size());
+    while (!list.empty()) {
+      const std::size_t comma = std::min(list.find(','), list.size());
+      int count = 0;
+      std::from_chars(list.data(), list.data() + comma, count);
+      if (count > 0) {
+        counts.push_back(count);
+      }
+      list.remove_prefix(std::min(comma + 1, list.size()));
+    }
+    std::copy(argv + i + 1, argv + argc, argv + i);
+    --argc;
+    --i;
+  }
+  return counts;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const int pages : page_counts(argc, argv)) {
+    benchmark::RegisterBenchmark("BM_ImportScannedPdf", BM_ImportScannedPdf)
+        ->Arg(pages)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

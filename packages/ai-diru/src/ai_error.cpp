@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include "net/body_limits.hpp"
+
 namespace mirevast::ai {
 
 std::string describe_ai_error(const AiError& error) {
@@ -22,6 +24,10 @@ std::string describe_ai_error(const AiError& error) {
       return fmt::format("server error ({}): {}", error.status, error.message);
     case AiErrorKind::Unknown:
       return "unknown error: " + error.message;
+    case AiErrorKind::AnswerTooLarge:
+      return std::string(net::kAnswerTooLargeText);
+    case AiErrorKind::AnswerTooSlow:
+      return "Die Antwort wurde nicht innerhalb der maximalen Zeit abgeschlossen.";
   }
   return "unknown error: " + error.message;
 }

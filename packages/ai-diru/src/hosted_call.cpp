@@ -10,15 +10,32 @@ bool is_success(int status) {
   return status >= 200 && status <= 299;
 }
 
-// A body that cannot be read counts as empty.
+// A refusal is read for its message only: what lies past the first MiB is dropped, and a body
+// that cannot be read counts as empty.
 std::string body_text(net::HttpStream& response) {
-  auto body = response.read_to_string();
-  return body ? std::move(*body) : std::string();
+  std::string body;
+  while (body.size() < net::kProviderRefusalLimit) {
+    auto chunk = response.next_chunk();
+    if (!chunk) {
+      return {};
+    }
+    if (!*chunk) {
+      break;
+    }
+    body.append(**chunk);
+  }
+  return body.substr(0, net::kProviderRefusalLimit);
 }
 
 }  // namespace
 
 AiError hosted_error_from_transport(const net::HttpError& failure) {
+  if (failure.kind == net::HttpErrorKind::too_large) {
+    return AiError::of(AiErrorKind::AnswerTooLarge);
+  }
+  if (failure.kind == net::HttpErrorKind::deadline) {
+    return AiError::of(AiErrorKind::AnswerTooSlow);
+  }
   if (failure.kind == net::HttpErrorKind::timeout || failure.kind == net::HttpErrorKind::connect) {
     return AiError::network(failure.message);
   }

@@ -156,6 +156,34 @@ TEST_F(OllamaClientTest, ConnectionClosedMidBodyGivesLocalUnavailableItem) {
   EXPECT_EQ(connect_failures_logged(), 1u);
 }
 
+// A byte now and then never meets the idle limit; the whole answer's limit still ends it.
+TEST_F(OllamaClientTest, ATrickleEndsAtTheWholeAnswerLimit) {
+  const std::string line = test::delta_lines({"langsam"})[0];
+  test::ScriptedReply reply{200, "application/x-ndjson", {}, test::BodyEnd::complete};
+  for (int i = 0; i < 4; ++i) {
+    for (const char byte : line) {
+      reply.chunks.emplace_back(1, byte);
+    }
+  }
+  reply.pause_between_chunks = std::chrono::milliseconds(20);
+  server_.script("POST", "/api/chat", std::move(reply));
+  const OllamaClient client(
+      {server_.base_url(),
+       net::HttpClient({std::chrono::milliseconds(1000), std::chrono::milliseconds(700),
+                        std::chrono::milliseconds(1000)}),
+       log_.sink()});
+  auto stream = start(client);
+  ASSERT_TRUE(stream.has_value());
+  const auto started = std::chrono::steady_clock::now();
+  const auto results = read_all(*stream);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3000));
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(results.back(),
+            ChatStreamResult(std::unexpected(AiError::of(AiErrorKind::AnswerTooSlow))));
+  EXPECT_EQ(describe_ai_error(AiError::of(AiErrorKind::AnswerTooSlow)),
+            "Die Antwort wurde nicht innerhalb der maximalen Zeit abgeschlossen.");
+}
+
 TEST_F(OllamaClientTest, StallFailsWithinTheIdleTimeOut) {
   server_.answer_chat({"{\"message\":{\"content\":\"a\"}}\n"}, BodyEnd::stall);
   const auto client = client_at(server_.base_url());
@@ -233,6 +261,36 @@ TEST_F(OllamaClientTest, UnreadableTagsReplyIsUnknown) {
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind, AiErrorKind::Unknown);
   EXPECT_TRUE(result.error().message.starts_with("failed to parse Ollama /api/tags response: "));
+}
+
+// An answer that would fill the memory ends in AnswerTooLarge: a line without end, an answer
+// of more text than one may hold, a model list past its limit.
+TEST_F(OllamaClientTest, AnAnswerPastItsLimitIsTooLarge) {
+  const auto too_large = [](const std::vector<ChatStreamResult>& results) {
+    return !results.empty() && !results.back() &&
+           results.back().error().kind == AiErrorKind::AnswerTooLarge;
+  };
+  const std::vector<std::string> endless_line(
+      net::kStreamLineLimit / 65536 + 1, "{\"message\":{\"content\":\"" + std::string(65536, 'a'));
+  EXPECT_TRUE(too_large(chat(endless_line))) << "one line";
+  // Each line is short; together they are more than an answer may be.
+  const std::vector<std::string> deltas(net::kStreamedAnswerLimit / 4096 + 1,
+                                        std::string(4096, 'b'));
+  server_.answer_deltas(deltas);
+  auto stream = start(client_at(server_.base_url()));
+  ASSERT_TRUE(stream);
+  const auto results = read_all(*stream);
+  EXPECT_TRUE(too_large(results)) << "many lines";
+  EXPECT_LE(test::joined_text(results).size(), net::kStreamedAnswerLimit);
+
+  server_.answer_tags({200,
+                       "application/json",
+                       {R"({"models":[)" + std::string(net::kModelListLimit, ' ') + "]}"}});
+  const auto names =
+      ollama::list_models(net::HttpClient(kQuick), server_.base_url(), LogSink{}).get();
+  ASSERT_FALSE(names);
+  EXPECT_EQ(names.error().kind, AiErrorKind::AnswerTooLarge);
+  EXPECT_EQ(describe_ai_error(names.error()), "Die Antwort des Dienstes ist zu groß.");
 }
 
 TEST(OllamaStreamLine, MapsEachKindOfLine) {

@@ -93,6 +93,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   app->state = std::make_unique<runtime::AppState>();
   runtime::AppState& state = *app->state;
   state.pool = std::move(jobs.pool);
+  app->unread_documents = std::move(jobs.unread_documents);
   state.data_dir = dir;
   state.providers =
       ai::build_provider_registry(runtime::provider_log_sink(), runtime::ollama_base_url());
@@ -132,6 +133,12 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
 
 void start_background_tasks(App& app) {
   app.change_watcher = std::make_unique<change_watch::ChangeWatcher>(*app.state);
+  if (!app.unread_documents.empty()) {
+    app.tasks->spawn_blocking([state = app.state.get(), tasks = app.tasks.get(),
+                               unread = std::move(app.unread_documents)] {
+      documents::read_unread_documents(*state, unread, &tasks->stopping());
+    });
+  }
 }
 
 }  // namespace mirevast::app

@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/registry.hpp"
 #include "domains/change_watch/change_watcher.hpp"
+#include "domains/documents/document_reading.hpp"
 #include "platform/secret_store.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/events.hpp"
@@ -24,6 +26,8 @@ struct App {
   std::unique_ptr<runtime::AppState> state;
   // After the state, so that it stops before the state goes.
   std::unique_ptr<change_watch::ChangeWatcher> change_watcher;
+  // Read in the background once the program runs (start_background_tasks).
+  std::vector<documents::UnreadDocument> unread_documents;
 };
 
 // A run's platform layer: the credential store, which the start-up jobs need before the state
@@ -50,7 +54,8 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
 std::expected<std::unique_ptr<App>, std::string> setup_app(
     std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform);
 
-// The tasks that run for the whole life of a window or a server: the cloud change watcher.
+// The tasks that run for the whole life of a window or a server: the cloud change watcher, and
+// the reading of the documents an earlier run left unread, which ends when the tasks stop.
 // Called once per run, after setup_app; a single headless call starts none.
 void start_background_tasks(App& app);
 

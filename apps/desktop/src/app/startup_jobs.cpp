@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/replace_file.hpp"
 #include "base/try.hpp"
 #include "cloud/project_check.hpp"
 #include "db/encryption.hpp"
@@ -16,6 +17,7 @@
 #include "domains/memory/memory_mirror.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "logging/logging.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::app {
 
@@ -59,6 +61,34 @@ void recover_document_imports(db::Pool& pool, const std::filesystem::path& dir) 
                   {{"completed", std::to_string(recovered->completed)},
                    {"abandoned", std::to_string(recovered->abandoned)},
                    {"strays", std::to_string(recovered->strays)}});
+  }
+}
+
+// Documents whose reading a crash cut short: stored, but without their text.
+std::vector<documents::UnreadDocument> documents_left_unread(db::Pool& pool) {
+  auto unread = documents::unread_documents(pool);
+  if (!unread) {
+    logging::warn(kTarget, "documents left unread could not be listed",
+                  {{"error", unread.error().message}});
+    return {};
+  }
+  if (!unread->empty()) {
+    logging::info(kTarget, "documents an earlier run did not finish reading are read again",
+                  {{"documents", std::to_string(unread->size())}});
+  }
+  return std::move(*unread);
+}
+
+// Files in the managed folders are written by atomic replace (base/replace_file.hpp): a process
+// killed mid-write leaves a temporary file there that nothing else would ever remove.
+void remove_unfinished_writes(const std::filesystem::path& dir) {
+  std::size_t removed = 0;
+  for (const std::string_view folder : runtime::kManagedFolders) {
+    removed += base::remove_replace_leftovers(dir / folder);
+  }
+  if (removed > 0) {
+    logging::info(kTarget, "removed files an interrupted write left behind",
+                  {{"removed", std::to_string(removed)}});
   }
 }
 
@@ -140,10 +170,15 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool
   }
   tasks.run_and_wait([&] { migrate_to_encryption(secrets, dir); });
   MIREVAST_TRY(auto pool, tasks.run_and_wait([&] { return db::open_database(secrets, dir); }));
-  StartupJobsResult result{std::move(pool)};
+  StartupJobsResult result;
+  result.pool = std::move(pool);
   tasks.run_and_wait([&] { repair_placeholder_titles(*result.pool); });
   tasks.run_and_wait([&] { run_cloud_project_check(*result.pool, secrets); });
-  tasks.run_and_wait([&] { recover_document_imports(*result.pool, dir); });
+  result.unread_documents = tasks.run_and_wait([&] {
+    recover_document_imports(*result.pool, dir);
+    remove_unfinished_writes(dir);
+    return documents_left_unread(*result.pool);
+  });
   tasks.run_and_wait([&] { finish_owed_document_deletions(*result.pool, dir); });
   tasks.run_and_wait([&] { count_owed_search_words(*result.pool); });
   tasks.run_and_wait([&] { finish_owed_account_files(*result.pool, dir); });

@@ -2,7 +2,8 @@
 // The start-up jobs, run one after another to their end before the program takes commands:
 // a waiting staged restore, the encryption-at-rest migration, opening the database (the one
 // job whose failure stops the start) with the repair of placeholder conversation titles, the
-// cloud project check, the recovery of document imports left unfinished, the deletions of
+// cloud project check, the recovery of document imports left unfinished (and the list of the
+// documents stored but never read, which the program reads once it runs), the deletions of
 // document originals still owed, the removals of account files still owed, the local halves of
 // cloud memory changes still owed, the sweep of write intents an earlier run left open, and
 // reading the close-to-tray flag.
@@ -11,9 +12,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cloud/hosted_settings.hpp"
 #include "db/pool.hpp"
+#include "domains/documents/document_reading.hpp"
 #include "platform/secret_store.hpp"
 #include "runtime/task_pool.hpp"
 
@@ -22,6 +25,7 @@ namespace mirevast::app {
 struct StartupJobsResult {
   std::shared_ptr<db::Pool> pool;
   bool minimize_to_tray = true;
+  std::vector<documents::UnreadDocument> unread_documents;
 };
 
 // Each job runs on the task pool; only the restore and the opening can stop the start, every

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -13,6 +14,9 @@
 namespace mirevast::base {
 
 namespace {
+
+constexpr std::string_view kPartialMarker = ".partial-";
+constexpr std::size_t kPartialSuffix = 6;  // mkstemp's XXXXXX
 
 std::error_code replace_errno_error() {
   return {errno, std::generic_category()};
@@ -39,7 +43,8 @@ std::expected<void, std::error_code> finish_file(int fd, std::span<const std::ui
 std::expected<std::string, std::error_code> write_temporary(
     const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
   std::string name =
-      (destination.parent_path() / ("." + destination.filename().string() + ".partial-XXXXXX"))
+      (destination.parent_path() / ("." + destination.filename().string() +
+                                    std::string(kPartialMarker) + std::string(kPartialSuffix, 'X')))
           .string();
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
@@ -115,6 +120,34 @@ void sync_folder(const std::filesystem::path& folder) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+bool is_replace_leftover(std::string_view file_name) {
+  const std::size_t marker = file_name.rfind(kPartialMarker);
+  if (!file_name.starts_with('.') || marker == std::string_view::npos || marker < 2 ||
+      file_name.size() != marker + kPartialMarker.size() + kPartialSuffix) {
+    return false;
+  }
+  const std::string_view suffix = file_name.substr(marker + kPartialMarker.size());
+  return std::all_of(suffix.begin(), suffix.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+std::size_t remove_replace_leftovers(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::size_t removed = 0;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    // A link of that name is removed as a link; what it points to is left alone.
+    std::error_code type_ec;
+    if (is_replace_leftover(it->path().filename().string()) &&
+        it->symlink_status(type_ec).type() != std::filesystem::file_type::directory &&
+        ::unlink(it->path().c_str()) == 0) {
+      ++removed;
+    }
+  }
+  return removed;
 }
 
 }  // namespace mirevast::base

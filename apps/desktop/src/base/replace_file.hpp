@@ -1,11 +1,14 @@
 #pragma once
 // Writing a file so that it is either the old file or the whole new one: the bytes go to a
-// temporary file beside the destination, are flushed, and a rename puts them in place.
+// temporary file beside the destination (".<name>.partial-XXXXXX"), are flushed, and a rename
+// puts them in place. A process killed in between leaves the temporary file, which the next
+// start removes.
 
 #include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <system_error>
 
 namespace mirevast::base {
@@ -31,5 +34,12 @@ std::expected<void, std::error_code> sync_file(const std::filesystem::path& path
 
 // Makes a finished rename in `folder` survive a power loss.
 void sync_folder(const std::filesystem::path& folder);
+
+// Whether a file name is one of replace_file's temporary files.
+bool is_replace_leftover(std::string_view file_name);
+
+// Removes the temporary files that replace_file left in `folder` (not below it); how many. Only
+// for a folder nothing writes into at the same time, so at start-up.
+std::size_t remove_replace_leftovers(const std::filesystem::path& folder);
 
 }  // namespace mirevast::base

@@ -56,6 +56,8 @@ CloudAuthError auth_error(CloudError error) {
       return {CloudAuthError::Kind::not_configured, {}};
     case CloudError::Kind::unreachable:
       return {CloudAuthError::Kind::unreachable, std::move(error.detail)};
+    case CloudError::Kind::answer_too_large:
+      return {CloudAuthError::Kind::answer_too_large, {}};
     default:
       return {CloudAuthError::Kind::unexpected_response, std::move(error.detail)};
   }
@@ -89,6 +91,8 @@ std::string describe(const CloudAuthError& error) {
       return describe(unreachable(error.detail));
     case CloudAuthError::Kind::unexpected_response:
       return describe(unexpected_response(error.detail));
+    case CloudAuthError::Kind::answer_too_large:
+      return describe(CloudError{CloudError::Kind::answer_too_large, {}});
   }
   return error.detail;
 }

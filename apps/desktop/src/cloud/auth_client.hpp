@@ -20,6 +20,7 @@ struct CloudAuthError {
     invalid_credentials,  // the service refused (400 or 401): a wrong password, a spent token
     unreachable,
     unexpected_response,
+    answer_too_large,
   };
   Kind kind;
   std::string detail;

@@ -22,7 +22,7 @@ std::expected<void, CloudError> read_every_page(const CloudSettings& settings,
     auto page = fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
                                      access_token, path, read, asked);
     if (!page) {
-      return std::unexpected(unreachable(std::move(page.error())));
+      return std::unexpected(std::move(page.error()));
     }
     if (page->status == kRangeNotSatisfiable && read > 0) {
       return {};

@@ -2,6 +2,7 @@
 
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
+#include "cloud/session_store.hpp"
 
 namespace mirevast::cloud {
 
@@ -36,9 +37,10 @@ std::expected<HostedAnswer, CloudError> send_hosted_to(std::string_view address,
     http.body = *request.json_body;
   }
   http.headers.insert(http.headers.end(), request.headers.begin(), request.headers.end());
+  http.body_limit = net::kHostedAnswerLimit;
   auto answer = client.send(http);
   if (!answer) {
-    return std::unexpected(unreachable(answer.error().message));
+    return std::unexpected(transport_failure(answer.error()));
   }
   return HostedAnswer{answer->status, base::to_valid_utf8(answer->body),
                       std::move(answer->headers)};
@@ -47,7 +49,17 @@ std::expected<HostedAnswer, CloudError> send_hosted_to(std::string_view address,
 std::expected<HostedAnswer, CloudError> send_hosted(const CloudSettings& settings,
                                                     const HostedRequest& request,
                                                     const net::HttpClient& client) {
-  return send_hosted_to(settings.supabase_url, settings.supabase_anon_key, request, client);
+  auto answer = send_hosted_to(settings.supabase_url, settings.supabase_anon_key, request, client);
+  // A read refused for its token ("JWT expired" while the session looked valid here) goes out
+  // once more with a renewed one; a write is left to its caller, who knows whether to repeat.
+  if (answer && answer->status == 401 && request.method == "GET" && request.access_token) {
+    if (auto renewed = renewed_access_token(settings, *request.access_token)) {
+      HostedRequest again = request;
+      again.access_token = std::move(*renewed);
+      return send_hosted_to(settings.supabase_url, settings.supabase_anon_key, again, client);
+    }
+  }
+  return answer;
 }
 
 }  // namespace mirevast::cloud

@@ -1,8 +1,10 @@
 #pragma once
 // How every request to the hosted backend is built and sent: the project or functions address
 // with its trailing "/" removed and the path appended, the publishable key as "apikey", the
-// session's access token as the bearer, a JSON body declared as such. One request, no retry;
-// the answer's body is read whole and decoded as UTF-8 (invalid bytes become U+FFFD). The
+// session's access token as the bearer, a JSON body declared as such. One request, no retry
+// (but for a read to the project whose token was refused: see send_hosted);
+// the answer's body is read whole, up to net::kHostedAnswerLimit, and decoded as UTF-8 (invalid
+// bytes become U+FFFD). The
 // status is not judged here: the readers of hosted_rows.hpp do that.
 
 #include <expected>
@@ -37,7 +39,8 @@ bool is_configured(std::string_view address, std::string_view publishable_key);
 std::string hosted_url(std::string_view address, std::string_view path);
 
 // Sends to the project address. Not configured: nothing is sent. A transport failure is
-// `unreachable`; every status comes back as an answer.
+// `unreachable`; every status comes back as an answer. A GET answered 401 is sent once more
+// with the session renewed (renewed_access_token), when there is one to renew.
 std::expected<HostedAnswer, CloudError> send_hosted(
     const CloudSettings& settings, const HostedRequest& request,
     const net::HttpClient& client = net::general_http_client());

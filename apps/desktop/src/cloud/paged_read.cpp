@@ -56,7 +56,7 @@ std::optional<std::int64_t> read_content_range_total(std::string_view header) {
   return total;
 }
 
-std::expected<PostgrestPage, std::string> fetch_postgrest_page(
+std::expected<PostgrestPage, CloudError> fetch_postgrest_page(
     std::string_view address, std::string_view publishable_key, std::string_view access_token,
     std::string_view path, std::uint64_t from, std::uint64_t limit) {
   net::HttpRequest request;
@@ -66,9 +66,10 @@ std::expected<PostgrestPage, std::string> fetch_postgrest_page(
                      {"Prefer", "count=exact"},
                      {"Range-Unit", "items"},
                      {"Range", fmt::format("{}-{}", from, last_index(from, limit))}};
+  request.body_limit = net::kHostedAnswerLimit;
   auto answer = net::general_http_client().send(request);
   if (!answer) {
-    return std::unexpected(answer.error().message);
+    return std::unexpected(transport_failure(answer.error()));
   }
   PostgrestPage page{base::to_valid_utf8(answer->body), answer->status, std::nullopt};
   if (auto range = answer->header("Content-Range"); range && is_plain_header(*range)) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "cloud/cloud_error.hpp"
+
 namespace mirevast::cloud {
 
 struct PostgrestPage {
@@ -18,8 +20,8 @@ struct PostgrestPage {
 };
 
 // Rows `from` to `from + max(limit, 1) - 1` (at the end of the index range rather than past
-// it). The error is the HTTP client's description of a transport failure.
-std::expected<PostgrestPage, std::string> fetch_postgrest_page(
+// it). The error is a transport failure (cloud_error.hpp).
+std::expected<PostgrestPage, CloudError> fetch_postgrest_page(
     std::string_view address, std::string_view publishable_key, std::string_view access_token,
     std::string_view path, std::uint64_t from, std::uint64_t limit);
 

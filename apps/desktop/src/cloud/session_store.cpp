@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "cloud/auth_client.hpp"
+#include "cloud/cloud_error.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::cloud {
@@ -38,12 +39,14 @@ std::expected<std::optional<CloudSession>, SessionError> forget_refused(
   return std::optional<CloudSession>();
 }
 
-std::expected<std::optional<CloudSession>, SessionError> refresh(platform::SecretStore& store,
-                                                                 const CloudSettings& settings) {
+// Refreshes the stored session unless `still_stale` says another caller has already done so.
+template <typename Stale>
+std::expected<std::optional<CloudSession>, SessionError> refresh_unless(
+    platform::SecretStore& store, const CloudSettings& settings, Stale still_stale) {
   const std::lock_guard lock(refresh_lock());
   // Another caller may have refreshed while this one waited.
   MIREVAST_TRY(auto stored, load_cloud_session(store));
-  if (!stored || !is_due(*stored)) {
+  if (!stored || !still_stale(*stored)) {
     return stored;
   }
   auto refreshed = refresh_session(settings, stored->refresh_token.view());
@@ -67,6 +70,10 @@ std::string describe(const SessionError& error) {
     case SessionError::Kind::not_saved:
       return "Sitzung konnte nicht gespeichert werden: " + error.detail;
     case SessionError::Kind::refresh_failed:
+      // The detail is the refresh's own German text, never what the transport said.
+      if (error.detail.empty() || error.detail == kCloudUnreachableText) {
+        return "Sitzung konnte nicht erneuert werden, " + std::string(kCloudUnreachableText);
+      }
       return "Sitzung konnte nicht erneuert werden, Cloud nicht erreichbar: " + error.detail;
   }
   return error.detail;
@@ -121,7 +128,55 @@ std::expected<std::optional<CloudSession>, SessionError> current_cloud_session(
   if (!stored || !is_due(*stored)) {
     return stored;
   }
-  return refresh(store, settings);
+  return refresh_unless(store, settings, is_due);
+}
+
+std::expected<std::optional<CloudSession>, SessionError> renew_refused_session(
+    platform::SecretStore& store, const CloudSettings& settings, std::string_view refused_token) {
+  return refresh_unless(store, settings, [refused_token](const CloudSession& stored) {
+    return stored.access_token.view() == refused_token;
+  });
+}
+
+namespace {
+
+std::mutex& renewal_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::weak_ptr<platform::SecretStore>& renewal_store() {
+  static std::weak_ptr<platform::SecretStore> store;
+  return store;
+}
+
+}  // namespace
+
+void renew_refused_tokens_in(const std::shared_ptr<platform::SecretStore>& store) {
+  const std::lock_guard lock(renewal_lock());
+  renewal_store() = store;
+}
+
+std::optional<std::string> renewed_access_token(const CloudSettings& settings,
+                                                std::string_view refused_token) {
+  std::shared_ptr<platform::SecretStore> store;
+  {
+    const std::lock_guard lock(renewal_lock());
+    store = renewal_store().lock();
+  }
+  if (!store) {
+    return std::nullopt;
+  }
+  auto renewed = renew_refused_session(*store, settings, refused_token);
+  if (!renewed) {
+    logging::warn(kTarget, "refused session could not be renewed",
+                  {{"error", describe(renewed.error())}});
+    return std::nullopt;
+  }
+  if (!*renewed || (*renewed)->access_token.view() == refused_token) {
+    return std::nullopt;
+  }
+  return std::string((*renewed)->access_token.view());
 }
 
 }  // namespace mirevast::cloud

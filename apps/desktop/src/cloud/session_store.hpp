@@ -4,6 +4,7 @@
 // 30 seconds, or none when nobody is signed in.
 
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,5 +52,20 @@ std::expected<void, SessionError> delete_cloud_session(platform::SecretStore& st
 // refresh deletes the entry only while it still holds the refresh token that was refused.
 std::expected<std::optional<CloudSession>, SessionError> current_cloud_session(
     platform::SecretStore& store, const CloudSettings& settings);
+
+// The backend refused `refused_token` although it had not expired here (a clock ahead of the
+// service's): the stored session refreshed now, under the same one-at-a-time rule, unless the
+// entry already holds a newer one, which is answered as it is.
+std::expected<std::optional<CloudSession>, SessionError> renew_refused_session(
+    platform::SecretStore& store, const CloudSettings& settings, std::string_view refused_token);
+
+// The store in which a read whose token the backend refused (401) finds a renewed one, once;
+// the signed-in commands name theirs. Held weakly: a store that is gone renews nothing.
+void renew_refused_tokens_in(const std::shared_ptr<platform::SecretStore>& store);
+
+// The renewed access token for a read that was refused with `refused_token`; none when there
+// is no store, nobody is signed in, or the refresh failed (logged).
+std::optional<std::string> renewed_access_token(const CloudSettings& settings,
+                                                std::string_view refused_token);
 
 }  // namespace mirevast::cloud

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "base/record_json.hpp"
+#include "base/try.hpp"
 
 namespace mirevast::commands {
 
@@ -19,12 +19,15 @@ const Json* find_value(const Arguments& arguments, std::string_view key) {
   return &*it;
 }
 
-Failure missing(const Arguments& arguments, std::string_view key) {
-  return Failure::text(missing_key_refusal(arguments.command, key));
+Failure refused(std::string_view key, ArgFault fault) {
+  return Failure::text(argument_refusal(key, fault));
 }
 
-// Missing or null is absent; anything else goes through the record readers, whose complaint
-// becomes the refusal.
+template <typename T>
+using Read = std::expected<T, ArgFault>;
+
+// Missing or null is absent; anything else goes through the reader, whose fault becomes the
+// refusal.
 template <typename Reader>
 auto read_optional(const Arguments& arguments, std::string_view key, Reader reader)
     -> Arg<std::optional<typename std::invoke_result_t<Reader, const Json&>::value_type>> {
@@ -35,40 +38,70 @@ auto read_optional(const Arguments& arguments, std::string_view key, Reader read
   }
   auto read = reader(*value);
   if (!read) {
-    return std::unexpected(
-        Failure::text(invalid_value_refusal(arguments.command, key, read.error())));
+    return std::unexpected(refused(key, read.error()));
   }
   return std::optional<T>{std::move(*read)};
 }
 
 template <typename T>
-Arg<T> require_present(const Arguments& arguments, std::string_view key,
-                       Arg<std::optional<T>> read) {
+Arg<T> require_present(std::string_view key, Arg<std::optional<T>> read) {
   if (!read) {
     return std::unexpected(read.error());
   }
   if (!*read) {
-    return std::unexpected(missing(arguments, key));
+    return std::unexpected(refused(key, ArgFault::missing));
   }
   return std::move(**read);
 }
 
-// Each element checked as it is copied; the first one that is no byte refuses the whole array.
-base::JsonRead<std::string> read_json_bytes(const Json& value) {
-  if (!value.is_array()) {
-    return std::unexpected(base::invalid_type_description(value, "a sequence"));
+Read<std::string> read_text(const Json& value) {
+  if (!value.is_string()) {
+    return std::unexpected(ArgFault::not_text);
   }
+  return value.get<std::string>();
+}
+
+Read<bool> read_bool(const Json& value) {
+  if (!value.is_boolean()) {
+    return std::unexpected(ArgFault::not_bool);
+  }
+  return value.get<bool>();
+}
+
+Read<std::int64_t> read_int(const Json& value) {
+  if (value.is_number_unsigned() &&
+      value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+    return std::unexpected(ArgFault::out_of_range);
+  }
+  if (!value.is_number_integer()) {
+    return std::unexpected(ArgFault::not_integer);
+  }
+  return value.get<std::int64_t>();
+}
+
+Read<double> read_double(const Json& value) {
+  if (!value.is_number()) {
+    return std::unexpected(ArgFault::not_number);
+  }
+  return value.get<double>();
+}
+
+Read<float> read_float(const Json& value) {
+  MIREVAST_TRY(const double number, read_double(value));
+  return static_cast<float>(number);
+}
+
+// Each element checked as it is copied; the first one that is no byte refuses the whole array.
+Read<std::string> read_json_bytes(const Json& value) {
   std::string bytes;
   bytes.reserve(value.size());
   for (const Json& element : value) {
-    if (!element.is_number_integer()) {
-      return std::unexpected(base::invalid_type_description(element, "u8"));
-    }
-    const bool in_range = element.is_number_unsigned() ? element.get<std::uint64_t>() <= 255
-                                                       : element.get<std::int64_t>() >= 0 &&
-                                                             element.get<std::int64_t>() <= 255;
-    if (!in_range) {
-      return std::unexpected(base::invalid_value_description(element, "u8"));
+    const bool is_byte = element.is_number_unsigned()
+                             ? element.get<std::uint64_t>() <= 255
+                             : element.is_number_integer() && element.get<std::int64_t>() >= 0 &&
+                                   element.get<std::int64_t>() <= 255;
+    if (!is_byte) {
+      return std::unexpected(ArgFault::not_bytes);
     }
     bytes.push_back(static_cast<char>(element.get<std::uint8_t>()));
   }
@@ -77,62 +110,128 @@ base::JsonRead<std::string> read_json_bytes(const Json& value) {
 
 }  // namespace
 
-std::string missing_key_refusal(std::string_view command, std::string_view key) {
-  return fmt::format("invalid args `{}` for command `{}`: command {} missing required key {}", key,
-                     command, command, key);
-}
-
-std::string invalid_value_refusal(std::string_view command, std::string_view key,
-                                  std::string_view description) {
-  return fmt::format("invalid args `{}` for command `{}`: {}", key, command, description);
+std::string argument_refusal(std::string_view key, ArgFault fault) {
+  switch (fault) {
+    case ArgFault::missing:
+      return fmt::format("„{}“ fehlt.", key);
+    case ArgFault::not_text:
+      return fmt::format("„{}“ muss ein Text sein.", key);
+    case ArgFault::not_bool:
+      return fmt::format("„{}“ muss wahr oder falsch sein.", key);
+    case ArgFault::not_integer:
+      return fmt::format("„{}“ muss eine ganze Zahl sein.", key);
+    case ArgFault::not_number:
+      return fmt::format("„{}“ muss eine Zahl sein.", key);
+    case ArgFault::not_list:
+      return fmt::format("„{}“ muss eine Liste sein.", key);
+    case ArgFault::not_bytes:
+      return fmt::format("„{}“ muss eine Folge von Bytes (ganze Zahlen von 0 bis 255) sein.", key);
+    case ArgFault::not_channel:
+      return fmt::format("„{}“ muss ein Kanal sein.", key);
+    case ArgFault::out_of_range:
+      return fmt::format("„{}“ liegt außerhalb des erlaubten Bereichs.", key);
+    case ArgFault::unknown_choice:
+      return fmt::format("„{}“ hat keinen der erlaubten Werte.", key);
+    case ArgFault::empty:
+      return fmt::format("„{}“ darf nicht leer sein.", key);
+    case ArgFault::malformed:
+      break;
+  }
+  return fmt::format("„{}“ hat nicht die erwartete Form.", key);
 }
 
 Arg<std::optional<std::string>> optional_text(const Arguments& arguments, std::string_view key) {
-  return read_optional(arguments, key, base::read_json_text);
+  return read_optional(arguments, key, read_text);
 }
 
 Arg<std::optional<bool>> optional_bool(const Arguments& arguments, std::string_view key) {
-  return read_optional(arguments, key, base::read_json_bool);
+  return read_optional(arguments, key, read_bool);
 }
 
 Arg<std::optional<std::int64_t>> optional_int(const Arguments& arguments, std::string_view key) {
-  return read_optional(arguments, key, base::read_json_int64);
+  return read_optional(arguments, key, read_int);
 }
 
 Arg<std::optional<double>> optional_number(const Arguments& arguments, std::string_view key) {
-  return read_optional(arguments, key, base::read_json_double);
+  return read_optional(arguments, key, read_double);
 }
 
 Arg<std::string> required_text(const Arguments& arguments, std::string_view key) {
-  return require_present(arguments, key, optional_text(arguments, key));
+  return require_present(key, optional_text(arguments, key));
 }
 
 Arg<bool> required_bool(const Arguments& arguments, std::string_view key) {
-  return require_present(arguments, key, optional_bool(arguments, key));
+  return require_present(key, optional_bool(arguments, key));
 }
 
 Arg<std::int64_t> required_int(const Arguments& arguments, std::string_view key) {
-  return require_present(arguments, key, optional_int(arguments, key));
+  return require_present(key, optional_int(arguments, key));
 }
 
 Arg<double> required_number(const Arguments& arguments, std::string_view key) {
-  return require_present(arguments, key, optional_number(arguments, key));
+  return require_present(key, optional_number(arguments, key));
 }
 
 Arg<float> required_float(const Arguments& arguments, std::string_view key) {
-  return require_present(arguments, key, read_optional(arguments, key, base::read_json_float));
+  return require_present(key, read_optional(arguments, key, read_float));
 }
 
 Arg<Json> required_value(const Arguments& arguments, std::string_view key) {
   const Json* value = find_value(arguments, key);
   if (value == nullptr) {
-    return std::unexpected(missing(arguments, key));
+    return std::unexpected(refused(key, ArgFault::missing));
   }
   return *value;
 }
 
-Arg<std::string> required_bytes(const Arguments& arguments, std::string_view key) {
-  return require_present(arguments, key, read_optional(arguments, key, read_json_bytes));
+std::string file_too_large_text(std::size_t max_size) {
+  const std::string digits = std::to_string(max_size);
+  std::string grouped;  // in thousands, as German writes them
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) {
+      grouped.push_back('.');
+    }
+    grouped.push_back(digits[i]);
+  }
+  return fmt::format("Die Datei ist zu groß. Es sind höchstens {} MB ({} Bytes) möglich.",
+                     max_size / (1024 * 1024), grouped);
+}
+
+Arg<std::string> take_bytes(Call& call, std::string_view key, std::size_t max_size) {
+  const Failure too_large = Failure(command_error(file_too_large_text(max_size)));
+  if (key == "bytes" && call.byte_argument) {
+    ByteArgument taken = std::move(*call.byte_argument);
+    call.byte_argument.reset();
+    switch (taken.state) {
+      case ByteArgument::State::not_bytes:
+        return std::unexpected(refused(key, ArgFault::not_bytes));
+      case ByteArgument::State::too_large:
+        return std::unexpected(too_large);
+      case ByteArgument::State::read:
+        break;
+    }
+    if (taken.bytes.size() > max_size) {
+      return std::unexpected(too_large);
+    }
+    return std::move(taken.bytes);
+  }
+  const Json* value = find_value(call, key);
+  if (value == nullptr) {
+    return std::unexpected(refused(key, ArgFault::missing));
+  }
+  if (!value->is_array()) {
+    return std::unexpected(refused(key, ArgFault::not_bytes));
+  }
+  if (value->size() > max_size) {
+    return std::unexpected(too_large);
+  }
+  auto bytes = read_json_bytes(*value);
+  if (!bytes) {
+    return std::unexpected(refused(key, bytes.error()));
+  }
+  // The tree costs many times the bytes it held.
+  call.args.erase(std::string(key));
+  return std::move(*bytes);
 }
 
 Arg<runtime::AppState*> require_state(const Call& call) {
@@ -146,12 +245,11 @@ Arg<runtime::AppState*> require_state(const Call& call) {
 Arg<std::shared_ptr<runtime::Channel>> required_channel(const Call& call) {
   const Json* value = find_value(call, "channel");
   if (value == nullptr) {
-    return std::unexpected(missing(call, "channel"));
+    return std::unexpected(refused("channel", ArgFault::missing));
   }
   std::shared_ptr<runtime::Channel> channel = call.channels ? call.channels(*value) : nullptr;
   if (!channel) {
-    return std::unexpected(Failure::text(invalid_value_refusal(
-        call.name, "channel", base::invalid_type_description(*value, "a channel"))));
+    return std::unexpected(refused("channel", ArgFault::not_channel));
   }
   return channel;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Typed readers of a command's arguments, on the record forms' JSON readers, giving exactly the
-// refusal texts the front end expects:
-//   invalid args `<key>` for command `<name>`: command <name> missing required key <key>
-//   invalid args `<key>` for command `<name>`: <what the JSON reader found wrong>
+// Typed readers of a call's arguments. A refusal is one German sentence per kind of fault,
+// naming the key ("„invoiceId“ muss eine ganze Zahl sein."); it never echoes the value, which
+// may be a key or a password.
 
 #include <cstdint>
 #include <optional>
@@ -15,11 +14,24 @@ namespace mirevast::commands {
 template <typename T>
 using Arg = std::expected<T, Failure>;
 
-std::string missing_key_refusal(std::string_view command, std::string_view key);
-std::string invalid_value_refusal(std::string_view command, std::string_view key,
-                                  std::string_view description);
+enum class ArgFault {
+  missing,  // absent or null
+  not_text,
+  not_bool,
+  not_integer,
+  not_number,
+  not_list,
+  not_bytes,
+  not_channel,
+  out_of_range,
+  unknown_choice,  // a text that names none of the allowed values
+  empty,
+  malformed,  // a record or list the reader refused
+};
 
-// Required arguments: missing or null refuses with the missing-key text.
+std::string argument_refusal(std::string_view key, ArgFault fault);
+
+// Required arguments: missing or null refuses as missing.
 Arg<std::string> required_text(const Arguments& arguments, std::string_view key);
 Arg<bool> required_bool(const Arguments& arguments, std::string_view key);
 Arg<std::int64_t> required_int(const Arguments& arguments, std::string_view key);
@@ -27,8 +39,13 @@ Arg<double> required_number(const Arguments& arguments, std::string_view key);
 // Any number, as the nearest 32-bit float.
 Arg<float> required_float(const Arguments& arguments, std::string_view key);
 Arg<Json> required_value(const Arguments& arguments, std::string_view key);
-// A byte buffer: an array whose every element is a whole number from 0 to 255.
-Arg<std::string> required_bytes(const Arguments& arguments, std::string_view key);
+// A byte buffer: an array whose every element is a whole number from 0 to 255, taken out of
+// the call (from its byte argument when the shell read it so). Longer than max_size: the
+// command error of file_too_large_text, checked before a byte is copied.
+Arg<std::string> take_bytes(Call& call, std::string_view key, std::size_t max_size);
+
+// "Die Datei ist zu groß. Es sind höchstens 64 MB (67.108.864 Bytes) möglich."
+std::string file_too_large_text(std::size_t max_size);
 
 // Optional arguments: missing or null is absent; another type refuses.
 Arg<std::optional<std::string>> optional_text(const Arguments& arguments, std::string_view key);

@@ -13,6 +13,7 @@ Arg<cloud::CloudSettings> stored_cloud_settings(const Call& call) {
 }
 
 Arg<cloud::CloudSession> signed_in_session(const Call& call, const cloud::CloudSettings& settings) {
+  cloud::renew_refused_tokens_in(call.state->secrets);
   auto session = cloud::current_cloud_session(*call.state->secrets, settings);
   if (!session) {
     return std::unexpected(to_failure(session.error()));
@@ -34,6 +35,7 @@ Arg<std::optional<SignedInCloud>> signed_in_cloud_if_enabled(const Call& call) {
   if (!settings.enabled) {
     return std::nullopt;
   }
+  cloud::renew_refused_tokens_in(call.state->secrets);
   auto session = cloud::current_cloud_session(*call.state->secrets, settings);
   if (!session) {
     return std::unexpected(to_failure(session.error()));

@@ -19,8 +19,9 @@ struct SignedInCloud {
 
 Arg<cloud::CloudSettings> stored_cloud_settings(const Call& call);
 
-// Nobody signed in (or a refresh the service refused) is cloud::kSignInRequired; a session that
-// cannot be read, refreshed or stored answers that failure.
+// Nobody signed in (or a refresh the service refused) is kSignInRequired; a session that
+// cannot be read, refreshed or stored answers that failure. The state's credential store is
+// where a read refused for its token later renews it (cloud::renewed_access_token).
 Arg<cloud::CloudSession> signed_in_session(const Call& call, const cloud::CloudSettings& settings);
 
 // Both of the above.

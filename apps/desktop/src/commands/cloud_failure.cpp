@@ -1,5 +1,6 @@
-// The user's text for the hosted backend's errors: their descriptions are German already; a
-// credential-store failure under a session is the store's shared text.
+// The user's text for the hosted backend's errors: their descriptions are German already and
+// leave the transport's and parser's words to the log; a credential-store failure under a
+// session is the store's shared text.
 
 #include "cloud/auth_client.hpp"
 #include "cloud/cloud_error.hpp"
@@ -9,10 +10,18 @@
 namespace mirevast::commands {
 
 CommandError to_failure(const cloud::CloudError& error) {
+  if (error.kind == cloud::CloudError::Kind::unreachable ||
+      error.kind == cloud::CloudError::Kind::unexpected_response) {
+    cloud::log_failure_detail(error.detail);
+  }
   return command_error(describe(error));
 }
 
 CommandError to_failure(const cloud::CloudAuthError& error) {
+  if (error.kind == cloud::CloudAuthError::Kind::unreachable ||
+      error.kind == cloud::CloudAuthError::Kind::unexpected_response) {
+    cloud::log_failure_detail(error.detail);
+  }
   return command_error(describe(error));
 }
 

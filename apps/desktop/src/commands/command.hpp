@@ -2,10 +2,12 @@
 // What a command handler sees and answers. A call carries its name, the camelCase arguments
 // object, the application state once start-up has built it, and the shell's channel factory.
 
+#include <atomic>
 #include <concepts>
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +73,17 @@ inline Outcome refusal(std::string text) {
   return std::unexpected(Failure::text(std::move(text)));
 }
 
+// The largest byte array an argument may hold (an uploaded file).
+inline constexpr std::size_t kMaxByteArgument = 64 * 1024 * 1024;
+
+// A top-level "bytes" argument that the shell read straight from the caller's text or message
+// into a buffer, never as a tree of numbers; its place in `args` holds 0.
+struct ByteArgument {
+  enum class State { read, not_bytes, too_large };
+  State state = State::read;
+  std::string bytes;  // when read
+};
+
 // A command's arguments as their readers see them: the arguments object, and the command's name
 // for the refusal texts. A domain's argument reader takes these, never the whole call.
 struct Arguments {
@@ -83,6 +96,10 @@ struct Call {
   Json args;  // always an object (an absent body is {})
   runtime::AppState* state = nullptr;
   ChannelFactory channels;
+  std::optional<ByteArgument> byte_argument = std::nullopt;
+  // Set once nobody waits for the answer any more (the page was replaced, the connection
+  // closed), so a long job may stop early; null where the shell cannot tell.
+  std::shared_ptr<const std::atomic<bool>> caller_gone = nullptr;
 
   operator Arguments() const { return {name, args}; }  // NOLINT: every reader reads a call
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Records as command arguments: a record (or a list of records) is one named argument; a
-// missing key, or a value the record's reader refuses, answers the bridge's plain-text refusal
+// missing key, or a value the record's reader refuses, answers the German plain-text refusal
 // before the command body runs.
 
 #include <string_view>
@@ -18,8 +18,7 @@ Arg<S> read_record_argument(const Arguments& arguments, std::string_view key,
   MIREVAST_TRY(auto value, required_value(arguments, key));
   auto record = base::parse_record(form, value);
   if (!record) {
-    return std::unexpected(
-        Failure::text(invalid_value_refusal(arguments.command, key, record.error())));
+    return std::unexpected(Failure::text(argument_refusal(key, ArgFault::malformed)));
   }
   return std::move(*record);
 }
@@ -29,19 +28,18 @@ template <typename S>
 Arg<std::vector<S>> read_record_list_argument(const Arguments& arguments, std::string_view key,
                                               const base::RecordForm<S>& form) {
   MIREVAST_TRY(auto value, required_value(arguments, key));
-  auto refuse = [&](std::string_view description) {
-    return std::unexpected(
-        Failure::text(invalid_value_refusal(arguments.command, key, description)));
+  auto refuse = [&](ArgFault fault) {
+    return std::unexpected(Failure::text(argument_refusal(key, fault)));
   };
   if (!value.is_array()) {
-    return refuse(base::invalid_type_description(value, "a sequence"));
+    return refuse(ArgFault::not_list);
   }
   std::vector<S> records;
   records.reserve(value.size());
   for (const Json& element : value) {
     auto record = base::parse_record(form, element);
     if (!record) {
-      return refuse(record.error());
+      return refuse(ArgFault::malformed);
     }
     records.push_back(std::move(*record));
   }

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/body_limits.hpp"
+
 namespace mirevast::net {
 
 struct HttpHeader {
@@ -35,9 +37,15 @@ struct HttpRequest {
   // Follow 301, 302, 303, 307 and 308 answers to the same scheme, host and port; a redirect
   // elsewhere fails the request.
   bool follow_redirects = false;
+  // The most body bytes taken, announced or received (body_limits.hpp names one per caller);
+  // past it the request fails with `too_large` and the connection is dropped.
+  std::uint64_t body_limit = kServiceAnswerLimit;
 };
 
-enum class HttpErrorKind { connect, timeout, other };
+// `timeout`: no byte came within the idle limit, connecting took too long, or no answer began
+// within the total limit; `deadline`: an answer began but did not end within the total limit,
+// however steadily its bytes came.
+enum class HttpErrorKind { connect, timeout, deadline, too_large, other };
 
 struct HttpError {
   HttpErrorKind kind = HttpErrorKind::other;

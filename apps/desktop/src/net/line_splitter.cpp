@@ -12,10 +12,13 @@ std::optional<std::string_view> LineSplitter::next_line() {
     }
     skip_lf_ = false;
   }
-  if (input_.empty()) {
+  if (input_.empty() || overflowed_) {
     return std::nullopt;
   }
   const std::size_t at = find_break();
+  if (!carry_fits(at == std::string_view::npos ? input_.size() : at)) {
+    return std::nullopt;
+  }
   if (at == std::string_view::npos) {
     carry_.append(input_);
     input_ = {};
@@ -27,9 +30,19 @@ std::optional<std::string_view> LineSplitter::next_line() {
   return hand_out(line);
 }
 
+bool LineSplitter::carry_fits(std::size_t more) {
+  if (carry_.size() + more <= max_line_) {
+    return true;
+  }
+  overflowed_ = true;
+  carry_.clear();
+  input_ = {};
+  return false;
+}
+
 std::optional<std::string_view> LineSplitter::take_rest() {
   drop_handed_carry();
-  if (carry_.empty()) {
+  if (carry_.empty() || overflowed_) {
     return std::nullopt;
   }
   carry_handed_out_ = true;

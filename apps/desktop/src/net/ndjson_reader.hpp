@@ -22,6 +22,9 @@ class NdjsonReader {
   // The body has ended: a last line without a line feed still counts.
   void finish() { finished_ = true; }
 
+  // A line was longer than a stream's line may be; the reader gives nothing more.
+  bool overflowed() const { return splitter_.overflowed(); }
+
  private:
   std::optional<std::string_view> clean(std::string_view raw);
 

@@ -17,7 +17,11 @@ std::optional<SseResult> SseReader::next() {
     data_.clear();
     data_handed_out_ = false;
   }
-  while (auto line = splitter_.next_line()) {
+  while (!overflowed_) {
+    auto line = splitter_.next_line();
+    if (!line) {
+      break;
+    }
     if (at_start_) {
       at_start_ = false;
       if (line->starts_with(kByteOrderMark)) {
@@ -61,6 +65,11 @@ void SseReader::read_field(std::string_view line) {
   std::string_view value = colon == std::string_view::npos ? "" : line.substr(colon + 1);
   if (value.starts_with(' ')) {
     value.remove_prefix(1);
+  }
+  if (data_.size() + value.size() >= kStreamLineLimit) {
+    overflowed_ = true;
+    data_.clear();
+    return;
   }
   data_.append(value);
   data_.push_back('\n');

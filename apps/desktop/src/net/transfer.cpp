@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "base/try.hpp"
 #include "net/url_parts.hpp"
@@ -114,6 +115,7 @@ std::expected<void, HttpError> Transfer::start(const HttpRequest& request) {
     deadline_ = Clock::now() + *total;
   }
   request_headers_ = &request.headers;
+  body_limit_ = request.body_limit;
   multi_ = pool_->acquire();
   if (multi_ == nullptr) {
     return std::unexpected(refused("cannot start the request"));
@@ -188,6 +190,9 @@ std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS,
                      std::max<long>(1, static_cast<long>(left->count())));
   }
+  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(std::min<std::uint64_t>(
+                       body_limit_, std::numeric_limits<curl_off_t>::max())));
   curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_buffer_.data());
   curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
   curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
@@ -229,6 +234,7 @@ void Transfer::end_leg() {
   status_ = 0;
   headers_.clear();
   received_.clear();
+  body_bytes_ = 0;
   finished_ = false;
   result_ = CURLE_OK;
   error_buffer_[0] = '\0';
@@ -313,6 +319,14 @@ HttpError Transfer::stop_idle() {
 }
 
 HttpError Transfer::failure() const {
+  if (too_large_ || result_ == CURLE_FILESIZE_EXCEEDED) {
+    return HttpError{HttpErrorKind::too_large,
+                     fmt::format("the answer is larger than {} bytes", body_limit_)};
+  }
+  // Once the answer's status is in, connecting is over: libcurl's time-out is the total limit.
+  if (result_ == CURLE_OPERATION_TIMEDOUT && has_status() && deadline_) {
+    return HttpError{HttpErrorKind::deadline, "the answer did not end within its time limit"};
+  }
   std::string message = curl_easy_strerror(result_);
   if (error_buffer_[0] != '\0') {
     message += ": ";
@@ -323,9 +337,15 @@ HttpError Transfer::failure() const {
 
 std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, void* self) {
   auto* transfer = static_cast<Transfer*>(self);
-  transfer->received_.append(data, size * count);
-  transfer->bytes_seen_ += size * count;
-  return size * count;
+  const std::size_t length = size * count;
+  if (length > transfer->body_limit_ - transfer->body_bytes_) {
+    transfer->too_large_ = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  transfer->body_bytes_ += length;
+  transfer->received_.append(data, length);
+  transfer->bytes_seen_ += length;
+  return length;
 }
 
 std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count, void* self) {

@@ -3,6 +3,8 @@
 // The idle limit is checked here rather than with libcurl's low-speed limit: the clock only runs
 // while a reader waits, so a consumer that pauses between chunks never trips it. Redirects are
 // followed here, leg by leg, so that each new address is checked before anything is sent to it.
+// The body limit is checked twice: on the announced length (libcurl refuses it before the body)
+// and on every arriving piece, since a chunked or lying answer announces nothing true.
 
 #include <curl/curl.h>
 
@@ -69,6 +71,9 @@ class Transfer {
 
   int status_ = 0;
   HttpHeaders headers_;
+  std::uint64_t body_limit_ = 0;
+  std::uint64_t body_bytes_ = 0;  // of this leg
+  bool too_large_ = false;
   std::uint64_t bytes_seen_ = 0;  // headers and body, to tell a stall from slow progress
   std::string received_;          // body bytes not yet handed out
   std::string delivered_;         // the chunk last handed out

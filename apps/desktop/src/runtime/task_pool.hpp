@@ -3,6 +3,7 @@
 // and a separate pool for blocking work (database, files, audio), so no task blocks the other.
 // Each starts its threads as work comes and lets idle ones end, so an idle program holds none.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -43,9 +44,13 @@ class TaskPool {
 
   // Abandons queued work and waits for the running tasks; used when a headless call is done.
   void stop() {
+    stopping_.store(true);
     tasks_.stop();
     blocking_.stop();
   }
+
+  // Set once stop() begins: long work that watches it ends early instead of holding stop up.
+  const std::atomic<bool>& stopping() const { return stopping_; }
 
   void join() {
     tasks_.join();
@@ -61,6 +66,7 @@ class TaskPool {
     return result.get();
   }
 
+  std::atomic<bool> stopping_ = false;
   WorkerLane tasks_;
   WorkerLane blocking_;
 };

@@ -2,6 +2,7 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -42,6 +43,8 @@ class AcceptInPlace : public httplib::TaskQueue {
 
 // Set by a handler on the worker that answers; read by that worker once the answer is out.
 thread_local bool ending_connection = false;
+// The socket of the connection that the worker answers now.
+thread_local socket_t answering_socket = INVALID_SOCKET;
 
 }  // namespace
 
@@ -92,6 +95,14 @@ void BridgeServer::end_connection_after(httplib::Response& res) {
   ending_connection = true;
 }
 
+bool BridgeServer::caller_left() {
+  if (answering_socket == INVALID_SOCKET) {
+    return false;
+  }
+  pollfd watched{.fd = answering_socket, .events = POLLRDHUP, .revents = 0};
+  return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 bool BridgeServer::process_and_close_socket(socket_t sock) {
   // An answer's head and body go out in separate writes; without this, delayed ACKs add 40 ms.
   const int on = 1;
@@ -116,9 +127,11 @@ std::optional<WaitingConnection> BridgeServer::answer_one(WaitingConnection conn
       {.read = seconds(read_timeout_sec_) + microseconds(read_timeout_usec_),
        .write = seconds(write_timeout_sec_) + microseconds(write_timeout_usec_)});
   ending_connection = false;
+  answering_socket = connection.socket;
   const bool last = connection.answered + 1 >= keep_alive_max_count_;
   bool closed_by_caller = false;
   const bool answered = process_request(stream, last, closed_by_caller, nullptr);
+  answering_socket = INVALID_SOCKET;
   if (!answered || last || closed_by_caller || ending_connection) {
     gate_->end(connection.socket);
     return std::nullopt;

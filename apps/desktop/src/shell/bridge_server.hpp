@@ -30,6 +30,9 @@ class BridgeServer : public httplib::Server {
   // For a handler: the connection it answers ends after this answer, which says so, for the
   // request's body was left unread (a refused caller, a body over the limit).
   static void end_connection_after(httplib::Response& res);
+  // For a handler: whether the caller of the request it answers has closed its side, so nobody
+  // will read the answer.
+  static bool caller_left();
 
  private:
   BridgeServer();

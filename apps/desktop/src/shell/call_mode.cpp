@@ -14,7 +14,7 @@
 
 #include "app/startup.hpp"
 #include "base/json_text.hpp"
-#include "shell/command_arguments.hpp"
+#include "shell/argument_stream.hpp"
 
 namespace mirevast::shell {
 
@@ -65,14 +65,14 @@ struct Result {
 
 // Dispatches one command and waits for its answer.
 Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
-                     std::string_view json_args) {
-  auto args = read_command_arguments(json_args);
+                     std::expected<ReadArguments, std::string> args) {
   if (!args) {
     return {false, std::move(args).error()};
   }
   commands::Call call;
   call.name = command;
-  call.args = std::move(*args);
+  call.args = std::move(args->args);
+  call.byte_argument = std::move(args->bytes);
   // A streaming command gets its channel without naming one: every message is printed.
   const commands::CommandSpec* spec = app.registry.find(command);
   if (spec != nullptr && spec->streams && !call.args.contains("channel")) {
@@ -115,22 +115,50 @@ std::pair<std::string_view, std::string_view> split_command(std::string_view lin
   return {line.substr(0, space), line.substr(space + 1)};
 }
 
-struct ScriptLine {
-  std::size_t number;  // counted from 1, as an editor shows it
-  std::string text;
-};
+Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
+                     std::string_view json_args) {
+  return call_and_wait(app, out, command, read_call_arguments(json_args));
+}
 
-// The lines that name a command: neither empty nor a "#" comment.
-std::vector<ScriptLine> read_script(std::istream& file) {
-  std::vector<ScriptLine> lines;
-  std::size_t number = 0;
-  for (std::string line; std::getline(file, line);) {
-    ++number;
-    if (!line.empty() && line[0] != '#') {
-      lines.push_back({number, std::move(line)});
+// The rest of the line, up to its line feed (which is read too).
+std::string rest_of_line(std::istream& file) {
+  std::string rest;
+  std::getline(file, rest);
+  return rest;
+}
+
+// The line's first word: up to a space, the line's end or the file's end. `ended` tells
+// whether the line ended with it.
+std::string first_word(std::istream& file, bool& ended) {
+  std::string word;
+  for (int c = file.get(); c != EOF; c = file.get()) {
+    if (c == '\n') {
+      ended = true;
+      return word;
     }
+    if (c == ' ') {
+      ended = false;
+      return word;
+    }
+    word.push_back(static_cast<char>(c));
   }
-  return lines;
+  ended = true;
+  return word;
+}
+
+// The arguments of a command line, read piece by piece up to the line feed: a long line (a
+// file's bytes) is never held whole.
+std::expected<ReadArguments, std::string> line_arguments(std::istream& file) {
+  ArgumentStream arguments;
+  char piece[64 * 1024];
+  while (file.get(piece, sizeof piece, '\n')) {
+    arguments.feed(std::string_view(piece, static_cast<std::size_t>(file.gcount())));
+  }
+  file.clear(file.rdstate() & ~std::ios::failbit);  // an empty piece is no failure
+  if (file.peek() == '\n') {
+    file.get();
+  }
+  return arguments.finish();
 }
 
 // The "<ms>" of "after <ms> …": a whole number of milliseconds that fits the delay's type.
@@ -185,15 +213,28 @@ int run_call_script(std::string_view path, const app::PlatformFactory& platform)
   };
 
   std::vector<std::thread> delayed;
-  for (const ScriptLine& script_line : read_script(file)) {
-    std::string_view line = script_line.text;
-    if (line.starts_with("after ")) {
-      line.remove_prefix(6);
+  // Line by line, as the file is read: neither the script nor a line is held whole.
+  for (std::size_t number = 1; file.peek() != EOF; ++number) {
+    bool ended = false;
+    const std::string word = first_word(file, ended);
+    if (word.empty() && ended) {
+      continue;
+    }
+    if (word.starts_with('#')) {
+      if (!ended) {
+        rest_of_line(file);
+      }
+      continue;
+    }
+    if (word == "after") {
+      std::string_view line;
+      const std::string text = ended ? std::string() : rest_of_line(file);
+      line = text;
       auto space = line.find(' ');
       std::string_view delay = line.substr(0, space);
       auto wait = read_delay(delay);
       if (!wait) {
-        report("after", {false, delay_refusal(script_line.number, delay)});
+        report("after", {false, delay_refusal(number, delay)});
         continue;
       }
       std::string rest(space == std::string_view::npos ? "" : line.substr(space + 1));
@@ -204,8 +245,8 @@ int run_call_script(std::string_view path, const app::PlatformFactory& platform)
       });
       continue;
     }
-    auto [command, json] = split_command(line);
-    report(command, call_and_wait(**app, out, command, json));
+    report(word, call_and_wait(**app, out, word,
+                               ended ? read_call_arguments("{}") : line_arguments(file)));
   }
   for (auto& thread : delayed) {
     thread.join();

@@ -12,7 +12,7 @@ std::expected<Json, std::string> read_command_arguments(std::string_view text) {
     return std::unexpected(too_deep_text());
   }
   if (!args && args.error().kind == base::JsonParseError::Kind::duplicate_member) {
-    return std::unexpected(base::describe(args.error()));
+    return std::unexpected(fmt::format("„{}“ ist doppelt angegeben.", args.error().detail));
   }
   if (!args || !args->is_object()) {
     return std::unexpected("Die Argumente müssen ein JSON-Objekt sein.");

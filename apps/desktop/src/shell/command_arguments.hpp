@@ -1,8 +1,8 @@
 #pragma once
 // A command's arguments as they come from outside (a bridge request's body, a command line, a
 // script line): a JSON object of bounded nesting in which no object names a member twice, or
-// the text that says why not ("duplicate field `x`" for a repeated member). One reader for
-// every way in, so each refuses the same input with the same words.
+// the German text that says why not ("„x“ ist doppelt angegeben." for a repeated member). One
+// reader for every way in, so each refuses the same input with the same words.
 
 #include <expected>
 #include <string>

@@ -1,7 +1,9 @@
 #include "shell/serve_mode.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <expected>
@@ -20,9 +22,9 @@
 #include "base/try.hpp"
 #include "logging/logging.hpp"
 #include "shell/accept_encoding.hpp"
+#include "shell/argument_stream.hpp"
 #include "shell/bridge_guard.hpp"
 #include "shell/bridge_server.hpp"
-#include "shell/command_arguments.hpp"
 #include "shell/embedded_files.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/front_end_requests.hpp"
@@ -36,6 +38,8 @@ constexpr std::string_view kTarget = "mirevast::shell::serve";
 // characters ("255,") per byte, and room for the other arguments.
 constexpr std::size_t kMaxRequestBody = 4 * std::size_t{64 * 1024 * 1024} + 1024 * 1024;
 constexpr const char* kJson = "application/json";
+// How often a worker waiting for a command's answer looks whether its caller is still there.
+constexpr auto kCallerWatch = std::chrono::milliseconds(200);
 
 class HubEvents : public runtime::EventSink {
  public:
@@ -142,32 +146,28 @@ std::optional<std::string> command_name(const std::string& path) {
   return plain ? std::optional<std::string>(name) : std::nullopt;
 }
 
-// The body, up to kMaxRequestBody bytes however it is sent. nullopt, with the status set,
-// when it is longer or broken; the rest is then left unread and the connection ends.
-std::optional<std::string> read_body(const httplib::ContentReader& content,
-                                     httplib::Response& res) {
-  std::string body;
+// The body, up to kMaxRequestBody bytes however it is sent, read into the arguments as it
+// arrives: an uploaded file is never held as the text of its numbers. nullopt, with the status
+// set, when it is longer or broken; the rest is then left unread and the connection ends.
+std::optional<ArgumentStream> read_body(const httplib::ContentReader& content,
+                                        httplib::Response& res) {
+  ArgumentStream arguments;
+  std::size_t read = 0;
   bool too_long = false;
   const bool complete = content([&](const char* data, std::size_t length) {
-    too_long = length > kMaxRequestBody - body.size();
+    too_long = length > kMaxRequestBody - read;
     if (!too_long) {
-      body.append(data, length);
+      read += length;
+      arguments.feed(std::string_view(data, length));
     }
     return !too_long;
   });
   if (complete) {
-    return body;
+    return arguments;
   }
   res.status = too_long || res.status == 413 ? 413 : 400;
   BridgeServer::end_connection_after(res);
   return std::nullopt;
-}
-
-std::expected<Json, std::string> arguments_of(const std::string& body) {
-  if (body.empty()) {
-    return Json::object();
-  }
-  return read_command_arguments(body);
 }
 
 // Sent as a sized stream: httplib would otherwise compress every text body on each request at
@@ -193,7 +193,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
   if (!body) {
     return;
   }
-  auto args = arguments_of(*body);
+  auto args = body->finish();
   if (!args) {
     res.status = 400;
     res.set_content(Json(args.error()).dump(), kJson);
@@ -201,8 +201,11 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
   }
   commands::Call call;
   call.name = *name;
-  call.args = std::move(*args);
+  call.args = std::move(args->args);
+  call.byte_argument = std::move(args->bytes);
   call.state = app.state.get();
+  auto caller_gone = std::make_shared<std::atomic<bool>>(false);
+  call.caller_gone = caller_gone;
   call.channels = [&hub](const Json& id) -> std::shared_ptr<runtime::Channel> {
     if (!id.is_number_integer() && !id.is_string()) {
       return nullptr;
@@ -218,6 +221,12 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
     res.status = 404;
     res.set_content(Json(commands::not_found_text(*name)).dump(), kJson);
     return;
+  }
+  // A long job hears that its caller left, and may stop; the answer is still awaited.
+  while (outcome.wait_for(kCallerWatch) != std::future_status::ready) {
+    if (!caller_gone->load() && BridgeServer::caller_left()) {
+      caller_gone->store(true);
+    }
   }
   commands::Outcome result = outcome.get();
   res.status = result ? 200 : 400;

@@ -1,8 +1,11 @@
-// The settings' start-up jobs on a pool over a migrated database file.
+// The settings' start-up jobs on a pool over a migrated database file, and the whole start-up
+// over a data folder that an interrupted run left behind.
 
 #include "app/startup_jobs.hpp"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "cloud/project_check.hpp"
 #include "db/settings_store.hpp"
@@ -39,6 +42,43 @@ class StartupJobsTest : public ::testing::Test {
   TestDatabase db{migrated_template()};
   std::shared_ptr<db::Pool> pool;
 };
+
+// A kill between writing a file's bytes and renaming them into place leaves the temporary file;
+// the next start removes every such file, and only such files.
+TEST(StartupJobs, TheStartRemovesWhatInterruptedWritesLeft) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("start-leftovers-" + std::to_string(getpid()));
+  fs::create_directories(dir / "invoices");
+  fs::create_directories(dir / "exports");
+  fs::create_directories(dir / "bank_imports");
+  const auto put_file = [&](const fs::path& path) { std::ofstream(dir / path) << "x"; };
+  const std::vector<fs::path> leftovers = {"invoices/.7.pdf.partial-Ab12Cd",
+                                           "invoices/.7.xrechnung.xml.partial-000000",
+                                           "exports/.mirevast-export-lokal.zip.partial-zZ9yY8",
+                                           "bank_imports/.auszug.csv.partial-q1W2e3"};
+  const std::vector<fs::path> kept = {"invoices/7.pdf", "invoices/.notiz", "invoices/.x.partial-ab",
+                                      "invoices/x.pdf.partial-abcdef", "exports/bericht.csv"};
+  for (const auto& path : leftovers) {
+    put_file(path);
+  }
+  for (const auto& path : kept) {
+    put_file(path);
+  }
+  fs::create_directories(dir / "invoices" / ".ordner.partial-abcdef");
+  {
+    runtime::TaskPool tasks(2, 2);
+    platform::MemorySecretStore secrets;
+    ASSERT_TRUE(run_startup_jobs(tasks, secrets, dir));
+  }
+  for (const auto& path : leftovers) {
+    EXPECT_FALSE(fs::exists(dir / path)) << path;
+  }
+  for (const auto& path : kept) {
+    EXPECT_TRUE(fs::exists(dir / path)) << path;
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "invoices" / ".ordner.partial-abcdef"));
+  fs::remove_all(dir);
+}
 
 TEST_F(StartupJobsTest, MinimizeToTrayIsTrueUnlessStoredOtherwise) {
   EXPECT_TRUE(read_minimize_to_tray(*pool));

@@ -49,7 +49,8 @@ TEST_F(AuthClientHosted, ABackendThatIsDownIsUnreachable) {
   auto failed = sign_in_with_password(down, kAlice, kAlicePassword);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().kind, CloudAuthError::Kind::unreachable);
-  EXPECT_TRUE(describe(failed.error()).starts_with("Cloud nicht erreichbar: "));
+  EXPECT_EQ(describe(failed.error()), "Cloud nicht erreichbar. Bitte versuche es später erneut.");
+  EXPECT_FALSE(failed.error().detail.empty());  // what the transport said, for the log
 }
 
 }  // namespace

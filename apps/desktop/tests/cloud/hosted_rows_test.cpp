@@ -27,8 +27,9 @@ const base::RecordForm<PayoutRow>& payout_form() {
   return form;
 }
 
+// What the log keeps; the user's text never holds the body (see below).
 std::string failure_text(const CloudError& error) {
-  return describe(error);
+  return log_text(error);
 }
 
 TEST(HostedRows, ACreatedRowIsTheLastOfTheAnswer) {
@@ -44,8 +45,7 @@ TEST(HostedRows, ACreatedRowIsTheLastOfTheAnswer) {
   for (const auto& [status, body] : empty) {
     auto missing = parse_created_row(status, body, payout_form());
     ASSERT_FALSE(missing) << body;
-    EXPECT_EQ(failure_text(missing.error()),
-              "Unerwartete Antwort vom Cloud-Dienst: empty response");
+    EXPECT_EQ(failure_text(missing.error()), "unexpected response: empty response");
   }
 }
 
@@ -53,8 +53,8 @@ TEST(HostedRows, StatusesFromFourHundredCarryTheBodyAsItCame) {
   for (std::string_view body : {R"({"code":"23505","message":"duplicate key"})", ""}) {
     auto row = parse_created_row(409, body, payout_form());
     ASSERT_FALSE(row);
-    EXPECT_EQ(failure_text(row.error()),
-              "Unerwartete Antwort vom Cloud-Dienst: " + std::string(body));
+    EXPECT_EQ(failure_text(row.error()), "unexpected response: " + std::string(body));
+    EXPECT_EQ(describe(row.error()), "Unerwartete Antwort vom Cloud-Dienst.");
   }
   EXPECT_TRUE(parse_row_list(399, "[]", payout_form()));
   EXPECT_FALSE(parse_row_list(400, "[]", payout_form()));
@@ -72,8 +72,8 @@ TEST(HostedRows, AListIsReadWholeOrNotAtAll) {
         R"([{"id":"a","amount_cents":7.0}])", R"([{"id":"a","id":"b","amount_cents":1}])"}) {
     auto refused = parse_row_list(200, body, payout_form());
     ASSERT_FALSE(refused) << body;
-    EXPECT_TRUE(failure_text(refused.error())
-                    .starts_with("Unerwartete Antwort vom Cloud-Dienst: malformed response: "))
+    EXPECT_TRUE(
+        failure_text(refused.error()).starts_with("unexpected response: malformed response: "))
         << failure_text(refused.error());
   }
   EXPECT_FALSE(parse_created_row(204, "", payout_form()));

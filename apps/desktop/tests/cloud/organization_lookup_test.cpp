@@ -71,8 +71,8 @@ TEST_F(OrganizationLookup, AnExpiredTokenIsTheBackendsAnswer) {
   auto refused = resolve(kAlice);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().kind, CloudError::Kind::unexpected_response);
-  EXPECT_TRUE(describe(refused.error()).starts_with("Unerwartete Antwort vom Cloud-Dienst: {"))
-      << describe(refused.error());
+  EXPECT_TRUE(log_text(refused.error()).starts_with("unexpected response: {"))
+      << log_text(refused.error());
 }
 
 }  // namespace

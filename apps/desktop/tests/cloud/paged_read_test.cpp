@@ -47,8 +47,8 @@ class HostedPagedRead : public HostedClientTest {
     token = std::string(store_session_of(kAlice).access_token.view());
   }
 
-  std::expected<PostgrestPage, std::string> page(std::string_view path, std::uint64_t from,
-                                                 std::uint64_t limit) {
+  std::expected<PostgrestPage, CloudError> page(std::string_view path, std::uint64_t from,
+                                                std::uint64_t limit) {
     return fetch_postgrest_page(backend.url() + "/", backend.publishable_key(), token, path, from,
                                 limit);
   }
@@ -58,7 +58,7 @@ class HostedPagedRead : public HostedClientTest {
 
 TEST_F(HostedPagedRead, APageCarriesTheRangeHeadersAndTheTotal) {
   auto first = page(kLeadsQuery, 0, 25);
-  ASSERT_TRUE(first) << first.error();
+  ASSERT_TRUE(first) << describe(first.error());
   EXPECT_EQ(first->total, 137);
   auto rows = parse_row_list(first->status, first->body, lead_form());
   ASSERT_TRUE(rows) << describe(rows.error());
@@ -67,7 +67,7 @@ TEST_F(HostedPagedRead, APageCarriesTheRangeHeadersAndTheTotal) {
 
   backend.clear_requests();
   auto one = page(kLeadsQuery, 50, 0);
-  ASSERT_TRUE(one) << one.error();
+  ASSERT_TRUE(one) << describe(one.error());
   EXPECT_EQ(one->total, 137);
   const auto sent = requests_to(kLeadsPath);
   ASSERT_EQ(sent.size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(HostedPagedRead, APageCarriesTheRangeHeadersAndTheTotal) {
 
 TEST_F(HostedPagedRead, PastTheEndIsThe416AnswerAndNoError) {
   auto past = page(kLeadsQuery, 200, 25);
-  ASSERT_TRUE(past) << past.error();
+  ASSERT_TRUE(past) << describe(past.error());
   EXPECT_EQ(past->status, 416);
   EXPECT_EQ(past->total, 137);
   auto rows = parse_row_list(past->status, past->body, lead_form());
@@ -104,7 +104,7 @@ TEST_F(HostedPagedRead, TheLastIndexStopsAtTheEndOfTheRange) {
 TEST_F(HostedPagedRead, AFilterValueIsSentEncodedAndMatchesAsOneValue) {
   auto found =
       page(std::string(kLeadsPath) + "?select=id,name&" + eq_filter("name", "a&b c"), 0, 25);
-  ASSERT_TRUE(found) << found.error();
+  ASSERT_TRUE(found) << describe(found.error());
   const auto sent = requests_to(kLeadsPath);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].target, "/rest/v1/leads?select=id,name&name=eq.a%26b%20c");
@@ -115,19 +115,19 @@ TEST_F(HostedPagedRead, AFilterValueIsSentEncodedAndMatchesAsOneValue) {
 }
 
 TEST_F(HostedPagedRead, AnIdOfTheWrongFormIsRefusedBeforeAnythingIsSent) {
-  auto read_lead = [&](std::string_view id) -> std::expected<PostgrestPage, std::string> {
+  auto read_lead = [&](std::string_view id) -> std::expected<PostgrestPage, CloudError> {
     auto checked = checked_integer_id(id);
     if (!checked) {
-      return std::unexpected(describe(checked.error()));
+      return std::unexpected(checked.error());
     }
     return page(std::string(kLeadsPath) + "?select=id,name&id=eq." + *checked, 0, 1);
   };
   auto refused = read_lead("1&or=(x)");
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), "Ungültige Kennung für den Cloud-Dienst: 1%26or%3D%28x%29");
+  EXPECT_EQ(describe(refused.error()), "Ungültige Kennung für den Cloud-Dienst: 1%26or%3D%28x%29");
   EXPECT_TRUE(backend.requests().empty());
   auto found = read_lead("7");
-  ASSERT_TRUE(found) << found.error();
+  ASSERT_TRUE(found) << describe(found.error());
   EXPECT_EQ(found->total, 1);
 }
 
@@ -135,7 +135,8 @@ TEST_F(HostedPagedRead, ABackendThatIsDownIsTheClientsDescription) {
   auto failed =
       fetch_postgrest_page(kDownUrl, backend.publishable_key(), token, kLeadsQuery, 0, 25);
   ASSERT_FALSE(failed);
-  EXPECT_FALSE(failed.error().empty());
+  EXPECT_EQ(failed.error().kind, CloudError::Kind::unreachable);
+  EXPECT_FALSE(failed.error().detail.empty());
 }
 
 }  // namespace

@@ -153,10 +153,9 @@ TEST_F(SessionRefresh, ABackendThatIsDownKeepsTheEntry) {
   down.supabase_url = kDownUrl;
   auto current = current_cloud_session(*keyring, down);
   ASSERT_FALSE(current);
-  EXPECT_TRUE(describe(current.error())
-                  .starts_with("Sitzung konnte nicht erneuert werden, Cloud nicht erreichbar: "
-                               "Cloud nicht erreichbar: "))
-      << describe(current.error());
+  EXPECT_EQ(describe(current.error()),
+            "Sitzung konnte nicht erneuert werden, Cloud nicht erreichbar. Bitte versuche es "
+            "später erneut.");
   const auto stored = stored_session();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->refresh_token.view(), due.refresh_token.view());

@@ -69,23 +69,19 @@ TEST_F(DispatchTest, SynchronousCommandAnswersBeforeDispatchReturns) {
   EXPECT_TRUE(answered);
 }
 
-TEST_F(DispatchTest, ArgumentRefusalsNameKeyAndCommand) {
-  auto missing = call("echo_message_async", Json::object());
-  ASSERT_TRUE(missing && !*missing);
-  EXPECT_EQ(missing->error().value,
-            Json("invalid args `message` for command `echo_message_async`: command "
-                 "echo_message_async missing required key message"));
-
-  auto wrong_type = call("echo_message_async", Json{{"message", 5}});
-  ASSERT_TRUE(wrong_type && !*wrong_type);
-  EXPECT_EQ(wrong_type->error().value,
-            Json("invalid args `message` for command `echo_message_async`: invalid type: "
-                 "integer `5`, expected a string"));
-
-  auto null_value = call("echo_message_async", Json{{"message", nullptr}});
-  ASSERT_TRUE(null_value && !*null_value);
-  EXPECT_NE(null_value->error().value.get<std::string>().find("missing required key"),
-            std::string::npos);
+// One German sentence per kind of fault, naming the key and never the value.
+TEST_F(DispatchTest, ArgumentRefusalsAreGermanAndNameOnlyTheKey) {
+  const std::pair<Json, std::string_view> cases[] = {
+      {Json::object(), "„message“ fehlt."},
+      {Json{{"message", nullptr}}, "„message“ fehlt."},
+      {Json{{"message", 5}}, "„message“ muss ein Text sein."},
+      {Json{{"message", Json::array({"geheim"})}}, "„message“ muss ein Text sein."},
+  };
+  for (const auto& [args, refusal] : cases) {
+    auto answer = call("echo_message_async", args);
+    ASSERT_TRUE(answer && !*answer) << args.dump();
+    EXPECT_EQ(answer->error().value, Json(refusal)) << args.dump();
+  }
 }
 
 TEST_F(DispatchTest, ThrowingBodyStillAnswersWithCommandError) {

@@ -166,9 +166,7 @@ TEST_F(MigrationTargetsTest, CreatesSendTheirArgumentsAndStoreARowOfTheOrganisat
   // The store answers the lead the organisation already holds with a refusal.
   const Outcome again = lead_insert(settings, olga);
   ASSERT_FALSE(again);
-  EXPECT_TRUE(
-      again.error().starts_with("Unerwartete Antwort vom Cloud-Dienst: {\"code\":\"23505\""))
-      << again.error();
+  EXPECT_EQ(again.error(), "Unerwartete Antwort vom Cloud-Dienst.");  // not the body
 }
 
 TEST_F(MigrationTargetsTest, ListingsAskForTheirOrganisationOnlyNewestFirst) {
@@ -293,23 +291,21 @@ TEST_F(MigrationTargetsTest, MemoryCreateSendsItsActionAndReadsTheAnswer) {
     const char* body;
     const char* text;
   };
-  for (
-      const Case& c : {
-          Case{200, R"({"error":"x"})",
-               "Unerwartete Antwort vom Cloud-Dienst: response missing memory"},
-          Case{
-              201, R"({"memory":{"id":"m","type":"fact","content":"c","confidence":1}})",
-              R"(Unerwartete Antwort vom Cloud-Dienst: {"memory":{"id":"m","type":"fact","content":"c","confidence":1}})"},
-          Case{401, R"({"code":"PGRST202"})", "Bitte melde dich erneut an."},
-          Case{
-              404, R"({"code":"PGRST202","message":"m"})",
-              "Diese Aktion ist auf dem Server noch nicht eingerichtet. Es wurde nichts geändert."},
-          Case{400, R"({"code":"23514","message":"zu lang"})",
-               "Vom Cloud-Dienst abgelehnt: zu lang"},
-          Case{400, R"({"error":"e","message":"m","code":"P0001"})",
-               "Vom Cloud-Dienst abgelehnt: e"},
-          Case{502, "Bad Gateway", "Cloud nicht erreichbar: Bad Gateway"},
-      }) {
+  for (const Case& c : {
+           Case{200, R"({"error":"x"})", "Unerwartete Antwort vom Cloud-Dienst."},
+           Case{201, R"({"memory":{"id":"m","type":"fact","content":"c","confidence":1}})",
+                "Unerwartete Antwort vom Cloud-Dienst."},
+           Case{401, R"({"code":"PGRST202"})", "Bitte melde dich erneut an."},
+           Case{404, R"({"code":"PGRST202","message":"m"})",
+                "Diese Aktion ist auf dem Server noch nicht eingerichtet. Es wurde nichts "
+                "geändert."},
+           Case{400, R"({"code":"23514","message":"zu lang"})",
+                "Vom Cloud-Dienst abgelehnt: zu lang"},
+           Case{400, R"({"error":"e","message":"m","code":"P0001"})",
+                "Vom Cloud-Dienst abgelehnt: e"},
+           Case{502, "Bad Gateway", "Cloud nicht erreichbar. Bitte versuche es später erneut."},
+           Case{403, "<html>verboten</html>", "Zugriff verweigert."},
+       }) {
     backend.add_fault({.method = "POST",
                        .path_prefix = "/functions/v1/memory",
                        .status = c.status,
@@ -327,9 +323,7 @@ TEST_F(MigrationTargetsTest, MemoryCreateSendsItsActionAndReadsTheAnswer) {
                      .times = 1});
   const Outcome unreadable = memory_list(settings, olga);
   ASSERT_FALSE(unreadable);
-  EXPECT_TRUE(
-      unreadable.error().starts_with("Unerwartete Antwort vom Cloud-Dienst: malformed response: "))
-      << unreadable.error();
+  EXPECT_EQ(unreadable.error(), "Unerwartete Antwort vom Cloud-Dienst.");
 
   cloud::CloudSettings no_functions = settings;
   no_functions.functions_base_url = " ";
@@ -345,7 +339,7 @@ TEST_F(MigrationTargetsTest, BlankSettingsNoOrganisationAndServerErrorsReachTheC
     const char* server_error;  // the text for a 500 answer {"message":"kaputt"}
     const char* no_organisation;
   };
-  const char* const kUnexpected = R"(Unerwartete Antwort vom Cloud-Dienst: {"message":"kaputt"})";
+  const char* const kUnexpected = "Unerwartete Antwort vom Cloud-Dienst.";
   const char* const kNoOrganisation = "Keine eindeutige Organisation für dieses Konto gefunden.";
   const std::vector<Case> cases{
       {"payout insert", payout_insert, "/rest/v1/rpc/", kUnexpected, kNoOrganisation},
@@ -357,10 +351,11 @@ TEST_F(MigrationTargetsTest, BlankSettingsNoOrganisationAndServerErrorsReachTheC
        kUnexpected, kNoOrganisation},
       {"profile upsert", profile_upsert, "/rest/v1/communication_profiles", kUnexpected,
        kNoOrganisation},
-      {"memory list", memory_list, "/rest/v1/memories", "Cloud nicht erreichbar: kaputt",
-       "Unerwartete Antwort vom Cloud-Dienst: Keine eindeutige Organisation für dieses Konto "
-       "gefunden."},
-      {"memory create", memory_create, "/functions/v1/memory", "Cloud nicht erreichbar: kaputt",
+      {"memory list", memory_list, "/rest/v1/memories",
+       "Cloud nicht erreichbar. Bitte versuche es später erneut.",
+       "Unerwartete Antwort vom Cloud-Dienst."},
+      {"memory create", memory_create, "/functions/v1/memory",
+       "Cloud nicht erreichbar. Bitte versuche es später erneut.",
        "Zugriff verweigert: no unique organization"},
   };
   cloud::CloudSettings blank = settings;

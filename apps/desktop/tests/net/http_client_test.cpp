@@ -1,5 +1,6 @@
 // The one HTTP client against real servers on 127.0.0.1: requests and answers, time-outs,
-// streamed bodies, redirects, connection failures, and connection reuse across threads.
+// streamed bodies, redirects, connection failures, connection reuse across threads, and answers
+// past their body limit (announced, chunked, endless).
 
 #include "net/http_client.hpp"
 
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/hosted/hosted_fault.hpp"
 #include "support/local_http_server.hpp"
 
 namespace mirevast::net {
@@ -51,6 +53,26 @@ void add_routes(httplib::Server& server) {
   });
   server.Get("/peer", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(std::to_string(req.remote_port), "text/plain");
+  });
+  // "n" bytes, with their length announced or in chunks of 1000.
+  server.Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
+    const std::size_t n = std::stoul(req.get_param_value("n"));
+    if (req.get_param_value("chunked") != "1") {
+      res.set_content(std::string(n, 'x'), "text/plain");
+      return;
+    }
+    res.set_chunked_content_provider(
+        "text/plain", [n](std::size_t offset, httplib::DataSink& sink) {
+          const std::string piece(std::min<std::size_t>(1000, n - offset), 'x');
+          sink.write(piece.data(), piece.size());
+          if (offset + piece.size() == n) {
+            sink.done();
+          }
+          return true;
+        });
+  });
+  server.Get("/endless", [](const httplib::Request& req, httplib::Response& res) {
+    mirevast::testing::send_endless_body(res, 200, req.get_param_value("announced") == "1");
   });
   server.Post("/moved", [](const httplib::Request& req, httplib::Response& res) {
     res.status = std::stoi(req.get_param_value("status"));
@@ -244,6 +266,56 @@ TEST(HttpClient, AClosedPortIsAConnectError) {
   auto answer = short_http_client().send(request);
   ASSERT_FALSE(answer.has_value());
   EXPECT_EQ(answer.error().kind, HttpErrorKind::connect);
+}
+
+TEST_F(HttpClientTest, AnAnswerPastItsBodyLimitFailsAsItArrives) {
+  constexpr std::uint64_t kLimit = 100'000;
+  struct Case {
+    std::string path;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"/sized?n=100000", true},
+      {"/sized?n=100000&chunked=1", true},
+      {"/sized?n=100001", false},            // refused on its announced length
+      {"/sized?n=100001&chunked=1", false},  // announces nothing
+      {"/endless?announced=1", false},       // 4 GiB
+      {"/endless", false},
+  };
+  for (const Case& c : cases) {
+    HttpRequest request;
+    request.url = server.url(c.path);
+    request.body_limit = kLimit;
+    const auto started = std::chrono::steady_clock::now();
+    auto answer = general_http_client().send(request);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << c.path;
+    if (c.fits) {
+      ASSERT_TRUE(answer) << c.path << ": " << answer.error().message;
+      EXPECT_EQ(answer->body.size(), kLimit);
+      continue;
+    }
+    ASSERT_FALSE(answer) << c.path;
+    EXPECT_EQ(answer.error().kind, HttpErrorKind::too_large) << answer.error().message;
+  }
+  // A stream hands out what fits and then reports the excess once.
+  HttpRequest endless;
+  endless.url = server.url("/endless");
+  endless.body_limit = kLimit;
+  auto stream = general_http_client().open(endless);
+  ASSERT_TRUE(stream);
+  std::uint64_t received = 0;
+  std::optional<HttpError> failure;
+  while (!failure) {
+    auto chunk = stream->next_chunk();
+    if (!chunk) {
+      failure = chunk.error();
+    } else {
+      ASSERT_TRUE(*chunk);
+      received += (*chunk)->size();
+    }
+  }
+  EXPECT_LE(received, kLimit);
+  EXPECT_EQ(failure->kind, HttpErrorKind::too_large);
 }
 
 TEST(HttpClient, RefusesRequestsThatWouldInjectHeadersOrUseOtherSchemes) {

@@ -90,6 +90,42 @@ TEST(SseReader, ReportsALineThatIsNotUtf8AndGoesOn) {
   EXPECT_EQ(frames[1], "data=b");
 }
 
+// A peer that never ends a line, or an event, is cut off at the limit however it sends the
+// bytes; what came before the long frame is still handed out.
+TEST(StreamReaders, AFrameLongerThanTheLimitEndsTheReading) {
+  const std::string huge(kStreamLineLimit + 1, 'x');
+  const std::string ndjson = "{\"a\":1}\n" + huge + "\n{\"b\":2}\n";
+  const std::string sse = "data: a\n\ndata: " + huge + "\n\ndata: b\n\n";
+  for (std::size_t piece : {std::size_t{1} << 12, std::size_t{1} << 20, huge.size() * 2}) {
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = piece; at < ndjson.size(); at += piece) {
+      cuts.push_back(at);
+    }
+    NdjsonReader lines;
+    std::vector<std::string> seen;
+    feed_in_pieces(lines, ndjson, cuts, [&](std::string_view line) { seen.emplace_back(line); });
+    EXPECT_EQ(seen, std::vector<std::string>{"{\"a\":1}"}) << piece;
+    EXPECT_TRUE(lines.overflowed());
+
+    SseReader events;
+    std::vector<std::string> frames;
+    feed_in_pieces(events, sse, cuts, [&](const SseResult& frame) {
+      frames.push_back(frame ? std::string(*frame) : frame.error());
+    });
+    EXPECT_EQ(frames, std::vector<std::string>{"a"}) << piece;
+    EXPECT_TRUE(events.overflowed());
+  }
+  // Short lines whose event never closes: the data they add up to is what is bounded.
+  SseReader events;
+  std::string one_event;
+  for (std::size_t data = 0; data <= kStreamLineLimit; data += 1001) {
+    one_event += "data: " + std::string(1000, 'y') + "\n";
+  }
+  events.feed(one_event);
+  EXPECT_FALSE(events.next());
+  EXPECT_TRUE(events.overflowed());
+}
+
 TEST(Utf8, FloorNeverSplitsACharacter) {
   const std::string text = "aü€";  // 1 + 2 + 3 bytes
   EXPECT_EQ(base::utf8_floor(text, 2), 1u);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
+#include "base/json.hpp"
+#include "support/serve_upload.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::testing {
@@ -26,10 +29,7 @@ TEST(CallMode, AnswersAndRefusals) {
   const Case cases[] = {
       {{"call", "get_runtime_mode"}, 0, "\"production_cloud\"\n"},
       {{"call", "web_searc"}, 1, "Command web_searc not found\n"},
-      {{"call", "log_voice_diagnostic", R"({"stage":"x"})"},
-       1,
-       "invalid args `detail` for command `log_voice_diagnostic`: command log_voice_diagnostic "
-       "missing required key detail\n"},
+      {{"call", "log_voice_diagnostic", R"({"stage":"x"})"}, 1, "„detail“ fehlt.\n"},
       {{"call", "get_runtime_mode", "[1]"}, 1, "Die Argumente müssen ein JSON-Objekt sein.\n"},
       // As deep as one argument of a command line may be long.
       {{"call", "get_runtime_mode", nested_arguments(60000)}, 1, std::string(kTooDeep) + "\n"},
@@ -83,6 +83,34 @@ TEST(CallMode, ScriptRefusesBadLinesAndRunsTheRest) {
   const std::size_t first = result.out.find(answer);
   ASSERT_NE(first, std::string::npos) << result.out;
   EXPECT_NE(result.out.find(answer, first + 1), std::string::npos) << result.out;
+}
+
+// A script line carries a file as its numbers, read straight into bytes.
+TEST(CallMode, AScriptLineCarriesAFileAsItsBytes) {
+  TempProfile profile;
+  std::string bytes;
+  for (std::size_t i = 0; i < 300000; ++i) {
+    bytes.push_back(static_cast<char>(i * 31 % 256));
+  }
+  auto script = profile.root() / "script.txt";
+  std::ofstream(script) << "add_document " << upload_body("Daten.bin", bytes) << "\n"
+                        << R"(add_document {"fileName":"x.bin","bytes":[1,256]})"
+                        << "\n";
+  ProgramResult result = run_program(profile, {"call", "--script", script.string()});
+  EXPECT_NE(result.out.find("error add_document „bytes“ muss eine Folge von Bytes (ganze Zahlen "
+                            "von 0 bis 255) sein.\n"),
+            std::string::npos)
+      << result.out;
+  constexpr std::string_view kAnswer = "answer add_document ";
+  const std::size_t at = result.out.find(kAnswer);
+  ASSERT_NE(at, std::string::npos) << result.out;
+  const std::size_t end = result.out.find('\n', at);
+  const Json answer =
+      Json::parse(result.out.substr(at + kAnswer.size(), end - at - kAnswer.size()));
+  EXPECT_EQ(answer["source"]["byteSize"], bytes.size());
+  std::ifstream stored(profile.data_dir() / answer["source"]["storedPath"].get<std::string>(),
+                       std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), bytes);
 }
 
 TEST(CallMode, FirstRunCreatesDataAndLogFolders) {

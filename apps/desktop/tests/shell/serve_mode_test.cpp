@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "support/pdf_objects.hpp"
 #include "support/serve_process.hpp"
+#include "support/text_pictures.hpp"
 
 namespace mirevast::testing {
 namespace {
@@ -162,8 +164,7 @@ TEST_F(ServeModeTest, FailuresKeepTheirJsonForm) {
   auto refused = post("/ipc/log_voice_diagnostic", bearer(), R"({"stage":1})");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 400);
-  EXPECT_NE(refused->body.find("invalid args `stage` for command `log_voice_diagnostic`"),
-            std::string::npos);
+  EXPECT_EQ(refused->body, "\"„stage“ muss ein Text sein.\"");
 }
 
 // Sent through a plain socket: a client that writes the whole body first races the refusal and
@@ -186,18 +187,77 @@ TEST_F(ServeModeTest, OversizedBodyIsRefused) {
   EXPECT_LT(timed_command(), 1s);
 }
 
+// The numbers are read into bytes as they arrive: the upload costs about its size, where a tree
+// of numbers cost many times it.
 TEST_F(ServeModeTest, TheLargestDocumentTravelsAsAnArrayOfNumbers) {
-  auto largest = post_upload(kLargestDocument);
-  ASSERT_TRUE(largest) << httplib::to_string(largest.error());
-  ASSERT_EQ(largest->status, 200) << largest->body.substr(0, 300);
-  EXPECT_EQ(Json::parse(largest->body)["source"]["byteSize"], kLargestDocument);
+  const std::size_t before = resident_kib(server.pid());
+  std::size_t peak_kib = 0;
+  {
+    ResidentPeak peak(server.pid());
+    auto largest = post_upload(kLargestDocument);
+    peak_kib = peak.kib();
+    ASSERT_TRUE(largest) << httplib::to_string(largest.error());
+    ASSERT_EQ(largest->status, 200) << largest->body.substr(0, 300);
+    EXPECT_EQ(Json::parse(largest->body)["source"]["byteSize"], kLargestDocument);
+  }
+  EXPECT_LT(peak_kib - before, 3 * kLargestDocument / 1024);
 
   auto larger = post_upload(kLargestDocument + 1);
   ASSERT_TRUE(larger);
   EXPECT_EQ(larger->status, 400);
   EXPECT_EQ(Json::parse(larger->body)["message"],
-            "Die Datei ist zu groß (64.0 MB). Zurzeit sind höchstens 64 MB möglich.");
+            "Die Datei ist zu groß. Es sind höchstens 64 MB (67.108.864 Bytes) möglich.");
   EXPECT_LT(timed_command(), 1s);
+}
+
+// A long scan whose caller hangs up is not read to its end: text recognition stops, and the
+// pages it left are named.
+TEST_F(ServeModeTest, RecognitionStopsOnceTheCallerHangsUp) {
+  std::vector<PdfTestPage> pages;
+  for (int page = 1; page <= 40; ++page) {
+    const std::string jpeg = jpeg_file(draw_text_picture(
+        {"Rechnung Nummer " + std::to_string(page), "Betrag 100 EUR"}, 1000, 260, 50));
+    pages.push_back({"q 595 0 0 842 0 0 cm /Im0 Do Q",
+                     {{"Im0", image_xobject(1000, 260, "/DeviceGray", "/DCTDecode", jpeg)}}});
+  }
+  Json bytes = Json::array();
+  for (const char byte : pdf_of_pages(pages)) {
+    bytes.push_back(static_cast<unsigned char>(byte));
+  }
+  const std::string body = Json{{"fileName", "Stapel.pdf"}, {"bytes", bytes}}.dump();
+  const auto documents = [this] {
+    auto res = post("/ipc/list_documents", bearer());
+    return res && res->status == 200 ? Json::parse(res->body) : Json::array();
+  };
+  {
+    RawConnection caller(server.port());
+    ASSERT_TRUE(caller.send(
+        "POST /ipc/add_document HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+        "\r\nAuthorization: Bearer " + server.token() + "\r\nContent-Type: application/json\r\n" +
+        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+    // Stored and read as a picture of text: recognition has begun when the caller leaves.
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (documents().empty() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(documents().size(), 1U);
+  }
+  // The note of the finished reading, once it stands.
+  const auto final_note = [&documents]() -> std::string {
+    const Json listed = documents();
+    const Json note = listed.empty() ? Json() : listed[0]["extractionError"];
+    const std::string text = note.is_string() ? note.get<std::string>() : "";
+    const bool settled = text.starts_with("Der Text wurde per Texterkennung") ||
+                         text.starts_with("Die Seiten dieser PDF-Datei");
+    return settled ? text : "";
+  };
+  const auto until = std::chrono::steady_clock::now() + 120s;
+  std::string note = final_note();
+  while (note.empty() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(100ms);
+    note = final_note();
+  }
+  EXPECT_NE(note.find("Texterkennung abgebrochen"), std::string::npos) << note;
 }
 
 TEST_F(ServeModeTest, DeepArgumentsAreRefusedAndTheProcessLivesOn) {

@@ -61,7 +61,7 @@ describe("the command client against the real bridge", () => {
     expect(await call("isLocalBackendTestBuild")).toEqual({ result: false });
     expect(await call("logVoiceDiagnostic", "e2e", "frame test")).toEqual({ result: null });
     expect(await call("logVoiceDiagnostic", null, "x")).toEqual({
-      message: expect.stringContaining("invalid args `stage` for command `log_voice_diagnostic`"),
+      message: "„stage“ fehlt.",
       code: null,
     });
     const providers = (await call("listNewsProviders")) as { result: { id: string }[] };

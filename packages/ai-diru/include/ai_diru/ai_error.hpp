@@ -15,6 +15,8 @@ enum class AiErrorKind {
   LocalUnavailable,
   Server,
   Unknown,
+  AnswerTooLarge,  // the answer, one of its lines or the text it built passed its limit
+  AnswerTooSlow,   // the answer had not ended when its whole time was up
 };
 
 struct AiError {
@@ -36,7 +38,8 @@ struct AiError {
   bool operator==(const AiError&) const = default;
 };
 
-// The English text callers pass on as the error's message.
+// The English text callers pass on as the error's message; a too large answer is named in the
+// user's words, since nothing of it is kept to show.
 std::string describe_ai_error(const AiError& error);
 
 }  // namespace mirevast::ai

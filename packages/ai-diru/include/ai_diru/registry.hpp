@@ -29,8 +29,8 @@ class ProviderRegistry {
 };
 
 // "ollama", "openai" and "anthropic", in this order, each with an HTTP client of its own
-// (connect time-out 10 s, idle time-out 60 s): the account providers at their fixed base
-// addresses, the local server at the one given. Contacts nobody.
+// (connect time-out 10 s, idle time-out 60 s, 300 s for a whole answer): the account providers at
+// their fixed base addresses, the local server at the one given. Contacts nobody.
 ProviderRegistry build_provider_registry(const LogSink& log,
                                          std::string_view ollama_base_url = kOllamaBaseUrl);
 

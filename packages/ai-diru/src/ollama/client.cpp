@@ -40,6 +40,9 @@ std::expected<std::vector<std::string>, AiError> fetch_model_names(const net::Ht
         AiError::unknown(fmt::format("failed to parse Ollama /api/tags response: {}", why)));
   };
   const auto body = response->read_to_string();
+  if (!body && body.error().kind == net::HttpErrorKind::too_large) {
+    return std::unexpected(AiError::of(AiErrorKind::AnswerTooLarge));
+  }
   if (!body) {
     return unreadable(body.error().message);
   }

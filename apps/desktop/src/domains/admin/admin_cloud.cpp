@@ -29,7 +29,7 @@ std::string reason_of(std::string_view body) {
       return reason->get<std::string>();
     }
   }
-  return std::string(body);
+  return {};  // the body itself is no text for the user
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ AdminError map_admin_status(int status, std::string_view body) {
   if (status >= 500 && status <= 599) {
     return {Kind::unreachable, reason_of(body), {}};
   }
-  return {Kind::unexpected_response, reason_of(body), {}};
+  return {Kind::unexpected_response, "status " + std::to_string(status), {}};
 }
 
 std::expected<Json, AdminError> call_admin_function(const cloud::CloudSettings& settings,
@@ -70,8 +70,12 @@ std::expected<Json, AdminError> call_admin_function(const cloud::CloudSettings& 
   request.json_body = parameters.dump();
   auto answer = cloud::send_hosted_to(settings.functions_base_url, settings.supabase_anon_key,
                                       request, client);
+  if (!answer && answer.error().kind == cloud::CloudError::Kind::answer_too_large) {
+    return std::unexpected(AdminError{Kind::answer_too_large, {}, {}});
+  }
   if (!answer) {
-    return std::unexpected(AdminError{Kind::unreachable, answer.error().detail, {}});
+    cloud::log_failure_detail(answer.error().detail);
+    return std::unexpected(AdminError{Kind::unreachable, {}, {}});
   }
   if (answer->status != 200) {
     return std::unexpected(map_admin_status(answer->status, answer->body));

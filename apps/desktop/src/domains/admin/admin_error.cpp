@@ -1,6 +1,18 @@
 #include "domains/admin/admin_error.hpp"
 
+#include "cloud/cloud_error.hpp"
+#include "net/body_limits.hpp"
+
 namespace mirevast::admin {
+
+namespace {
+
+// "Kein Admin-Zugriff: not_admin", or "Kein Admin-Zugriff." without a reason.
+std::string with_reason(std::string_view text, const std::string& reason) {
+  return reason.empty() ? std::string(text) + "." : std::string(text) + ": " + reason;
+}
+
+}  // namespace
 
 std::string describe(const AdminError& error) {
   using AdminErrorKind = AdminError::Kind;
@@ -10,19 +22,22 @@ std::string describe(const AdminError& error) {
     case AdminErrorKind::session_expired:
       return "Bitte melde dich erneut an.";
     case AdminErrorKind::forbidden:
-      return "Kein Admin-Zugriff: " + error.detail;
+      return with_reason("Kein Admin-Zugriff", error.detail);
     case AdminErrorKind::rejected:
-      return "Aktion abgelehnt: " + error.detail;
+      return with_reason("Aktion abgelehnt", error.detail);
     case AdminErrorKind::invalid_request:
-      return "Ungültige Anfrage: " + error.detail;
+      return with_reason("Ungültige Anfrage", error.detail);
     case AdminErrorKind::unreachable:
-      return "Cloud nicht erreichbar: " + error.detail;
+      return error.detail.empty() ? std::string(cloud::kCloudUnreachableText)
+                                  : "Cloud nicht erreichbar: " + error.detail;
     case AdminErrorKind::unexpected_response:
-      return "Unerwartete Antwort vom Cloud-Dienst: " + error.detail;
+      return std::string(cloud::kCloudUnexpectedText);
     case AdminErrorKind::no_data_location:
       return "Konnte das App-Datenverzeichnis nicht bestimmen.";
     case AdminErrorKind::export_file:
       return error.detail;
+    case AdminErrorKind::answer_too_large:
+      return std::string(net::kAnswerTooLargeText);
     case AdminErrorKind::signed_out:
       return std::string(cloud::kSignInRequired);
     case AdminErrorKind::database:

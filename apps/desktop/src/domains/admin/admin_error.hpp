@@ -16,13 +16,14 @@ struct AdminError {
   enum class Kind {
     not_configured,       // a backend setting is blank; nothing was sent
     session_expired,      // 401
-    forbidden,            // 403; detail: the function's reason
-    rejected,             // 409; detail: the reason
-    invalid_request,      // 400 or 404; detail: the reason
-    unreachable,          // no answer, 429, 5xx; detail: the transport error or the reason
-    unexpected_response,  // detail: why the answer was not what a call expects
+    forbidden,            // 403; detail: the function's reason, shown
+    rejected,             // 409; detail: the reason, shown
+    invalid_request,      // 400 or 404; detail: the reason, shown
+    unreachable,          // no answer, 429, 5xx; detail: the reason, shown, or empty
+    unexpected_response,  // detail: why the answer was not what a call expects, for the log
     no_data_location,     // the export found no data folder to write to
     export_file,          // detail: the operating system's text
+    answer_too_large,     // the function's answer passed its size limit
     signed_out,           // nobody is signed in; nothing was sent
     database,             // the stored settings could not be read; detail: the engine's text
     session,              // cause: why the stored session could not be read or renewed
@@ -35,7 +36,8 @@ struct AdminError {
   bool operator==(const AdminError&) const = default;
 };
 
-// "Kein Admin-Zugriff: …", "Aktion abgelehnt: …", … without the reference.
+// "Kein Admin-Zugriff: …", "Aktion abgelehnt: …", … without the reference. A reason is the
+// function's "reason" member; its body itself, and what the transport said, are never shown.
 std::string describe(const AdminError& error);
 
 }  // namespace mirevast::admin

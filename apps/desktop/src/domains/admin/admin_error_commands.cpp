@@ -1,5 +1,6 @@
 #include "domains/admin/admin_error_commands.hpp"
 
+#include "cloud/cloud_error.hpp"
 #include "commands/to_failure.hpp"
 
 namespace mirevast::admin {
@@ -10,6 +11,9 @@ commands::CommandError to_failure(const AdminError& error) {
   }
   if (error.kind == AdminError::Kind::session && error.session_cause) {
     return commands::to_failure(*error.session_cause);
+  }
+  if (error.kind == AdminError::Kind::unexpected_response) {
+    cloud::log_failure_detail(error.detail);
   }
   std::string message = describe(error);
   if (!error.reference.empty()) {

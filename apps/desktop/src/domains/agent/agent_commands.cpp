@@ -22,17 +22,16 @@ Arg<std::optional<std::vector<std::string>>> optional_text_list(const commands::
   if (found == call.args.end() || found->is_null()) {
     return std::nullopt;
   }
-  const auto refuse = [&](const Json& value, std::string_view expected) {
-    return std::unexpected(commands::Failure::text(commands::invalid_value_refusal(
-        call.name, key, base::invalid_type_description(value, expected))));
+  const auto refuse = [&](commands::ArgFault fault) {
+    return std::unexpected(commands::Failure::text(commands::argument_refusal(key, fault)));
   };
   if (!found->is_array()) {
-    return refuse(*found, "a sequence");
+    return refuse(commands::ArgFault::not_list);
   }
   std::vector<std::string> texts;
   for (const Json& element : *found) {
     if (!element.is_string()) {
-      return refuse(element, "a string");
+      return refuse(commands::ArgFault::malformed);
     }
     texts.push_back(element.get<std::string>());
   }

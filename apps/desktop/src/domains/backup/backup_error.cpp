@@ -28,6 +28,12 @@ std::string describe(const BackupError& error) {
     case Kind::destination_refused:
       return "Das Backup kann nicht im Datenordner von Mirevast gespeichert werden. Bitte wähle "
              "einen anderen Ort.";
+    case Kind::destination_not_file:
+      return "Am gewählten Ort liegt keine gewöhnliche Datei. Bitte wähle einen anderen "
+             "Dateinamen.";
+    case Kind::system_folder:
+      return "In Systemordnern (/dev, /proc, /sys) kann kein Backup gespeichert werden. Bitte "
+             "wähle einen anderen Ort.";
     case Kind::path_refused:
       return "Dieser Pfad enthält ein unzulässiges Zeichen. Bitte wähle einen anderen Ort.";
     case Kind::passphrase_too_short:

@@ -18,6 +18,8 @@ struct BackupError {
     damaged_database,      // the sealed database fails its integrity check
     incompatible,          // the sealed database was made by a build this one cannot continue
     destination_refused,   // the destination lies inside the data folder, or cannot be resolved
+    destination_not_file,  // something other than a plain file has the destination's name
+    system_folder,         // the destination lies under /dev, /proc or /sys
     path_refused,          // the path holds a NUL, which would cut it short at the system call
     passphrase_too_short,  // under eight characters
     audit                  // the backup stands, its audit entry could not be written

@@ -1,6 +1,9 @@
 #include "domains/backup/create_backup.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "base/path_inside.hpp"
 #include "base/replace_file.hpp"
@@ -35,6 +38,26 @@ std::expected<std::vector<std::uint8_t>, BackupError> sealed_image(db::Pool& poo
   return seal_backup(plain.view(), passphrase);
 }
 
+// The rename would put the backup in place of whatever has the name, a device included.
+std::expected<void, BackupError> check_destination(const std::filesystem::path& destination) {
+  for (const char* system : {"/dev", "/proc", "/sys"}) {
+    if (!base::path_outside(destination, system)) {
+      return std::unexpected(backup_failure(BackupError::Kind::system_folder));
+    }
+  }
+  struct stat found {};
+  if (::lstat(destination.c_str(), &found) != 0) {
+    if (errno == ENOENT) {
+      return {};
+    }
+    return std::unexpected(file_failure({errno, std::generic_category()}));
+  }
+  if (!S_ISREG(found.st_mode)) {
+    return std::unexpected(backup_failure(BackupError::Kind::destination_not_file));
+  }
+  return {};
+}
+
 }  // namespace
 
 std::expected<void, BackupError> create_backup(db::Pool& pool,
@@ -50,6 +73,7 @@ std::expected<void, BackupError> create_backup(db::Pool& pool,
   if (!base::path_outside(destination, data_dir)) {
     return std::unexpected(backup_failure(BackupError::Kind::destination_refused));
   }
+  MIREVAST_TRY(check_destination(destination));
   MIREVAST_TRY(const auto sealed, sealed_image(pool, passphrase));
   if (auto written = base::replace_file(destination, sealed); !written) {
     return std::unexpected(file_failure(written.error()));

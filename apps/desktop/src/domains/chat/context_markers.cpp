@@ -18,13 +18,24 @@ constexpr std::array<std::string_view, 16> kContextMarkers = {
     "<policy>",           "</policy>",           "<brain_context>",   "</brain_context>",
 };
 
+std::string remove_each_marker_once(std::string_view text) {
+  std::string cleaned(text);
+  for (std::string_view marker : kContextMarkers) {
+    cleaned = base::remove_ignore_case(cleaned, marker);
+  }
+  return cleaned;
+}
+
+// Until nothing changes: cutting one marker out can join its neighbours into another
+// ("<memory_<policy>context>").
 std::string remove_markers(std::string_view text) {
   std::string cleaned(text);
   if (cleaned.find('<') == std::string::npos) {
     return cleaned;
   }
-  for (std::string_view marker : kContextMarkers) {
-    cleaned = base::remove_ignore_case(cleaned, marker);
+  for (std::string again = remove_each_marker_once(cleaned); again != cleaned;
+       again = remove_each_marker_once(cleaned)) {
+    cleaned = std::move(again);
   }
   return cleaned;
 }
@@ -57,17 +68,8 @@ bool may_begin_marker(std::string_view tail) {
 
 }  // namespace
 
-std::string remove_context_markers(std::string_view text) {
-  return remove_markers(text);
-}
-
 std::string without_context_markers(std::string_view text) {
-  std::string cleaned(text);
-  for (std::string again = remove_markers(cleaned); again != cleaned;
-       again = remove_markers(cleaned)) {
-    cleaned = std::move(again);
-  }
-  return cleaned;
+  return remove_markers(text);
 }
 
 std::string strip_context_tags(std::string_view text) {
@@ -83,12 +85,22 @@ std::string push_stream_chunk(std::string& held, std::string_view piece) {
   held.append(piece);
   std::string cleaned = remove_markers(held);
   held.clear();
-  const std::size_t last_open = cleaned.rfind('<');
-  if (last_open != std::string::npos &&
-      may_begin_marker(std::string_view(cleaned).substr(last_open))) {
-    held = cleaned.substr(last_open);
-    cleaned.resize(last_open);
+  std::size_t hold_from = cleaned.rfind('<');
+  if (hold_from == std::string::npos ||
+      !may_begin_marker(std::string_view(cleaned).substr(hold_from))) {
+    return cleaned;
   }
+  // A marker begun before may still close around the one now growing ("<memory_<pol").
+  while (hold_from > 0) {
+    const std::size_t before = cleaned.rfind('<', hold_from - 1);
+    if (before == std::string::npos ||
+        !may_begin_marker(std::string_view(cleaned).substr(before, hold_from - before))) {
+      break;
+    }
+    hold_from = before;
+  }
+  held = cleaned.substr(hold_from);
+  cleaned.resize(hold_from);
   return cleaned;
 }
 

@@ -14,11 +14,8 @@ namespace mirevast::chat {
 // made two, the ends trimmed. A text without any "<" comes back unchanged.
 std::string strip_context_tags(std::string_view text);
 
-// Every marker cut out (any case), nothing else changed.
-std::string remove_context_markers(std::string_view text);
-
-// remove_context_markers until nothing changes, so that no marker is left either where
-// removing one joins the pieces of another ("<memory_<memory_context>context>").
+// Every marker cut out (any case), nothing else changed; also where removing one joins the
+// pieces of another ("<memory_<memory_context>context>"), as in every function here.
 std::string without_context_markers(std::string_view text);
 
 // Adds a streamed piece to the held-back text and answers what may be shown now (possibly

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/try.hpp"
@@ -24,8 +25,11 @@ namespace {
 
 constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
 constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
+constexpr std::string_view kInterruptedNote =
+    "\n\n_(Diese Antwort wurde unterbrochen und ist unvollständig.)_";
+constexpr std::string_view kInterruptedEmpty = "Die Antwort wurde unterbrochen.";
 
-enum class StreamEnd { finished, stopped, failed };
+enum class StreamEnd { finished, cut_off, stopped, failed };
 
 // Shows every piece as it arrives, until the stream ends, fails (the page gets the error) or
 // the user stops it. The stream goes with this call, so a stop also abandons the request. A
@@ -48,8 +52,10 @@ StreamEnd relay_stream(ai::ChatStream stream, StreamedReply& reply, const ChatEv
       reply.receive(piece->text);
       continue;
     }
-    reply.finish();  // the provider's end marker, or the body's end before it
-    return StreamEnd::finished;
+    reply.finish();
+    // The body ended before the provider's end marker: half an answer, never a whole one.
+    return std::holds_alternative<ai::ChatStreamItem::CutOff>((*item)->value) ? StreamEnd::cut_off
+                                                                              : StreamEnd::finished;
   }
   return StreamEnd::stopped;
 }
@@ -97,18 +103,28 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     return {};
   }
   StreamedReply reply(sink);
-  switch (relay_stream(std::move(*started), reply, sink)) {
+  const StreamEnd ended = relay_stream(std::move(*started), reply, sink);
+  switch (ended) {
     case StreamEnd::failed:
       return {};
     case StreamEnd::stopped:
       return with_turn_connection(state, [&](sqlite3* db) {
         return finish_stopped_generation(db, sink, reply.shown(), conversation_id, turn.input_mode);
       });
+    case StreamEnd::cut_off:
     case StreamEnd::finished:
       break;
   }
 
   std::string answer = reply.text();
+  if (ended == StreamEnd::cut_off) {
+    if (answer.empty()) {
+      send_chat_event(sink, event::Error{"answer_interrupted", std::string(kInterruptedEmpty)});
+      return {};
+    }
+    answer += kInterruptedNote;
+    send_chat_event(sink, event::Token{std::string(kInterruptedNote)});
+  }
   flag_trading_advice(context.trading_rule_added, answer, sink, conversation_id, *state.pool);
   // What the checks add follows what was shown; the stored text is the checked one.
   const answer_checks::CheckedAnswer checked = answer_checks::check_model_answer(

@@ -2,7 +2,8 @@
 // A turn answered by the configured model provider: provider and key, the context the model
 // sees, the answer streamed to the page piece by piece, then stored and closed with "done".
 // A stop request is honoured between two pieces of the stream: what was written so far is
-// kept as the answer, exactly as when the user stops any other generation.
+// kept as the answer, exactly as when the user stops any other generation. A stream that ends
+// before the provider's end marker is shown and stored with a note that it is incomplete.
 
 #include <expected>
 #include <optional>

@@ -20,6 +20,10 @@ std::string_view kind_name(ai::AiErrorKind kind) {
       return "local_unavailable";
     case ai::AiErrorKind::Server:
       return "server";
+    case ai::AiErrorKind::AnswerTooLarge:
+      return "answer_too_large";
+    case ai::AiErrorKind::AnswerTooSlow:
+      return "answer_timeout";
     case ai::AiErrorKind::Unknown:
       break;
   }

@@ -1,6 +1,5 @@
 #include "domains/chat/turn_commands.hpp"
 
-#include "base/record_json.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "domains/chat/api_service_health.hpp"
@@ -20,8 +19,8 @@ commands::Arg<void> check_confirmations(const commands::Call& call) {
   if (found == call.args.end() || found->is_null() || found->is_array()) {
     return {};
   }
-  return std::unexpected(commands::Failure::text(commands::invalid_value_refusal(
-      call.name, "confirmations", base::invalid_type_description(*found, "a list"))));
+  return std::unexpected(commands::Failure::text(
+      commands::argument_refusal("confirmations", commands::ArgFault::not_list)));
 }
 
 // In the order the turn's arguments are documented: the first that fails refuses the call

@@ -1,5 +1,7 @@
 #include "domains/cloud_account/cloud_account_error.hpp"
 
+#include "net/body_limits.hpp"
+
 namespace mirevast::cloud_account {
 
 namespace {
@@ -18,9 +20,9 @@ std::string describe(const CloudAccountError& error) {
     case Kind::invalid_credentials:
       return "E-Mail oder Passwort ist falsch.";
     case Kind::unreachable:
-      return "Cloud nicht erreichbar: " + error.detail;
+      return std::string(cloud::kCloudUnreachableText);
     case Kind::unexpected_response:
-      return "Unerwartete Antwort vom Cloud-Dienst: " + error.detail;
+      return std::string(cloud::kCloudUnexpectedText);
     case Kind::account_suspended:
       return "Dieses Konto ist gesperrt. Bitte wende dich an den Support.";
     case Kind::email_already_registered:
@@ -53,6 +55,8 @@ std::string describe(const CloudAccountError& error) {
     case Kind::no_random_source:
       return "Die Shop-Anmeldung konnte nicht sicher gestartet werden: kein Zufallswert "
              "verfügbar.";
+    case Kind::answer_too_large:
+      return std::string(net::kAnswerTooLargeText);
     case Kind::session_not_stored:
       return error.session_cause ? cloud::describe(*error.session_cause) : error.detail;
   }
@@ -87,10 +91,11 @@ std::optional<std::string> error_code(const CloudAccountError& error) {
       return "invalid_or_expired_ticket";
     case Kind::unexpected_response:
     case Kind::sign_up_refused:
-      return std::nullopt;  // the hosted side's own words, nothing to choose a screen by
+      return std::nullopt;  // nothing to choose a screen by
     case Kind::login_address_refused:
     case Kind::browser_not_opened:
     case Kind::no_random_source:
+    case Kind::answer_too_large:
     case Kind::session_not_stored:
       return std::nullopt;
   }
@@ -107,6 +112,8 @@ CloudAccountError sign_in_failure(const cloud::CloudAuthError& error) {
       return {Kind::unreachable, error.detail};
     case cloud::CloudAuthError::Kind::unexpected_response:
       return {Kind::unexpected_response, error.detail};
+    case cloud::CloudAuthError::Kind::answer_too_large:
+      return {Kind::answer_too_large, {}};
   }
   return {Kind::unexpected_response, error.detail};
 }
@@ -117,6 +124,8 @@ CloudAccountError request_failure(const cloud::CloudError& error) {
       return {Kind::not_set_up, {}};
     case cloud::CloudError::Kind::unreachable:
       return {Kind::unreachable, error.detail};
+    case cloud::CloudError::Kind::answer_too_large:
+      return {Kind::answer_too_large, {}};
     default:
       return {Kind::unexpected_response, error.detail};
   }

@@ -34,6 +34,7 @@ struct CloudAccountError {
     login_address_refused,  // the start answered a login page that is not https
     browser_not_opened,     // detail: the opener's text
     no_random_source,       // no state could be drawn for a browser sign-in
+    answer_too_large,       // the service's answer passed its size limit
     session_not_stored,     // cause: why the new session could not be stored
   };
   Kind kind;

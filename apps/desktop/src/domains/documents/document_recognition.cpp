@@ -24,9 +24,11 @@ SourceError unreadable(std::string reason) {
   return {SourceError::Kind::original_unreadable, std::move(reason)};
 }
 
+}  // namespace
+
 // Only a file directly in the originals folder is read: a stored path is never joined blindly.
-std::expected<std::string, SourceError> read_stored_file(const std::filesystem::path& data_dir,
-                                                         const Source& source) {
+std::expected<std::string, SourceError> read_stored_original(const std::filesystem::path& data_dir,
+                                                             const Source& source) {
   db::ManagedFileOutcome place =
       db::resolve_managed_file(data_dir, runtime::kSourcesFolder, source.stored_path);
   if (auto* refused = std::get_if<db::ManagedFileRefused>(&place)) {
@@ -42,6 +44,8 @@ std::expected<std::string, SourceError> read_stored_file(const std::filesystem::
   }
   return std::move(*bytes);
 }
+
+namespace {
 
 std::expected<std::optional<std::string>, SourceError> store_picture_text(db::Pool& pool,
                                                                           std::string_view scope,
@@ -81,13 +85,20 @@ std::expected<std::optional<std::string>, SourceError> recognise_picture(
 std::expected<std::optional<std::string>, SourceError> recognise_document_text(
     runtime::AppState& state, std::string_view scope, std::string_view source_id) {
   MIREVAST_TRY(const Source source, load_source(*state.pool, scope, source_id));
-  MIREVAST_TRY(const std::string stored, read_stored_file(state.data_dir, source));
-  const std::span bytes(reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size());
+  MIREVAST_TRY(const std::string stored, read_stored_original(state.data_dir, source));
+  return recognise_original(
+      state, scope, source,
+      std::span(reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()), {});
+}
+
+std::expected<std::optional<std::string>, SourceError> recognise_original(
+    runtime::AppState& state, std::string_view scope, const Source& source,
+    std::span<const std::uint8_t> bytes, const RecognitionBudget& budget) {
   if (source.media_type == "application/pdf") {
-    return recognise_pdf_pages(state, scope, source, bytes);
+    return recognise_pdf_pages(state, scope, source, bytes, budget);
   }
   if (source.media_type.starts_with("image/")) {
-    return recognise_picture(state, scope, source_id, bytes);
+    return recognise_picture(state, scope, source.id, bytes);
   }
   return source.extraction_error;
 }

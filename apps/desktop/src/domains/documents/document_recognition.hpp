@@ -3,12 +3,17 @@
 // original is read back from the originals folder and goes through text recognition, a picture
 // as a whole, a PDF page by page.
 
+#include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "domains/documents/pdf_page_recognition.hpp"
 #include "domains/documents/source_error.hpp"
+#include "domains/documents/source_record.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -21,5 +26,15 @@ namespace mirevast::documents {
 // that says so. Another media type keeps its note.
 std::expected<std::optional<std::string>, SourceError> recognise_document_text(
     runtime::AppState& state, std::string_view scope, std::string_view source_id);
+
+// The same for a record at hand, with its original's bytes; a PDF's pages are read within the
+// budget.
+std::expected<std::optional<std::string>, SourceError> recognise_original(
+    runtime::AppState& state, std::string_view scope, const Source& source,
+    std::span<const std::uint8_t> bytes, const RecognitionBudget& budget);
+
+// The stored original's bytes; only a file directly in the originals folder is read.
+std::expected<std::string, SourceError> read_stored_original(const std::filesystem::path& data_dir,
+                                                             const Source& source);
 
 }  // namespace mirevast::documents

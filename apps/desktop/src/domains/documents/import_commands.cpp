@@ -1,7 +1,5 @@
 #include "domains/documents/import_commands.hpp"
 
-#include <fmt/format.h>
-
 #include <span>
 
 #include "base/try.hpp"
@@ -9,13 +7,11 @@
 #include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/documents/document_audit.hpp"
-#include "domains/documents/document_recognition.hpp"
-#include "domains/documents/extracted_text_writer.hpp"
+#include "domains/documents/document_reading.hpp"
 #include "domains/documents/import_writer.hpp"
 #include "domains/documents/source_error.hpp"
 #include "domains/documents/source_error_commands.hpp"
 #include "domains/documents/source_store.hpp"
-#include "domains/documents/text_extraction.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::documents {
@@ -35,33 +31,6 @@ std::expected<Source, commands::CommandError> read_record(db::Pool& pool, std::s
   return std::move(*source);
 }
 
-// Reads the bytes of this call (not the file just written) by the detected media type, and
-// stores the passages with the state; the note is what now stands as the extraction error.
-std::expected<std::optional<std::string>, commands::CommandError> read_text(
-    db::Pool& pool, std::string_view scope, const Source& source, std::string_view bytes) {
-  // No connection is held while the file is read: a long PDF would keep it from others.
-  const ExtractionOutcome outcome = extract_document_text(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-      source.media_type);
-  auto connection = pool.acquire();
-  if (!connection) {
-    return Failure(to_failure(source_error(connection.error())));
-  }
-  auto note = save_extracted_text(connection->get(), scope, source.id, outcome);
-  if (!note) {
-    return Failure(to_failure(note.error()));
-  }
-  return std::move(*note);
-}
-
-// A file that reading left as a picture of text, in whole or in part, goes on to text
-// recognition; a record that cannot be read again is left as reading left it.
-bool awaits_recognition(db::Pool& pool, std::string_view scope, std::string_view id) {
-  auto source = load_source(pool, scope, id);
-  return source && (source->state == source_state_name(SourceState::partially_extracted) ||
-                    source->state == source_state_name(SourceState::needs_text_recognition));
-}
-
 std::int64_t passage_count(db::Pool& pool, std::string_view id) {
   auto connection = pool.acquire();
   return connection ? count_passages(connection->get(), id) : 0;
@@ -74,9 +43,7 @@ std::optional<std::string> upload_size_refusal(std::size_t byte_count) {
     return "Die Datei ist leer.";
   }
   if (byte_count > kMaxUploadBytes) {
-    return fmt::format("Die Datei ist zu groß ({:.1f} MB). Zurzeit sind höchstens {} MB möglich.",
-                       static_cast<double>(byte_count) / (1024.0 * 1024.0),
-                       kMaxUploadBytes / (1024 * 1024));
+    return commands::file_too_large_text(kMaxUploadBytes);
   }
   return std::nullopt;
 }
@@ -108,14 +75,13 @@ std::expected<AddedDocument, commands::CommandError> add_document(runtime::AppSt
   const bool read_before =
       stored->already_held && source.state == source_state_name(SourceState::extracted);
   if (!read_before) {
-    MIREVAST_TRY(note, read_text(pool, *scope, source, upload.bytes));
-    if (awaits_recognition(pool, *scope, stored->id)) {
-      auto recognised = recognise_document_text(state, *scope, stored->id);
-      if (!recognised) {
-        return Failure(to_failure(recognised.error()));
-      }
-      note = std::move(*recognised);
+    // The bytes of this call are read, not the file just written.
+    auto read =
+        read_document_text(state, *scope, source, upload.bytes, {.abandoned = upload.caller_gone});
+    if (!read) {
+      return Failure(to_failure(read.error()));
     }
+    note = std::move(*read);
     MIREVAST_TRY(source, read_record(pool, stored->id, *scope));
   }
   return AddedDocument{.source = std::move(source),
@@ -134,11 +100,10 @@ Json added_document_json(const AddedDocument& added) {
 commands::Outcome add_document_command(commands::Call& call) {
   MIREVAST_TRY(const std::string file_name, commands::required_text(call, "fileName"));
   MIREVAST_TRY(const auto declared, commands::optional_text(call, "declaredMediaType"));
-  MIREVAST_TRY(const std::string bytes, commands::required_bytes(call, "bytes"));
-  // The array costs many times the file's size; it goes before the file is stored and read.
-  call.args.erase("bytes");
+  MIREVAST_TRY(const std::string bytes, commands::take_bytes(call, "bytes", kMaxUploadBytes));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const AddedDocument added, add_document(*state, {file_name, declared, bytes}));
+  MIREVAST_TRY(const AddedDocument added,
+               add_document(*state, {file_name, declared, bytes, call.caller_gone.get()}));
   return added_document_json(added);
 }
 

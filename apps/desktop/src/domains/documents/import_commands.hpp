@@ -5,6 +5,7 @@
 // through text recognition in the same call. Once stored, the file stays in the archive whatever
 // fails later in the call.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -23,14 +24,16 @@ struct AppState;
 
 namespace mirevast::documents {
 
-// 64 MB, where the refusal's "MB" means 1,048,576 bytes.
-inline constexpr std::size_t kMaxUploadBytes = 64 * 1024 * 1024;
+// 64 MB, where the refusal's "MB" means 1,048,576 bytes; it names the byte count too.
+inline constexpr std::size_t kMaxUploadBytes = commands::kMaxByteArgument;
 
 // The file as the front end sent it; views of the caller's data, valid for the call.
 struct DocumentUpload {
   std::string_view file_name;
   std::optional<std::string_view> declared_media_type;
   std::string_view bytes;
+  // Set once the caller no longer waits: text recognition then stops.
+  const std::atomic<bool>* caller_gone = nullptr;
 };
 
 struct AddedDocument {

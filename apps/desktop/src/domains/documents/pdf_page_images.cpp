@@ -1,49 +1,21 @@
 #include "domains/documents/pdf_page_images.hpp"
 
-#include <qpdf/QPDF.hh>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
 
 #include "domains/documents/pdf_content_walk.hpp"
-#include "domains/documents/pdf_stream_data.hpp"
+#include "domains/documents/pdf_page_content.hpp"
 
 namespace mirevast::documents {
 
 namespace {
 
-constexpr int kResourceAncestors = 8;
 constexpr int kAttributeAncestors = 7;
 constexpr std::size_t kCountedImages = 8;
 // A share of 99.5 % counts as all of it: edges within half a percent are the same edge.
 constexpr double kWholeShare = 0.995;
-
-using Accept = std::function<bool(QPDFObjectHandle)>;
-
-// The parent node, when "Parent" is a reference to a dictionary.
-std::optional<QPDFObjectHandle> parent_of(QPDFObjectHandle node) {
-  QPDFObjectHandle parent = node.getKey("/Parent");
-  if (!parent.isIndirect() || !parent.isDictionary()) {
-    return std::nullopt;
-  }
-  return parent;
-}
-
-// The first accepted value of the key on the page or up to `ancestors` nodes above it.
-std::optional<QPDFObjectHandle> inherited(QPDFObjectHandle page, const char* key, int ancestors,
-                                          const Accept& accept) {
-  std::optional<QPDFObjectHandle> node = page;
-  for (int level = 0; node && level <= ancestors; ++level) {
-    QPDFObjectHandle value = node->getKey(key);
-    if (accept(value)) {
-      return value;
-    }
-    node = parent_of(*node);
-  }
-  return std::nullopt;
-}
 
 bool is_box(QPDFObjectHandle value) {
   if (!value.isArray() || value.getArrayNItems() < 4) {
@@ -80,48 +52,6 @@ bool is_upright(QPDFObjectHandle page) {
     --quarters;
   }
   return quarters % 4 == 0;
-}
-
-std::vector<QPDFObjectHandle> content_streams(QPDFObjectHandle page) {
-  QPDFObjectHandle contents = page.getKey("/Contents");
-  if (contents.isStream()) {
-    return {contents};
-  }
-  std::vector<QPDFObjectHandle> streams;
-  if (contents.isArray()) {
-    for (QPDFObjectHandle entry : contents.getArrayAsVector()) {
-      if (entry.isStream()) {
-        streams.push_back(entry);
-      }
-    }
-  }
-  return streams;
-}
-
-// All content streams decoded (or as stored where decoding fails), each ended by a line feed;
-// none when they outgrow the page's content budget.
-std::optional<std::string> page_content(QPDFObjectHandle page, WalkContext& context) {
-  std::string content;
-  for (QPDFObjectHandle stream : content_streams(page)) {
-    DecodedStream decoded = decode_stream(stream, context.content_bytes_left);
-    if (decoded.status == DecodedStream::Status::over_limit) {
-      return std::nullopt;
-    }
-    std::string data = decoded.status == DecodedStream::Status::decoded
-                           ? std::move(decoded.data)
-                           : stored_stream_data(stream);
-    if (data.size() + 1 > context.content_bytes_left) {
-      return std::nullopt;
-    }
-    context.content_bytes_left -= data.size() + 1;
-    if (content.empty()) {
-      content = std::move(data);  // the usual single stream is not copied
-    } else {
-      content += data;
-    }
-    content += '\n';
-  }
-  return content;
 }
 
 bool all_finite_positive(double value) {
@@ -310,11 +240,9 @@ class Evaluation {
 PageImageOutcome page_outcome(QPDFObjectHandle page, std::int64_t number) {
   WalkContext context;
   const std::optional<PdfRect> box = page_box(page);
-  const auto resources = inherited(page, "/Resources", kResourceAncestors,
-                                   [](QPDFObjectHandle value) { return value.isDictionary(); });
-  if (const auto content = page_content(page, context)) {
+  if (const auto content = page_content(page, context.content_bytes_left)) {
     const GraphicsState initial{box ? ClipRegion(*box) : ClipRegion(ClipNone{}), PdfMatrix{}};
-    walk_content(context, *content, resources.value_or(QPDFObjectHandle::newNull()), initial, 0);
+    walk_content(context, *content, page_resources(page), initial, 0);
   } else {
     context.exhausted = true;
   }
@@ -350,27 +278,44 @@ std::string_view page_image_phrase(PageImageReason reason) {
   return "kein auslesbares Bild";
 }
 
-std::vector<PageImageOutcome> pdf_page_images(std::span<const std::uint8_t> bytes) {
-  QPDF pdf;
-  std::vector<QPDFObjectHandle> pages;
-  try {
-    pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    pages = pdf.getAllPages();
-  } catch (const std::exception&) {
-    return {};
-  }
-  std::vector<PageImageOutcome> outcomes;
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    const auto number = static_cast<std::int64_t>(i) + 1;
-    try {
-      if (pages[i].isDictionary()) {
-        outcomes.push_back(page_outcome(pages[i], number));
+bool visit_pdf_page_images(std::span<const std::uint8_t> bytes,
+                           const std::function<bool(std::int64_t)>& wanted,
+                           const std::function<void(PageImageOutcome)>& visit) {
+  bool any = false;
+  read_pdf_pages(bytes, [&](std::vector<QPDFObjectHandle>& pages) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const auto number = static_cast<std::int64_t>(i) + 1;
+      bool page = false;
+      try {
+        page = pages[i].isDictionary();
+      } catch (const std::exception&) {
+        page = true;  // read below, as a page without a readable picture
       }
-    } catch (const std::exception&) {
-      outcomes.push_back({{}, number, PageImageReason::NoReadableImage});
+      if (!page) {
+        continue;
+      }
+      any = true;
+      if (!wanted(number)) {
+        continue;
+      }
+      std::optional<PageImageOutcome> outcome;
+      try {
+        outcome = page_outcome(pages[i], number);
+      } catch (const std::exception&) {
+        outcome = PageImageOutcome{{}, number, PageImageReason::NoReadableImage};
+      }
+      // Handed on and let go: a page's pictures are gone before the next page is read.
+      visit(std::move(*outcome));
     }
-  }
+  });
+  return any;
+}
+
+std::vector<PageImageOutcome> pdf_page_images(std::span<const std::uint8_t> bytes) {
+  std::vector<PageImageOutcome> outcomes;
+  visit_pdf_page_images(
+      bytes, [](std::int64_t) { return true; },
+      [&](PageImageOutcome outcome) { outcomes.push_back(std::move(outcome)); });
   return outcomes;
 }
 

@@ -6,6 +6,7 @@
 // instead of being read silently, so that the user learns which pages were not read and why.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -49,5 +50,12 @@ struct PageImageOutcome {
 // One outcome per page whose page object is a dictionary, in page order; empty when the bytes
 // are no PDF or it has no pages. Never fails.
 std::vector<PageImageOutcome> pdf_page_images(std::span<const std::uint8_t> bytes);
+
+// The same, one page at a time: `wanted` is asked for each page first (a page it declines is
+// not read at all), `visit` gets the outcome, whose pictures go with it. False when the bytes
+// are no PDF or it has no pages.
+bool visit_pdf_page_images(std::span<const std::uint8_t> bytes,
+                           const std::function<bool(std::int64_t)>& wanted,
+                           const std::function<void(PageImageOutcome)>& visit);
 
 }  // namespace mirevast::documents

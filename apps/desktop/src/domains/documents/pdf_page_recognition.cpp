@@ -1,5 +1,8 @@
 #include "domains/documents/pdf_page_recognition.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <limits>
 #include <map>
 #include <set>
@@ -33,6 +36,10 @@ constexpr std::string_view kNotAvailable = "Texterkennung nicht verfügbar";
 constexpr std::string_view kNoPictureLead =
     "Die Seiten dieser PDF-Datei liegen nicht als Bild vor, das sich auslesen lässt";
 constexpr std::string_view kNoTextLead = "Auf den Seiten dieser PDF-Datei wurde kein Text erkannt";
+constexpr std::string_view kNotReadLead = "Die Seiten dieser PDF-Datei wurden nicht ausgelesen";
+constexpr std::string_view kPageLimitPhrase = "Seitenlimit der Texterkennung erreicht";
+constexpr std::string_view kTimeLimitPhrase = "Zeitlimit der Texterkennung erreicht";
+constexpr std::string_view kStoppedPhrase = "Texterkennung abgebrochen";
 
 std::size_t letters_and_digits(std::string_view text) {
   return base::count_word_characters_up_to(text, std::numeric_limits<std::size_t>::max());
@@ -61,27 +68,24 @@ std::map<std::int64_t, ThinPage> thin_pages(std::span<const std::uint8_t> bytes)
   return thin;
 }
 
-// The visit of the pages: what was recognised, what stayed unread, and whether recognition
-// turned out not to be set up.
+// The visit of the pages, one at a time: what was recognised, what stayed unread, and whether
+// recognition turned out not to be set up. Once recognition stops (not set up, the budget
+// spent, the caller gone) every further page is named unread with the reason.
 class PageVisit {
  public:
   PageVisit(runtime::AppState& state, const std::set<std::int64_t>& with_passages,
-            std::map<std::int64_t, ThinPage> thin)
-      : state_(state), with_passages_(with_passages), thin_(std::move(thin)) {}
+            std::map<std::int64_t, ThinPage> thin, const RecognitionBudget& budget)
+      : state_(state),
+        with_passages_(with_passages),
+        thin_(std::move(thin)),
+        budget_(budget),
+        deadline_(std::chrono::steady_clock::now() + budget.time) {}
 
-  void run(const std::vector<PageImageOutcome>& outcomes) {
-    for (const PageImageOutcome& outcome : outcomes) {
-      if (is_candidate(outcome.page) && !visit(outcome)) {
-        break;
-      }
-    }
-    if (!availability_.empty()) {
-      for (const PageImageOutcome& outcome : outcomes) {
-        if (is_candidate(outcome.page) && !settled_.contains(outcome.page)) {
-          unread(outcome.page, kNotAvailable);
-        }
-      }
-    }
+  // False when the bytes are no PDF with pages.
+  bool run(std::span<const std::uint8_t> bytes) {
+    return visit_pdf_page_images(
+        bytes, [this](std::int64_t page) { return wanted(page); },
+        [this](PageImageOutcome outcome) { visit(outcome); });
   }
 
   std::vector<RecognisedPage> recognised;
@@ -102,18 +106,44 @@ class PageVisit {
 
   void unread(std::int64_t page, std::string_view phrase) {
     unread_pages.push_back({page, std::string(phrase)});
-    settled_.insert(page);
   }
 
-  // False once recognition is found not to be set up: nothing further is recognised.
-  bool visit(const PageImageOutcome& outcome) {
+  // Whether the page is read; a page recognition no longer reaches is named unread here.
+  bool wanted(std::int64_t page) {
+    if (!is_candidate(page)) {
+      return false;
+    }
+    if (!stopped_) {
+      if (budget_.abandoned != nullptr && budget_.abandoned->load()) {
+        stop(kStoppedPhrase);
+      } else if (visited_ >= budget_.pages) {
+        stop(kPageLimitPhrase);
+      } else if (std::chrono::steady_clock::now() >= deadline_) {
+        stop(kTimeLimitPhrase);
+      }
+    }
+    if (stopped_) {
+      unread(page, *stopped_);
+      return false;
+    }
+    ++visited_;
+    return true;
+  }
+
+  void stop(std::string_view phrase) {
+    stopped_ = std::string(phrase);
+    logging::info(kTarget, "text recognition of a document stopped early",
+                  {{"reason", std::string(phrase)}, {"pages_read", std::to_string(visited_)}});
+  }
+
+  void visit(const PageImageOutcome& outcome) {
     const ThinPage* thin = thin_layer(outcome.page);
     const std::string_view reason_phrase =
         outcome.reason ? page_image_phrase(*outcome.reason)
                        : page_image_phrase(PageImageReason::NoReadableImage);
     if (outcome.images.empty()) {
       unread(outcome.page, thin ? thin->phrase : reason_phrase);
-      return true;
+      return;
     }
     std::string text;
     std::optional<std::string> failure;
@@ -128,14 +158,14 @@ class PageVisit {
       } else if (auto* unavailable = std::get_if<RecognitionUnavailable>(&result)) {
         availability_ = std::move(unavailable->message);
         unread(outcome.page, kNotAvailable);
-        return false;
+        stopped_ = std::string(kNotAvailable);
+        return;
       }
     }
     // A text that makes no passage counts as nothing recognised.
     const bool readable = !recognised_page_passages({{outcome.page, text}}).empty();
     if (readable && (!thin || letters_and_digits(text) > thin->letters)) {
       recognised.push_back({outcome.page, std::move(text)});
-      settled_.insert(outcome.page);
       if (outcome.reason) {
         unread_pages.push_back({outcome.page, std::string(reason_phrase)});
       }
@@ -144,13 +174,15 @@ class PageVisit {
     } else {
       unread(outcome.page, failure ? *failure : std::string(kNothingRecognised));
     }
-    return true;
   }
 
   runtime::AppState& state_;
   const std::set<std::int64_t>& with_passages_;
   const std::map<std::int64_t, ThinPage> thin_;
-  std::set<std::int64_t> settled_;
+  const RecognitionBudget budget_;
+  const std::chrono::steady_clock::time_point deadline_;
+  std::int64_t visited_ = 0;
+  std::optional<std::string> stopped_;
   std::string availability_;
 };
 
@@ -171,6 +203,20 @@ bool only_without_picture(const std::vector<UnreadPage>& pages) {
   return std::ranges::all_of(pages, [](const UnreadPage& page) {
     return page.phrase == page_image_phrase(PageImageReason::NoReadableImage);
   });
+}
+
+bool only_stopped(const std::vector<UnreadPage>& pages) {
+  return std::ranges::all_of(pages, [](const UnreadPage& page) {
+    return page.phrase == kPageLimitPhrase || page.phrase == kTimeLimitPhrase ||
+           page.phrase == kStoppedPhrase;
+  });
+}
+
+std::string_view nothing_recognised_lead(const std::vector<UnreadPage>& pages) {
+  if (only_without_picture(pages)) {
+    return kNoPictureLead;
+  }
+  return only_stopped(pages) ? kNotReadLead : kNoTextLead;
 }
 
 std::expected<std::optional<std::string>, SourceError> store_recognised(db::Pool& pool,
@@ -195,9 +241,9 @@ std::expected<std::optional<std::string>, SourceError> store_recognised(db::Pool
 // Nothing on any page: the document stays a picture of text, and the note says why.
 std::string store_nothing_recognised(db::Pool& pool, std::string_view scope, std::string_view id,
                                      const std::vector<UnreadPage>& unread) {
-  const std::string message =
-      std::string(only_without_picture(unread) ? kNoPictureLead : kNoTextLead) + " (" +
-      summarise_unread_pages(unread) + "). Die Datei ist gespeichert und bleibt erhalten.";
+  const std::string message = std::string(nothing_recognised_lead(unread)) + " (" +
+                              summarise_unread_pages(unread) +
+                              "). Die Datei ist gespeichert und bleibt erhalten.";
   auto connection = pool.acquire();
   std::expected<void, SourceError> stored =
       connection ? set_extraction_error(connection->get(), scope, id,
@@ -221,18 +267,17 @@ std::string nothing_more_note(const std::vector<UnreadPage>& unread) {
 
 std::expected<std::optional<std::string>, SourceError> recognise_pdf_pages(
     runtime::AppState& state, std::string_view scope, const Source& source,
-    std::span<const std::uint8_t> bytes) {
-  const std::vector<PageImageOutcome> outcomes = pdf_page_images(bytes);
-  if (outcomes.empty()) {
-    return std::string(kUnreadableFile);
-  }
+    std::span<const std::uint8_t> bytes, const RecognitionBudget& budget) {
   db::Pool& pool = *state.pool;
   MIREVAST_TRY(load_source(pool, scope, source.id));
   MIREVAST_TRY(const std::set<std::int64_t> with_passages,
                read_pages_with_passages(pool, source.id));
   PageVisit visit(state, with_passages,
-                  with_passages.empty() ? std::map<std::int64_t, ThinPage>() : thin_pages(bytes));
-  visit.run(outcomes);
+                  with_passages.empty() ? std::map<std::int64_t, ThinPage>() : thin_pages(bytes),
+                  budget);
+  if (!visit.run(bytes)) {
+    return std::string(kUnreadableFile);
+  }
   if (!visit.recognised.empty()) {
     return store_recognised(pool, scope, source.id, visit);
   }

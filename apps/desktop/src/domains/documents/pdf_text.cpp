@@ -26,19 +26,30 @@ std::string joined_numbers(const std::vector<std::int64_t>& pages, std::size_t c
   return out;
 }
 
+std::string too_large_sentence(const std::vector<std::int64_t>& too_large) {
+  return "Zu umfangreich, um gelesen zu werden: " + page_list_text(too_large) + ".";
+}
+
 std::string unread_pages_note(const std::vector<std::int64_t>& empty,
-                              const std::vector<std::int64_t>& sparse, std::size_t page_count) {
-  std::string parts;
-  if (!empty.empty()) {
-    parts = "ohne Text: " + page_list_text(empty);
+                              const std::vector<std::int64_t>& sparse,
+                              const std::vector<std::int64_t>& too_large, std::size_t page_count) {
+  std::string note;
+  if (!empty.empty() || !sparse.empty()) {
+    std::string parts;
+    if (!empty.empty()) {
+      parts = "ohne Text: " + page_list_text(empty);
+    }
+    if (!sparse.empty()) {
+      parts.append(parts.empty() ? "" : "; ").append("nur wenig Text: " + page_list_text(sparse));
+    }
+    note = "Auf " + std::to_string(empty.size() + sparse.size()) + " von " +
+           std::to_string(page_count) + " Seiten steht wenig oder kein Text (" + parts +
+           "). Falls diese Seiten gescannt sind, fehlt dafür noch die Texterkennung. ";
   }
-  if (!sparse.empty()) {
-    parts.append(parts.empty() ? "" : "; ").append("nur wenig Text: " + page_list_text(sparse));
+  if (!too_large.empty()) {
+    note += too_large_sentence(too_large) + " ";
   }
-  return "Auf " + std::to_string(empty.size() + sparse.size()) + " von " +
-         std::to_string(page_count) + " Seiten steht wenig oder kein Text (" + parts +
-         "). Falls diese Seiten gescannt sind, fehlt dafür noch die Texterkennung. Der gefundene "
-         "Text ist gespeichert und durchsuchbar.";
+  return note + "Der gefundene Text ist gespeichert und durchsuchbar.";
 }
 
 }  // namespace
@@ -63,15 +74,16 @@ std::string page_list_text(const std::vector<std::int64_t>& pages) {
 
 std::expected<std::vector<PageText>, std::string> pdf_page_texts(
     std::span<const std::uint8_t> bytes) {
-  std::optional<std::vector<std::string>> layer = read_pdf_text_layer(bytes);
+  std::optional<std::vector<LayerPage>> layer = read_pdf_text_layer(bytes);
   if (!layer) {
     return std::unexpected(std::string(kUnreadable));
   }
   std::vector<PageText> pages;
   pages.reserve(layer->size());
-  for (std::string& text : *layer) {
-    const PageTextAmount amount = classify_page_text(text);
-    pages.push_back({std::move(text), static_cast<std::int64_t>(pages.size()) + 1, amount});
+  for (LayerPage& page : *layer) {
+    const PageTextAmount amount = classify_page_text(page.text);
+    pages.push_back({std::move(page.text), static_cast<std::int64_t>(pages.size()) + 1, amount,
+                     page.too_large});
   }
   return pages;
 }
@@ -84,21 +96,27 @@ ExtractionOutcome extract_pdf_text(std::span<const std::uint8_t> bytes) {
   std::vector<ExtractedPassage> passages;
   std::vector<std::int64_t> empty;
   std::vector<std::int64_t> sparse;
+  std::vector<std::int64_t> too_large;
   for (const PageText& page : *pages) {
     append_page_passages(passages, page.text, page.page, std::nullopt);
-    if (page.amount == PageTextAmount::NoTextFound) {
+    if (page.too_large) {
+      too_large.push_back(page.page);
+    } else if (page.amount == PageTextAmount::NoTextFound) {
       empty.push_back(page.page);
     } else if (page.amount == PageTextAmount::LittleText) {
       sparse.push_back(page.page);
     }
   }
   if (passages.empty()) {
-    return NeedsTextRecognition{std::string(kNoTextAnywhere)};
+    return NeedsTextRecognition{too_large.empty()
+                                    ? std::string(kNoTextAnywhere)
+                                    : too_large_sentence(too_large) +
+                                          " Die Datei ist gespeichert und bleibt erhalten."};
   }
-  if (empty.empty() && sparse.empty()) {
+  if (empty.empty() && sparse.empty() && too_large.empty()) {
     return Extracted{std::move(passages)};
   }
-  std::string note = unread_pages_note(empty, sparse, pages->size());
+  std::string note = unread_pages_note(empty, sparse, too_large, pages->size());
   return PartiallyExtracted{std::move(passages), std::move(note)};
 }
 

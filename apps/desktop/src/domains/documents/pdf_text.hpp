@@ -23,6 +23,7 @@ struct PageText {
   std::string text;
   std::int64_t page = 0;  // from 1, by position
   PageTextAmount amount = PageTextAmount::NoTextFound;
+  bool too_large = false;  // not read: its content outgrows what a page may cost
 };
 
 PageTextAmount classify_page_text(std::string_view text);

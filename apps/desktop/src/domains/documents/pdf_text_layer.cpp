@@ -8,8 +8,10 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "base/utf8.hpp"
+#include "domains/documents/pdf_page_content.hpp"
 
 namespace mirevast::documents {
 
@@ -33,23 +35,29 @@ std::string page_text(const poppler::page& page) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> read_pdf_text_layer(std::span<const std::uint8_t> bytes) {
+std::optional<std::vector<LayerPage>> read_pdf_text_layer(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     return std::nullopt;
   }
   silence_library();
+  // The library reads a page's content however far it inflates; such a page is left out.
+  const std::set<std::int64_t> too_large = pdf_pages_over_budget(bytes);
   try {
     const std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
         reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
     if (!document || document->is_locked()) {
       return std::nullopt;
     }
-    std::vector<std::string> pages;
+    std::vector<LayerPage> pages;
     const int count = document->pages();
     pages.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int index = 0; index < count; ++index) {
+      if (too_large.contains(index + 1)) {
+        pages.push_back({"", true});
+        continue;
+      }
       const std::unique_ptr<poppler::page> page(document->create_page(index));
-      pages.push_back(page ? page_text(*page) : std::string());
+      pages.push_back({page ? page_text(*page) : std::string(), false});
     }
     return pages;
   } catch (const std::exception&) {

@@ -10,8 +10,13 @@
 
 namespace mirevast::documents {
 
-// One UTF-8 string per page in page order (empty for a page without text); nothing when the
-// file cannot be read, is locked by a password or is too large for the library.
-std::optional<std::vector<std::string>> read_pdf_text_layer(std::span<const std::uint8_t> bytes);
+struct LayerPage {
+  std::string text;        // UTF-8, empty for a page without text
+  bool too_large = false;  // its content outgrows what a page may cost: not read
+};
+
+// The pages in page order; nothing when the file cannot be read, is locked by a password or is
+// too large for the library.
+std::optional<std::vector<LayerPage>> read_pdf_text_layer(std::span<const std::uint8_t> bytes);
 
 }  // namespace mirevast::documents

@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "domains/commerce/cloud_invoice_reads.hpp"
+#include "domains/invoicing/payment_request.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
 #include "logging/correlation.hpp"
 
@@ -15,10 +16,7 @@ std::expected<write_intents::WriteAuthorisation, InvoicingError> authorised_book
   MIREVAST_TRY(auto authorisation,
                from_result(write_intents::authorise_money_write(state, payment.agent_operation_id,
                                                                 "invoice_payment_cloud")));
-  if (payment.amount_cents <= 0) {
-    return std::unexpected(
-        refused_write(invoicing_error(InvoicingError::Kind::amount_not_positive)));
-  }
+  MIREVAST_TRY(check_payment_request(payment.amount_cents, payment.paid_on, payment.method));
   return authorisation;
 }
 

@@ -7,6 +7,7 @@
 #include "domains/audit/audit_log.hpp"
 #include "domains/invoicing/invoice_store.hpp"
 #include "domains/invoicing/payment_insert.hpp"
+#include "domains/invoicing/payment_request.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
 #include "logging/correlation.hpp"
 #include "runtime/app_state.hpp"
@@ -31,10 +32,7 @@ std::expected<std::string, InvoicingError> booking_scope(
           account::block_local_business_write(state.pool, kPaymentCommerce, state.runtime_mode)) {
     return std::unexpected(refused_write(invoicing_error(std::move(*blocked))));
   }
-  if (payment.amount_cents <= 0) {
-    return std::unexpected(
-        refused_write(invoicing_error(InvoicingError::Kind::amount_not_positive)));
-  }
+  MIREVAST_TRY(check_payment_request(payment.amount_cents, payment.paid_on, payment.method));
   return std::move(*scope);
 }
 
@@ -44,8 +42,7 @@ std::expected<RecordedPayment, InvoicingError> book(sqlite3* db, std::string_vie
   if (operation_id) {
     return record_invoice_payment_once(db, scope, *operation_id, payment, scope);
   }
-  MIREVAST_TRY(InvoicePaymentRecord stored,
-               from_result(insert_invoice_payment(db, scope, payment)));
+  MIREVAST_TRY(InvoicePaymentRecord stored, insert_invoice_payment(db, scope, payment));
   return RecordedPayment{std::move(stored), false};
 }
 

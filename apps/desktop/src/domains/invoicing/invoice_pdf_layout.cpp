@@ -5,7 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "base/utf8.hpp"
 #include "domains/invoicing/money_format.hpp"
+#include "domains/invoicing/new_invoice.hpp"
 #include "domains/invoicing/pdf_pages.hpp"
 #include "domains/invoicing/present_text.hpp"
 #include "logging/logging.hpp"
@@ -93,6 +95,15 @@ void parties(PdfPages& pages, const InvoicePdfData& d) {
   pages.advance(height);
 }
 
+// A description as long as a new invoice may hold; a longer one, from a position written
+// elsewhere, is shortened with an ellipsis rather than filling pages.
+std::string shown_description(std::string_view description) {
+  if (base::utf8_length(description) <= kMaxDescriptionCharacters) {
+    return std::string(description);
+  }
+  return std::string(base::utf8_prefix(description, kMaxDescriptionCharacters)) + "…";
+}
+
 // The position table: description, quantity, unit price, rate and line total. The number
 // columns are as wide as their widest cell; the description takes the rest.
 class PositionTable {
@@ -125,7 +136,8 @@ class PositionTable {
     bool header_drawn = false;
     for (const InvoiceLine& line : d_.lines) {
       const auto numbers = number_cells(line);
-      const std::array<std::string_view, 5> cells = {line.description, numbers[0], numbers[1],
+      const std::string description = shown_description(line.description);
+      const std::array<std::string_view, 5> cells = {description, numbers[0], numbers[1],
                                                      numbers[2], numbers[3]};
       const Row row = lay_out_row(cells, kBody);
       // The header opens the table and every page the table goes on to.

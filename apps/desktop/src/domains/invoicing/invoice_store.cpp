@@ -8,6 +8,7 @@
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
 #include "db/typed_columns.hpp"
+#include "domains/invoicing/payment_state.hpp"
 
 namespace mirevast::invoicing {
 
@@ -173,18 +174,51 @@ std::expected<std::optional<InvoiceRecord>, db::DbError> find_invoice_by_operati
 
 std::expected<std::vector<std::pair<std::int64_t, std::int64_t>>, db::DbError>
 paid_totals_by_invoice(sqlite3* db, std::string_view scope) {
-  // Grouped by the invoice, which the index walks in order: no sorting of the payments.
+  // Summed here, not by SUM(), which fails the whole statement on an overflow. The index walks
+  // the invoices in order: no sorting of the payments.
   MIREVAST_TRY(auto stmt,
                db::Statement::prepare(db,
-                                      "SELECT i.id, COALESCE(SUM(p.amount_cents), 0)\n"
+                                      "SELECT i.id, p.amount_cents\n"
                                       "  FROM invoices i\n"
                                       "  JOIN invoice_payments p ON p.invoice_id = i.id\n"
                                       " WHERE i.organization_id = ? AND i.scope = ?\n"
-                                      " GROUP BY i.id"));
+                                      " ORDER BY i.id"));
   stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
-  return db::read_rows(stmt, [](const db::Statement& row) {
-    return std::pair{row.column_int64(0), row.column_int64(1)};
-  });
+  MIREVAST_TRY(const auto payments, db::read_rows(stmt, [](const db::Statement& row) {
+                 return std::pair{row.column_int64(0), row.column_int64(1)};
+               }));
+  std::vector<std::pair<std::int64_t, std::int64_t>> totals;
+  for (const auto& [invoice_id, cents] : payments) {
+    if (totals.empty() || totals.back().first != invoice_id) {
+      totals.emplace_back(invoice_id, 0);
+    }
+    totals.back().second = add_payment(totals.back().second, cents);
+  }
+  return totals;
+}
+
+std::expected<InvoiceBalance, db::DbError> invoice_balance(sqlite3* db, std::int64_t invoice_id) {
+  MIREVAST_TRY(auto invoice, db::Statement::prepare(
+                                 db, "SELECT total_cents, currency FROM invoices WHERE id = ?"));
+  invoice.bind_int64(1, invoice_id);
+  MIREVAST_TRY(auto found, db::read_optional_row(invoice, [](const db::Statement& row) {
+                 return InvoiceBalance{row.column_int64(0), row.column_text(1), 0};
+               }));
+  if (!found) {
+    return std::unexpected(db::row_not_found_error());
+  }
+  InvoiceBalance balance = std::move(*found);
+  MIREVAST_TRY(
+      auto payments,
+      db::Statement::prepare(db, "SELECT amount_cents FROM invoice_payments WHERE invoice_id = ?"));
+  payments.bind_int64(1, invoice_id);
+  MIREVAST_TRY(const auto amounts, db::read_rows(payments, [](const db::Statement& row) {
+                 return row.column_int64(0);
+               }));
+  for (const std::int64_t cents : amounts) {
+    balance.paid_cents = add_payment(balance.paid_cents, cents);
+  }
+  return balance;
 }
 
 std::expected<std::optional<InvoicePaymentRecord>, db::DbError> find_payment_by_operation(

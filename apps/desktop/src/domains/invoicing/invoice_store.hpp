@@ -49,9 +49,19 @@ std::expected<std::vector<InvoiceItemRecord>, db::DbError> list_invoice_items(
 std::expected<std::optional<InvoiceRecord>, db::DbError> find_invoice_by_operation(
     sqlite3* db, std::string_view operation_id, std::string_view scope);
 
-// (invoice id, paid cents) per invoice of the account that has a payment.
+// (invoice id, paid cents) per invoice of the account that has a payment; each sum stops at the
+// 64-bit limits (add_payment).
 std::expected<std::vector<std::pair<std::int64_t, std::int64_t>>, db::DbError>
 paid_totals_by_invoice(sqlite3* db, std::string_view scope);
+
+// The total and currency of an invoice whose scope the caller has proven, and what its
+// payments add up to (add_payment).
+struct InvoiceBalance {
+  std::int64_t total_cents = 0;
+  std::string currency;
+  std::int64_t paid_cents = 0;
+};
+std::expected<InvoiceBalance, db::DbError> invoice_balance(sqlite3* db, std::int64_t invoice_id);
 
 // The payment an operation booked on an invoice of this scope.
 std::expected<std::optional<InvoicePaymentRecord>, db::DbError> find_payment_by_operation(

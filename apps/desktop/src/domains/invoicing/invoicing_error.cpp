@@ -22,8 +22,30 @@ std::string_view kind_name(InvoicingError::Kind kind) {
       return "could not allocate a unique invoice number after retrying";
     case Kind::operation_already_created:
       return "this agent operation already created an invoice";
+    case Kind::line_amount_too_large:
+      return "line amount too large";
+    case Kind::invoice_amount_too_large:
+      return "invoice amount too large";
+    case Kind::tax_rate_out_of_range:
+      return "tax rate out of range";
+    case Kind::description_too_long:
+      return "description too long";
+    case Kind::service_date_invalid:
+      return "service date invalid";
+    case Kind::service_period_reversed:
+      return "service period reversed";
+    case Kind::currency_invalid:
+      return "currency invalid";
+    case Kind::country_invalid:
+      return "country invalid";
     case Kind::amount_not_positive:
       return "amount not positive";
+    case Kind::amount_above_open:
+      return "amount above open";
+    case Kind::paid_on_invalid:
+      return "paid-on date invalid";
+    case Kind::method_invalid:
+      return "method invalid";
     case Kind::payment_mismatch:
       return "payment mismatch";
     case Kind::deletion_unconfirmed:
@@ -96,7 +118,7 @@ std::string describe(const InvoicingError& error) {
     return "invoicing: " + write_intents::describe(*error.intent_cause);
   }
   if (error.cloud_cause) {
-    return "invoicing: " + cloud::describe(*error.cloud_cause);
+    return "invoicing: " + cloud::log_text(*error.cloud_cause);
   }
   if (error.kind == InvoicingError::Kind::database) {
     return "invoicing: database: " + error.detail;

@@ -21,11 +21,22 @@ struct InvoicingError {
     customer_name_empty,
     no_items,
     issue_date_invalid,         // detail: the date as given
+    line_amount_too_large,      // a position's quantity × price beyond the limit
+    invoice_amount_too_large,   // the positions' sum or the gross beyond the limit
+    tax_rate_out_of_range,      // a rate below 0 or above 100 %
+    description_too_long,       // a position's description beyond the limit
+    service_date_invalid,       // detail: the date as given
+    service_period_reversed,    // the end of the supply period before its start
+    currency_invalid,           // detail: the code as given
+    country_invalid,            // detail: the code as given
     payout_not_found,           // in the writing account
     number_unavailable,         // every attempt found its number taken
     operation_already_created,  // the operation id is on an invoice of another account
     amount_not_positive,
-    payment_mismatch,  // the operation id holds another payment: stored_amount, stored_paid_on
+    amount_above_open,  // stored_amount: what is still open on the invoice
+    paid_on_invalid,    // detail: the date as given
+    method_invalid,     // detail: the method as given
+    payment_mismatch,   // the operation id holds another payment: stored_amount, stored_paid_on
     deletion_unconfirmed,
     issuer_name_missing,     // a document needs the issuer's name from the settings
     document_without_items,  // a document of an invoice without positions

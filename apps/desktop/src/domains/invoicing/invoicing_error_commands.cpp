@@ -5,6 +5,7 @@
 #include "commands/to_failure.hpp"
 #include "commands/unconfirmed_write.hpp"
 #include "domains/account/account_error_commands.hpp"
+#include "domains/invoicing/money_format.hpp"
 #include "domains/write_intents/write_intent_error_commands.hpp"
 
 namespace mirevast::invoicing {
@@ -20,7 +21,26 @@ constexpr std::string_view kNumberUnavailable =
     "could not allocate a unique invoice number after retrying";
 constexpr std::string_view kOperationAlreadyCreated =
     "this agent operation already created an invoice";
+constexpr std::string_view kLineAmountTooLarge = "Der Betrag einer Position ist zu groß.";
+constexpr std::string_view kInvoiceAmountTooLarge = "Der Rechnungsbetrag ist zu groß.";
+constexpr std::string_view kTaxRateOutOfRange = "Der Steuersatz muss zwischen 0 und 100 % liegen.";
+constexpr std::string_view kDescriptionTooLong =
+    "Die Beschreibung einer Position ist zu lang. Es sind höchstens 1.000 Zeichen möglich.";
+constexpr std::string_view kServiceDateInvalid =
+    "Das Leistungsdatum muss ein gültiges Datum im Format JJJJ-MM-TT sein.";
+constexpr std::string_view kServicePeriodReversed =
+    "Das Ende des Leistungszeitraums darf nicht vor seinem Beginn liegen.";
+// {}: the code as given.
+constexpr std::string_view kCurrencyInvalid = "„{}“ ist kein gültiger Währungscode (ISO 4217).";
+constexpr std::string_view kCountryInvalid = "„{}“ ist kein gültiger Ländercode (ISO 3166).";
 constexpr std::string_view kAmountNotPositive = "Der Zahlbetrag muss größer als null sein.";
+// {}: the open amount, formatted.
+constexpr std::string_view kAmountAboveOpen =
+    "Der Zahlbetrag ist höher als der offene Betrag der Rechnung ({}).";
+constexpr std::string_view kPaidOnInvalid =
+    "Das Zahlungsdatum muss ein gültiges Datum im Format JJJJ-MM-TT sein.";
+constexpr std::string_view kMethodInvalid =
+    "Die Zahlungsart muss bank_transfer, cash, card, paypal oder other sein.";
 // {}: the stored payment's amount in cents and its date.
 constexpr std::string_view kPaymentMismatch =
     "Zu diesem Vorgang ist bereits eine Zahlung über {} Cent vom {} gebucht. Geänderte Werte "
@@ -56,8 +76,31 @@ commands::CommandError own_text(const InvoicingError& error) {
       return commands::command_error(std::string(kNumberUnavailable));
     case Kind::operation_already_created:
       return commands::command_error(std::string(kOperationAlreadyCreated));
+    case Kind::line_amount_too_large:
+      return commands::command_error(std::string(kLineAmountTooLarge));
+    case Kind::invoice_amount_too_large:
+      return commands::command_error(std::string(kInvoiceAmountTooLarge));
+    case Kind::tax_rate_out_of_range:
+      return commands::command_error(std::string(kTaxRateOutOfRange));
+    case Kind::description_too_long:
+      return commands::command_error(std::string(kDescriptionTooLong));
+    case Kind::service_date_invalid:
+      return commands::command_error(std::string(kServiceDateInvalid));
+    case Kind::service_period_reversed:
+      return commands::command_error(std::string(kServicePeriodReversed));
+    case Kind::currency_invalid:
+      return commands::command_error(fmt::format(kCurrencyInvalid, error.detail));
+    case Kind::country_invalid:
+      return commands::command_error(fmt::format(kCountryInvalid, error.detail));
     case Kind::amount_not_positive:
       return commands::command_error(std::string(kAmountNotPositive));
+    case Kind::amount_above_open:
+      return commands::command_error(
+          fmt::format(kAmountAboveOpen, format_money(error.stored_amount_cents, error.detail)));
+    case Kind::paid_on_invalid:
+      return commands::command_error(std::string(kPaidOnInvalid));
+    case Kind::method_invalid:
+      return commands::command_error(std::string(kMethodInvalid));
     case Kind::payment_mismatch:
       return commands::command_error(
           fmt::format(kPaymentMismatch, error.stored_amount_cents, error.stored_paid_on),

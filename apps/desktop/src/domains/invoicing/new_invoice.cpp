@@ -1,8 +1,10 @@
 #include "domains/invoicing/new_invoice.hpp"
 
 #include "base/calendar_date.hpp"
+#include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
+#include "domains/invoicing/iso_codes.hpp"
 
 namespace mirevast::invoicing {
 
@@ -35,27 +37,82 @@ std::optional<std::string> due_date(std::string_view issued_on, std::int64_t ter
   return base::calendar_date_text(*due);
 }
 
-TaxBreakdown breakdown_of(std::span<const InvoiceLine> lines, bool small_business) {
+bool within_amount_limit(std::int64_t cents) {
+  return cents >= -kMaxAmountCents && cents <= kMaxAmountCents;
+}
+
+std::expected<TaxBreakdown, InvoicingError> breakdown_of(std::span<const InvoiceLine> lines,
+                                                         bool small_business) {
   std::vector<TaxableLine> taxable;
   taxable.reserve(lines.size());
   for (const InvoiceLine& line : lines) {
     taxable.push_back({line.line_total_cents, line.tax_rate_bp});
   }
-  return compute_tax_breakdown(taxable, small_business);
+  TaxBreakdown breakdown = compute_tax_breakdown(taxable, small_business);
+  if (breakdown.overflowed || !within_amount_limit(breakdown.net_cents) ||
+      !within_amount_limit(breakdown.gross_cents)) {
+    return std::unexpected(invoicing_error(InvoicingError::Kind::invoice_amount_too_large));
+  }
+  return breakdown;
+}
+
+std::expected<void, InvoicingError> check_service_dates(const NewInvoiceRequest& request) {
+  const auto refused = [](InvoicingError::Kind kind, const std::string& given) {
+    return std::unexpected(invoicing_error(kind, given));
+  };
+  // Without a start of its own the period starts on the issue date.
+  std::optional<std::chrono::year_month_day> from = base::parse_calendar_date(request.issued_on);
+  if (request.service_date_from) {
+    from = base::parse_calendar_date(*request.service_date_from);
+    if (!from) {
+      return refused(InvoicingError::Kind::service_date_invalid, *request.service_date_from);
+    }
+  }
+  if (request.service_date_to) {
+    const auto to = base::parse_calendar_date(*request.service_date_to);
+    if (!to) {
+      return refused(InvoicingError::Kind::service_date_invalid, *request.service_date_to);
+    }
+    if (*to < from.value_or(*to)) {
+      return refused(InvoicingError::Kind::service_period_reversed, *request.service_date_to);
+    }
+  }
+  return {};
+}
+
+// The currency exactly as given; the country as it is stored, trimmed.
+std::expected<void, InvoicingError> check_codes(const NewInvoiceRequest& request,
+                                                const std::optional<std::string>& country) {
+  if (!is_iso_currency_code(request.currency)) {
+    return std::unexpected(
+        invoicing_error(InvoicingError::Kind::currency_invalid, request.currency));
+  }
+  if (country && !is_iso_country_code(*country)) {
+    return std::unexpected(invoicing_error(InvoicingError::Kind::country_invalid, *country));
+  }
+  return {};
 }
 
 }  // namespace
 
-std::vector<InvoiceLine> build_invoice_lines(std::span<const InvoiceLineItemInput> items,
-                                             std::int64_t default_tax_rate_bp) {
+std::expected<std::vector<InvoiceLine>, InvoicingError> build_invoice_lines(
+    std::span<const InvoiceLineItemInput> items, std::int64_t default_tax_rate_bp) {
   std::vector<InvoiceLine> lines;
   lines.reserve(items.size());
   for (const InvoiceLineItemInput& item : items) {
-    // Beyond the 64-bit range the product wraps; no caller guards quantities.
-    const auto total = static_cast<std::int64_t>(static_cast<std::uint64_t>(item.quantity) *
-                                                 static_cast<std::uint64_t>(item.unit_price_cents));
-    lines.push_back({item.description, item.quantity, item.unit_price_cents, total,
-                     item.tax_rate_bp.value_or(default_tax_rate_bp)});
+    if (base::utf8_length(item.description) > kMaxDescriptionCharacters) {
+      return std::unexpected(invoicing_error(InvoicingError::Kind::description_too_long));
+    }
+    std::int64_t total = 0;
+    if (__builtin_mul_overflow(item.quantity, item.unit_price_cents, &total) ||
+        !within_amount_limit(total)) {
+      return std::unexpected(invoicing_error(InvoicingError::Kind::line_amount_too_large));
+    }
+    const std::int64_t rate = item.tax_rate_bp.value_or(default_tax_rate_bp);
+    if (rate < 0 || rate > kMaxTaxRateBp) {
+      return std::unexpected(invoicing_error(InvoicingError::Kind::tax_rate_out_of_range));
+    }
+    lines.push_back({item.description, item.quantity, item.unit_price_cents, total, rate});
   }
   return lines;
 }
@@ -84,8 +141,11 @@ std::expected<PreparedInvoice, InvoicingError> build_new_invoice(const NewInvoic
     return std::unexpected(invoicing_error(InvoicingError::Kind::no_items));
   }
   PreparedInvoice invoice;
-  invoice.lines = build_invoice_lines(request.items, request.tax_rate_bp);
-  invoice.breakdown = breakdown_of(invoice.lines, settings.small_business);
+  MIREVAST_TRY(invoice.lines, build_invoice_lines(request.items, request.tax_rate_bp));
+  MIREVAST_TRY(invoice.breakdown, breakdown_of(invoice.lines, settings.small_business));
+  MIREVAST_TRY(check_service_dates(request));
+  invoice.customer_country_code = cleaned(request.customer_country_code);
+  MIREVAST_TRY(check_codes(request, invoice.customer_country_code));
   invoice.tax_rate_bp =
       invoice.breakdown.groups.size() == 1 ? invoice.breakdown.groups.front().tax_rate_bp : 0;
   invoice.due_on = due_date(request.issued_on, settings.payment_terms_days);
@@ -96,7 +156,6 @@ std::expected<PreparedInvoice, InvoicingError> build_new_invoice(const NewInvoic
   invoice.buyer_reference = cleaned(request.buyer_reference);
   invoice.customer_postal_code = cleaned(request.customer_postal_code);
   invoice.customer_city = cleaned(request.customer_city);
-  invoice.customer_country_code = cleaned(request.customer_country_code);
   invoice.customer_electronic_address = cleaned(request.customer_electronic_address);
   invoice.customer_electronic_address_scheme = cleaned(request.customer_electronic_address_scheme);
   invoice.small_business = settings.small_business;

@@ -4,7 +4,12 @@
 // small-business status copied out of the settings, the due date from the payment terms, the
 // time of supply and the cleaned buyer fields. Copied at issue so that a later change of the
 // settings never restates an invoice. Pure; the local and the cloud issuing share it.
+//
+// An invoice number cannot be taken back, so every amount is checked before one is drawn: each
+// product and sum without overflow, a position and the invoice within ±kMaxAmountCents, a rate
+// from 0 to 100 %, real service dates in order, and ISO codes for the currency and country.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -18,6 +23,12 @@
 #include "domains/invoicing/tax_breakdown.hpp"
 
 namespace mirevast::invoicing {
+
+// 10^13 cents, a hundred billion euros: far above any real invoice, far below the 64-bit range.
+inline constexpr std::int64_t kMaxAmountCents = 10'000'000'000'000;
+inline constexpr std::int64_t kMaxTaxRateBp = 10'000;
+// Characters of a position's description: a paragraph, which the invoice's page shows whole.
+inline constexpr std::size_t kMaxDescriptionCharacters = 1'000;
 
 // The request as the caller passes it; texts unchanged.
 struct NewInvoiceRequest {
@@ -66,14 +77,16 @@ struct PreparedInvoice {
   std::int64_t tax_rate_bp = 0;  // the rate of the only group, else 0
 };
 
-// Refuses an empty customer name (after trimming), then an empty list of positions; nothing
-// else is refused here.
+// Refuses an empty customer name (after trimming), then an empty list of positions, then any
+// amount, rate, date or code above that would make a wrong invoice.
 std::expected<PreparedInvoice, InvoicingError> build_new_invoice(const NewInvoiceRequest& request,
                                                                  const InvoiceSettings& settings);
 
-// Each position with quantity × unit price and its own rate, else the default rate.
-std::vector<InvoiceLine> build_invoice_lines(std::span<const InvoiceLineItemInput> items,
-                                             std::int64_t default_tax_rate_bp);
+// Each position with quantity × unit price and its own rate, else the default rate; a product
+// beyond kMaxAmountCents, a rate outside 0 to 100 % or a description beyond
+// kMaxDescriptionCharacters is refused.
+std::expected<std::vector<InvoiceLine>, InvoicingError> build_invoice_lines(
+    std::span<const InvoiceLineItemInput> items, std::int64_t default_tax_rate_bp);
 
 // The first four bytes of the issue date when they end on a character boundary, else "0000".
 std::string number_prefix(std::string_view issued_on);

@@ -2,7 +2,9 @@
 // Booking a payment on a local invoice. Without an operation id every call books a row. With
 // one, the operation books at most one payment: the row and the settling of the write intent of
 // that id commit together, and the unique index on the operation id decides between two
-// attempts that race, the loser answering the winner's payment.
+// attempts that race, the loser answering the winner's payment. Either way the amount must fit
+// in what is still open on the invoice, read in the transaction that writes the payment, so two
+// bookings at once cannot pay an invoice twice over.
 
 #include <sqlite3.h>
 
@@ -15,9 +17,9 @@
 
 namespace mirevast::invoicing {
 
-// Three statements without a transaction: the invoice in the scope (row-not-found otherwise),
-// the insert, the read-back.
-std::expected<InvoicePaymentRecord, db::DbError> insert_invoice_payment(
+// In one transaction: the invoice in the scope (row-not-found otherwise), the open amount, the
+// insert, the read-back.
+std::expected<InvoicePaymentRecord, InvoicingError> insert_invoice_payment(
     sqlite3* db, std::string_view scope, const NewInvoicePayment& payment);
 
 // The stored payment of the operation (reused) or a new one; payment_mismatch when the

@@ -1,5 +1,7 @@
 #include "domains/invoicing/payment_state.hpp"
 
+#include <limits>
+
 namespace mirevast::invoicing {
 
 std::string_view payment_state_text(PaymentState state) {
@@ -30,10 +32,25 @@ PaymentState payment_state(std::int64_t total_cents, std::int64_t paid_cents,
 
 PaymentPosition payment_position(std::int64_t total_cents, std::int64_t paid_cents,
                                  const std::optional<std::string>& due_on, std::string_view today) {
-  // A difference beyond the 64-bit range wraps like the totals do.
-  const auto left = static_cast<std::int64_t>(static_cast<std::uint64_t>(total_cents) -
-                                              static_cast<std::uint64_t>(paid_cents));
-  return {paid_cents, left > 0 ? left : 0, payment_state(total_cents, paid_cents, due_on, today)};
+  return {paid_cents, open_cents(total_cents, paid_cents),
+          payment_state(total_cents, paid_cents, due_on, today)};
+}
+
+std::int64_t add_payment(std::int64_t paid_cents, std::int64_t amount_cents) {
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(paid_cents, amount_cents, &sum)) {
+    return amount_cents > 0 ? std::numeric_limits<std::int64_t>::max()
+                            : std::numeric_limits<std::int64_t>::min();
+  }
+  return sum;
+}
+
+std::int64_t open_cents(std::int64_t total_cents, std::int64_t paid_cents) {
+  std::int64_t left = 0;
+  if (__builtin_sub_overflow(total_cents, paid_cents, &left)) {
+    return paid_cents < 0 ? std::numeric_limits<std::int64_t>::max() : 0;
+  }
+  return left > 0 ? left : 0;
 }
 
 }  // namespace mirevast::invoicing

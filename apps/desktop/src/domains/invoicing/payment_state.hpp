@@ -31,4 +31,11 @@ struct PaymentPosition {
 PaymentPosition payment_position(std::int64_t total_cents, std::int64_t paid_cents,
                                  const std::optional<std::string>& due_on, std::string_view today);
 
+// A running sum of payments that stops at the 64-bit limits instead of wrapping: rows written
+// before amounts were bounded can add up past them, and a sum that large is paid in any case.
+std::int64_t add_payment(std::int64_t paid_cents, std::int64_t amount_cents);
+
+// What is still to pay: total − paid, never below 0 and never wrapped.
+std::int64_t open_cents(std::int64_t total_cents, std::int64_t paid_cents);
+
 }  // namespace mirevast::invoicing

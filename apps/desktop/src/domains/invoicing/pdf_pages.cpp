@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include "base/long_words.hpp"
+
 namespace mirevast::invoicing {
 
 namespace {
@@ -109,7 +111,8 @@ PdfText PdfPages::lay_out(std::string_view text, const TextStyle& style, double 
   }
   pango_layout_set_alignment(laid.layout_.get(),
                              style.align == Align::right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
-  pango_layout_set_text(laid.layout_.get(), text.data(), static_cast<int>(text.size()));
+  const std::string breakable = base::with_breaks_in_long_words(text);
+  pango_layout_set_text(laid.layout_.get(), breakable.data(), static_cast<int>(breakable.size()));
   // An invoice is read and machine-read letter by letter: no font may fold "Nr" into "№".
   PangoAttrList* attributes = pango_attr_list_new();
   pango_attr_list_insert(attributes,

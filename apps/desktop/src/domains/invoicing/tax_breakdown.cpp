@@ -8,17 +8,20 @@ namespace {
 
 __extension__ typedef __int128 Int128;  // NOLINT: the exact product of two 64-bit values
 
-// Sums that leave the 64-bit range wrap instead of being undefined.
-std::int64_t wrapping_add(std::int64_t a, std::int64_t b) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+// Sums that leave the 64-bit range wrap instead of being undefined, and say so.
+std::int64_t wrapping_add(std::int64_t a, std::int64_t b, bool& overflowed) {
+  std::int64_t sum = 0;
+  overflowed |= __builtin_add_overflow(a, b, &sum);
+  return sum;
 }
 
 TaxBreakdown small_business_breakdown(std::span<const TaxableLine> lines) {
+  bool overflowed = false;
   std::int64_t net = 0;
   for (const TaxableLine& line : lines) {
-    net = wrapping_add(net, line.net_cents);
+    net = wrapping_add(net, line.net_cents, overflowed);
   }
-  TaxBreakdown breakdown{{}, net, 0, net};
+  TaxBreakdown breakdown{{}, net, 0, net, overflowed};
   if (net != 0) {
     breakdown.groups.push_back({0, net, 0, net});
   }
@@ -54,20 +57,21 @@ TaxBreakdown compute_tax_breakdown(std::span<const TaxableLine> lines, bool smal
   }
   const std::vector<std::int64_t> rates = distinct_rates(lines);
   TaxBreakdown breakdown;
+  bool& overflowed = breakdown.overflowed;
   breakdown.groups.reserve(rates.size());
   for (const std::int64_t rate : rates) {
     std::int64_t net = 0;
     for (const TaxableLine& line : lines) {
       if (line.tax_rate_bp == rate) {
-        net = wrapping_add(net, line.net_cents);
+        net = wrapping_add(net, line.net_cents, overflowed);
       }
     }
     const std::int64_t tax = tax_of(net, rate);
-    breakdown.groups.push_back({rate, net, tax, wrapping_add(net, tax)});
-    breakdown.net_cents = wrapping_add(breakdown.net_cents, net);
-    breakdown.tax_cents = wrapping_add(breakdown.tax_cents, tax);
+    breakdown.groups.push_back({rate, net, tax, wrapping_add(net, tax, overflowed)});
+    breakdown.net_cents = wrapping_add(breakdown.net_cents, net, overflowed);
+    breakdown.tax_cents = wrapping_add(breakdown.tax_cents, tax, overflowed);
   }
-  breakdown.gross_cents = wrapping_add(breakdown.net_cents, breakdown.tax_cents);
+  breakdown.gross_cents = wrapping_add(breakdown.net_cents, breakdown.tax_cents, overflowed);
   return breakdown;
 }
 

@@ -30,12 +30,15 @@ struct TaxBreakdown {
   std::int64_t net_cents = 0;
   std::int64_t tax_cents = 0;
   std::int64_t gross_cents = 0;
+  // A sum left the 64-bit range and wrapped; no new invoice is made of such a breakdown.
+  bool overflowed = false;
 
   bool operator==(const TaxBreakdown&) const = default;
 };
 
 // Standard rule: one group per distinct rate. Small business: one group at rate 0 holding the
-// whole net, or none when the nets add up to 0. Sums wrap like two's-complement 64-bit sums.
+// whole net, or none when the nets add up to 0. Sums wrap like two's-complement 64-bit sums,
+// and a wrapped one marks the breakdown as overflowed.
 TaxBreakdown compute_tax_breakdown(std::span<const TaxableLine> lines, bool small_business);
 
 // net × rate / 10000, rounded half away from zero, on the exact 128-bit product.

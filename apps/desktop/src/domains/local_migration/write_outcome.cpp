@@ -7,7 +7,11 @@
 namespace mirevast::local_migration {
 
 void warn_failed_write(std::string_view warning, const LocalMigrationError& error) {
-  logging::warn("mirevast::migration", std::string(warning) + describe(error));
+  // The log keeps what the user's text leaves out: the backend's own answer.
+  const std::string text = error.kind == LocalMigrationError::Kind::cloud && error.cloud_cause
+                               ? cloud::log_text(*error.cloud_cause)
+                               : describe(error);
+  logging::warn("mirevast::migration", std::string(warning) + text);
 }
 
 void fail_unlisted_kind(std::string_view warning, const LocalMigrationError& error,

@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "base/json.hpp"
+#include "cloud/cloud_error.hpp"
 #include "cloud/hosted_rows.hpp"
+#include "net/body_limits.hpp"
 
 namespace mirevast::memory {
 
@@ -26,15 +28,18 @@ std::string describe(const CloudMemoryError& error) {
     case CloudErrorKind::session_expired:
       return "Bitte melde dich erneut an.";
     case CloudErrorKind::forbidden:
-      return "Zugriff verweigert: " + error.detail;
+      return error.detail.empty() ? "Zugriff verweigert." : "Zugriff verweigert: " + error.detail;
     case CloudErrorKind::rejected:
-      return "Vom Cloud-Dienst abgelehnt: " + error.detail;
+      return error.detail.empty() ? "Vom Cloud-Dienst abgelehnt."
+                                  : "Vom Cloud-Dienst abgelehnt: " + error.detail;
     case CloudErrorKind::not_deployed:
       return "Diese Aktion ist auf dem Server noch nicht eingerichtet. Es wurde nichts geändert.";
     case CloudErrorKind::unreachable:
-      return "Cloud nicht erreichbar: " + error.detail;
+      return std::string(cloud::kCloudUnreachableText);
     case CloudErrorKind::unexpected:
-      return "Unerwartete Antwort vom Cloud-Dienst: " + error.detail;
+      return std::string(cloud::kCloudUnexpectedText);
+    case CloudErrorKind::answer_too_large:
+      return std::string(net::kAnswerTooLargeText);
   }
   return {};
 }
@@ -43,9 +48,9 @@ CloudMemoryError classify_cloud_error(int status, std::string_view body) {
   using CloudErrorKind = CloudMemoryError::Kind;
   const auto parsed = cloud::read_answer_json(body);
   const Json object = parsed ? *parsed : Json();
+  // The service's own message is shown; its body as such never is.
   const std::string message =
-      text_member(object, "error")
-          .value_or(text_member(object, "message").value_or(std::string(body)));
+      text_member(object, "error").value_or(text_member(object, "message").value_or(""));
   const std::string code = text_member(object, "code").value_or("");
   if (status == 401) {
     return {CloudErrorKind::session_expired, {}};

@@ -10,13 +10,14 @@ namespace mirevast::memory {
 
 struct CloudMemoryError {
   enum class Kind {
-    not_configured,   // an address or the key is blank
-    session_expired,  // 401
-    forbidden,        // 403; detail: the service's message
-    rejected,         // a check or a backend function refused the data; detail: its message
-    not_deployed,     // the requested database function does not exist
-    unreachable,      // detail: what the HTTP client or the service said
-    unexpected,       // detail: the service's message, or why the answer was unreadable
+    not_configured,    // an address or the key is blank
+    session_expired,   // 401
+    forbidden,         // 403; detail: the service's message
+    rejected,          // a check or a backend function refused the data; detail: its message
+    not_deployed,      // the requested database function does not exist
+    unreachable,       // detail: what the HTTP client or the service said
+    unexpected,        // detail: the service's message, or why the answer was unreadable
+    answer_too_large,  // the service's answer passed its size limit
   };
   Kind kind;
   std::string detail;

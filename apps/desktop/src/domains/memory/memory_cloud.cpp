@@ -124,7 +124,7 @@ std::expected<CloudMemoryList, CloudMemoryError> read_cloud_memories(
     auto page = cloud::fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
                                             access_token, path, read.next(), page_rows);
     if (!page) {
-      return std::unexpected(CloudMemoryError{CloudCallKind::unreachable, page.error()});
+      return std::unexpected(transport_failure(page.error()));
     }
     // The list shrank under a later page: what was read stands, but it is not the whole list.
     if (page->status == kRangeNotSatisfiable && read.next() > 0) {

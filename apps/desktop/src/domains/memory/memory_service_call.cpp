@@ -12,6 +12,9 @@ bool memory_service_configured(const cloud::CloudSettings& settings) {
 }
 
 CloudMemoryError transport_failure(const cloud::CloudError& error) {
+  if (error.kind == cloud::CloudError::Kind::answer_too_large) {
+    return {CloudMemoryError::Kind::answer_too_large, {}};
+  }
   return {CloudMemoryError::Kind::unreachable, error.detail};
 }
 

@@ -105,7 +105,7 @@ std::expected<LeadPage, cloud::CloudError> fetch_cloud_lead_page(
   auto page = cloud::fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
                                           access_token, path, offset, count);
   if (!page) {
-    return std::unexpected(cloud::unreachable(std::move(page).error()));
+    return std::unexpected(std::move(page).error());
   }
   return read_lead_page(*page);
 }

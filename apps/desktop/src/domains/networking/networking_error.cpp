@@ -66,7 +66,7 @@ std::string describe(const NetworkingError& error) {
     return "networking: " + account::describe(*error.account_cause);
   }
   if (error.cloud_cause) {
-    return "networking: " + cloud::describe(*error.cloud_cause);
+    return "networking: " + cloud::log_text(*error.cloud_cause);
   }
   if (error.kind == NetworkingError::Kind::database) {
     return "networking: database: " + error.detail;

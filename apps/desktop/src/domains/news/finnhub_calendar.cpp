@@ -22,7 +22,10 @@ NewsError network(std::string_view text) {
 NewsError describe_finnhub_failure(const net::HttpError& failure) {
   switch (failure.kind) {
     case net::HttpErrorKind::timeout:
+    case net::HttpErrorKind::deadline:
       return network("Zeitüberschreitung bei der Verbindung zu Finnhub.");
+    case net::HttpErrorKind::too_large:
+      return network(net::kAnswerTooLargeText);
     case net::HttpErrorKind::connect:
       return network("Verbindung zu Finnhub fehlgeschlagen (keine Netzwerkverbindung?).");
     case net::HttpErrorKind::other:

@@ -143,7 +143,7 @@ std::expected<PayoutPage, cloud::CloudError> fetch_cloud_payouts_in_range(
   auto page = cloud::fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
                                           access_token, path, 0, limit);
   if (!page) {
-    return std::unexpected(cloud::unreachable(std::move(page).error()));
+    return std::unexpected(std::move(page).error());
   }
   MIREVAST_TRY(auto rows, cloud::parse_row_list(page->status, page->body, payout_row_form()));
   return PayoutPage{std::move(rows), page->total};

@@ -19,7 +19,7 @@ commands::Arg<std::string> key_provider(const commands::Call& call) {
   auto index = base::read_json_variant(Json(provider), kKeyProviders);
   if (!index) {
     return std::unexpected(commands::Failure::text(
-        commands::invalid_value_refusal(call.name, "provider", index.error())));
+        commands::argument_refusal("provider", commands::ArgFault::unknown_choice)));
   }
   return std::string(kKeyProviders[*index]);
 }
@@ -54,9 +54,8 @@ commands::Outcome get_provider_status(commands::Call& call) {
 }
 
 // An empty key would show as configured while no provider could use it.
-commands::Outcome empty_key_refusal(const commands::Call& call) {
-  return commands::refusal(commands::invalid_value_refusal(
-      call.name, "apiKey", base::invalid_value_description(Json(""), "a non-empty string")));
+commands::Outcome empty_key_refusal() {
+  return commands::refusal(commands::argument_refusal("apiKey", commands::ArgFault::empty));
 }
 
 commands::Outcome save_provider_api_key(commands::Call& call) {
@@ -67,7 +66,7 @@ commands::Outcome save_provider_api_key(commands::Call& call) {
     return std::unexpected(api_key.error());
   }
   if (api_key->empty()) {
-    return empty_key_refusal(call);
+    return empty_key_refusal();
   }
   auto stored = store_provider_api_key(*target.store, target.provider, *api_key);
   api_key->wipe();

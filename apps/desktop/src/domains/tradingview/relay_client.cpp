@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view kTarget = "mirevast::tradingview";
 // Enough bytes for the quoted characters of a refusal, however wide they are.
 constexpr std::size_t kRefusalBytes = kQuotedBodyChars * 4;
+// Past kAnswerLimit, whether the length was announced, read or both.
+constexpr std::string_view kAnswerTooLarge = "Die Antwort ist größer als 16 MiB.";
 
 constexpr std::string_view kProvisionContext = "Integration konnte nicht angelegt werden";
 constexpr std::string_view kRotateContext = "Secret-Rotation fehlgeschlagen";
@@ -31,8 +33,11 @@ TradingViewError network_error(const net::HttpError& failure) {
   logging::warn(kTarget, "relay request failed", {{"error", failure.message}});
   switch (failure.kind) {
     case net::HttpErrorKind::timeout:
+    case net::HttpErrorKind::deadline:
       return tradingview_error(ErrorKind::relay_network,
                                "Zeitüberschreitung beim Warten auf das Relay.");
+    case net::HttpErrorKind::too_large:
+      return invalid_answer(kAnswerTooLarge);
     case net::HttpErrorKind::connect:
       return tradingview_error(ErrorKind::relay_network, "Verbindung zum Relay fehlgeschlagen.");
     case net::HttpErrorKind::other:
@@ -119,12 +124,15 @@ TvResult<net::HttpStream> exchange(const net::HttpClient& client, const net::Htt
 
 TvResult<std::string> success_body(net::HttpStream& stream) {
   auto read = read_at_most(stream, kAnswerLimit);
+  if (!read && read.error().kind == net::HttpErrorKind::too_large) {
+    return std::unexpected(invalid_answer(kAnswerTooLarge));
+  }
   if (!read) {
     logging::warn(kTarget, "relay answer broke off", {{"error", read.error().message}});
     return std::unexpected(invalid_answer("Die Antwort brach vor ihrem Ende ab."));
   }
   if (!read->second) {
-    return std::unexpected(invalid_answer("Die Antwort ist größer als 16 MiB."));
+    return std::unexpected(invalid_answer(kAnswerTooLarge));
   }
   return std::move(read->first);
 }

@@ -20,10 +20,11 @@ constexpr std::string_view kFeedPath = "/updates/windows-x86_64/{{current_versio
 constexpr std::string_view kVersionPlaceholder = "{{current_version}}";
 
 // The feed's address and the package's may redirect, but only within their own host.
-net::HttpRequest get_request(std::string url) {
+net::HttpRequest get_request(std::string url, std::uint64_t body_limit) {
   net::HttpRequest request;
   request.url = std::move(url);
   request.follow_redirects = true;
+  request.body_limit = body_limit;
   return request;
 }
 
@@ -83,8 +84,8 @@ std::expected<std::optional<UpdateOffer>, UpdateError> check_for_update(
   while (base.ends_with('/')) {
     base.pop_back();
   }
-  auto result =
-      net::general_http_client().send(get_request(base + feed_path(config.current_version)));
+  auto result = net::general_http_client().send(
+      get_request(base + feed_path(config.current_version), net::kUpdateFeedLimit));
   if (!result) {
     return std::unexpected(
         UpdateError{UpdateError::Kind::feed, "the update feed could not be reached"});
@@ -113,7 +114,7 @@ std::expected<VerifiedPackage, UpdateError> download_update(
     return std::unexpected(UpdateError{UpdateError::Kind::download,
                                        "the update's download address is not http or https"});
   }
-  auto response = net::general_http_client().open(get_request(offer.url));
+  auto response = net::general_http_client().open(get_request(offer.url, net::kUpdatePackageLimit));
   if (!response || response->status() != 200) {
     return std::unexpected(
         UpdateError{UpdateError::Kind::download, "the update could not be downloaded"});

@@ -98,7 +98,12 @@ std::expected<platform::SpeechAudio, VoiceError> synthesize_with_voice_service(
     return std::unexpected(VoiceError{VoiceError::Kind::synthesis,
                                       "Sprachausgabe fehlgeschlagen: " + std::string(e.what())});
   }
+  request->body_limit = net::kSpeechAudioLimit;
   auto answer = access.client.send(*request);
+  if (!answer && answer.error().kind == net::HttpErrorKind::too_large) {
+    return std::unexpected(
+        VoiceError{VoiceError::Kind::service_refused, std::string(net::kAnswerTooLargeText)});
+  }
   if (!answer) {
     return std::unexpected(
         VoiceError{VoiceError::Kind::service_unreachable, answer.error().message});

@@ -46,6 +46,10 @@ std::string_view outcome_name(OpenResult result) {
       return "resumed";
     case OpenResult::blocked:
       return "blocked";
+    case OpenResult::done:
+      return "done";
+    case OpenResult::taken:
+      break;
   }
   return "blocked";
 }
@@ -65,7 +69,7 @@ commands::Outcome open_write_intent_command(commands::Call& call) {
   MIREVAST_TRY(const std::string kind, commands::required_text(call, "kind"));
   MIREVAST_TRY(const std::string target, commands::required_text(call, "target"));
   if (!call.args.contains("arguments")) {
-    return commands::refusal(commands::missing_key_refusal(call.name, "arguments"));
+    return commands::refusal(commands::argument_refusal("arguments", commands::ArgFault::missing));
   }
   MIREVAST_TRY(check_write_kind(kind));
   // An empty id would become a record's key that every later attempt resumes on.
@@ -77,6 +81,15 @@ commands::Outcome open_write_intent_command(commands::Call& call) {
   MIREVAST_TRY(const OpenOutcome outcome, commands::with_connection(call, [&](sqlite3* db) {
                  return from_store(open_write_intent(db, scope, id, kind, target, arguments));
                }));
+  if (outcome.result == OpenResult::taken) {
+    // The same record's attempt, refused since, is closed; anything else is another attempt.
+    const bool same_record = outcome.intent.scope == scope && outcome.intent.kind == kind &&
+                             outcome.intent.target == target &&
+                             outcome.intent.arguments == arguments;
+    return std::unexpected(
+        same_record ? WriteIntentError{WriteIntentError::Kind::intent_closed, outcome.intent.status}
+                    : WriteIntentError{WriteIntentError::Kind::id_taken, id});
+  }
   return open_intent_json(outcome, scope);
 }
 

@@ -12,6 +12,8 @@ std::string_view kind_name(WriteIntentError::Kind kind) {
       return "unknown kind";
     case Kind::blank_id:
       return "blank id";
+    case Kind::id_taken:
+      return "id taken by another intent";
     case Kind::other_account:
       return "scope of another account";
     case Kind::intent_gone:
@@ -64,7 +66,7 @@ std::string describe(const WriteIntentError& error) {
     return "write intent: " + account::describe(*error.account_cause);
   }
   if (error.cloud_cause) {
-    return "write intent: " + cloud::describe(*error.cloud_cause);
+    return "write intent: " + cloud::log_text(*error.cloud_cause);
   }
   if (error.kind == WriteIntentError::Kind::database) {
     return "write intent: database: " + error.detail;

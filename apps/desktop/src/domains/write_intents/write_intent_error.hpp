@@ -18,6 +18,7 @@ struct WriteIntentError {
   enum class Kind {
     unknown_kind,             // detail: the kind as given
     blank_id,                 // an attempt needs an identity of its own
+    id_taken,                 // the id names another attempt
     other_account,            // the caller's scope is not the account in use
     intent_gone,              // no intent with this id in the account
     intent_closed,            // detail: the stored status

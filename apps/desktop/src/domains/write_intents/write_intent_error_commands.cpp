@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view kUnknownKind = "Unbekannte Schreibart: ";
 constexpr std::string_view kBlankId = "Dieser Vorgang hat keine Kennung und wurde nicht begonnen.";
+constexpr std::string_view kIdTaken =
+    "Diese Kennung gehört schon zu einem anderen Vorgang. Bitte neu beginnen.";
 constexpr std::string_view kOtherAccount =
     "Dieser Vorgang gehört zu einem anderen Konto. Er bleibt dort offen und muss dort geklärt "
     "werden.";
@@ -40,6 +42,8 @@ commands::CommandError own_text(const WriteIntentError& error) {
       return commands::command_error(std::string(kUnknownKind) + error.detail);
     case Kind::blank_id:
       return commands::command_error(std::string(kBlankId));
+    case Kind::id_taken:
+      return commands::command_error(std::string(kIdTaken));
     case Kind::other_account:
       return commands::command_error(std::string(kOtherAccount));
     case Kind::intent_gone:
@@ -61,7 +65,7 @@ commands::CommandError own_text(const WriteIntentError& error) {
     case Kind::account:
       return account::to_failure(*error.account_cause);
     case Kind::cloud:
-      return commands::command_error(cloud::describe(*error.cloud_cause));
+      return commands::to_failure(*error.cloud_cause);
     case Kind::database:
       return commands::database_failure(error.detail);
   }

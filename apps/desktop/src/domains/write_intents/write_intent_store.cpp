@@ -58,6 +58,36 @@ std::expected<void, db::DbError> insert_write_intent(sqlite3* db, std::string_vi
   return stmt.run();
 }
 
+// The attempt that found its record held: closed at once, so that its id never books.
+std::expected<void, db::DbError> record_blocked_attempt(sqlite3* db, std::string_view id,
+                                                        std::string_view scope,
+                                                        std::string_view kind,
+                                                        std::string_view target,
+                                                        std::string_view arguments) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db,
+                              "INSERT OR IGNORE INTO write_intents (id, scope, kind, target, "
+                              "arguments, status, blocking, resolved_at) "
+                              "VALUES (?, ?, ?, ?, ?, 'refused', 0, datetime('now'))"));
+  stmt.bind_text(1, id).bind_text(2, scope).bind_text(3, kind).bind_text(4, target).bind_text(
+      5, arguments);
+  return stmt.run();
+}
+
+// An id that is already stored: the same attempt opened again, or another one.
+OpenOutcome reopened(WriteIntent taken, std::string_view scope, std::string_view kind,
+                     std::string_view target, std::string_view arguments) {
+  const bool same = taken.scope == scope && taken.kind == kind && taken.target == target &&
+                    taken.arguments == arguments;
+  if (same && taken.status == "settled") {
+    return OpenOutcome{OpenResult::done, std::move(taken)};
+  }
+  if (same && taken.status == "pending") {
+    return OpenOutcome{OpenResult::resumed, std::move(taken)};
+  }
+  return OpenOutcome{OpenResult::taken, std::move(taken)};
+}
+
 }  // namespace
 
 Json write_intent_json(const WriteIntent& intent) {
@@ -108,9 +138,13 @@ std::expected<OpenOutcome, db::DbError> open_write_intent(sqlite3* db, std::stri
     MIREVAST_TRY(auto holding, find_blocking_intent(db, scope, kind, target));
     if (holding) {
       // The ids are not compared: an equal request under a new id is the same attempt.
-      const auto result =
-          holding->arguments == arguments ? OpenResult::resumed : OpenResult::blocked;
-      return OpenOutcome{result, std::move(*holding)};
+      if (holding->arguments == arguments) {
+        return OpenOutcome{OpenResult::resumed, std::move(*holding)};
+      }
+      if (holding->id != id) {
+        MIREVAST_TRY(record_blocked_attempt(db, id, scope, kind, target, arguments));
+      }
+      return OpenOutcome{OpenResult::blocked, std::move(*holding)};
     }
     auto inserted = insert_write_intent(db, id, scope, kind, target, arguments);
     if (inserted) {
@@ -123,9 +157,9 @@ std::expected<OpenOutcome, db::DbError> open_write_intent(sqlite3* db, std::stri
     if (!db::is_unique_violation(inserted.error())) {
       return std::unexpected(inserted.error());
     }
-    MIREVAST_TRY(const auto taken, get_write_intent(db, id));
+    MIREVAST_TRY(auto taken, get_write_intent(db, id));
     if (taken) {
-      return std::unexpected(inserted.error());
+      return reopened(std::move(*taken), scope, kind, target, arguments);
     }
     // Another caller claimed the record between the read and the insert: read it again.
   }

@@ -38,7 +38,9 @@ struct WriteIntent {
 //  "resultId", "createdAt", "resolvedAt"}.
 Json write_intent_json(const WriteIntent& intent);
 
-enum class OpenResult { started, resumed, blocked };
+// done: the id's own attempt already wrote (its intent is settled, with the result); taken:
+// the id names another attempt (other arguments or record, another account, or refused).
+enum class OpenResult { started, resumed, blocked, done, taken };
 struct OpenOutcome {
   OpenResult result;
   WriteIntent intent;  // the new row, or the stored one that holds the record
@@ -58,8 +60,9 @@ std::expected<std::optional<WriteIntent>, db::DbError> get_write_intent(sqlite3*
 std::expected<std::optional<WriteIntent>, db::DbError> get_write_intent_in_scope(
     sqlite3* db, std::string_view scope, std::string_view id);
 
-// Resumes or blocks on the record's holding intent, or inserts a new one. An id that exists
-// already (in any state or scope) fails with the insert's error: ids are never reused.
+// Resumes or blocks on the record's holding intent, or inserts a new one. A blocked attempt is
+// kept under its id as refused, so that a write named by it is refused too. An id that exists
+// already is never reused: the same attempt again is resumed or done, any other taken.
 std::expected<OpenOutcome, db::DbError> open_write_intent(sqlite3* db, std::string_view scope,
                                                           std::string_view id,
                                                           std::string_view kind,

@@ -3,6 +3,7 @@
 #include "base/json_parse.hpp"
 #include "base/json_text.hpp"
 #include "logging/logging.hpp"
+#include "shell/argument_stream.hpp"
 #include "shell/command_arguments.hpp"
 #include "shell/desktop/app_config.hpp"
 #include "shell/desktop/app_origin.hpp"
@@ -83,11 +84,14 @@ std::function<void(commands::Outcome)> answer_later(std::shared_ptr<PendingReply
 }
 
 void dispatch_own_command(BridgeTarget& target, const std::string& name, Json args,
+                          std::optional<commands::ByteArgument> bytes,
                           std::shared_ptr<PendingReply> reply) {
   commands::Call call;
   call.name = name;
   call.args = std::move(args);
+  call.byte_argument = std::move(bytes);
   call.state = target.app->state.get();
+  call.caller_gone = target.events->page_gone_flag();
   call.channels = [events = target.events](const Json& id) -> std::shared_ptr<runtime::Channel> {
     if (!id.is_number_integer() && !id.is_string()) {
       return nullptr;
@@ -116,8 +120,15 @@ void handle_built_in(const BridgeTarget& target, const std::string& name, const 
   }
 }
 
-void handle_message(BridgeTarget& target, Json message,
+// The page's message, and a file's bytes when its arguments' reader took them apart.
+struct PageMessage {
+  Json message;
+  std::optional<commands::ByteArgument> bytes;
+};
+
+void handle_message(BridgeTarget& target, PageMessage page,
                     const std::shared_ptr<PendingReply>& reply) {
+  Json& message = page.message;
   if (message.contains("listen") && message["listen"].is_string()) {
     target.events->page_listens(message["listen"].get<std::string>());
     reply->answer(success(nullptr));
@@ -142,12 +153,12 @@ void handle_message(BridgeTarget& target, Json message,
     reply->answer(failure("Das Programm startet noch."));
     return;
   }
-  dispatch_own_command(target, name, std::move(args), reply);
+  dispatch_own_command(target, name, std::move(args), std::move(page.bytes), reply);
 }
 
 // The page's message as JSON, or the German text that refuses it. The message wraps the
 // command's arguments in one level of its own, which the arguments' depth does not pay for.
-std::expected<Json, std::string> read_message(std::string_view text) {
+std::expected<Json, std::string> read_whole_message(std::string_view text) {
   auto message = base::parse_json(text, {.max_depth = base::kMaxJsonDepth + 1});
   if (!message && message.error().kind == base::JsonParseError::Kind::too_deep) {
     return std::unexpected(too_deep_text());
@@ -156,6 +167,43 @@ std::expected<Json, std::string> read_message(std::string_view text) {
     return std::unexpected("Unbekannte Nachricht an das Programm.");
   }
   return std::move(*message);
+}
+
+// The page writes a command as {"cmd":"<name>","args":<arguments>}. In that shape the
+// arguments go through the streaming reader, so a file's numbers land in a byte buffer, never
+// in a tree of numbers that costs many times the file. Any other message is read whole.
+std::optional<std::pair<std::string_view, std::string_view>> page_command(std::string_view text) {
+  constexpr std::string_view kHead = R"({"cmd":")";
+  constexpr std::string_view kArgs = R"(","args":)";
+  if (!text.starts_with(kHead) || !text.ends_with('}')) {
+    return std::nullopt;
+  }
+  const std::size_t name_end = text.find('"', kHead.size());
+  if (name_end == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view name = text.substr(kHead.size(), name_end - kHead.size());
+  if (name.find('\\') != std::string_view::npos || text.substr(name_end, kArgs.size()) != kArgs) {
+    return std::nullopt;
+  }
+  const std::size_t args_start = name_end + kArgs.size();
+  return std::pair{name, text.substr(args_start, text.size() - 1 - args_start)};
+}
+
+std::expected<PageMessage, std::string> read_message(std::string_view text) {
+  if (const auto command = page_command(text)) {
+    auto args = read_call_arguments(command->second);
+    if (!args) {
+      return std::unexpected(std::move(args).error());
+    }
+    return PageMessage{Json{{"cmd", command->first}, {"args", std::move(args->args)}},
+                       std::move(args->bytes)};
+  }
+  auto message = read_whole_message(text);
+  if (!message) {
+    return std::unexpected(std::move(message).error());
+  }
+  return PageMessage{std::move(*message), std::nullopt};
 }
 
 using MessageText = std::unique_ptr<gchar, decltype(&g_free)>;
@@ -178,7 +226,8 @@ constexpr std::size_t kReadAside = 1024 * 1024;
 void read_aside(BridgeTarget& target, std::shared_ptr<MessageText> text,
                 std::shared_ptr<PendingReply> reply) {
   target.app->tasks->spawn_blocking([&target, text = std::move(text), reply = std::move(reply)] {
-    auto message = std::make_shared<std::expected<Json, std::string>>(read_message(text->get()));
+    auto message =
+        std::make_shared<std::expected<PageMessage, std::string>>(read_message(text->get()));
     text->reset();
     post_to_main([&target, message, reply] {
       if (!*message) {

@@ -32,6 +32,14 @@ void PageEvents::page_listens(const std::string& name) {
 
 void PageEvents::page_replaced() {
   listened_.clear();
+  std::lock_guard lock(page_mutex_);
+  page_gone_->store(true);
+  page_gone_ = std::make_shared<std::atomic<bool>>(false);
+}
+
+std::shared_ptr<const std::atomic<bool>> PageEvents::page_gone_flag() {
+  std::lock_guard lock(page_mutex_);
+  return page_gone_;
 }
 
 void PageEvents::deliver_event(const std::string& name, const Json& payload) {

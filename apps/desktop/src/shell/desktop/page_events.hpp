@@ -4,7 +4,9 @@
 // listens for them, so a link that started the program or came with a second start is not lost
 // while the page loads.
 
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -27,6 +29,9 @@ class PageEvents : public runtime::EventSink {
   // Main thread: the page announced a listener, or a new document replaced the page.
   void page_listens(const std::string& name);
   void page_replaced();
+  // Any thread: the flag a call from the page now in view holds; it is set once a new document
+  // replaces that page, for nobody is left to take the answer.
+  std::shared_ptr<const std::atomic<bool>> page_gone_flag();
 
  private:
   void deliver_event(const std::string& name, const Json& payload);
@@ -35,6 +40,8 @@ class PageEvents : public runtime::EventSink {
   WebKitWebView* view_ = nullptr;
   std::set<std::string> listened_;
   std::deque<Json> held_links_;
+  std::mutex page_mutex_;
+  std::shared_ptr<std::atomic<bool>> page_gone_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace mirevast::shell

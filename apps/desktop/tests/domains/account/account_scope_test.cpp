@@ -21,7 +21,7 @@ constexpr std::string_view kNoUniqueOrganisation =
     "Keine eindeutige Organisation für dieses Konto gefunden.";
 constexpr std::string_view kRefreshDown =
     "Sitzung konnte nicht erneuert werden, Cloud nicht erreichbar: Unerwartete Antwort vom "
-    "Cloud-Dienst: Wartung";
+    "Cloud-Dienst.";
 
 std::string short_refusal(std::string_view cause) {
   return "Das Konto konnte nicht eindeutig bestimmt werden (" + std::string(cause) + ").";
@@ -161,14 +161,15 @@ TEST_F(ScopeTest, OutcomesOfTheReadAndTheWriteScope) {
              {.path_prefix = "/rest/v1/organization_members", .status = 500, .body = "kaputt"});
          sign_in(kOlga);
        },
-       short_refusal("Unerwartete Antwort vom Cloud-Dienst: kaputt"),
-       long_refusal("Unerwartete Antwort vom Cloud-Dienst: kaputt"), true},
+       short_refusal("Unerwartete Antwort vom Cloud-Dienst."),
+       long_refusal("Unerwartete Antwort vom Cloud-Dienst."), true},
       {"backend unreachable",
        [&] {
          sign_in(kOlga);
          point_settings_at("http://127.0.0.1:1");
        },
-       short_refusal("Cloud nicht erreichbar: …"), long_refusal("Cloud nicht erreichbar: …"), true},
+       short_refusal("Cloud nicht erreichbar. Bitte versuche es später erneut."),
+       long_refusal("Cloud nicht erreichbar. Bitte versuche es später erneut."), true},
       {"refresh refused",
        [&] {
          backend.add_fault({.path_prefix = "/auth/v1/token",

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "domains/admin/admin_cloud.hpp"
+#include "domains/admin/admin_error_commands.hpp"
 #include "support/hosted/admin_functions.hpp"
 
 namespace mirevast::admin {
@@ -66,18 +67,17 @@ TEST_F(AdminClientTest, ABlankSettingSendsNothing) {
   EXPECT_TRUE(backend.requests().empty());
 }
 
-TEST_F(AdminClientTest, NoAnswerIsUnreachableWithTheTransportText) {
+TEST_F(AdminClientTest, NoAnswerIsUnreachableWithoutTheTransportText) {
   cloud::CloudSettings down = settings;
   down.functions_base_url = "http://127.0.0.1:1/functions/v1";
   const auto answer = call("overview", Json::object(), down);
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error().kind, AdminError::Kind::unreachable);
-  EXPECT_TRUE(describe(answer.error()).starts_with("Cloud nicht erreichbar: "));
-  EXPECT_GT(describe(answer.error()).size(), std::string("Cloud nicht erreichbar: ").size());
+  EXPECT_EQ(describe(answer.error()), "Cloud nicht erreichbar. Bitte versuche es später erneut.");
 }
 
-// Every status of the answer, with the body's "reason" or the whole body where the case keeps
-// a text; a 200 answers its JSON value of any form.
+// Every status of the answer, with the body's "reason" where the case keeps a text, never the
+// body itself; a 200 answers its JSON value of any form.
 TEST_F(AdminClientTest, EachStatusAndBodyGivesItsAnswer) {
   const std::string page = "<html><body><h1>502 Bad Gateway</h1></body></html>";
   struct Case {
@@ -90,22 +90,21 @@ TEST_F(AdminClientTest, EachStatusAndBodyGivesItsAnswer) {
       {200, "null", Json(nullptr), ""},
       {200, R"( [1,{"b":2,"a":"ä"}] )", Json::parse(R"([1,{"b":2,"a":"ä"}])"), ""},
       {200, R"("nur Text")", Json("nur Text"), ""},
-      {201, "{}", std::nullopt, "Unerwartete Antwort vom Cloud-Dienst: {}"},
-      {204, "", std::nullopt, "Unerwartete Antwort vom Cloud-Dienst: "},
-      {302, "anderswo", std::nullopt, "Unerwartete Antwort vom Cloud-Dienst: anderswo"},
+      {201, "{}", std::nullopt, "Unerwartete Antwort vom Cloud-Dienst."},
+      {204, "", std::nullopt, "Unerwartete Antwort vom Cloud-Dienst."},
+      {302, "anderswo", std::nullopt, "Unerwartete Antwort vom Cloud-Dienst."},
       {400, R"({"reason":"userId fehlt"})", std::nullopt, "Ungültige Anfrage: userId fehlt"},
       {401, R"({"reason":"token expired"})", std::nullopt, "Bitte melde dich erneut an."},
       {403, R"({"reason":"not_admin","extra":1})", std::nullopt, "Kein Admin-Zugriff: not_admin"},
-      {403, "kein Operator", std::nullopt, "Kein Admin-Zugriff: kein Operator"},
-      {403, "", std::nullopt, "Kein Admin-Zugriff: "},
-      {403, R"({"reason":null})", std::nullopt, R"(Kein Admin-Zugriff: {"reason":null})"},
-      {404, R"({"reason":""})", std::nullopt, "Ungültige Anfrage: "},
+      {403, "kein Operator", std::nullopt, "Kein Admin-Zugriff."},
+      {403, "", std::nullopt, "Kein Admin-Zugriff."},
+      {403, R"({"reason":null})", std::nullopt, "Kein Admin-Zugriff."},
+      {404, R"({"reason":""})", std::nullopt, "Ungültige Anfrage."},
       {409, R"({"reason":"x"})", std::nullopt, "Aktion abgelehnt: x"},
-      {418, R"({"reason":7})", std::nullopt,
-       R"(Unerwartete Antwort vom Cloud-Dienst: {"reason":7})"},
+      {418, R"({"reason":7})", std::nullopt, "Unerwartete Antwort vom Cloud-Dienst."},
       {429, R"({"reason":"slow down"})", std::nullopt, "Cloud nicht erreichbar: rate_limited"},
       {500, R"({"reason":"boom"})", std::nullopt, "Cloud nicht erreichbar: boom"},
-      {502, page, std::nullopt, "Cloud nicht erreichbar: " + page},
+      {502, page, std::nullopt, "Cloud nicht erreichbar. Bitte versuche es später erneut."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
@@ -121,14 +120,21 @@ TEST_F(AdminClientTest, EachStatusAndBodyGivesItsAnswer) {
   }
 }
 
+TEST_F(AdminClientTest, AnAnswerPastItsLimitIsTooLarge) {
+  backend.add_fault({.path_prefix = "/functions/v1/mirevast-admin/overview",
+                     .action = testing::FaultAction::huge_body});
+  const auto answer = call("overview");
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(to_failure(answer.error()).message, "Die Antwort des Dienstes ist zu groß.");
+}
+
 TEST_F(AdminClientTest, A200ThatIsNotOneJsonValueIsMalformed) {
   for (const std::string body : {"", "{} x", "{\"a\":"}) {
     admin.set_reply("overview", 200, body);
     const auto answer = call("overview");
     ASSERT_FALSE(answer) << body;
-    const std::string prefix = "Unerwartete Antwort vom Cloud-Dienst: malformed response: ";
-    EXPECT_TRUE(describe(answer.error()).starts_with(prefix)) << describe(answer.error());
-    EXPECT_GT(describe(answer.error()).size(), prefix.size());
+    EXPECT_EQ(answer.error().kind, AdminError::Kind::unexpected_response);
+    EXPECT_EQ(describe(answer.error()), "Unerwartete Antwort vom Cloud-Dienst.");
   }
 }
 

@@ -130,28 +130,26 @@ TEST_F(AdminCommandsTest, WrongArgumentsAreRefusedBeforeAnyRequest) {
   const Case cases[] = {
       {"admin_emergency_disconnect",
        {{"userId", "u1"}, {"reasonCode", "breach"}},
-       "invalid args `confirmation` for command `admin_emergency_disconnect`: command "
-       "admin_emergency_disconnect missing required key confirmation"},
-      {"admin_revoke_sessions",
-       {{"userId", "u1"}},
-       "invalid args `reasonCode` for command `admin_revoke_sessions`: command "
-       "admin_revoke_sessions missing required key reasonCode"},
-      {"admin_get_member", {{"userId", nullptr}}, "invalid args `userId`"},
-      {"admin_get_member", {{"userId", 7}}, "invalid args `userId`"},
-      {"admin_list_members", {{"limit", "5"}}, "invalid args `limit`"},
-      {"admin_list_members", {{"offset", 1.5}}, "invalid args `offset`"},
-      {"admin_list_members", {{"limit", 18446744073709551615u}}, "invalid args `limit`"},
-      {"admin_list_members", {{"newOnly", "yes"}}, "invalid args `newOnly`"},
+       "„confirmation“ fehlt."},
+      {"admin_revoke_sessions", {{"userId", "u1"}}, "„reasonCode“ fehlt."},
+      {"admin_get_member", {{"userId", nullptr}}, "„userId“ fehlt."},
+      {"admin_get_member", {{"userId", 7}}, "„userId“ muss ein Text sein."},
+      {"admin_list_members", {{"limit", "5"}}, "„limit“ muss eine ganze Zahl sein."},
+      {"admin_list_members", {{"offset", 1.5}}, "„offset“ muss eine ganze Zahl sein."},
+      {"admin_list_members",
+       {{"limit", 18446744073709551615u}},
+       "„limit“ liegt außerhalb des erlaubten Bereichs."},
+      {"admin_list_members", {{"newOnly", "yes"}}, "„newOnly“ muss wahr oder falsch sein."},
       {"admin_suspend_member",
        {{"userId", "u1"}, {"reasonCode", "r"}, {"acknowledgeSelf", 1}},
-       "invalid args `acknowledgeSelf`"},
-      {"admin_export_audit_log", {{"since", 20250101}}, "invalid args `since`"},
+       "„acknowledgeSelf“ muss wahr oder falsch sein."},
+      {"admin_export_audit_log", {{"since", 20250101}}, "„since“ muss ein Text sein."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command + " " + c.args.dump());
     const Json refused = commands.call(c.command, c.args);
     ASSERT_TRUE(refused.is_string()) << refused.dump();
-    EXPECT_TRUE(refused.get<std::string>().starts_with(c.refusal)) << refused;
+    EXPECT_EQ(refused, c.refusal);
   }
   EXPECT_TRUE(admin.received().empty());
 }

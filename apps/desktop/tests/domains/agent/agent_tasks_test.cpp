@@ -198,19 +198,15 @@ TEST_F(AgentTasksTest, WithoutASessionNothingRunsAndNothingIsListed) {
 
 TEST_F(AgentTasksTest, TheCommandsReadTheirArgumentsStrictly) {
   const auto refused = [&](Json args) { return commands.text("agent_run_task", std::move(args)); };
-  EXPECT_EQ(refused({{"confirmations", Json::array()}}),
-            "invalid args `prompt` for command `agent_run_task`: command agent_run_task missing "
-            "required key prompt");
-  EXPECT_EQ(refused({{"prompt", "x"}}),
-            "invalid args `confirmations` for command `agent_run_task`: command agent_run_task "
-            "missing required key confirmations");
+  EXPECT_EQ(refused({{"confirmations", Json::array()}}), "„prompt“ fehlt.");
+  EXPECT_EQ(refused({{"prompt", "x"}}), "„confirmations“ fehlt.");
   EXPECT_TRUE(
       refused({{"prompt", "x"},
                {"confirmations",
                 Json::parse(R"([{"callId":"c","tool":"t","arguments":{},"decision":"maybe"}])")}})
-          .starts_with("invalid args `confirmations` for command `agent_run_task`: "));
+          .starts_with("„confirmations“"));
   EXPECT_TRUE(refused({{"prompt", "x"}, {"confirmations", Json::array()}, {"modules", "payouts"}})
-                  .starts_with("invalid args `modules` for command `agent_run_task`: "));
+                  .starts_with("„modules“"));
   EXPECT_EQ(live.integer("SELECT count(*) FROM agent_runs"), 0);
 }
 

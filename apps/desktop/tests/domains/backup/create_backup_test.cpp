@@ -7,7 +7,13 @@
 
 #include "support/temp_profile.hpp"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "base/json.hpp"
 #include "domains/backup/backup_error_commands.hpp"
@@ -129,15 +135,54 @@ TEST_F(CreateBackupTest, AnExistingDestinationIsReplacedWhole) {
   EXPECT_TRUE(file_bytes(dest).starts_with("MRVSBAK1"));
 }
 
-TEST_F(CreateBackupTest, AFailedWriteLeavesNothingBeside) {
-  const fs::path dest = out_dir / "ordner";
-  fs::create_directories(dest / "inhalt");
-  auto made = make(kPassphrase, dest);
-  ASSERT_FALSE(made);
-  EXPECT_TRUE(describe(made.error()).starts_with("Dateifehler: ")) << describe(made.error());
-  EXPECT_EQ(describe(made.error()), "Dateifehler: Der Pfad ist ein Ordner, keine Datei");
-  EXPECT_TRUE(fs::exists(dest / "inhalt"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(out_dir), fs::directory_iterator()), 1);
+// A rename puts the backup in place of whatever has the name: only a plain file may be
+// replaced, and nothing under the system's own folders, whoever runs the program.
+TEST_F(CreateBackupTest, OnlyAPlainFileOrNothingIsReplaced) {
+  const fs::path folder = out_dir / "ordner";
+  fs::create_directories(folder / "inhalt");
+  const fs::path fifo = out_dir / "rohr";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path socket_path = out_dir / "steckdose";
+  const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  testing::write_bytes(out_dir / "ziel", "fremde Datei");
+  const fs::path link = out_dir / "verweis";
+  fs::create_symlink(out_dir / "ziel", link);
+  const std::string not_a_file =
+      "Am gewählten Ort liegt keine gewöhnliche Datei. Bitte wähle einen anderen Dateinamen.";
+  const std::string system =
+      "In Systemordnern (/dev, /proc, /sys) kann kein Backup gespeichert werden. Bitte wähle "
+      "einen anderen Ort.";
+  const std::pair<fs::path, std::string> cases[] = {
+      {folder, not_a_file},
+      {fifo, not_a_file},
+      {socket_path, not_a_file},
+      {link, not_a_file},
+      {"/dev/full", system},
+      {"/dev/null", system},
+      {"/dev/shm/mirevast-backup-" + std::to_string(getpid()), system},
+      {"/proc/self/status", system},
+      {"/sys/kernel/x", system},
+      {out_dir / ".." / ".." / ".." / ".." / ".." / "dev" / "full", system},
+  };
+  for (const auto& [dest, message] : cases) {
+    auto made = make(kPassphrase, dest);
+    ASSERT_FALSE(made) << dest;
+    EXPECT_EQ(to_failure(made.error()).message, message) << dest;
+  }
+  ::close(socket_fd);
+  EXPECT_TRUE(fs::is_directory(folder / "inhalt"));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_socket(socket_path));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(file_bytes(out_dir / "ziel"), "fremde Datei");
+  EXPECT_FALSE(fs::exists("/dev/shm/mirevast-backup-" + std::to_string(getpid())));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_dir), fs::directory_iterator()), 5)
+      << "nothing written beside them";
+  EXPECT_EQ(live.integer("SELECT COUNT(*) FROM audit_logs WHERE action = 'backup_created'"), 0);
 }
 
 // A destination that cannot be resolved (below a link loop) might be anywhere, the data folder

@@ -68,7 +68,7 @@ class BankingTest : public account::HostedAccountTest {
   // The dispatcher's refusal of an argument of the wrong type, before the command runs.
   static bool refuses_argument(const Json& answer, std::string_view key) {
     return answer.is_string() &&
-           answer.get<std::string>().starts_with("invalid args `" + std::string(key) + "`");
+           answer.get<std::string>().starts_with("„" + std::string(key) + "“");
   }
 
   // A statement file of the test, its path.

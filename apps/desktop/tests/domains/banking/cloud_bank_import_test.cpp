@@ -163,10 +163,8 @@ TEST_F(CloudBankImportTest, AReplyThatIsNoOutcomeIsRefused) {
     backend.add_fault(
         {.method = "POST", .path_prefix = "/rest/v1/rpc/create_banking_import", .body = body});
     const std::string message = import_cloud(statement("s.csv")).value("message", "");
-    EXPECT_TRUE(
-        message.starts_with("Unerwartete Antwort vom Cloud-Dienst: malformed import outcome: "))
-        << body << "\n"
-        << message;
+    // The reader's complaint goes to the log; the user reads the fixed text.
+    EXPECT_EQ(message, "Unerwartete Antwort vom Cloud-Dienst.") << body;
   }
   // The four later keys may be missing.
   backend.clear_faults();

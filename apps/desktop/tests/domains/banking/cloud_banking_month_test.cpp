@@ -120,9 +120,9 @@ TEST_F(CloudBankingMonthTest, OnlyIncomeAndExpenseAsWrittenCount) {
   backend.clear_faults();
   answer_bookings_with(rows({{std::numeric_limits<std::int64_t>::max(), "income"}, {1, "income"}}));
   EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch),
-            (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst: sum out of range"}}));
+            (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst."}}));
   EXPECT_EQ(call("cloud_scale_readiness", kCloudMarch),
-            (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst: sum out of range"}}));
+            (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst."}}));
 }
 
 TEST_F(CloudBankingMonthTest, ASignedOutUserReadsNothing) {
@@ -154,9 +154,8 @@ TEST_F(CloudBankingMonthTest, TheBackendSetsACategoryOfTheSameOrganisation) {
 
   // A category of another organisation, an unknown booking, and another organisation's member.
   const std::string foreign = category("o2", "Büro");
-  const std::string refused =
-      R"(Unerwartete Antwort vom Cloud-Dienst: {"code":"P0002","message":"transaction or )"
-      R"(category not found"})";
+  // The backend's own words go to the log; the user reads the fixed text.
+  const std::string refused = "Unerwartete Antwort vom Cloud-Dienst.";
   EXPECT_EQ(
       call("set_cloud_transaction_category", {{"transactionId", adobe}, {"categoryId", foreign}}),
       (Json{{"message", refused}}));

@@ -235,6 +235,12 @@ TEST_F(ChatTurnTest, ProviderProblemsAreOneErrorEventAndStoreNoAnswer) {
        },
        {"Tei"},
        {{"kind", "unknown"}, {"message", "unknown error: model crashed"}}},
+      {"ended before any text",
+       "ollama",
+       ollama.base_url(),
+       [](auto& o) { o.answer_chat({}); },
+       {},
+       {{"kind", "answer_interrupted"}, {"message", "Die Antwort wurde unterbrochen."}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,6 +286,20 @@ TEST_F(ChatTurnTest, AnExistingConversationIsAnsweredByItsOwnProviderAndModel) {
   EXPECT_EQ(send({{"content", "Und jetzt?"}, {"conversationId", 8}}), Json(nullptr));
   EXPECT_EQ(last_request().first, "llama3.1");
   EXPECT_EQ(ollama.requests().size(), 2u);
+}
+
+TEST_F(ChatTurnTest, AnAnswerCutBeforeItsEndIsStoredAsInterrupted) {
+  const auto lines = test::delta_lines({"Guten", " Morgen"});
+  ollama.answer_chat({lines[0], lines[1]});  // no closing line
+  EXPECT_EQ(send({{"content", "Erzähl etwas."}, {"generationId", "g4"}}), Json(nullptr));
+
+  constexpr std::string_view kNote =
+      "\n\n_(Diese Antwort wurde unterbrochen und ist unvollständig.)_";
+  ASSERT_EQ(channel->lines().size(), 4u);
+  EXPECT_EQ(event(2)["content"], kNote);
+  EXPECT_EQ(event(3)["type"], "done");
+  EXPECT_EQ(live.text("SELECT content FROM messages WHERE role = 'assistant'"),
+            "Guten Morgen" + std::string(kNote));
 }
 
 TEST_F(ChatTurnTest, AStopDuringTheStreamKeepsWhatWasShownAndEndsWithDone) {

@@ -46,6 +46,20 @@ TEST_F(AccountSignInTest, SignInStoresTheSessionOfTheTrimmedAddress) {
             "Bearer " + std::string(stored->access_token.view()));
 }
 
+// A backend that announces 4 GiB, or sends without end, is cut off at the limit: the sign-in
+// fails in a few seconds with the German text, and the earlier session stays.
+TEST_F(AccountSignInTest, AnAnswerWithoutEndIsRefusedAsTooLarge) {
+  const std::string bobs = store_bobs_session();
+  for (FaultAction endless : {FaultAction::huge_body, FaultAction::endless_chunks}) {
+    backend.add_fault({.path_prefix = "/auth/v1/token", .action = endless, .times = 1});
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(login(kAlice, kAlicePassword),
+              Json::parse(R"({"message":"Die Antwort des Dienstes ist zu groß."})"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(stored_session()->access_token.view(), bobs);
+  }
+}
+
 TEST_F(AccountSignInTest, WrongPasswordKeepsTheEarlierSession) {
   const std::string bobs = store_bobs_session();
   EXPECT_EQ(login(kAlice, "passwort-bob").dump(), kWrongPassword);
@@ -85,8 +99,7 @@ TEST_F(AccountSignInTest, AnUnreadableStateRefusesTheSignInAndStoresNothing) {
     backend.add_fault(fault);
     const Json answer = login(kAlice, kAlicePassword);
     EXPECT_EQ(answer["code"], "network_error") << answer.dump();
-    EXPECT_TRUE(answer["message"].get<std::string>().starts_with("Cloud nicht erreichbar: "))
-        << answer.dump();
+    EXPECT_EQ(answer["message"], "Cloud nicht erreichbar. Bitte versuche es später erneut.");
     EXPECT_EQ(stored_session()->access_token.view(), bobs);
   }
 }
@@ -146,8 +159,7 @@ TEST_F(AccountSignInTest, ResetMailFailuresAreReported) {
       {429, "",
        Json::parse(R"({"message":"Zu viele Anfragen in kurzer Zeit. Bitte in einigen Minuten )"
                    R"(erneut versuchen.","code":"email_rate_limited"})")},
-      {503, "upstream down",
-       Json::parse(R"({"message":"Unerwartete Antwort vom Cloud-Dienst: upstream down"})")},
+      {503, "upstream down", Json::parse(R"({"message":"Unerwartete Antwort vom Cloud-Dienst."})")},
   };
   for (const Case& c : cases) {
     backend.clear_faults();

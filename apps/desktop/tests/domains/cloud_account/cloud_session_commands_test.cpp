@@ -113,9 +113,10 @@ TEST_F(CloudSessionTest, ADueSessionThatCannotBeRefreshedStaysAndFails) {
   point_settings_at(kDownUrl, backend.publishable_key());
   for (const char* command : {"get_cloud_session_status", "voice_backend_token"}) {
     const Json answer = commands.call(command);
-    EXPECT_TRUE(answer["message"].get<std::string>().starts_with(
-        "Sitzung konnte nicht erneuert werden, Cloud nicht erreichbar: "))
-        << command << ": " << answer.dump();
+    EXPECT_EQ(answer["message"],
+              "Sitzung konnte nicht erneuert werden, Cloud nicht erreichbar. Bitte versuche es "
+              "später erneut.")
+        << command;
     EXPECT_FALSE(answer.contains("code"));
   }
   EXPECT_EQ(stored_session()->email, kBob);

@@ -89,8 +89,7 @@ TEST_F(CloudSettingsCommandsTest, AMissingMemberWritesNothing) {
   Json partial = settings_json("https://x.example");
   partial.erase("functionsBaseUrl");
   EXPECT_EQ(commands.text("save_cloud_settings", {{"cloudSettings", partial}}),
-            "invalid args `cloudSettings` for command `save_cloud_settings`: missing field "
-            "`functionsBaseUrl`");
+            "„cloudSettings“ hat nicht die erwartete Form.");
   EXPECT_EQ(commands.text("get_cloud_settings"), before);
 }
 

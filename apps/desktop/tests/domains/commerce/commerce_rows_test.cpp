@@ -15,7 +15,8 @@ namespace {
 template <typename Row>
 std::string read_text(std::string_view body, const base::RecordForm<Row>& form) {
   auto rows = cloud::parse_row_list(200, body, form);
-  return rows ? std::string("read") : cloud::describe(rows.error());
+  // What the log says; the user reads only the fixed text.
+  return rows ? std::string("read") : cloud::log_text(rows.error());
 }
 
 TEST(CommerceRows, ASubscriptionReadsByItsSnakeCaseKeysAndIsWrittenWhole) {

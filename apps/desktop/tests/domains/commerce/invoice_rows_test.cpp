@@ -21,7 +21,7 @@ constexpr std::string_view kRequiredInvoice =
 template <typename Row>
 std::string failure(std::string_view body, const base::RecordForm<Row>& form) {
   auto rows = cloud::parse_row_list(200, body, form);
-  return rows ? std::string("read") : cloud::describe(rows.error());
+  return rows ? std::string("read") : cloud::log_text(rows.error());
 }
 
 std::string invoice_failure(std::string_view members) {
@@ -70,8 +70,7 @@ TEST(InvoiceRows, AnInvoiceMemberOfTheWrongKindOrMissingFailsTheWholeList) {
            Case{all + R"(,"status":"draft")", "status"},  // given twice
        }) {
     const std::string text = invoice_failure(c.members);
-    EXPECT_TRUE(text.starts_with("Unerwartete Antwort vom Cloud-Dienst: malformed response: "))
-        << text;
+    EXPECT_TRUE(text.starts_with("unexpected response: malformed response: ")) << text;
     EXPECT_NE(text.find(c.named), std::string::npos) << c.members << "\n" << text;
   }
   // The first required member missing in declaration order is the one named.

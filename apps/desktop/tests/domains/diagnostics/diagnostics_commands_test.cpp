@@ -61,12 +61,8 @@ TEST_F(DiagnosticsCommands, RefusedReportStoresNothing) {
     std::string refusal;
   };
   const Case cases[] = {
-      {{{"message", "m"}},
-       "invalid args `stack` for command `record_client_error`: command record_client_error "
-       "missing required key stack"},
-      {{{"label", 5}, {"message", "m"}, {"stack", "s"}},
-       "invalid args `label` for command `record_client_error`: invalid type: integer `5`, "
-       "expected a string"},
+      {{{"message", "m"}}, "„stack“ fehlt."},
+      {{{"label", 5}, {"message", "m"}, {"stack", "s"}}, "„label“ muss ein Text sein."},
   };
   for (const auto& c : cases) {
     auto answer = call("record_client_error", c.args);
@@ -105,10 +101,7 @@ TEST(DiagnosticsCommandsEndToEnd, ThroughTheProgram) {
     std::string out;
   };
   const Case cases[] = {
-      {{"call", "record_client_error", R"({"label":null})"},
-       1,
-       "invalid args `message` for command `record_client_error`: command record_client_error "
-       "missing required key message\n"},
+      {{"call", "record_client_error", R"({"label":null})"}, 1, "„message“ fehlt.\n"},
       {{"call", "get_ambiguity_diagnostics"},
        0,
        R"({"state":"clear","rule":"","contextInjected":false,"rawReplySurfaced":false,)"

@@ -117,7 +117,7 @@ TEST_F(ImportCommandsTest, EmptyAndOversizedFilesAreRefusedBeforeAnythingIsStore
   auto refused = add_document(state, {"gross.txt", std::nullopt, too_large});
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message,
-            "Die Datei ist zu groß (64.0 MB). Zurzeit sind höchstens 64 MB möglich.");
+            "Die Datei ist zu groß. Es sind höchstens 64 MB (67.108.864 Bytes) möglich.");
   EXPECT_TRUE(originals_on_disk().empty());
   EXPECT_EQ(count("SELECT count(*) FROM sources"), 0);
   EXPECT_EQ(count("SELECT count(*) FROM audit_logs"), 0);
@@ -129,11 +129,14 @@ TEST_F(ImportCommandsTest, EmptyAndOversizedFilesAreRefusedBeforeAnythingIsStore
   EXPECT_EQ(originals_on_disk().size(), 1U);
 }
 
-TEST(UploadSizeRefusal, ShowsTheSizeInMegabytesWithOneDecimal) {
+// The limit once, exactly: a file one byte over it is not "64.0 MB" of a 64 MB limit.
+TEST(UploadSizeRefusal, NamesTheLimitOnceInMegabytesAndBytes) {
   EXPECT_EQ(upload_size_refusal(1), std::nullopt);
   EXPECT_EQ(upload_size_refusal(kMaxUploadBytes), std::nullopt);
-  EXPECT_EQ(upload_size_refusal(70'000'000),
-            "Die Datei ist zu groß (66.8 MB). Zurzeit sind höchstens 64 MB möglich.");
+  for (const std::size_t size : {kMaxUploadBytes + 1, std::size_t{70'000'000}}) {
+    EXPECT_EQ(upload_size_refusal(size),
+              "Die Datei ist zu groß. Es sind höchstens 64 MB (67.108.864 Bytes) möglich.");
+  }
   EXPECT_EQ(upload_size_refusal(0), "Die Datei ist leer.");
 }
 
@@ -144,20 +147,11 @@ TEST_F(ImportCommandsTest, ArgumentsThatAreNoBytesAreRefusedByTheCommandLayer) {
   };
   const Case cases[] = {
       {Json::array({65, 256}),
-       "invalid args `bytes` for command `add_document`: invalid value: integer `256`, expected "
-       "u8"},
-      {Json::array({-1}),
-       "invalid args `bytes` for command `add_document`: invalid value: integer `-1`, expected "
-       "u8"},
-      {Json::array({1.5}),
-       "invalid args `bytes` for command `add_document`: invalid type: floating point `1.5`, "
-       "expected u8"},
-      {"AAA",
-       "invalid args `bytes` for command `add_document`: invalid type: string \"AAA\", expected a "
-       "sequence"},
-      {nullptr,
-       "invalid args `bytes` for command `add_document`: command add_document missing required "
-       "key bytes"},
+       "„bytes“ muss eine Folge von Bytes (ganze Zahlen von 0 bis 255) sein."},
+      {Json::array({-1}), "„bytes“ muss eine Folge von Bytes (ganze Zahlen von 0 bis 255) sein."},
+      {Json::array({1.5}), "„bytes“ muss eine Folge von Bytes (ganze Zahlen von 0 bis 255) sein."},
+      {"AAA", "„bytes“ muss eine Folge von Bytes (ganze Zahlen von 0 bis 255) sein."},
+      {nullptr, "„bytes“ fehlt."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(call("add_document", {{"fileName", "a.txt"}, {"bytes", c.bytes}}), c.refusal)

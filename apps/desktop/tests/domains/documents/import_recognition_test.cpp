@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 #include "documents_fixture.hpp"
+#include "domains/documents/document_reading.hpp"
 #include "domains/documents/document_recognition.hpp"
+#include "domains/documents/source_store.hpp"
 #include "domains/documents/unread_pages.hpp"
 #include "support/pdf_objects.hpp"
 #include "support/text_pdf.hpp"
@@ -218,6 +222,46 @@ TEST_F(ImportRecognitionTest, AScanWithoutTextBesideATypedPageIsNamed) {
             "gefundene Text ist gespeichert und durchsuchbar.");
   EXPECT_EQ(answer["source"]["extractionError"], answer["extractionNote"]);
   EXPECT_EQ(passages_of(answer), "0:1:layer");
+}
+
+// A long scan stops at its page budget, at its time budget and once its caller is gone; every
+// page it no longer reached is named with the reason.
+TEST_F(ImportRecognitionTest, RecognitionStopsAtItsBudgetAndNamesThePagesLeft) {
+  const std::string pdf = testing::pdf_of_pages(
+      {scan_page(scan_jpeg("Rechnung Nummer 1")), scan_page(scan_jpeg("Rechnung Nummer 2"))});
+  const std::atomic<bool> gone{true};
+  const auto both_pages = [](std::string_view phrase) {
+    return "Die Seiten dieser PDF-Datei wurden nicht ausgelesen (Seite 1: " + std::string(phrase) +
+           "; Seite 2: " + std::string(phrase) +
+           "). Die Datei ist gespeichert und bleibt erhalten.";
+  };
+  struct Case {
+    RecognitionBudget budget;
+    std::string_view state;
+    std::string note;
+  };
+  const std::vector<Case> cases = {
+      {{.pages = 1},
+       "partially_extracted",
+       std::string(kCaution) +
+           " Nicht vollständig gelesen: Seite 2: Seitenlimit der Texterkennung erreicht."},
+      {{.time = std::chrono::seconds(0)},
+       "needs_text_recognition",
+       both_pages("Zeitlimit der Texterkennung erreicht")},
+      {{.abandoned = &gone}, "needs_text_recognition", both_pages("Texterkennung abgebrochen")},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    // A comment after the end keeps each file apart from the others.
+    const std::string file = pdf + "% " + std::to_string(i) + "\n";
+    const std::string id = store(file, "Stapel.pdf").id;
+    const auto source = load_source(live.pool(), "local", id);
+    ASSERT_TRUE(source);
+    const auto note = read_document_text(state, "local", *source, file, cases[i].budget);
+    ASSERT_TRUE(note) << i;
+    EXPECT_EQ(note->value_or(""), cases[i].note) << i;
+    EXPECT_EQ(column("state", id), cases[i].state) << i;
+    EXPECT_EQ(column("extraction_error", id), cases[i].note) << i;
+  }
 }
 
 TEST_F(ImportRecognitionTest, AnotherAccountsDocumentIsNotRecognised) {

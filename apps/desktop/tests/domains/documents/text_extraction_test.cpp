@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,7 +13,9 @@
 
 #include "domains/documents/pdf_text.hpp"
 #include "domains/documents/text_extraction.hpp"
+#include "support/hostile_pdf.hpp"
 #include "support/text_pdf.hpp"
+#include "support/text_pictures.hpp"
 
 namespace mirevast::documents {
 namespace {
@@ -165,6 +168,56 @@ TEST(ExtractDocumentText, PdfWholeScannedOrFullyTyped) {
   EXPECT_EQ(passages[1].page, 2);
   EXPECT_EQ(passages[2].page, 3);
   EXPECT_EQ(passages[2].ordinal, 2);
+}
+
+// A page whose content inflates to 80 MiB, and one that paints a form of 64 KiB fifty times
+// over three levels, are not read: the typed page is, in moments.
+TEST(ExtractDocumentText, PdfPagesBeyondTheirContentBudgetAreNotRead) {
+  using testing::PdfObjects;
+  PdfObjects objects;
+  const int catalog = objects.reserve();
+  const int tree = objects.reserve();
+  const int font = objects.add(
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  const auto page = [&](const std::string& resources, int content) {
+    return PdfObjects::ref(objects.add("<< /Type /Page /Parent " + PdfObjects::ref(tree) +
+                                       " /MediaBox [0 0 595 842] /Resources " + resources +
+                                       " /Contents " + PdfObjects::ref(content) + " >>"));
+  };
+  const std::string typed = page(
+      "<< /Font << /F1 " + PdfObjects::ref(font) + " >> >>",
+      objects.add(PdfObjects::stream("", testing::text_pdf_detail::page_content({kParagraph}))));
+  const std::string endless =
+      page("<< >>", objects.add(PdfObjects::stream("/Filter [/FlateDecode /FlateDecode]",
+                                                   testing::zeros_deflated_twice(80u << 20))));
+  std::string fifty;
+  for (int i = 0; i < 50; ++i) {
+    fifty += "/X Do ";
+  }
+  int painted = objects.add(
+      PdfObjects::stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Filter /FlateDecode",
+                         testing::deflated(std::string(64 * 1024, ' '))));
+  for (int level = 0; level < 3; ++level) {
+    painted = objects.add(PdfObjects::stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /X " +
+            PdfObjects::ref(painted) + " >> >>",
+        fifty));
+  }
+  const std::string fanned_out = page("<< /XObject << /X " + PdfObjects::ref(painted) + " >> >>",
+                                      objects.add(PdfObjects::stream("", fifty)));
+  objects.set(catalog, "<< /Type /Catalog /Pages " + PdfObjects::ref(tree) + " >>");
+  objects.set(
+      tree, "<< /Type /Pages /Kids [" + typed + " " + endless + " " + fanned_out + "] /Count 3 >>");
+
+  const auto started = std::chrono::steady_clock::now();
+  const auto outcome = extract(objects.file(catalog), "application/pdf");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  ASSERT_TRUE(std::holds_alternative<PartiallyExtracted>(outcome));
+  EXPECT_EQ(note_of(outcome),
+            "Zu umfangreich, um gelesen zu werden: Seiten 2, 3. Der gefundene Text ist "
+            "gespeichert und durchsuchbar.");
+  ASSERT_EQ(passages_of(outcome).size(), 1U);
+  EXPECT_EQ(passages_of(outcome)[0].page, 1);
 }
 
 TEST(PdfPageText, AmountsAndPageLists) {

@@ -74,6 +74,43 @@ TEST_F(CloudInvoiceCommandsTest, CreatesOnceUnderAnOperationIdWithTheBuyerFields
             Json::parse(R"([{"invoice_number":"2025-001"},{"invoice_number":"2025-002"}])"));
 }
 
+TEST_F(CloudInvoiceCommandsTest, AListWithoutEndIsRefusedAsTooLarge) {
+  backend.add_fault({.method = "GET",
+                     .path_prefix = "/rest/v1/commerce_invoices",
+                     .action = testing::FaultAction::endless_chunks});
+  EXPECT_EQ(call("list_cloud_invoices"),
+            Json::parse(R"({"message":"Die Antwort des Dienstes ist zu groß."})"));
+}
+
+// The service ended the token before the session's own expiry: the read renews it once.
+TEST_F(CloudInvoiceCommandsTest, AReadRefusedForAnExpiredTokenRenewsTheSessionOnce) {
+  create();
+  const auto refreshes = [this] {
+    std::size_t count = 0;
+    for (const auto& request : backend.requests()) {
+      count += request.path() == "/auth/v1/token";
+    }
+    return count;
+  };
+  const testing::HostedFault expired{.method = "GET",
+                                     .path_prefix = "/rest/v1/commerce_invoices",
+                                     .status = 401,
+                                     .body = R"({"code":"PGRST301","message":"JWT expired"})"};
+  testing::HostedFault once = expired;
+  once.times = 1;
+  backend.add_fault(once);
+  backend.clear_requests();
+  const Json listed = call("list_cloud_invoices");
+  ASSERT_TRUE(listed.is_array()) << listed;
+  EXPECT_EQ(listed.size(), 1u);
+  EXPECT_EQ(refreshes(), 1u);
+
+  backend.add_fault(expired);  // refused for good: one renewal, then the refusal
+  backend.clear_requests();
+  EXPECT_TRUE(call("list_cloud_invoices").contains("message"));
+  EXPECT_EQ(refreshes(), 1u);
+}
+
 TEST_F(CloudInvoiceCommandsTest, RefusalsBeforeAnyWriteSayNothingWasWritten) {
   Json no_items = new_cloud_invoice();
   no_items["items"] = Json::array();
@@ -88,7 +125,7 @@ TEST_F(CloudInvoiceCommandsTest, RefusalsBeforeAnyWriteSayNothingWasWritten) {
                      .status = 409,
                      .body = "dup"});
   const Json duplicate = call("create_cloud_invoice", new_cloud_invoice());
-  EXPECT_EQ(duplicate, (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst: dup"}}));
+  EXPECT_EQ(duplicate, (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst."}}));  // not "dup"
 
   point_settings_at("   ");
   const Json unconfigured = call("create_cloud_invoice", new_cloud_invoice());
@@ -112,7 +149,7 @@ TEST_F(CloudInvoiceCommandsTest, APaymentWhoseAnswerWasLostIsFoundByItsOperation
                      .times = 1});
   const Json lost = pay(invoice, 4000, {{"agentOperationId", "pay-1"}});
   EXPECT_EQ(lost["code"], "unconfirmed_write") << lost;
-  EXPECT_TRUE(lost["message"].get<std::string>().starts_with("Cloud nicht erreichbar: "));
+  EXPECT_EQ(lost["message"], "Cloud nicht erreichbar. Bitte versuche es später erneut.");
   const Json found = call("find_write_result", {{"kind", "invoice_payment"}, {"id", "pay-1"}});
   ASSERT_TRUE(found.contains("id")) << found;
 

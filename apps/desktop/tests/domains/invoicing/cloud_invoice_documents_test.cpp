@@ -140,7 +140,7 @@ TEST_F(CloudInvoiceDocumentsTest, APathTheBackendDoesNotConfirmLeavesTheFileWrit
                      .body = "[]",
                      .times = 1});
   EXPECT_EQ(call("generate_cloud_invoice_pdf", {{"invoiceId", id}}),
-            (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst: empty response"}}));
+            (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst."}}));
   EXPECT_TRUE(fs::exists(invoices_folder() / ("cloud-" + id + ".pdf")));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -187,10 +188,42 @@ TEST_F(InvoiceCommandsTest, APaymentUnderAnOperationIsBookedOnceAndSettlesItsInt
 
 TEST_F(InvoiceCommandsTest, PaymentsThatCannotBeBookedAreRefusedUnwritten) {
   const std::int64_t invoice = seed_invoice(10000, "2025-04-01");
-  for (const std::int64_t cents : {0, -1}) {
-    EXPECT_EQ(pay(invoice, cents), (Json{{"message", "Der Zahlbetrag muss größer als null sein."},
-                                         {"code", "write_refused"}}));
+  struct Case {
+    std::int64_t cents;
+    Json extra;
+    std::string message;
+  };
+  const Json none = Json::object();
+  const Case cases[] = {
+      {0, none, "Der Zahlbetrag muss größer als null sein."},
+      {-1, none, "Der Zahlbetrag muss größer als null sein."},
+      {10001, none, "Der Zahlbetrag ist höher als der offene Betrag der Rechnung (100,00 €)."},
+      {std::numeric_limits<std::int64_t>::max(), none,
+       "Der Zahlbetrag ist höher als der offene Betrag der Rechnung (100,00 €)."},
+      {100,
+       {{"paidOn", "2025-02-30"}},
+       "Das Zahlungsdatum muss ein gültiges Datum im Format JJJJ-MM-TT sein."},
+      {100,
+       {{"paidOn", "heute"}},
+       "Das Zahlungsdatum muss ein gültiges Datum im Format JJJJ-MM-TT sein."},
+      {100,
+       {{"method", "Überweisung"}},
+       "Die Zahlungsart muss bank_transfer, cash, card, paypal oder other sein."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pay(invoice, c.cents, c.extra),
+              (Json{{"message", c.message}, {"code", "write_refused"}}))
+        << c.cents << " " << c.extra;
   }
+  // What is open shrinks with each payment, and a payment of the rest closes the invoice.
+  ASSERT_TRUE(pay(invoice, 6000).contains("id"));
+  EXPECT_EQ(pay(invoice, 4001, {{"agentOperationId", "rest"}})["message"],
+            "Der Zahlbetrag ist höher als der offene Betrag der Rechnung (40,00 €).");
+  const Json rest = pay(invoice, 4000, {{"agentOperationId", "rest"}});
+  ASSERT_TRUE(rest.contains("id")) << rest;
+  EXPECT_EQ(pay(invoice, 4000, {{"agentOperationId", "rest"}}), rest) << "the repeat answers it";
+  EXPECT_EQ(pay(invoice, 1)["code"], "write_refused");
+  live.exec("DELETE FROM invoice_payments");
   live.exec("UPDATE invoices SET scope = 'cloud:o2'");
   EXPECT_EQ(pay(invoice, 100)["code"], "write_refused");
   EXPECT_EQ(live.integer("SELECT count(*) FROM invoice_payments"), 0);
@@ -207,17 +240,24 @@ TEST_F(InvoiceCommandsTest, TheListsDeriveWhatIsPaidOpenAndOverdue) {
     std::int64_t paid;
     std::int64_t remaining;
   };
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   const std::vector<Case> cases = {
       {yesterday, {4000}, "overdue", 4000, 6000},
       {today, {1000, 3000}, "partially_paid", 4000, 6000},
       {yesterday, {12000}, "paid", 12000, 0},
       {yesterday, {}, "overdue", 0, 10000},
       {today, {}, "open", 0, 10000},
+      // Rows from before payments were bounded: the sum stops at the limit instead of failing.
+      {today, {kMax}, "paid", kMax, 0},
+      {today, {kMax, kMax, -5}, "paid", kMax - 5, 0},
   };
   for (const Case& c : cases) {
     const std::int64_t id = seed_invoice(10000, c.due_on);
     for (const std::int64_t cents : c.payments) {
-      ASSERT_TRUE(pay(id, cents).contains("id"));
+      live.exec(
+          "INSERT INTO invoice_payments (invoice_id, paid_on, amount_cents, created_at) "
+          "VALUES (" +
+          std::to_string(id) + ", '2025-03-25', " + std::to_string(cents) + ", datetime('now'))");
     }
   }
   live.exec(
@@ -234,7 +274,8 @@ TEST_F(InvoiceCommandsTest, TheListsDeriveWhatIsPaidOpenAndOverdue) {
     EXPECT_EQ(entry["remainingCents"], cases[i].remaining) << i;
   }
   EXPECT_EQ(call("list_invoices").size(), cases.size());
-  EXPECT_EQ(call("list_invoice_payments", {{"invoiceId", listed[3]["id"]}}).size(), 2u);
+  EXPECT_EQ(call("list_invoice_payments", {{"invoiceId", listed[cases.size() - 2]["id"]}}).size(),
+            2u);
 }
 
 // The lists are written straight from the rows; they must hold what the records' own JSON

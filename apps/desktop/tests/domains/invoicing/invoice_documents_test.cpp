@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -194,6 +195,26 @@ TEST_F(InvoiceDocumentsTest, ASmallBusinessPrintsNoTaxAndLongInvoicesGoOnNewPage
     ++headers;
   }
   EXPECT_GE(headers, 2u) << "the table header opens every page";
+}
+
+// A position written elsewhere may hold one word of millions of letters: the document shows the
+// first 1,000 of them, wrapped inside the word, and is made in moments.
+TEST_F(InvoiceDocumentsTest, AnEndlessWordIsCutAndWrapped) {
+  const std::int64_t id = issue(filled_invoice());
+  live.exec(
+      "UPDATE invoice_items SET description = replace(hex(zeroblob(5000000)), '00', 'Q') "
+      "WHERE id = (SELECT min(id) FROM invoice_items WHERE invoice_id = " +
+      std::to_string(id) + ")");
+  const auto started = std::chrono::steady_clock::now();
+  const fs::path pdf = pdf_of(id);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  const std::string text = text_of(pdf);
+  EXPECT_EQ(std::ranges::count(text, 'Q'), 1000) << text.substr(0, 2000);
+  EXPECT_NE(text.find("QQQ\u2026"), std::string::npos);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 200U) << line;
+  }
 }
 
 TEST_F(InvoiceDocumentsTest, APdfThatCannotBeMadeLeavesNoFile) {

@@ -61,9 +61,7 @@ TEST(InvoiceLineItemInput, OneBadLineRefusesTheArgument) {
   call.args = Json::parse(R"({"lineItems": [["a", 1, 100], 7]})");
   auto lines = commands::read_record_list_argument(call, "lineItems", invoice_line_item_form());
   ASSERT_FALSE(lines);
-  EXPECT_EQ(lines.error().value,
-            "invalid args `lineItems` for command `create_invoice`: invalid type: integer `7`, "
-            "expected struct InvoiceLineItemInput");
+  EXPECT_EQ(lines.error().value, "„lineItems“ hat nicht die erwartete Form.");
 
   call.args = Json::parse(R"({"lineItems": [["a", 1, 100], {"description": "b", "quantity": 3,
                                                              "unitPriceCents": 50}]})");

@@ -207,7 +207,7 @@ TEST_F(InvoiceStoreTest, AnOperationBooksOnePaymentAndOnlyOnItsAccountsInvoices)
   EXPECT_EQ(foreign.error().kind, InvoicingError::Kind::database);
   EXPECT_EQ(
       insert_invoice_payment(handle(), "local", {2, "2025-03-02", 1, "cash", {}}).error().kind,
-      db::DbErrorKind::row_not_found);
+      InvoicingError::Kind::database);
 
   const auto first = record_invoice_payment_once(handle(), "local", "p-1", payment, "local");
   ASSERT_TRUE(first);

@@ -1,11 +1,14 @@
-// A new invoice before it is numbered: the two refusals, the lines and their rates, the due
-// date, the time of supply and what is copied and cleaned from the settings and the request.
+// A new invoice before it is numbered: the refusals, the lines and their rates, the due date,
+// the time of supply and what is copied and cleaned from the settings and the request.
 
 #include "domains/invoicing/new_invoice.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "domains/invoicing/invoicing_error_commands.hpp"
+#include "support/repeated_text.hpp"
 
 namespace mirevast::invoicing {
 namespace {
@@ -93,7 +96,7 @@ TEST(NewInvoice, CopiesTheIssuerAndCleansTheBuyerFields) {
   request.customer_postal_code = "  10115 ";
   request.customer_city = "";
   request.buyer_reference = "   ";
-  request.customer_country_code = " at ";
+  request.customer_country_code = " AT ";
   InvoiceSettings settings;
   settings.issuer_tax_number = "   ";
   settings.issuer_vat_id = " DE123456789 ";
@@ -104,9 +107,89 @@ TEST(NewInvoice, CopiesTheIssuerAndCleansTheBuyerFields) {
   EXPECT_EQ(built->customer_postal_code, "10115");
   EXPECT_EQ(built->customer_city, std::nullopt);
   EXPECT_EQ(built->buyer_reference, std::nullopt);
-  EXPECT_EQ(built->customer_country_code, "at");  // no default and no upper-casing here
+  EXPECT_EQ(built->customer_country_code, "AT");  // no default here
   EXPECT_EQ(built->service_date_from, "2024-12-20");
   EXPECT_EQ(built->service_date_to, std::nullopt);
+}
+
+// Numbers cannot be taken back: nothing that would wrap, overflow or state a wrong invoice
+// gets past the construction.
+TEST(NewInvoice, RefusesAmountsRatesDatesAndCodesThatWouldMakeAWrongInvoice) {
+  using Kind = InvoicingError::Kind;
+  constexpr std::int64_t kMax = kMaxAmountCents;
+  struct Case {
+    std::string name;
+    std::function<void(NewInvoiceRequest&)> change;
+    std::optional<Kind> refused;
+  };
+  const auto items = [](std::vector<InvoiceLineItemInput> list) {
+    return [list](NewInvoiceRequest& r) { r.items = list; };
+  };
+  const Case cases[] = {
+      {"product past 2^63", items({{"A", 3037000500, 3037000500, std::nullopt}}),
+       Kind::line_amount_too_large},
+      {"product wrapping to 0", items({{"A", 4294967296, 4294967296, std::nullopt}}),
+       Kind::line_amount_too_large},
+      {"line above the limit", items({{"A", 1, kMax + 1, 0}}), Kind::line_amount_too_large},
+      {"line below the limit", items({{"A", -1, kMax + 1, 0}}), Kind::line_amount_too_large},
+      {"line at the limit", items({{"A", 1, kMax, 0}}), std::nullopt},
+      {"lines summing past it", items({{"A", 1, kMax, 0}, {"B", 1, 1, 0}}),
+       Kind::invoice_amount_too_large},
+      {"gross past it", items({{"A", 1, kMax, 1900}}), Kind::invoice_amount_too_large},
+      {"many lines", items(std::vector<InvoiceLineItemInput>(1000, {"A", 1, kMax, 0})),
+       Kind::invoice_amount_too_large},
+      {"rate above 100 %", items({{"A", 1, 100, 10001}}), Kind::tax_rate_out_of_range},
+      {"negative rate", items({{"A", 1, 100, -1}}), Kind::tax_rate_out_of_range},
+      {"default rate used", [](NewInvoiceRequest& r) { r.tax_rate_bp = 20000; },
+       Kind::tax_rate_out_of_range},
+      {"default rate unused",
+       [](NewInvoiceRequest& r) {
+         r.tax_rate_bp = 20000;
+         r.items[0].tax_rate_bp = 10000;
+       },
+       std::nullopt},
+      {"no such start", [](NewInvoiceRequest& r) { r.service_date_from = "2025-02-30"; },
+       Kind::service_date_invalid},
+      {"no such end", [](NewInvoiceRequest& r) { r.service_date_to = "31.12.2024"; },
+       Kind::service_date_invalid},
+      {"end before start",
+       [](NewInvoiceRequest& r) {
+         r.service_date_from = "2024-12-01";
+         r.service_date_to = "2024-11-30";
+       },
+       Kind::service_period_reversed},
+      {"end before the issue date", [](NewInvoiceRequest& r) { r.service_date_to = "2024-12-19"; },
+       Kind::service_period_reversed},
+      {"one day", [](NewInvoiceRequest& r) { r.service_date_to = "2024-12-20"; }, std::nullopt},
+      {"currency", [](NewInvoiceRequest& r) { r.currency = "eur"; }, Kind::currency_invalid},
+      {"no currency", [](NewInvoiceRequest& r) { r.currency = ""; }, Kind::currency_invalid},
+      {"description at the limit", items({{std::string(1000, 'x'), 1, 100, 0}}), std::nullopt},
+      {"description beyond it", items({{std::string(1001, 'x'), 1, 100, 0}}),
+       Kind::description_too_long},
+      {"counted in characters", items({{testing::repeat("ü", 1000), 1, 100, 0}}), std::nullopt},
+      {"country", [](NewInvoiceRequest& r) { r.customer_country_code = "at"; },
+       Kind::country_invalid},
+      {"country name", [](NewInvoiceRequest& r) { r.customer_country_code = "Deutschland"; },
+       Kind::country_invalid},
+  };
+  for (const Case& c : cases) {
+    NewInvoiceRequest request = request_of({{"A", 2, 500, std::nullopt}});
+    c.change(request);
+    const auto built = build_new_invoice(request, {});
+    if (!c.refused) {
+      EXPECT_TRUE(built) << c.name;
+      continue;
+    }
+    ASSERT_FALSE(built) << c.name;
+    EXPECT_EQ(built.error().kind, *c.refused) << c.name;
+  }
+  EXPECT_EQ(to_failure(invoicing_error(Kind::line_amount_too_large)).message,
+            "Der Betrag einer Position ist zu groß.");
+  EXPECT_EQ(to_failure(invoicing_error(Kind::tax_rate_out_of_range)).message,
+            "Der Steuersatz muss zwischen 0 und 100 % liegen.");
+  EXPECT_EQ(
+      to_failure(invoicing_error(Kind::description_too_long)).message,
+      "Die Beschreibung einer Position ist zu lang. Es sind höchstens 1.000 Zeichen möglich.");
 }
 
 TEST(NewInvoice, AcceptsOnlyRealIssueDates) {

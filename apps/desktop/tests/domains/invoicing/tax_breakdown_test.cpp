@@ -53,6 +53,17 @@ TEST(TaxBreakdown, GroupsByRateAndRoundsOncePerGroup) {
   }
 }
 
+TEST(TaxBreakdown, ASumThatWrapsMarksTheBreakdown) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  using Lines = std::vector<TaxableLine>;
+  for (bool small_business : {false, true}) {
+    EXPECT_TRUE(compute_tax_breakdown(Lines{{kMax, 0}, {1, 0}}, small_business).overflowed);
+    EXPECT_FALSE(compute_tax_breakdown(Lines{{kMax, 0}, {-1, 0}}, small_business).overflowed);
+  }
+  // The tax itself pushes the gross past the range.
+  EXPECT_TRUE(compute_tax_breakdown(Lines{{kMax - 1, 1900}}, false).overflowed);
+}
+
 TEST(TaxBreakdown, FormsTheProductInOneHundredTwentyEightBits) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   // kMax × 10000 / 10000 overflows 64 bits in the middle, not at the end.

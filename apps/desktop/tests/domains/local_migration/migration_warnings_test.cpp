@@ -61,7 +61,7 @@ TEST(MigrationWarnings, EveryRefusedCreateIsCountedAndLoggedOncePerRow) {
             "\n");
 
   const std::string logs = program.logs();
-  const std::string refused = "Unerwartete Antwort vom Cloud-Dienst: nein";
+  const std::string refused = "unexpected response: nein";
   // The memory service names the refusal in its own words.
   const std::string memory_refused = memory::describe(memory::classify_cloud_error(500, "nein"));
   struct Expected {

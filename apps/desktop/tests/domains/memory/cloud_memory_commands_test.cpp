@@ -116,7 +116,7 @@ TEST_F(CloudMemoryCommandsTest, AnEditKeepsTheRowsOwnStatusAndRefusalsReachTheUs
     const char* message;
   };
   const std::vector<Refusal> refusals = {
-      {{}, "Unerwartete Antwort vom Cloud-Dienst: memory not found in this organization"},
+      {{}, "Unerwartete Antwort vom Cloud-Dienst."},
       {{.method = "PATCH",
         .path_prefix = "/rest/v1/memories",
         .status = 401,

@@ -40,7 +40,7 @@ TEST_F(ProfileCommandsTest, TheCloudSaveLeavesTheVoiceAloneAndReportsAnUnconfirm
                      .body = "[]",
                      .times = 1});
   EXPECT_EQ(commands.call("save_communication_profile", {{"tone", "klar"}}),
-            Json({{"message", "Unerwartete Antwort vom Cloud-Dienst: empty response"}}));
+            Json({{"message", "Unerwartete Antwort vom Cloud-Dienst."}}));
 }
 
 TEST_F(ProfileCommandsTest, WithTheCloudOffTheProfileIsSavedOnThisDevice) {

@@ -185,8 +185,9 @@ TEST_F(NetworkingCloudTest, TheTemplatesAreTheOrganisationsOldestFirst) {
                      .body = R"({"code":"PGRST301","message":"JWT expired"})"});
   auto refused = fetch_cloud_outreach_templates(settings, token);
   ASSERT_FALSE(refused);
-  EXPECT_EQ(cloud::describe(refused.error()),
-            R"(Unerwartete Antwort vom Cloud-Dienst: {"code":"PGRST301","message":"JWT expired"})");
+  EXPECT_EQ(cloud::describe(refused.error()), "Unerwartete Antwort vom Cloud-Dienst.");
+  EXPECT_EQ(cloud::log_text(refused.error()),
+            R"(unexpected response: {"code":"PGRST301","message":"JWT expired"})");
 }
 
 TEST_F(NetworkingCloudTest, AFunctionTheBackendLacksIsAnAnswerLikeAnyOther) {

@@ -20,12 +20,13 @@ std::string lead_with(std::string_view more) {
   return "{" + std::string(kLead) + std::string(more) + "}";
 }
 
+// What the log says; the user reads only the fixed text.
 std::string failure(const cloud::CloudError& error) {
-  return cloud::describe(error);
+  return cloud::log_text(error);
 }
 
 TEST(NetworkingRows, ALeadRowIsReadWholeOrRefused) {
-  const std::string_view malformed = "Unerwartete Antwort vom Cloud-Dienst: malformed response: ";
+  const std::string_view malformed = "unexpected response: malformed response: ";
   struct Case {
     std::string body;
     std::string complaint;  // empty: the row reads
@@ -123,7 +124,7 @@ TEST(NetworkingRows, AListNamesTheLineAndColumnOfTheRowItRefuses) {
                                        outreach_template_row_form());
   ASSERT_FALSE(refused);
   EXPECT_EQ(failure(refused.error()),
-            "Unerwartete Antwort vom Cloud-Dienst: malformed response: missing field "
+            "unexpected response: malformed response: missing field "
             "`updated_at` at line 3 column " +
                 std::to_string(2 + second.size()));
 
@@ -132,7 +133,7 @@ TEST(NetworkingRows, AListNamesTheLineAndColumnOfTheRowItRefuses) {
       cloud::parse_row_list(200, "[" + first + "," + repeated + "]", outreach_template_row_form());
   ASSERT_FALSE(refused);
   EXPECT_EQ(failure(refused.error()),
-            "Unerwartete Antwort vom Cloud-Dienst: malformed response: duplicate field `body` at "
+            "unexpected response: malformed response: duplicate field `body` at "
             "line 1 column " +
                 std::to_string(2 + first.size() + 1 + repeated.size() - 1));
   // Value reading keeps no positions, and refuses a repeat as well.

@@ -78,12 +78,9 @@ TEST_F(NewsSettingsCommandsTest, AProviderAndItsKeyAreStoredApartAndForgottenTog
 }
 
 TEST_F(NewsSettingsCommandsTest, ArgumentsAreRequiredTextsAndTheKeyLeavesNoTrace) {
-  EXPECT_EQ(call("save_news_provider", {{"providerId", "finnhub"}}),
-            "invalid args `apiKey` for command `save_news_provider`: command save_news_provider "
-            "missing required key apiKey");
-  EXPECT_EQ(call("list_upcoming_news_events", {{"from", "2024-01-01"}, {"to", 7}})
-                .rfind("invalid args `to` for command `list_upcoming_news_events`: ", 0),
-            0u);
+  EXPECT_EQ(call("save_news_provider", {{"providerId", "finnhub"}}), "„apiKey“ fehlt.");
+  EXPECT_EQ(call("list_upcoming_news_events", {{"from", "2024-01-01"}, {"to", 7}}),
+            "„to“ muss ein Text sein.");
   store->set_available(false);
   EXPECT_EQ(save("finnhub", "fh"),
             message("Zugriff auf den Schlüsselbund (Secret Service) fehlgeschlagen."));

@@ -123,14 +123,10 @@ TEST_F(AiIdentityCommandsTest, SavingCleansTheIdentityBeforeItIsStoredAndAnswere
 TEST_F(AiIdentityCommandsTest, AMalformedArgumentIsRefusedAndNothingIsStored) {
   Json without_flag = identity("Chef", "Mira", "", "", true);
   without_flag.erase("voiceSetupRequired");
-  EXPECT_EQ(save(without_flag),
-            "invalid args `identity` for command `save_ai_identity`: missing field "
-            "`voiceSetupRequired`");
+  EXPECT_EQ(save(without_flag), "„identity“ hat nicht die erwartete Form.");
   Json string_flag = identity("Chef", "Mira", "", "", true);
   string_flag["setupCompleted"] = "true";
-  EXPECT_EQ(save(string_flag),
-            "invalid args `identity` for command `save_ai_identity`: invalid type: string "
-            "\"true\", expected a boolean");
+  EXPECT_EQ(save(string_flag), "„identity“ hat nicht die erwartete Form.");
   EXPECT_EQ(local_keys(), "");
   // The six values in order are the other accepted shape.
   EXPECT_EQ(save(Json::array({"Chef", "Mira", "", "male_2", false, false})),

@@ -17,9 +17,7 @@ TEST(BiometricCommands, WithoutAVerifierBothSayNoneIsPresentAndNoPromptIsShown) 
   EXPECT_EQ(commands.text("check_biometric_availability"), R"("device_not_present")");
   EXPECT_EQ(commands.text("request_biometric_verification", {{"message", ""}}),
             R"("device_not_present")");
-  EXPECT_EQ(commands.text("request_biometric_verification"),
-            "invalid args `message` for command `request_biometric_verification`: command "
-            "request_biometric_verification missing required key message");
+  EXPECT_EQ(commands.text("request_biometric_verification"), "„message“ fehlt.");
 
   commands.state().platform.consent.reset();
   EXPECT_EQ(commands.text("check_biometric_availability"), R"("error")");

@@ -75,9 +75,7 @@ TEST_F(ConnectionTestCommandsTest, AccountProvidersNeedAStoredKeyAndUnknownOnesA
             R"({"status":"no_api_key"})");
   EXPECT_EQ(call("test_provider_connection", {{"provider", "OpenAI"}}),
             R"({"message":"Unbekannter KI-Anbieter."})");
-  EXPECT_EQ(call("test_provider_connection"),
-            "invalid args `provider` for command `test_provider_connection`: command "
-            "test_provider_connection missing required key provider");
+  EXPECT_EQ(call("test_provider_connection"), "„provider“ fehlt.");
   store->set_available(false);
   EXPECT_EQ(call("test_provider_connection", {{"provider", "openai"}}), kCredentialFailure);
   EXPECT_EQ(call("test_vercel_connection"), kCredentialFailure);

@@ -116,8 +116,7 @@ TEST_F(ProviderKeyCommandsTest, AnEmptyOrTooLongKeyIsRefusedAndTheEarlierOneStay
   ASSERT_TRUE(call("save_provider_api_key", {{"provider", "openai"}, {"apiKey", "sk-kept-1234"}}));
   for (std::string_view provider : {"openai", "resend"}) {
     EXPECT_EQ(text_of(call("save_provider_api_key", {{"provider", provider}, {"apiKey", ""}})),
-              "invalid args `apiKey` for command `save_provider_api_key`: invalid value: string "
-              "\"\", expected a non-empty string");
+              "„apiKey“ darf nicht leer sein.");
   }
   EXPECT_EQ(text_of(call("save_provider_api_key",
                          {{"provider", "openai"}, {"apiKey", std::string(1281, 'k')}})),
@@ -155,20 +154,13 @@ TEST_F(ProviderKeyCommandsTest, OtherSecretNamesAreRefusedAndTouchNothing) {
       auto answer = call(command, args);
       ASSERT_FALSE(answer.has_value()) << command << " " << name;
       EXPECT_TRUE(answer.error().value.is_string());
-      EXPECT_TRUE(text_of(answer).starts_with(std::string("invalid args `provider` for command `") +
-                                              command + "`: unknown variant"));
+      EXPECT_EQ(text_of(answer), "„provider“ hat keinen der erlaubten Werte.");
     }
     EXPECT_EQ(stored(settings::provider_key_entry(name)), "theirs") << name;
   }
   EXPECT_EQ(store->entry_count(), entries);
   EXPECT_EQ(text_of(call("get_provider_status", {{"provider", "shopify_client_secret"}})),
-            "invalid args `provider` for command `get_provider_status`: unknown variant "
-            "`shopify_client_secret`, expected one of `openai`, `anthropic`, `resend`, `vercel`, "
-            "`cloudflare`");
-  // A huge name comes back cut.
-  EXPECT_LT(
-      text_of(call("get_provider_status", {{"provider", std::string(1'000'000, 'p')}})).size(),
-      400u);
+            "„provider“ hat keinen der erlaubten Werte.");
 }
 
 TEST_F(ProviderKeyCommandsTest, MissingOrMistypedArgumentsAreRefusedInOrder) {
@@ -178,21 +170,12 @@ TEST_F(ProviderKeyCommandsTest, MissingOrMistypedArgumentsAreRefusedInOrder) {
     std::string refusal;
   };
   const Case cases[] = {
-      {"save_provider_api_key", Json::object(),
-       "invalid args `provider` for command `save_provider_api_key`: command "
-       "save_provider_api_key missing required key provider"},
-      {"save_provider_api_key",
-       {{"provider", "openai"}},
-       "invalid args `apiKey` for command `save_provider_api_key`: command "
-       "save_provider_api_key missing required key apiKey"},
+      {"save_provider_api_key", Json::object(), "„provider“ fehlt."},
+      {"save_provider_api_key", {{"provider", "openai"}}, "„apiKey“ fehlt."},
       {"save_provider_api_key",
        {{"provider", "openai"}, {"apiKey", 42}},
-       "invalid args `apiKey` for command `save_provider_api_key`: invalid type: integer `42`, "
-       "expected a string"},
-      {"get_provider_status",
-       {{"provider", true}},
-       "invalid args `provider` for command `get_provider_status`: invalid type: boolean `true`, "
-       "expected a string"},
+       "„apiKey“ muss ein Text sein."},
+      {"get_provider_status", {{"provider", true}}, "„provider“ muss ein Text sein."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(text_of(call(c.command, c.args)), c.refusal);

@@ -72,15 +72,11 @@ TEST_F(SettingsCommandsTest, SavingGeneralSettingsStoresThemAndSetsTheCloseFlag)
 TEST_F(SettingsCommandsTest, ARefusedArgumentWritesNothing) {
   const std::string before = settings_rows();
   EXPECT_EQ(call("save_provider_settings", {{"settings", {{"activeProvider", "openai"}}}}),
-            "invalid args `settings` for command `save_provider_settings`: missing field "
-            "`ollamaModel`");
-  EXPECT_EQ(call("save_provider_settings"),
-            "invalid args `settings` for command `save_provider_settings`: command "
-            "save_provider_settings missing required key settings");
+            "„settings“ hat nicht die erwartete Form.");
+  EXPECT_EQ(call("save_provider_settings"), "„settings“ fehlt.");
   EXPECT_EQ(call("save_general_settings",
                  {{"settings", {{"startWithWindows", false}, {"minimizeToTray", false}}}}),
-            "invalid args `settings` for command `save_general_settings`: missing field "
-            "`language`");
+            "„settings“ hat nicht die erwartete Form.");
   EXPECT_EQ(settings_rows(), before);
   EXPECT_TRUE(state.service<SettingsService>().minimize_to_tray->load());
 }
@@ -91,33 +87,20 @@ TEST_F(SettingsCommandsTest, UnknownProvidersAndLanguagesAreRefusedAndWriteNothi
   ASSERT_EQ(call("save_provider_settings", {{"settings", Json::array({"openai", "llama3.2"})}}),
             "null");
   const std::string before = settings_rows();
-  struct Case {
-    std::string_view command;
-    Json settings;
-    std::string refusal;
-  };
-  const Case cases[] = {
-      {"save_provider_settings",
-       {{"activeProvider", "mistral"}, {"ollamaModel", "x"}},
-       "unknown variant `mistral`, expected one of `ollama`, `openai`, `anthropic`"},
-      {"save_provider_settings",
-       {{"activeProvider", "OpenAI"}, {"ollamaModel", "x"}},
-       "unknown variant `OpenAI`, expected one of `ollama`, `openai`, `anthropic`"},
+  const std::pair<std::string_view, Json> cases[] = {
+      {"save_provider_settings", {{"activeProvider", "mistral"}, {"ollamaModel", "x"}}},
+      {"save_provider_settings", {{"activeProvider", "OpenAI"}, {"ollamaModel", "x"}}},
       {"save_general_settings",
-       {{"startWithWindows", false}, {"minimizeToTray", false}, {"language", "fr"}},
-       "unknown variant `fr`, expected `de` or `en`"},
+       {{"startWithWindows", false}, {"minimizeToTray", false}, {"language", "fr"}}},
       {"save_general_settings",
-       {{"startWithWindows", false}, {"minimizeToTray", false}, {"language", ""}},
-       "unknown variant ``, expected `de` or `en`"},
+       {{"startWithWindows", false}, {"minimizeToTray", false}, {"language", ""}}},
       {"save_general_settings",
        {{"startWithWindows", false},
         {"minimizeToTray", false},
-        {"language", std::string(1 << 20, 'd')}},
-       "unknown variant `" + std::string(120, 'd') + "\xE2\x80\xA6`, expected `de` or `en`"},
+        {"language", std::string(1 << 20, 'd')}}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(call(c.command, {{"settings", c.settings}}),
-              "invalid args `settings` for command `" + std::string(c.command) + "`: " + c.refusal);
+  for (const auto& [command, settings] : cases) {
+    EXPECT_EQ(call(command, {{"settings", settings}}), "„settings“ hat nicht die erwartete Form.");
   }
   EXPECT_EQ(settings_rows(), before);
   EXPECT_TRUE(state.service<SettingsService>().minimize_to_tray->load());

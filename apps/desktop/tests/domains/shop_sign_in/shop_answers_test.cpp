@@ -12,12 +12,21 @@ namespace mirevast::shop_sign_in {
 namespace {
 
 // The user's text of a failed read, "ok" for a success.
-template <typename T>
-std::string outcome_text(const std::expected<T, cloud_account::CloudAccountError>& read) {
-  return read ? std::string("ok") : describe(read.error());
+constexpr std::string_view kUnexpected = "unexpected: ";
+
+// The user's text, but for an unexpected answer what the reader found, which only the log keeps.
+std::string text_of(const cloud_account::CloudAccountError& error) {
+  if (error.kind == cloud_account::CloudAccountError::Kind::unexpected_response) {
+    EXPECT_EQ(describe(error), "Unerwartete Antwort vom Cloud-Dienst.");
+    return std::string(kUnexpected) + error.detail;
+  }
+  return describe(error);
 }
 
-constexpr std::string_view kUnexpected = "Unerwartete Antwort vom Cloud-Dienst: ";
+template <typename T>
+std::string outcome_text(const std::expected<T, cloud_account::CloudAccountError>& read) {
+  return read ? std::string("ok") : text_of(read.error());
+}
 
 TEST(ShopStartAnswer, IsReadByStatusThenBody) {
   struct Case {
@@ -92,8 +101,7 @@ TEST(ShopSessionAnswer, NeedsEverySessionMemberAndKnowsItsShortcuts) {
   }
   const auto html = read_password_login_answer(500, "<html></html>");
   ASSERT_FALSE(html);
-  EXPECT_TRUE(
-      describe(html.error()).starts_with(std::string(kUnexpected) + "malformed response: "));
+  EXPECT_TRUE(text_of(html.error()).starts_with(std::string(kUnexpected) + "malformed response: "));
   const auto named = read_password_login_answer(
       200, "{\"ok\":true," + session + R"(,"displayName":"Laden Alice"})");
   ASSERT_TRUE(named);

@@ -127,7 +127,7 @@ TEST_F(ShopSignInTest, FailedPasswordSignInsKeepTheEarlierSession) {
                    R"("code":"auth_provider_not_configured"})")},
       {{.path_prefix = path, .body = R"({"ok":false,"reason":"kunde_gesperrt"})"},
        kShopPassword,
-       Json::parse(R"({"message":"Unerwartete Antwort vom Cloud-Dienst: kunde_gesperrt"})")},
+       Json::parse(R"({"message":"Unerwartete Antwort vom Cloud-Dienst."})")},
       {{.path_prefix = path, .action = testing::FaultAction::cut_body, .body = "{}"},
        kShopPassword,
        Json{{"code", "network_error"}}},
@@ -183,7 +183,7 @@ TEST_F(ShopSignInTest, StatusIsAskedWithoutASessionAndBlankSettingsSendNothing) 
   backend.add_fault(
       {.path_prefix = std::string(kFunctions) + "auth-status", .status = 401, .body = "nope"});
   EXPECT_EQ(commands.call("get_shopify_auth_status").dump(),
-            R"({"message":"Unerwartete Antwort vom Cloud-Dienst: nope"})");
+            R"({"message":"Unerwartete Antwort vom Cloud-Dienst."})");
 
   point_settings_at(backend.url() + "///", " \t");
   backend.clear_requests();

@@ -218,11 +218,9 @@ TEST_F(ListeningTurn, WithoutAMicrophoneTheTurnDoesNotBegin) {
 
 TEST_F(ListeningTurn, ArgumentsAreReadBeforeAnythingRuns) {
   EXPECT_EQ(harness.text("start_listening", {{"deviceName", "Mikro"}, {"channel", "x"}}),
-            "invalid args `sensitivity` for command `start_listening`: command start_listening "
-            "missing required key sensitivity");
+            "„sensitivity“ fehlt.");
   EXPECT_EQ(harness.text("start_listening", {{"sensitivity", "laut"}, {"channel", "x"}}),
-            "invalid args `sensitivity` for command `start_listening`: invalid type: string "
-            "\"laut\", expected f32");
+            "„sensitivity“ muss eine Zahl sein.");
 }
 
 // The check and the reservation are one hold of the lock: a second start while the first still

@@ -91,14 +91,10 @@ TEST_F(VoiceSettingsCommandsTest, SavesAreStoredAsGivenAndReadBack) {
 TEST_F(VoiceSettingsCommandsTest, AMalformedSectionIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(call("save_wake_word_settings",
                  {{"settings", {{"enabled", true}, {"acknowledgment", "Sound"}}}}),
-            "invalid args `settings` for command `save_wake_word_settings`: unknown variant "
-            "`Sound`, expected one of `none`, `sound`, `voice`, `both`");
+            "„settings“ hat nicht die erwartete Form.");
   EXPECT_EQ(call("save_voice_settings", {{"settings", {{"enabled", true}}}}),
-            "invalid args `settings` for command `save_voice_settings`: missing field "
-            "`vadSensitivity`");
-  EXPECT_EQ(call("save_tts_settings"),
-            "invalid args `settings` for command `save_tts_settings`: command save_tts_settings "
-            "missing required key settings");
+            "„settings“ hat nicht die erwartete Form.");
+  EXPECT_EQ(call("save_tts_settings"), "„settings“ fehlt.");
   EXPECT_EQ(rows("wake_"), "");
 }
 

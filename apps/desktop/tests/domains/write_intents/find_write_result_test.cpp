@@ -90,7 +90,7 @@ TEST_F(FindWriteResultTest, AnUnreachableBackendIsNeverNothingFound) {
   point_settings_at("http://127.0.0.1:1");
   const Json down = find("payout", "a&b");
   ASSERT_TRUE(down.is_object());
-  EXPECT_EQ(down["message"].get<std::string>().rfind("Cloud nicht erreichbar: ", 0), 0u) << down;
+  EXPECT_EQ(down["message"], "Cloud nicht erreichbar. Bitte versuche es später erneut.");
   EXPECT_FALSE(down.contains("code"));
 }
 

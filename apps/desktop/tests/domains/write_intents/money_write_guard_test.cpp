@@ -80,6 +80,17 @@ TEST_F(MoneyWriteGuardTest, ANewWriteUnderAClosedOrForeignIntentIsRefused) {
   EXPECT_EQ(foreign.code, "write_refused");
 }
 
+// The attempt that found its record held never books: its id names a closed intent.
+TEST_F(MoneyWriteGuardTest, AWriteUnderABlockedAttemptIsRefused) {
+  auto connection = live.pool().acquire();
+  ASSERT_TRUE(connection);
+  const auto opened =
+      open_write_intent(connection->get(), "cloud:o1", "late", "payout", "", R"({"x":1})");
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->result, OpenResult::blocked);
+  EXPECT_EQ(refusal_of(authorise_money_write(state, "late", "payout_cloud")).code, "write_refused");
+}
+
 TEST_F(MoneyWriteGuardTest, WithoutAUniqueAccountNothingIsWritten) {
   ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry));
   const Refusal signed_out = refusal_of(authorise_money_write(state, std::nullopt, "payout_local"));

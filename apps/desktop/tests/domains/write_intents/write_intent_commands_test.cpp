@@ -66,12 +66,29 @@ TEST_F(WriteIntentCommandsTest, OpenStartsResumesAndBlocksOnCanonicalArguments) 
     EXPECT_EQ(blocked["id"], nullptr);
     EXPECT_EQ(blocked["outstanding"]["id"], "i1");
   }
-  EXPECT_EQ(live.integer("SELECT COUNT(*) FROM write_intents"), 1);
+  // The blocked attempt is kept, closed, so that no write can book under its id.
+  EXPECT_EQ(live.text("SELECT group_concat(id || ' ' || status, ', ') FROM write_intents"),
+            "i1 pending, i3 refused");
   // Any JSON value is a request; a payment attempt holds its invoice, not the payout record.
   EXPECT_EQ(open("p1", nullptr, "invoice_payment", "7")["outcome"], "started");
   EXPECT_EQ(open("p2", Json::array(), "invoice", "")["outcome"], "started");
   EXPECT_EQ(live.text("SELECT group_concat(arguments, ' ') FROM write_intents WHERE id > 'o'"),
             "null []");
+}
+
+// A retry of an attempt whose write landed learns that it is done, and with which result.
+TEST_F(WriteIntentCommandsTest, ReopeningALandedAttemptAnswersDoneWithItsResult) {
+  ASSERT_EQ(open("i1", {{"a", 1}})["outcome"], "started");
+  ASSERT_EQ(settle("i1", "r-9"), Json(nullptr));
+  const Json again = open("i1", {{"a", 1}});
+  EXPECT_EQ(again["outcome"], "done") << again;
+  EXPECT_EQ(again["id"], "i1");
+  EXPECT_EQ(again["outstanding"]["resultId"], "r-9");
+  EXPECT_EQ(open("i1", {{"a", 2}})["message"],
+            "Diese Kennung gehört schon zu einem anderen Vorgang. Bitte neu beginnen.");
+  ASSERT_EQ(open("i2", {{"b", 1}})["outcome"], "started");
+  ASSERT_EQ(resolve("refuse_write_intent", "i2"), Json(nullptr));
+  EXPECT_EQ(open("i2", {{"b", 1}})["message"], closed("refused"));
 }
 
 TEST_F(WriteIntentCommandsTest, RefusalsComeBeforeAnythingIsStored) {
@@ -83,8 +100,7 @@ TEST_F(WriteIntentCommandsTest, RefusalsComeBeforeAnythingIsStored) {
               "Dieser Vorgang hat keine Kennung und wurde nicht begonnen.");
   }
   EXPECT_EQ(call("open_write_intent", {{"id", "i1"}, {"kind", "payout"}, {"target", ""}}),
-            "invalid args `arguments` for command `open_write_intent`: command "
-            "open_write_intent missing required key arguments");
+            "„arguments“ fehlt.");
   EXPECT_EQ(live.integer("SELECT COUNT(*) FROM write_intents"), 0);
 }
 

@@ -66,15 +66,24 @@ TEST_F(WriteIntentStoreTest, EqualArgumentsResumeAndOtherArgumentsBlock) {
   // Another record is free.
   EXPECT_EQ(open("i3", R"({"a":2})", "7").result, OpenResult::started);
   EXPECT_EQ(live.integer("SELECT COUNT(*) FROM write_intents"), 2);
+  // An attempt blocked under an id of its own is kept closed: nothing can book under it.
+  EXPECT_EQ(open("i4", R"({"a":3})").result, OpenResult::blocked);
+  EXPECT_EQ(live.text("SELECT status || ' ' || blocking FROM write_intents WHERE id = 'i4'"),
+            "refused 0");
 }
 
+// The same attempt opened again after its write landed is done, with its result; its id never
+// starts another.
 TEST_F(WriteIntentStoreTest, AnIdIsNeverReused) {
   open("i1", "{}");
   ASSERT_EQ(settle_write_intent_row(db(), kLocal, "i1", "5"), SettleOutcome::settled);
-  auto reused = open_write_intent(db(), kLocal, "i1", "payout", "", "{}");
-  ASSERT_FALSE(reused);
-  EXPECT_EQ(reused.error().code, SQLITE_CONSTRAINT_PRIMARYKEY);
-  EXPECT_EQ(live.text("SELECT status || ' ' || result_id FROM write_intents"), "settled 5");
+  const OpenOutcome done = open("i1", "{}");
+  EXPECT_EQ(done.result, OpenResult::done);
+  EXPECT_EQ(done.intent.result_id, "5");
+  EXPECT_EQ(open("i1", R"({"a":1})").result, OpenResult::taken);
+  EXPECT_EQ(open("i1", "{}", "7").result, OpenResult::taken);
+  EXPECT_EQ(live.text("SELECT group_concat(status || ' ' || result_id) FROM write_intents"),
+            "settled 5");
 }
 
 TEST_F(WriteIntentStoreTest, TwentyConcurrentOpensMakeOneRow) {

@@ -26,6 +26,22 @@ void answer_cut_body(int status, httplib::Response& response) {
 
 }  // namespace
 
+void send_endless_body(httplib::Response& response, int status, bool announce_length) {
+  static const std::string kFiller = "[" + std::string(64 * 1024 - 1, ' ');
+  response.status = status;
+  response.body.clear();
+  const auto write = [](std::size_t, httplib::DataSink& sink) {
+    return sink.write(kFiller.data(), kFiller.size());  // false once the client is gone
+  };
+  if (announce_length) {
+    response.set_content_provider(std::size_t{4} << 30, std::string(kJsonContent),
+                                  [write](std::size_t offset, std::size_t,
+                                          httplib::DataSink& sink) { return write(offset, sink); });
+  } else {
+    response.set_chunked_content_provider(std::string(kJsonContent), write);
+  }
+}
+
 void FaultTable::add(HostedFault fault) {
   std::lock_guard lock(mutex_);
   entries_.push_back({std::move(fault)});
@@ -72,6 +88,10 @@ bool apply_fault(const HostedFault& fault, httplib::Response& response) {
       return true;
     case FaultAction::serve_then_cut:
       return false;
+    case FaultAction::huge_body:
+    case FaultAction::endless_chunks:
+      send_endless_body(response, fault.status, fault.action == FaultAction::huge_body);
+      return true;
   }
   return false;
 }

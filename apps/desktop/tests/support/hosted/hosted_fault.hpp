@@ -1,7 +1,8 @@
 #pragma once
 // Misbehaviour a test can order for a route: a given answer, a wait before the usual answer,
 // a connection closed in the middle of the body, the same after the request was carried out,
-// or a body that is not valid JSON. A fault
+// a body that is not valid JSON, or one without end (announced as 4 GiB, or chunked for ever;
+// either goes on until the client drops the connection). A fault
 // applies to one method (or every method) on paths that begin with a prefix, after the first M
 // matching requests, for the next N or for good; the first fault that applies to a request wins.
 
@@ -22,7 +23,12 @@ enum class FaultAction {
   cut_body,        // status and headers, part of a body, then the connection is closed
   malformed_json,  // status with a body that is cut off in the middle of a JSON value
   serve_then_cut,  // served as usual, then the answer's body is cut off: done, but never told
+  huge_body,       // status, "Content-Length: 4294967296", and filler as long as it is read
+  endless_chunks,  // status and a chunked body of filler that never ends
 };
+
+// What the two endless faults send, 64 KiB at a time: a JSON array that never closes.
+void send_endless_body(httplib::Response& response, int status, bool announce_length);
 
 struct HostedFault {
   std::string method = {};       // "GET", "POST", …; empty: every method

@@ -60,7 +60,9 @@ export function useWriteIntent(kind: WriteKind, target: string, signedIn: boolea
       const answer = await writeIntentApi.open(newIntentId(), kind, target, args);
       if (mounted.current && current()) void refresh().catch(() => undefined);
       if (answer.outcome === "blocked" && answer.outstanding) return { outcome: "blocked", outstanding: answer.outstanding };
-      return { outcome: answer.outcome === "resumed" ? "resumed" : "started", id: answer.id ?? "", scope: answer.scope };
+      // A write that landed already is resumed: its operation id finds the row instead of booking.
+      const resumed = answer.outcome === "resumed" || answer.outcome === "done";
+      return { outcome: resumed ? "resumed" : "started", id: answer.id ?? "", scope: answer.scope };
     },
     [guard, kind, target, refresh],
   );

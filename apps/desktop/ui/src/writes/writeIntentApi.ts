@@ -18,7 +18,8 @@ export interface WriteIntent {
 }
 
 export interface OpenedIntent {
-  outcome: "started" | "resumed" | "blocked";
+  // "done": this id's write landed already; `outstanding` is its settled intent.
+  outcome: "started" | "resumed" | "blocked" | "done";
   id: string | null;
   scope: string;
   outstanding: WriteIntent | null;

@@ -16,6 +16,9 @@ const kindsWithText = new Set([
   "cloud_unavailable",
   "local_backend_unreachable",
   "claude_unreachable",
+  "answer_too_large",
+  "answer_timeout",
+  "answer_interrupted",
 ]);
 
 export const providerBillingAddress = "https://platform.openai.com/settings/organization/billing";

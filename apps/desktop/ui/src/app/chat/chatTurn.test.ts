@@ -89,6 +89,7 @@ describe("the chat turn controller", () => {
   it.each([
     ["no_api_key", "Kein OpenAI-API-Schlüssel hinterlegt. Füge einen in Einstellungen → KI-Anbieter hinzu."],
     ["local_unavailable", "Das lokale KI-Modell ist momentan nicht verfügbar."],
+    ["answer_timeout", "Die Antwort wurde nicht innerhalb der maximalen Zeit abgeschlossen."],
     ["cancelled", "Unerwarteter Fehler. Bitte versuche es erneut."],
     ["something_new", "Unerwarteter Fehler. Bitte versuche es erneut."],
   ])("shows the German text for the error kind %s and ends the turn", async (kind, text) => {

@@ -1,0 +1,262 @@
+#include "shell/argument_stream.hpp"
+
+#include "shell/command_arguments.hpp"
+
+namespace mirevast::shell {
+
+namespace {
+
+constexpr std::string_view kNotAnObject = "Die Argumente müssen ein JSON-Objekt sein.";
+// Long enough for "bytes" written with escapes (six characters each).
+constexpr std::size_t kLongestKey = 64;
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The first character of a JSON value that is no whole number from 0 to 255.
+bool begins_other_value(char c) {
+  return c == '"' || c == '[' || c == '{' || c == '-' || c == 't' || c == 'f' || c == 'n';
+}
+
+}  // namespace
+
+ArgumentStream::ArgumentStream(std::size_t max_bytes) : max_bytes_(max_bytes) {}
+
+void ArgumentStream::feed(std::string_view piece) {
+  for (const char c : piece) {
+    if (syntax_error_) {
+      return;
+    }
+    switch (mode_) {
+      case Mode::text:
+        text_char(c);
+        break;
+      case Mode::bytes:
+        bytes_char(c);
+        break;
+      case Mode::skip:
+        skip_char(c);
+        break;
+    }
+  }
+}
+
+bool ArgumentStream::key_is_bytes() const {
+  if (key_too_long_) {
+    return false;
+  }
+  if (key_.find('\\') == std::string::npos) {
+    return key_ == "bytes";
+  }
+  const Json decoded = Json::parse("\"" + key_ + "\"", nullptr, false);
+  return decoded.is_string() && decoded.get_ref<const std::string&>() == "bytes";
+}
+
+void ArgumentStream::text_char(char c) {
+  if (in_string_) {
+    rest_.push_back(c);
+    const bool ends = !escaped_ && c == '"';
+    escaped_ = !escaped_ && c == '\\';
+    if (ends) {
+      in_string_ = false;
+      if (member_ == Member::key) {
+        member_ = Member::colon;
+      }
+    } else if (member_ == Member::key) {
+      key_too_long_ = key_too_long_ || key_.size() == kLongestKey;
+      if (!key_too_long_) {
+        key_.push_back(c);
+      }
+    }
+    return;
+  }
+  if (!seen_start_ && !is_blank(c)) {
+    seen_start_ = true;
+    top_is_object_ = c == '{';
+  }
+  if (depth_ == 1 && top_is_object_) {
+    switch (member_) {
+      case Member::none:
+        if (c == '"') {
+          member_ = Member::key;
+          key_.clear();
+          key_too_long_ = false;
+        }
+        break;
+      case Member::colon:
+        if (c == ':') {
+          member_ = Member::value;
+        }
+        break;
+      case Member::value:
+        if (is_blank(c)) {
+          break;
+        }
+        member_ = Member::after;
+        if (c == '[' && key_is_bytes()) {
+          // A second "bytes" is not kept: the rest's reader refuses the repeated member.
+          if (!bytes_) {
+            bytes_ = commands::ByteArgument{};
+            mode_ = Mode::bytes;
+            element_ = Element::first;
+          } else {
+            mode_ = Mode::skip;
+            skip_depth_ = 1;
+          }
+          rest_.push_back('0');
+          return;
+        }
+        break;
+      case Member::key:
+      case Member::after:
+        if (c == ',') {
+          member_ = Member::none;
+        }
+        break;
+    }
+  }
+  rest_.push_back(c);
+  if (c == '"') {
+    in_string_ = true;
+    escaped_ = false;
+  } else if (c == '{' || c == '[') {
+    ++depth_;
+    if (depth_ == 1) {
+      member_ = Member::none;
+    }
+  } else if (c == '}' || c == ']') {
+    --depth_;
+  }
+}
+
+void ArgumentStream::refuse_bytes() {
+  bytes_->state = commands::ByteArgument::State::not_bytes;
+  bytes_->bytes = std::string();
+  mode_ = Mode::skip;
+  skip_depth_ = 1;
+  in_string_ = false;
+  escaped_ = false;
+}
+
+void ArgumentStream::end_number() {
+  element_ = Element::after;
+  if (bytes_->bytes.size() >= max_bytes_) {
+    // Past the largest file: nothing more is kept, the rest of the array is only read over.
+    bytes_->state = commands::ByteArgument::State::too_large;
+    bytes_->bytes = std::string();
+    mode_ = Mode::skip;
+    skip_depth_ = 1;
+    return;
+  }
+  bytes_->bytes.push_back(static_cast<char>(number_));
+}
+
+void ArgumentStream::bytes_char(char c) {
+  switch (element_) {
+    case Element::number:
+      if (is_digit(c)) {
+        if (leading_zero_) {
+          syntax_error_ = true;
+          return;
+        }
+        number_ = number_ * 10 + static_cast<unsigned>(c - '0');
+        if (number_ > 255) {
+          refuse_bytes();
+        }
+        return;
+      }
+      if (c == '.' || c == 'e' || c == 'E') {
+        refuse_bytes();  // a fraction or an exponent: no byte
+        return;
+      }
+      end_number();
+      if (mode_ != Mode::bytes) {
+        skip_char(c);
+        return;
+      }
+      [[fallthrough]];
+    case Element::after:
+      if (is_blank(c)) {
+        return;
+      }
+      if (c == ',') {
+        element_ = Element::next;
+      } else if (c == ']') {
+        mode_ = Mode::text;
+      } else {
+        syntax_error_ = true;
+      }
+      return;
+    case Element::first:
+    case Element::next:
+      if (is_blank(c)) {
+        return;
+      }
+      if (is_digit(c)) {
+        element_ = Element::number;
+        number_ = static_cast<unsigned>(c - '0');
+        leading_zero_ = c == '0';
+        return;
+      }
+      if (c == ']' && element_ == Element::first) {
+        mode_ = Mode::text;
+        return;
+      }
+      if (begins_other_value(c)) {
+        refuse_bytes();
+        skip_char(c);
+        return;
+      }
+      syntax_error_ = true;
+      return;
+  }
+}
+
+void ArgumentStream::skip_char(char c) {
+  if (in_string_) {
+    const bool ends = !escaped_ && c == '"';
+    escaped_ = !escaped_ && c == '\\';
+    in_string_ = !ends;
+    return;
+  }
+  if (c == '"') {
+    in_string_ = true;
+    escaped_ = false;
+  } else if (c == '[' || c == '{') {
+    ++skip_depth_;
+  } else if (c == ']' || c == '}') {
+    if (--skip_depth_ == 0) {
+      mode_ = Mode::text;
+    }
+  }
+}
+
+std::expected<ReadArguments, std::string> ArgumentStream::finish() {
+  if (mode_ == Mode::bytes && element_ == Element::number) {
+    syntax_error_ = true;  // the text ended inside the array
+  }
+  if (syntax_error_ || mode_ != Mode::text) {
+    return std::unexpected(std::string(kNotAnObject));
+  }
+  if (rest_.empty()) {
+    return ReadArguments{Json::object(), std::nullopt};
+  }
+  auto args = read_command_arguments(rest_);
+  if (!args) {
+    return std::unexpected(std::move(args).error());
+  }
+  return ReadArguments{std::move(*args), std::move(bytes_)};
+}
+
+std::expected<ReadArguments, std::string> read_call_arguments(std::string_view text) {
+  ArgumentStream stream;
+  stream.feed(text);
+  return stream.finish();
+}
+
+}  // namespace mirevast::shell

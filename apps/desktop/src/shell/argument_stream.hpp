@@ -1,0 +1,67 @@
+#pragma once
+// A command's arguments read as their text arrives, piece by piece. A top-level "bytes" member
+// whose value is an array goes straight into a byte buffer as its numbers are read (its place in
+// the text keeps a 0), and a buffer past the largest byte argument stops growing; the rest of the
+// text is read by read_command_arguments once it has all arrived. A file thus costs its size,
+// not the many times its size that a tree of numbers would.
+
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.hpp"
+#include "commands/command.hpp"
+
+namespace mirevast::shell {
+
+struct ReadArguments {
+  Json args;
+  std::optional<commands::ByteArgument> bytes;
+};
+
+class ArgumentStream {
+ public:
+  explicit ArgumentStream(std::size_t max_bytes = commands::kMaxByteArgument);
+
+  void feed(std::string_view piece);
+  // The arguments, or the refusal read_command_arguments gives; an empty text is {}.
+  std::expected<ReadArguments, std::string> finish();
+
+ private:
+  enum class Mode { text, bytes, skip };
+  enum class Member { none, key, colon, value, after };  // where the top-level object stands
+  enum class Element { first, next, number, after };     // where the byte array stands
+
+  void text_char(char c);
+  void bytes_char(char c);
+  void skip_char(char c);
+  void end_number();
+  void refuse_bytes();
+  bool key_is_bytes() const;
+
+  std::size_t max_bytes_;
+  std::string rest_;
+  Mode mode_ = Mode::text;
+  bool seen_start_ = false;
+  bool top_is_object_ = false;
+  int depth_ = 0;
+  bool in_string_ = false;
+  bool escaped_ = false;
+  Member member_ = Member::none;
+  std::string key_;
+  bool key_too_long_ = false;
+  Element element_ = Element::first;
+  unsigned number_ = 0;
+  std::size_t digits_ = 0;
+  bool leading_zero_ = false;
+  bool syntax_error_ = false;
+  int skip_depth_ = 0;
+  std::optional<commands::ByteArgument> bytes_;
+};
+
+// The whole text at once, through the same reader.
+std::expected<ReadArguments, std::string> read_call_arguments(std::string_view text);
+
+}  // namespace mirevast::shell
