@@ -1,6 +1,6 @@
 #pragma once
-// The command edge's half of BankingError: the failure the front end shows for it. Domain code never
-// builds one; the commands that meet the error include this.
+// The command edge's half of BankingError: the failure the front end shows for it. Domain code
+// never builds one; the commands that meet the error include this.
 
 #include "commands/command_error.hpp"
 #include "domains/banking/banking_error.hpp"

@@ -1,6 +1,6 @@
 #pragma once
-// The command edge's half of NetworkingError: the failure the front end shows for it. Domain code never
-// builds one; the commands that meet the error include this.
+// The command edge's half of NetworkingError: the failure the front end shows for it. Domain code
+// never builds one; the commands that meet the error include this.
 
 #include "commands/command_error.hpp"
 #include "domains/networking/networking_error.hpp"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "runtime/app_dirs.hpp"
 #include "platform/system_voices.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::voice {
 

@@ -29,7 +29,7 @@ constexpr std::string_view kCsv =
     "2024-03-05,Kundenzahlung Müller,\"1.234,00\",K9\n";
 
 // The statement of kCsv as a workbook: text through shared strings, the dates as serial
-// numbers in style 1, which the spec's formats make a date style.
+// numbers in style 1, which the workbook's own number formats make a date style.
 WorkbookSpec statement_spec(std::string prefix = "", bool date1904 = false) {
   const std::string p = prefix;
   const auto cell = [&](const std::string& attributes, const std::string& value) {

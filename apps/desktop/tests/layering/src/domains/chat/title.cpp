@@ -1,4 +1,4 @@
+#include "domains/chat/title.hpp"
 #include "db/pool.hpp"
 #include "logging/log.hpp"
-#include "domains/chat/title.hpp"
 #include "runtime/events.hpp"
