@@ -146,13 +146,9 @@ TEST(CloudRowCount, TheTotalIsReadFromTheContentRange) {
       {206, "0-0/1234", 1234},
       {200, "*/0", 0},
       {200, "0-0/-3", -3},
-      {200, "0-0/abc",
-       std::unexpected("Unerwartete Antwort vom Cloud-Dienst: malformed Content-Range header: "
-                       "0-0/abc")},
-      {200, std::nullopt,
-       std::unexpected("Unerwartete Antwort vom Cloud-Dienst: response missing Content-Range "
-                       "header")},
-      {403, "0-0/57", std::unexpected("Unerwartete Antwort vom Cloud-Dienst: denied")},
+      {200, "0-0/abc", std::unexpected("Unerwartete Antwort vom Cloud-Dienst.")},
+      {200, std::nullopt, std::unexpected("Unerwartete Antwort vom Cloud-Dienst.")},
+      {403, "0-0/57", std::unexpected("Unerwartete Antwort vom Cloud-Dienst.")},
   };
   for (const Case& c : cases) {
     const ContentRangeServer server(c.status, c.range);
@@ -236,7 +232,7 @@ TEST_F(CloudGraphTest, TheFirstFailedCountEndsTheGraph) {
                      .body = R"({"message":"boom"})"});
   backend.clear_requests();
   EXPECT_EQ(call("get_cloud_brain_graph", {{"range", "all"}}),
-            (Json{{"message", R"(Unerwartete Antwort vom Cloud-Dienst: {"message":"boom"})"}}));
+            (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst."}}));
   const auto seen = counts();
   ASSERT_EQ(seen.size(), 6u);
   EXPECT_EQ(seen.back().path(), "/rest/v1/business_goals");

@@ -15,8 +15,8 @@
 namespace mirevast::goals {
 namespace {
 
-constexpr std::string_view kNotFound =
-    "Unerwartete Antwort vom Cloud-Dienst: goal not found in this organization";
+// The hosted failure's fixed text; its detail goes to the log.
+constexpr std::string_view kNotFound = "Unerwartete Antwort vom Cloud-Dienst.";
 
 TEST_F(CloudGoalsTest, ACreatedGoalCarriesTheTrimmedTitleAndTheBackendsValues) {
   const Json created = call("create_cloud_business_goal", {{"title", "  Umsatz  "}});
