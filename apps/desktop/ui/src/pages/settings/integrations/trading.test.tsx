@@ -92,7 +92,9 @@ describe("the TradingView bridge card", () => {
     vi.stubGlobal("navigator", { ...navigator, clipboard: { writeText } });
     const { answers } = bridge({ settings: configured, status: "setup_required" });
     renderSettings({ ...answers, connect_tradingview: () => ({ integrationId: "int-1", webhookUrl: "https://w", secret: "s-1" }) }, { category: "integrations" });
-    fireEvent.click(await screen.findByRole("button", { name: "Verbinden" }));
+    // The button stays disabled until the card has loaded the relay's settings.
+    await screen.findByText("Relay konfiguriert — Einrichtung nötig");
+    fireEvent.click(screen.getByRole("button", { name: "Verbinden" }));
     const [webhook] = await screen.findAllByRole("button", { name: "Kopieren" });
     vi.useFakeTimers();
     await act(async () => fireEvent.click(webhook));
