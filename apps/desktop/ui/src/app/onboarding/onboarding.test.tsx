@@ -8,6 +8,7 @@ import { isTourDone } from "./onboardingFlags";
 import { ProductTour } from "./ProductTour";
 import { splashMayLeave } from "./splashTiming";
 import { WelcomeSplash } from "./WelcomeSplash";
+import { findEnabledButton } from "../../testing/enabledButton";
 
 afterEach(() => {
   localStorage.clear();
@@ -86,7 +87,7 @@ describe("the AI-setup wizard", () => {
     render(<AiSetupWizard onSaved={saved} />);
     const next = screen.getByRole("button", { name: "Weiter" });
     expect(next).toHaveProperty("disabled", true);
-    fireEvent.click(await screen.findByRole("button", { name: "Weiblich" }));
+    fireEvent.click(await findEnabledButton("Weiblich"));
     fireEvent.click(next);
     const name = screen.getByPlaceholderText("Frei wählbar");
     fireEvent.change(name, { target: { value: "L\u200b" } });

@@ -4,6 +4,7 @@ import { installFakeTransport } from "../../testing/fakeTransport";
 import { listenForFollowUp } from "./useWakeWordEvents";
 import { WakeWordToggle } from "./VoiceControls";
 import { useMicStore, useVoiceActionsStore } from "./voiceStores";
+import { findEnabledButton } from "../../testing/enabledButton";
 
 const actionsStart = useVoiceActionsStore.getState();
 const micStart = useMicStore.getState();
@@ -40,7 +41,7 @@ describe("the wake-word toggle", () => {
     render(<WakeWordToggle />);
     expect(screen.getByRole("button", { name: "Aktivierungswort einschalten" })).toHaveProperty("disabled", true);
     useVoiceActionsStore.getState().setWakeEnabled(false);
-    fireEvent.click(await screen.findByRole("button", { name: "Aktivierungswort einschalten" }));
+    fireEvent.click(await findEnabledButton("Aktivierungswort einschalten"));
     const off = await screen.findByRole("button", { name: "Aktivierungswort ausschalten" });
     expect(off.getAttribute("aria-pressed")).toBe("true");
     expect(back.invoke).toHaveBeenCalledWith("save_wake_word_settings", { settings: { ...stored, enabled: true } });

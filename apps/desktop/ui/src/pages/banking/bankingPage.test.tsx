@@ -6,6 +6,7 @@ import { installFakeTransport } from "../../testing/fakeTransport";
 import { resetStores } from "../../testing/resetStores";
 import { BankingPage } from "./BankingPage";
 import { importProgressEvent } from "./useImportProgress";
+import { findEnabledButton } from "../../testing/enabledButton";
 
 afterEach(() => {
   resetStores();
@@ -240,7 +241,7 @@ describe("the month view", () => {
         throw { message: `Unerwartete Antwort vom Cloud-Dienst: ${JSON.stringify(args)}` };
       },
     });
-    fireEvent.click(await screen.findByRole("button", { name: /^Software/ }));
+    fireEvent.click(await findEnabledButton(/^Software/));
     expect(screen.queryByText(/sicher/)).toBeNull();
     fireEvent.change(screen.getByRole("combobox"), { target: { value: "c1" } });
     expect((await screen.findByRole("alert")).textContent).toBe(
@@ -258,7 +259,7 @@ describe("the month view", () => {
       list_transaction_categories: () => categories,
       list_bank_transactions_in_range: () => Array.from({ length: 250 }, (_, i) => booking(i + 1, "2024-03-05", `Posten ${i}`, 100, "expense", 1, 100)),
     });
-    fireEvent.click(await screen.findByRole("button", { name: /^Büro/ }));
+    fireEvent.click(await findEnabledButton(/^Büro/));
     expect(screen.getAllByRole("combobox")).toHaveLength(100);
     fireEvent.click(screen.getByRole("button", { name: "Weitere 100 von 150 anzeigen" }));
     fireEvent.click(screen.getByRole("button", { name: "Weitere 50 von 50 anzeigen" }));

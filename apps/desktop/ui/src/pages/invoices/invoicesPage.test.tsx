@@ -7,6 +7,7 @@ import { fakeWriteIntents } from "../../testing/fakeWriteIntents";
 import { resetStores } from "../../testing/resetStores";
 import { InvoicesPage } from "./InvoicesPage";
 import type { ListedInvoice } from "./invoiceTypes";
+import { findEnabledButton } from "../../testing/enabledButton";
 
 afterEach(() => {
   resetStores();
@@ -102,7 +103,7 @@ function renderPage(answers: Answers, windowShell = false) {
 const row = (index: number) => within(screen.getByRole("table")).getAllByRole("row")[index + 1];
 
 async function fillTwoRateDraft() {
-  fireEvent.click(await screen.findByRole("button", { name: "Neue Rechnung" }));
+  fireEvent.click(await findEnabledButton("Neue Rechnung"));
   fireEvent.change(screen.getByLabelText("Kundenname"), { target: { value: "Atelier Nord" } });
   const setLine = (index: number, description: string, quantity: string, price: string, rate: string) => {
     fireEvent.change(screen.getByLabelText(`Beschreibung ${index}`), { target: { value: description } });
@@ -181,7 +182,7 @@ describe("creating an invoice", () => {
     await screen.findByText(/Eine frühere Rechnungsanlage ist noch ungeklärt und hatte andere Daten\./);
     expect(account.createInvoice).toHaveBeenCalledTimes(1);
     // The attempt never reached the backend: asking finds nothing and leaves it open.
-    fireEvent.click(await screen.findByRole("button", { name: "Beim Anbieter nachfragen" }));
+    fireEvent.click(await findEnabledButton("Beim Anbieter nachfragen"));
     await screen.findByText(/^Noch nichts gefunden\./);
     expect(account.intents.intents.find((intent) => intent.id === "earlier")?.status).toBe("pending");
     fireEvent.click(screen.getByRole("button", { name: "Trotzdem zusätzlich buchen" }));
@@ -196,7 +197,7 @@ describe("creating an invoice", () => {
   ])("checks the draft before anything is opened: %s", async (_name, { customer, description }, message) => {
     const account = cloudAccount();
     const { calls } = renderPage(account.answers);
-    fireEvent.click(await screen.findByRole("button", { name: "Neue Rechnung" }));
+    fireEvent.click(await findEnabledButton("Neue Rechnung"));
     fireEvent.change(screen.getByLabelText("Kundenname"), { target: { value: customer } });
     fireEvent.change(screen.getByLabelText("Beschreibung 1"), { target: { value: description } });
     const create = screen.getByRole("button", { name: "Rechnung erstellen & PDF generieren" });
@@ -214,7 +215,7 @@ describe("the draft", () => {
   it("says before issuing why an invoice above 250 € needs the customer's address", async () => {
     const account = cloudAccount();
     const { calls } = renderPage(account.answers);
-    fireEvent.click(await screen.findByRole("button", { name: "Neue Rechnung" }));
+    fireEvent.click(await findEnabledButton("Neue Rechnung"));
     fireEvent.change(screen.getByLabelText("Kundenname"), { target: { value: "Atelier Nord" } });
     fireEvent.change(screen.getByLabelText("Beschreibung 1"), { target: { value: "Regal" } });
     const price = screen.getByLabelText("Einzelpreis 1");
@@ -270,7 +271,7 @@ describe("payments", () => {
   async function openPayments(account: ReturnType<typeof cloudAccount>) {
     account.invoices.push({ ...listed("inv-1"), operationId: "op-1", request: {} });
     const page = renderPage(account.answers);
-    fireEvent.click(await screen.findByRole("button", { name: "Zahlungen" }));
+    fireEvent.click(await findEnabledButton("Zahlungen"));
     await screen.findByText(/^Rechnungsbetrag 29,15 € · /);
     return page;
   }

@@ -8,6 +8,7 @@ import { resetStores } from "../../testing/resetStores";
 import { todayIso } from "../../texts/todayIso";
 import { PayoutsPage } from "./PayoutsPage";
 import type { Payout } from "./payoutTypes";
+import { findEnabledButton } from "../../testing/enabledButton";
 
 afterEach(() => {
   resetStores();
@@ -163,7 +164,7 @@ describe("recording a payout by hand", () => {
     await screen.findByText("Noch keine Payouts erfasst.");
     typeAmount("12,50");
     fireEvent.click(submitButton());
-    fireEvent.click(await screen.findByRole("button", { name: "Trotzdem zusätzlich buchen" }));
+    fireEvent.click(await findEnabledButton("Trotzdem zusätzlich buchen"));
     await waitFor(() => expect(submitButton().textContent).toBe("Payout hinzufügen"));
     expect(screen.queryByText(/Die Antwort ist nicht angekommen/)).toBeNull();
     fireEvent.click(submitButton());

@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { resetStores } from "../../testing/resetStores";
 import { applyLanguage } from "../../texts/language";
 import { renderSettings } from "./settingsHarness";
+import { findEnabledButton } from "../../testing/enabledButton";
 
 afterEach(() => {
   resetStores();
@@ -44,7 +45,7 @@ describe("the settings frame", () => {
 
   it("switches the language at once and back when saving it fails", async () => {
     const { calls } = renderSettings({ save_general_settings: () => Promise.reject({ message: "Datenbank gesperrt" }) });
-    fireEvent.click(await screen.findByRole("button", { name: "English" }));
+    fireEvent.click(await findEnabledButton("English"));
     expect(i18n.language).toBe("en");
     await screen.findByText("Datenbank gesperrt");
     expect(i18n.language).toBe("de");
@@ -70,7 +71,7 @@ describe("the update card", () => {
       { windowShell: true, category: "about" },
     );
     let next = 0;
-    fireEvent.click(await screen.findByRole("button", { name: "Nach Updates suchen" }));
+    fireEvent.click(await findEnabledButton("Nach Updates suchen"));
     await screen.findByText("Update verfügbar: Version 0.2.0");
     expect(screen.getByText("Neu")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Herunterladen" }));
@@ -85,9 +86,9 @@ describe("the update card", () => {
   it("forgets an update on “Später”; the next check asks the feed again", async () => {
     const check = vi.fn(() => ({ version: "0.2.0", date: null, body: null }));
     renderSettings({ "plugin:updater|check": check }, { windowShell: true, category: "about" });
-    fireEvent.click(await screen.findByRole("button", { name: "Nach Updates suchen" }));
-    fireEvent.click(await screen.findByRole("button", { name: "Später" }));
-    fireEvent.click(await screen.findByRole("button", { name: "Nach Updates suchen" }));
+    fireEvent.click(await findEnabledButton("Nach Updates suchen"));
+    fireEvent.click(await findEnabledButton("Später"));
+    fireEvent.click(await findEnabledButton("Nach Updates suchen"));
     await screen.findByText("Update verfügbar: Version 0.2.0");
     expect(check).toHaveBeenCalledTimes(2);
   });

@@ -2,6 +2,7 @@ import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
+import { findEnabledButton } from "../../../testing/enabledButton";
 
 afterEach(resetStores);
 
@@ -96,7 +97,7 @@ describe("the admin console", () => {
     renderConsole({ admin_suspend_member: () => Promise.reject({ message: "Die Cloud lehnte ab: last_admin_protected" }) });
     await openMembers();
     fireEvent.click(await screen.findByText("Mitglied 60"));
-    fireEvent.click(await screen.findByRole("button", { name: "Konto sperren" }));
+    fireEvent.click(await findEnabledButton("Konto sperren"));
     const dialog = within(await screen.findByRole("dialog"));
     fireEvent.click(dialog.getByRole("button", { name: "Konto sperren" }));
     await dialog.findByText("Abgelehnt: Das ist der letzte erreichbare Admin. Mindestens ein Admin muss aktiv bleiben.");
@@ -106,7 +107,7 @@ describe("the admin console", () => {
     renderConsole({ admin_revoke_sessions: () => ({}) });
     await openMembers();
     fireEvent.click(await screen.findByText("Mitglied 60"));
-    fireEvent.click(await screen.findByRole("button", { name: "Alle Sitzungen abmelden" }));
+    fireEvent.click(await findEnabledButton("Alle Sitzungen abmelden"));
     const dialog = within(await screen.findByRole("dialog"));
     fireEvent.change(dialog.getByRole("combobox"), { target: { value: "other" } });
     const confirm = dialog.getByRole("button", { name: "Sitzungen widerrufen" });

@@ -4,6 +4,7 @@ import { useDomainStore } from "../../../refresh/domainStore";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
 import type { BusinessGoal } from "./goalsApi";
+import { findEnabledButton } from "../../../testing/enabledButton";
 
 afterEach(resetStores);
 
@@ -69,7 +70,7 @@ describe("the goals card", () => {
         throw { message: "Kein gültiges Datum: 2020-02-30" };
       },
     });
-    fireEvent.click(await screen.findByRole("button", { name: "Bearbeiten" }));
+    fireEvent.click(await findEnabledButton("Bearbeiten"));
     expect(screen.getByText("Ziel bearbeiten")).toBeTruthy();
     expect((screen.getByLabelText("Zielbetrag") as HTMLInputElement).value).toBe("5000,00");
     expect((screen.getByRole("combobox", { name: /^Zielart/ }) as HTMLSelectElement).value).toBe("monthly_payouts");
@@ -100,7 +101,7 @@ describe("the goals card", () => {
       },
     });
     const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
-    fireEvent.click(await screen.findByRole("button", { name: "Löschen" }));
+    fireEvent.click(await findEnabledButton("Löschen"));
     expect(nbsp(confirm.mock.calls[0][0] ?? "")).toBe("Ziel „Auszahlungen pro Monat“ (5.000,00 €) wirklich löschen?");
     expect(calls("delete_business_goal")).toHaveLength(0);
     fireEvent.click(screen.getByRole("button", { name: "Löschen" }));

@@ -4,6 +4,7 @@ import { useDomainStore } from "../../../refresh/domainStore";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
 import type { AlertStream, BridgeStatus, RelayConnection, RelaySettings, TestEventResult } from "./tradingApi";
+import { findEnabledButton } from "../../../testing/enabledButton";
 
 afterEach(() => {
   resetStores();
@@ -186,7 +187,7 @@ describe("the TradingView bridge card", () => {
       },
       { category: "integrations" },
     );
-    fireEvent.click(await screen.findByRole("button", { name: "Secret rotieren" }));
+    fireEvent.click(await findEnabledButton("Secret rotieren"));
     await screen.findByText("s-2");
     fireEvent.click(screen.getByRole("button", { name: "Test-Event senden/prüfen" }));
     await screen.findByText(/^Kein neues Event angekommen\./);

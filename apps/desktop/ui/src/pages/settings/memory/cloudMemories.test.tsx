@@ -4,6 +4,7 @@ import { bumpDomains } from "../../../refresh/domainStore";
 import { resetStores } from "../../../testing/resetStores";
 import { formatMediumDate } from "../../../texts/formatTime";
 import { renderSettings } from "../settingsHarness";
+import { findEnabledButton } from "../../../testing/enabledButton";
 
 afterEach(() => {
   resetStores();
@@ -137,7 +138,7 @@ describe("bringing the cloud's memories over", () => {
   ])("with %i only on this device: says so while running, reloads the list and the lag, and sums up", async (localOnly, line) => {
     const answer = deferred<typeof report & { localOnly: number }>();
     const { calls } = renderMemories({ import_cloud_memories: () => answer.promise });
-    fireEvent.click(await screen.findByRole("button", { name: "Aus der Cloud übernehmen" }));
+    fireEvent.click(await findEnabledButton("Aus der Cloud übernehmen"));
     expect(screen.getByRole("button", { name: "Wird übernommen …" })).toHaveProperty("disabled", true);
     answer.resolve({ ...report, localOnly });
     expect((await screen.findByText(/in der Cloud ·/)).textContent).toBe(line);
@@ -148,7 +149,7 @@ describe("bringing the cloud's memories over", () => {
 
   it("shows a failed import above the list and reloads nothing", async () => {
     const { calls } = renderMemories({ import_cloud_memories: () => Promise.reject({ message: "Bitte melde dich erneut an." }) });
-    fireEvent.click(await screen.findByRole("button", { name: "Aus der Cloud übernehmen" }));
+    fireEvent.click(await findEnabledButton("Aus der Cloud übernehmen"));
     await screen.findByText("Bitte melde dich erneut an.");
     expect(screen.getByText("Kim mag grünen Tee")).toBeTruthy();
     expect(calls("list_cloud_memories")).toHaveLength(1);

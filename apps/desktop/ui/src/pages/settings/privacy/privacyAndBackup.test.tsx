@@ -2,6 +2,7 @@ import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
+import { findEnabledButton } from "../../../testing/enabledButton";
 
 afterEach(resetStores);
 
@@ -72,7 +73,7 @@ describe("deleting the account", () => {
     const { calls } = renderPrivacy({
       delete_local_account: () => ({ complete: true, keptBusinessRecords: true, filesOutstanding: [], remaining: [] }),
     });
-    fireEvent.click(await screen.findByRole("button", { name: "Konto löschen…" }));
+    fireEvent.click(await findEnabledButton("Konto löschen…"));
     const confirm = screen.getByRole("button", { name: "Endgültig löschen" });
     fireEvent.change(screen.getByRole("textbox", { name: /Zum Bestätigen/ }), { target: { value: "löschen " } });
     expect(confirm).toHaveProperty("disabled", false);

@@ -2,6 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from "@testing-library/react"
 import { afterEach, describe, expect, it } from "vitest";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
+import { findEnabledButton } from "../../../testing/enabledButton";
 
 afterEach(resetStores);
 
@@ -48,7 +49,7 @@ function renderVoice(answers: Parameters<typeof renderSettings>[0] = {}) {
 describe("the voice cards", () => {
   it("records the push-to-talk key, skipping a lone modifier", async () => {
     const { calls } = renderVoice();
-    fireEvent.click(await screen.findByRole("button", { name: "Alt+Space" }));
+    fireEvent.click(await findEnabledButton("Alt+Space"));
     fireEvent.keyDown(window, { key: "Alt", altKey: true });
     expect(screen.getByRole("button", { name: "Taste drücken..." })).toBeTruthy();
     fireEvent.keyDown(window, { key: "K", ctrlKey: true, shiftKey: true });
@@ -66,7 +67,7 @@ describe("the voice cards", () => {
 
   it("warns about a microphone channel as output and resets it to the default", async () => {
     const { calls } = renderVoice();
-    fireEvent.click(await screen.findByRole("button", { name: "Auf Systemstandard zurücksetzen" }));
+    fireEvent.click(await findEnabledButton("Auf Systemstandard zurücksetzen"));
     await waitFor(() => expect(screen.queryByText(/Mikrofon-Kanal/)).toBeNull());
     expect(calls("save_tts_settings")[0][1]).toEqual({ settings: { ...tts, outputDevice: null } });
   });
@@ -83,7 +84,7 @@ describe("the voice cards", () => {
       get_wake_word_settings: () => ({ ...wake, enabled: true }),
       save_wake_word_settings: () => null,
     });
-    fireEvent.click(await screen.findByRole("button", { name: "Mikrofon für das Aktivierungswort" }));
+    fireEvent.click(await findEnabledButton("Mikrofon für das Aktivierungswort"));
     fireEvent.click(within(screen.getByRole("listbox")).getByRole("option", { name: "Headset" }));
     await waitFor(() => expect(calls("save_wake_word_settings")).toHaveLength(1));
     expect(calls("save_wake_word_settings")[0][1]).toEqual({ settings: { ...wake, enabled: true, inputDevice: "Headset" } });
