@@ -16,12 +16,10 @@
 #include "logging/logging.hpp"
 #include "platform/folder_rights.hpp"
 #include "platform/linux/absent_consent_verifier.hpp"
-#include "platform/linux/espeak_system_voices.hpp"
+#include "platform/linux/engine_module.hpp"
+#include "platform/linux/engines_on_first_use.hpp"
 #include "platform/linux/gio_url_opener.hpp"
 #include "platform/linux/libsecret_secret_store.hpp"
-#include "platform/linux/pocketsphinx_transcriber.hpp"
-#include "platform/linux/pulse_audio_host.hpp"
-#include "platform/linux/tesseract_text_recogniser.hpp"
 #include "platform/linux/tts_helper_process.hpp"
 #include "platform/linux/wake_helper_process.hpp"
 #include "runtime/app_dirs.hpp"
@@ -117,10 +115,12 @@ PlatformLayer linux_platform() {
   runtime::PlatformServices& services = layer.services;
   services.opener = std::make_shared<platform::GioUrlOpener>();
   services.consent = std::make_shared<platform::AbsentConsentVerifier>();
-  services.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
-  services.audio = std::make_shared<platform::PulseAudioHost>(std::string(runtime::kProductName));
-  services.transcriber_loader = platform::load_pocketsphinx_transcriber;
-  services.system_voices = std::make_shared<platform::EspeakSystemVoices>();
+  // Without its own folder no engine opens; each then fails as a missing engine does.
+  const std::filesystem::path engines = platform::program_folder().value_or("");
+  services.recogniser = platform::text_recogniser_on_first_use(engines);
+  services.audio = platform::sound_on_first_use(engines, std::string(runtime::kProductName));
+  services.transcriber_loader = platform::speech_recognition_on_first_use(engines);
+  services.system_voices = platform::system_voices_on_first_use(engines);
   services.speech_launcher = platform::tts_helper_beside_program();
   services.wake_launcher = platform::wake_helper_beside_program();
   return layer;

@@ -15,6 +15,7 @@
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "logging/logging.hpp"
+#include "platform/linux/engine_module.hpp"
 #include "platform/linux/helper_child.hpp"
 #include "platform/linux/pipe_lines.hpp"
 #include "platform/tts_protocol.hpp"
@@ -255,12 +256,11 @@ std::expected<std::shared_ptr<SpeechEngine>, VoiceError> spawn_tts_helper(
 SpeechEngineLauncher tts_helper_beside_program() {
   return [](const std::filesystem::path& model, const std::filesystem::path& config)
              -> std::expected<std::shared_ptr<SpeechEngine>, VoiceError> {
-    std::error_code ec;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || !program.has_parent_path()) {
+    const auto folder = program_folder();
+    if (!folder) {
       return std::unexpected(model_load("Konnte eigenen Programmpfad nicht bestimmen."));
     }
-    return spawn_tts_helper(program.parent_path() / "mirevast-tts-helper", model, config);
+    return spawn_tts_helper(*folder / "mirevast-tts-helper", model, config);
   };
 }
 

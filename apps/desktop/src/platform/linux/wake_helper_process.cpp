@@ -13,6 +13,7 @@
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
 #include "logging/logging.hpp"
+#include "platform/linux/engine_module.hpp"
 #include "platform/linux/helper_child.hpp"
 #include "platform/linux/pipe_lines.hpp"
 
@@ -178,12 +179,11 @@ std::vector<std::string> helper_argv(const std::filesystem::path& helper,
 }  // namespace
 
 std::expected<std::filesystem::path, VoiceError> wake_helper_path() {
-  std::error_code ec;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || !program.has_parent_path()) {
+  const auto folder = program_folder();
+  if (!folder) {
     return std::unexpected(helper_failure("Konnte eigenen Programmpfad nicht bestimmen."));
   }
-  return program.parent_path() / "mirevast-wake-helper";
+  return *folder / "mirevast-wake-helper";
 }
 
 std::expected<std::shared_ptr<WakeHelper>, VoiceError> spawn_wake_helper(

@@ -1,0 +1,30 @@
+#pragma once
+// The entries of the engines' modules, one per module, declared once for the module that defines
+// it and the program that looks it up by name. They keep C++ types: module and program are built
+// together, by one compiler.
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+
+#include "platform/audio.hpp"
+#include "platform/system_voices.hpp"
+#include "platform/text_recognition.hpp"
+#include "platform/transcriber.hpp"
+
+namespace mirevast::platform {
+
+inline constexpr char kTextRecognitionModule[] = "mirevast-text-recognition.so";
+inline constexpr char kSoundModule[] = "mirevast-sound.so";
+inline constexpr char kSpeechRecognitionModule[] = "mirevast-speech-recognition.so";
+inline constexpr char kSystemVoicesModule[] = "mirevast-system-voices.so";
+
+}  // namespace mirevast::platform
+
+extern "C" {
+std::shared_ptr<mirevast::platform::TextRecogniser> mirevast_text_recogniser();
+std::shared_ptr<mirevast::platform::AudioHost> mirevast_sound(const std::string& client_name);
+std::expected<std::shared_ptr<mirevast::platform::Transcriber>, mirevast::platform::VoiceError>
+mirevast_speech_recognition(const std::filesystem::path& model);
+std::shared_ptr<mirevast::platform::SystemVoices> mirevast_system_voices();
+}

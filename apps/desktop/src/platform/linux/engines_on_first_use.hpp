@@ -1,0 +1,24 @@
+#pragma once
+// The engines as the program holds them: stand-ins that open their module in the given folder
+// at the first call and hand every call on, so that only what a run uses is mapped. Without its
+// module an engine fails as the engine itself would when it cannot start (text recognition with
+// "engine_failed", sound with an audio device error, …); the log names the file and why.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio.hpp"
+#include "platform/system_voices.hpp"
+#include "platform/text_recognition.hpp"
+#include "platform/transcriber.hpp"
+
+namespace mirevast::platform {
+
+std::shared_ptr<TextRecogniser> text_recogniser_on_first_use(const std::filesystem::path& folder);
+std::shared_ptr<AudioHost> sound_on_first_use(const std::filesystem::path& folder,
+                                              std::string client_name);
+TranscriberLoader speech_recognition_on_first_use(const std::filesystem::path& folder);
+std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::path& folder);
+
+}  // namespace mirevast::platform

@@ -1,0 +1,58 @@
+// The engines the program holds: each opens its module beside the program at the first call
+// and then answers as the engine itself; without the module every call fails as a missing
+// engine, and nothing is looked up along the library path.
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/engines_on_first_use.hpp"
+#include "support/temp_profile.hpp"
+
+namespace mirevast::platform {
+namespace {
+
+const std::filesystem::path kModules = MIREVAST_ENGINE_MODULE_DIR;
+constexpr std::uint8_t kNoPicture[] = {'n', 'o', ' ', 'p', 'i', 'c'};
+
+TEST(EnginesOnFirstUse, AModuleBesideTheProgramAnswersAsItsEngine) {
+  auto recogniser = text_recogniser_on_first_use(kModules);
+  auto decoded = recogniser->decode(kNoPicture, 4096);
+  ASSERT_FALSE(decoded);
+  EXPECT_EQ(decoded.error(), RecognitionCode::not_a_picture);
+
+  auto loader = speech_recognition_on_first_use(kModules);
+  testing::TempProfile profile;
+  auto missing = loader(profile.root() / "ggml-small.bin");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, VoiceError::Kind::model_not_found);
+}
+
+// The folder of a module that is not there, and a relative one, which dlopen would otherwise
+// search along the library path.
+class EnginesWithoutModule : public ::testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(EnginesWithoutModule, EveryCallFailsAsAMissingEngine) {
+  const std::filesystem::path folder = GetParam();
+  auto recogniser = text_recogniser_on_first_use(folder);
+  EXPECT_EQ(recogniser->decode(kNoPicture, 4096).error(), RecognitionCode::engine_failed);
+  EXPECT_EQ(recogniser->engine_for_language("de").error(),
+            static_cast<std::int32_t>(RecognitionCode::engine_failed));
+
+  auto sound = sound_on_first_use(folder, "Mirevast");
+  EXPECT_EQ(sound->input_devices().error(),
+            audio_device_failure("Die Tonausgabe und -aufnahme dieses Programms fehlt."));
+
+  auto loaded = speech_recognition_on_first_use(folder)("model.bin");
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.error().detail, "Die Spracherkennung dieses Programms fehlt.");
+
+  auto voices = system_voices_on_first_use(folder);
+  EXPECT_EQ(voices->find_german_male_voice().error(),
+            synthesis_failure("Die Systemstimmen dieses Programms fehlen."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, EnginesWithoutModule,
+                         ::testing::Values(std::filesystem::path("/nonexistent/mirevast"),
+                                           std::filesystem::path("")));
+
+}  // namespace
+}  // namespace mirevast::platform
