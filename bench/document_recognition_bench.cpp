@@ -20,7 +20,7 @@
 
 #include "base/json.hpp"
 #include "domains/documents/image_recognition.hpp"
-#include "domains/documents/pdf_page_images.hpp"
+#include "domains/documents/pdf/pdf_page_images.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/task_pool.hpp"

@@ -22,8 +22,8 @@
 
 #include "db/immediate_transaction.hpp"
 #include "db/pool.hpp"
+#include "domains/memory/forget/memory_forget.hpp"
 #include "domains/memory/memory_context.hpp"
-#include "domains/memory/memory_forget.hpp"
 #include "seeded_pool.hpp"
 
 #include "figures.hpp"

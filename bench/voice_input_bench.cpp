@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "app/domain_services.hpp"
-#include "domains/voice/chunk_processor.hpp"
+#include "domains/voice/capture/chunk_processor.hpp"
 #include "domains/voice/listening_turn.hpp"
 #include "domains/voice/microphone_slot.hpp"
 #include "domains/voice/voice_service.hpp"

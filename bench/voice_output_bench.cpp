@@ -20,8 +20,8 @@
 
 #include "app/domain_services.hpp"
 #include "commands/command.hpp"
-#include "domains/voice/speech_output.hpp"
-#include "domains/voice/wav_decode.hpp"
+#include "domains/voice/capture/wav_decode.hpp"
+#include "domains/voice/speech/speech_output.hpp"
 #include "platform/linux/espeak_system_voices.hpp"
 #include "platform/linux/pulse_audio_host.hpp"
 #include "platform/linux/tts_helper_process.hpp"

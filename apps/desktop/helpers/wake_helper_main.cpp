@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "base/unicode_space.hpp"
-#include "domains/voice/capture.hpp"
-#include "domains/voice/linear_resample.hpp"
-#include "domains/voice/wav_decode.hpp"
+#include "domains/voice/capture/capture.hpp"
+#include "domains/voice/capture/linear_resample.hpp"
+#include "domains/voice/capture/wav_decode.hpp"
 #include "platform/linux/helper_child.hpp"
 #include "platform/linux/pipe_lines.hpp"
 #include "platform/linux/pulse_audio_host.hpp"

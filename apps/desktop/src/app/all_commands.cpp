@@ -16,7 +16,7 @@
 #include "domains/goals/goals_commands.hpp"
 #include "domains/invoicing/invoice_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
-#include "domains/memory/cloud_memory_commands.hpp"
+#include "domains/memory/cloud/cloud_memory_commands.hpp"
 #include "domains/memory/knowledge_commands.hpp"
 #include "domains/memory/memory_commands.hpp"
 #include "domains/memory/profile_commands.hpp"

@@ -12,7 +12,7 @@
 #include "domains/voice/barge_in_monitor.hpp"
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/voice_service.hpp"
-#include "domains/voice/wake_listener.hpp"
+#include "domains/voice/wake/wake_listener.hpp"
 #include "logging/logging.hpp"
 #include "platform/folder_rights.hpp"
 #include "platform/linux/absent_consent_verifier.hpp"

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "domains/documents/pdf_page_images.hpp"
+#include "domains/documents/pdf/pdf_page_images.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace mirevast::fuzz {

@@ -11,8 +11,8 @@
 
 #include "cloud/hosted_settings.hpp"
 #include "domains/commerce/commerce_cloud.hpp"
+#include "domains/memory/cloud/memory_cloud.hpp"
 #include "domains/memory/communication_profile_cloud.hpp"
-#include "domains/memory/memory_cloud.hpp"
 #include "domains/memory/memory_function.hpp"
 #include "domains/networking/networking_cloud.hpp"
 #include "domains/payouts/payouts_cloud.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ai_diru/registry.hpp"
-#include "domains/chat/conversation_record.hpp"
+#include "domains/chat/conversations/conversation_record.hpp"
 #include "domains/settings/provider_settings.hpp"
 
 namespace mirevast::chat {

@@ -1,6 +1,6 @@
 #include "domains/chat/block_slot.hpp"
 
-#include "domains/chat/context_markers.hpp"
+#include "domains/chat/context/context_markers.hpp"
 
 namespace mirevast::chat {
 

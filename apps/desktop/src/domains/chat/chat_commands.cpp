@@ -5,10 +5,10 @@
 #include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/chat/chat_error_commands.hpp"
-#include "domains/chat/conversation_store.hpp"
+#include "domains/chat/conversations/conversation_store.hpp"
+#include "domains/chat/conversations/user_title.hpp"
 #include "domains/chat/generation_registry.hpp"
 #include "domains/chat/turn_commands.hpp"
-#include "domains/chat/user_title.hpp"
 
 namespace mirevast::chat {
 

@@ -14,7 +14,7 @@
 #include "cloud/session_store.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
-#include "domains/memory/cloud_memory_error.hpp"
+#include "domains/memory/cloud/cloud_memory_error.hpp"
 #include "platform/secret_store.hpp"
 
 namespace mirevast::chat {

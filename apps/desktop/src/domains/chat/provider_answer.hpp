@@ -13,7 +13,7 @@
 #include "domains/answer_checks/reply_check.hpp"
 #include "domains/chat/chat_error.hpp"
 #include "domains/chat/chat_event_sink.hpp"
-#include "domains/chat/conversation_record.hpp"
+#include "domains/chat/conversations/conversation_record.hpp"
 #include "domains/chat/turn_telemetry.hpp"
 #include "domains/settings/provider_settings.hpp"
 #include "runtime/app_state.hpp"

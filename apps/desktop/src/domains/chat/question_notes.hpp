@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "domains/chat/conversation_record.hpp"
+#include "domains/chat/conversations/conversation_record.hpp"
 
 namespace mirevast::chat {
 

@@ -2,8 +2,8 @@
 
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
-#include "domains/chat/context_markers.hpp"
-#include "domains/chat/conversation_store.hpp"
+#include "domains/chat/context/context_markers.hpp"
+#include "domains/chat/conversations/conversation_store.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::chat {

@@ -1,6 +1,6 @@
 #include "domains/chat/streamed_reply.hpp"
 
-#include "domains/chat/context_markers.hpp"
+#include "domains/chat/context/context_markers.hpp"
 
 namespace mirevast::chat {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "db/pool.hpp"
-#include "domains/documents/pdf_page_recognition.hpp"
+#include "domains/documents/pdf/pdf_page_recognition.hpp"
 #include "domains/documents/source_error.hpp"
 #include "domains/documents/source_record.hpp"
 

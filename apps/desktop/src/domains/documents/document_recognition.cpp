@@ -7,7 +7,7 @@
 #include "db/managed_file.hpp"
 #include "domains/documents/extracted_text_writer.hpp"
 #include "domains/documents/image_recognition.hpp"
-#include "domains/documents/pdf_page_recognition.hpp"
+#include "domains/documents/pdf/pdf_page_recognition.hpp"
 #include "domains/documents/recognition_notes.hpp"
 #include "domains/documents/source_record.hpp"
 #include "domains/documents/source_store.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "domains/documents/pdf_page_recognition.hpp"
+#include "domains/documents/pdf/pdf_page_recognition.hpp"
 #include "domains/documents/source_error.hpp"
 #include "domains/documents/source_record.hpp"
 

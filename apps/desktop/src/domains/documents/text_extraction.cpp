@@ -1,7 +1,7 @@
 #include "domains/documents/text_extraction.hpp"
 
 #include "base/utf8.hpp"
-#include "domains/documents/pdf_text.hpp"
+#include "domains/documents/pdf/pdf_text.hpp"
 #include "domains/documents/table_text.hpp"
 #include "domains/documents/text_passages.hpp"
 

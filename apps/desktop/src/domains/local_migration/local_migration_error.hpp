@@ -10,7 +10,7 @@
 #include "cloud/cloud_error.hpp"
 #include "cloud/session_store.hpp"
 #include "db/db_error.hpp"
-#include "domains/memory/memory_cloud.hpp"
+#include "domains/memory/cloud/memory_cloud.hpp"
 
 namespace mirevast::local_migration {
 

@@ -8,8 +8,8 @@
 #include "base/try.hpp"
 #include "domains/local_migration/local_reads.hpp"
 #include "domains/local_migration/write_outcome.hpp"
+#include "domains/memory/cloud/memory_cloud.hpp"
 #include "domains/memory/communication_profile_cloud.hpp"
-#include "domains/memory/memory_cloud.hpp"
 #include "domains/memory/memory_function.hpp"
 
 namespace mirevast::local_migration {

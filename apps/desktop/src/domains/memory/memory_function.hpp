@@ -12,7 +12,7 @@
 #include "base/json.hpp"
 #include "base/record_form.hpp"
 #include "cloud/hosted_settings.hpp"
-#include "domains/memory/cloud_memory_error.hpp"
+#include "domains/memory/cloud/cloud_memory_error.hpp"
 
 namespace mirevast::memory {
 

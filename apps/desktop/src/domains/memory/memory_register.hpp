@@ -11,7 +11,7 @@
 
 #include "base/json.hpp"
 #include "cloud/hosted_settings.hpp"
-#include "domains/memory/cloud_memory_error.hpp"
+#include "domains/memory/cloud/cloud_memory_error.hpp"
 
 namespace mirevast::memory {
 

@@ -9,7 +9,7 @@
 
 #include "cloud/cloud_error.hpp"
 #include "cloud/hosted_settings.hpp"
-#include "domains/memory/cloud_memory_error.hpp"
+#include "domains/memory/cloud/cloud_memory_error.hpp"
 
 namespace mirevast::memory {
 

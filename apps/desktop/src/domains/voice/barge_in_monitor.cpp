@@ -4,13 +4,13 @@
 #include <thread>
 #include <variant>
 
-#include "domains/voice/capture.hpp"
+#include "domains/voice/capture/capture.hpp"
 #include "domains/voice/hands_free_turn.hpp"
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/stored_section.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_settings.hpp"
-#include "domains/voice/wake_listener.hpp"
+#include "domains/voice/wake/wake_listener.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {

@@ -7,7 +7,7 @@
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/stored_section.hpp"
 #include "domains/voice/voice_settings.hpp"
-#include "domains/voice/wake_listener.hpp"
+#include "domains/voice/wake/wake_listener.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {

@@ -1,12 +1,12 @@
 #include "domains/voice/hands_free_turn.hpp"
 
 #include "domains/voice/listening_turn.hpp"
-#include "domains/voice/speech_output.hpp"
+#include "domains/voice/speech/speech_output.hpp"
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/stored_section.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_settings.hpp"
-#include "domains/voice/wake_listener.hpp"
+#include "domains/voice/wake/wake_listener.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "domains/voice/chunk_level.hpp"
+#include "domains/voice/capture/chunk_level.hpp"
 
 namespace mirevast::voice {
 

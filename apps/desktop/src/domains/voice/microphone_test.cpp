@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "base/try.hpp"
-#include "domains/voice/capture.hpp"
+#include "domains/voice/capture/capture.hpp"
 #include "domains/voice/capture_failure.hpp"
 #include "domains/voice/microphone_slot.hpp"
 #include "domains/voice/voice_service.hpp"

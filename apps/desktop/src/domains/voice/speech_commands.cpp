@@ -2,7 +2,7 @@
 
 #include "base/try.hpp"
 #include "commands/args.hpp"
-#include "domains/voice/speech_output.hpp"
+#include "domains/voice/speech/speech_output.hpp"
 #include "domains/voice/voice_error_commands.hpp"
 #include "domains/voice/voice_service.hpp"
 

@@ -4,7 +4,7 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "domains/voice/blocking_work.hpp"
-#include "domains/voice/length_scale.hpp"
+#include "domains/voice/speech/length_scale.hpp"
 #include "domains/voice/voice_readiness.hpp"
 #include "platform/system_voices.hpp"
 

@@ -4,9 +4,9 @@
 #include "base/unicode_space.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
+#include "domains/voice/capture/wav_decode.hpp"
 #include "domains/voice/stored_section.hpp"
 #include "domains/voice/voice_service.hpp"
-#include "domains/voice/wav_decode.hpp"
 #include "net/secret_destination.hpp"
 
 namespace mirevast::voice {

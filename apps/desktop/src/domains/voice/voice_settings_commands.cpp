@@ -4,7 +4,7 @@
 #include "commands/args.hpp"
 #include "domains/settings/section_commands.hpp"
 #include "domains/voice/voice_settings.hpp"
-#include "domains/voice/wake_listener.hpp"
+#include "domains/voice/wake/wake_listener.hpp"
 
 namespace mirevast::voice {
 

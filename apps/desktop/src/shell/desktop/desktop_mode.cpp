@@ -9,7 +9,7 @@
 #include "domains/settings/settings_service.hpp"
 #include "domains/shop_sign_in/auth_deep_link.hpp"
 #include "domains/shop_sign_in/pending_logins.hpp"
-#include "domains/voice/wake_toggle.hpp"
+#include "domains/voice/wake/wake_toggle.hpp"
 #include "logging/logging.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/identity.hpp"

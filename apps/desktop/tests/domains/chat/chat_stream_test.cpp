@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "domains/chat/chat_event_sink.hpp"
-#include "domains/chat/context_markers.hpp"
+#include "domains/chat/context/context_markers.hpp"
 #include "domains/chat/streamed_reply.hpp"
 
 namespace mirevast::chat {

@@ -1,4 +1,4 @@
-#include "domains/chat/context_budget.hpp"
+#include "domains/chat/context/context_budget.hpp"
 
 #include <gtest/gtest.h>
 

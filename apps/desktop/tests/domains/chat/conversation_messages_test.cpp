@@ -1,4 +1,4 @@
-#include "domains/chat/conversation_messages.hpp"
+#include "domains/chat/conversations/conversation_messages.hpp"
 
 #include <gtest/gtest.h>
 

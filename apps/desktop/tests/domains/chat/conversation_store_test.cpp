@@ -1,13 +1,13 @@
 // The chat's storage on an encrypted, migrated database, as the turn uses it.
 
-#include "domains/chat/conversation_store.hpp"
+#include "domains/chat/conversations/conversation_store.hpp"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "domains/chat/turn_history.hpp"
+#include "domains/chat/context/turn_history.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::chat {

@@ -1,4 +1,4 @@
-#include "domains/chat/conversation_title.hpp"
+#include "domains/chat/conversations/conversation_title.hpp"
 
 #include <gtest/gtest.h>
 

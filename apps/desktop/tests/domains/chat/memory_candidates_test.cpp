@@ -1,6 +1,6 @@
 // The cloud memories a correction in the chat is matched against.
 
-#include "domains/chat/memory_candidates.hpp"
+#include "domains/chat/memory_requests/memory_candidates.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "domains/chat/placeholder_title.hpp"
+#include "domains/chat/conversations/placeholder_title.hpp"
 
 #include <gtest/gtest.h>
 

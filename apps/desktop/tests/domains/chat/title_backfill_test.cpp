@@ -1,6 +1,6 @@
 // The start-up repair of placeholder titles on a real, migrated database file.
 
-#include "domains/chat/title_backfill.hpp"
+#include "domains/chat/conversations/title_backfill.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // account: the persona from the stored identity and programs, the history window, the computed
 // date, the answer style and the business blocks that outside text cannot leave.
 
-#include "domains/chat/turn_context.hpp"
+#include "domains/chat/context/turn_context.hpp"
 
 #include <gtest/gtest.h>
 

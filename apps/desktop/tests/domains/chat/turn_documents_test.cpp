@@ -2,7 +2,7 @@
 // terms, the hints when nothing could be searched or the account changed, and document text
 // that tries to close the block it is quoted in.
 
-#include "domains/chat/turn_documents.hpp"
+#include "domains/chat/context/turn_documents.hpp"
 
 #include <gtest/gtest.h>
 

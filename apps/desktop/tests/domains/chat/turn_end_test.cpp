@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "domains/chat/conversation_store.hpp"
+#include "domains/chat/conversations/conversation_store.hpp"
 #include "domains/chat/stopped_generation.hpp"
 #include "domains/chat/trading_advice.hpp"
 #include "support/live_database.hpp"

@@ -2,15 +2,15 @@
 // together in the test, the content walk's geometry, and the encoding of image objects as the
 // picture files recognition reads. No recognition runs here.
 
-#include "domains/documents/pdf_page_images.hpp"
+#include "domains/documents/pdf/pdf_page_images.hpp"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 
 #include <span>
 
-#include "domains/documents/pdf_content_walk.hpp"
-#include "domains/documents/pdf_image_encoding.hpp"
+#include "domains/documents/pdf/pdf_content_walk.hpp"
+#include "domains/documents/pdf/pdf_image_encoding.hpp"
 #include "support/child_process.hpp"
 #include "support/hostile_pdf.hpp"
 #include "support/pdf_objects.hpp"

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "domains/documents/pdf_text.hpp"
+#include "domains/documents/pdf/pdf_text.hpp"
 #include "domains/documents/text_extraction.hpp"
 #include "support/hostile_pdf.hpp"
 #include "support/text_pdf.hpp"

@@ -9,7 +9,7 @@
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
 #include "db/statement.hpp"
-#include "domains/memory/cloud_memory_error.hpp"
+#include "domains/memory/cloud/cloud_memory_error.hpp"
 #include "local_migration_fixture.hpp"
 #include "support/hosted/migration_routes.hpp"
 #include "support/started_profile.hpp"

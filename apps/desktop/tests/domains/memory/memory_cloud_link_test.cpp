@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "domains/memory/memory_cloud_link.hpp"
+#include "domains/memory/cloud/memory_cloud_link.hpp"
 #include "domains/memory/memory_store.hpp"
 #include "support/live_database.hpp"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "db/statement.hpp"
-#include "domains/memory/memory_forget.hpp"
+#include "domains/memory/forget/memory_forget.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::memory {

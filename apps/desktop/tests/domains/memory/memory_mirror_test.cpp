@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "domains/memory/memory_mirror.hpp"
-#include "domains/memory/mirror_lag.hpp"
+#include "domains/memory/mirror/memory_mirror.hpp"
+#include "domains/memory/mirror/mirror_lag.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::memory {

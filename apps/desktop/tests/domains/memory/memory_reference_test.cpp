@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "domains/memory/forget/memory_forget_match.hpp"
+#include "domains/memory/forget/memory_forget_request.hpp"
 #include "domains/memory/memory_correction.hpp"
-#include "domains/memory/memory_forget_match.hpp"
-#include "domains/memory/memory_forget_request.hpp"
 #include "domains/memory/memory_reference.hpp"
 
 namespace mirevast::memory {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "domains/memory/forget/memory_forget_request.hpp"
 #include "domains/memory/memory_correction.hpp"
-#include "domains/memory/memory_forget_request.hpp"
 #include "domains/memory/memory_statement.hpp"
 
 namespace mirevast::memory {

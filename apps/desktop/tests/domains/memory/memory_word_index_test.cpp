@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "domains/memory/forget/memory_forget.hpp"
 #include "domains/memory/memory_context.hpp"
-#include "domains/memory/memory_forget.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::memory {

@@ -5,10 +5,10 @@
 
 #include <numeric>
 
-#include "domains/voice/chunk_level.hpp"
-#include "domains/voice/chunk_processor.hpp"
-#include "domains/voice/linear_resample.hpp"
-#include "domains/voice/mono_downmix.hpp"
+#include "domains/voice/capture/chunk_level.hpp"
+#include "domains/voice/capture/chunk_processor.hpp"
+#include "domains/voice/capture/linear_resample.hpp"
+#include "domains/voice/capture/mono_downmix.hpp"
 
 namespace mirevast::voice {
 namespace {

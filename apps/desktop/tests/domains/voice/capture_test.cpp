@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "domains/voice/capture.hpp"
+#include "domains/voice/capture/capture.hpp"
 #include "support/fake_audio_host.hpp"
 
 namespace mirevast::voice {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "domains/voice/length_scale.hpp"
 #include "domains/voice/local_voice.hpp"
 #include "domains/voice/metered_source.hpp"
-#include "domains/voice/sentences.hpp"
+#include "domains/voice/speech/length_scale.hpp"
+#include "domains/voice/speech/sentences.hpp"
 #include "domains/voice/trim_silence.hpp"
 
 namespace mirevast::voice {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "base/base64.hpp"
+#include "domains/voice/capture/wav_decode.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_service_client.hpp"
-#include "domains/voice/wav_decode.hpp"
 #include "platform/linux/espeak_system_voices.hpp"
 #include "support/command_harness.hpp"
 #include "support/voice_service_double.hpp"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "domains/voice/wav_decode.hpp"
+#include "domains/voice/capture/wav_decode.hpp"
 
 namespace mirevast::voice {
 namespace {

@@ -1,0 +1,174 @@
+#include "domains/chat/context/turn_context.hpp"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "db/pool.hpp"
+#include "domains/account/account_scope.hpp"
+#include "domains/chat/answer_style.hpp"
+#include "domains/chat/context/history_window.hpp"
+#include "domains/chat/context/turn_knowledge.hpp"
+#include "domains/chat/persona.hpp"
+#include "domains/chat/question_notes.hpp"
+#include "domains/chat/released_programs.hpp"
+#include "domains/memory/communication_profile_store.hpp"
+#include "domains/routing/date_math.hpp"
+#include "logging/logging.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::chat {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::chat";
+
+constexpr std::string_view kTradingRule =
+    "Wichtige Trading-Regel: Du darfst niemals eine konkrete Kauf- oder Verkaufsempfehlung geben "
+    "(kein \"kaufe jetzt\", \"verkaufe\", \"geh long/short\", \"steig jetzt ein\"). Nenne "
+    "stattdessen Wahrscheinlichkeiten und Szenarien mit Datenquelle, Zeithorizont und Confidence "
+    "(z. B. \"Bullishes Szenario: 62%, basierend auf...\"). Der Nutzer trifft die Entscheidung, "
+    "nie du.";
+
+constexpr std::string_view kNothingExecuted =
+    "In diesem Zug wurde nichts geöffnet, gestartet oder ausgeführt. Der Kunde hat danach "
+    "gefragt, aber die Programmsteuerung hat die Anfrage nicht ausgeführt. Behaupte deshalb "
+    "nicht, etwas sei geöffnet, gestartet oder erledigt worden, und kündige es auch nicht als "
+    "gerade laufend an. Sage stattdessen, was fehlt, und nenne genau einen nächsten Schritt: "
+    "entweder die Freigabe unter Einstellungen → Programmzugriff, oder eine genauere Angabe "
+    "(welches Programm, welcher Browser, welche Adresse).";
+
+void add_system(TurnContext& context, std::string text) {
+  context.messages.push_back({ai::ChatRole::System, std::move(text)});
+}
+
+ContextBudget log_budget(std::string_view message) {
+  const ContextBudget budget = classify_turn_complexity(message);
+  logging::debug(kTarget, "context budget for this turn",
+                 {{"complexity", std::string(turn_complexity_name(budget.complexity))},
+                  {"memories", std::to_string(budget.memories)},
+                  {"nodes", std::to_string(budget.nodes)}});
+  return budget;
+}
+
+std::string missing_domains_note(std::vector<std::string> unreadable, bool shop_failed) {
+  if (shop_failed && std::ranges::find(unreadable, "commerce") == unreadable.end()) {
+    unreadable.emplace_back("commerce");
+  }
+  if (unreadable.empty()) {
+    return {};
+  }
+  const std::string names = fmt::format("{}", fmt::join(unreadable, ", "));
+  logging::warn(kTarget, "answering without one or more domains, and saying so",
+                {{"domains", names}});
+  return fmt::format(
+      "Hinweis zur Datenlage: Die folgenden Bereiche konnten für diese Frage NICHT gelesen "
+      "werden: {}. Antworte mit dem, was du hast, und sage dem Nutzer in einem kurzen Satz klar, "
+      "welcher Teil fehlt. Behaupte nicht, die Antwort sei vollständig, und schätze die fehlenden "
+      "Zahlen nicht.",
+      names);
+}
+
+void add_business_data(TurnContext& context, const TurnContextRequest& request) {
+  if (auto business = build_business_context(request.domain_facts)) {
+    add_system(context, std::move(*business));
+  }
+  if (std::string note =
+          missing_domains_note(request.unreadable_domains, request.shop_data_unavailable);
+      !note.empty()) {
+    add_system(context, std::move(note));
+  }
+  for (const DomainFacts& domain : request.domain_facts) {
+    context.modules.push_back({domain.module, domain.sources});
+    context.domain_modules.push_back(domain.module);
+    if (domain.module == "trading") {
+      context.trading_rule_added = true;
+    }
+  }
+  if (context.trading_rule_added) {
+    add_system(context, std::string(kTradingRule));
+  }
+}
+
+// The identity's defaults when the settings cannot be read; no released program when the list
+// cannot be read. Neither is worth failing a turn over.
+std::string persona_message(db::Pool* pool, std::string_view module) {
+  settings::AiIdentity identity;
+  std::vector<std::string> released;
+  if (pool != nullptr) {
+    if (auto connection = pool->acquire()) {
+      identity = settings::load_ai_identity(connection->get()).value_or(settings::AiIdentity{});
+      if (auto entries = load_app_access(connection->get())) {
+        released = filter_usable_apps(std::move(*entries));
+      }
+    }
+  }
+  return persona_text(identity, released, module);
+}
+
+// The local profile of the request's account; none, silently, when the account or the
+// profile cannot be read.
+std::optional<std::string> answer_style_message(runtime::AppState& state) {
+  if (state.pool == nullptr) {
+    return std::nullopt;
+  }
+  auto scope = account::session_account_scope(state);
+  if (!scope) {
+    return std::nullopt;
+  }
+  auto connection = state.pool->acquire();
+  if (!connection) {
+    return std::nullopt;
+  }
+  auto profile = memory::load_communication_profile(connection->get(), *scope);
+  if (!profile) {
+    return std::nullopt;
+  }
+  return answer_style_instructions(answer_style_of(*profile));
+}
+
+void add_knowledge(TurnContext& context, TurnKnowledge knowledge) {
+  for (ContextSection* section : {&knowledge.memory, &knowledge.documents}) {
+    if (section->text) {
+      add_system(context, std::move(*section->text));
+    }
+    if (section->source) {
+      context.modules.push_back({section->source->label, std::move(section->source->lines)});
+    }
+  }
+}
+
+}  // namespace
+
+TurnContext build_turn_context(runtime::AppState& state, const TurnContextRequest& request) {
+  TurnContext context;
+  context.budget = log_budget(request.message);
+  std::optional<std::string> claim_note = attributed_claim_note(request.message, request.history);
+  add_knowledge(context, retrieve_turn_knowledge(state, request.message, context.budget));
+  add_business_data(context, request);
+  if (request.app_action_not_executed) {
+    add_system(context, std::string(kNothingExecuted));
+  }
+  add_system(context, persona_message(state.pool.get(), request.module));
+  if (auto offset = routing::resolve_date_offset(request.message)) {
+    add_system(context, routing::format_date_arithmetic_note(*offset));
+  }
+  if (auto arithmetic = arithmetic_result_note(request.message)) {
+    add_system(context, std::move(*arithmetic));
+  }
+  // Added last, after the conversation, where the model reads it right before answering.
+  std::optional<std::string> ambiguity_note = ambiguity_question_note(request.message);
+  if (auto style = answer_style_message(state)) {
+    add_system(context, std::move(*style));
+  }
+  std::ranges::move(history_window(request.history, context.budget.history_messages),
+                    std::back_inserter(context.messages));
+  if (claim_note) {
+    add_system(context, std::move(*claim_note));
+  }
+  if (ambiguity_note) {
+    add_system(context, std::move(*ambiguity_note));
+  }
+  return context;
+}
+
+}  // namespace mirevast::chat

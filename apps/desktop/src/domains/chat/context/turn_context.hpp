@@ -1,0 +1,49 @@
+#pragma once
+// Everything a model sees on one chat turn apart from the user's words: the system messages
+// (what the system knows that bears on the message, business data, notes on missing data, the
+// persona, computed facts, the preferred style), then the tail of the conversation and, after it,
+// the notes on what the user attributes to the assistant and on an ambiguous question. It never
+// fails: a source that cannot be read is left out, and where the model could otherwise invent what
+// is missing, a note says so.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ai_diru/chat.hpp"
+#include "domains/chat/business_context.hpp"
+#include "domains/chat/chat_event.hpp"
+#include "domains/chat/context/context_budget.hpp"
+#include "domains/chat/conversations/conversation_record.hpp"
+
+namespace mirevast::runtime {
+struct AppState;
+}
+
+namespace mirevast::chat {
+
+struct TurnContextRequest {
+  std::string_view message = {};
+  // The stored messages of the conversation, oldest first, the current one included.
+  std::span<const MessageRecord> history = {};
+  std::string_view module = {};  // the front end's module; "trading" is compared exactly
+  // The business domains that answered this turn and the names of those that could not be read.
+  std::span<const DomainFacts> domain_facts = {};
+  std::vector<std::string> unreadable_domains = {};
+  bool shop_data_unavailable = false;    // the shop snapshot of this turn failed
+  bool app_action_not_executed = false;  // asked to open or start a program, nothing carried out
+};
+
+struct TurnContext {
+  std::vector<ai::ChatMessage> messages;  // the provider request's messages, in order
+  std::vector<ContextModuleEntry> modules;
+  std::vector<std::string> domain_modules;
+  ContextBudget budget;
+  // The answer must then pass flag_trading_advice.
+  bool trading_rule_added = false;
+};
+
+TurnContext build_turn_context(runtime::AppState& state, const TurnContextRequest& request);
+
+}  // namespace mirevast::chat

@@ -1,0 +1,112 @@
+#include "domains/chat/context/turn_knowledge.hpp"
+
+#include <fmt/format.h>
+
+#include "db/pool.hpp"
+#include "domains/account/account_scope.hpp"
+#include "domains/chat/context/turn_documents.hpp"
+#include "domains/memory/memory_context.hpp"
+#include "domains/memory/mirror/memory_mirror.hpp"
+#include "domains/memory/mirror/mirror_lag.hpp"
+#include "logging/logging.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::chat {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+
+constexpr std::string_view kAccountChanged =
+    "Hinweis: Während dieser Antwort hat das angemeldete Konto gewechselt. Die zuvor gelesenen "
+    "gemerkten Angaben wurden verworfen und stehen dir nicht zur Verfügung. Sage, dass die Frage "
+    "mit dem jetzt angemeldeten Konto neu gestellt werden muss.";
+
+constexpr std::string_view kLagHint =
+    "Hinweis: Mindestens eine Änderung an den gemerkten Angaben ist in der Cloud gespeichert und "
+    "auf diesem Gerät noch nicht übernommen. Die gemerkten Angaben können daher veraltet sein "
+    "oder eine gelöschte Angabe noch enthalten. Sage das, wenn du dich auf sie stützt.";
+
+// Finished cloud changes reach the local copy before it is read; what fails stays owed.
+void carry_out_owed_changes(runtime::AppState& state) {
+  if (state.pool != nullptr) {
+    (void)memory::replay_mirror_backlog(*state.pool);
+  }
+}
+
+// How many changes the local copy of the scope still lacks; 0 when that cannot be read.
+std::int64_t owed_changes(runtime::AppState& state, std::string_view scope) {
+  if (state.pool == nullptr) {
+    return 0;
+  }
+  auto connection = state.pool->acquire();
+  if (!connection) {
+    return 0;
+  }
+  const auto lag = memory::read_mirror_lag(connection->get(), scope);
+  return lag ? lag->pending : 0;
+}
+
+// The live memories that share terms with the question, best first; none when the database
+// cannot be read.
+std::vector<memory::MemoryRecord> relevant_memories(runtime::AppState& state,
+                                                    std::string_view scope,
+                                                    std::string_view question, std::size_t limit) {
+  if (state.pool == nullptr) {
+    return {};
+  }
+  auto connection = state.pool->acquire();
+  if (!connection) {
+    return {};
+  }
+  return memory::find_context_memories(connection->get(), scope, question, limit)
+      .value_or(std::vector<memory::MemoryRecord>{});
+}
+
+ContextSection memory_section(runtime::AppState& state, std::string_view question,
+                              const ContextBudget& budget) {
+  if (budget.memories == 0) {
+    return {};
+  }
+  auto lookup = account::current_read_scope(state);
+  if (!lookup) {
+    logging::warn(kTarget, "memory retrieval skipped: account not resolvable",
+                  {{"error", account::describe(lookup.error())}});
+    return {};
+  }
+  carry_out_owed_changes(state);
+  const auto kept = relevant_memories(state, lookup->scope, question, budget.memories);
+  if (account_changed_mid_turn(state, lookup->user_id)) {
+    logging::warn(kTarget, "account changed mid-turn; memory context discarded");
+    return {std::string(kAccountChanged),
+            SourceNote{"memory", {"verworfen: Konto während der Antwort gewechselt"}}};
+  }
+  const std::int64_t owed = owed_changes(state, lookup->scope);
+  auto block = memory::format_memory_context(kept);
+  if (kept.empty() || !block) {
+    if (owed == 0) {
+      return {};
+    }
+    return {std::string(kLagHint),
+            SourceNote{"memory",
+                       {fmt::format("lokal nicht auf dem Stand: {} Änderung(en) offen", owed)}}};
+  }
+  if (owed == 0) {
+    return {std::move(block),
+            SourceNote{"memory", {fmt::format("memories ({} verwendet, lokal)", kept.size())}}};
+  }
+  return {fmt::format("{}\n\n{}", *block, kLagHint),
+          SourceNote{"memory",
+                     {fmt::format("memories ({} verwendet, lokal; {} Änderung(en) noch "
+                                  "nicht übernommen)",
+                                  kept.size(), owed)}}};
+}
+
+}  // namespace
+
+TurnKnowledge retrieve_turn_knowledge(runtime::AppState& state, std::string_view question,
+                                      const ContextBudget& budget) {
+  return {memory_section(state, question, budget), retrieve_turn_documents(state, question)};
+}
+
+}  // namespace mirevast::chat
