@@ -72,8 +72,13 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     send_chat_event(sink, event::Error{"unknown", std::string(kUnknownProvider)});
     return {};
   }
-  MIREVAST_TRY(const auto key,
-               in_chat_terms(settings::provider_call_key(*state.secrets, *chosen.provider)));
+  // Read in place: moving the optional key through in_chat_terms trips g++ 12's
+  // maybe-uninitialized warning when this file is compiled in a batch.
+  const auto read_key = settings::provider_call_key(*state.secrets, *chosen.provider);
+  if (!read_key) {
+    return std::unexpected(chat_error(read_key.error()));
+  }
+  const auto& key = *read_key;
   if (!key) {
     send_chat_event(sink, event::Error{"no_api_key", std::string(kNoApiKey)});
     return {};
