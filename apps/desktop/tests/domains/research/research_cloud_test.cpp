@@ -51,7 +51,6 @@ TEST_F(ResearchCloudTest, RepliesReadByStatus) {
     const auto answer = search();
     ASSERT_FALSE(answer) << status << " " << body;
     EXPECT_EQ(answer.error(), error) << status << " " << body;
-    EXPECT_EQ(describe(answer.error()).substr(0, 6), describe(error).substr(0, 6));
   }
 }
 

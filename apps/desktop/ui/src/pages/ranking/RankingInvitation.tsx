@@ -1,4 +1,4 @@
-import { useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
 import { Input } from "../../components/Input";
@@ -18,6 +18,11 @@ interface Props {
 export function RankingInvitation({ proposedName, saving, onJoin, onDecline, onLater }: Props) {
   const { t } = useTranslation("ranking");
   const [name, setName] = useState(proposedName.slice(0, maxNameLength));
+  const [typed, setTyped] = useState(false);
+  // The identity may answer after the dialog opened; what the user typed stays.
+  useEffect(() => {
+    if (!typed) setName(proposedName.slice(0, maxNameLength));
+  }, [proposedName, typed]);
   const dialog = useRef<HTMLDivElement>(null);
   useModalA11y(dialog, onDecline);
   const trimmed = name.trim();
@@ -39,7 +44,14 @@ export function RankingInvitation({ proposedName, saving, onJoin, onDecline, onL
         </div>
         <label className="mv-ranking-field">
           <span>{t("invite.name")}</span>
-          <Input value={name} maxLength={maxNameLength} onChange={(event) => setName(event.currentTarget.value)} />
+          <Input
+            value={name}
+            maxLength={maxNameLength}
+            onChange={(event) => {
+              setTyped(true);
+              setName(event.currentTarget.value);
+            }}
+          />
         </label>
         <div className="mv-ranking-invite__actions">
           <Button variant="primary" disabled={!canJoin} onClick={() => onJoin(trimmed)}>

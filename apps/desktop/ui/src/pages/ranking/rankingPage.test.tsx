@@ -53,7 +53,7 @@ function renderPage(own: RankingMe = me()) {
     ranking_me: () => own,
     ranking_summary: () => ({ rankedAccounts: 12345, countries: 5, topLevel: 11 }),
     ranking_save_profile: save,
-    get_ai_identity: () => ({ preferredAddress: "  Rita Rüstig  " }),
+    get_ai_identity: () => ({ preferredAddress: "  Rita Rüstig von der langen Straße  " }),
     get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: true, email: "r@example.test" }),
   });
   render(
@@ -108,6 +108,8 @@ describe("the ranking page", () => {
     const { save } = renderPage(me({ alias: null, rank: null, listed: false, visibility: "anonymous" }));
     await screen.findByRole("dialog");
     const join = screen.getByRole("button", { name: "Teilnehmen" });
+    const field = () => screen.getByLabelText("Ranking-Name", { selector: "[role=dialog] input" }) as HTMLInputElement;
+    await waitFor(() => expect(field().value).toBe("Rita Rüstig von der lang"));
     fireEvent.change(screen.getByLabelText("Ranking-Name", { selector: "[role=dialog] input" }), { target: { value: " R " } });
     expect((join as HTMLButtonElement).disabled).toBe(true);
     fireEvent.change(screen.getByLabelText("Ranking-Name", { selector: "[role=dialog] input" }), { target: { value: " Rita " } });
