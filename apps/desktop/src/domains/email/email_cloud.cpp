@@ -12,7 +12,7 @@ namespace mirevast::email {
 
 namespace {
 
-using Kind = EmailError::Kind;
+using EmailKind = EmailError::Kind;
 
 struct ResponseBody {
   std::optional<bool> ok;
@@ -46,15 +46,15 @@ EmailError refused(int status, std::string_view text) {
   const auto body = read_response_body(text);
   std::string detail = body && body->error ? *body->error : std::string(text);
   if (status == 401) {
-    return {Kind::session_expired, {}};
+    return {EmailKind::session_expired, {}};
   }
   if (status == 403) {
-    return {Kind::forbidden, std::move(detail)};
+    return {EmailKind::forbidden, std::move(detail)};
   }
   if (status >= 500 && status <= 599) {
-    return {Kind::unreachable, std::move(detail)};
+    return {EmailKind::unreachable, std::move(detail)};
   }
-  return {Kind::unexpected, std::move(detail)};
+  return {EmailKind::unexpected, std::move(detail)};
 }
 
 // A 200 that says it did not send.
@@ -63,7 +63,7 @@ std::optional<EmailError> reported_failure(std::string_view text) {
   if (!body || (body->ok != false && !body->error)) {
     return std::nullopt;
   }
-  return EmailError{Kind::unexpected, body->error.value_or(std::string(text))};
+  return EmailError{EmailKind::unexpected, body->error.value_or(std::string(text))};
 }
 
 }  // namespace
@@ -78,9 +78,9 @@ std::expected<void, EmailError> send_hosted_test_email(const cloud::CloudSetting
                               body.dump(-1, ' ', false, Json::error_handler_t::replace), client);
   if (!reply) {
     if (reply.error().kind == cloud::FunctionPostFailure::Kind::not_configured) {
-      return std::unexpected(EmailError{Kind::not_configured, {}});
+      return std::unexpected(EmailError{EmailKind::not_configured, {}});
     }
-    return std::unexpected(EmailError{Kind::unreachable, reply.error().detail});
+    return std::unexpected(EmailError{EmailKind::unreachable, reply.error().detail});
   }
   const std::string text = base::to_valid_utf8(reply->body);
   if (reply->status != 200) {

@@ -32,9 +32,9 @@ class RankingViewTest : public ::testing::Test {
         {true, backend.url(), backend.publishable_key(), backend.functions_url()}, token);
   }
 
-  testing::HostedBackend backend;
-  std::shared_ptr<testing::ResearchFunctions> functions =
-      testing::ResearchFunctions::serve(backend);
+  ::mirevast::testing::HostedBackend backend;
+  std::shared_ptr<::mirevast::testing::ResearchFunctions> functions =
+      ::mirevast::testing::ResearchFunctions::serve(backend);
   std::string token;
 };
 

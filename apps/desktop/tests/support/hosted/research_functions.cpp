@@ -16,7 +16,7 @@ HostedReply json_reply(int status, const Json& body) {
   return {status, body.dump()};
 }
 
-std::optional<std::string> text_member(const Json& body, const char* name) {
+std::optional<std::string> body_text(const Json& body, const char* name) {
   if (body.is_object() && body.contains(name) && body[name].is_string()) {
     return body[name].get<std::string>();
   }
@@ -35,12 +35,12 @@ Json entry(std::int64_t rank, std::int64_t accounts) {
               {"progressBand", static_cast<double>((rank * 37) % 100) / 100.0}};
 }
 
-bool matches(const Json& row, const Json& body) {
-  const auto country = text_member(body, "country");
+bool board_row_matches(const Json& row, const Json& body) {
+  const auto country = body_text(body, "country");
   if (country && row["countryCode"] != *country) {
     return false;
   }
-  const auto search = text_member(body, "search");
+  const auto search = body_text(body, "search");
   if (!search) {
     return true;
   }
@@ -80,7 +80,7 @@ HostedReply ResearchFunctions::answer(const HostedCall& call, const std::string&
     return scripted->second;
   }
   if (path == "research") {
-    const std::string query = text_member(call.body, "query").value_or("");
+    const std::string query = body_text(call.body, "query").value_or("");
     Json results = Json::array();
     for (int i = 1; i <= 3; ++i) {
       results.push_back(
@@ -92,7 +92,7 @@ HostedReply ResearchFunctions::answer(const HostedCall& call, const std::string&
     return json_reply(200, {{"results", results}});
   }
   if (path == "send-email") {
-    if (!text_member(call.body, "from") || !text_member(call.body, "to")) {
+    if (!body_text(call.body, "from") || !body_text(call.body, "to")) {
       return json_reply(400, {{"ok", false}, {"error", "from and to are required"}});
     }
     return json_reply(200, {{"ok", true}, {"id", "mail-1"}});
@@ -117,9 +117,9 @@ HostedReply ResearchFunctions::ranking_answer(const std::string& action, const J
     return json_reply(200, me());
   }
   if (action == "save-profile") {
-    alias_ = text_member(body, "alias");
-    country_ = text_member(body, "countryCode");
-    visibility_ = text_member(body, "visibility").value_or(visibility_);
+    alias_ = body_text(body, "alias");
+    country_ = body_text(body, "countryCode");
+    visibility_ = body_text(body, "visibility").value_or(visibility_);
     return json_reply(200, me());
   }
   return json_reply(404, {{"error", "unknown action"}});
@@ -131,7 +131,7 @@ Json ResearchFunctions::board_page(const Json& body) const {
   std::vector<Json> rows;
   for (std::int64_t rank = 1; rank <= ranking_.accounts; ++rank) {
     Json row = entry(rank, ranking_.accounts);
-    if (matches(row, body)) {
+    if (board_row_matches(row, body)) {
       rows.push_back(std::move(row));
     }
   }
