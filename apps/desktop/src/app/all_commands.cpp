@@ -13,6 +13,7 @@
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/documents/documents_commands.hpp"
 #include "domains/documents/search_commands.hpp"
+#include "domains/email/email_commands.hpp"
 #include "domains/goals/goals_commands.hpp"
 #include "domains/invoicing/invoice_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
@@ -24,6 +25,8 @@
 #include "domains/news/news_commands.hpp"
 #include "domains/news/news_settings_commands.hpp"
 #include "domains/payouts/payouts_commands.hpp"
+#include "domains/ranking/ranking_commands.hpp"
+#include "domains/research/research_commands.hpp"
 #include "domains/routing/routing_commands.hpp"
 #include "domains/settings/ai_identity_commands.hpp"
 #include "domains/settings/biometric_commands.hpp"
@@ -74,6 +77,9 @@ void register_all_commands(commands::CommandRegistry& registry) {
   networking::register_networking_commands(registry);
   payouts::register_payouts_commands(registry);
   goals::register_goals_commands(registry);
+  research::register_research_commands(registry);
+  email::register_email_commands(registry);
+  ranking::register_ranking_commands(registry);
 }
 
 }  // namespace mirevast::app

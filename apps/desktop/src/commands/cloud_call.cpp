@@ -24,6 +24,16 @@ Arg<cloud::CloudSession> signed_in_session(const Call& call, const cloud::CloudS
   return std::move(**session);
 }
 
+Arg<std::optional<cloud::CloudSession>> current_session(const Call& call,
+                                                        const cloud::CloudSettings& settings) {
+  MIREVAST_TRY(runtime::AppState* const state, require_state(call));
+  auto session = cloud::current_cloud_session(*state->secrets, settings);
+  if (!session) {
+    return std::unexpected(to_failure(session.error()));
+  }
+  return std::move(*session);
+}
+
 Arg<SignedInCloud> signed_in_cloud(const Call& call) {
   MIREVAST_TRY(auto settings, stored_cloud_settings(call));
   MIREVAST_TRY(auto session, signed_in_session(call, settings));

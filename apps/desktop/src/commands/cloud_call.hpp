@@ -24,6 +24,11 @@ Arg<cloud::CloudSettings> stored_cloud_settings(const Call& call);
 // where a read refused for its token later renews it (cloud::renewed_access_token).
 Arg<cloud::CloudSession> signed_in_session(const Call& call, const cloud::CloudSettings& settings);
 
+// The current session, none when nobody is signed in, for callers with their own text for that;
+// a session that cannot be read or refreshed answers that failure.
+Arg<std::optional<cloud::CloudSession>> current_session(const Call& call,
+                                                        const cloud::CloudSettings& settings);
+
 // Both of the above.
 Arg<SignedInCloud> signed_in_cloud(const Call& call);
 

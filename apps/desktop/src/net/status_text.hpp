@@ -5,7 +5,11 @@
 
 namespace mirevast::net {
 
-// "429 Too Many Requests"; the number alone for a status without a standard phrase.
+// "429 Too Many Requests"; the number alone for a status without a registered phrase.
 std::string http_status_text(std::uint16_t status);
+
+// The same, with "<unknown status code>" after the number where no phrase is registered, for
+// the messages that always name the status in words.
+std::string http_status_line(std::uint16_t status);
 
 }  // namespace mirevast::net

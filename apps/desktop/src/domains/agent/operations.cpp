@@ -1,5 +1,7 @@
 #include "domains/agent/operations.hpp"
 
+#include "domains/agent/ranking_arms.hpp"
+
 namespace mirevast::agent {
 
 namespace {
@@ -130,7 +132,7 @@ constexpr Operation kOperations[] = {
     {"learning_why", Place::device, Needs::nothing, kLearningWhyChecks},
     {"instrument_analysis", Place::hosted, Needs::nothing, kInstrumentAnalysisChecks},
     {"news_events", Place::device, Needs::nothing},
-    {"ranking_view", Place::hosted, Needs::cloud_access},
+    {"ranking_view", Place::hosted, Needs::cloud_access, {}, ranking_view_arm},
     {"open_program", Place::device, Needs::nothing},
     {"open_website", Place::device, Needs::nothing},
     {"open_path", Place::device, Needs::nothing},

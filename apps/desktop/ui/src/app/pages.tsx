@@ -71,6 +71,12 @@ export const pages: PageDefinition[] = [
     nav: { labelKey: "nav.invoices", icon: ledgerIcon, section: "modules" },
   },
   {
+    path: "ranking",
+    routeLabel: "Rangliste",
+    load: () => import("../pages/ranking/RankingPage").then((m) => m.RankingPage),
+    nav: { labelKey: "nav.ranking", icon: growthIcon, section: "modules", accent: "payouts" },
+  },
+  {
     path: "settings",
     routeLabel: "Einstellungen",
     load: () => import("../pages/settings/SettingsPage").then((m) => m.SettingsPage),

@@ -1,0 +1,28 @@
+#include "domains/email/email_error.hpp"
+
+namespace mirevast::email {
+
+std::string describe(const EmailError& error) {
+  switch (error.kind) {
+    case EmailError::Kind::invalid_address:
+      return "Die Adresse enthält unzulässige Zeichen.";
+    case EmailError::Kind::not_configured:
+      return "Cloud-Verbindung ist nicht konfiguriert.";
+    case EmailError::Kind::session_expired:
+      return "Bitte melde dich erneut an.";
+    case EmailError::Kind::forbidden:
+      return "Zugriff verweigert: " + error.detail;
+    case EmailError::Kind::unreachable:
+      return "Cloud nicht erreichbar: " + error.detail;
+    case EmailError::Kind::unexpected:
+      return "Unerwartete Antwort vom Cloud-Dienst: " + error.detail;
+    case EmailError::Kind::no_key:
+      return "Kein Resend-API-Schlüssel hinterlegt.";
+    case EmailError::Kind::credential_store:
+    case EmailError::Kind::service:
+      return error.detail;
+  }
+  return error.detail;
+}
+
+}  // namespace mirevast::email

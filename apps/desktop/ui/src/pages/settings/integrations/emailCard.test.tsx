@@ -1,0 +1,64 @@
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { resetStores } from "../../../testing/resetStores";
+import { renderSettings } from "../settingsHarness";
+
+afterEach(() => {
+  resetStores();
+  vi.restoreAllMocks();
+});
+
+// The integrations category with the e-mail key stored or not; the trading cards see nothing.
+function renderCard(configured: boolean, send: (args: Record<string, unknown>) => unknown) {
+  return renderSettings(
+    {
+      list_news_providers: () => [],
+      get_news_settings: () => ({ providerId: null, hasApiKey: false }),
+      get_tradingview_settings: () => ({ relayBaseUrl: "", integrationId: "", hasAdminKey: false, hasIntegrationSecret: false }),
+      get_tradingview_connection: () => null,
+      get_tradingview_status: () => "not_connected",
+      list_tradingview_streams: () => [],
+      get_provider_status: () => ({ provider: "resend", configured, last4: configured ? "abcd" : null }),
+      save_provider_api_key: () => ({ provider: "resend", configured: true, last4: "wxyz" }),
+      send_test_email: send,
+    },
+    { category: "integrations" },
+  );
+}
+
+describe("the e-mail card", () => {
+  it("sends the trimmed addresses and shows the outcome", async () => {
+    const send = vi.fn(() => null);
+    const { calls } = renderCard(true, send);
+    await screen.findByText("Konfiguriert (••••abcd)");
+    const button = screen.getByRole("button", { name: "Test-E-Mail senden" }) as HTMLButtonElement;
+    expect(button.disabled).toBe(true);
+    fireEvent.change(screen.getByLabelText("Absender (muss eine bei Resend verifizierte Domain sein)"), { target: { value: " a@b.de " } });
+    fireEvent.change(screen.getByLabelText("Empfänger für Test-E-Mail"), { target: { value: "c@d.de" } });
+    fireEvent.click(button);
+    await screen.findByText("Gesendet");
+    expect(calls("send_test_email")[0][1]).toEqual({ from: "a@b.de", to: "c@d.de" });
+  });
+
+  it("shows the failure's text", async () => {
+    renderCard(true, () => {
+      throw { message: "Die Adresse enthält unzulässige Zeichen." };
+    });
+    await screen.findByText("Konfiguriert (••••abcd)");
+    fireEvent.change(screen.getByLabelText("Absender (muss eine bei Resend verifizierte Domain sein)"), { target: { value: "a@b.de" } });
+    fireEvent.change(screen.getByLabelText("Empfänger für Test-E-Mail"), { target: { value: "c@d.de" } });
+    fireEvent.click(screen.getByRole("button", { name: "Test-E-Mail senden" }));
+    await screen.findByText("Die Adresse enthält unzulässige Zeichen.");
+  });
+
+  it("offers the test only once a key is stored", async () => {
+    renderCard(false, () => null);
+    await screen.findByText("Nicht konfiguriert");
+    expect(screen.queryByRole("button", { name: "Test-E-Mail senden" })).toBeNull();
+    fireEvent.change(screen.getByPlaceholderText("Resend-API-Schlüssel (re_…)"), { target: { value: " re_key " } });
+    const card = screen.getByText("Resend (E-Mail)").closest(".mv-settings-card") as HTMLElement;
+    fireEvent.click(within(card).getByRole("button", { name: "Speichern" }));
+    await waitFor(() => expect(screen.getByText("Konfiguriert (••••wxyz)")).toBeTruthy());
+    expect(screen.getByRole("button", { name: "Test-E-Mail senden" })).toBeTruthy();
+  });
+});
