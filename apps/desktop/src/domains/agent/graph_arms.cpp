@@ -14,6 +14,7 @@
 #include "domains/agent/cloud_access.hpp"
 #include "domains/agent/read_frame.hpp"
 #include "domains/brain/brain_cloud.hpp"
+#include "domains/brain/brain_error_commands.hpp"
 #include "domains/brain/graph_writes.hpp"
 #include "domains/brain/node_listing.hpp"
 #include "domains/memory/knowledge_store.hpp"
@@ -74,13 +75,7 @@ Json edge_item(std::string_view from, std::string_view to, std::string_view rela
 }
 
 std::string failure_text(const brain::BrainGraphError& error) {
-  const bool hidden =
-      error.kind == brain::BrainGraphError::Kind::unreachable ||
-      (error.kind == brain::BrainGraphError::Kind::unexpected_response && !error.detail_shown);
-  if (hidden) {
-    cloud::log_failure_detail(error.detail);
-  }
-  return brain::describe(error);
+  return brain::to_failure(error).message;
 }
 
 // The first node of the page with exactly this label and type.

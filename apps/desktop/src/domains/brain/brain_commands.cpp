@@ -52,32 +52,31 @@ commands::Arg<std::uint64_t> count_argument(const commands::Call& call, std::str
   return static_cast<std::uint64_t>(*given);
 }
 
-template <typename T, typename ToJson>
-Json json_array(const std::vector<T>& items, ToJson to_json) {
-  Json array = Json::array();
-  for (const T& item : items) {
-    array.push_back(to_json(item));
-  }
-  return array;
-}
-
-commands::Outcome list_hubs_command(commands::Call& call) {
+// A read: null while nobody is signed in, else its result as JSON.
+template <typename Read, typename ToJson>
+commands::Outcome read_or_null(const commands::Call& call, Read read, ToJson to_json) {
   MIREVAST_TRY(const auto context, brain_cloud(call));
   if (!context) {
     return Json(nullptr);
   }
-  MIREVAST_TRY(const auto hubs, checked(list_hub_summaries(*context)));
-  return json_array(hubs, hub_summary_json);
+  MIREVAST_TRY(const auto result, checked(read(*context)));
+  return to_json(result);
+}
+
+template <typename ToJson>
+auto as_array(ToJson to_json) {
+  return [to_json](const auto& items) { return json_list(items, to_json); };
+}
+
+commands::Outcome list_hubs_command(commands::Call& call) {
+  return read_or_null(call, list_hub_summaries, as_array(hub_summary_json));
 }
 
 commands::Outcome list_clusters_command(commands::Call& call) {
   MIREVAST_TRY(const std::string hub, commands::required_text(call, "hub"));
-  MIREVAST_TRY(const auto context, brain_cloud(call));
-  if (!context) {
-    return Json(nullptr);
-  }
-  MIREVAST_TRY(const auto clusters, checked(list_hub_clusters(*context, hub)));
-  return json_array(clusters, cluster_summary_json);
+  return read_or_null(
+      call, [&](const BrainCloudContext& context) { return list_hub_clusters(context, hub); },
+      as_array(cluster_summary_json));
 }
 
 commands::Outcome list_nodes_command(commands::Call& call) {
@@ -85,52 +84,41 @@ commands::Outcome list_nodes_command(commands::Call& call) {
   MIREVAST_TRY(const auto cluster, commands::optional_text(call, "cluster"));
   MIREVAST_TRY(const std::uint64_t limit, count_argument(call, "limit", kDefaultNodePage));
   MIREVAST_TRY(const std::uint64_t offset, count_argument(call, "offset", 0));
-  MIREVAST_TRY(const auto context, brain_cloud(call));
-  if (!context) {
-    return Json(nullptr);
-  }
-  MIREVAST_TRY(const auto nodes,
-               checked(list_cloud_brain_nodes(*context, hub, cluster, limit, offset)));
-  return json_array(nodes, brain_node_json);
+  return read_or_null(
+      call,
+      [&](const BrainCloudContext& context) {
+        return list_cloud_brain_nodes(context, hub, cluster, limit, offset);
+      },
+      as_array(brain_node_json));
 }
 
 commands::Outcome constellation_command(commands::Call& call) {
-  MIREVAST_TRY(const auto context, brain_cloud(call));
-  if (!context) {
-    return Json(nullptr);
-  }
-  MIREVAST_TRY(const auto constellation, checked(build_constellation(*context)));
-  return constellation_json(constellation);
+  return read_or_null(call, build_constellation, constellation_json);
 }
 
 commands::Outcome search_command(commands::Call& call) {
   MIREVAST_TRY(const std::string query, commands::required_text(call, "query"));
   MIREVAST_TRY(const std::uint64_t limit, count_argument(call, "limit", kDefaultSearchLimit));
-  MIREVAST_TRY(const auto context, brain_cloud(call));
-  if (!context) {
-    return Json(nullptr);
-  }
-  MIREVAST_TRY(const auto hits, checked(search_cloud_brain_nodes(*context, query, limit)));
-  return json_array(hits, brain_node_json);
+  return read_or_null(
+      call,
+      [&](const BrainCloudContext& context) {
+        return search_cloud_brain_nodes(context, query, limit);
+      },
+      as_array(brain_node_json));
 }
 
 commands::Outcome node_relationships_command(commands::Call& call) {
   MIREVAST_TRY(const std::string node_id, commands::required_text(call, "nodeId"));
-  MIREVAST_TRY(const auto context, brain_cloud(call));
-  if (!context) {
-    return Json(nullptr);
-  }
-  MIREVAST_TRY(const auto relationships, checked(list_cloud_node_relationships(*context, node_id)));
-  return json_array(relationships, node_relationship_json);
+  return read_or_null(
+      call,
+      [&](const BrainCloudContext& context) {
+        return list_cloud_node_relationships(context, node_id);
+      },
+      as_array(node_relationship_json));
 }
 
 commands::Outcome list_hypotheses_command(commands::Call& call) {
-  MIREVAST_TRY(const auto context, brain_cloud(call));
-  if (!context) {
-    return Json(nullptr);
-  }
-  MIREVAST_TRY(const auto hypotheses, checked(list_cloud_hypotheses(*context)));
-  return json_array(hypotheses, brain_hypothesis_json);
+  return read_or_null(call, list_cloud_hypotheses, as_array(brain_hypothesis_json));
 }
 
 // A write: false while nobody is signed in, true once the backend accepted it.

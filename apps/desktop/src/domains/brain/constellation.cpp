@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "base/json_list.hpp"
 #include "base/try.hpp"
 #include "cloud/rest_query.hpp"
 #include "domains/brain/concurrent_reads.hpp"
@@ -90,21 +91,9 @@ BrainResult<std::vector<EdgeRow>> read_active_edges(const BrainCloudContext& con
 }  // namespace
 
 Json constellation_json(const BrainConstellation& constellation) {
-  Json hubs = Json::array();
-  for (const HubSummary& hub : constellation.hubs) {
-    hubs.push_back(hub_summary_json(hub));
-  }
-  Json nodes = Json::array();
-  for (const BrainNode& node : constellation.nodes) {
-    nodes.push_back(brain_node_json(node));
-  }
-  Json edges = Json::array();
-  for (const ConstellationEdge& edge : constellation.edges) {
-    edges.push_back(edge_json(edge));
-  }
-  return Json{{"hubs", std::move(hubs)},
-              {"nodes", std::move(nodes)},
-              {"edges", std::move(edges)},
+  return Json{{"hubs", json_list(constellation.hubs, hub_summary_json)},
+              {"nodes", json_list(constellation.nodes, brain_node_json)},
+              {"edges", json_list(constellation.edges, edge_json)},
               {"total", constellation.total}};
 }
 

@@ -9,18 +9,9 @@ namespace mirevast::brain {
 
 namespace {
 
-struct SearchRow {
-  std::string id;
-  std::string node_type;
+// A search hit carries the node's own columns and its domain.
+struct HitDomain {
   std::optional<std::string> domain;
-  std::string label;
-  std::optional<std::string> summary;
-  std::optional<std::string> ref_table;
-  std::optional<std::string> ref_id;
-  std::string status;
-  std::string confidence_class;
-  std::optional<std::string> created_at;
-  std::optional<std::string> updated_at;
 };
 
 struct RelationshipRow {
@@ -34,22 +25,9 @@ struct RelationshipRow {
   std::string confidence_class;
 };
 
-const base::RecordForm<SearchRow>& search_row_form() {
-  using base::json_only_field;
-  using Row = SearchRow;
-  static const base::RecordForm<Row> form{
-      "Row",
-      {json_only_field("id", &Row::id, base::TextForm{}),
-       json_only_field("node_type", &Row::node_type, base::TextForm{}),
-       json_only_field("domain", &Row::domain, base::OptionalTextForm{}),
-       json_only_field("label", &Row::label, base::TextForm{}),
-       json_only_field("summary", &Row::summary, base::OptionalTextForm{}),
-       json_only_field("ref_table", &Row::ref_table, base::OptionalTextForm{}),
-       json_only_field("ref_id", &Row::ref_id, base::OptionalTextForm{}),
-       json_only_field("status", &Row::status, base::TextForm{}),
-       json_only_field("confidence_class", &Row::confidence_class, base::TextForm{}),
-       json_only_field("created_at", &Row::created_at, base::OptionalTextForm{}),
-       json_only_field("updated_at", &Row::updated_at, base::OptionalTextForm{})}};
+const base::RecordForm<HitDomain>& hit_domain_form() {
+  static const base::RecordForm<HitDomain> form{
+      "Row", {base::json_only_field("domain", &HitDomain::domain, base::OptionalTextForm{})}};
   return form;
 }
 
@@ -70,30 +48,13 @@ const base::RecordForm<RelationshipRow>& relationship_row_form() {
 }
 
 template <typename Row>
-BrainResult<std::vector<Row>> rpc_rows(const BrainCloudContext& context, std::string_view function,
-                                       const Json& body, const base::RecordForm<Row>& form) {
-  MIREVAST_TRY(const std::string answer, call_brain_rpc(context, function, body));
+BrainResult<std::vector<Row>> read_rpc_rows(std::string_view answer,
+                                            const base::RecordForm<Row>& form) {
   auto rows = cloud::parse_row_list(200, answer, form);
   if (!rows) {
     return std::unexpected(from_cloud_error(rows.error()));
   }
   return std::move(*rows);
-}
-
-BrainNode search_hit(SearchRow row) {
-  return BrainNode{.id = std::move(row.id),
-                   .hub = std::move(row.domain).value_or("knowledge"),
-                   .cluster = row.node_type,
-                   .node_type = row.node_type,
-                   .label = std::move(row.label),
-                   .summary = std::move(row.summary),
-                   .ref_table = std::move(row.ref_table),
-                   .ref_id = std::move(row.ref_id),
-                   .status = std::move(row.status),
-                   .confidence_class = std::move(row.confidence_class),
-                   .created_at = std::move(row.created_at),
-                   .updated_at = std::move(row.updated_at),
-                   .editable = true};
 }
 
 }  // namespace
@@ -120,11 +81,14 @@ BrainResult<std::vector<BrainNode>> search_cloud_brain_nodes(const BrainCloudCon
   const Json body{{"org_id", organization_id},
                   {"p_limit", std::clamp<std::uint64_t>(limit, 1, kLargestSearchLimit)},
                   {"p_query", query}};
-  MIREVAST_TRY(auto rows, rpc_rows(context, "search_brain_nodes", body, search_row_form()));
+  MIREVAST_TRY(const std::string answer, call_brain_rpc(context, "search_brain_nodes", body));
+  MIREVAST_TRY(auto rows, read_rpc_rows(answer, knowledge_node_row_form()));
+  MIREVAST_TRY(const auto domains, read_rpc_rows(answer, hit_domain_form()));
   std::vector<BrainNode> hits;
   hits.reserve(rows.size());
-  for (SearchRow& row : rows) {
-    hits.push_back(search_hit(std::move(row)));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    hits.push_back(
+        brain_node_from_knowledge_row(std::move(rows[i]), domains[i].domain.value_or("knowledge")));
   }
   return hits;
 }
@@ -134,8 +98,8 @@ BrainResult<std::vector<NodeRelationship>> list_cloud_node_relationships(
   MIREVAST_TRY(check_configured(context));
   MIREVAST_TRY(const std::string organization_id, brain_organization(context));
   const Json body{{"org_id", organization_id}, {"p_node_id", node_id}};
-  MIREVAST_TRY(auto rows,
-               rpc_rows(context, "brain_node_relationships", body, relationship_row_form()));
+  MIREVAST_TRY(const std::string answer, call_brain_rpc(context, "brain_node_relationships", body));
+  MIREVAST_TRY(auto rows, read_rpc_rows(answer, relationship_row_form()));
   std::vector<NodeRelationship> relationships;
   relationships.reserve(rows.size());
   for (RelationshipRow& row : rows) {
