@@ -5,6 +5,7 @@ import { classNames } from "../../../components/classNames";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
 import { graphApi } from "./graphApi";
 import type { BrainNode, HubSummary } from "./graphTypes";
+import { ConstellationView } from "./ConstellationView";
 import { HubView } from "./HubView";
 import { HypothesisList } from "./HypothesisList";
 import { NodeDetail } from "./NodeDetail";
@@ -28,6 +29,7 @@ export function GraphTab() {
   const [hits, setHits] = useState<BrainNode[] | null>(null);
   const [searchFailure, setSearchFailure] = useState<string | null>(null);
   const [revision, setRevision] = useState(0);
+  const [whole, setWhole] = useState(false);
   const hubGuard = useRequestGuard();
   const searchGuard = useRequestGuard();
 
@@ -121,6 +123,9 @@ export function GraphTab() {
           <button type="submit" className="mv-button mv-button--secondary">
             {t("graph.search.submit")}
           </button>
+          <button type="button" className="mv-button mv-button--ghost" aria-pressed={whole} onClick={() => setWhole(!whole)}>
+            {t("graph.constellation.open")}
+          </button>
         </form>
         {searchFailure !== null && (
           <p className="mv-graph__note mv-graph__note--failed" role="alert">
@@ -133,7 +138,9 @@ export function GraphTab() {
             <NodeList nodes={hits} empty={t("graph.search.none")} onOpen={setNode} />
           </section>
         )}
-        {node !== null ? (
+        {whole ? (
+          <ConstellationView onClose={() => setWhole(false)} />
+        ) : node !== null ? (
           <NodeDetail key={node.id} node={node} onClose={() => setNode(null)} onChanged={changed} onDeleted={closeNode} />
         ) : hub !== null ? (
           <HubView key={`${hub.id}-${revision}`} hub={hub} onOpen={setNode} onChanged={changed} />
