@@ -6,33 +6,38 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "domains/brain/brain_node.hpp"
 #include "domains/brain/hub_catalogue.hpp"
 #include "domains/brain/hub_order.hpp"
 #include "domains/brain/hub_summaries.hpp"
+#include "support/hosted/row_range_server.hpp"
 #include "support/local_http_server.hpp"
 
 namespace mirevast::brain {
 namespace {
 
-// Every GET and POST answered with the status, Content-Range and body the test set.
+// Every GET and POST answered with the status, Content-Range and body the test set; the
+// stand-in's server, since plain cpp-httplib answers 416 to the row range "0-0" itself.
 class ScriptedBackend {
  public:
   ScriptedBackend(int status, std::string range, std::string body)
-      : server_([this](httplib::Server& routes) {
-          auto answer = [this](const httplib::Request& request, httplib::Response& response) {
-            targets.push_back(request.target);
-            response.status = status_;
-            if (!range_.empty()) {
-              response.set_header("Content-Range", range_);
-            }
-            response.set_content(body_, "application/json");
-          };
-          routes.Get(".*", answer);
-          routes.Post(".*", answer);
-        }),
+      : server_(
+            [this](httplib::Server& routes) {
+              auto answer = [this](const httplib::Request& request, httplib::Response& response) {
+                targets.push_back(request.target);
+                response.status = status_;
+                if (!range_.empty()) {
+                  response.set_header("Content-Range", range_);
+                }
+                response.set_content(body_, "application/json");
+              };
+              routes.Get(".*", answer);
+              routes.Post(".*", answer);
+            },
+            0, std::make_unique<testing::hosted::RowRangeServer>()),
         status_(status),
         range_(std::move(range)),
         body_(std::move(body)) {}
@@ -68,7 +73,7 @@ TEST(BrainCloudFrame, ACountTakesOnly2xxAndReadsTheTotalOfAnEmptyRange) {
       {200, "0-0/*", "Unerwartete Antwort vom Cloud-Dienst.|malformed Content-Range header: 0-0/*"},
       {200, "", "Unerwartete Antwort vom Cloud-Dienst.|response missing Content-Range header"},
       {302, "0-0/9", "Unerwartete Antwort vom Cloud-Dienst.|moved"},
-      {401, "0-0/9", "Unerwartete Antwort vom Cloud-Dienst.|moved"},
+      {500, "0-0/9", "Unerwartete Antwort vom Cloud-Dienst.|moved"},
   };
   for (const Case& c : cases) {
     ScriptedBackend backend(c.status, c.range, "moved");

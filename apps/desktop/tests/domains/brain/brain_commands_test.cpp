@@ -40,7 +40,7 @@ TEST_F(BrainGraphTest, SignedOutReadsAnswerNullAndWritesFalseWithoutARequest) {
   EXPECT_EQ(
       call("brain_link_nodes", {{"fromNodeId", "a"}, {"toNodeId", "b"}, {"relationType", "nope"}}),
       Json(false));
-  EXPECT_EQ(call("brain_list_clusters"), message_of("„hub“ fehlt."));
+  EXPECT_EQ(call("brain_list_clusters"), Json("„hub“ fehlt."));
   const Json types = call("brain_relation_types");
   ASSERT_EQ(types.size(), 13u);
   EXPECT_EQ(types.front(), "RELATED_TO");
@@ -164,7 +164,7 @@ TEST_F(BrainGraphTest, ATableHubPagesKnowledgeNodesThenItsRowsWithoutLosingAny) 
   EXPECT_EQ(call("brain_list_nodes", {{"hub", "Payouts"}}),
             message_of("Unerwartete Antwort vom Cloud-Dienst: unknown hub: Payouts"));
   EXPECT_EQ(call("brain_list_nodes", {{"hub", "payouts"}, {"limit", -1}}),
-            message_of("„limit“ liegt außerhalb des erlaubten Bereichs."));
+            Json("„limit“ liegt außerhalb des erlaubten Bereichs."));
 }
 
 TEST_F(BrainGraphTest, TheConstellationListsAtMost120NodesPerHubAndOnlyEdgesBetweenThem) {
@@ -282,7 +282,7 @@ TEST_F(BrainGraphTest, EditsLinksAndReviewsReachTheirFunctions) {
   EXPECT_EQ(ids(call("brain_list_nodes", {{"hub", "people"}}), "label"),
             (std::vector<std::string>{"B2", "A2"}));
   EXPECT_EQ(call("brain_delete_node", {{"nodeId", a}, {"hard", "true"}}),
-            message_of("„hard“ muss wahr oder falsch sein."));
+            Json("„hard“ muss wahr oder falsch sein."));
   EXPECT_EQ(call("brain_delete_node", {{"nodeId", a}}), Json(true));
   EXPECT_EQ(last_body(), Json({{"org_id", "o1"}, {"p_hard", false}, {"p_node_id", a}}).dump());
 
