@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { classNames } from "../../../components/classNames";
@@ -24,6 +24,7 @@ export function GraphTab() {
   const { t } = useTranslation("brain");
   const [hubs, setHubs] = useState<Hubs>({ state: "loading" });
   const [hub, setHub] = useState<HubSummary | null>(null);
+  const main = useRef<HTMLDivElement>(null);
   const [node, setNode] = useState<BrainNode | null>(null);
   const [query, setQuery] = useState("");
   const [hits, setHits] = useState<BrainNode[] | null>(null);
@@ -92,6 +93,8 @@ export function GraphTab() {
                       onClick={() => {
                         setHub(entry);
                         setNode(null);
+                        // The list is taller than a window: bring the hub's view up to where it opens.
+                        main.current?.scrollIntoView?.({ block: "start" });
                       }}
                     >
                       <span>{entry.label}</span>
@@ -103,7 +106,7 @@ export function GraphTab() {
           </section>
         ))}
       </aside>
-      <div className="mv-graph__main">
+      <div className="mv-graph__main" ref={main}>
         <form
           className="mv-graph__search"
           role="search"
