@@ -7,6 +7,7 @@
 #include "domains/agent/agent_commands.hpp"
 #include "domains/backup/backup_commands.hpp"
 #include "domains/banking/banking_commands.hpp"
+#include "domains/brain/brain_commands.hpp"
 #include "domains/calendar/calendar_commands.hpp"
 #include "domains/chat/chat_commands.hpp"
 #include "domains/cloud_account/cloud_account_commands.hpp"
@@ -80,6 +81,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   research::register_research_commands(registry);
   email::register_email_commands(registry);
   ranking::register_ranking_commands(registry);
+  brain::register_brain_commands(registry);
 }
 
 }  // namespace mirevast::app

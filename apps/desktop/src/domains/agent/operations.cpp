@@ -1,5 +1,6 @@
 #include "domains/agent/operations.hpp"
 
+#include "domains/agent/graph_arms.hpp"
 #include "domains/agent/ranking_arms.hpp"
 
 namespace mirevast::agent {
@@ -122,8 +123,9 @@ constexpr Operation kOperations[] = {
     {"calendar_delete_event", Place::device, Needs::nothing},
     {"calendar_sync", Place::device, Needs::nothing},
     {"mentor_advice", Place::device, Needs::nothing},
-    {"knowledge_graph_read", Place::hosted, Needs::cloud_access},
-    {"knowledge_graph_write", Place::hosted, Needs::nothing, kKnowledgeGraphWriteChecks},
+    {"knowledge_graph_read", Place::hosted, Needs::cloud_access, {}, knowledge_graph_read_arm},
+    {"knowledge_graph_write", Place::hosted, Needs::nothing, kKnowledgeGraphWriteChecks,
+     knowledge_graph_write_arm},
     {"preferences_read", Place::device, Needs::nothing},
     {"preferences_write", Place::device, Needs::nothing},
     {"memory_search", Place::hosted, Needs::cloud_access},

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "support/hosted/banking_functions.hpp"
+#include "support/hosted/brain_functions.hpp"
 #include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/goal_tables.hpp"
 #include "support/hosted/identity_table.hpp"
@@ -46,7 +47,8 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 // "commerce" (the money tables and their invoice functions), "payouts" (the money tables and
 // the payout functions), "banking" (the banking tables and the statement import),
 // "networking" (the leads and outreach templates with the default-template functions),
-// "goals" (the goals table), "research" (the research, e-mail and ranking functions).
+// "goals" (the goals table), "research" (the research, e-mail and ranking functions), "brain"
+// (the knowledge graph with its functions and the hubs' tables).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -66,6 +68,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       create_goal_tables(backend);
     } else if (name == "research") {
       ResearchFunctions::serve(backend, {.accounts = 1234});
+    } else if (name == "brain") {
+      serve_brain_graph(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }

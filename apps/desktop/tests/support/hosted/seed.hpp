@@ -9,7 +9,7 @@
 //   "users"                  [{"email", "password", "id", "status", "email_confirmed",
 //                              "memberships": [{"organization_id", "role"}]}]
 //   "serve"                  hosted parts to add: "identity", "migration", "commerce",
-//                            "banking", "networking", "goals"
+//                            "banking", "networking", "goals", "brain"
 //   "faults"                 [{"method", "path_prefix", "action", "status", "body",
 //                              "delay_ms", "times", "skip"}], as HostedFault
 //   "operators"              {"emails": [...], "members": N}: the administration function

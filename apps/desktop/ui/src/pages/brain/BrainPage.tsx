@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { useSearchParams } from "react-router";
 import { classNames } from "../../components/classNames";
 import { DocumentsTab } from "./documents/DocumentsTab";
+import { GraphTab } from "./graph/GraphTab";
 import { brainTabs, type BrainTab } from "../../app/brainLinks";
 import "./brain.css";
 import { registerBrainTexts } from "./texts/registerBrainTexts";
@@ -52,6 +53,7 @@ export function BrainPage() {
         </div>
       </header>
       <div role="tabpanel" id={`mv-brain-panel-${tab}`} aria-labelledby={`mv-brain-tab-${tab}`} className="mv-brain__panel">
+        {tab === "graph" && <GraphTab />}
         {tab === "documents" && <DocumentsTab openName={params.get("document")} onNameOpened={nameOpened} />}
       </div>
     </div>

@@ -1,0 +1,149 @@
+// The brain graph against the loopback hosted backend, signed in. The hub list (one
+// organisation lookup, then the thirty-three counts of the twenty hubs at once): median and
+// 99th percentile of 50 calls in milliseconds. The constellation over twenty hubs of 120
+// nodes each (the nineteen listable hubs hold 2,280, the relationships hub its 2,000 active
+// edges): wall time per call, this process's peak resident memory after the calls, and the
+// size of the answer's JSON.
+//   build/bench/brain_graph_bench
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cloud/auth_client.hpp"
+#include "domains/brain/constellation.hpp"
+#include "domains/brain/hub_catalogue.hpp"
+#include "domains/brain/hub_summaries.hpp"
+#include "figures.hpp"
+#include "support/hosted/brain_functions.hpp"
+#include "support/hosted/hosted_backend.hpp"
+
+namespace {
+
+using namespace mirevast;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSamples = 50;
+constexpr int kNodesPerHub = 120;
+constexpr int kEdges = 2'000;
+constexpr const char* kEmail = "bench@example.test";
+
+std::string numbers(int count) {
+  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+         std::to_string(count) + ") ";
+}
+
+double peak_rss_mib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) {
+      return std::stod(line.substr(6)) / 1024.0;
+    }
+  }
+  return 0;
+}
+
+struct SignedIn {
+  testing::HostedBackend backend;
+  brain::BrainCloudContext context;
+};
+
+// Every hub but the relationships hub holds 120 knowledge nodes of its domain; 2,000 active
+// edges join them.
+void seed_graph(testing::HostedBackend& backend) {
+  testing::serve_brain_graph(backend);
+  for (const brain::BrainHub& hub : brain::brain_hubs()) {
+    if (hub.source == brain::HubSource::edges) {
+      continue;
+    }
+    backend.execute(numbers(kNodesPerHub) +
+                    "INSERT INTO knowledge_nodes (id, organization_id, domain, node_type, label) "
+                    "SELECT '" +
+                    std::string(hub.name) + "-' || i, 'org-bench', '" + std::string(hub.name) +
+                    "', 'Fact', 'Knoten ' || i FROM n");
+  }
+  backend.execute(numbers(kEdges) +
+                  "INSERT INTO knowledge_edges (id, organization_id, from_node_id, to_node_id, "
+                  "relation_type) SELECT 'e' || i, 'org-bench', 'people-' || (i % 120 + 1), "
+                  "'knowledge-' || ((i * 7) % 120 + 1), 'RELATED_TO' FROM n");
+}
+
+std::optional<brain::BrainCloudContext> sign_in(testing::HostedBackend& backend) {
+  backend.add_organization("org-bench", "Bench GmbH");
+  backend.add_membership(backend.add_user({.email = kEmail, .password = "passwort-bench"}),
+                         "org-bench");
+  const auto session =
+      cloud::parse_token_response(200, backend.session_for(kEmail).dump(), cloud::unix_now());
+  if (!session) {
+    return std::nullopt;
+  }
+  return brain::BrainCloudContext{
+      {true, backend.url(), backend.publishable_key(), backend.functions_url()},
+      std::string(session->access_token.view())};
+}
+
+void BM_BrainListHubs(benchmark::State& state) {
+  testing::HostedBackend backend;
+  const auto context = sign_in(backend);
+  if (!context) {
+    state.SkipWithError("no session");
+    return;
+  }
+  seed_graph(backend);
+  for (auto _ : state) {
+    std::vector<double> whole;
+    for (int i = 0; i < kSamples; ++i) {
+      const auto started = Clock::now();
+      const auto hubs = brain::list_hub_summaries(*context);
+      whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+      if (!hubs || hubs->size() != 20) {
+        state.SkipWithError("the hub list failed");
+        return;
+      }
+    }
+    state.counters["median_ms"] = bench::percentile(whole, 50);
+    state.counters["p99_ms"] = bench::percentile(whole, 99);
+  }
+}
+BENCHMARK(BM_BrainListHubs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BrainConstellation(benchmark::State& state) {
+  testing::HostedBackend backend;
+  const auto context = sign_in(backend);
+  if (!context) {
+    state.SkipWithError("no session");
+    return;
+  }
+  seed_graph(backend);
+  for (auto _ : state) {
+    std::vector<double> whole;
+    std::size_t bytes = 0;
+    std::size_t nodes = 0;
+    std::size_t edges = 0;
+    for (int i = 0; i < 5; ++i) {
+      const auto started = Clock::now();
+      const auto constellation = brain::build_constellation(*context);
+      whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+      if (!constellation) {
+        state.SkipWithError("the constellation failed");
+        return;
+      }
+      bytes = brain::constellation_json(*constellation).dump().size();
+      nodes = constellation->nodes.size();
+      edges = constellation->edges.size();
+    }
+    state.counters["median_ms"] = bench::percentile(whole, 50);
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["edges"] = static_cast<double>(edges);
+    state.counters["answer_bytes"] = static_cast<double>(bytes);
+    state.counters["peak_rss_mib"] = peak_rss_mib();
+  }
+}
+BENCHMARK(BM_BrainConstellation)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
