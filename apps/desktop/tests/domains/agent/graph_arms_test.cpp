@@ -70,7 +70,7 @@ TEST_F(GraphArmsTest, TheGraphReadCountsNodesAndRelations) {
   EXPECT_EQ(empty.evidence["complete"], true);
   const std::string a = node("people", "Kunde", "A");
   const std::string b = node("people", "Kunde", "B");
-  testing::add_knowledge_edge(backend, "o1", a, b, "RELATED_TO");
+  mirevast::testing::add_knowledge_edge(backend, "o1", a, b, "RELATED_TO");
   const ToolOutcome read = execute("knowledge_graph_read", Json::object());
   EXPECT_EQ(read.message, "2 Knoten. 1 Beziehung(en).");
   EXPECT_EQ(read.evidence["nodes"][0].dump(),
