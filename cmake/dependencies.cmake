@@ -18,6 +18,7 @@ pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)  # PDF page 
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)  # PDF object model: page pictures
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)  # Excel statements: the package
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)  # Excel statements: its parts
+pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)  # calendar: RRULE occurrences only
 # --- text recognition: the engine with its picture library (platform layer) ---
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)
 pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)

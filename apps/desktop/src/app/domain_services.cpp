@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "domains/agent/agent_service.hpp"
+#include "domains/calendar/calendar_service.hpp"
 #include "domains/change_watch/change_watch_service.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "domains/voice/voice_service.hpp"
@@ -12,6 +13,7 @@ namespace mirevast::app {
 
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs) {
   state.services.provide(std::make_unique<agent::AgentService>());
+  state.services.provide(std::make_unique<calendar::CalendarService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray));
   state.services.provide(

@@ -14,6 +14,7 @@
 #include "platform/secret_store.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/events.hpp"
+#include "runtime/periodic_loop.hpp"
 #include "runtime/platform_services.hpp"
 #include "runtime/task_pool.hpp"
 
@@ -26,6 +27,7 @@ struct App {
   std::unique_ptr<runtime::AppState> state;
   // After the state, so that it stops before the state goes.
   std::unique_ptr<change_watch::ChangeWatcher> change_watcher;
+  std::unique_ptr<runtime::PeriodicLoop> calendar_sync;
   // Read in the background once the program runs (start_background_tasks).
   std::vector<documents::UnreadDocument> unread_documents;
 };
@@ -54,9 +56,10 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
 std::expected<std::unique_ptr<App>, std::string> setup_app(
     std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform);
 
-// The tasks that run for the whole life of a window or a server: the cloud change watcher, and
-// the reading of the documents an earlier run left unread, which ends when the tasks stop.
-// Called once per run, after setup_app; a single headless call starts none.
+// The tasks that run for the whole life of a window or a server: the cloud change watcher, the
+// calendar feeds' refresh loop, and the reading of the documents an earlier run left unread, which
+// ends when the tasks stop. Called once per run, after setup_app; a single headless call starts
+// none.
 void start_background_tasks(App& app);
 
 }  // namespace mirevast::app

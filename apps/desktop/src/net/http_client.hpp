@@ -37,6 +37,9 @@ struct HttpRequest {
   // Follow 301, 302, 303, 307 and 308 answers to the same scheme, host and port; a redirect
   // elsewhere fails the request.
   bool follow_redirects = false;
+  // Only https, for the request and every redirect, which may then lead to any host: for an
+  // address that carries its own secret (a calendar feed), not for a secret in a header.
+  bool https_to_any_host = false;
   // The most body bytes taken, announced or received (body_limits.hpp names one per caller);
   // past it the request fails with `too_large` and the connection is dropped.
   std::uint64_t body_limit = kServiceAnswerLimit;
@@ -47,10 +50,19 @@ struct HttpRequest {
 // however steadily its bytes came.
 enum class HttpErrorKind { connect, timeout, deadline, too_large, other };
 
+// What lies behind a failure, for callers that name it to the user in fixed words.
+enum class HttpCause { other, tls, too_many_redirects, insecure_address };
+
 struct HttpError {
   HttpErrorKind kind = HttpErrorKind::other;
   std::string message;  // English, for the log; never holds a header value or the body
+  HttpCause cause = HttpCause::other;
 };
+
+// Certificates trusted besides the system's, for every request of the process: the tests' own
+// authority, set by the development programs and the tests only. The shipped program never
+// calls it.
+void trust_extra_ca_file(std::string path);
 
 using HttpHeaders = std::vector<HttpHeader>;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 #include "base/try.hpp"
 #include "net/url_parts.hpp"
@@ -19,6 +20,22 @@ constexpr int kMaxRedirects = 10;
 
 HttpError refused(std::string message) {
   return HttpError{HttpErrorKind::other, std::move(message)};
+}
+
+bool is_tls_failure(CURLcode code) {
+  switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return true;
+    default:
+      return false;
+  }
 }
 
 HttpErrorKind classify(CURLcode code) {
@@ -62,7 +79,7 @@ std::string header_line(const HttpHeader& header) {
   return fmt::format("{}: {}", header.name, header.value);
 }
 
-std::expected<UrlParts, HttpError> checked_address(std::string_view url) {
+std::expected<UrlParts, HttpError> checked_address(std::string_view url, bool https_only) {
   auto parts = parse_url(url);
   if (!parts) {
     return std::unexpected(refused("the address is not an absolute http or https address"));
@@ -70,7 +87,20 @@ std::expected<UrlParts, HttpError> checked_address(std::string_view url) {
   if (parts->has_user_info) {
     return std::unexpected(refused("an address with user information is refused"));
   }
+  if (https_only && parts->scheme != "https") {
+    HttpError error = refused("only https addresses are fetched");
+    error.cause = HttpCause::insecure_address;
+    return std::unexpected(std::move(error));
+  }
   return *parts;
+}
+
+std::mutex extra_ca_mutex;
+std::string extra_ca_file;
+
+std::string trusted_ca_file() {
+  const std::lock_guard lock(extra_ca_mutex);
+  return extra_ca_file;
 }
 
 bool is_redirect(int status) {
@@ -86,6 +116,11 @@ std::string trimmed(std::string_view text) {
 }
 
 }  // namespace
+
+void trust_extra_ca_file(std::string path) {
+  const std::lock_guard lock(extra_ca_mutex);
+  extra_ca_file = std::move(path);
+}
 
 Transfer::Transfer(std::shared_ptr<ConnectionPool> pool, HttpTimeouts timeouts)
     : pool_(std::move(pool)), timeouts_(timeouts) {}
@@ -115,6 +150,7 @@ std::expected<void, HttpError> Transfer::start(const HttpRequest& request) {
     deadline_ = Clock::now() + *total;
   }
   request_headers_ = &request.headers;
+  https_only_ = request.https_to_any_host;
   body_limit_ = request.body_limit;
   multi_ = pool_->acquire();
   if (multi_ == nullptr) {
@@ -132,7 +168,7 @@ std::expected<void, HttpError> Transfer::start(const HttpRequest& request) {
       failure_reported_ = true;
       return std::unexpected(failure());
     }
-    if (!request.follow_redirects || !is_redirect(status_)) {
+    if (!(request.follow_redirects || request.https_to_any_host) || !is_redirect(status_)) {
       return {};
     }
     MIREVAST_TRY(auto next, next_leg(leg, hops));
@@ -152,11 +188,13 @@ std::expected<std::optional<Transfer::Leg>, HttpError> Transfer::next_leg(const 
     return std::nullopt;
   }
   if (hops + 1 > kMaxRedirects) {
-    return std::unexpected(refused("too many redirects"));
+    HttpError error = refused("too many redirects");
+    error.cause = HttpCause::too_many_redirects;
+    return std::unexpected(std::move(error));
   }
   auto from = parse_url(leg.url);
-  MIREVAST_TRY(auto to, checked_address(location));
-  if (!from || !same_origin(*from, to)) {
+  MIREVAST_TRY(auto to, checked_address(location, https_only_));
+  if (!https_only_ && (!from || !same_origin(*from, to))) {
     return std::unexpected(refused("a redirect to another address is refused"));
   }
   Leg next{leg.method, location, leg.body};
@@ -170,7 +208,7 @@ std::expected<std::optional<Transfer::Leg>, HttpError> Transfer::next_leg(const 
 }
 
 std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
-  MIREVAST_TRY(checked_address(leg.url));
+  MIREVAST_TRY(checked_address(leg.url, https_only_));
   for (const HttpHeader& header : *request_headers_) {
     header_lines_ = curl_slist_append(header_lines_, header_line(header).c_str());
   }
@@ -182,7 +220,10 @@ std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
   }
   curl_easy_setopt(easy_, CURLOPT_SHARE, pool_->share());
   curl_easy_setopt(easy_, CURLOPT_URL, leg.url.c_str());
-  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, https_only_ ? "https" : "http,https");
+  if (const std::string ca = trusted_ca_file(); !ca.empty()) {
+    curl_easy_setopt(easy_, CURLOPT_CAINFO, ca.c_str());
+  }
   curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);  // required when many threads use curl
   curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
@@ -332,7 +373,8 @@ HttpError Transfer::failure() const {
     message += ": ";
     message += error_buffer_.data();
   }
-  return HttpError{classify(result_), std::move(message)};
+  return HttpError{classify(result_), std::move(message),
+                   is_tls_failure(result_) ? HttpCause::tls : HttpCause::other};
 }
 
 std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, void* self) {

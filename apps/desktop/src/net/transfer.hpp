@@ -62,6 +62,7 @@ class Transfer {
   HttpTimeouts timeouts_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   const HttpHeaders* request_headers_ = nullptr;
+  bool https_only_ = false;
   CURLM* multi_ = nullptr;
   CURL* easy_ = nullptr;
   curl_slist* header_lines_ = nullptr;

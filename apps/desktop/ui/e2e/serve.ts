@@ -20,12 +20,14 @@ export interface ServeOptions {
   args?: string[];
   // A profile an earlier start left, kept again by `stop(true)`; else a new one.
   home?: string;
+  // Another build of the program (the development one); else MIREVAST_BINARY.
+  binary?: string;
 }
 
 // `mirevast --serve --port 0` on a throw-away profile, ready once it printed its address; `env`
 // is added to the program's environment.
 export async function startServe(env: Record<string, string> = {}, options: ServeOptions = {}): Promise<Served> {
-  const binary = process.env.MIREVAST_BINARY;
+  const binary = options.binary ?? process.env.MIREVAST_BINARY;
   if (!binary) throw new Error("MIREVAST_BINARY names the program under test");
   const home = options.home ?? mkdtempSync(join(tmpdir(), "mirevast-e2e-"));
   const child: ChildProcess = spawn(binary, ["--serve", ...(options.args ?? ["--port", "0"])], {

@@ -16,6 +16,7 @@
 #include "base/replace_file.hpp"
 #include "base/rfc3339_time.hpp"
 #include "base/sha256.hpp"
+#include "base/short_address.hpp"
 #include "base/try.hpp"
 #include "db/managed_file.hpp"
 #include "db/pool.hpp"
@@ -112,6 +113,12 @@ std::expected<json, db::DbError> account_tables(sqlite3* db, std::string_view sc
         tables[std::string(table)],
         scoped_rows(db, fmt::format("SELECT * FROM {} WHERE {}", entry->table, entry->text),
                     scope));
+  }
+  // A feed address works like a password: the export names it only as the settings show it.
+  for (json& subscription : tables["calendar_subscriptions"]) {
+    if (subscription.contains("url") && subscription["url"].is_string()) {
+      subscription["url"] = base::shortened_address(subscription["url"].get<std::string>());
+    }
   }
   return tables;
 }

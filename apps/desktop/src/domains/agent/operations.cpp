@@ -1,5 +1,6 @@
 #include "domains/agent/operations.hpp"
 
+#include "domains/agent/calendar_arms.hpp"
 #include "domains/agent/graph_arms.hpp"
 #include "domains/agent/ranking_arms.hpp"
 
@@ -119,9 +120,9 @@ constexpr Operation kOperations[] = {
     {"goal_update", Place::hosted, Needs::nothing, kGoalUpdateChecks},
     {"goal_update_progress", Place::hosted, Needs::nothing, kGoalUpdateProgressChecks},
     {"calendar_events", Place::device, Needs::account_scope},
-    {"calendar_create_event", Place::device, Needs::nothing},
-    {"calendar_delete_event", Place::device, Needs::nothing},
-    {"calendar_sync", Place::device, Needs::nothing},
+    {"calendar_create_event", Place::device, Needs::nothing, {}, calendar_create_event_arm},
+    {"calendar_delete_event", Place::device, Needs::nothing, {}, calendar_delete_event_arm},
+    {"calendar_sync", Place::device, Needs::nothing, {}, calendar_sync_arm},
     {"mentor_advice", Place::device, Needs::nothing},
     {"knowledge_graph_read", Place::hosted, Needs::cloud_access, {}, knowledge_graph_read_arm},
     {"knowledge_graph_write", Place::hosted, Needs::nothing, kKnowledgeGraphWriteChecks,

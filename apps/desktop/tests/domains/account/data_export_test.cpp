@@ -49,6 +49,18 @@ class DataExportTest : public ::testing::Test {
   testing::LiveDatabase live;
 };
 
+TEST_F(DataExportTest, NamesAFeedOnlyByItsShortenedAddress) {
+  live.exec(
+      "INSERT INTO calendar_subscriptions (organization_id, scope, name, url, source_key) VALUES "
+      "(1, 'local', 'Arbeit', 'https://calendar.example.com/ical/0123456789abcdefTOKENxyz789/"
+      "basic.ics', 'feed:1')");
+  auto exported = account::export_account_data(live.pool(), "local", live.data_dir());
+  ASSERT_TRUE(exported) << describe(exported.error());
+  EXPECT_EQ(document(*exported)["tables"]["calendar_subscriptions"][0]["url"],
+            "calendar.example.com/…/…ic.ics");
+  EXPECT_EQ(testing::file_bytes(exported->path).find("TOKEN"), std::string::npos);
+}
+
 TEST_F(DataExportTest, HoldsOnlyTheAccountsRowsUnderSortedKeys) {
   live.exec(
       "INSERT INTO conversations (title, scope) VALUES ('mine', 'local'), ('theirs', "

@@ -37,6 +37,13 @@ const ledgerIcon = (
   </LineIcon>
 );
 
+const calendarIcon = (
+  <LineIcon>
+    <rect x="3" y="5" width="18" height="16" rx="2" />
+    <path d="M3 10h18M8 3v4M16 3v4" />
+  </LineIcon>
+);
+
 // Every page of the front end: first the navigation entries in their order, then the routes
 // without an entry. Each page is `load: () => import("../pages/<page>/<Page>").then((m) => m.<Page>)`.
 export const pages: PageDefinition[] = [
@@ -75,6 +82,12 @@ export const pages: PageDefinition[] = [
     routeLabel: "Rangliste",
     load: () => import("../pages/ranking/RankingPage").then((m) => m.RankingPage),
     nav: { labelKey: "nav.ranking", icon: growthIcon, section: "modules", accent: "payouts" },
+  },
+  {
+    path: "calendar",
+    routeLabel: "Kalender",
+    load: () => import("../pages/calendar/CalendarPage").then((m) => m.CalendarPage),
+    nav: { labelKey: "nav.calendar", icon: calendarIcon, section: "tools" },
   },
   {
     path: "settings",

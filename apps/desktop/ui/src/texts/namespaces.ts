@@ -24,6 +24,7 @@ export const namespaces = [
   "settingsAi",
   "settingsVoice",
   "settingsIntegrations",
+  "settingsCalendar",
   "settingsCloud",
   "settingsSocial",
   "settingsPage",

@@ -1,6 +1,7 @@
 import { lazy, Suspense } from "react";
 import { useTranslation } from "react-i18next";
 import { AssistantCategory } from "./assistant/AssistantCategory";
+import { CalendarSubscriptionsCard } from "./calendar/CalendarSubscriptionsCard";
 import type { CategoryId } from "./categories";
 import { CloudCard } from "./cloud/CloudCard";
 import { BackupCard } from "./data/BackupCard";
@@ -37,6 +38,12 @@ function Cards({ id }: { id: CategoryId }) {
       return <VoiceCategory />;
     case "integrations":
       return <IntegrationsCategory />;
+    case "calendar":
+      return (
+        <SettingsGroup id="calendar">
+          <CalendarSubscriptionsCard />
+        </SettingsGroup>
+      );
     case "privacy":
       return (
         <>

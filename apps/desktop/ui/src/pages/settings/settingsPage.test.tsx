@@ -26,6 +26,7 @@ describe("the settings frame", () => {
       "KI-Assistent",
       "Stimme & Mikrofon",
       "Integrationen",
+      "Kalender",
       "Gedächtnis & Datenschutz",
       "Sicherheit",
       "Backup & Daten",

@@ -5,6 +5,7 @@ import deMemory from "./de/memory.json";
 import dePrivacy from "./de/privacy.json";
 import deSettings from "./de/settings.json";
 import deSettingsAi from "./de/settingsAi.json";
+import deSettingsCalendar from "./de/settingsCalendar.json";
 import deSettingsCloud from "./de/settingsCloud.json";
 import deSettingsIntegrations from "./de/settingsIntegrations.json";
 import deSettingsPage from "./de/settingsPage.json";
@@ -17,6 +18,7 @@ import enMemory from "./en/memory.json";
 import enPrivacy from "./en/privacy.json";
 import enSettings from "./en/settings.json";
 import enSettingsAi from "./en/settingsAi.json";
+import enSettingsCalendar from "./en/settingsCalendar.json";
 import enSettingsCloud from "./en/settingsCloud.json";
 import enSettingsIntegrations from "./en/settingsIntegrations.json";
 import enSettingsPage from "./en/settingsPage.json";
@@ -40,6 +42,7 @@ export function registerSettingsTexts(): void {
       settingsSecurity: deSettingsSecurity,
       settingsCloud: deSettingsCloud,
       settingsIntegrations: deSettingsIntegrations,
+      settingsCalendar: deSettingsCalendar,
     },
     en: {
       settings: enSettings,
@@ -54,6 +57,7 @@ export function registerSettingsTexts(): void {
       settingsSecurity: enSettingsSecurity,
       settingsCloud: enSettingsCloud,
       settingsIntegrations: enSettingsIntegrations,
+      settingsCalendar: enSettingsCalendar,
     },
   });
 }

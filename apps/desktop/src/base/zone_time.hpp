@@ -1,0 +1,51 @@
+#pragma once
+// Local wall-clock times in named time zones turned into UTC instants, on the system's tzdata
+// through GLib. Only names that tzdata.zi lists are looked up: GLib would otherwise take a
+// name such as "../x" or ":Europe/Berlin" as a file to open. Each zone is loaded once and kept
+// for the run. A time in a daylight-saving gap moves forward by the gap's length; a time the
+// clocks pass twice takes its earlier instant.
+
+#include <chrono>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mirevast::base {
+
+// A date and time of day without zone; fields as written, checked by the conversions.
+struct LocalDateTime {
+  int year = 0;
+  unsigned month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+enum class ZoneFault {
+  unknown_zone,  // the name is not a zone of the database
+  unplaceable,   // the time exists in no offset of the zone
+};
+
+// Whether tzdata.zi lists the name as a zone or a link, letter case included.
+bool is_zone_name(std::string_view name);
+
+// The instant of a local time in the named zone; an impossible date or time is unplaceable.
+std::expected<std::chrono::sys_seconds, ZoneFault> local_time_to_instant(
+    std::string_view zone, const LocalDateTime& local);
+
+// The same in the machine's own zone: for times that name none.
+std::expected<std::chrono::sys_seconds, ZoneFault> system_local_time_to_instant(
+    const LocalDateTime& local);
+
+// The zone the Windows name stands for ("W. Europe Standard Time" → "Europe/Berlin").
+std::optional<std::string> zone_for_windows_name(std::string_view windows_name);
+
+// The stored form of an instant: "2024-05-01T07:30:00Z"; none outside the years 0000 to 9999.
+std::optional<std::string> utc_instant_text(std::chrono::sys_seconds instant);
+
+// A local time that really exists on the calendar (30 February and 25:00 do not).
+bool is_valid_local_time(const LocalDateTime& local);
+
+// For the benchmark: a lookup that loads the zone afresh instead of using the cache.
+std::expected<std::chrono::sys_seconds, ZoneFault> local_time_to_instant_uncached(
+    std::string_view zone, const LocalDateTime& local);
+
+}  // namespace mirevast::base

@@ -1,0 +1,168 @@
+#include "domains/calendar/calendar_store.hpp"
+
+#include "base/try.hpp"
+#include "db/named_columns.hpp"
+#include "db/table_ownership.hpp"
+#include "domains/calendar/event_time.hpp"
+
+namespace mirevast::calendar {
+
+namespace {
+
+constexpr std::string_view kPeriodExclusive =
+    "SELECT * FROM calendar_events\n"
+    "WHERE organization_id = ? AND scope = ? AND starts_at >= ? AND starts_at < ?\n"
+    "ORDER BY starts_at ASC";
+constexpr std::string_view kPeriodInclusive =
+    "SELECT * FROM calendar_events\n"
+    "WHERE organization_id = ? AND scope = ? AND starts_at >= ? AND starts_at <= ?\n"
+    "ORDER BY starts_at ASC";
+constexpr std::string_view kInsertOwn =
+    "INSERT INTO calendar_events\n"
+    "(organization_id, scope, uid, source, summary, description, location, starts_at, ends_at, "
+    "all_day)\n"
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr std::string_view kUpsertEvent =
+    "INSERT INTO calendar_events\n"
+    "(organization_id, scope, uid, source, summary, description, location, starts_at, ends_at, "
+    "all_day)\n"
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
+    "ON CONFLICT(scope, organization_id, source, uid) DO UPDATE SET\n"
+    "summary = excluded.summary,\n"
+    "description = excluded.description,\n"
+    "location = excluded.location,\n"
+    "starts_at = excluded.starts_at,\n"
+    "ends_at = excluded.ends_at,\n"
+    "all_day = excluded.all_day";
+constexpr std::string_view kSources =
+    "SELECT source, COUNT(*) FROM calendar_events\n"
+    "WHERE organization_id = ? AND scope = ?\n"
+    "GROUP BY source ORDER BY MAX(imported_at) DESC";
+
+CalendarEvent read_calendar_event(const db::NamedColumns& row) {
+  return CalendarEvent{row.int64("id"),
+                       row.int64("organization_id"),
+                       row.text("uid"),
+                       row.text("source"),
+                       row.text("summary"),
+                       row.optional_text("description"),
+                       row.optional_text("location"),
+                       row.text("starts_at"),
+                       row.optional_text("ends_at"),
+                       row.int64("all_day"),
+                       row.text("imported_at"),
+                       row.text("scope")};
+}
+
+// Binds the ten columns of an event row in the order of the insert statements.
+void bind_event(db::Statement& stmt, std::string_view scope, std::string_view source,
+                const EventValues& event) {
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, scope)
+      .bind_text(3, event.uid)
+      .bind_text(4, source)
+      .bind_text(5, event.summary)
+      .bind_optional_text(6, optional_view(event.description))
+      .bind_optional_text(7, optional_view(event.location))
+      .bind_text(8, event.starts_at)
+      .bind_optional_text(9, optional_view(event.ends_at))
+      .bind_int64(10, event.all_day ? 1 : 0);
+}
+
+}  // namespace
+
+Json calendar_event_json(const CalendarEvent& event) {
+  return Json{{"id", event.id},
+              {"organizationId", event.organization_id},
+              {"uid", event.uid},
+              {"source", event.source},
+              {"summary", event.summary},
+              {"description", or_null(event.description)},
+              {"location", or_null(event.location)},
+              {"startsAt", event.starts_at},
+              {"endsAt", or_null(event.ends_at)},
+              {"allDay", event.all_day},
+              {"importedAt", event.imported_at},
+              {"scope", event.scope}};
+}
+
+std::expected<std::vector<CalendarEvent>, db::DbError> load_events_in_period(sqlite3* db,
+                                                                             std::string_view scope,
+                                                                             std::string_view from,
+                                                                             std::string_view to) {
+  const auto end = next_calendar_day(to);
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, end ? kPeriodExclusive : kPeriodInclusive));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, scope)
+      .bind_text(3, from)
+      .bind_text(4, end ? std::string_view(*end) : to);
+  return db::read_named_rows(stmt, read_calendar_event);
+}
+
+std::expected<std::int64_t, db::DbError> insert_own_event(sqlite3* db, std::string_view scope,
+                                                          const EventValues& event) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kInsertOwn));
+  bind_event(stmt, scope, kOwnSource, event);
+  MIREVAST_TRY(stmt.run());
+  return sqlite3_last_insert_rowid(db);
+}
+
+std::expected<CalendarEvent, db::DbError> read_event(sqlite3* db, std::int64_t id) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, "SELECT * FROM calendar_events WHERE id = ?"));
+  stmt.bind_int64(1, id);
+  return db::read_one_named_row(stmt, read_calendar_event);
+}
+
+std::expected<std::int64_t, db::DbError> delete_event(sqlite3* db, std::string_view scope,
+                                                      std::int64_t id,
+                                                      std::optional<std::string_view> source) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db, source ? "DELETE FROM calendar_events WHERE id = ? AND "
+                                           "organization_id = ? AND scope = ? AND source = ?"
+                                         : "DELETE FROM calendar_events WHERE id = ? AND "
+                                           "organization_id = ? AND scope = ?"));
+  stmt.bind_int64(1, id).bind_int64(2, db::kDefaultOrganizationId).bind_text(3, scope);
+  if (source) {
+    stmt.bind_text(4, *source);
+  }
+  MIREVAST_TRY(stmt.run());
+  return sqlite3_changes(db);
+}
+
+std::expected<std::vector<std::pair<std::string, std::int64_t>>, db::DbError> load_sources(
+    sqlite3* db, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kSources));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  return db::read_rows(stmt, [](const db::Statement& row) {
+    return std::pair{row.column_text(0), row.column_int64(1)};
+  });
+}
+
+std::expected<std::int64_t, db::DbError> delete_source(sqlite3* db, std::string_view scope,
+                                                       std::string_view source) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(db,
+                                      "DELETE FROM calendar_events WHERE organization_id = ? AND "
+                                      "scope = ? AND source = ?"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope).bind_text(3, source);
+  MIREVAST_TRY(stmt.run());
+  return sqlite3_changes(db);
+}
+
+EventWriter::EventWriter(sqlite3* db, db::Statement stmt, std::string scope, std::string source)
+    : db_(db), stmt_(std::move(stmt)), scope_(std::move(scope)), source_(std::move(source)) {}
+
+std::expected<EventWriter, db::DbError> EventWriter::prepare(sqlite3* db, std::string_view scope,
+                                                             std::string_view source) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kUpsertEvent));
+  return EventWriter(db, std::move(stmt), std::string(scope), std::string(source));
+}
+
+std::expected<bool, db::DbError> EventWriter::write(const EventValues& event) {
+  stmt_.reset();
+  bind_event(stmt_, scope_, source_, event);
+  MIREVAST_TRY(stmt_.run());
+  return sqlite3_changes(db_) > 0;
+}
+
+}  // namespace mirevast::calendar

@@ -1,0 +1,191 @@
+#include "domains/calendar/feed_refresh.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "base/try.hpp"
+#include "db/named_columns.hpp"
+#include "db/pool.hpp"
+#include "db/statement.hpp"
+#include "db/table_ownership.hpp"
+#include "domains/calendar/calendar_events.hpp"
+#include "domains/calendar/calendar_service.hpp"
+#include "domains/calendar/feed_fetch.hpp"
+#include "domains/calendar/ics_reader.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::calendar {
+
+namespace {
+
+constexpr std::string_view kWebPageText =
+    "Unter dieser Adresse liegt kein Kalender, sondern eine Webseite. Prüfe, ob es wirklich die "
+    "iCal-Adresse ist.";
+
+std::expected<std::vector<EventValues>, db::DbError> stored_feed_events(sqlite3* db,
+                                                                        std::string_view scope,
+                                                                        std::string_view source) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(
+                   db,
+                   "SELECT uid, summary, starts_at, ends_at, description, location, all_day\n"
+                   "FROM calendar_events WHERE organization_id = ? AND scope = ? AND source = ?"));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope).bind_text(3, source);
+  return db::read_named_rows(stmt, [](const db::NamedColumns& row) {
+    return EventValues{row.text("uid"),
+                       row.text("summary"),
+                       row.optional_text("description"),
+                       row.optional_text("location"),
+                       row.text("starts_at"),
+                       row.optional_text("ends_at"),
+                       row.int64("all_day") != 0};
+  });
+}
+
+bool same_event(const EventValues& a, const EventValues& b) {
+  return a.summary == b.summary && a.starts_at == b.starts_at && a.ends_at == b.ends_at &&
+         a.description == b.description && a.location == b.location && a.all_day == b.all_day;
+}
+
+std::expected<void, db::DbError> delete_feed_event(db::Statement& stmt, std::string_view scope,
+                                                   std::string_view source, std::string_view uid) {
+  stmt.reset();
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, scope)
+      .bind_text(3, source)
+      .bind_text(4, uid);
+  return stmt.run();
+}
+
+CalendarError feed_failure(std::string text) {
+  return calendar_error(CalendarError::Kind::feed, std::move(text));
+}
+
+// Records the failure on the row and answers it; a failed record answers the database error.
+CalendarError recorded_failure(sqlite3* db, std::string_view scope, std::int64_t id,
+                               std::string text) {
+  if (auto recorded = record_sync_failure(db, scope, id, text); !recorded) {
+    return calendar_error(recorded.error());
+  }
+  return feed_failure(std::move(text));
+}
+
+std::expected<CalendarSyncResult, CalendarError> apply_fetched(
+    sqlite3* db, std::string_view scope, const CalendarSubscription& subscription,
+    const FeedFetched& fetched) {
+  const auto events = parse_ics(fetched.body);
+  if (events.empty() && fetched.body.find("BEGIN:VCALENDAR") == std::string::npos) {
+    return std::unexpected(recorded_failure(db, scope, subscription.id, std::string(kWebPageText)));
+  }
+  MIREVAST_TRY(CalendarSyncResult result,
+               from_result(apply_feed_events(db, scope, subscription.source_key, events)));
+  MIREVAST_TRY(
+      from_result(record_sync_success(db, scope, subscription.id, result, fetched.validators)));
+  return result;
+}
+
+// The fetch holds no connection: a slow feed must not keep one from the pool for 20 seconds.
+std::expected<CalendarSyncResult, CalendarError> refresh_in_scope(
+    db::Pool& pool, std::string_view scope, const CalendarSubscription& subscription) {
+  std::optional<FeedValidators> stored;
+  {
+    MIREVAST_TRY(auto connection, from_result(pool.acquire()));
+    MIREVAST_TRY(stored,
+                 from_result(load_feed_validators(connection.get(), scope, subscription.id)));
+  }
+  auto fetched = fetch_calendar_feed(subscription.url, stored.value_or(FeedValidators{}));
+  MIREVAST_TRY(auto connection, from_result(pool.acquire()));
+  sqlite3* db = connection.get();
+  if (!fetched) {
+    return std::unexpected(recorded_failure(db, scope, subscription.id, fetched.error()));
+  }
+  if (const auto* body = std::get_if<FeedFetched>(&*fetched)) {
+    return apply_fetched(db, scope, subscription, *body);
+  }
+  const CalendarSyncResult unchanged{subscription.source_key, 0, 0, 0, true};
+  MIREVAST_TRY(
+      from_result(record_sync_success(db, scope, subscription.id, unchanged, FeedValidators{})));
+  return unchanged;
+}
+
+}  // namespace
+
+std::expected<CalendarSyncResult, db::DbError> apply_feed_events(
+    sqlite3* db, std::string_view scope, std::string_view source_key,
+    const std::vector<EventValues>& events) {
+  MIREVAST_TRY(const auto snapshot, stored_feed_events(db, scope, source_key));
+  CalendarSyncResult result{std::string(source_key), 0, 0, 0, false};
+  std::unordered_set<std::string_view> feed_uids;
+  for (const EventValues& event : events) {
+    feed_uids.insert(event.uid);
+  }
+  MIREVAST_TRY(in_deferred_transaction(db, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(auto writer, EventWriter::prepare(db, scope, source_key));
+    for (const EventValues& event : events) {
+      const auto stored = std::ranges::find_if(
+          snapshot, [&](const EventValues& row) { return row.uid == event.uid; });
+      if (stored != snapshot.end() && same_event(*stored, event)) {
+        continue;
+      }
+      ++(stored == snapshot.end() ? result.added : result.updated);
+      MIREVAST_TRY(writer.write(event));
+    }
+    MIREVAST_TRY(auto remove,
+                 db::Statement::prepare(db,
+                                        "DELETE FROM calendar_events WHERE organization_id = ? "
+                                        "AND scope = ? AND source = ? AND uid = ?"));
+    for (const EventValues& row : snapshot) {
+      if (!feed_uids.contains(row.uid)) {
+        ++result.removed;
+        MIREVAST_TRY(delete_feed_event(remove, scope, source_key, row.uid));
+      }
+    }
+    return {};
+  }));
+  return result;
+}
+
+std::expected<CalendarSyncResult, CalendarError> refresh_calendar_subscription(
+    runtime::AppState& state, std::int64_t id) {
+  MIREVAST_TRY(const std::string scope, calendar_scope(state));
+  std::optional<CalendarSubscription> subscription;
+  {
+    MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+    MIREVAST_TRY(subscription,
+                 from_result(find_calendar_subscription(connection.get(), scope, id)));
+  }
+  if (!subscription) {
+    return std::unexpected(calendar_error(CalendarError::Kind::subscription_missing));
+  }
+  const auto held = state.service<CalendarService>().lock_subscription(id);
+  return refresh_in_scope(*state.pool, scope, *subscription);
+}
+
+std::expected<std::vector<CalendarSyncResult>, CalendarError> sync_all_calendar_subscriptions(
+    runtime::AppState& state) {
+  MIREVAST_TRY(const std::string scope, calendar_scope(state));
+  std::vector<CalendarSubscription> subscriptions;
+  {
+    MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+    MIREVAST_TRY(subscriptions, from_result(load_calendar_subscriptions(connection.get(), scope)));
+  }
+  std::vector<CalendarSyncResult> results;
+  std::optional<CalendarError> first_failure;
+  for (const CalendarSubscription& subscription : subscriptions) {
+    if (!subscription.enabled) {
+      continue;
+    }
+    auto refreshed = refresh_calendar_subscription(state, subscription.id);
+    if (refreshed) {
+      results.push_back(std::move(*refreshed));
+    } else if (!first_failure) {
+      first_failure = std::move(refreshed).error();
+    }
+  }
+  if (results.empty() && first_failure) {
+    return std::unexpected(std::move(*first_failure));
+  }
+  return results;
+}
+
+}  // namespace mirevast::calendar

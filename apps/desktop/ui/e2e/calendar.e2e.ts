@@ -1,0 +1,80 @@
+import { mkdirSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { startFeedDouble, type FeedDouble } from "./feedDouble";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { ok, startServe, type Served } from "./serve";
+
+// The calendar of a signed-out user in the development program, which trusts the feed double's
+// authority: an appointment typed into the form shows among the next three months, and a feed
+// connected in the settings shows its name and only its shortened address.
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+
+let chromium: OpenBrowser;
+let served: Served;
+let feed: FeedDouble;
+let page: Page;
+const problems: string[] = [];
+
+beforeAll(async () => {
+  feed = await startFeedDouble();
+  served = await startServe({ MIREVAST_TEST_CA_FILE: feed.caFile }, { binary: process.env.MIREVAST_DEVELOPMENT_BINARY });
+  await completeIdentity(served);
+  chromium = await openBrowser();
+  mkdirSync(artifacts, { recursive: true });
+  page = await chromium.newPage(1280, 800);
+  page.on("pageerror", (error) => problems.push(error.message));
+  await markGreetingsSeen(page);
+  await page.goto(served.address);
+});
+afterAll(async () => {
+  await chromium?.close();
+  await served?.stop();
+  await feed?.stop();
+});
+
+async function shoot(name: string): Promise<void> {
+  for (const [width, height] of [
+    [1280, 800],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await page.screenshot({ path: `${artifacts}calendar-${name}-${width}x${height}.png`, fullPage: true });
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
+describe("the calendar", () => {
+  it("shows an appointment made in the form among the next three months", async () => {
+    await page.evaluate(() => (window.location.hash = "#/calendar"));
+    await page.getByText("Noch kein Kalender importiert.", { exact: false }).waitFor();
+    await page.getByRole("button", { name: "Termin anlegen" }).click();
+    await page.getByPlaceholder("z. B. Steuerberater").fill("Steuerberater");
+    await page.getByRole("button", { name: "Termin speichern" }).click();
+    const upcoming = page.locator(".mv-calendar__upcoming");
+    await upcoming.getByText("Steuerberater").waitFor();
+    const stored = (await ok(served, "list_calendar_sources")) as [string, number][];
+    expect(stored).toEqual([["Selbst angelegt", 1]]);
+    await shoot("own-event");
+  });
+
+  it("connects a feed in the settings and shows it shortened", async () => {
+    await page.evaluate(() => (window.location.hash = "#/settings"));
+    await page.locator(".mv-settings__category", { hasText: "Kalender" }).click();
+    await page.getByPlaceholder("Name, z. B. Arbeit").fill("Arbeit");
+    await page.getByPlaceholder("https://… oder webcal://…").fill(feed.url);
+    await page.getByRole("button", { name: "Verbinden" }).click();
+    await page.getByText("Arbeit ist verbunden.").waitFor();
+    const host = new URL(feed.url).host;
+    await page.getByText(`${host}/…/…ic.ics`).waitFor();
+    expect(await page.getByText(feed.url).count()).toBe(0);
+    await shoot("feed");
+
+    await page.evaluate(() => (window.location.hash = "#/calendar"));
+    await page.locator(".mv-calendar__upcoming").getByText("Lieferant anrufen").waitFor();
+    expect(problems).toEqual([]);
+  });
+});

@@ -1,0 +1,99 @@
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { MemoryRouter } from "react-router";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { InvokeName } from "../../client/transport";
+import { installFakeTransport } from "../../testing/fakeTransport";
+import { resetStores } from "../../testing/resetStores";
+import { CalendarPage } from "./CalendarPage";
+import type { CalendarEvent } from "./calendarTypes";
+import { emptyDraft, eventRequest } from "./eventForm";
+
+afterEach(() => {
+  cleanup();
+  resetStores();
+  vi.restoreAllMocks();
+});
+
+type Answers = Partial<Record<InvokeName, (args: Record<string, unknown>) => unknown>>;
+
+const event = (id: number, summary: string, source: string, allDay = 0): CalendarEvent => ({
+  id,
+  summary,
+  location: null,
+  startsAt: "2030-05-01T07:30:00Z",
+  endsAt: null,
+  allDay,
+  source,
+});
+
+function renderPage(answers: Answers) {
+  const bridge = installFakeTransport(answers);
+  render(
+    <MemoryRouter>
+      <CalendarPage />
+    </MemoryRouter>,
+  );
+  return { calls: (name: string) => bridge.invoke.mock.calls.filter(([called]) => called === name).map(([, args]) => args) };
+}
+
+describe("the calendar page", () => {
+  it("lists the events with delete only for own ones and the imported calendars", async () => {
+    renderPage({
+      list_calendar_events: () => [event(1, "Zahnarzt", "Selbst angelegt"), event(2, "Feiertag", "fixture.ics", 1)],
+      list_calendar_sources: () => [["fixture.ics", 1]],
+    });
+    await screen.findByText("Zahnarzt");
+    expect(screen.getAllByRole("button", { name: "Löschen" })).toHaveLength(1);
+    expect(screen.getByText("1 Termin")).toBeTruthy();
+    expect(screen.getByText(/ganztägig/)).toBeTruthy();
+  });
+
+  it("still lists the events when only the calendars fail, and says why", async () => {
+    renderPage({
+      list_calendar_events: () => [event(1, "Zahnarzt", "Selbst angelegt")],
+      list_calendar_sources: () => {
+        throw { message: "Datenbankfehler. Bitte versuche es erneut." };
+      },
+    });
+    await screen.findByText("Zahnarzt");
+    expect(screen.getByRole("alert").textContent).toContain("Grund: Datenbankfehler. Bitte versuche es erneut.");
+  });
+
+  it("checks the form and sends an all-day event as its date alone", async () => {
+    const { calls } = renderPage({
+      list_calendar_events: () => [],
+      list_calendar_sources: () => [],
+      create_calendar_event: (args) => ({ ...event(3, String(args.summary), "Selbst angelegt"), ...args }),
+    });
+    await screen.findByText(/Noch kein Kalender importiert/);
+    fireEvent.click(screen.getByRole("button", { name: "Termin anlegen" }));
+    fireEvent.click(screen.getByRole("button", { name: "Termin speichern" }));
+    expect(screen.getByRole("alert").textContent).toBe("Bitte einen Titel eingeben.");
+    fireEvent.change(screen.getByPlaceholderText("z. B. Steuerberater"), { target: { value: "  Urlaub " } });
+    fireEvent.click(screen.getByRole("switch"));
+    fireEvent.click(screen.getByRole("button", { name: "Termin speichern" }));
+    await waitFor(() => expect(calls("create_calendar_event")).toHaveLength(1));
+    const sent = calls("create_calendar_event")[0];
+    expect(sent.summary).toBe("Urlaub");
+    expect(sent.allDay).toBe(true);
+    expect(sent.endsAtLocal).toBeNull();
+    expect(sent.startsAtLocal).toMatch(/^\d{4}-\d\d-\d\d$/);
+    await waitFor(() => expect(screen.queryByText("Neuer Termin")).toBeNull());
+  });
+});
+
+describe("the event request", () => {
+  it("needs a date and, unless all-day, a time", () => {
+    const draft = { ...emptyDraft(new Date(2024, 4, 1)), summary: "x", timezone: "Europe/Berlin" };
+    expect(eventRequest({ ...draft, time: "", endTime: "10:00" })).toBe("whenMissing");
+    expect(eventRequest({ ...draft, date: "" })).toBe("whenMissing");
+    expect(eventRequest({ ...draft, endTime: "10:00", location: "  " })).toEqual({
+      summary: "x",
+      startsAtLocal: "2024-05-01T09:00",
+      endsAtLocal: "2024-05-01T10:00",
+      timezone: "Europe/Berlin",
+      allDay: false,
+      location: null,
+    });
+  });
+});

@@ -1,0 +1,68 @@
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { InvokeName } from "../../../client/transport";
+import { installFakeTransport } from "../../../testing/fakeTransport";
+import { resetStores } from "../../../testing/resetStores";
+import { registerSettingsTexts } from "../texts/registerSettingsTexts";
+import { CalendarSubscriptionsCard } from "./CalendarSubscriptionsCard";
+import type { CalendarSubscription } from "./calendarSubscriptionsApi";
+import { shortAddress } from "./shortAddress";
+
+beforeAll(registerSettingsTexts);
+afterEach(() => {
+  cleanup();
+  resetStores();
+  vi.restoreAllMocks();
+});
+
+type Answers = Partial<Record<InvokeName, (args: Record<string, unknown>) => unknown>>;
+
+describe("shortening a feed address", () => {
+  it("keeps the host and the end of the last segment", () => {
+    const token = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    expect(shortAddress(`https://calendar.example.com/ical/${token}`)).toBe("calendar.example.com/…/…89ABCD");
+    expect(shortAddress("https://host.example")).toBe("host.example/…/");
+    expect(shortAddress("x".repeat(41))).toBe(`${"x".repeat(32)}…`);
+    expect(shortAddress("kein Link")).toBe("kein Link");
+  });
+});
+
+describe("connected calendars", () => {
+  it("connects a feed, shows it shortened and syncs it", async () => {
+    const rows: CalendarSubscription[] = [];
+    const bridge = installFakeTransport({
+      calendar_providers: () => [{ id: "timetree", name: "TimeTree", available: false, note: "Geht nicht.", limitation: "X" }],
+      list_calendar_subscriptions: () => rows,
+      add_calendar_subscription: ({ name }) => {
+        rows.push({
+          id: 1,
+          name: String(name) || "Kalender",
+          url: "https://127.0.0.1:4443/feeds/secret-token-abcdef",
+          provider: "other",
+          enabled: true,
+          lastSyncedAt: "2024-05-01 07:30:12",
+          lastError: null,
+          lastAdded: 3,
+          lastUpdated: 0,
+          lastRemoved: 0,
+        });
+        return rows[0];
+      },
+      sync_calendar_subscription: () => ({ unchanged: true, added: 0, updated: 0, removed: 0 }),
+    } satisfies Answers);
+    render(<CalendarSubscriptionsCard />);
+    await screen.findByText("Noch kein Kalender verbunden");
+    expect(screen.getByText("Nicht möglich")).toBeTruthy();
+    fireEvent.change(screen.getByPlaceholderText("Name, z. B. Arbeit"), { target: { value: "Arbeit" } });
+    fireEvent.change(screen.getByPlaceholderText("https://… oder webcal://…"), { target: { value: "webcal://x" } });
+    fireEvent.keyDown(screen.getByPlaceholderText("https://… oder webcal://…"), { key: "Enter" });
+    await screen.findByText("Arbeit ist verbunden.");
+    await screen.findByText("127.0.0.1:4443/…/…abcdef");
+    expect(screen.getByText(/3 neu, 0 geändert, 0 entfernt/)).toBeTruthy();
+    const sync = screen.getByRole("button", { name: "Jetzt abgleichen" });
+    await waitFor(() => expect((sync as HTMLButtonElement).disabled).toBe(false));
+    fireEvent.click(sync);
+    await screen.findByText("Arbeit: keine Änderungen.");
+    expect(bridge.invoke.mock.calls.some(([name]) => name === "sync_calendar_subscription")).toBe(true);
+  });
+});
