@@ -33,7 +33,7 @@ Json hit_object(const documents::PassageHit& hit) {
               {"text", hit.text}};
 }
 
-std::string joined(const std::vector<std::string>& terms) {
+std::string terms_text(const std::vector<std::string>& terms) {
   return fmt::format("{}", fmt::join(terms, ", "));
 }
 
@@ -62,10 +62,10 @@ std::string search_message(const documents::PassageSearch& search) {
   std::string message = fmt::format("{} Fundstelle(n).", search.hits.size());
   if (search.narrowed) {
     message += fmt::format(" Die ganze Frage ergab nichts; gesucht wurde nach: {}.",
-                           joined(search.terms));
+                           terms_text(search.terms));
   }
   if (!search.unknown.empty()) {
-    message += fmt::format(" Nicht in den Dokumenten enthalten: {}.", joined(search.unknown));
+    message += fmt::format(" Nicht in den Dokumenten enthalten: {}.", terms_text(search.unknown));
   }
   return message;
 }

@@ -19,6 +19,7 @@
 #include "domains/chat/memory_requests.hpp"
 #include "domains/chat/provider_answer.hpp"
 #include "domains/chat/routed_answer.hpp"
+#include "domains/chat/run_resumption.hpp"
 #include "domains/chat/turn_connection.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
@@ -29,8 +30,6 @@ namespace mirevast::chat {
 namespace {
 
 constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
-constexpr std::string_view kResumeUnavailable =
-    "Das Fortsetzen eines Agentenlaufs ist in dieser Version nicht verfügbar.";
 
 // The continued conversation of the account, or a new one with the active provider, titled
 // from the message.
@@ -143,8 +142,15 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                }));
 
   if (resume_requested(input)) {
-    send_chat_event(sink, event::Error{"unknown", std::string(kResumeUnavailable)});
-    return {};
+    MIREVAST_TRY(const std::optional<std::string> answer,
+                 resume_run_from_chat(state, sink, *input.resume_run_id, input.confirmations,
+                                      input.content));
+    if (!answer) {
+      return {};
+    }
+    return finish_direct_answer(
+        state, sink, {.navigate = std::nullopt, .text = *answer, .reports_turn_complete = false},
+        conversation.id, input_mode);
   }
   // The signed-in user's token reads the usage status of the hosted budget for the router.
   MIREVAST_TRY(
