@@ -47,6 +47,15 @@ std::expected<ConversationRecord, ChatError> open_conversation(
   return get_conversation(db, created.id, scope);
 }
 
+bool resume_requested(const TurnInput& input) {
+  return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
+}
+
+// A decision on a held step or a plain "continue" says nothing the conversation should keep.
+bool silent_continuation(const TurnInput& input) {
+  return resume_requested(input) && base::is_blank(input.content);
+}
+
 // The conversation and the user's message in one commit: a new conversation never stays
 // behind without its first message, and the turn waits for the disk once before the model
 // is asked.
@@ -57,7 +66,7 @@ std::expected<ConversationRecord, ChatError> store_user_message(
   const auto committed =
       db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
         conversation = open_conversation(db, input, settings, module, scope);
-        if (conversation) {
+        if (conversation && !silent_continuation(input)) {
           auto stored = insert_message(db, conversation->id, "user", input.content, input_mode);
           if (!stored) {
             conversation = std::unexpected(stored.error());
@@ -110,10 +119,6 @@ std::expected<MemoryRequestOutcome, ChatError> memory_requests(
     LocalMemoryRequests store(db, memory_scope.scope);
     return handle_memory_requests(store, content);
   });
-}
-
-bool resume_requested(const TurnInput& input) {
-  return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "domains/chat/run_resumption.hpp"
 
+#include <fmt/format.h>
+
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "cloud/hosted_settings.hpp"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr std::string_view kAuthRequiredKind = "cloud_auth_required";
 constexpr std::string_view kUnknownKind = "unknown";
+constexpr std::string_view kWaitingForOne = "Wartet auf eine Freigabe.";
+constexpr std::string_view kWaitingForMany = "Wartet auf {} Freigaben.";
 
 void send_error(const ChatEventSink& sink, std::string_view kind, std::string message) {
   send_chat_event(sink, event::Error{std::string(kind), std::move(message)});
@@ -56,11 +60,19 @@ void report_open_calls(runtime::AppState& state, const ChatEventSink& sink,
   }
 }
 
+// The model's last words; without any, why the run stopped or what it waits for.
 std::string leg_answer(const agent::RunReport& report) {
   if (!base::is_blank(report.text)) {
     return report.text;
   }
-  return report.stop ? agent::stop_reason_text(*report.stop) : std::string();
+  if (report.stop) {
+    return agent::stop_reason_text(*report.stop);
+  }
+  const std::size_t waiting = agent::open_confirmations(report.memory.pending).size();
+  if (report.end != agent::RunPhase::awaiting_confirmation || waiting == 0) {
+    return {};
+  }
+  return waiting == 1 ? std::string(kWaitingForOne) : fmt::format(kWaitingForMany, waiting);
 }
 
 }  // namespace

@@ -118,7 +118,11 @@ TEST_F(RunResumptionTest, AHeldStepIsShownAgainWhenTheRunIsOnlyContinued) {
   EXPECT_EQ((*held)["callId"], "c1");
   EXPECT_EQ((*held)["risk"], "medium");
   EXPECT_EQ((*held)["arguments"], kEnglish);
+  EXPECT_EQ(seen.at(seen.size() - 2), (Json{{"type", "token"}, {"content", "Wartet auf eine Freigabe."}}));
   EXPECT_EQ(seen.back()["type"], "done");
+  EXPECT_TRUE(ollama.requests().empty());
+  // A plain "continue" leaves no empty message of the owner's in the conversation.
+  EXPECT_EQ(live.integer("SELECT count(*) FROM messages WHERE role = 'user'"), 0);
 }
 
 }  // namespace
