@@ -286,12 +286,20 @@ void BM_FindPassages(benchmark::State& state) {
 }
 BENCHMARK(BM_FindPassages)->Apply(mirevast::bench::at_row_counts);
 
-void BM_SearchDocumentsCommand(benchmark::State& state) {
-  runtime::AppState app;
+// The program's state on a seeded database, nobody signed in; false (and the run skipped) when
+// the database could not be seeded.
+bool seeded_app(runtime::AppState& app, benchmark::State& state) {
   app.pool = seeded_pool(static_cast<int>(state.range(0)));
   app.secrets = std::make_shared<NoSecrets>();
   if (!app.pool) {
     state.SkipWithError("could not seed the database");
+  }
+  return app.pool != nullptr;
+}
+
+void BM_SearchDocumentsCommand(benchmark::State& state) {
+  runtime::AppState app;
+  if (!seeded_app(app, state)) {
     return;
   }
   auto connection = app.pool->acquire().value();
@@ -309,10 +317,7 @@ BENCHMARK(BM_SearchDocumentsCommand)
 // reading, its limit of 8 and the outcome's evidence for the model.
 void BM_DocumentSearchTool(benchmark::State& state) {
   runtime::AppState app;
-  app.pool = seeded_pool(static_cast<int>(state.range(0)));
-  app.secrets = std::make_shared<NoSecrets>();
-  if (!app.pool) {
-    state.SkipWithError("could not seed the database");
+  if (!seeded_app(app, state)) {
     return;
   }
   const agent::AgentExecutor executor(app);
