@@ -84,6 +84,8 @@ TEST_F(DeviceArmsTest, ASearchLimitIsHeldToWhatTheModelCanUse) {
     text += "Eintrag Posten " + std::to_string(i) + "\n\n## Abschnitt " + std::to_string(i) + "\n\n";
   }
   add("Liste.md", text);
+  // A term in every passage says nothing and would be dropped.
+  add("Notiz.md", "# Notiz\n\nNichts Besonderes hier.");
   const std::pair<Json, std::size_t> cases[] = {
       {Json::object(), 8}, {Json{{"limit", 0}}, 8},  {Json{{"limit", 2.5}}, 8},
       {Json{{"limit", -4}}, 1}, {Json{{"limit", 25}}, 20}, {Json{{"limit", 3}}, 3},
