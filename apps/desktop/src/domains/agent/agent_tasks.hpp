@@ -43,7 +43,7 @@ struct TaskSetup {
   std::span<const Operation> operations = agent_operations();
   const RunClock* clock = &system_run_clock();
   // A flag the caller raises to stop the run (the chat's stop button); none: the run's own.
-  std::shared_ptr<std::atomic<bool>> cancel;
+  std::shared_ptr<std::atomic<bool>> cancel = nullptr;
 };
 
 // One leg of a task, for a caller that reports it in its own way: the leg's report and how
