@@ -9,7 +9,6 @@
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 #include "base/value_forms.hpp"
-#include "db/immediate_transaction.hpp"
 #include "db/pool.hpp"
 #include "domains/agent/agent_error_commands.hpp"
 #include "domains/agent/argument_readers.hpp"
@@ -120,9 +119,8 @@ std::expected<ToolOutcome, std::string> preferences_write_arm(const ArmInput& in
   if (!previous) {
     return std::move(previous).error();
   }
-  // Both members in one commit: a failure leaves neither half of the change behind.
-  auto stored = db::in_immediate_transaction(
-      db, [&] { return settings::store_general_settings(db, *general); });
+  // The whole section in one commit: a failure leaves neither half of the change behind.
+  auto stored = settings::store_general_settings(db, *general);
   if (!stored) {
     return failed_outcome(database_text(stored.error()));
   }

@@ -54,9 +54,13 @@ void report_open_calls(runtime::AppState& state, const ChatEventSink& sink,
     return;
   }
   for (const Json& call : agent::owner_pending_summaries(state, report.memory.pending)) {
-    send_chat_event(sink, event::NeedsConfirmation{call["callId"], call["tool"], call["summary"],
-                                                   call["arguments"], call["risk"],
-                                                   call.value("details", Json(nullptr))});
+    send_chat_event(sink, event::NeedsConfirmation{.run_id = report.run_id,
+                                                   .call_id = call["callId"],
+                                                   .tool = call["tool"],
+                                                   .summary = call["summary"],
+                                                   .arguments = call["arguments"],
+                                                   .risk = call["risk"],
+                                                   .details = call.value("details", Json(nullptr))});
   }
 }
 

@@ -38,7 +38,8 @@ class DeviceArmsTest : public documents::DocumentsTest {
 };
 
 TEST_F(DeviceArmsTest, TheOwnersDocumentsAreSearchedReadAndDeletedWithEveryVersion) {
-  const std::string id = add("Angebot.md", "# Angebot\n\nDas Angebot gilt bis Ende März.");
+  const std::string id = add("Angebot.md",
+                               "# Angebot\n\nDas Angebot gilt bis Ende März.\n\n## Preise\n\nFest.");
   add("Notiz.md", "# Notiz\n\nNichts Besonderes hier.");
 
   const ToolOutcome found = run("document_search", {{"query", "Angebot"}});
@@ -108,12 +109,14 @@ TEST_F(DeviceArmsTest, PreferencesAreReadAndOnlyTheTwoAllowedOnesChanged) {
                                   {"voice_input_enabled", true}}));
 
   const ToolOutcome language = run("preferences_write", {{"key", "language"}, {"value", "  en "}});
+  ASSERT_EQ(language.status, OutcomeStatus::ok) << language.message;
   EXPECT_EQ(language.message, "language: de →   en .");
   EXPECT_EQ(language.evidence["value"], "  en ");
   EXPECT_EQ(language.evidence["language"], "en");
   EXPECT_EQ(call("get_general_settings")["language"], "en");
 
   const ToolOutcome tray = run("preferences_write", {{"key", "minimize_to_tray"}, {"value", " off "}});
+  ASSERT_EQ(tray.status, OutcomeStatus::ok) << tray.message;
   EXPECT_EQ(tray.evidence["previous"], "true");
   EXPECT_EQ(tray.evidence["minimize_to_tray"], false);
   EXPECT_EQ(call("get_general_settings")["minimizeToTray"], false);
