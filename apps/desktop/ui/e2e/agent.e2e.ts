@@ -67,7 +67,7 @@ describe("a paused task on the chat page", () => {
 
     const started = Date.now();
     await page.getByRole("button", { name: "Fortsetzen" }).click();
-    const approve = page.getByRole("button", { name: "Ausführen" });
+    const approve = page.getByRole("button", { name: "Ausführen", exact: true });
     await approve.waitFor();
     const toCard = Date.now() - started;
     expect(await page.getByRole("button", { name: "Nicht ausführen" }).isVisible()).toBe(true);
@@ -76,12 +76,12 @@ describe("a paused task on the chat page", () => {
     const field = page.getByLabel("Änderungswunsch");
     await field.fill("erst morgen");
     await page.getByRole("button", { name: "Ändern" }).waitFor();
-    expect(await page.getByRole("button", { name: "Ausführen" }).count()).toBe(0);
+    expect(await page.getByRole("button", { name: "Ausführen", exact: true }).count()).toBe(0);
     expect(await page.getByText("Mit einer Ergänzung wird nichts freigegeben — der Vorschlag kommt geändert zurück.").isVisible()).toBe(true);
     await page.screenshot({ path: `${artifacts}agent-card-1280.png` });
     await field.fill("");
 
-    await page.getByRole("button", { name: "Ausführen" }).click();
+    await page.getByRole("button", { name: "Ausführen", exact: true }).click();
     await page.getByText("minimize_to_tray: true → nein.").waitFor();
     expect(await page.getByText("erledigt", { exact: true }).isVisible()).toBe(true);
     await page.getByText("Offene Aufgabe", { exact: true }).waitFor({ state: "detached" });
