@@ -7,7 +7,8 @@
 // document and some that must be narrowed; the rare words change from round to round. Median
 // and 99th percentile in microseconds of the thread's processor time (the wall time beside it),
 // paired with the floor of the same run: one full-text probe of a rare word. The whole
-// search_documents body with its account lookup is measured the same way.
+// search_documents body with its account lookup is measured the same way, and the agent's
+// document_search tool through the executor.
 //   build/bench/document_search_bench --benchmark_filter='/100000'
 
 #include <benchmark/benchmark.h>
@@ -28,6 +29,8 @@
 #include "db/pool.hpp"
 #include "db/search_words.hpp"
 #include "db/statement.hpp"
+#include "domains/agent/agent_executor.hpp"
+#include "domains/agent/tool_catalogue.hpp"
 #include "domains/documents/passage_search.hpp"
 #include "domains/documents/search_commands.hpp"
 #include "platform/secret_store.hpp"
@@ -283,12 +286,20 @@ void BM_FindPassages(benchmark::State& state) {
 }
 BENCHMARK(BM_FindPassages)->Apply(mirevast::bench::at_row_counts);
 
-void BM_SearchDocumentsCommand(benchmark::State& state) {
-  runtime::AppState app;
+// The program's state on a seeded database, nobody signed in; false (and the run skipped) when
+// the database could not be seeded.
+bool seeded_app(runtime::AppState& app, benchmark::State& state) {
   app.pool = seeded_pool(static_cast<int>(state.range(0)));
   app.secrets = std::make_shared<NoSecrets>();
   if (!app.pool) {
     state.SkipWithError("could not seed the database");
+  }
+  return app.pool != nullptr;
+}
+
+void BM_SearchDocumentsCommand(benchmark::State& state) {
+  runtime::AppState app;
+  if (!seeded_app(app, state)) {
     return;
   }
   auto connection = app.pool->acquire().value();
@@ -298,6 +309,33 @@ void BM_SearchDocumentsCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchDocumentsCommand)
     ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same questions as the agent's tool: the whole call through the executor, with its argument
+// reading, its limit of 8 and the outcome's evidence for the model.
+void BM_DocumentSearchTool(benchmark::State& state) {
+  runtime::AppState app;
+  if (!seeded_app(app, state)) {
+    return;
+  }
+  const agent::AgentExecutor executor(app);
+  auto connection = app.pool->acquire().value();
+  struct ToolHits {
+    Json hits;
+  };
+  run_rounds(state, connection.get(), [&](std::string_view question) -> std::optional<ToolHits> {
+    const agent::AcceptedCall call{"op-bench", "call-1", Json{{"query", question}},
+                                   agent::find_tool("document_search"), false};
+    agent::ToolOutcome outcome = executor.execute(call);
+    if (outcome.status != agent::OutcomeStatus::ok) {
+      return std::nullopt;
+    }
+    return ToolHits{std::move(outcome.evidence["hits"])};
+  });
+}
+BENCHMARK(BM_DocumentSearchTool)
     ->Arg(100'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -19,6 +19,8 @@ export interface AnswerPlan {
   tokens: string[];
   // Pause before each token.
   tokenDelayMs: number;
+  // Calls the model proposes after its tokens, as the agent's model sees them.
+  toolCalls?: { name: string; arguments: Record<string, unknown> }[];
 }
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -43,6 +45,10 @@ export async function startOllamaDouble(
         if (plan.tokenDelayMs > 0) await sleep(plan.tokenDelayMs);
         if (response.destroyed) return;
         response.write(`${JSON.stringify({ message: { role: "assistant", content: token }, done: false })}\n`);
+      }
+      if (plan.toolCalls && plan.toolCalls.length > 0) {
+        const calls = plan.toolCalls.map((call) => ({ function: { name: call.name, arguments: call.arguments } }));
+        response.write(`${JSON.stringify({ message: { role: "assistant", content: "", tool_calls: calls }, done: false })}\n`);
       }
       // The last token stands alone for a moment too before the answer is complete.
       if (plan.tokenDelayMs > 0) await sleep(plan.tokenDelayMs);

@@ -9,8 +9,10 @@
 #include "domains/account/account_scope.hpp"
 #include "domains/agent/agent_executor.hpp"
 #include "domains/agent/agent_service.hpp"
+#include "domains/agent/argument_readers.hpp"
 #include "domains/agent/agent_store.hpp"
 #include "domains/agent/cloud_access.hpp"
+#include "domains/agent/document_arms.hpp"
 #include "domains/agent/provider_agent_model.hpp"
 #include "domains/agent/run_journal.hpp"
 #include "domains/agent/run_locks.hpp"
@@ -101,7 +103,7 @@ RunStatus run_status_of(RunPhase end) {
                                                 : RunStatus::finished;
 }
 
-Json run_result(const RunReport& report) {
+Json run_result(runtime::AppState& state, const RunReport& report) {
   Json steps = Json::array();
   for (const StepRecord& step : report.memory.steps) {
     steps.push_back(summarize_step(step));
@@ -110,7 +112,7 @@ Json run_result(const RunReport& report) {
               {"text", report.text},
               {"steps", std::move(steps)},
               {"pending", report.end == RunPhase::awaiting_confirmation
-                              ? pending_summaries(report.memory.pending)
+                              ? owner_pending_summaries(state, report.memory.pending)
                               : Json::array()},
               {"stopped", report.stop ? Json(stop_reason_text(*report.stop)) : Json(nullptr)},
               {"modelCalls", report.model_calls},
@@ -118,10 +120,20 @@ Json run_result(const RunReport& report) {
               {"status", run_status_name(run_status_of(report.end))}};
 }
 
+CallDetails owner_call_details(runtime::AppState& state) {
+  return [&state](const ProposedCall& call) -> std::optional<Json> {
+    if (call.name != "document_delete") {
+      return std::nullopt;
+    }
+    return document_deletion_details(state, argument_id_text(call.input, "id"));
+  };
+}
+
 }  // namespace
 
-std::expected<Json, AgentError> run_agent_task(runtime::AppState& state, const TaskRequest& request,
-                                               const TaskSetup& setup) {
+std::expected<TaskLeg, AgentError> run_task_leg(runtime::AppState& state,
+                                                const TaskRequest& request,
+                                                const TaskSetup& setup) {
   const RunClock& clock = *setup.clock;
   MIREVAST_TRY(const CloudAccess access, agent_cloud_session(state));
   const std::string& account_key = access.session.user_id;
@@ -159,14 +171,28 @@ std::expected<Json, AgentError> run_agent_task(runtime::AppState& state, const T
     run.memory = new_run_memory(request.prompt);
     run.prompt = request.prompt;
   }
+  if (setup.cancel) {
+    run.state.cancel = setup.cancel;
+  }
+  const std::size_t earlier_steps = run.memory.steps.size();
   DatabaseRunJournal journal(state.pool, account_key, run.prompt, run_expiry_text(run.state, clock),
                              *scope);
-  const RunReport report = run_agent_loop({**model, executor, answers}, &journal,
-                                          std::move(run.memory), groups, run.state);
-  if (!report.fully_recorded) {
+  return TaskLeg{run_agent_loop({**model, executor, answers}, &journal, std::move(run.memory),
+                                groups, run.state),
+                 earlier_steps};
+}
+
+std::expected<Json, AgentError> run_agent_task(runtime::AppState& state, const TaskRequest& request,
+                                               const TaskSetup& setup) {
+  MIREVAST_TRY(const TaskLeg leg, run_task_leg(state, request, setup));
+  if (!leg.report.fully_recorded) {
     return std::unexpected(failure(AgentError::Kind::not_recorded));
   }
-  return run_result(report);
+  return run_result(state, leg.report);
+}
+
+Json owner_pending_summaries(runtime::AppState& state, const std::optional<PendingRound>& round) {
+  return pending_summaries(round, owner_call_details(state));
 }
 
 std::expected<Json, AgentError> open_agent_runs(runtime::AppState& state) {
@@ -192,7 +218,7 @@ std::expected<Json, AgentError> open_agent_runs(runtime::AppState& state) {
   }
   Json listed = Json::array();
   for (const StoredRun& run : *runs) {
-    listed.push_back(summarize_open_run(run));
+    listed.push_back(summarize_open_run(run, owner_call_details(state)));
   }
   return listed;
 }

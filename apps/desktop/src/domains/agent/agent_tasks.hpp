@@ -4,6 +4,7 @@
 // belongs to the cloud account that started it and to the account scope it works in; it is
 // loaded, listed and continued only under both.
 
+#include <atomic>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "domains/agent/agent_model.hpp"
 #include "domains/agent/confirmation.hpp"
 #include "domains/agent/operations.hpp"
+#include "domains/agent/run_loop.hpp"
 #include "domains/agent/run_state.hpp"
 
 namespace mirevast::runtime {
@@ -40,7 +42,24 @@ struct TaskSetup {
   ModelFactory model;  // none: the configured provider's (make_agent_model)
   std::span<const Operation> operations = agent_operations();
   const RunClock* clock = &system_run_clock();
+  // A flag the caller raises to stop the run (the chat's stop button); none: the run's own.
+  std::shared_ptr<std::atomic<bool>> cancel = nullptr;
 };
+
+// One leg of a task, for a caller that reports it in its own way: the leg's report and how
+// many of its steps the run had taken before.
+struct TaskLeg {
+  RunReport report;
+  std::size_t earlier_steps = 0;
+};
+
+// The checks and the leg of run_agent_task; a leg that was not fully recorded is no error here.
+std::expected<TaskLeg, AgentError> run_task_leg(runtime::AppState& state,
+                                                const TaskRequest& request,
+                                                const TaskSetup& setup = {});
+
+// The pending summaries as the owner sees them, with what a deletion takes along.
+Json owner_pending_summaries(runtime::AppState& state, const std::optional<PendingRound>& round);
 
 inline constexpr std::int64_t kOpenRunsListed = 20;
 

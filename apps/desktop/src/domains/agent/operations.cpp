@@ -1,7 +1,11 @@
 #include "domains/agent/operations.hpp"
 
 #include "domains/agent/calendar_arms.hpp"
+#include "domains/agent/document_arms.hpp"
 #include "domains/agent/graph_arms.hpp"
+#include "domains/agent/invoice_arms.hpp"
+#include "domains/agent/memory_arms.hpp"
+#include "domains/agent/preference_arms.hpp"
 #include "domains/agent/ranking_arms.hpp"
 
 namespace mirevast::agent {
@@ -95,11 +99,13 @@ constexpr ArgumentCheck kInstrumentAnalysisChecks[] = {
 };
 
 constexpr Operation kOperations[] = {
-    {"invoice_list", Place::hosted, Needs::cloud_access},
-    {"invoice_create", Place::hosted, Needs::cloud_access},
-    {"invoice_pdf", Place::hosted, Needs::cloud_access},
-    {"invoice_record_payment", Place::hosted, Needs::cloud_access, kInvoiceRecordPaymentChecks},
-    {"invoice_draft_from_payout", Place::hosted, Needs::nothing, kInvoiceDraftFromPayoutChecks},
+    {"invoice_list", Place::hosted, Needs::cloud_access, {}, invoice_list_arm},
+    {"invoice_create", Place::hosted, Needs::cloud_access, {}, invoice_create_arm},
+    {"invoice_pdf", Place::hosted, Needs::cloud_access, {}, invoice_pdf_arm},
+    {"invoice_record_payment", Place::hosted, Needs::cloud_access, kInvoiceRecordPaymentChecks,
+     invoice_record_payment_arm},
+    {"invoice_draft_from_payout", Place::hosted, Needs::nothing, kInvoiceDraftFromPayoutChecks,
+     invoice_draft_from_payout_arm},
     {"payout_list", Place::hosted, Needs::cloud_access},
     {"payout_create", Place::hosted, Needs::nothing, kPayoutCreateChecks},
     {"payout_update", Place::hosted, Needs::cloud_access, kPayoutUpdateChecks},
@@ -112,9 +118,9 @@ constexpr Operation kOperations[] = {
     {"lead_create", Place::hosted, Needs::nothing, kLeadCreateChecks},
     {"lead_update", Place::hosted, Needs::nothing, kLeadUpdateChecks},
     {"outreach_draft", Place::hosted, Needs::nothing, kOutreachDraftChecks},
-    {"document_search", Place::device, Needs::nothing},
-    {"document_links", Place::device, Needs::nothing},
-    {"document_delete", Place::device, Needs::nothing},
+    {"document_search", Place::device, Needs::nothing, {}, document_search_arm},
+    {"document_links", Place::device, Needs::nothing, {}, document_links_arm},
+    {"document_delete", Place::device, Needs::nothing, {}, document_delete_arm},
     {"goal_list", Place::hosted, Needs::cloud_access},
     {"goal_create", Place::hosted, Needs::nothing, kGoalCreateChecks},
     {"goal_update", Place::hosted, Needs::nothing, kGoalUpdateChecks},
@@ -127,10 +133,10 @@ constexpr Operation kOperations[] = {
     {"knowledge_graph_read", Place::hosted, Needs::cloud_access, {}, knowledge_graph_read_arm},
     {"knowledge_graph_write", Place::hosted, Needs::nothing, kKnowledgeGraphWriteChecks,
      knowledge_graph_write_arm},
-    {"preferences_read", Place::device, Needs::nothing},
-    {"preferences_write", Place::device, Needs::nothing},
-    {"memory_search", Place::hosted, Needs::cloud_access},
-    {"memory_correct", Place::hosted, Needs::nothing, kMemoryCorrectChecks},
+    {"preferences_read", Place::device, Needs::nothing, {}, preferences_read_arm},
+    {"preferences_write", Place::device, Needs::nothing, {}, preferences_write_arm},
+    {"memory_search", Place::hosted, Needs::cloud_access, {}, memory_search_arm},
+    {"memory_correct", Place::hosted, Needs::nothing, kMemoryCorrectChecks, memory_correct_arm},
     {"learning_list", Place::device, Needs::nothing},
     {"learning_why", Place::device, Needs::nothing, kLearningWhyChecks},
     {"instrument_analysis", Place::hosted, Needs::nothing, kInstrumentAnalysisChecks},

@@ -26,22 +26,28 @@ Json summarize_step(const StepRecord& step) {
               {"replayed", step.replayed}};
 }
 
-std::optional<Json> summarize_pending_call(const ProposedCall& call) {
+std::optional<Json> summarize_pending_call(const ProposedCall& call, const CallDetails& details) {
   const ToolSpec* spec = find_tool(call.name);
   if (spec == nullptr) {
     return std::nullopt;
   }
-  return Json{{"callId", call.id},
-              {"tool", call.name},
-              {"summary", spec->description},
-              {"arguments", call.input},
-              {"risk", risk_tier_label(spec->risk)}};
+  Json summary{{"callId", call.id},
+               {"tool", call.name},
+               {"summary", spec->description},
+               {"arguments", call.input},
+               {"risk", risk_tier_label(spec->risk)}};
+  if (details) {
+    if (auto shown = details(call)) {
+      summary["details"] = std::move(*shown);
+    }
+  }
+  return summary;
 }
 
-Json pending_summaries(const std::optional<PendingRound>& round) {
+Json pending_summaries(const std::optional<PendingRound>& round, const CallDetails& details) {
   Json pending = Json::array();
   for (const ProposedCall* call : open_confirmations(round)) {
-    if (auto summary = summarize_pending_call(*call)) {
+    if (auto summary = summarize_pending_call(*call, details)) {
       pending.push_back(std::move(*summary));
     }
   }
@@ -54,11 +60,11 @@ std::uint64_t completed_effects(const std::vector<StepRecord>& steps) {
                     [](const StepRecord& s) { return s.status == OutcomeStatus::ok; }));
 }
 
-Json summarize_open_run(const StoredRun& run) {
+Json summarize_open_run(const StoredRun& run, const CallDetails& details) {
   return Json{{"runId", run.run_id},
               {"prompt", run.prompt},
               {"status", run_status_name(run.status)},
-              {"pending", pending_summaries(run.memory.pending)},
+              {"pending", pending_summaries(run.memory.pending, details)},
               {"unresolvedEffect", run.in_flight ? Json(run.in_flight->tool) : Json(nullptr)},
               {"completedEffects", completed_effects(run.memory.steps)}};
 }

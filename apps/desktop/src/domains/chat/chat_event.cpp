@@ -57,6 +57,7 @@ struct FieldWriter {
     out["summary"] = e.summary;
     out["arguments"] = e.arguments;
     out["risk"] = e.risk;
+    out["details"] = e.details;
   }
   void operator()(const event::NotResumable& e) const {
     out["type"] = "not_resumable";

@@ -54,6 +54,7 @@ struct NeedsConfirmation {
   std::string summary;
   Json arguments;
   std::string risk;
+  Json details = nullptr;  // what else the call takes with it, or null
 };
 struct NotResumable {
   std::string message;

@@ -19,6 +19,7 @@
 #include "domains/chat/memory_requests/memory_requests.hpp"
 #include "domains/chat/provider_answer.hpp"
 #include "domains/chat/routed_answer.hpp"
+#include "domains/chat/run_resumption.hpp"
 #include "domains/chat/turn_connection.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
@@ -29,8 +30,6 @@ namespace mirevast::chat {
 namespace {
 
 constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
-constexpr std::string_view kResumeUnavailable =
-    "Das Fortsetzen eines Agentenlaufs ist in dieser Version nicht verfügbar.";
 
 // The continued conversation of the account, or a new one with the active provider, titled
 // from the message.
@@ -48,6 +47,15 @@ std::expected<ConversationRecord, ChatError> open_conversation(
   return get_conversation(db, created.id, scope);
 }
 
+bool resume_requested(const TurnInput& input) {
+  return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
+}
+
+// A decision on a held step or a plain "continue" says nothing the conversation should keep.
+bool silent_continuation(const TurnInput& input) {
+  return resume_requested(input) && base::is_blank(input.content);
+}
+
 // The conversation and the user's message in one commit: a new conversation never stays
 // behind without its first message, and the turn waits for the disk once before the model
 // is asked.
@@ -58,7 +66,7 @@ std::expected<ConversationRecord, ChatError> store_user_message(
   const auto committed =
       db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
         conversation = open_conversation(db, input, settings, module, scope);
-        if (conversation) {
+        if (conversation && !silent_continuation(input)) {
           auto stored = insert_message(db, conversation->id, "user", input.content, input_mode);
           if (!stored) {
             conversation = std::unexpected(stored.error());
@@ -113,10 +121,6 @@ std::expected<MemoryRequestOutcome, ChatError> memory_requests(
   });
 }
 
-bool resume_requested(const TurnInput& input) {
-  return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
-}
-
 }  // namespace
 
 std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
@@ -143,8 +147,15 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                }));
 
   if (resume_requested(input)) {
-    send_chat_event(sink, event::Error{"unknown", std::string(kResumeUnavailable)});
-    return {};
+    MIREVAST_TRY(const std::optional<std::string> answer,
+                 resume_run_from_chat(state, sink, *input.resume_run_id, input.confirmations,
+                                      input.content));
+    if (!answer) {
+      return {};
+    }
+    return finish_direct_answer(
+        state, sink, {.navigate = std::nullopt, .text = *answer, .reports_turn_complete = false},
+        conversation.id, input_mode);
   }
   // The signed-in user's token reads the usage status of the hosted budget for the router.
   MIREVAST_TRY(

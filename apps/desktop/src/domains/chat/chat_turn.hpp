@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "domains/agent/confirmation.hpp"
 #include "domains/chat/chat_error.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/channel.hpp"
@@ -24,6 +26,7 @@ struct TurnInput {
   std::optional<std::string> module;            // of a new conversation: "chat"
   std::optional<std::string> generation_id;     // "gen-" and the nanoseconds since 1970
   std::optional<std::string> resume_run_id;     // a paused agent run to continue
+  std::vector<agent::ConfirmationInput> confirmations;  // the decisions on its held steps
 };
 
 // Runs on the state's engines and streams to the channel, so that a command, a voice turn or

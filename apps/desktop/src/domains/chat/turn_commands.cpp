@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "commands/args.hpp"
+#include "commands/record_argument.hpp"
 #include "domains/chat/api_service_health.hpp"
 #include "domains/chat/chat_error_commands.hpp"
 #include "domains/chat/chat_turn.hpp"
@@ -13,14 +14,15 @@ namespace {
 
 constexpr auto kOwner = commands::Subsystem::chat;
 
-// The decisions on a paused agent run's steps: a list, or absent.
-commands::Arg<void> check_confirmations(const commands::Call& call) {
+// The decisions on a paused agent run's steps: a list of them, or absent.
+commands::Arg<std::vector<agent::ConfirmationInput>> read_confirmations(
+    const commands::Call& call) {
   const auto found = call.args.find("confirmations");
-  if (found == call.args.end() || found->is_null() || found->is_array()) {
-    return {};
+  if (found == call.args.end() || found->is_null()) {
+    return std::vector<agent::ConfirmationInput>{};
   }
-  return std::unexpected(commands::Failure::text(
-      commands::argument_refusal("confirmations", commands::ArgFault::not_list)));
+  return commands::read_record_list_argument(call, "confirmations",
+                                             agent::confirmation_input_form());
 }
 
 // In the order the turn's arguments are documented: the first that fails refuses the call
@@ -33,7 +35,7 @@ commands::Arg<TurnInput> read_turn_input(const commands::Call& call) {
   MIREVAST_TRY(input.module, commands::optional_text(call, "module"));
   MIREVAST_TRY(input.generation_id, commands::optional_text(call, "generationId"));
   MIREVAST_TRY(input.resume_run_id, commands::optional_text(call, "resumeRunId"));
-  MIREVAST_TRY(check_confirmations(call));
+  MIREVAST_TRY(input.confirmations, read_confirmations(call));
   return input;
 }
 

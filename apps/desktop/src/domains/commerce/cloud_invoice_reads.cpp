@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "cloud/organization.hpp"
+#include "cloud/paged_read.hpp"
 #include "cloud/organization_calls.hpp"
 #include "domains/commerce/commerce_client.hpp"
 
@@ -36,6 +37,22 @@ std::expected<std::vector<InvoiceRow>, cloud::CloudError> fetch_cloud_invoices(
                               "created_at.desc,id.desc",
                               std::nullopt},
                              invoice_row_form());
+}
+
+std::expected<InvoicePage, cloud::CloudError> fetch_cloud_invoice_page(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::uint64_t limit) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  const std::string path = table_path({kInvoices,
+                                       kInvoiceColumns,
+                                       {{"organization_id", organization}},
+                                       "created_at.desc,id.desc",
+                                       std::nullopt});
+  MIREVAST_TRY(const cloud::PostgrestPage page,
+               cloud::fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
+                                           access_token, path, 0, limit));
+  MIREVAST_TRY(auto rows, cloud::parse_row_list(page.status, page.body, invoice_row_form()));
+  return InvoicePage{std::move(rows), page.total};
 }
 
 std::expected<std::optional<InvoiceRow>, cloud::CloudError> fetch_cloud_invoice(

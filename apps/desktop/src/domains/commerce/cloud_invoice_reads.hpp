@@ -5,6 +5,7 @@
 // or computed here. Items and payments carry no organisation of their own, so a caller reads
 // their invoice through fetch_cloud_invoice first.
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,15 @@ namespace mirevast::commerce {
 // Newest first: by creation time, then id, both descending (ids are UUIDs, not a sequence).
 std::expected<std::vector<InvoiceRow>, cloud::CloudError> fetch_cloud_invoices(
     const cloud::CloudSettings& settings, std::string_view access_token);
+
+// The first `limit` invoices of that order and how many the organisation holds, as the backend
+// counted them (none when it did not say).
+struct InvoicePage {
+  std::vector<InvoiceRow> rows;
+  std::optional<std::int64_t> total;
+};
+std::expected<InvoicePage, cloud::CloudError> fetch_cloud_invoice_page(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::uint64_t limit);
 
 // The organisation's invoice with this id; none for an unknown id or another organisation's.
 std::expected<std::optional<InvoiceRow>, cloud::CloudError> fetch_cloud_invoice(

@@ -42,6 +42,12 @@ std::expected<std::vector<commerce::InvoiceRow>, InvoicingError> list_cloud_invo
   return from_result(commerce::fetch_cloud_invoices(account.settings, account.access_token));
 }
 
+std::expected<commerce::InvoicePage, InvoicingError> list_cloud_invoice_page(
+    const CloudAccount& account, std::uint64_t limit) {
+  return from_result(
+      commerce::fetch_cloud_invoice_page(account.settings, account.access_token, limit));
+}
+
 std::expected<std::vector<CloudInvoiceWithPayments>, InvoicingError>
 list_cloud_invoices_with_payments(const CloudAccount& account) {
   MIREVAST_TRY(auto invoices, list_cloud_invoices(account));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "domains/commerce/cloud_invoice_reads.hpp"
 #include "domains/commerce/invoice_rows.hpp"
 #include "domains/invoicing/cloud_invoice_lookup.hpp"
 #include "domains/invoicing/invoicing_error.hpp"
@@ -33,6 +34,10 @@ std::vector<CloudInvoiceWithPayments> with_cloud_payments(
 // Newest first.
 std::expected<std::vector<commerce::InvoiceRow>, InvoicingError> list_cloud_invoices(
     const CloudAccount& account);
+
+// The newest `limit` invoices and the backend's count of all of them, in one request.
+std::expected<commerce::InvoicePage, InvoicingError> list_cloud_invoice_page(
+    const CloudAccount& account, std::uint64_t limit);
 
 // Two requests, the invoices and then the paid totals; today is the machine's local date.
 std::expected<std::vector<CloudInvoiceWithPayments>, InvoicingError>

@@ -58,7 +58,7 @@ TEST(ChatEventJson, EveryKindStartsWithGenerationIdAndTypeAndWritesAllFields) {
            "r1", "c1", "payout_create", "Auszahlung", {{"b", 1}, {"a", 2}}, "high"},
        R"({"generationId":"g1","type":"needs_confirmation","runId":"r1","callId":"c1",)"
        R"("tool":"payout_create","summary":"Auszahlung","arguments":{"b":1,"a":2},)"
-       R"("risk":"high"})"},
+       R"("risk":"high","details":null})"},
       {event::NotResumable{"Weg."},
        R"({"generationId":"g1","type":"not_resumable","message":"Weg."})"},
   };

@@ -41,6 +41,18 @@ export interface PendingAction {
   summary: string;
   arguments: unknown;
   risk: string;
+  // What else the call takes with it (a deletion's versions and files), shown beside the arguments.
+  details?: Record<string, unknown> | null;
+}
+
+// A run of the signed-in account that paused or was interrupted, as agent_open_runs lists it.
+export interface OpenRun {
+  runId: string;
+  prompt: string;
+  status: string;
+  pending: PendingAction[];
+  unresolvedEffect: string | null;
+  completedEffects: number;
 }
 
 export type Decision = "approve" | "revise" | "decline";

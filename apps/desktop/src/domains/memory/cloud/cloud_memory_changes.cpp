@@ -23,13 +23,12 @@ std::expected<CloudMemory, CloudMemoryError> change_status(db::Pool& pool,
   return memory;
 }
 
-}  // namespace
-
-std::expected<CloudMemoryRow, CloudMemoryError> edit_cloud_memory(
+// The content replaced in place with `changes`; the copy follows the row as the cloud answers it.
+std::expected<CloudMemoryRow, CloudMemoryError> edited_in_cloud(
     db::Pool& pool, const account::SignedInAccount& account, std::string_view memory_id,
-    std::string_view content) {
-  auto row = update_cloud_memory_content(account.settings, account.session.access_token.view(),
-                                         memory_id, content);
+    const Json& changes) {
+  auto row =
+      update_cloud_memory(account.settings, account.session.access_token.view(), memory_id, changes);
   if (row) {
     mirror_cloud_memory_write(pool, account.scope, row->id, row->type, row->content, row->source,
                               row->validation_status, std::nullopt);
@@ -38,6 +37,22 @@ std::expected<CloudMemoryRow, CloudMemoryError> edit_cloud_memory(
                       std::nullopt, audit::RiskLevel::medium,
                       row ? audit::AuditResult::success : audit::AuditResult::failed);
   return row;
+}
+
+}  // namespace
+
+std::expected<CloudMemoryRow, CloudMemoryError> edit_cloud_memory(
+    db::Pool& pool, const account::SignedInAccount& account, std::string_view memory_id,
+    std::string_view content) {
+  return edited_in_cloud(pool, account, memory_id, Json{{"content", content}});
+}
+
+std::expected<CloudMemoryRow, CloudMemoryError> edit_cloud_memory_by_agent(
+    db::Pool& pool, const account::SignedInAccount& account, std::string_view memory_id,
+    std::string_view content) {
+  return edited_in_cloud(
+      pool, account, memory_id,
+      Json{{"content", content}, {"validation_status", "pending"}, {"source", "agent"}});
 }
 
 std::expected<CloudMemory, CloudMemoryError> confirm_memory_in_cloud(

@@ -20,6 +20,12 @@ std::expected<CloudMemoryRow, CloudMemoryError> edit_cloud_memory(
     db::Pool& pool, const account::SignedInAccount& account, std::string_view memory_id,
     std::string_view content);
 
+// The agent's correction: the new content waits for the owner's review like any proposal
+// ("pending", source "agent"), in the cloud and in the copy alike. Audited "memory_edit_cloud".
+std::expected<CloudMemoryRow, CloudMemoryError> edit_cloud_memory_by_agent(
+    db::Pool& pool, const account::SignedInAccount& account, std::string_view memory_id,
+    std::string_view content);
+
 // "confirm" or "reject"; the copy found by the id as given takes the status.
 std::expected<CloudMemory, CloudMemoryError> confirm_memory_in_cloud(
     db::Pool& pool, const account::SignedInAccount& account, std::string_view memory_id);

@@ -149,14 +149,19 @@ std::expected<std::vector<CloudMemoryRow>, CloudMemoryError> list_cloud_memories
 std::expected<CloudMemoryRow, CloudMemoryError> update_cloud_memory_content(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view memory_id,
     std::string_view content) {
+  return update_cloud_memory(settings, access_token, memory_id, Json{{"content", content}});
+}
+
+std::expected<CloudMemoryRow, CloudMemoryError> update_cloud_memory(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view memory_id,
+    const Json& changes) {
   MIREVAST_TRY(const std::string organization, memory_organization(settings, access_token));
   cloud::HostedRequest request;
   request.method = "PATCH";
   request.path = "/rest/v1/memories?" + cloud::eq_filter("id", memory_id) + "&" +
                  cloud::eq_filter("organization_id", organization);
   request.access_token = std::string(access_token);
-  request.json_body =
-      Json{{"content", content}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+  request.json_body = changes.dump(-1, ' ', false, Json::error_handler_t::replace);
   request.headers.push_back({"Prefer", "return=representation"});
   auto answer = cloud::send_hosted(settings, request);
   if (!answer) {

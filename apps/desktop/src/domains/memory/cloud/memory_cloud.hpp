@@ -62,4 +62,9 @@ std::expected<CloudMemoryRow, CloudMemoryError> update_cloud_memory_content(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view memory_id,
     std::string_view content);
 
+// The same with the members of `changes` (an object of columns) written instead.
+std::expected<CloudMemoryRow, CloudMemoryError> update_cloud_memory(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view memory_id,
+    const Json& changes);
+
 }  // namespace mirevast::memory

@@ -104,6 +104,22 @@ describe("the chat turn controller", () => {
     expect(chat()).toMatchObject({ errorMessage: text, errorKind: kind, isStreaming: false, streamingContent: null });
   });
 
+  it.each([
+    ["unknown", "Dieser Vorgang ist auf diesem Gerät nicht bekannt. Bitte die Aufgabe neu stellen.", "Dieser Vorgang ist auf diesem Gerät nicht bekannt. Bitte die Aufgabe neu stellen."],
+    ["unknown", "  ", "Unerwarteter Fehler. Bitte versuche es erneut."],
+    ["unknown", undefined, "Unerwarteter Fehler. Bitte versuche es erneut."],
+    ["cloud_auth_required", "Bitte melde dich an, um Mirevast zu nutzen.", "Bitte melde dich an, um Mirevast zu nutzen."],
+  ])("shows the message an error of kind %s carries for the user (%j)", async (kind, message, text) => {
+    const back = backEnd();
+    const { turn } = controller();
+    const sending = turn.send("", "text", { runId: "run-1", confirmations: [] });
+    const [{ args, channel, finish }] = back.turns;
+    channel.receive(0, { type: "error", kind, message, generationId: args.generationId });
+    finish();
+    await sending;
+    expect(chat()).toMatchObject({ errorMessage: text, errorKind: kind, isStreaming: false });
+  });
+
   it("reports a failed command as the unknown error, without a kind", async () => {
     const back = backEnd();
     const { turn } = controller();

@@ -1,7 +1,7 @@
 import { useLayoutEffect, useRef, useState } from "react";
 import { api } from "../../client/api";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
-import { chatErrorText } from "./chatErrorText";
+import { chatErrorText, shownErrorText } from "./chatErrorText";
 import { useChatStore } from "./chatStore";
 import { splitSpeakableSentences } from "./speakablePieces";
 
@@ -152,6 +152,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
           summary: message.summary,
           arguments: message.arguments,
           risk: message.risk,
+          ...(message.details ? { details: message.details } : {}),
         });
         break;
       case "not_resumable":
@@ -159,7 +160,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
         break;
       case "error":
         turnEnds.get(generationId)?.();
-        s.setError(chatErrorText(message.kind), message.kind);
+        s.setError(shownErrorText(message.kind, message.message), message.kind);
         break;
     }
   };

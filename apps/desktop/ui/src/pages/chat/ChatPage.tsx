@@ -8,6 +8,7 @@ import { ChatHeader } from "./ChatHeader";
 import { ChatInputBar } from "./ChatInputBar";
 import { ConversationList } from "./ConversationList";
 import { MessageList } from "./MessageList";
+import { OpenRunsPanel } from "./OpenRunsPanel";
 import { OrbColumn } from "./OrbColumn";
 import { ReadAloudContext } from "./ReadAloudButton";
 import { SideStream } from "./SideStream";
@@ -51,6 +52,7 @@ export function ChatPage() {
             {t("stop")}
           </button>
         )}
+        <OpenRunsPanel />
         <TurnStepsPanel />
         <ChatInputBar />
       </div>

@@ -10,22 +10,31 @@ interface Props {
 }
 
 const argumentText = (value: unknown) => (typeof value === "object" && value !== null ? JSON.stringify(value) : String(value));
+const detailText = (value: unknown) => (Array.isArray(value) ? value.map(String).join(", ") : argumentText(value));
+const entriesOf = (value: unknown) => (typeof value === "object" && value !== null ? Object.entries(value) : []);
 
 // An action the assistant proposes: run it, change it with a note, or leave it.
 export function ConfirmationCard({ action, onApprove, onRevise, onDecline }: Props) {
   const { t } = useTranslation("chat");
   const [revision, setRevision] = useState("");
   const revising = revision.trim() !== "";
-  const entries = typeof action.arguments === "object" && action.arguments !== null ? Object.entries(action.arguments) : [];
+  const entries = entriesOf(action.arguments);
+  const details = entriesOf(action.details);
   return (
     <section className="mv-confirm">
       <p className="mv-confirm__summary">{action.summary}</p>
-      {entries.length > 0 && (
+      {entries.length + details.length > 0 && (
         <dl className="mv-confirm__arguments">
           {entries.map(([name, value]) => (
             <div key={name}>
               <dt>{name}</dt>
               <dd>{argumentText(value)}</dd>
+            </div>
+          ))}
+          {details.map(([name, value]) => (
+            <div key={`details-${name}`}>
+              <dt>{t(`confirm.details.${name}`, { defaultValue: name })}</dt>
+              <dd>{detailText(value)}</dd>
             </div>
           ))}
         </dl>

@@ -1,4 +1,4 @@
-import type { Conversation } from "../../client/chatTypes";
+import type { Conversation, OpenRun } from "../../client/chatTypes";
 import { invoke } from "../../client/transport";
 
 // The chat page's own commands; the turn and the conversation list are the frame's (client/api).
@@ -6,6 +6,7 @@ export const chatApi = {
   renameConversation: (conversationId: number, title: string) =>
     invoke<Conversation>("rename_conversation", { conversationId, title }),
   deleteConversation: (conversationId: number) => invoke<null>("delete_conversation", { conversationId }),
+  agentOpenRuns: () => invoke<OpenRun[]>("agent_open_runs"),
   checkLocalBackendHealth: () => invoke<boolean>("check_local_backend_health"),
   getWakeWordEnabled: () => invoke<{ enabled: boolean }>("get_wake_word_settings").then((settings) => settings.enabled),
 };

@@ -1,0 +1,19 @@
+#pragma once
+// Amounts in the agent's messages, from integer cents so that no amount is rounded on the way:
+// "1234,56 €" and "19,99 USD" for the owner's words, "1234.56" beside the code in an invoice's
+// confirmation.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mirevast::agent {
+
+// Two decimals after `separator`, a leading "-" for a negative amount, no grouping; every
+// 64-bit amount exactly.
+std::string cents_text(std::int64_t cents, char separator);
+
+// The amount with "," and the currency trimmed and in capitals; "€" for EUR or none.
+std::string amount_text(std::int64_t cents, std::string_view currency);
+
+}  // namespace mirevast::agent

@@ -1,0 +1,107 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { useChatStore } from "../../app/chat/chatStore";
+import { useSessionStore } from "../../app/sessionStore";
+import { useVoiceActionsStore } from "../../app/voice/voiceStores";
+import type { OpenRun } from "../../client/chatTypes";
+import { chatApi } from "./chatApi";
+
+// The signed-in account's tasks that wait or were interrupted, to be continued rather than typed
+// again (which would start a second task and do the finished steps once more).
+export function OpenRunsPanel() {
+  const email = useSessionStore((s) => s.email);
+  return email ? <OpenRunsOfAccount key={email} /> : null;
+}
+
+// Built anew for each account, so the list, the failure and the runs put aside belong to one.
+function OpenRunsOfAccount() {
+  const { t } = useTranslation("chat");
+  const streaming = useChatStore((s) => s.isStreaming);
+  const actions = useVoiceActionsStore((s) => s.actions);
+  const [runs, setRuns] = useState<OpenRun[]>([]);
+  const [failed, setFailed] = useState(false);
+  const [putAside, setPutAside] = useState<ReadonlySet<string>>(new Set());
+  const [resuming, setResuming] = useState<string | null>(null);
+  const latestLoad = useRef(0);
+  const mounted = useRef(true);
+
+  const load = useCallback(() => {
+    const load = ++latestLoad.current;
+    chatApi.agentOpenRuns().then(
+      (listed) => {
+        if (!mounted.current || load !== latestLoad.current) return;
+        setRuns(listed);
+        setFailed(false);
+      },
+      () => {
+        if (!mounted.current || load !== latestLoad.current) return;
+        setFailed(true);
+      },
+    );
+  }, []);
+
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
+  // On mounting, and each time a turn stops streaming.
+  useEffect(() => {
+    if (!streaming) {
+      setResuming(null);
+      load();
+    }
+  }, [streaming, load]);
+
+  const shown = runs.filter((run) => !putAside.has(run.runId));
+  if (!failed && shown.length === 0) return null;
+  return (
+    <section className="mv-open-runs" aria-label={t("openRuns.listLabel")}>
+      {failed && (
+        <div className="mv-open-run mv-open-run--failed">
+          <p>{t("openRuns.loadFailed")}</p>
+          <button type="button" className="mv-button mv-button--secondary" onClick={load}>
+            {t("openRuns.retry")}
+          </button>
+        </div>
+      )}
+      {shown.map((run) => (
+        <article key={run.runId} className="mv-open-run">
+          <h3 className="mv-open-run__title">{t("openRuns.title")}</h3>
+          <p className="mv-open-run__prompt">„{run.prompt}“</p>
+          <p className="mv-open-run__status">{statusLine(run, t)}</p>
+          {run.completedEffects > 0 && <p className="mv-open-run__done">{t("openRuns.done", { count: run.completedEffects })}</p>}
+          <div className="mv-open-run__buttons">
+            <button
+              type="button"
+              className="mv-button mv-button--primary"
+              disabled={streaming || !actions}
+              onClick={() => {
+                setResuming(run.runId);
+                void actions?.resumeRun(run.runId);
+              }}
+            >
+              {streaming && resuming === run.runId ? t("openRuns.resuming") : t("openRuns.resume")}
+            </button>
+            <button
+              type="button"
+              className="mv-button mv-button--ghost"
+              onClick={() => setPutAside((aside) => new Set([...aside, run.runId]))}
+            >
+              {t("openRuns.later")}
+            </button>
+          </div>
+          <p className="mv-open-run__note">{t("openRuns.retypeNote")}</p>
+        </article>
+      ))}
+    </section>
+  );
+}
+
+function statusLine(run: OpenRun, t: (key: string, options?: Record<string, unknown>) => string): string {
+  if (run.unresolvedEffect) return t("openRuns.unresolved", { tool: run.unresolvedEffect });
+  if (run.pending.length > 0) return t("openRuns.waiting", { count: run.pending.length });
+  return t("openRuns.interrupted");
+}
