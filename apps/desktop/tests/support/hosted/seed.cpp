@@ -14,6 +14,7 @@
 #include "support/hosted/networking_functions.hpp"
 #include "support/hosted/operator_console.hpp"
 #include "support/hosted/payout_functions.hpp"
+#include "support/hosted/social_functions.hpp"
 
 namespace mirevast::testing {
 
@@ -45,7 +46,7 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 // "commerce" (the money tables and their invoice functions), "payouts" (the money tables and
 // the payout functions), "banking" (the banking tables and the statement import),
 // "networking" (the leads and outreach templates with the default-template functions),
-// "goals" (the goals table).
+// "goals" (the goals table), "social" (the social connections' cloud copy and its functions).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -63,6 +64,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       serve_networking(backend);
     } else if (name == "goals") {
       create_goal_tables(backend);
+    } else if (name == "social") {
+      serve_social_connections(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }
