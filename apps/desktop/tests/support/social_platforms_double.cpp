@@ -4,7 +4,7 @@ namespace mirevast::testing {
 
 namespace {
 
-void answer_json(httplib::Response& response, int status, const Json& body) {
+void answer_platform_json(httplib::Response& response, int status, const Json& body) {
   response.status = status;
   response.set_content(body.dump(), "application/json");
 }
@@ -122,7 +122,8 @@ void SocialPlatformsDouble::exchange(const std::string& platform, const std::str
   codes_.erase(grant);
   const std::string token = platform + "-token-" + std::to_string(tokens_.size() + 1);
   tokens_.push_back(token);
-  answer_json(response, 200, {{"access_token", token}, {"open_id", "OPEN1"}, {"extra", 1}});
+  answer_platform_json(response, 200,
+                       {{"access_token", token}, {"open_id", "OPEN1"}, {"extra", 1}});
 }
 
 bool SocialPlatformsDouble::token_ok(const httplib::Request& request) const {
@@ -157,15 +158,15 @@ void SocialPlatformsDouble::graph_get(const httplib::Request& request,
       body["paging"] = {
           {"next", server_.url("/v19.0/me/accounts?after=" + std::to_string(from + size))}};
     }
-    answer_json(response, 200, body);
+    answer_platform_json(response, 200, body);
     return;
   }
   for (const auto& [page, instagram] : pages_) {
     if (page == id) {
-      answer_json(response, 200,
-                  instagram
-                      ? Json{{"instagram_business_account", {{"id", *instagram}}}, {"id", page}}
-                      : Json{{"id", page}});
+      answer_platform_json(
+          response, 200,
+          instagram ? Json{{"instagram_business_account", {{"id", *instagram}}}, {"id", page}}
+                    : Json{{"id", page}});
       return;
     }
   }
@@ -175,7 +176,7 @@ void SocialPlatformsDouble::graph_get(const httplib::Request& request,
     response.set_content("unknown object", "text/plain");
     return;
   }
-  answer_json(response, 200, profile->second);
+  answer_platform_json(response, 200, profile->second);
 }
 
 void SocialPlatformsDouble::add_routes(httplib::Server& server) {
@@ -211,7 +212,7 @@ void SocialPlatformsDouble::add_routes(httplib::Server& server) {
       return;
     }
     const std::lock_guard lock(mutex_);
-    answer_json(response, 200, tiktok_envelope_);
+    answer_platform_json(response, 200, tiktok_envelope_);
   });
   server.Get(R"(/v19\.0/.+)",
              [this](const auto& request, auto& response) { graph_get(request, response); });
