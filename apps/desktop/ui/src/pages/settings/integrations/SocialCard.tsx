@@ -95,6 +95,7 @@ export function SocialCard({ platform }: { platform: SocialPlatform }) {
     run("saving", async () => {
       const kept = secret.trim();
       await socialApi.saveCredentials(platform, id.trim(), kept === "" ? null : kept);
+      setId(id.trim());
       setSecret("");
     });
   const connect = () =>
