@@ -35,6 +35,7 @@
 #include "domains/settings/provider_key_commands.hpp"
 #include "domains/settings/settings_commands.hpp"
 #include "domains/shop_sign_in/shop_sign_in_commands.hpp"
+#include "domains/social/social_commands.hpp"
 #include "domains/trading/trading_commands.hpp"
 #include "domains/tradingview/tradingview_commands.hpp"
 #include "domains/voice/voice_commands.hpp"
@@ -62,6 +63,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   calendar::register_calendar_commands(registry);
   cloud_account::register_cloud_account_commands(registry);
   shop_sign_in::register_shop_sign_in_commands(registry);
+  social::register_social_commands(registry);
   write_intents::register_write_intent_commands(registry);
   admin::register_admin_commands(registry);
   local_migration::register_local_migration_commands(registry);

@@ -19,8 +19,9 @@ int hex_value(char c) {
   return -1;
 }
 
-// A "%" without two hexadecimal digits after it stays as it is.
-std::string form_decode(std::string_view text) {
+}  // namespace
+
+std::string form_decode_component(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -37,8 +38,6 @@ std::string form_decode(std::string_view text) {
   return to_valid_utf8(bytes);
 }
 
-}  // namespace
-
 std::vector<std::pair<std::string, std::string>> form_query_pairs(std::string_view query) {
   std::vector<std::pair<std::string, std::string>> pairs;
   while (!query.empty()) {
@@ -52,7 +51,7 @@ std::vector<std::pair<std::string, std::string>> form_query_pairs(std::string_vi
     const std::string_view key = piece.substr(0, equals);
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view{} : piece.substr(equals + 1);
-    pairs.emplace_back(form_decode(key), form_decode(value));
+    pairs.emplace_back(form_decode_component(key), form_decode_component(value));
   }
   return pairs;
 }

@@ -13,4 +13,8 @@ namespace mirevast::base {
 
 std::vector<std::pair<std::string, std::string>> form_query_pairs(std::string_view query);
 
+// One key or value decoded by the rules above; a "%" without two hexadecimal digits after it
+// stays as it is.
+std::string form_decode_component(std::string_view text);
+
 }  // namespace mirevast::base

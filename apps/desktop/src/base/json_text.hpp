@@ -21,6 +21,10 @@ Json prewritten_json(std::string_view text);
 
 bool is_prewritten_json(const Json& value);
 
+// For texts that go out whatever a value holds (answers, events, channel messages): invalid
+// UTF-8 becomes U+FFFD instead of failing the write.
+inline constexpr auto kLossyUtf8 = Json::error_handler_t::replace;
+
 // The value as JSON text: a carrier's text as it is, any other value written compactly
 // (invalid UTF-8 as `handler` says).
 std::string json_text_of(const Json& value,

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "base/percent_encode.hpp"
 #include "base/uuid.hpp"
 
 namespace mirevast::cloud {
 
 namespace {
-
-bool is_unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
 
 CloudError refused_id(std::string_view id) {
   return CloudError{CloudError::Kind::invalid_value, percent_encode(id.substr(0, 64))};
@@ -20,20 +16,7 @@ CloudError refused_id(std::string_view id) {
 }  // namespace
 
 std::string percent_encode(std::string_view value) {
-  static constexpr std::string_view kDigits = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(value.size());
-  for (char raw : value) {
-    const auto c = static_cast<unsigned char>(raw);
-    if (is_unreserved(c)) {
-      out += raw;
-    } else {
-      out += '%';
-      out += kDigits[c >> 4];
-      out += kDigits[c & 0x0F];
-    }
-  }
-  return out;
+  return base::percent_encode_component(value);
 }
 
 std::string eq_filter(std::string_view column, std::string_view value) {

@@ -38,7 +38,7 @@ class PrintingEvents : public runtime::EventSink {
  public:
   explicit PrintingEvents(LinePrinter& out) : out_(out) {}
   void emit(std::string_view name, const Json& payload) override {
-    out_.print("event " + std::string(name) + " " + payload.dump());
+    out_.print("event " + std::string(name) + " " + base::json_text_of(payload, base::kLossyUtf8));
   }
 
  private:
@@ -48,14 +48,17 @@ class PrintingEvents : public runtime::EventSink {
 class PrintingChannel : public runtime::Channel {
  public:
   explicit PrintingChannel(LinePrinter& out) : out_(out) {}
-  void send(const Json& message) override { out_.print("channel " + message.dump()); }
+  void send(const Json& message) override {
+    out_.print("channel " + base::json_text_of(message, base::kLossyUtf8));
+  }
 
  private:
   LinePrinter& out_;
 };
 
 std::string failure_text(const Json& failure) {
-  return failure.is_string() ? failure.get<std::string>() : failure.dump();
+  return failure.is_string() ? failure.get<std::string>()
+                             : base::json_text_of(failure, base::kLossyUtf8);
 }
 
 struct Result {
@@ -86,7 +89,7 @@ Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
   bool handled = commands::dispatch_command(
       app.registry, *app.tasks, std::move(call), [&answered](commands::Outcome outcome) {
         if (outcome) {
-          answered.set_value({true, base::json_text_of(*outcome)});
+          answered.set_value({true, base::json_text_of(*outcome, base::kLossyUtf8)});
         } else {
           answered.set_value({false, failure_text(outcome.error().value)});
         }

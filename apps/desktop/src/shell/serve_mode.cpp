@@ -45,7 +45,8 @@ class HubEvents : public runtime::EventSink {
  public:
   explicit HubEvents(EventHub& hub) : hub_(hub) {}
   void emit(std::string_view name, const Json& payload) override {
-    hub_.publish(Json{{"kind", "event"}, {"name", name}, {"payload", payload}}.dump());
+    hub_.publish(base::json_text_of(Json{{"kind", "event"}, {"name", name}, {"payload", payload}},
+                                    base::kLossyUtf8));
   }
 
  private:
@@ -58,7 +59,8 @@ class HubChannel : public runtime::Channel {
  public:
   HubChannel(EventHub& hub, Json id) : hub_(hub), id_(std::move(id)) {}
   void send(const Json& message) override {
-    hub_.publish(Json{{"kind", "channel"}, {"id", id_}, {"message", message}}.dump());
+    hub_.publish(base::json_text_of(Json{{"kind", "channel"}, {"id", id_}, {"message", message}},
+                                    base::kLossyUtf8));
   }
 
  private:
@@ -230,7 +232,10 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
   }
   commands::Outcome result = outcome.get();
   res.status = result ? 200 : 400;
-  send_as_is(res, result ? base::json_text_of(*result) : result.error().value.dump(), kJson);
+  send_as_is(res,
+             result ? base::json_text_of(*result, base::kLossyUtf8)
+                    : base::json_text_of(result.error().value, base::kLossyUtf8),
+             kJson);
 }
 
 void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request& req,

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 
 namespace mirevast::settings {
@@ -104,7 +105,9 @@ std::expected<std::string, SettingsError> connection_secret_key(std::string_view
     return std::unexpected(
         SettingsError{SettingsError::Kind::invalid_account_id, std::string(account_id)});
   }
-  return fmt::format("conn|{}|{}|{}", connection_platform_name(platform), scope, id);
+  // One account, one key, however the platform happens to write the id's letters.
+  return fmt::format("conn|{}|{}|{}", connection_platform_name(platform), scope,
+                     base::to_lower(id));
 }
 
 }  // namespace mirevast::settings

@@ -70,7 +70,7 @@ TEST(Credentials, ConnectionKeysTrimTheAccountAndRefuseAmbiguousOnes) {
   auto key = connection_secret_key("local", ConnectionPlatform::tiktok, " acct-42 ");
   ASSERT_TRUE(key.has_value());
   EXPECT_EQ(*key, "conn|tiktok|local|acct-42");
-  EXPECT_EQ(connection_secret_key("cloud:org-1", ConnectionPlatform::shopify, "shop.example\t"),
+  EXPECT_EQ(connection_secret_key("cloud:org-1", ConnectionPlatform::shopify, "Shop.Example\t"),
             "conn|shopify|cloud:org-1|shop.example");
   EXPECT_NE(connection_secret_key("local", ConnectionPlatform::instagram, "a"),
             connection_secret_key("cloud:org-1", ConnectionPlatform::instagram, "a"));

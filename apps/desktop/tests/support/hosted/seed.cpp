@@ -16,6 +16,7 @@
 #include "support/hosted/operator_console.hpp"
 #include "support/hosted/payout_functions.hpp"
 #include "support/hosted/research_functions.hpp"
+#include "support/hosted/social_functions.hpp"
 
 namespace mirevast::testing {
 
@@ -48,7 +49,8 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 // the payout functions), "banking" (the banking tables and the statement import),
 // "networking" (the leads and outreach templates with the default-template functions),
 // "goals" (the goals table), "research" (the research, e-mail and ranking functions), "brain"
-// (the knowledge graph with its functions and the hubs' tables).
+// (the knowledge graph with its functions and the hubs' tables), "social" (the social
+// connections' cloud copy and its functions).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -70,6 +72,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       ResearchFunctions::serve(backend, {.accounts = 1234});
     } else if (name == "brain") {
       serve_brain_graph(backend);
+    } else if (name == "social") {
+      serve_social_connections(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }
