@@ -10,6 +10,7 @@
 #include "domains/calendar/calendar_commands.hpp"
 #include "domains/chat/chat_commands.hpp"
 #include "domains/cloud_account/cloud_account_commands.hpp"
+#include "domains/coding/coding_commands.hpp"
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/documents/documents_commands.hpp"
 #include "domains/documents/search_commands.hpp"
@@ -74,6 +75,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   networking::register_networking_commands(registry);
   payouts::register_payouts_commands(registry);
   goals::register_goals_commands(registry);
+  coding::register_coding_commands(registry);
 }
 
 }  // namespace mirevast::app
