@@ -37,6 +37,13 @@ const ledgerIcon = (
   </LineIcon>
 );
 
+// Coding: angle brackets around a slash.
+const codeIcon = (
+  <LineIcon>
+    <path d="M8 8l-4 4 4 4M16 8l4 4-4 4M13.5 6l-3 12" />
+  </LineIcon>
+);
+
 // Every page of the front end: first the navigation entries in their order, then the routes
 // without an entry. Each page is `load: () => import("../pages/<page>/<Page>").then((m) => m.<Page>)`.
 export const pages: PageDefinition[] = [
@@ -69,6 +76,12 @@ export const pages: PageDefinition[] = [
     routeLabel: "Rechnungen",
     load: () => import("../pages/invoices/InvoicesPage").then((m) => m.InvoicesPage),
     nav: { labelKey: "nav.invoices", icon: ledgerIcon, section: "modules" },
+  },
+  {
+    path: "coding",
+    routeLabel: "Programmieren",
+    load: () => import("../pages/coding/CodingPage").then((m) => m.CodingPage),
+    nav: { labelKey: "nav.coding", icon: codeIcon, section: "tools" },
   },
   {
     path: "settings",
