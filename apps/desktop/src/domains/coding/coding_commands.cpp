@@ -19,18 +19,31 @@ constexpr auto kOwner = commands::Subsystem::automation;
 
 using commands::Arg;
 
-// The project argument's folder: its name checked first, then the scope and the projects folder.
-Arg<ProjectPlace> project_argument(commands::Call& call, std::string_view key) {
-  MIREVAST_TRY(const std::string name, commands::required_text(call, key));
+// The project's folder: its name checked first, then the scope and the projects folder.
+Arg<ProjectPlace> project_place(commands::Call& call, std::string_view name) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(ProjectPlace place, locate_project(*state, name));
   return place;
 }
 
-Arg<ProjectPath> path_argument(commands::Call& call) {
+Arg<ProjectPlace> project_argument(commands::Call& call, std::string_view key) {
+  MIREVAST_TRY(const std::string name, commands::required_text(call, key));
+  return project_place(call, name);
+}
+
+// A file command's project and path, read in that order; the path is guarded once the
+// project's folder is known.
+struct FileArguments {
+  ProjectPlace place;
+  ProjectPath path;
+};
+
+Arg<FileArguments> file_arguments(commands::Call& call) {
+  MIREVAST_TRY(const std::string project, commands::required_text(call, "project"));
   MIREVAST_TRY(const std::string path, commands::required_text(call, "path"));
+  MIREVAST_TRY(ProjectPlace place, project_place(call, project));
   MIREVAST_TRY(ProjectPath guarded, guard_project_path(path));
-  return guarded;
+  return FileArguments{std::move(place), std::move(guarded)};
 }
 
 commands::Outcome coding_projects_command(commands::Call& call) {
@@ -56,24 +69,24 @@ commands::Outcome coding_files_command(commands::Call& call) {
 }
 
 commands::Outcome coding_read_file_command(commands::Call& call) {
-  MIREVAST_TRY(const ProjectPlace place, project_argument(call, "project"));
-  MIREVAST_TRY(const ProjectPath path, path_argument(call));
-  MIREVAST_TRY(std::string content, read_project_file(place, path));
+  MIREVAST_TRY(const FileArguments file, file_arguments(call));
+  MIREVAST_TRY(std::string content, read_project_file(file.place, file.path));
   return Json(std::move(content));
 }
 
 commands::Outcome coding_write_file_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string project, commands::required_text(call, "project"));
+  MIREVAST_TRY(const std::string path, commands::required_text(call, "path"));
   MIREVAST_TRY(const std::string content, commands::required_text(call, "content"));
-  MIREVAST_TRY(const ProjectPlace place, project_argument(call, "project"));
-  MIREVAST_TRY(const ProjectPath path, path_argument(call));
-  MIREVAST_TRY(write_project_file(place, path, content));
+  MIREVAST_TRY(const ProjectPlace place, project_place(call, project));
+  MIREVAST_TRY(const ProjectPath guarded, guard_project_path(path));
+  MIREVAST_TRY(write_project_file(place, guarded, content));
   return Json(nullptr);
 }
 
 commands::Outcome coding_delete_file_command(commands::Call& call) {
-  MIREVAST_TRY(const ProjectPlace place, project_argument(call, "project"));
-  MIREVAST_TRY(const ProjectPath path, path_argument(call));
-  MIREVAST_TRY(const bool removed, delete_project_file(place, path));
+  MIREVAST_TRY(const FileArguments file, file_arguments(call));
+  MIREVAST_TRY(const bool removed, delete_project_file(file.place, file.path));
   return Json(removed);
 }
 
@@ -99,9 +112,10 @@ commands::Outcome coding_check_command(commands::Call& call) {
 }
 
 commands::Outcome coding_fix_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string project, commands::required_text(call, "project"));
   MIREVAST_TRY(const std::string file, commands::required_text(call, "file"));
   MIREVAST_TRY(const std::string message, commands::required_text(call, "message"));
-  MIREVAST_TRY(const ProjectPlace place, project_argument(call, "project"));
+  MIREVAST_TRY(const ProjectPlace place, project_place(call, project));
   MIREVAST_TRY(const FixResult result, fix_finding(place, file, message));
   return fix_result_json(result);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/html_escape.hpp"
 #include "base/outside_record_forms.hpp"
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
@@ -51,7 +52,7 @@ bool given(const std::optional<std::string>& value) {
 }
 
 std::string page_text(std::string_view text) {
-  return escape_html(base::trim_white_space(text));
+  return base::escape_html(base::trim_white_space(text));
 }
 
 std::vector<std::string> paragraphs_of(std::string_view text) {
@@ -209,30 +210,6 @@ std::expected<void, std::string> validate_site_requirement(const SiteRequirement
     return std::unexpected("„" + *requirement.contact_email + "“ ist keine E-Mail-Adresse.");
   }
   return {};
-}
-
-std::string escape_html(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
 }
 
 std::string section_slug(std::string_view heading, std::vector<std::string>& used) {

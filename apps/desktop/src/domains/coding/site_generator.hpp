@@ -36,8 +36,6 @@ const base::RecordForm<SiteRequirement>& site_requirement_form();
 // The German text of the first rule the requirement breaks.
 std::expected<void, std::string> validate_site_requirement(const SiteRequirement& requirement);
 
-std::string escape_html(std::string_view text);
-
 // The section's identifier, unique among `used`, which it joins.
 std::string section_slug(std::string_view heading, std::vector<std::string>& used);
 

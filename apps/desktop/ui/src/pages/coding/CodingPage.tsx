@@ -184,7 +184,7 @@ export function CodingPage() {
         <p className="mv-coding-muted">{t("intro")}</p>
       </header>
       {error && (
-        <p className="mv-coding-error" role="alert">
+        <p className="mv-alert mv-alert--error" role="alert">
           {error}
         </p>
       )}
