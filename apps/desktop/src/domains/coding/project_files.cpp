@@ -27,7 +27,7 @@ const std::string_view kStarterPage =
 
 namespace {
 
-using Kind = CodingError::Kind;
+using FilesKind = CodingError::Kind;
 
 std::optional<std::string> folder_modified_at(const std::filesystem::path& folder) {
   std::error_code ec;
@@ -43,7 +43,7 @@ std::optional<std::string> folder_modified_at(const std::filesystem::path& folde
 }
 
 std::expected<platform::BeneathFolder, CodingError> open_project(const ProjectPlace& place,
-                                                                 Kind kind,
+                                                                 FilesKind kind,
                                                                  const ProjectPath& path) {
   auto folder = platform::BeneathFolder::open(place.folder());
   if (!folder) {
@@ -111,7 +111,7 @@ bool project_exists(const ProjectPlace& place) {
   return std::filesystem::exists(place.folder(), ec);
 }
 
-std::expected<void, CodingError> ensure_project_folder(const ProjectPlace& place, Kind kind) {
+std::expected<void, CodingError> ensure_project_folder(const ProjectPlace& place, FilesKind kind) {
   auto root = platform::BeneathFolder::open(place.root);
   if (!root) {
     return std::unexpected(file_failure(kind, root.error()));
@@ -128,26 +128,26 @@ std::expected<void, CodingError> ensure_project_folder(const ProjectPlace& place
 
 std::expected<ProjectSummary, CodingError> create_project(const ProjectPlace& place) {
   if (project_exists(place)) {
-    return std::unexpected(coding_error(Kind::already_exists, place.name));
+    return std::unexpected(coding_error(FilesKind::already_exists, place.name));
   }
-  MIREVAST_TRY(ensure_project_folder(place, Kind::create_failed));
+  MIREVAST_TRY(ensure_project_folder(place, FilesKind::create_failed));
   const ProjectPath entry{"index.html", "index.html"};
-  MIREVAST_TRY(const auto folder, open_project(place, Kind::start_file_failed, entry));
+  MIREVAST_TRY(const auto folder, open_project(place, FilesKind::start_file_failed, entry));
   if (auto written = folder.replace_file(entry.relative, kStarterPage); !written) {
-    return std::unexpected(beneath_failure(Kind::start_file_failed, written.error(), entry));
+    return std::unexpected(beneath_failure(FilesKind::start_file_failed, written.error(), entry));
   }
   return ProjectSummary{place.name, 1, std::nullopt};
 }
 
 std::expected<std::string, CodingError> read_project_file(const ProjectPlace& place,
                                                           const ProjectPath& path) {
-  MIREVAST_TRY(const auto folder, open_project(place, Kind::unreadable, path));
+  MIREVAST_TRY(const auto folder, open_project(place, FilesKind::unreadable, path));
   auto content = folder.read_regular_file(path.relative);
   if (!content) {
-    return std::unexpected(beneath_failure(Kind::unreadable, content.error(), path));
+    return std::unexpected(beneath_failure(FilesKind::unreadable, content.error(), path));
   }
   if (!base::is_valid_utf8(*content)) {
-    return std::unexpected(coding_error(Kind::unreadable, "Kein gültiger UTF-8-Text"));
+    return std::unexpected(coding_error(FilesKind::unreadable, "Kein gültiger UTF-8-Text"));
   }
   return std::move(*content);
 }
@@ -155,13 +155,13 @@ std::expected<std::string, CodingError> read_project_file(const ProjectPlace& pl
 std::expected<void, CodingError> write_project_file(const ProjectPlace& place,
                                                     const ProjectPath& path,
                                                     std::string_view content) {
-  MIREVAST_TRY(ensure_project_folder(place, Kind::folder_failed));
-  MIREVAST_TRY(const auto folder, open_project(place, Kind::folder_failed, path));
+  MIREVAST_TRY(ensure_project_folder(place, FilesKind::folder_failed));
+  MIREVAST_TRY(const auto folder, open_project(place, FilesKind::folder_failed, path));
   if (auto made = folder.make_folders(parent_of(path.relative)); !made) {
-    return std::unexpected(beneath_failure(Kind::folder_failed, made.error(), path));
+    return std::unexpected(beneath_failure(FilesKind::folder_failed, made.error(), path));
   }
   if (auto written = folder.replace_file(path.relative, content); !written) {
-    return std::unexpected(beneath_failure(Kind::save_failed, written.error(), path));
+    return std::unexpected(beneath_failure(FilesKind::save_failed, written.error(), path));
   }
   return {};
 }
@@ -174,7 +174,7 @@ std::expected<bool, CodingError> delete_project_file(const ProjectPlace& place,
   }
   auto removed = folder->remove_file(path.relative);
   if (!removed) {
-    return std::unexpected(beneath_failure(Kind::delete_failed, removed.error(), path));
+    return std::unexpected(beneath_failure(FilesKind::delete_failed, removed.error(), path));
   }
   return *removed;
 }
@@ -183,7 +183,7 @@ std::expected<std::string, CodingError> preview_path(const ProjectPlace& place) 
   const std::filesystem::path entry = place.folder() / "index.html";
   std::error_code ec;
   if (!std::filesystem::exists(entry, ec) || ec) {
-    return std::unexpected(coding_error(Kind::no_entry_file));
+    return std::unexpected(coding_error(FilesKind::no_entry_file));
   }
   return base::to_valid_utf8(entry.string());
 }

@@ -11,7 +11,7 @@ namespace mirevast::coding {
 
 namespace {
 
-using Kind = CodingError::Kind;
+using FixKind = CodingError::Kind;
 
 // The edit replaces an existing regular file, never creates one.
 std::expected<void, CodingError> replace_fixed_file(const ProjectPlace& place,
@@ -19,20 +19,20 @@ std::expected<void, CodingError> replace_fixed_file(const ProjectPlace& place,
   MIREVAST_TRY(const ProjectPath path, guard_project_path(edit.file));
   auto folder = platform::BeneathFolder::open(place.folder());
   if (!folder) {
-    return std::unexpected(coding_error(Kind::fix_would_create));
+    return std::unexpected(coding_error(FixKind::fix_would_create));
   }
   auto facts = folder->facts(path.relative);
   if (!facts) {
     if (platform::leads_out_of_folder(facts.error())) {
-      return std::unexpected(beneath_failure(Kind::save_failed, facts.error(), path));
+      return std::unexpected(beneath_failure(FixKind::save_failed, facts.error(), path));
     }
-    return std::unexpected(coding_error(Kind::fix_would_create));
+    return std::unexpected(coding_error(FixKind::fix_would_create));
   }
   if (facts->kind != platform::EntryKind::regular) {
-    return std::unexpected(coding_error(Kind::fix_would_create));
+    return std::unexpected(coding_error(FixKind::fix_would_create));
   }
   if (auto written = folder->replace_file(path.relative, edit.content); !written) {
-    return std::unexpected(beneath_failure(Kind::save_failed, written.error(), path));
+    return std::unexpected(beneath_failure(FixKind::save_failed, written.error(), path));
   }
   return {};
 }
@@ -53,16 +53,16 @@ std::expected<FixResult, CodingError> fix_finding(const ProjectPlace& place, std
     return finding.file == file && finding.message == message;
   });
   if (found == findings.end()) {
-    return std::unexpected(coding_error(Kind::finding_gone));
+    return std::unexpected(coding_error(FixKind::finding_gone));
   }
   const auto proposal = propose_fix(*found, before.listing, before.texts);
   if (!proposal) {
     return std::unexpected(coding_error(
-        Kind::fix_manual, manual_hint(*found, before.listing, before.texts).value_or("")));
+        FixKind::fix_manual, manual_hint(*found, before.listing, before.texts).value_or("")));
   }
   const auto edit = apply_fix(*proposal, before.texts);
   if (!edit) {
-    return std::unexpected(coding_error(Kind::fix_not_applicable));
+    return std::unexpected(coding_error(FixKind::fix_not_applicable));
   }
   MIREVAST_TRY(replace_fixed_file(place, *edit));
   const ProjectContent after = read_project_content(place.folder());

@@ -79,15 +79,15 @@ std::expected<OwnedFd, std::error_code> open_level(int dir, const std::string& n
   const int fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) {
     const int error = errno;
-    struct stat info {};
-    if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
       return beneath_failure(ELOOP);
     }
     return beneath_failure(error);
   }
   OwnedFd opened(fd);
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISLNK(info.st_mode)) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode)) {
     return beneath_failure(ELOOP);
   }
   return opened;
@@ -146,12 +146,12 @@ void walk_listing(int dir, const std::string& prefix, std::vector<ListedFile>& o
     if (name == "." || name == "..") {
       continue;
     }
-    struct stat info {};
-    if (::fstatat(listed, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(info.st_mode)) {
+    struct stat st {};
+    if (::fstatat(listed, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode)) {
       continue;
     }
-    if (!S_ISDIR(info.st_mode)) {
-      out.push_back({prefix + name, static_cast<std::uint64_t>(info.st_size)});
+    if (!S_ISDIR(st.st_mode)) {
+      out.push_back({prefix + name, static_cast<std::uint64_t>(st.st_size)});
       continue;
     }
     const int sub = ::openat(listed, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -209,14 +209,14 @@ std::expected<OwnedFd, std::error_code> BeneathFolder::open_below(std::string_vi
 
 std::expected<EntryFacts, std::error_code> BeneathFolder::facts(std::string_view relative) const {
   MIREVAST_TRY(const OwnedFd fd, open_below(relative, O_PATH));
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) {
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
     return std::unexpected(beneath_errno());
   }
-  const EntryKind kind = S_ISREG(info.st_mode)   ? EntryKind::regular
-                         : S_ISDIR(info.st_mode) ? EntryKind::folder
-                                                 : EntryKind::other;
-  return EntryFacts{kind, static_cast<std::uint64_t>(info.st_size)};
+  const EntryKind kind = S_ISREG(st.st_mode)   ? EntryKind::regular
+                         : S_ISDIR(st.st_mode) ? EntryKind::folder
+                                               : EntryKind::other;
+  return EntryFacts{kind, static_cast<std::uint64_t>(st.st_size)};
 }
 
 std::expected<void, std::error_code> BeneathFolder::make_folders(std::string_view relative) const {
@@ -239,18 +239,18 @@ std::expected<void, std::error_code> BeneathFolder::make_folders(std::string_vie
 std::expected<std::string, std::error_code> BeneathFolder::read_regular_file(
     std::string_view relative) const {
   MIREVAST_TRY(const OwnedFd fd, open_below(relative, O_RDONLY | O_NONBLOCK | O_NOCTTY));
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) {
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
     return std::unexpected(beneath_errno());
   }
-  if (S_ISDIR(info.st_mode)) {
+  if (S_ISDIR(st.st_mode)) {
     return beneath_failure(EISDIR);
   }
-  if (!S_ISREG(info.st_mode)) {
+  if (!S_ISREG(st.st_mode)) {
     return std::unexpected(not_regular_file_error());
   }
   std::string content;
-  content.reserve(static_cast<std::size_t>(info.st_size));
+  content.reserve(static_cast<std::size_t>(st.st_size));
   std::array<char, 64 * 1024> chunk{};
   for (;;) {
     const ssize_t got = ::read(fd.get(), chunk.data(), chunk.size());
@@ -273,20 +273,20 @@ std::expected<void, std::error_code> BeneathFolder::replace_file(std::string_vie
   MIREVAST_TRY(const OwnedFd parent, open_below(parent_path, O_RDONLY | O_DIRECTORY));
   const std::string target(name);
   std::optional<mode_t> keep_mode;
-  struct stat info {};
-  if (::fstatat(parent.get(), target.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISLNK(info.st_mode)) {
+  struct stat st {};
+  if (::fstatat(parent.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(st.st_mode)) {
       // Replaced as an entry, but only when the link itself stays inside.
       auto inside = open_below(relative, O_PATH);
       if (!inside && leads_out_of_folder(inside.error())) {
         return std::unexpected(inside.error());
       }
-    } else if (S_ISDIR(info.st_mode)) {
+    } else if (S_ISDIR(st.st_mode)) {
       return beneath_failure(EISDIR);
-    } else if (!S_ISREG(info.st_mode)) {
+    } else if (!S_ISREG(st.st_mode)) {
       return std::unexpected(not_regular_file_error());
     } else {
-      keep_mode = info.st_mode & 07777;
+      keep_mode = st.st_mode & 07777;
     }
   }
   std::string temporary;
