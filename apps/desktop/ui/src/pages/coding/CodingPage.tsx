@@ -56,7 +56,7 @@ export function CodingPage() {
       return true;
     } catch (failure) {
       if (current()) {
-        setProjects([]);
+        setProjects(null);
         closeProject();
         setError(errorMessage(failure));
       }
