@@ -88,38 +88,32 @@ bool is_safe_listed_path(std::string_view path) {
   return true;
 }
 
-std::optional<FixProposal> propose_rewrite(const Finding& finding,
-                                           const std::vector<std::string>& listing) {
+std::optional<FixProposal> propose_rewrite(const Finding& finding, NearNames& near) {
   if (!finding.line) {
     return std::nullopt;
   }
   const std::string target = missing_target(finding.message);
-  const SplitName wanted = split_at_last_slash(base::ascii_lower(target));
-  const std::size_t dot = wanted.name.rfind('.');
-  if (dot == std::string::npos) {
-    return std::nullopt;
-  }
-  const std::string ending = wanted.name.substr(dot);
-  const std::string stem = wanted.name.substr(0, dot);
-  std::optional<std::string> only;
-  for (const std::string& path : listing) {
-    const SplitName listed = split_at_last_slash(base::ascii_lower(path));
-    if (listed.folder != wanted.folder || !listed.name.ends_with(ending) ||
-        listed.name == wanted.name ||
-        edit_distance(std::string_view(listed.name).substr(0, listed.name.size() - ending.size()),
-                      stem) > 2 ||
-        !is_safe_listed_path(path)) {
-      continue;
-    }
-    if (only) {
-      return std::nullopt;
-    }
-    only = path;
-  }
+  const auto only = near.only_near(target);
   if (!only) {
     return std::nullopt;
   }
   return RewriteReference{finding.file, static_cast<std::size_t>(*finding.line), target, *only};
+}
+
+// The hint of a finding that has no safe fix.
+std::string hint_without_fix(const Finding& finding) {
+  if (finding.message.starts_with("Keine index.html")) {
+    return "Welche Seite der Einstieg sein soll, lässt sich nicht erraten — eine leere index.html "
+           "würde den Fehler nur verdecken. Lege sie an oder benenne die Startseite um.";
+  }
+  if (finding.message.starts_with(kMissingPrefix)) {
+    return fmt::format(
+        "Was in „{}“ stehen soll, weiß Mirevast nicht, und keine vorhandene Datei heißt fast so — "
+        "eine leere Datei würde den Fehler nur verdecken. Füge die Datei hinzu oder entferne den "
+        "Verweis.",
+        missing_target(finding.message));
+  }
+  return "Dafür gibt es keine sichere automatische Korrektur — bitte von Hand ändern.";
 }
 
 std::optional<FixProposal> propose_closing(const Finding& finding,
@@ -200,16 +194,83 @@ const std::string& file_of(const FixProposal& proposal) {
 
 }  // namespace
 
-std::optional<FixProposal> propose_fix(const Finding& finding,
-                                       const std::vector<std::string>& listing,
+NearNames::NearNames(const std::vector<std::string>& listing) {
+  entries_.reserve(listing.size());
+  for (const std::string& path : listing) {
+    if (!is_safe_listed_path(path)) {
+      continue;
+    }
+    SplitName split = split_at_last_slash(base::ascii_lower(path));
+    const std::size_t chars = base::utf8_length(split.name);
+    entries_.push_back({std::move(split.folder), std::move(split.name), chars, &path});
+  }
+}
+
+std::optional<std::string> NearNames::only_near(const std::string& target) {
+  const auto known = found_.find(target);
+  if (known != found_.end()) {
+    return known->second;
+  }
+  auto only = search(target);
+  found_.emplace(target, only);
+  return only;
+}
+
+std::optional<std::string> NearNames::search(const std::string& target) const {
+  const SplitName wanted = split_at_last_slash(base::ascii_lower(target));
+  const std::size_t dot = wanted.name.rfind('.');
+  if (dot == std::string::npos) {
+    return std::nullopt;
+  }
+  const std::string ending = wanted.name.substr(dot);
+  const std::string stem = wanted.name.substr(0, dot);
+  const std::size_t stem_chars = base::utf8_length(stem);
+  const std::size_t ending_chars = base::utf8_length(ending);
+  std::optional<std::string> only;
+  for (const Entry& entry : entries_) {
+    if (entry.folder != wanted.folder || !entry.name.ends_with(ending) ||
+        entry.name == wanted.name) {
+      continue;
+    }
+    // The distance is at least the difference in length, which is cheap to know.
+    const std::size_t chars = entry.name_chars - ending_chars;
+    if ((chars > stem_chars ? chars - stem_chars : stem_chars - chars) > 2 ||
+        edit_distance(std::string_view(entry.name).substr(0, entry.name.size() - ending.size()),
+                      stem) > 2) {
+      continue;
+    }
+    if (only) {
+      return std::nullopt;
+    }
+    only = *entry.path;
+  }
+  return only;
+}
+
+std::optional<FixProposal> propose_fix(const Finding& finding, NearNames& near,
                                        const std::vector<ProjectText>& texts) {
   if (finding.message.starts_with(kMissingPrefix)) {
-    return propose_rewrite(finding, listing);
+    return propose_rewrite(finding, near);
   }
   if (is_never_closed(finding.message)) {
     return propose_closing(finding, texts);
   }
   return std::nullopt;
+}
+
+FindingView describe_finding(const Finding& finding, NearNames& near,
+                             const std::vector<ProjectText>& texts) {
+  if (auto proposal = propose_fix(finding, near, texts)) {
+    return {finding, fix_description(*proposal), std::nullopt};
+  }
+  return {finding, std::nullopt, hint_without_fix(finding)};
+}
+
+std::optional<FixProposal> propose_fix(const Finding& finding,
+                                       const std::vector<std::string>& listing,
+                                       const std::vector<ProjectText>& texts) {
+  NearNames near(listing);
+  return propose_fix(finding, near, texts);
 }
 
 std::string fix_description(const FixProposal& proposal) {
@@ -228,26 +289,13 @@ std::optional<std::string> manual_hint(const Finding& finding,
   if (propose_fix(finding, listing, texts)) {
     return std::nullopt;
   }
-  if (finding.message.starts_with("Keine index.html")) {
-    return "Welche Seite der Einstieg sein soll, lässt sich nicht erraten — eine leere index.html "
-           "würde den Fehler nur verdecken. Lege sie an oder benenne die Startseite um.";
-  }
-  if (finding.message.starts_with(kMissingPrefix)) {
-    return fmt::format(
-        "Was in „{}“ stehen soll, weiß Mirevast nicht, und keine vorhandene Datei heißt fast so — "
-        "eine leere Datei würde den Fehler nur verdecken. Füge die Datei hinzu oder entferne den "
-        "Verweis.",
-        missing_target(finding.message));
-  }
-  return "Dafür gibt es keine sichere automatische Korrektur — bitte von Hand ändern.";
+  return hint_without_fix(finding);
 }
 
 FindingView describe_finding(const Finding& finding, const std::vector<std::string>& listing,
                              const std::vector<ProjectText>& texts) {
-  if (auto proposal = propose_fix(finding, listing, texts)) {
-    return {finding, fix_description(*proposal), std::nullopt};
-  }
-  return {finding, std::nullopt, manual_hint(finding, listing, texts)};
+  NearNames near(listing);
+  return describe_finding(finding, near, texts);
 }
 
 std::optional<FileEdit> apply_fix(const FixProposal& proposal,

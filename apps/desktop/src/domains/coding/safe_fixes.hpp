@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -36,6 +37,32 @@ struct FileEdit {
   std::string file;
   std::string content;
 };
+
+// The listing prepared for the search of a near name, with the searches already made: a check
+// with many findings on the same missing file searches the listing once for it.
+class NearNames {
+ public:
+  explicit NearNames(const std::vector<std::string>& listing);
+  // The one listed path whose name is almost the target's; none for none or several.
+  std::optional<std::string> only_near(const std::string& target);
+
+ private:
+  struct Entry {
+    std::optional<std::string> folder;  // ASCII lower case
+    std::string name;                   // ASCII lower case
+    std::size_t name_chars = 0;
+    const std::string* path = nullptr;
+  };
+  std::optional<std::string> search(const std::string& target) const;
+
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::optional<std::string>> found_;
+};
+
+std::optional<FixProposal> propose_fix(const Finding& finding, NearNames& near,
+                                       const std::vector<ProjectText>& texts);
+FindingView describe_finding(const Finding& finding, NearNames& near,
+                             const std::vector<ProjectText>& texts);
 
 std::optional<FixProposal> propose_fix(const Finding& finding,
                                        const std::vector<std::string>& listing,

@@ -131,8 +131,9 @@ std::vector<Finding> check_project(const std::vector<std::string>& listing,
 std::vector<FindingView> check_project_with_hints(const std::vector<std::string>& listing,
                                                   const std::vector<ProjectText>& texts) {
   std::vector<FindingView> views;
+  NearNames near(listing);
   for (const Finding& finding : check_project(listing, texts)) {
-    views.push_back(describe_finding(finding, listing, texts));
+    views.push_back(describe_finding(finding, near, texts));
   }
   return views;
 }
