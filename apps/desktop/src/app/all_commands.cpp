@@ -11,6 +11,7 @@
 #include "domains/calendar/calendar_commands.hpp"
 #include "domains/chat/chat_commands.hpp"
 #include "domains/cloud_account/cloud_account_commands.hpp"
+#include "domains/coding/coding_commands.hpp"
 #include "domains/diagnostics/diagnostics_commands.hpp"
 #include "domains/documents/documents_commands.hpp"
 #include "domains/documents/search_commands.hpp"
@@ -84,6 +85,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   email::register_email_commands(registry);
   ranking::register_ranking_commands(registry);
   brain::register_brain_commands(registry);
+  coding::register_coding_commands(registry);
 }
 
 }  // namespace mirevast::app

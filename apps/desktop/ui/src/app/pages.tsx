@@ -44,6 +44,13 @@ const calendarIcon = (
   </LineIcon>
 );
 
+// Coding: angle brackets around a slash.
+const codeIcon = (
+  <LineIcon>
+    <path d="M8 8l-4 4 4 4M16 8l4 4-4 4M13.5 6l-3 12" />
+  </LineIcon>
+);
+
 // Every page of the front end: first the navigation entries in their order, then the routes
 // without an entry. Each page is `load: () => import("../pages/<page>/<Page>").then((m) => m.<Page>)`.
 export const pages: PageDefinition[] = [
@@ -88,6 +95,12 @@ export const pages: PageDefinition[] = [
     routeLabel: "Kalender",
     load: () => import("../pages/calendar/CalendarPage").then((m) => m.CalendarPage),
     nav: { labelKey: "nav.calendar", icon: calendarIcon, section: "tools" },
+  },
+  {
+    path: "coding",
+    routeLabel: "Programmieren",
+    load: () => import("../pages/coding/CodingPage").then((m) => m.CodingPage),
+    nav: { labelKey: "nav.coding", icon: codeIcon, section: "tools" },
   },
   {
     path: "settings",

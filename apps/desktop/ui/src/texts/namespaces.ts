@@ -30,6 +30,7 @@ export const namespaces = [
   "settingsPage",
   "settingsSecurity",
   "appAccess",
+  "coding",
 ] as const;
 
 export type Namespace = (typeof namespaces)[number];
