@@ -31,6 +31,7 @@
 #include "domains/settings/provider_key_commands.hpp"
 #include "domains/settings/settings_commands.hpp"
 #include "domains/shop_sign_in/shop_sign_in_commands.hpp"
+#include "domains/shopify/shopify_commands.hpp"
 #include "domains/trading/trading_commands.hpp"
 #include "domains/tradingview/tradingview_commands.hpp"
 #include "domains/voice/voice_commands.hpp"
@@ -74,6 +75,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   networking::register_networking_commands(registry);
   payouts::register_payouts_commands(registry);
   goals::register_goals_commands(registry);
+  shopify::register_shopify_commands(registry);
 }
 
 }  // namespace mirevast::app

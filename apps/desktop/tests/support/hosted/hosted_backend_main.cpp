@@ -39,7 +39,8 @@ Options:
                    "payouts" (the money tables and payout functions),
                    "banking" (the banking tables and the statement import),
                    "networking" (the leads and outreach templates with
-                   the default-template functions),
+                   the default-template functions), "subscriptions"
+                   (the customer subscriptions and shop connection),
                  "faults": [{"method", "path_prefix", "action" (answer,
                    delay, cut_body, malformed_json, serve_then_cut),
                    "status", "body", "delay_ms", "times", "skip"}],

@@ -45,7 +45,8 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 // "commerce" (the money tables and their invoice functions), "payouts" (the money tables and
 // the payout functions), "banking" (the banking tables and the statement import),
 // "networking" (the leads and outreach templates with the default-template functions),
-// "goals" (the goals table).
+// "goals" (the goals table), "subscriptions" (the customer subscriptions and shop connection
+// with their functions).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -63,6 +64,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       serve_networking(backend);
     } else if (name == "goals") {
       create_goal_tables(backend);
+    } else if (name == "subscriptions") {
+      serve_commerce_subscriptions(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }
