@@ -39,11 +39,14 @@ class ShopArmsTest : public ::testing::Test {
                                                  platform::SecretText("geheim")));
   }
 
+  // The account's connection to demo.myshopify.com, or its new state.
   void connect(std::string_view last_error, std::string_view shop_name = "NULL") {
     live.exec("INSERT INTO shopify_connections (organization_id, account_scope, shop_domain, "
               "client_id, scope, shop_name, last_error) VALUES (1, 'local', "
               "'demo.myshopify.com', 'c', 'read_orders', " +
-              std::string(shop_name) + ", '" + std::string(last_error) + "')");
+              std::string(shop_name) + ", '" + std::string(last_error) +
+              "') ON CONFLICT (organization_id, account_scope, shop_domain) DO UPDATE SET "
+              "shop_name = excluded.shop_name, last_error = excluded.last_error");
   }
 
   void store_token() {

@@ -83,7 +83,7 @@ export function SubscriptionPanel({ subscriptions, mrr, cloud, onCreate, onToggl
                 {subscription.source === "shopify_billing" && t("subscriptions.billing")}
               </span>
             </div>
-            <Badge tone={subscription.status === "active" ? "success" : "neutral"}>{subscription.status}</Badge>
+            <Badge tone={subscription.status === "active" ? "success" : "neutral"}>{t(`statuses.${subscription.status}`, { defaultValue: subscription.status })}</Badge>
             <Button variant="ghost" onClick={() => void onToggle(subscription)}>
               {subscription.status === "active" ? t("subscriptions.pause") : t("subscriptions.activate")}
             </Button>
