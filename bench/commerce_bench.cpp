@@ -61,8 +61,7 @@ double peak_rss_mib() {
 }
 
 void BM_LocalMonthlyRecurringRevenue(benchmark::State& state) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "commerce-bench-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "commerce-bench-XXXXXX").string();
   const std::filesystem::path dir = mkdtemp(pattern.data());
   runtime::AppState app;
   app.pool = bench::seeded_pool(dir / "commerce.db", seed_rows());
@@ -118,7 +117,8 @@ void BM_CloudSubscriptionListUnderRowCap(benchmark::State& state) {
   for (auto _ : state) {
     backend.clear_requests();
     const auto started = Clock::now();
-    auto rows = commerce::fetch_cloud_customer_subscriptions(settings, session->access_token.view());
+    auto rows =
+        commerce::fetch_cloud_customer_subscriptions(settings, session->access_token.view());
     const double ms = millis_since(started);
     if (!rows || rows->size() != static_cast<std::size_t>(kCloudSubscriptions)) {
       state.SkipWithError("the list is short or failed");
@@ -150,8 +150,8 @@ void BM_ShopCustomersFortyPages(benchmark::State& state) {
     state.counters["wall_ms"] = ms;
   }
   state.counters["peak_rss_growth_mib"] = peak_rss_mib() - rss_before;
-  state.counters["requests"] = static_cast<double>(store.requests().size()) /
-                               static_cast<double>(state.iterations());
+  state.counters["requests"] =
+      static_cast<double>(store.requests().size()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ShopCustomersFortyPages)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kCustomersPath = "/admin/api/2026-07/customers.json";
 
-void run(const std::string& command) {
+void run_openssl(const std::string& command) {
   if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
     throw std::runtime_error("openssl failed: " + command);
   }
@@ -24,13 +24,14 @@ void run(const std::string& command) {
 void make_certificates(const std::filesystem::path& folder, const std::string& domain) {
   const std::string in = "cd '" + folder.string() + "' && openssl ";
   const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-  run(in + "req -x509" + ec +
+  run_openssl(
+      in + "req -x509" + ec +
       " -keyout ca.key -out ca.pem -days 2 -subj '/CN=Stand-in CA' -addext "
       "'basicConstraints=critical,CA:TRUE' -addext 'keyUsage=critical,keyCertSign,cRLSign'");
-  run(in + "req" + ec + " -keyout shop.key -out shop.csr -subj '/CN=" + domain + "'");
-  run("cd '" + folder.string() + "' && printf 'subjectAltName=DNS:" + domain +
-      "\\n' > shop.ext && openssl x509 -req -in shop.csr -CA ca.pem -CAkey ca.key "
-      "-CAcreateserial -out shop.pem -days 2 -extfile shop.ext");
+  run_openssl(in + "req" + ec + " -keyout shop.key -out shop.csr -subj '/CN=" + domain + "'");
+  run_openssl("cd '" + folder.string() + "' && printf 'subjectAltName=DNS:" + domain +
+              "\\n' > shop.ext && openssl x509 -req -in shop.csr -CA ca.pem -CAkey ca.key "
+              "-CAcreateserial -out shop.pem -days 2 -extfile shop.ext");
 }
 
 std::filesystem::path fresh_folder() {
@@ -54,8 +55,8 @@ int page_of(const httplib::Request& request) {
 ShopAdminServer::ShopAdminServer(std::string shop_domain)
     : domain_(std::move(shop_domain)),
       folder_(fresh_folder()),
-      shop_(Json{{"name", "Demo-Laden"}, {"domain", "laden.example"},
-                 {"myshopify_domain", domain_}}) {
+      shop_(Json{
+          {"name", "Demo-Laden"}, {"domain", "laden.example"}, {"myshopify_domain", domain_}}) {
   make_certificates(folder_, domain_);
   auto server = std::make_unique<httplib::SSLServer>((folder_ / "shop.pem").c_str(),
                                                      (folder_ / "shop.key").c_str());
@@ -147,8 +148,8 @@ void ShopAdminServer::answer_customers(const httplib::Request& request,
                                        httplib::Response& response) {
   const std::lock_guard lock(mutex_);
   const int page = page_of(request);
-  const int size = request.has_param("limit") ? std::atoi(request.get_param_value("limit").c_str())
-                                              : 50;
+  const int size =
+      request.has_param("limit") ? std::atoi(request.get_param_value("limit").c_str()) : 50;
   if (auto failure = failures_.find(page); failure != failures_.end()) {
     response.status = failure->second;
     response.set_header("Retry-After", "30");
@@ -168,8 +169,7 @@ void ShopAdminServer::answer_customers(const httplib::Request& request,
                                             domain_, kCustomersPath, size, page + 1));
   }
   auto body = bodies_.find(page);
-  response.set_content(body != bodies_.end() ? body->second
-                                             : Json{{"customers", customers}}.dump(),
+  response.set_content(body != bodies_.end() ? body->second : Json{{"customers", customers}}.dump(),
                        "application/json");
 }
 

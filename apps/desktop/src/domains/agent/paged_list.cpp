@@ -97,17 +97,18 @@ ToolOutcome paged_list_outcome(PagedList list, const Json& extra) {
   } else {
     message = header;
   }
-  std::map<std::string, Json> members{{"complete", complete},
-                {"count", list.count_exact ? Json(list.count) : Json(nullptr)},
-                {"count_exact", list.count_exact},
-                {"has_more", has_more},
-                {"items", std::move(list.items)},
-                {"max_page", kLastListPage},
-                {"page", list.page},
-                {"page_size", kListPageSize},
-                {"pages", list.count_exact ? Json(pages) : Json(nullptr)},
-                {"shown", shown},
-                {"store", list.store}};
+  std::map<std::string, Json> members{
+      {"complete", complete},
+      {"count", list.count_exact ? Json(list.count) : Json(nullptr)},
+      {"count_exact", list.count_exact},
+      {"has_more", has_more},
+      {"items", std::move(list.items)},
+      {"max_page", kLastListPage},
+      {"page", list.page},
+      {"page_size", kListPageSize},
+      {"pages", list.count_exact ? Json(pages) : Json(nullptr)},
+      {"shown", shown},
+      {"store", list.store}};
   for (const auto& [key, value] : extra.items()) {
     members[key] = value;
   }

@@ -63,12 +63,10 @@ bool matches(const shopify::ShopifyCustomer& customer, const std::string& needle
 }
 
 Json customer_item(const shopify::ShopifyCustomer& customer) {
-  return Json{{"id", std::to_string(customer.id)},
-              {"name", customer_display_name(customer)},
-              {"email", or_null(customer.email)},
-              {"orders_count", customer.orders_count},
-              {"total_spent", customer.total_spent},
-              {"country_code", or_null(customer.country_code)}};
+  return Json{
+      {"id", std::to_string(customer.id)},   {"name", customer_display_name(customer)},
+      {"email", or_null(customer.email)},    {"orders_count", customer.orders_count},
+      {"total_spent", customer.total_spent}, {"country_code", or_null(customer.country_code)}};
 }
 
 // The trimmed query; none when absent, not a text or blank.
@@ -96,10 +94,10 @@ ToolOutcome customers_outcome(const std::vector<shopify::ShopifyCustomer>& custo
   for (std::size_t i = offset; i < found.size() && i < offset + kListPageSize; ++i) {
     items.push_back(customer_item(*found[i]));
   }
-  ToolOutcome outcome = paged_list_outcome(
-      {kCustomerNoun, "shop", true, static_cast<std::int64_t>(found.size()), page,
-       std::move(items)},
-      Json{{"customers_total", customers.size()}, {"query", or_null(query)}});
+  ToolOutcome outcome =
+      paged_list_outcome({kCustomerNoun, "shop", true, static_cast<std::int64_t>(found.size()),
+                          page, std::move(items)},
+                         Json{{"customers_total", customers.size()}, {"query", or_null(query)}});
   if (found.empty() && query) {
     outcome.message = "Kein Kunde passt zu „" + *query + "“. Der Shop hat " +
                       std::to_string(customers.size()) + " Kunden insgesamt.";

@@ -68,8 +68,8 @@ void answer_shop_question(const TurnTraceIds& trace, const RoutedTurn& turn,
       return;
     }
     if (!snapshot) {
-      logging::warn(kTarget, "shopify commerce snapshot failed: " +
-                                 cloud::bounded_detail(snapshot.error()));
+      logging::warn(kTarget,
+                    "shopify commerce snapshot failed: " + cloud::bounded_detail(snapshot.error()));
     }
   }
   note_shop_unavailable(outcome);

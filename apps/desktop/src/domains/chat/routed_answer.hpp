@@ -1,7 +1,8 @@
 #pragma once
 // The answers a chat turn gives without a model once the router has named the message: the
 // user's AI usage, opening a screen of the application, the shop's figures from the hosted
-// snapshot, and the hint that market questions belong to the trading module. Everything else goes on to the model with the flags set here.
+// snapshot, and the hint that market questions belong to the trading module. Everything else goes
+// on to the model with the flags set here.
 //
 // The turn calls route_turn once, after memory requests and program actions. With an answer it
 // stores the text as the assistant message and sends routed_answer_events; without one it

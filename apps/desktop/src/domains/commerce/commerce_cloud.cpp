@@ -1,9 +1,9 @@
 #include "domains/commerce/commerce_cloud.hpp"
 
 #include "base/try.hpp"
-#include "cloud/organization.hpp"
 #include "cloud/every_page.hpp"
 #include "cloud/hosted_rows.hpp"
+#include "cloud/organization.hpp"
 #include "cloud/organization_calls.hpp"
 
 namespace mirevast::commerce {
@@ -57,7 +57,8 @@ std::expected<void, CommerceCallFailure> call_procedure(const cloud::CloudSettin
 }
 
 template <typename T>
-std::expected<T, cloud::CloudError> without_loss_flag(std::expected<T, CommerceCallFailure> result) {
+std::expected<T, cloud::CloudError> without_loss_flag(
+    std::expected<T, CommerceCallFailure> result) {
   if (!result) {
     return std::unexpected(std::move(result).error().error);
   }

@@ -53,8 +53,7 @@ std::expected<void, CommerceError> delete_local_subscription(runtime::AppState& 
   return from_result(remove_subscription(connection.get(), id, scope));
 }
 
-std::expected<std::int64_t, CommerceError> local_monthly_recurring_cents(
-    runtime::AppState& state) {
+std::expected<std::int64_t, CommerceError> local_monthly_recurring_cents(runtime::AppState& state) {
   MIREVAST_TRY(const std::string scope, from_result(account::session_account_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   MIREVAST_TRY(const auto active, from_result(load_active_amounts(connection.get(), scope)));

@@ -67,16 +67,19 @@ std::expected<void, db::DbError> update_subscription_status(sqlite3* db, std::in
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
                                                  "UPDATE subscriptions SET status = ? WHERE id = "
                                                  "? AND organization_id = ? AND scope = ?"));
-  stmt.bind_text(1, status).bind_int64(2, id).bind_int64(3, db::kDefaultOrganizationId).bind_text(
-      4, scope);
+  stmt.bind_text(1, status)
+      .bind_int64(2, id)
+      .bind_int64(3, db::kDefaultOrganizationId)
+      .bind_text(4, scope);
   return db::change_found_row(db, stmt);
 }
 
 std::expected<void, db::DbError> remove_subscription(sqlite3* db, std::int64_t id,
                                                      std::string_view scope) {
-  MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(
-                   db, "DELETE FROM subscriptions WHERE id = ? AND organization_id = ? AND scope = ?"));
+  MIREVAST_TRY(
+      auto stmt,
+      db::Statement::prepare(
+          db, "DELETE FROM subscriptions WHERE id = ? AND organization_id = ? AND scope = ?"));
   stmt.bind_int64(1, id).bind_int64(2, db::kDefaultOrganizationId).bind_text(3, scope);
   return db::change_found_row(db, stmt);
 }

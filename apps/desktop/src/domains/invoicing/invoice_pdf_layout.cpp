@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "base/utf8.hpp"
 #include "base/money_text.hpp"
+#include "base/utf8.hpp"
 #include "domains/invoicing/money_format.hpp"
 #include "domains/invoicing/new_invoice.hpp"
 #include "domains/invoicing/pdf_pages.hpp"

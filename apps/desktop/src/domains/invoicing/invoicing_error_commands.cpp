@@ -95,8 +95,8 @@ commands::CommandError own_text(const InvoicingError& error) {
     case Kind::amount_not_positive:
       return commands::command_error(std::string(kAmountNotPositive));
     case Kind::amount_above_open:
-      return commands::command_error(
-          fmt::format(kAmountAboveOpen, base::format_money(error.stored_amount_cents, error.detail)));
+      return commands::command_error(fmt::format(
+          kAmountAboveOpen, base::format_money(error.stored_amount_cents, error.detail)));
     case Kind::paid_on_invalid:
       return commands::command_error(std::string(kPaidOnInvalid));
     case Kind::method_invalid:

@@ -35,7 +35,8 @@ std::expected<net::HttpResponse, ShopifyError> get(const ShopAdmin& admin, const
     return std::unexpected(rate_limited(kRetryAfterSeconds));
   }
   if (answer->status < 200 || answer->status > 299) {
-    return std::unexpected(api_error(static_cast<std::uint16_t>(answer->status), std::string(refusal)));
+    return std::unexpected(
+        api_error(static_cast<std::uint16_t>(answer->status), std::string(refusal)));
   }
   return std::move(*answer);
 }
@@ -82,9 +83,9 @@ std::expected<std::vector<ShopifyCustomer>, ShopifyError> fetch_shopify_customer
   std::optional<std::string> cursor;
   for (int pages = 0;; ++pages) {
     if (pages == kMaxCustomerPages) {
-      return std::unexpected(api_error(
-          200, "Kundenliste ist ungewöhnlich groß (über " + std::to_string(kMaxCustomerPages) +
-                   " Seiten) — Abruf abgebrochen."));
+      return std::unexpected(api_error(200, "Kundenliste ist ungewöhnlich groß (über " +
+                                                std::to_string(kMaxCustomerPages) +
+                                                " Seiten) — Abruf abgebrochen."));
     }
     MIREVAST_TRY(const auto answer, get(admin, customers_path(cursor), kCustomersFailed));
     const NextPage next = next_page_info(answer.header("Link"));

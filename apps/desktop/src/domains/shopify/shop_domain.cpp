@@ -53,7 +53,8 @@ std::expected<std::string, ShopifyError> normalize_shop_domain(std::string_view 
     domain += suffix;
   }
   if (!is_canonical_shop_domain(domain, suffix)) {
-    return std::unexpected(shopify_error(ShopifyError::Kind::invalid_shop_domain, std::string(suffix)));
+    return std::unexpected(
+        shopify_error(ShopifyError::Kind::invalid_shop_domain, std::string(suffix)));
   }
   return domain;
 }
@@ -72,7 +73,8 @@ bool is_canonical_shop_domain(std::string_view domain, std::string_view suffix) 
 std::expected<std::string, ShopifyError> shop_base_address(std::string_view domain,
                                                            std::string_view suffix) {
   if (!is_canonical_shop_domain(domain, suffix)) {
-    return std::unexpected(shopify_error(ShopifyError::Kind::invalid_shop_domain, std::string(suffix)));
+    return std::unexpected(
+        shopify_error(ShopifyError::Kind::invalid_shop_domain, std::string(suffix)));
   }
   return "https://" + std::string(domain);
 }
@@ -88,9 +90,11 @@ std::string build_shopify_authorize_url(std::string_view shop_domain, std::strin
   for (std::size_t i = 0; i < scopes.size(); ++i) {
     joined += (i == 0 ? "" : ",") + std::string(scopes[i]);
   }
-  return "https://" + host + "/admin/oauth/authorize?client_id=" + cloud::percent_encode(client_id) +
-         "&scope=" + cloud::percent_encode(joined) + "&redirect_uri=" +
-         cloud::percent_encode(redirect_uri) + "&state=" + cloud::percent_encode(state);
+  return "https://" + host +
+         "/admin/oauth/authorize?client_id=" + cloud::percent_encode(client_id) +
+         "&scope=" + cloud::percent_encode(joined) +
+         "&redirect_uri=" + cloud::percent_encode(redirect_uri) +
+         "&state=" + cloud::percent_encode(state);
 }
 
 }  // namespace mirevast::shopify

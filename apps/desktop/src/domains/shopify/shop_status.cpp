@@ -81,17 +81,15 @@ bool connection_token_present(runtime::AppState& state, std::string_view scope,
 std::expected<std::optional<ShopifyConnection>, ShopifyError> load_account_connection(
     runtime::AppState& state, std::string_view scope) {
   MIREVAST_TRY(auto connection, as_shopify(state.pool->acquire()));
-  return as_shopify(
-      load_shopify_connection(connection.get(), db::kDefaultOrganizationId, scope));
+  return as_shopify(load_shopify_connection(connection.get(), db::kDefaultOrganizationId, scope));
 }
 
 std::expected<ShopStatusView, ShopifyError> read_shop_status(runtime::AppState& state,
-                                                              std::string_view scope) {
+                                                             std::string_view scope) {
   MIREVAST_TRY(const bool complete, credentials_complete(state));
   MIREVAST_TRY(const auto stored, load_account_connection(state, scope));
   if (!stored) {
-    return ShopStatusView{complete ? ShopStatus::ready : ShopStatus::not_configured,
-                          std::nullopt};
+    return ShopStatusView{complete ? ShopStatus::ready : ShopStatus::not_configured, std::nullopt};
   }
   return ShopStatusView{connected_status(*stored, connection_token_present(state, scope, *stored)),
                         stored->shop_name.value_or(stored->shop_domain)};

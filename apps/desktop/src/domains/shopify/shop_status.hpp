@@ -38,7 +38,7 @@ struct ShopStatusView {
 // A database failure is the only error; a credential store that cannot be read counts as
 // holding nothing.
 std::expected<ShopStatusView, ShopifyError> read_shop_status(runtime::AppState& state,
-                                                              std::string_view scope);
+                                                             std::string_view scope);
 
 // The newest local connection of the account scope, or none.
 std::expected<std::optional<ShopifyConnection>, ShopifyError> load_account_connection(

@@ -114,9 +114,8 @@ Outcome monthly_recurring_revenue_cloud_command(commands::Call& call) {
   if (!cloud) {
     return Json(nullptr);
   }
-  MIREVAST_TRY(const std::int64_t cents,
-               commerce::cloud_monthly_recurring_cents(cloud->settings,
-                                                       cloud->session.access_token.view()));
+  MIREVAST_TRY(const std::int64_t cents, commerce::cloud_monthly_recurring_cents(
+                                             cloud->settings, cloud->session.access_token.view()));
   return Json(cents);
 }
 
@@ -129,9 +128,8 @@ Outcome sync_shop_connection_to_cloud_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud(call));
   MIREVAST_TRY(require_connected_here(*state, fields.shop_domain));
-  MIREVAST_TRY(const auto stored,
-               commerce::upsert_cloud_shop_connection(cloud.settings,
-                                                      cloud.session.access_token.view(), fields));
+  MIREVAST_TRY(const auto stored, commerce::upsert_cloud_shop_connection(
+                                      cloud.settings, cloud.session.access_token.view(), fields));
   return commerce::shop_connection_json(stored);
 }
 
@@ -150,8 +148,8 @@ Outcome get_cloud_shop_connection_command(commands::Call& call) {
 
 Outcome disconnect_cloud_shop_command(commands::Call& call) {
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud(call));
-  MIREVAST_TRY(commerce::remove_cloud_shop_connection(cloud.settings,
-                                                      cloud.session.access_token.view()));
+  MIREVAST_TRY(
+      commerce::remove_cloud_shop_connection(cloud.settings, cloud.session.access_token.view()));
   return Json(nullptr);
 }
 

@@ -131,19 +131,14 @@ std::expected<ShopPayload, std::string> read_shop_answer(std::string_view body) 
 ShopifyCustomer to_shopify_customer(RawShopifyCustomer raw) {
   std::optional<std::string> country;
   if (raw.default_address && raw.default_address->country_code) {
-    std::string code =
-        base::to_upper(base::trim_white_space(*raw.default_address->country_code));
+    std::string code = base::to_upper(base::trim_white_space(*raw.default_address->country_code));
     if (code.size() == 2) {
       country = std::move(code);
     }
   }
-  return ShopifyCustomer{raw.id,
-                         std::move(raw.first_name),
-                         std::move(raw.last_name),
-                         std::move(raw.email),
-                         raw.orders_count,
-                         std::move(raw.total_spent),
-                         std::move(country)};
+  return ShopifyCustomer{
+      raw.id,           std::move(raw.first_name),  std::move(raw.last_name), std::move(raw.email),
+      raw.orders_count, std::move(raw.total_spent), std::move(country)};
 }
 
 Json shopify_customer_json(const ShopifyCustomer& customer) {

@@ -32,21 +32,23 @@ class ShopArmsTest : public ::testing::Test {
   }
 
   void enter_credentials(std::string_view client_id) {
-    live.exec("INSERT INTO settings (key, value) VALUES ('shopify_shop_domain', "
-              "'demo.myshopify.com'), ('shopify_client_id', '" +
-              std::string(client_id) + "')");
+    live.exec(
+        "INSERT INTO settings (key, value) VALUES ('shopify_shop_domain', "
+        "'demo.myshopify.com'), ('shopify_client_id', '" +
+        std::string(client_id) + "')");
     ASSERT_TRUE(settings::store_provider_api_key(*state.secrets, "shopify_client_secret",
                                                  platform::SecretText("geheim")));
   }
 
   // The account's connection to demo.myshopify.com, or its new state.
   void connect(std::string_view last_error, std::string_view shop_name = "NULL") {
-    live.exec("INSERT INTO shopify_connections (organization_id, account_scope, shop_domain, "
-              "client_id, scope, shop_name, last_error) VALUES (1, 'local', "
-              "'demo.myshopify.com', 'c', 'read_orders', " +
-              std::string(shop_name) + ", '" + std::string(last_error) +
-              "') ON CONFLICT (organization_id, account_scope, shop_domain) DO UPDATE SET "
-              "shop_name = excluded.shop_name, last_error = excluded.last_error");
+    live.exec(
+        "INSERT INTO shopify_connections (organization_id, account_scope, shop_domain, "
+        "client_id, scope, shop_name, last_error) VALUES (1, 'local', "
+        "'demo.myshopify.com', 'c', 'read_orders', " +
+        std::string(shop_name) + ", '" + std::string(last_error) +
+        "') ON CONFLICT (organization_id, account_scope, shop_domain) DO UPDATE SET "
+        "shop_name = excluded.shop_name, last_error = excluded.last_error");
   }
 
   void store_token() {
@@ -83,7 +85,8 @@ TEST_F(ShopArmsTest, AConnectionIsUsableOnlyWithItsToken) {
                        "— eine erneute Anmeldung ist nötig.",
                        evidence("reconnect_required", false, "demo.myshopify.com")));
   store_token();
-  EXPECT_EQ(execute("shop_status").message, "Die Verbindung zum Shop „demo.myshopify.com“ ist abgelaufen.");
+  EXPECT_EQ(execute("shop_status").message,
+            "Die Verbindung zum Shop „demo.myshopify.com“ ist abgelaufen.");
   connect("TOKEN_EXPIRED", "'Laden'");
   EXPECT_EQ(execute("shop_status"),
             ok_outcome("Mit dem Shop „Laden“ verbunden.", evidence("connected", true, "Laden")));
@@ -127,9 +130,12 @@ TEST_F(ShopCustomersTest, PagesTheWholeListHere) {
             "daraus keine Summe oder Gesamtaussage ableiten. Seite 2 von 7, 50 hier. Für die "
             "nächsten: dieselbe Anfrage mit page 3.");
   ASSERT_EQ(second.evidence["items"].size(), 50U);
-  EXPECT_EQ(second.evidence["items"][0],
-            (Json{{"id", "51"}, {"name", "Kim Nr51"}, {"email", "kunde51@example.test"},
-                  {"orders_count", 1}, {"total_spent", "12.50"}, {"country_code", "DE"}}));
+  EXPECT_EQ(second.evidence["items"][0], (Json{{"id", "51"},
+                                               {"name", "Kim Nr51"},
+                                               {"email", "kunde51@example.test"},
+                                               {"orders_count", 1},
+                                               {"total_spent", "12.50"},
+                                               {"country_code", "DE"}}));
   EXPECT_EQ(second.evidence["customers_total"], 310);
   EXPECT_EQ(store.requests().size(), 2U);
   EXPECT_EQ(store.requests().front().access_token, "shpat_1");

@@ -52,9 +52,10 @@ class CloudSubscriptionCommandsTest : public account::HostedAccountTest {
   }
 
   void connect_locally(const std::string& domain) {
-    live.exec("INSERT INTO shopify_connections (organization_id, account_scope, shop_domain, "
-              "client_id, scope) VALUES (1, 'cloud:o1', '" +
-              domain + "', 'c-1', 'read_orders')");
+    live.exec(
+        "INSERT INTO shopify_connections (organization_id, account_scope, shop_domain, "
+        "client_id, scope) VALUES (1, 'cloud:o1', '" +
+        domain + "', 'c-1', 'read_orders')");
   }
 };
 
@@ -66,11 +67,16 @@ TEST_F(CloudSubscriptionCommandsTest, EachWriteIsOneCallOfTheOrganisationsFuncti
             R"({"org_id":"o1","p_customer_name":"A","p_customer_email":null,)"
             R"("p_plan_name":"Pro","p_amount_cents":-500,"p_currency":"EUR",)"
             R"("p_interval":"monthly","p_started_at":"2025-01-01"})");
-  Json expected = {{"id", created["id"]},       {"customerName", "A"},
-                   {"customerEmail", nullptr},  {"planName", "Pro"},
-                   {"amountCents", -500},       {"currency", "EUR"},
-                   {"interval", "monthly"},     {"status", "active"},
-                   {"source", "manual"},        {"startedAt", "2025-01-01"},
+  Json expected = {{"id", created["id"]},
+                   {"customerName", "A"},
+                   {"customerEmail", nullptr},
+                   {"planName", "Pro"},
+                   {"amountCents", -500},
+                   {"currency", "EUR"},
+                   {"interval", "monthly"},
+                   {"status", "active"},
+                   {"source", "manual"},
+                   {"startedAt", "2025-01-01"},
                    {"createdAt", created["createdAt"]}};
   EXPECT_EQ(created, expected);
 
@@ -127,8 +133,8 @@ TEST_F(CloudSubscriptionCommandsTest, TheCloudSumCountsExactlyActiveMonthlyAndYe
   const Json foreign = call("set_cloud_customer_subscription_status",
                             {{"subscriptionId", "a"}, {"status", "cancelled"}});
   EXPECT_FALSE(foreign.contains("id")) << foreign.dump();
-  EXPECT_EQ(backend.query("SELECT status FROM commerce_customer_subscriptions WHERE id = 'a'")[0]
-                         ["status"],
+  EXPECT_EQ(backend.query(
+                "SELECT status FROM commerce_customer_subscriptions WHERE id = 'a'")[0]["status"],
             "active");
 }
 
@@ -149,9 +155,8 @@ TEST_F(CloudSubscriptionCommandsTest, SignedOutWritesAreRefusedAndReadsAnswerNul
 }
 
 TEST_F(CloudSubscriptionCommandsTest, OnlyTheShopConnectedHereIsCopiedToTheCloud) {
-  const Json sync = {{"shopDomain", "laden.myshopify.com"},
-                     {"clientId", "c-1"},
-                     {"scope", "read_orders"}};
+  const Json sync = {
+      {"shopDomain", "laden.myshopify.com"}, {"clientId", "c-1"}, {"scope", "read_orders"}};
   backend.clear_requests();
   EXPECT_EQ(call("sync_shop_connection_to_cloud", sync),
             testing::message_of("Kein Shopify-Shop verbunden."));

@@ -38,8 +38,9 @@ TEST(CommerceSnapshot, EachAnswerReadsAsSnapshotNothingOrWhyNot) {
       {200, R"({"ok":false})", R"({"ok":false})"},
       {200, R"({"snapshot":null})", "malformed response: "},
       {200, R"({"ok":true,"ok":true})", "malformed response: "},
-      {200, R"({"ok":true,"snapshot":{"orderCount":1,"revenueCents":1234.5,)"
-            R"("currencyCode":"EUR","periodLabel":"P"}})",
+      {200,
+       R"({"ok":true,"snapshot":{"orderCount":1,"revenueCents":1234.5,)"
+       R"("currencyCode":"EUR","periodLabel":"P"}})",
        "malformed response: "},
       {200, "<html>Bad Gateway</html>", "malformed response: "},
       {502, "<html>Bad Gateway</html>", "HTTP 502: <html>Bad Gateway</html>"},

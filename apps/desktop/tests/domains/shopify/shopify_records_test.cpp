@@ -15,7 +15,7 @@
 namespace mirevast::shopify {
 namespace {
 
-constexpr std::string_view kSuffix = ".myshopify.com";
+constexpr std::string_view kShopSuffix = ".myshopify.com";
 
 std::string page_of(const std::string& customer) {
   return R"({"customers":[)" + customer + "]}";
@@ -25,8 +25,8 @@ constexpr std::string_view kCustomer =
     R"({"id":7,"first_name":"Ada","last_name":null,"orders_count":3,"total_spent":"12.50")";
 
 TEST(ShopifyRecords, ACustomerPageReadsOnlyWhenWholeAndUnique) {
-  auto page = read_customer_page(page_of(std::string(kCustomer) +
-                                         R"(,"email":"a@b.test","tags":[1,{"x":2}]})"));
+  auto page = read_customer_page(
+      page_of(std::string(kCustomer) + R"(,"email":"a@b.test","tags":[1,{"x":2}]})"));
   ASSERT_TRUE(page) << page.error();
   ASSERT_EQ(page->size(), 1u);
   EXPECT_EQ(shopify_customer_json(to_shopify_customer((*page)[0])),
@@ -130,19 +130,19 @@ TEST(ShopifyRecords, OnlyACanonicalShopDomainIsAHostForTheTokenOrTheClientId) {
   constexpr std::array<std::string_view, 3> kScopes{"read_orders", "read_customers",
                                                     "read_products"};
   EXPECT_EQ(build_shopify_authorize_url("My-Shop.myshopify.com", "c 1", kScopes,
-                                        "http://127.0.0.1:5/cb", "s~ä", kSuffix),
+                                        "http://127.0.0.1:5/cb", "s~ä", kShopSuffix),
             "https://My-Shop.myshopify.com/admin/oauth/authorize?client_id=c%201"
             "&scope=read_orders%2Cread_customers%2Cread_products"
             "&redirect_uri=http%3A%2F%2F127.0.0.1%3A5%2Fcb&state=s~%C3%A4");
   for (const std::string_view domain :
        {"evil.example", "a.b.myshopify.com", "", ".myshopify.com", " laden.myshopify.com",
         "laden.myshopify.com/", "https://laden.myshopify.com", "la_den.myshopify.com"}) {
-    EXPECT_TRUE(build_shopify_authorize_url(domain, "c", kScopes, "r", "s", kSuffix)
+    EXPECT_TRUE(build_shopify_authorize_url(domain, "c", kScopes, "r", "s", kShopSuffix)
                     .starts_with("https://invalid-shop-domain.myshopify.com/admin/oauth/"))
         << domain;
-    EXPECT_FALSE(shop_base_address(domain, kSuffix)) << domain;
+    EXPECT_FALSE(shop_base_address(domain, kShopSuffix)) << domain;
   }
-  EXPECT_EQ(shop_base_address("laden.myshopify.com", kSuffix), "https://laden.myshopify.com");
+  EXPECT_EQ(shop_base_address("laden.myshopify.com", kShopSuffix), "https://laden.myshopify.com");
 }
 
 }  // namespace

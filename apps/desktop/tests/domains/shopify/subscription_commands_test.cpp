@@ -31,10 +31,9 @@ TEST_F(SubscriptionCommandsTest, ACreateAnswersTheStoredRecordInItsTwelveKeys) {
   for (const auto& [key, value] : created.items()) {
     keys.push_back(key);
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "organizationId", "customerName",
-                                            "customerEmail", "planName", "amountCents",
-                                            "currency", "interval", "status", "source",
-                                            "startedAt", "createdAt"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "organizationId", "customerName", "customerEmail",
+                                            "planName", "amountCents", "currency", "interval",
+                                            "status", "source", "startedAt", "createdAt"}));
   EXPECT_EQ(created["organizationId"], 1);
   EXPECT_EQ(created["customerEmail"], nullptr);
   EXPECT_EQ(created["status"], "active");
@@ -53,9 +52,9 @@ TEST_F(SubscriptionCommandsTest, TheMonthlySumCountsActiveMonthlyAndYearlyRows) 
   create({{"interval", "Monthly"}});
   EXPECT_EQ(call("monthly_recurring_revenue"), 5900 - 83);
 
-  EXPECT_EQ(call("set_subscription_status", {{"subscriptionId", negative["id"]},
-                                             {"status", "paused"}}),
-            Json(nullptr));
+  EXPECT_EQ(
+      call("set_subscription_status", {{"subscriptionId", negative["id"]}, {"status", "paused"}}),
+      Json(nullptr));
   EXPECT_EQ(call("monthly_recurring_revenue"), 5900);
   EXPECT_EQ(call("list_subscriptions").size(), 4u);
 }

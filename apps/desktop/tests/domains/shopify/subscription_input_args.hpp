@@ -6,8 +6,8 @@
 namespace mirevast::shopify {
 
 inline Json new_subscription(Json extra = Json::object()) {
-  Json input = {{"customerName", "A"},   {"planName", "Pro"},      {"amountCents", 4900},
-                {"currency", "EUR"},     {"interval", "monthly"}, {"startedAt", "2025-01-01"}};
+  Json input = {{"customerName", "A"}, {"planName", "Pro"},     {"amountCents", 4900},
+                {"currency", "EUR"},   {"interval", "monthly"}, {"startedAt", "2025-01-01"}};
   input.update(extra);
   return Json{{"input", input}};
 }

@@ -288,14 +288,12 @@ HostedReply set_subscription_status(HostedBackend& backend, const std::string& o
 
 HostedReply delete_subscription(HostedBackend& backend, const std::string& organization,
                                 const Json& body) {
-  backend.query(
-      "DELETE FROM commerce_customer_subscriptions WHERE id = ? AND organization_id = ?",
-      {body["p_subscription_id"], organization});
+  backend.query("DELETE FROM commerce_customer_subscriptions WHERE id = ? AND organization_id = ?",
+                {body["p_subscription_id"], organization});
   return {204, ""};
 }
 
-HostedReply upsert_shop(HostedBackend& backend, const std::string& organization,
-                        const Json& body) {
+HostedReply upsert_shop(HostedBackend& backend, const std::string& organization, const Json& body) {
   const Json rows = backend.query(
       "INSERT INTO commerce_shop_connections (id, organization_id, shop_domain, client_id, scope, "
       "shop_name) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (organization_id, shop_domain) DO UPDATE "
@@ -307,10 +305,8 @@ HostedReply upsert_shop(HostedBackend& backend, const std::string& organization,
   return {200, rows.at(0).dump()};
 }
 
-HostedReply disconnect_shop(HostedBackend& backend, const std::string& organization,
-                            const Json&) {
-  backend.query("DELETE FROM commerce_shop_connections WHERE organization_id = ?",
-                {organization});
+HostedReply disconnect_shop(HostedBackend& backend, const std::string& organization, const Json&) {
+  backend.query("DELETE FROM commerce_shop_connections WHERE organization_id = ?", {organization});
   return {204, ""};
 }
 

@@ -17,7 +17,6 @@ namespace mirevast::testing {
 
 namespace {
 
-
 // One creating function: its arguments after "org_id", each with the column it fills and
 // whether it must be a JSON integer, and what follows the VALUES list (an upsert's clause).
 struct Argument {
