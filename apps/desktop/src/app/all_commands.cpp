@@ -36,6 +36,7 @@
 #include "domains/settings/provider_key_commands.hpp"
 #include "domains/settings/settings_commands.hpp"
 #include "domains/shop_sign_in/shop_sign_in_commands.hpp"
+#include "domains/shopify/shopify_commands.hpp"
 #include "domains/social/social_commands.hpp"
 #include "domains/trading/trading_commands.hpp"
 #include "domains/tradingview/tradingview_commands.hpp"
@@ -86,6 +87,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   ranking::register_ranking_commands(registry);
   brain::register_brain_commands(registry);
   coding::register_coding_commands(registry);
+  shopify::register_shopify_commands(registry);
 }
 
 }  // namespace mirevast::app

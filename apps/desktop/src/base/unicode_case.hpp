@@ -1,6 +1,7 @@
 #pragma once
-// Full Unicode lower-case mapping (ICU, root locale), one character at a time: a character
-// may map to more than one, as the capital I with a dot above does.
+// Full Unicode case mapping (ICU, root locale): lower case one character at a time, where a
+// character may map to more than one, as the capital I with a dot above does; upper case of a
+// whole text.
 
 #include <cstddef>
 #include <string>
@@ -19,6 +20,10 @@ LowerMapping lower_mapping(char32_t c);
 // The text with every character replaced by its full lower-case mapping; bytes that are not
 // valid UTF-8 are kept as they are.
 std::string to_lower(std::string_view text);
+
+// The text upper-cased as a whole (ICU, root locale): "ß" becomes "SS". Not valid UTF-8: the
+// bytes as they are.
+std::string to_upper(std::string_view text);
 
 // Only A to Z lowered, every other byte kept: where a capital umlaut must stay as it is.
 std::string ascii_lower(std::string_view text);

@@ -43,6 +43,11 @@ struct HttpRequest {
   // The most body bytes taken, announced or received (body_limits.hpp names one per caller);
   // past it the request fails with `too_large` and the connection is dropped.
   std::uint64_t body_limit = kServiceAnswerLimit;
+  // For test runs against a stand-in of an outside service: "host:port:address:port" reaches
+  // another address under the same name (so TLS still checks that name), and a CA file trusts
+  // the stand-in's certificate. Empty: as usual. Only the development and test builds set them.
+  std::string connect_to;
+  std::string ca_file;
 };
 
 // `timeout`: no byte came within the idle limit, connecting took too long, or no answer began

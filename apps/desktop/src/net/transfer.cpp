@@ -149,7 +149,7 @@ std::expected<void, HttpError> Transfer::start(const HttpRequest& request) {
   if (total) {
     deadline_ = Clock::now() + *total;
   }
-  request_headers_ = &request.headers;
+  request_ = &request;
   https_only_ = request.https_to_any_host;
   body_limit_ = request.body_limit;
   multi_ = pool_->acquire();
@@ -209,7 +209,7 @@ std::expected<std::optional<Transfer::Leg>, HttpError> Transfer::next_leg(const 
 
 std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
   MIREVAST_TRY(checked_address(leg.url, https_only_));
-  for (const HttpHeader& header : *request_headers_) {
+  for (const HttpHeader& header : request_->headers) {
     header_lines_ = curl_slist_append(header_lines_, header_line(header).c_str());
   }
   // libcurl 7.88 would hold back a body above 1 KiB for a second, waiting for 100-continue.
@@ -240,6 +240,13 @@ std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
   curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
   curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, header_lines_);
+  if (!request_->connect_to.empty()) {
+    connect_to_ = curl_slist_append(connect_to_, request_->connect_to.c_str());
+    curl_easy_setopt(easy_, CURLOPT_CONNECT_TO, connect_to_);
+  }
+  if (!request_->ca_file.empty()) {
+    curl_easy_setopt(easy_, CURLOPT_CAINFO, request_->ca_file.c_str());
+  }
   if (leg.method == "GET") {
     curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
   } else if (leg.method == "HEAD") {
@@ -272,6 +279,8 @@ void Transfer::end_leg() {
   }
   curl_slist_free_all(header_lines_);
   header_lines_ = nullptr;
+  curl_slist_free_all(connect_to_);
+  connect_to_ = nullptr;
   status_ = 0;
   headers_.clear();
   received_.clear();

@@ -61,8 +61,9 @@ class Transfer {
   std::shared_ptr<ConnectionPool> pool_;
   HttpTimeouts timeouts_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
-  const HttpHeaders* request_headers_ = nullptr;
+  const HttpRequest* request_ = nullptr;  // only while start() runs
   bool https_only_ = false;
+  curl_slist* connect_to_ = nullptr;
   CURLM* multi_ = nullptr;
   CURL* easy_ = nullptr;
   curl_slist* header_lines_ = nullptr;

@@ -7,6 +7,7 @@
 #include "domains/agent/memory_arms.hpp"
 #include "domains/agent/preference_arms.hpp"
 #include "domains/agent/ranking_arms.hpp"
+#include "domains/agent/shop_arms.hpp"
 
 namespace mirevast::agent {
 
@@ -112,8 +113,8 @@ constexpr Operation kOperations[] = {
     {"bank_transactions", Place::hosted, Needs::cloud_access},
     {"bank_categorise", Place::hosted, Needs::cloud_access, kBankCategoriseChecks},
     {"revenue_summary", Place::hosted, Needs::cloud_access},
-    {"shop_status", Place::device, Needs::account_scope},
-    {"shop_customers", Place::device, Needs::account_scope},
+    {"shop_status", Place::device, Needs::account_scope, {}, shop_status_arm},
+    {"shop_customers", Place::device, Needs::account_scope, {}, shop_customers_arm},
     {"lead_search", Place::hosted, Needs::cloud_access},
     {"lead_create", Place::hosted, Needs::nothing, kLeadCreateChecks},
     {"lead_update", Place::hosted, Needs::nothing, kLeadUpdateChecks},

@@ -177,10 +177,12 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
     access_token = session->access_token.view();
   }
   const TurnTraceIds trace = start_turn_trace();
-  const RoutedOutcome routed = route_turn(trace, {.content = input.content,
-                                                  .module = conversation.module,
-                                                  .access_token = access_token,
-                                                  .api_base = build_info::kApiBaseUrl});
+  const RoutedOutcome routed =
+      route_turn(trace, {.content = input.content,
+                         .module = conversation.module,
+                         .access_token = access_token,
+                         .api_base = build_info::kApiBaseUrl,
+                         .cloud = cloud_settings.enabled && session ? &cloud_settings : nullptr});
   const std::string_view cost_class = routing::cost_class_name(routed.decision.cost_class);
   if (routed.answer) {
     MIREVAST_TRY(finish_direct_answer(state, sink, *routed.answer, conversation.id, input_mode));

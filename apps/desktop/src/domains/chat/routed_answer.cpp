@@ -1,8 +1,11 @@
 #include "domains/chat/routed_answer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "base/money_text.hpp"
+#include "cloud/cloud_error.hpp"
 #include "cloud/session_store.hpp"
 #include "domains/chat/router_plan.hpp"
 #include "domains/routing/market_request.hpp"
@@ -45,11 +48,31 @@ DirectAnswer navigation_answer(const routing::NavigationTarget& target) {
           std::string(target.label) + std::string(kOpeningSuffix)};
 }
 
-// The commerce snapshot of the shop is not read by this program yet, so a shop question always
-// goes to the model with the note that the figures are missing.
 void note_shop_unavailable(RoutedOutcome& outcome) {
   logging::info(kTarget, "shopify unavailable — answering without it and saying so");
   outcome.shop_unavailable = true;
+}
+
+// A snapshot answers the question outright; without one the model answers, told that the
+// shop's figures are missing.
+void answer_shop_question(const TurnTraceIds& trace, const RoutedTurn& turn,
+                          RoutedOutcome& outcome) {
+  if (turn.cloud != nullptr && turn.access_token) {
+    const auto started = std::chrono::steady_clock::now();
+    const shopify::SnapshotOutcome snapshot =
+        shopify::fetch_commerce_snapshot(*turn.cloud, *turn.access_token, turn.client);
+    emit_tool_call(trace, "shopify", snapshot.has_value(),
+                   std::chrono::steady_clock::now() - started);
+    if (snapshot && *snapshot) {
+      outcome.answer = DirectAnswer{std::nullopt, shop_answer_text(**snapshot)};
+      return;
+    }
+    if (!snapshot) {
+      logging::warn(kTarget,
+                    "shopify commerce snapshot failed: " + cloud::bounded_detail(snapshot.error()));
+    }
+  }
+  note_shop_unavailable(outcome);
 }
 
 bool budget_is_used_up(const RoutedTurn& turn) {
@@ -61,6 +84,13 @@ bool budget_is_used_up(const RoutedTurn& turn) {
 }
 
 }  // namespace
+
+std::string shop_answer_text(const shopify::CommerceSnapshot& snapshot) {
+  return "Insgesamt hattest du bisher " + std::to_string(snapshot.order_count) +
+         " Bestellungen mit einem Gesamtumsatz von " +
+         base::format_money(snapshot.revenue_cents, snapshot.currency_code) + " (" +
+         snapshot.period_label + ").";
+}
 
 std::string usage_answer_text(const UsageRead& status) {
   using Kind = routing::UsageReadError::Kind;
@@ -109,7 +139,10 @@ RoutedOutcome route_turn(const TurnTraceIds& trace, const RoutedTurn& turn) {
     return outcome;
   }
   if (decision.intent == RouteIntent::ShopifyQuery) {
-    note_shop_unavailable(outcome);
+    answer_shop_question(trace, turn, outcome);
+    if (outcome.answer) {
+      return outcome;
+    }
   }
   if (turn.module != kTradingModule && routing::is_market_request(turn.content)) {
     outcome.answer = DirectAnswer{std::nullopt, std::string(kTradingHint), false};

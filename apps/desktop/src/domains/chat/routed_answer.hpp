@@ -1,7 +1,8 @@
 #pragma once
 // The answers a chat turn gives without a model once the router has named the message: the
-// user's AI usage, opening a screen of the application, and the hint that market questions
-// belong to the trading module. Everything else goes on to the model with the flags set here.
+// user's AI usage, opening a screen of the application, the shop's figures from the hosted
+// snapshot, and the hint that market questions belong to the trading module. Everything else goes
+// on to the model with the flags set here.
 //
 // The turn calls route_turn once, after memory requests and program actions. With an answer it
 // stores the text as the assistant message and sends routed_answer_events; without one it
@@ -13,10 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "cloud/hosted_settings.hpp"
 #include "domains/chat/chat_event.hpp"
 #include "domains/chat/turn_telemetry.hpp"
 #include "domains/routing/chat_router.hpp"
 #include "domains/routing/usage_status.hpp"
+#include "domains/shopify/commerce_snapshot.hpp"
 #include "net/http_client.hpp"
 
 namespace mirevast::chat {
@@ -28,6 +31,9 @@ struct RoutedTurn {
   std::optional<std::string_view> access_token;
   std::string_view api_base;  // the system's own API service
   net::HttpClient client = net::general_http_client();
+  // In cloud mode (switched on, somebody signed in) the settings the shop snapshot is read
+  // with; null otherwise.
+  const cloud::CloudSettings* cloud = nullptr;
 };
 
 struct DirectAnswer {
@@ -46,6 +52,9 @@ struct RoutedOutcome {
 // Routes the message, logs "router.plan" and "tool execution started", and reads the usage
 // status where the route needs it. Never fails: a usage failure becomes an answer or is ignored.
 RoutedOutcome route_turn(const TurnTraceIds& trace, const RoutedTurn& turn);
+
+// "Insgesamt hattest du bisher 12 Bestellungen mit einem Gesamtumsatz von 1.234,50 € (…)."
+std::string shop_answer_text(const shopify::CommerceSnapshot& snapshot);
 
 // The German answer to a usage question for the outcome of the status read.
 std::string usage_answer_text(

@@ -1,5 +1,7 @@
 #include "domains/commerce/commerce_client.hpp"
 
+#include "cloud/organization.hpp"
+#include "cloud/organization_calls.hpp"
 #include "cloud/rest_query.hpp"
 
 namespace mirevast::commerce {
@@ -24,6 +26,21 @@ std::expected<cloud::HostedAnswer, cloud::CloudError> fetch_commerce_json(
   request.path = std::string(path);
   request.access_token = std::string(access_token);
   return cloud::send_hosted(settings, request);
+}
+
+std::expected<cloud::HostedAnswer, CommerceCallFailure> call_commerce_rpc(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view function,
+    const Json& arguments) {
+  auto organization = cloud::resolve_cloud_organization(access_token, settings);
+  if (!organization) {
+    return std::unexpected(CommerceCallFailure{std::move(organization).error()});
+  }
+  auto answer = cloud::send_hosted(settings, cloud::organization_function_request(
+                                                 *organization, access_token, function, arguments));
+  if (!answer) {
+    return std::unexpected(CommerceCallFailure{std::move(answer).error(), true});
+  }
+  return std::move(*answer);
 }
 
 }  // namespace mirevast::commerce

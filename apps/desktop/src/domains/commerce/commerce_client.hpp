@@ -1,7 +1,7 @@
 #pragma once
-// How the commerce records read the hosted backend's tables: the path of a table read and its
-// GET, the engine's single request with the publishable key and the session's bearer (the
-// database functions go through cloud/organization_calls.hpp). Every value in a
+// How the commerce records reach the hosted backend: the path of a table read and its GET, and
+// the call of a commerce database function for the signed-in account's organisation, each one
+// request with the publishable key and the session's bearer. Every value in a
 // filter is percent-encoded, so an id holding "&" stays one value. Blank settings are refused
 // before anything is sent; nothing is retried or kept.
 
@@ -40,6 +40,20 @@ std::string table_path(const TableRead& read);
 // GET of the base URL followed by the path; every status is an answer.
 std::expected<cloud::HostedAnswer, cloud::CloudError> fetch_commerce_json(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view path);
+
+// Why a database function's call failed. A request that went out without an answer coming
+// back may have done its work; every other failure says what the backend did or that nothing
+// was sent.
+struct CommerceCallFailure {
+  cloud::CloudError error;
+  bool answer_lost = false;
+};
+
+// POST "/rest/v1/rpc/<function>" with {"org_id": the organisation, then the arguments'
+// members}; every status is an answer. Blank settings and the organisation lookup fail first.
+std::expected<cloud::HostedAnswer, CommerceCallFailure> call_commerce_rpc(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view function,
+    const Json& arguments);
 
 template <typename Row>
 std::expected<std::vector<Row>, cloud::CloudError> fetch_commerce_rows(

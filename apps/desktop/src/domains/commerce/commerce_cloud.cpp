@@ -1,9 +1,10 @@
 #include "domains/commerce/commerce_cloud.hpp"
 
 #include "base/try.hpp"
+#include "cloud/every_page.hpp"
+#include "cloud/hosted_rows.hpp"
 #include "cloud/organization.hpp"
 #include "cloud/organization_calls.hpp"
-#include "domains/commerce/commerce_client.hpp"
 
 namespace mirevast::commerce {
 
@@ -28,6 +29,44 @@ Json customer_subscription_json(CustomerSubscriptionRow row) {
               {"source", std::move(row.source)},
               {"startedAt", std::move(row.started_at)},
               {"createdAt", std::move(row.created_at)}};
+}
+
+template <typename Row>
+std::expected<Row, CommerceCallFailure> call_row_function(const cloud::CloudSettings& settings,
+                                                          std::string_view access_token,
+                                                          std::string_view function,
+                                                          const Json& arguments,
+                                                          const base::RecordForm<Row>& form) {
+  MIREVAST_TRY(const auto answer, call_commerce_rpc(settings, access_token, function, arguments));
+  auto row = cloud::parse_created_row(answer.status, answer.body, form);
+  if (!row) {
+    return std::unexpected(CommerceCallFailure{std::move(row).error()});
+  }
+  return std::move(*row);
+}
+
+std::expected<void, CommerceCallFailure> call_procedure(const cloud::CloudSettings& settings,
+                                                        std::string_view access_token,
+                                                        std::string_view function,
+                                                        const Json& arguments) {
+  MIREVAST_TRY(const auto answer, call_commerce_rpc(settings, access_token, function, arguments));
+  if (cloud::is_error_status(answer.status)) {
+    return std::unexpected(CommerceCallFailure{cloud::unexpected_response(answer.body)});
+  }
+  return {};
+}
+
+template <typename T>
+std::expected<T, cloud::CloudError> without_loss_flag(
+    std::expected<T, CommerceCallFailure> result) {
+  if (!result) {
+    return std::unexpected(std::move(result).error().error);
+  }
+  if constexpr (std::is_void_v<T>) {
+    return {};
+  } else {
+    return std::move(*result);
+  }
 }
 
 }  // namespace
@@ -101,16 +140,35 @@ std::expected<std::optional<ShopConnectionRow>, cloud::CloudError> fetch_cloud_s
                                   shop_connection_row_form());
 }
 
+std::expected<std::vector<CustomerSubscriptionRow>, cloud::CloudError>
+fetch_cloud_customer_subscription_rows(const cloud::CloudSettings& settings,
+                                       std::string_view access_token) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  return cloud::fetch_every_page(
+      settings, access_token,
+      cloud::organization_rows_path("commerce_customer_subscriptions", kSubscriptionColumns,
+                                    organization, "started_at.desc,id.desc"),
+      customer_subscription_row_form());
+}
+
 std::expected<std::vector<Json>, cloud::CloudError> fetch_cloud_customer_subscriptions(
     const cloud::CloudSettings& settings, std::string_view access_token) {
-  MIREVAST_TRY(auto rows,
-               cloud::fetch_organization_rows(
-                   settings, access_token, "commerce_customer_subscriptions", kSubscriptionColumns,
-                   "started_at.desc,id.desc", customer_subscription_row_form()));
+  MIREVAST_TRY(auto rows, fetch_cloud_customer_subscription_rows(settings, access_token));
   return map_customer_subscription_rows(std::move(rows));
 }
 
-std::expected<CustomerSubscriptionRow, cloud::CloudError> insert_cloud_customer_subscription(
+std::vector<RecurringAmount> active_amounts(const std::vector<CustomerSubscriptionRow>& rows) {
+  std::vector<RecurringAmount> active;
+  for (const CustomerSubscriptionRow& row : rows) {
+    if (row.status == "active") {
+      active.push_back({row.amount_cents, row.interval, row.currency});
+    }
+  }
+  return active;
+}
+
+std::expected<CustomerSubscriptionRow, CommerceCallFailure> add_cloud_customer_subscription(
     const cloud::CloudSettings& settings, std::string_view access_token,
     const NewCloudSubscription& subscription) {
   const Json arguments{{"p_customer_name", subscription.customer_name},
@@ -120,9 +178,31 @@ std::expected<CustomerSubscriptionRow, cloud::CloudError> insert_cloud_customer_
                        {"p_currency", subscription.currency},
                        {"p_interval", subscription.interval},
                        {"p_started_at", subscription.started_at}};
-  return cloud::call_organization_function(settings, access_token,
-                                           "create_commerce_customer_subscription", arguments,
-                                           customer_subscription_row_form());
+  return call_row_function(settings, access_token, "create_commerce_customer_subscription",
+                           arguments, customer_subscription_row_form());
+}
+
+std::expected<CustomerSubscriptionRow, cloud::CloudError> insert_cloud_customer_subscription(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    const NewCloudSubscription& subscription) {
+  return without_loss_flag(add_cloud_customer_subscription(settings, access_token, subscription));
+}
+
+std::expected<CustomerSubscriptionRow, CommerceCallFailure>
+update_cloud_customer_subscription_status(const cloud::CloudSettings& settings,
+                                          std::string_view access_token,
+                                          std::string_view subscription_id,
+                                          std::string_view status) {
+  return call_row_function(settings, access_token, "set_commerce_customer_subscription_status",
+                           Json{{"p_subscription_id", subscription_id}, {"p_status", status}},
+                           customer_subscription_row_form());
+}
+
+std::expected<void, CommerceCallFailure> remove_cloud_customer_subscription(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view subscription_id) {
+  return call_procedure(settings, access_token, "delete_commerce_customer_subscription",
+                        Json{{"p_subscription_id", subscription_id}});
 }
 
 std::expected<ShopConnectionRow, cloud::CloudError> upsert_cloud_shop_connection(
@@ -132,9 +212,15 @@ std::expected<ShopConnectionRow, cloud::CloudError> upsert_cloud_shop_connection
                        {"p_client_id", connection.client_id},
                        {"p_scope", connection.scope},
                        {"p_shop_name", or_null(connection.shop_name)}};
-  return cloud::call_organization_function(settings, access_token,
-                                           "upsert_commerce_shop_connection", arguments,
-                                           shop_connection_row_form());
+  return without_loss_flag(call_row_function(settings, access_token,
+                                             "upsert_commerce_shop_connection", arguments,
+                                             shop_connection_row_form()));
+}
+
+std::expected<void, cloud::CloudError> remove_cloud_shop_connection(
+    const cloud::CloudSettings& settings, std::string_view access_token) {
+  return without_loss_flag(
+      call_procedure(settings, access_token, "disconnect_commerce_shop", Json::object()));
 }
 
 }  // namespace mirevast::commerce

@@ -1,8 +1,9 @@
 #pragma once
-// The commerce records of the signed-in account's organisation at the hosted backend that the
-// move of local data needs: the customer subscriptions (listed as the front end's records, and
-// created through "create_commerce_customer_subscription") and the shop connection (stored
-// through "upsert_commerce_shop_connection").
+// The commerce records of the signed-in account's organisation at the hosted backend: the
+// customer subscriptions (listed whole, however many pages the backend's row cap makes, created,
+// their status set and deleted through the commerce functions) and the shop connection (stored,
+// read and removed). A write's failure says whether its answer was lost, so the caller can tell
+// the front end that the write may have landed.
 
 #include <cstdint>
 #include <expected>
@@ -15,6 +16,9 @@
 #include "base/record_form.hpp"
 #include "cloud/cloud_error.hpp"
 #include "cloud/hosted_settings.hpp"
+#include "domains/commerce/commerce_client.hpp"
+#include "domains/commerce/monthly_revenue.hpp"
+#include "domains/commerce/subscription_input.hpp"
 
 namespace mirevast::commerce {
 
@@ -60,23 +64,41 @@ Json shop_connection_json(const ShopConnectionRow& row);
 std::expected<std::optional<ShopConnectionRow>, cloud::CloudError> fetch_cloud_shop_connection(
     const cloud::CloudSettings& settings, std::string_view access_token);
 
-// Latest start first, of one start the higher id first.
+// Latest start first, of one start the higher id first; every page of the list.
+std::expected<std::vector<CustomerSubscriptionRow>, cloud::CloudError>
+fetch_cloud_customer_subscription_rows(const cloud::CloudSettings& settings,
+                                       std::string_view access_token);
+
+// The same rows as the front end's records.
 std::expected<std::vector<Json>, cloud::CloudError> fetch_cloud_customer_subscriptions(
     const cloud::CloudSettings& settings, std::string_view access_token);
 
-struct NewCloudSubscription {
-  std::string customer_name;
-  std::optional<std::string> customer_email;
-  std::string plan_name;
-  std::int64_t amount_cents = 0;
-  std::string currency;
-  std::string interval;
-  std::string started_at;
-};
+// The rows whose status is exactly "active", as the monthly sum reads them.
+std::vector<RecurringAmount> active_amounts(const std::vector<CustomerSubscriptionRow>& rows);
 
+using NewCloudSubscription = CreateSubscriptionInput;
+
+std::expected<CustomerSubscriptionRow, CommerceCallFailure> add_cloud_customer_subscription(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    const NewCloudSubscription& subscription);
+
+// add_cloud_customer_subscription for callers that do not need to know whether the answer
+// was lost.
 std::expected<CustomerSubscriptionRow, cloud::CloudError> insert_cloud_customer_subscription(
     const cloud::CloudSettings& settings, std::string_view access_token,
     const NewCloudSubscription& subscription);
+
+// The row after the change; the status text goes as given.
+std::expected<CustomerSubscriptionRow, CommerceCallFailure>
+update_cloud_customer_subscription_status(const cloud::CloudSettings& settings,
+                                          std::string_view access_token,
+                                          std::string_view subscription_id,
+                                          std::string_view status);
+
+// Any status below 400 is success; the body is not read.
+std::expected<void, CommerceCallFailure> remove_cloud_customer_subscription(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view subscription_id);
 
 struct ShopConnectionFields {
   std::string shop_domain;
@@ -88,5 +110,9 @@ struct ShopConnectionFields {
 std::expected<ShopConnectionRow, cloud::CloudError> upsert_cloud_shop_connection(
     const cloud::CloudSettings& settings, std::string_view access_token,
     const ShopConnectionFields& connection);
+
+// "disconnect_commerce_shop" with the organisation alone; any status below 400 is success.
+std::expected<void, cloud::CloudError> remove_cloud_shop_connection(
+    const cloud::CloudSettings& settings, std::string_view access_token);
 
 }  // namespace mirevast::commerce

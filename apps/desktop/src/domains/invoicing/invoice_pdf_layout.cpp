@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/money_text.hpp"
 #include "base/utf8.hpp"
 #include "domains/invoicing/money_format.hpp"
 #include "domains/invoicing/new_invoice.hpp"
@@ -167,9 +168,9 @@ class PositionTable {
   };
 
   std::array<std::string, 4> number_cells(const InvoiceLine& line) const {
-    return {std::to_string(line.quantity), format_money(line.unit_price_cents, d_.currency),
+    return {std::to_string(line.quantity), base::format_money(line.unit_price_cents, d_.currency),
             d_.small_business ? std::string() : format_tax_rate(line.tax_rate_bp),
-            format_money(line.line_total_cents, d_.currency)};
+            base::format_money(line.line_total_cents, d_.currency)};
   }
 
   Row lay_out_row(std::span<const std::string_view, 5> texts, const TextStyle& style) const {
@@ -213,7 +214,7 @@ void totals(PdfPages& pages, const InvoicePdfData& d) {
     TextStyle right = style;
     right.align = Align::right;
     Line line;
-    line.amount = pages.lay_out(format_money(cents, d.currency), right, -1);
+    line.amount = pages.lay_out(base::format_money(cents, d.currency), right, -1);
     line.label = pages.lay_out(label, style, std::max(width - line.amount.width() - 6, 1.0));
     line.height = std::max(line.label.height(), line.amount.height()) + 8 * kPx;
     return line;

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "base/money_text.hpp"
 #include "commands/to_failure.hpp"
 #include "commands/unconfirmed_write.hpp"
 #include "domains/account/account_error_commands.hpp"
-#include "domains/invoicing/money_format.hpp"
 #include "domains/write_intents/write_intent_error_commands.hpp"
 
 namespace mirevast::invoicing {
@@ -95,8 +95,8 @@ commands::CommandError own_text(const InvoicingError& error) {
     case Kind::amount_not_positive:
       return commands::command_error(std::string(kAmountNotPositive));
     case Kind::amount_above_open:
-      return commands::command_error(
-          fmt::format(kAmountAboveOpen, format_money(error.stored_amount_cents, error.detail)));
+      return commands::command_error(fmt::format(
+          kAmountAboveOpen, base::format_money(error.stored_amount_cents, error.detail)));
     case Kind::paid_on_invalid:
       return commands::command_error(std::string(kPaidOnInvalid));
     case Kind::method_invalid:

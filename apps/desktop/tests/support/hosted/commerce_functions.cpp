@@ -229,6 +229,115 @@ HostedReply paid_totals(HostedBackend& backend, const std::string& organization,
                    .dump()};
 }
 
+constexpr std::string_view kCommerceRecordSchema = R"sql(
+CREATE TABLE IF NOT EXISTS commerce_customer_subscriptions (
+  id TEXT PRIMARY KEY,
+  organization_id TEXT NOT NULL REFERENCES organizations (id),
+  customer_name TEXT NOT NULL,
+  customer_email TEXT,
+  plan_name TEXT NOT NULL,
+  amount_cents INTEGER NOT NULL,
+  currency TEXT NOT NULL,
+  interval TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'active',
+  source TEXT NOT NULL DEFAULT 'manual',
+  started_at TEXT NOT NULL,
+  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
+);
+CREATE TABLE IF NOT EXISTS commerce_shop_connections (
+  id TEXT PRIMARY KEY,
+  organization_id TEXT NOT NULL REFERENCES organizations (id),
+  shop_domain TEXT NOT NULL,
+  client_id TEXT NOT NULL,
+  scope TEXT NOT NULL,
+  shop_name TEXT,
+  connected_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
+  last_synced_at TEXT,
+  last_error TEXT,
+  UNIQUE (organization_id, shop_domain)
+);
+)sql";
+
+constexpr std::string_view kSubscriptionSelect =
+    "SELECT id, customer_name, customer_email, plan_name, amount_cents, currency, interval, "
+    "status, source, started_at, created_at FROM commerce_customer_subscriptions WHERE id = ?";
+
+HostedReply create_subscription(HostedBackend& backend, const std::string& organization,
+                                const Json& body) {
+  const std::string id = hosted::random_uuid();
+  backend.query(
+      "INSERT INTO commerce_customer_subscriptions (id, organization_id, customer_name, "
+      "customer_email, plan_name, amount_cents, currency, interval, started_at) VALUES (?, ?, ?, "
+      "?, ?, ?, ?, ?, ?)",
+      {id, organization, body["p_customer_name"], body["p_customer_email"], body["p_plan_name"],
+       body["p_amount_cents"], body["p_currency"], body["p_interval"], body["p_started_at"]});
+  return {200, backend.query(kSubscriptionSelect, {id})[0].dump()};
+}
+
+HostedReply set_subscription_status(HostedBackend& backend, const std::string& organization,
+                                    const Json& body) {
+  const Json changed = backend.query(
+      "UPDATE commerce_customer_subscriptions SET status = ? WHERE id = ? AND organization_id = "
+      "? RETURNING id",
+      {body["p_status"], body["p_subscription_id"], organization});
+  if (changed.empty()) {
+    return hosted::rpc_refusal(404, "P0002", "subscription not found");
+  }
+  return {200, backend.query(kSubscriptionSelect, {body["p_subscription_id"]}).dump()};
+}
+
+HostedReply delete_subscription(HostedBackend& backend, const std::string& organization,
+                                const Json& body) {
+  backend.query("DELETE FROM commerce_customer_subscriptions WHERE id = ? AND organization_id = ?",
+                {body["p_subscription_id"], organization});
+  return {204, ""};
+}
+
+HostedReply upsert_shop(HostedBackend& backend, const std::string& organization, const Json& body) {
+  const Json rows = backend.query(
+      "INSERT INTO commerce_shop_connections (id, organization_id, shop_domain, client_id, scope, "
+      "shop_name) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (organization_id, shop_domain) DO UPDATE "
+      "SET client_id = excluded.client_id, scope = excluded.scope, shop_name = excluded.shop_name "
+      "RETURNING id, shop_domain, client_id, scope, shop_name, connected_at, last_synced_at, "
+      "last_error",
+      {hosted::random_uuid(), organization, body["p_shop_domain"], body["p_client_id"],
+       body["p_scope"], body["p_shop_name"]});
+  return {200, rows.at(0).dump()};
+}
+
+HostedReply disconnect_shop(HostedBackend& backend, const std::string& organization, const Json&) {
+  backend.query("DELETE FROM commerce_shop_connections WHERE organization_id = ?", {organization});
+  return {204, ""};
+}
+
+const std::vector<hosted::OrganizationFunction>& subscription_functions() {
+  static const std::vector<hosted::OrganizationFunction> all{
+      {"create_commerce_customer_subscription",
+       {{"p_customer_name", ArgumentType::text},
+        {"p_customer_email", ArgumentType::text, true},
+        {"p_plan_name", ArgumentType::text},
+        {"p_amount_cents", ArgumentType::integer},
+        {"p_currency", ArgumentType::text},
+        {"p_interval", ArgumentType::text},
+        {"p_started_at", ArgumentType::text}},
+       create_subscription},
+      {"set_commerce_customer_subscription_status",
+       {{"p_subscription_id", ArgumentType::text}, {"p_status", ArgumentType::text}},
+       set_subscription_status},
+      {"delete_commerce_customer_subscription",
+       {{"p_subscription_id", ArgumentType::text}},
+       delete_subscription},
+      {"upsert_commerce_shop_connection",
+       {{"p_shop_domain", ArgumentType::text},
+        {"p_client_id", ArgumentType::text},
+        {"p_scope", ArgumentType::text},
+        {"p_shop_name", ArgumentType::text, true}},
+       upsert_shop},
+      {"disconnect_commerce_shop", {}, disconnect_shop},
+  };
+  return all;
+}
+
 const std::vector<hosted::OrganizationFunction>& functions() {
   static const std::vector<hosted::OrganizationFunction> all{
       {"create_commerce_invoice", invoice_parameters(), create_invoice},
@@ -250,6 +359,34 @@ const std::vector<hosted::OrganizationFunction>& functions() {
 }
 
 }  // namespace
+
+void create_commerce_record_tables(HostedBackend& backend) {
+  backend.execute(kCommerceRecordSchema);
+}
+
+void serve_commerce_subscriptions(HostedBackend& backend) {
+  create_commerce_record_tables(backend);
+  hosted::serve_organization_functions(backend, subscription_functions());
+}
+
+CommerceSnapshotFunction::CommerceSnapshotFunction(HostedBackend& backend) {
+  backend.on_function("shopify-commerce-snapshot", [this](const HostedCall&) { return next(); });
+}
+
+void CommerceSnapshotFunction::script(HostedReply reply) {
+  const std::lock_guard lock(mutex_);
+  replies_.push_back(std::move(reply));
+}
+
+HostedReply CommerceSnapshotFunction::next() {
+  const std::lock_guard lock(mutex_);
+  if (replies_.empty()) {
+    return {500, R"({"error":"nothing scripted"})"};
+  }
+  HostedReply reply = std::move(replies_.front());
+  replies_.pop_front();
+  return reply;
+}
 
 void serve_commerce_invoices(HostedBackend& backend) {
   create_money_tables(backend);

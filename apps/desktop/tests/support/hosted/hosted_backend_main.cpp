@@ -40,7 +40,8 @@ Options:
                    "banking" (the banking tables and the statement import),
                    "networking" (the leads and outreach templates with
                    the default-template functions), "research" (the
-                   research, e-mail and ranking functions),
+                   research, e-mail and ranking functions), "subscriptions"
+                   (the customer subscriptions and shop connection),
                  "faults": [{"method", "path_prefix", "action" (answer,
                    delay, cut_body, malformed_json, serve_then_cut),
                    "status", "body", "delay_ms", "times", "skip"}],

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/memory_service.hpp"
 #include "support/hosted/networking_functions.hpp"
@@ -15,35 +16,6 @@
 namespace mirevast::testing {
 
 namespace {
-
-constexpr std::string_view kMigrationSchema = R"sql(
-CREATE TABLE commerce_customer_subscriptions (
-  id TEXT PRIMARY KEY,
-  organization_id TEXT NOT NULL REFERENCES organizations (id),
-  customer_name TEXT NOT NULL,
-  customer_email TEXT,
-  plan_name TEXT NOT NULL,
-  amount_cents INTEGER NOT NULL,
-  currency TEXT NOT NULL,
-  interval TEXT NOT NULL,
-  status TEXT NOT NULL DEFAULT 'active',
-  source TEXT NOT NULL DEFAULT 'manual',
-  started_at TEXT NOT NULL,
-  created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
-);
-CREATE TABLE commerce_shop_connections (
-  id TEXT PRIMARY KEY,
-  organization_id TEXT NOT NULL REFERENCES organizations (id),
-  shop_domain TEXT NOT NULL,
-  client_id TEXT NOT NULL,
-  scope TEXT NOT NULL,
-  shop_name TEXT,
-  connected_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
-  last_synced_at TEXT,
-  last_error TEXT,
-  UNIQUE (organization_id, shop_domain)
-);
-)sql";
 
 // One creating function: its arguments after "org_id", each with the column it fills and
 // whether it must be a JSON integer, and what follows the VALUES list (an upsert's clause).
@@ -139,7 +111,7 @@ HostedReply create(HostedBackend& backend, const CreateFunction& function, const
 void serve_migration_targets(HostedBackend& backend) {
   serve_payout_functions(backend);
   create_networking_tables(backend);
-  backend.execute(kMigrationSchema);
+  create_commerce_record_tables(backend);
   for (const CreateFunction& function : create_functions()) {
     backend.on_rpc(function.name, [&backend, &function](const HostedCall& call) {
       return create(backend, function, call);

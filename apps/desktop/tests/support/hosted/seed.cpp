@@ -50,7 +50,8 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 // "networking" (the leads and outreach templates with the default-template functions),
 // "goals" (the goals table), "research" (the research, e-mail and ranking functions), "brain"
 // (the knowledge graph with its functions and the hubs' tables), "social" (the social
-// connections' cloud copy and its functions).
+// connections' cloud copy and its functions), "subscriptions" (the customer subscriptions and
+// shop connection with their functions).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -74,6 +75,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       serve_brain_graph(backend);
     } else if (name == "social") {
       serve_social_connections(backend);
+    } else if (name == "subscriptions") {
+      serve_commerce_subscriptions(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }

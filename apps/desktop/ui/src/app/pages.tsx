@@ -29,6 +29,14 @@ const coinIcon = (
   </LineIcon>
 );
 
+const cartIcon = (
+  <LineIcon>
+    <path d="M4 6h2l2 10h10l2-7H7" />
+    <circle cx="10" cy="19" r="1.2" />
+    <circle cx="17" cy="19" r="1.2" />
+  </LineIcon>
+);
+
 // Banking and invoices share this icon.
 const ledgerIcon = (
   <LineIcon>
@@ -71,6 +79,12 @@ export const pages: PageDefinition[] = [
     routeLabel: "Payouts",
     load: () => import("../pages/payouts/PayoutsPage").then((m) => m.PayoutsPage),
     nav: { labelKey: "nav.payouts", icon: coinIcon, section: "modules", accent: "payouts" },
+  },
+  {
+    path: "commerce",
+    routeLabel: "Commerce",
+    load: () => import("../pages/commerce/CommercePage").then((m) => m.CommercePage),
+    nav: { labelKey: "nav.commerce", icon: cartIcon, section: "modules", accent: "commerce" },
   },
   {
     path: "banking",

@@ -1,0 +1,54 @@
+#include "domains/commerce/commerce_error_commands.hpp"
+
+#include "cloud/session_store.hpp"
+#include "commands/command.hpp"
+#include "commands/to_failure.hpp"
+#include "commands/unconfirmed_write.hpp"
+#include "domains/account/account_error_commands.hpp"
+#include "logging/logging.hpp"
+
+namespace mirevast::commerce {
+
+namespace {
+
+constexpr std::string_view kTarget = "commerce";
+constexpr std::string_view kSubscriptionNotFound = "Dieses Abo gibt es in diesem Konto nicht.";
+constexpr std::string_view kTotalTooLarge = "Die Summe der Abobeträge ist zu groß.";
+constexpr std::string_view kMixedCurrencies =
+    "Die Abos laufen in verschiedenen Währungen; eine gemeinsame Monatssumme gibt es dafür "
+    "nicht.";
+
+commands::CommandError own_text(const CommerceError& error) {
+  using Kind = CommerceError::Kind;
+  switch (error.kind) {
+    case Kind::subscription_not_found:
+      // A stale list or another account's id: nothing broke.
+      logging::info(kTarget, "subscription not found in this account");
+      return commands::command_error(std::string(kSubscriptionNotFound));
+    case Kind::total_too_large:
+      return commands::command_error(std::string(kTotalTooLarge));
+    case Kind::mixed_currencies:
+      return commands::command_error(std::string(kMixedCurrencies));
+    case Kind::sign_in_required:
+      return commands::command_error(std::string(cloud::kSignInRequired));
+    case Kind::database:
+      return commands::database_failure(error.detail);
+    case Kind::account:
+      return account::to_failure(*error.account_cause);
+    case Kind::cloud:
+      return commands::to_failure(*error.cloud_cause);
+  }
+  return commands::command_error(describe(error));
+}
+
+}  // namespace
+
+commands::CommandError to_failure(const CommerceError& error) {
+  commands::CommandError failure = own_text(error);
+  if (error.outcome_unknown) {
+    failure = commands::flag_unconfirmed_write(std::move(failure));
+  }
+  return failure;
+}
+
+}  // namespace mirevast::commerce

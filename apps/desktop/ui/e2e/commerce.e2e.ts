@@ -1,0 +1,99 @@
+import { mkdirSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
+import { startServe, type Served } from "./serve";
+
+// The commerce page of a signed-in user without a shop: a subscription typed in the German way
+// lands in the cloud account in cents and counts towards the monthly revenue.
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+const organization = "2b7e4c1a-9d3f-4a6b-8e5c-1f0a2d3c4b5e";
+const user = { email: "lea@example.test", password: "lea-laden-1" };
+const seed = {
+  serve: ["identity", "subscriptions"],
+  organizations: [{ id: organization, name: "Lea Laden" }],
+  users: [{ ...user, id: "7a6b5c4d-3e2f-4a1b-9c8d-7e6f5a4b3c2d", memberships: [{ organization_id: organization, role: "owner" }] }],
+};
+
+let chromium: OpenBrowser;
+let hosted: HostedBackend;
+let served: Served;
+let page: Page;
+let token: string;
+const problems: string[] = [];
+
+beforeAll(async () => {
+  served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-commerce-${process.pid}` });
+  hosted = await startHostedBackend(served.home, seed);
+  await completeIdentity(served);
+  token = await signInServed(served, hosted, user);
+  chromium = await openBrowser();
+  mkdirSync(artifacts, { recursive: true });
+  page = await chromium.newPage(1280, 800);
+  page.on("pageerror", (error) => problems.push(error.message));
+  await markGreetingsSeen(page);
+  await page.goto(served.address);
+  await page.evaluate(() => (window.location.hash = "#/commerce"));
+});
+afterAll(async () => {
+  await chromium?.close();
+  await served?.stop();
+  await hosted?.stop();
+});
+
+const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
+
+const subscriptions = async () => {
+  const response = await fetch(`${hosted.url}/rest/v1/commerce_customer_subscriptions?select=plan_name,amount_cents,interval`, {
+    headers: { apikey: hosted.publishableKey, Authorization: `Bearer ${token}` },
+  });
+  return (await response.json()) as Record<string, unknown>[];
+};
+
+// Nothing of the page lies to the right of the window, and the frame does not scroll sideways.
+const fitsTheWidth = () =>
+  page.evaluate(() => {
+    const main = document.querySelector(".mv-main");
+    const cut = [...document.querySelectorAll(".mv-workspace *")].filter((element) => element.getBoundingClientRect().right > window.innerWidth + 1);
+    return { cut: cut.length, sideways: main ? main.scrollWidth > main.clientWidth + 1 : false };
+  });
+
+async function shootAtEverySize(name: string): Promise<void> {
+  for (const [width, height] of [
+    [1280, 800],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    expect(await fitsTheWidth()).toEqual({ cut: 0, sideways: false });
+    await page.screenshot({ path: `${artifacts}commerce-${name}-${width}x${height}.png`, fullPage: true });
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
+describe("the commerce page of a signed-in user", () => {
+  it("shows that no shop is connected and starts without subscriptions", async () => {
+    await page.getByText("Kein Shopify-Shop verbunden").waitFor();
+    await page.getByText("Noch keine Abonnements erfasst.").waitFor();
+    await page.getByText("MRR (aktiv)").waitFor();
+    expect(await page.getByText("Abonnements", { exact: true }).count()).toBeGreaterThan(0);
+    await shootAtEverySize("empty");
+  });
+
+  it("adds 49,00 as 4900 cents in the cloud and counts it in the MRR", async () => {
+    await page.getByRole("button", { name: "Abonnement hinzufügen" }).click();
+    await page.getByLabel("Kundenname").fill("Anna");
+    await page.getByLabel("Plan").fill("Pro");
+    await page.getByLabel("Betrag (z.B. 49,00)").fill("49,00");
+    await page.getByRole("button", { name: "Hinzufügen", exact: true }).click();
+    await page.getByText("Pro · 49,00 € · monatlich").waitFor();
+    await page.waitForFunction(() => document.querySelector("[data-testid=commerce-mrr]")?.textContent?.replaceAll("\u00a0", " ") === "49,00 €");
+    expect(bare(await page.getByTestId("commerce-mrr").textContent())).toBe("49,00 €");
+    expect(await subscriptions()).toEqual([{ plan_name: "Pro", amount_cents: 4900, interval: "monthly" }]);
+    await shootAtEverySize("one");
+    expect(problems).toEqual([]);
+  });
+});
