@@ -10,6 +10,8 @@ import { UpdateCard } from "./general/UpdateCard";
 import { GoalsCard } from "./goals/GoalsCard";
 import { MemorySection } from "./memory/MemorySection";
 import { PrivacyCard } from "./privacy/PrivacyCard";
+import { ProgramAccessCard } from "./programs/ProgramAccessCard";
+import { ProgramAuditCard } from "./programs/ProgramAuditCard";
 import { DiagnosticsCard } from "./security/DiagnosticsCard";
 import { SettingsGroup } from "./SettingsGroup";
 import { VoiceCategory } from "./voice/VoiceCategory";
@@ -37,6 +39,13 @@ function Cards({ id }: { id: CategoryId }) {
       return <VoiceCategory />;
     case "integrations":
       return <IntegrationsCategory />;
+    case "programs":
+      return (
+        <SettingsGroup id="programs">
+          <ProgramAccessCard />
+          <ProgramAuditCard />
+        </SettingsGroup>
+      );
     case "privacy":
       return (
         <>

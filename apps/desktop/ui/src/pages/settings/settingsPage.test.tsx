@@ -25,6 +25,7 @@ describe("the settings frame", () => {
       "KI-Assistent",
       "Stimme & Mikrofon",
       "Integrationen",
+      "Programmzugriff",
       "Gedächtnis & Datenschutz",
       "Sicherheit",
       "Backup & Daten",
