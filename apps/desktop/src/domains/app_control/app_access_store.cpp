@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <map>
 
 #include "base/try.hpp"
 #include "base/unicode_case.hpp"
@@ -42,6 +43,30 @@ std::expected<void, db::DbError> upsert_catalog_row(sqlite3* db, const CatalogEn
       .bind_optional_text(4, executable)
       .bind_optional_text(5, entry.launch_target);
   return stmt.run();
+}
+
+struct StoredCatalogRow {
+  std::string display_name;
+  std::optional<std::string> executable_path;
+  std::optional<std::string> launch_target;
+};
+
+std::expected<std::map<std::string, StoredCatalogRow, std::less<>>, db::DbError>
+stored_catalog_rows(sqlite3* db) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db,
+                              "SELECT app_key, display_name, executable_path, launch_target FROM "
+                              "app_access WHERE kind <> 'custom'"));
+  std::map<std::string, StoredCatalogRow, std::less<>> rows;
+  for (;;) {
+    MIREVAST_TRY(const bool row, stmt.step());
+    if (!row) {
+      return rows;
+    }
+    rows.emplace(stmt.column_text(0),
+                 StoredCatalogRow{stmt.column_text(1), stmt.column_optional_text(2),
+                                  stmt.column_optional_text(3)});
+  }
 }
 
 std::expected<std::int64_t, db::DbError> changed_rows(sqlite3* db) {
@@ -105,8 +130,18 @@ std::string key_slug(std::string_view stem) {
 std::expected<void, db::DbError> refresh_app_access(sqlite3* db, platform::ProgramLookup* lookup) {
   const auto found = resolve_catalog(lookup);
   const auto entries = catalog();
+  MIREVAST_TRY(const auto stored, stored_catalog_rows(db));
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    MIREVAST_TRY(upsert_catalog_row(db, entries[i], found[i]));
+    // Each write is its own commit; skipping unchanged rows keeps a list call from syncing
+    // the database file a dozen times.
+    const auto row = stored.find(entries[i].key);
+    const bool unchanged = row != stored.end() &&
+                           row->second.display_name == entries[i].display_name &&
+                           row->second.executable_path == found[i] &&
+                           row->second.launch_target == entries[i].launch_target;
+    if (!unchanged) {
+      MIREVAST_TRY(upsert_catalog_row(db, entries[i], found[i]));
+    }
   }
   return {};
 }
