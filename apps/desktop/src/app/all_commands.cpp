@@ -5,6 +5,7 @@
 #include "domains/account/account_commands.hpp"
 #include "domains/admin/admin_commands.hpp"
 #include "domains/agent/agent_commands.hpp"
+#include "domains/app_control/app_control_commands.hpp"
 #include "domains/backup/backup_commands.hpp"
 #include "domains/banking/banking_commands.hpp"
 #include "domains/brain/brain_commands.hpp"
@@ -78,6 +79,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   memory::register_profile_commands(registry);
   invoicing::register_invoice_commands(registry);
   agent::register_agent_commands(registry);
+  app_control::register_app_control_commands(registry);
   banking::register_banking_commands(registry);
   networking::register_networking_commands(registry);
   payouts::register_payouts_commands(registry);

@@ -4,16 +4,22 @@
 #include <utility>
 
 #include "domains/agent/agent_service.hpp"
+#include "domains/app_control/app_control_service.hpp"
 #include "domains/calendar/calendar_service.hpp"
 #include "domains/change_watch/change_watch_service.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "domains/social/social_service.hpp"
 #include "domains/voice/voice_service.hpp"
+#include "platform/linux/glib_user_folders.hpp"
+#include "platform/linux/program_lookup.hpp"
 
 namespace mirevast::app {
 
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs) {
   state.services.provide(std::make_unique<agent::AgentService>());
+  state.services.provide(std::make_unique<app_control::AppControlService>(
+      std::make_shared<platform::GioProgramLookup>(),
+      std::make_shared<platform::GlibUserFolders>()));
   state.services.provide(std::make_unique<calendar::CalendarService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray));

@@ -10,6 +10,7 @@
 
 #include <fstream>
 
+#include "app/domain_services.hpp"
 #include "runtime/app_state.hpp"
 #include "support/live_database.hpp"
 #include "support/memory_secret_store.hpp"
@@ -26,6 +27,7 @@ class TurnContextTest : public ::testing::Test {
     state.pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});
     state.secrets = std::make_shared<platform::MemorySecretStore>();
     state.data_dir = live.data_dir();
+    app::provide_domain_services(state);
   }
 
   TurnContext build(std::string_view message, std::span<const MessageRecord> history = {},

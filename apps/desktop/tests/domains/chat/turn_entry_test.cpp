@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ai_diru/registry.hpp"
+#include "app/domain_services.hpp"
 #include "commands/to_failure.hpp"
 #include "domains/chat/chat_error_commands.hpp"
 #include "domains/chat/chat_turn.hpp"
@@ -35,6 +36,7 @@ class TurnEntryTest : public ::testing::Test {
     state.secrets = secrets;
     state.data_dir = live.data_dir();
     state.providers = ai::build_provider_registry({}, ollama.base_url());
+    app::provide_domain_services(state);
   }
 
   testing::LiveDatabase live;

@@ -5,6 +5,8 @@
 
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/app_control/app_access_store.hpp"
+#include "domains/app_control/app_control_service.hpp"
 #include "domains/chat/answer_style.hpp"
 #include "domains/chat/context/history_window.hpp"
 #include "domains/chat/context/turn_knowledge.hpp"
@@ -91,14 +93,15 @@ void add_business_data(TurnContext& context, const TurnContextRequest& request) 
 
 // The identity's defaults when the settings cannot be read; no released program when the list
 // cannot be read. Neither is worth failing a turn over.
-std::string persona_message(db::Pool* pool, std::string_view module) {
+std::string persona_message(const runtime::AppState& state, std::string_view module) {
   settings::AiIdentity identity;
   std::vector<std::string> released;
-  if (pool != nullptr) {
-    if (auto connection = pool->acquire()) {
+  if (state.pool != nullptr) {
+    if (auto connection = state.pool->acquire()) {
       identity = settings::load_ai_identity(connection->get()).value_or(settings::AiIdentity{});
-      if (auto entries = load_app_access(connection->get())) {
-        released = filter_usable_apps(std::move(*entries));
+      if (auto entries = app_control::load_app_access(
+              connection->get(), state.service<app_control::AppControlService>().programs())) {
+        released = filter_usable_apps(*entries);
       }
     }
   }
@@ -148,7 +151,7 @@ TurnContext build_turn_context(runtime::AppState& state, const TurnContextReques
   if (request.app_action_not_executed) {
     add_system(context, std::string(kNothingExecuted));
   }
-  add_system(context, persona_message(state.pool.get(), request.module));
+  add_system(context, persona_message(state, request.module));
   if (auto offset = routing::resolve_date_offset(request.message)) {
     add_system(context, routing::format_date_arithmetic_note(*offset));
   }

@@ -11,6 +11,8 @@ import { UpdateCard } from "./general/UpdateCard";
 import { GoalsCard } from "./goals/GoalsCard";
 import { MemorySection } from "./memory/MemorySection";
 import { PrivacyCard } from "./privacy/PrivacyCard";
+import { ProgramAccessCard } from "./programs/ProgramAccessCard";
+import { ProgramAuditCard } from "./programs/ProgramAuditCard";
 import { DiagnosticsCard } from "./security/DiagnosticsCard";
 import { SettingsGroup } from "./SettingsGroup";
 import { VoiceCategory } from "./voice/VoiceCategory";
@@ -42,6 +44,13 @@ function Cards({ id }: { id: CategoryId }) {
       return (
         <SettingsGroup id="calendar">
           <CalendarSubscriptionsCard />
+        </SettingsGroup>
+      );
+    case "programs":
+      return (
+        <SettingsGroup id="programs">
+          <ProgramAccessCard />
+          <ProgramAuditCard />
         </SettingsGroup>
       );
     case "privacy":

@@ -1,6 +1,6 @@
 // The settings categories in the order of the list. Categories whose cards all wait for commands
-// that do not exist yet (program access) are not listed.
-export const categoryIds = ["general", "assistant", "voice", "integrations", "calendar", "privacy", "security", "data", "cloud", "admin", "about"] as const;
+// that do not exist yet are not listed.
+export const categoryIds = ["general", "assistant", "voice", "integrations", "calendar", "programs", "privacy", "security", "data", "cloud", "admin", "about"] as const;
 export type CategoryId = (typeof categoryIds)[number];
 
 // The admin category is listed only for operators; "about" holds the window shell's updater and

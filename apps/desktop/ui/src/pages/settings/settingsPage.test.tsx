@@ -27,6 +27,7 @@ describe("the settings frame", () => {
       "Stimme & Mikrofon",
       "Integrationen",
       "Kalender",
+      "Programmzugriff",
       "Gedächtnis & Datenschutz",
       "Sicherheit",
       "Backup & Daten",

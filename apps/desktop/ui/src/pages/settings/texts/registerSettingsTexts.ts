@@ -1,4 +1,5 @@
 import { addTexts } from "../../../texts/addTexts";
+import deAppAccess from "./de/appAccess.json";
 import deBackup from "./de/backup.json";
 import deGoals from "./de/goals.json";
 import deMemory from "./de/memory.json";
@@ -12,6 +13,7 @@ import deSettingsPage from "./de/settingsPage.json";
 import deSettingsSecurity from "./de/settingsSecurity.json";
 import deSettingsVoice from "./de/settingsVoice.json";
 import deUpdater from "./de/updater.json";
+import enAppAccess from "./en/appAccess.json";
 import enBackup from "./en/backup.json";
 import enGoals from "./en/goals.json";
 import enMemory from "./en/memory.json";
@@ -37,6 +39,7 @@ export function registerSettingsTexts(): void {
       settingsVoice: deSettingsVoice,
       memory: deMemory,
       privacy: dePrivacy,
+      appAccess: deAppAccess,
       backup: deBackup,
       goals: deGoals,
       settingsSecurity: deSettingsSecurity,
@@ -52,6 +55,7 @@ export function registerSettingsTexts(): void {
       settingsVoice: enSettingsVoice,
       memory: enMemory,
       privacy: enPrivacy,
+      appAccess: enAppAccess,
       backup: enBackup,
       goals: enGoals,
       settingsSecurity: enSettingsSecurity,

@@ -1,0 +1,43 @@
+#include "domains/app_control/app_control_error.hpp"
+
+#include <fmt/format.h>
+
+namespace mirevast::app_control {
+
+AppControlError app_control_error(const db::DbError& error) {
+  return AppControlError{.kind = AppControlError::Kind::database, .detail = error.message};
+}
+
+AppControlError app_control_error(ActionError error) {
+  return AppControlError{.kind = AppControlError::Kind::action, .action = std::move(error)};
+}
+
+std::string describe(const AppControlError& error) {
+  if (error.kind == AppControlError::Kind::database) {
+    return "database: " + error.detail;
+  }
+  return user_text(error);
+}
+
+std::string user_text(const AppControlError& error) {
+  switch (error.kind) {
+    case AppControlError::Kind::action:
+      return describe_action_error(*error.action);
+    case AppControlError::Kind::not_executable:
+      return fmt::format("„{}“ ist keine ausführbare Datei auf diesem Gerät.", error.detail);
+    case AppControlError::Kind::not_resettable:
+      return fmt::format(
+          "„{}“ wurde selbst hinzugefügt — dafür gibt es kein „noch nicht gefragt“. Entferne es "
+          "stattdessen.",
+          error.detail);
+    case AppControlError::Kind::not_removable:
+      return fmt::format(
+          "„{}“ gehört zur Standardliste und kann nur entzogen, nicht entfernt werden.",
+          error.detail);
+    case AppControlError::Kind::database:
+      break;
+  }
+  return "Datenbankfehler. Bitte versuche es erneut.";
+}
+
+}  // namespace mirevast::app_control

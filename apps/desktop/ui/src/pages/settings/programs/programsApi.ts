@@ -1,0 +1,41 @@
+import { invoke } from "../../../client/transport";
+
+export type AppStatus = "not_asked" | "allowed" | "denied";
+export type AppKind = "browser" | "file_manager" | "desktop_app" | "web_app" | "custom";
+
+// One program of the released-programs list, as the store answers it.
+export interface AppAccessEntry {
+  appKey: string;
+  displayName: string;
+  kind: AppKind;
+  executablePath: string | null;
+  launchTarget: string | null;
+  status: AppStatus;
+  capabilities: string[];
+  decidedAt: string | null;
+  lastUsedAt: string | null;
+  installed: boolean;
+  supportedCapabilities: string[];
+}
+
+// One row of the app-control audit.
+export interface AppAuditEntry {
+  id: number;
+  action: string;
+  detailsJson: string | null;
+  riskLevel: string | null;
+  result: string | null;
+  createdAt: string;
+}
+
+// Every decision answers the whole list again, freshly looked up on this machine.
+export const programsApi = {
+  list: () => invoke<AppAccessEntry[]>("app_control_list"),
+  decide: (appKey: string, allow: boolean, capabilities: string[]) =>
+    invoke<AppAccessEntry[]>("app_control_decide", { input: { appKey, allow, capabilities } }),
+  reset: (appKey: string) => invoke<AppAccessEntry[]>("app_control_reset", { appKey }),
+  addCustom: (displayName: string, executablePath: string) =>
+    invoke<AppAccessEntry[]>("app_control_add_custom", { displayName, executablePath }),
+  remove: (appKey: string) => invoke<AppAccessEntry[]>("app_control_remove", { appKey }),
+  audit: (limit: number) => invoke<AppAuditEntry[]>("app_control_audit", { limit }),
+};
