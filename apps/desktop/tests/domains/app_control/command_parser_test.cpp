@@ -15,7 +15,7 @@
 namespace mirevast::app_control {
 namespace {
 
-using Kind = AppCommand::Kind;
+using CommandKind = AppCommand::Kind;
 
 const std::vector<AppAccessEntry> kAll = {
     chrome(), edge(),         firefox(), program("custom.editor", "Editor", AppKind::custom),
@@ -30,7 +30,8 @@ std::optional<AppCommand> parse(std::string_view text,
   return parse_app_request(text, CommandContext{entries, kFolders});
 }
 
-AppCommand expected(Kind kind, std::string key, std::string text = {}, std::string second = {}) {
+AppCommand expected(CommandKind kind, std::string key, std::string text = {},
+                    std::string second = {}) {
   AppCommand command{
       .kind = kind, .app_key = key, .text = std::move(text), .second = std::move(second)};
   for (const auto* list : {&kAll, &kOneBrowser}) {
@@ -44,13 +45,13 @@ AppCommand expected(Kind kind, std::string key, std::string text = {}, std::stri
 }
 
 AppCommand opened(std::string key, std::optional<std::string> target = std::nullopt) {
-  AppCommand command = expected(Kind::open, std::move(key));
+  AppCommand command = expected(CommandKind::open, std::move(key));
   command.target = std::move(target);
   return command;
 }
 
 AppCommand clicked(std::string key, int x, int y, bool right) {
-  AppCommand command = expected(Kind::click, std::move(key));
+  AppCommand command = expected(CommandKind::click, std::move(key));
   command.x = x;
   command.y = y;
   command.right_button = right;
@@ -104,23 +105,23 @@ TEST(CommandParserOne, EachKindOfCommandAndWhatGivesNone) {
       {"wie öffne ich chrome", std::nullopt},
       {"öffne die knowledge base", std::nullopt},  // "edge" inside a word names nothing
       {"tippe „Hallo Welt“ in den editor",
-       expected(Kind::type_text, "custom.editor", "Hallo Welt")},
+       expected(CommandKind::type_text, "custom.editor", "Hallo Welt")},
       {"tippe Hallo in vs code", std::nullopt},
-      {"drücke strg + s in vs code", expected(Kind::send_keys, "vscode", "ctrl+s")},
+      {"drücke strg + s in vs code", expected(CommandKind::send_keys, "vscode", "ctrl+s")},
       {"drücke strg+alt in vs code", std::nullopt},
       {"drücke Strg + Umschalt + Esc in vs code",
-       expected(Kind::send_keys, "vscode", "ctrl+shift+esc")},
+       expected(CommandKind::send_keys, "vscode", "ctrl+shift+esc")},
       {"klicke in chrome bei 200, 150", clicked("browser.chrome", 200, 150, false)},
       {"rechtsklick in chrome bei 10 20", clicked("browser.chrome", 10, 20, true)},
       {"klicke bei 5 in chrome", std::nullopt},
-      {"lösche notizen.txt", expected(Kind::delete_file, "file_manager", "notizen.txt")},
+      {"lösche notizen.txt", expected(CommandKind::delete_file, "file_manager", "notizen.txt")},
       {"lösche den ordner", std::nullopt},
       {"erstelle liste.txt mit dem inhalt Milch und Brot",
-       expected(Kind::write_file, "file_manager", "liste.txt", "Milch und Brot")},
+       expected(CommandKind::write_file, "file_manager", "liste.txt", "Milch und Brot")},
       {"verschiebe „a.txt“ nach „b.txt“",
-       expected(Kind::move_file, "file_manager", "a.txt", "b.txt")},
+       expected(CommandKind::move_file, "file_manager", "a.txt", "b.txt")},
       {"verschiebe bericht.pdf auf den Schreibtisch",
-       expected(Kind::move_file, "file_manager", "bericht.pdf", "/home/u/Schreibtisch")},
+       expected(CommandKind::move_file, "file_manager", "bericht.pdf", "/home/u/Schreibtisch")},
       {"do not delete file notes.txt", std::nullopt},
       {"lösche notizen.txt keinesfalls", std::nullopt},
       {"don't open chrome", std::nullopt},
@@ -134,8 +135,8 @@ TEST(CommandParserOne, EachKindOfCommandAndWhatGivesNone) {
 TEST(CommandParserOne, SearchesNeedOneBrowserGrantedTheSearch) {
   const std::pair<std::string_view, std::optional<AppCommand>> cases[] = {
       {"google nach dem wetter in berlin",
-       expected(Kind::web_search, "browser.chrome", "dem wetter in berlin")},
-      {"google nach: „rezepte“", expected(Kind::web_search, "browser.chrome", "rezepte")},
+       expected(CommandKind::web_search, "browser.chrome", "dem wetter in berlin")},
+      {"google nach: „rezepte“", expected(CommandKind::web_search, "browser.chrome", "rezepte")},
       {"google nach mir", std::nullopt},
       {"suche nach rezepten", std::nullopt},
       {"öffne youtube", opened("browser.chrome", "https://www.youtube.com/")},
