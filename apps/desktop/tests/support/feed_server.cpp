@@ -16,33 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void run_openssl(const std::string& command) {
-  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
-    throw std::runtime_error("openssl failed: " + command);
-  }
-}
-
-// A CA and a leaf for 127.0.0.1 signed by it, valid for two days.
-void make_certificates(const fs::path& folder) {
-  const std::string f = folder.string();
-  const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-  run_openssl("openssl req -x509 " + ec + " -days 2 -subj /CN=Feed-Test-CA -keyout " + f +
-              "/ca.key -out " + f + "/ca.pem");
-  run_openssl("openssl req " + ec + " -subj /CN=127.0.0.1 -keyout " + f + "/leaf.key -out " + f +
-              "/leaf.csr");
-  std::ofstream(folder / "leaf.ext") << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n";
-  run_openssl("openssl x509 -req -days 2 -in " + f + "/leaf.csr -CA " + f + "/ca.pem -CAkey " + f +
-              "/ca.key -CAcreateserial -extfile " + f + "/leaf.ext -out " + f + "/leaf.pem");
-}
-
-fs::path fresh_folder() {
-  static std::atomic<int> made = 0;
-  const fs::path folder = fs::temp_directory_path() / ("mirevast-feed-" + std::to_string(getpid()) +
-                                                       "-" + std::to_string(made++));
-  fs::create_directories(folder);
-  return folder;
-}
-
 std::optional<std::string> header_of(const httplib::Request& request, const char* name) {
   if (!request.has_header(name)) {
     return std::nullopt;
@@ -52,10 +25,9 @@ std::optional<std::string> header_of(const httplib::Request& request, const char
 
 }  // namespace
 
-FeedServer::FeedServer() : folder_(fresh_folder()), ca_file_(folder_ / "ca.pem") {
-  make_certificates(folder_);
-  auto tls = std::make_unique<httplib::SSLServer>((folder_ / "leaf.pem").c_str(),
-                                                  (folder_ / "leaf.key").c_str());
+FeedServer::FeedServer() : certificates_("feed", "IP:127.0.0.1") {
+  auto tls = std::make_unique<httplib::SSLServer>(certificates_.certificate().c_str(),
+                                                  certificates_.key().c_str());
   server_ = std::make_unique<LocalHttpServer>(
       [this](httplib::Server& s) {
         s.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -63,14 +35,12 @@ FeedServer::FeedServer() : folder_(fresh_folder()), ca_file_(folder_ / "ca.pem")
         });
       },
       0, std::move(tls));
-  net::trust_extra_ca_file(ca_file_.string());
+  net::trust_extra_ca_file(certificates_.ca_file().string());
 }
 
 FeedServer::~FeedServer() {
   server_.reset();
   net::trust_extra_ca_file("");
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
 }
 
 void FeedServer::answer(const std::string& path, FeedAnswer answer) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/local_http_server.hpp"
+#include "support/test_certificates.hpp"
 
 namespace mirevast::testing {
 
@@ -50,13 +51,12 @@ class FeedServer {
   // https://127.0.0.1:<port><path>
   std::string url(const std::string& path) const;
   std::uint16_t port() const { return server_->port(); }
-  const std::filesystem::path& ca_file() const { return ca_file_; }
+  std::filesystem::path ca_file() const { return certificates_.ca_file(); }
 
  private:
   void serve(const httplib::Request& request, httplib::Response& response);
 
-  std::filesystem::path folder_;
-  std::filesystem::path ca_file_;
+  TestCertificates certificates_;
   mutable std::mutex mutex_;
   std::map<std::string, FeedAnswer> answers_;
   std::vector<FeedRequest> requests_;

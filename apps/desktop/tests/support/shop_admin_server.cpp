@@ -14,34 +14,6 @@ namespace {
 
 constexpr std::string_view kCustomersPath = "/admin/api/2026-07/customers.json";
 
-void run_openssl(const std::string& command) {
-  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
-    throw std::runtime_error("openssl failed: " + command);
-  }
-}
-
-// A CA of its own and a certificate for the shop's name that it signed.
-void make_certificates(const std::filesystem::path& folder, const std::string& domain) {
-  const std::string in = "cd '" + folder.string() + "' && openssl ";
-  const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-  run_openssl(
-      in + "req -x509" + ec +
-      " -keyout ca.key -out ca.pem -days 2 -subj '/CN=Stand-in CA' -addext "
-      "'basicConstraints=critical,CA:TRUE' -addext 'keyUsage=critical,keyCertSign,cRLSign'");
-  run_openssl(in + "req" + ec + " -keyout shop.key -out shop.csr -subj '/CN=" + domain + "'");
-  run_openssl("cd '" + folder.string() + "' && printf 'subjectAltName=DNS:" + domain +
-              "\\n' > shop.ext && openssl x509 -req -in shop.csr -CA ca.pem -CAkey ca.key "
-              "-CAcreateserial -out shop.pem -days 2 -extfile shop.ext");
-}
-
-std::filesystem::path fresh_folder() {
-  static int made = 0;
-  auto folder = std::filesystem::temp_directory_path() /
-                fmt::format("mirevast-shop-admin-{}-{}", getpid(), ++made);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 int page_of(const httplib::Request& request) {
   if (!request.has_param("page_info")) {
     return 1;
@@ -54,12 +26,11 @@ int page_of(const httplib::Request& request) {
 
 ShopAdminServer::ShopAdminServer(std::string shop_domain)
     : domain_(std::move(shop_domain)),
-      folder_(fresh_folder()),
+      certificates_("shop-admin", "DNS:" + domain_),
       shop_(Json{
           {"name", "Demo-Laden"}, {"domain", "laden.example"}, {"myshopify_domain", domain_}}) {
-  make_certificates(folder_, domain_);
-  auto server = std::make_unique<httplib::SSLServer>((folder_ / "shop.pem").c_str(),
-                                                     (folder_ / "shop.key").c_str());
+  auto server = std::make_unique<httplib::SSLServer>(certificates_.certificate().c_str(),
+                                                     certificates_.key().c_str());
   server_ = std::make_unique<LocalHttpServer>(
       [this](httplib::Server& routes) {
         routes.Get("/admin/api/2026-07/shop.json",
@@ -78,8 +49,6 @@ ShopAdminServer::ShopAdminServer(std::string shop_domain)
 
 ShopAdminServer::~ShopAdminServer() {
   server_.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 std::string ShopAdminServer::connect_to() const {
@@ -87,7 +56,7 @@ std::string ShopAdminServer::connect_to() const {
 }
 
 std::string ShopAdminServer::ca_file() const {
-  return (folder_ / "ca.pem").string();
+  return certificates_.ca_file().string();
 }
 
 void ShopAdminServer::add_customers(int count) {

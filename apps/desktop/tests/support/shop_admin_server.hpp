@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "support/test_certificates.hpp"
 
 namespace mirevast::testing {
 
@@ -58,7 +59,7 @@ class ShopAdminServer {
   void answer_customers(const httplib::Request& request, httplib::Response& response);
 
   std::string domain_;
-  std::filesystem::path folder_;
+  TestCertificates certificates_;
   mutable std::mutex mutex_;
   std::vector<Json> customers_;
   Json shop_;

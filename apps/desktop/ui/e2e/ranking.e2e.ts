@@ -103,7 +103,7 @@ describe("the ranking page of a signed-in user", () => {
     await page.getByLabel("Absender (muss eine bei Resend verifizierte Domain sein)").fill("rita@example.test");
     await page.getByLabel("Empfänger für Test-E-Mail").fill("kunde@example.test");
     await page.getByRole("button", { name: "Test-E-Mail senden" }).click();
-    await page.getByText("Gesendet").waitFor();
+    await page.getByText("Gesendet", { exact: true }).waitFor();
     await page.getByText("Resend (E-Mail)").scrollIntoViewIfNeeded();
     for (const [width, height] of sizes) {
       await page.setViewportSize({ width, height });

@@ -20,7 +20,7 @@ constexpr std::string_view kNoIdText = "Ohne Id kann kein Termin gelöscht werde
 constexpr std::string_view kNothingSubscribedText =
     "Es ist kein Kalender abonniert — es gab nichts abzuholen.";
 
-std::string failure_text(const calendar::CalendarError& error) {
+std::string calendar_failure_text(const calendar::CalendarError& error) {
   return calendar::to_failure(error).message;
 }
 
@@ -56,7 +56,7 @@ std::expected<ToolOutcome, std::string> calendar_create_event_arm(const ArmInput
   event.location = given_text(arguments, "location");
   auto created = calendar::create_calendar_event(input.state, event);
   if (!created) {
-    return std::unexpected(failure_text(created.error()));
+    return std::unexpected(calendar_failure_text(created.error()));
   }
   return ok_outcome(fmt::format("Termin „{}“ angelegt, gespeichert als {}.", created->summary,
                                 created->starts_at),
@@ -74,7 +74,7 @@ std::expected<ToolOutcome, std::string> calendar_delete_event_arm(const ArmInput
   }
   auto removed = calendar::delete_calendar_event(input.state, *id, true);
   if (!removed) {
-    return std::unexpected(failure_text(removed.error()));
+    return std::unexpected(calendar_failure_text(removed.error()));
   }
   const std::string message =
       *removed ? fmt::format("Termin {} wurde entfernt.", *id)
@@ -85,7 +85,7 @@ std::expected<ToolOutcome, std::string> calendar_delete_event_arm(const ArmInput
 std::expected<ToolOutcome, std::string> calendar_sync_arm(const ArmInput& input) {
   auto results = calendar::sync_all_calendar_subscriptions(input.state);
   if (!results) {
-    return std::unexpected(failure_text(results.error()));
+    return std::unexpected(calendar_failure_text(results.error()));
   }
   std::int64_t added = 0, updated = 0, removed = 0, unchanged = 0;
   for (const calendar::CalendarSyncResult& result : *results) {

@@ -74,7 +74,7 @@ Json edge_item(std::string_view from, std::string_view to, std::string_view rela
   return Json{{"from", from}, {"to", to}, {"relation", relation}};
 }
 
-std::string failure_text(const brain::BrainGraphError& error) {
+std::string graph_failure_text(const brain::BrainGraphError& error) {
   return brain::to_failure(error).message;
 }
 
@@ -210,7 +210,7 @@ std::expected<ToolOutcome, std::string> knowledge_graph_write_arm(const ArmInput
     return created_outcome(*earlier);
   }
   if (auto created = brain::create_cloud_brain_node(context, node); !created) {
-    return std::unexpected(failure_text(created.error()));
+    return std::unexpected(graph_failure_text(created.error()));
   }
   if (const auto found = read_back(context, node)) {
     return created_outcome(*found);
@@ -231,7 +231,7 @@ ToolOutcome read_knowledge_graph_cloud(const cloud::CloudSettings& settings,
                                        std::string_view access_token) {
   auto outcome = cloud_graph({settings, std::string(access_token)});
   if (!outcome) {
-    return failed_outcome(failure_text(outcome.error()));
+    return failed_outcome(graph_failure_text(outcome.error()));
   }
   return std::move(*outcome);
 }

@@ -6,7 +6,7 @@ namespace mirevast::app_control {
 
 namespace {
 
-using Kind = ActionError::Kind;
+using ErrorKind = ActionError::Kind;
 
 std::string interrupted_text(const ActionError& error) {
   if (error.count == 0) {
@@ -23,45 +23,45 @@ std::string interrupted_text(const ActionError& error) {
 }
 
 // The texts that carry one value, by kind; the three others are written out below.
-std::string_view single_value_template(Kind kind) {
+std::string_view single_value_template(ErrorKind kind) {
   switch (kind) {
-    case Kind::unknown_app:
+    case ErrorKind::unknown_app:
       return "„{}“ ist kein freigegebenes Programm.";
-    case Kind::not_granted:
+    case ErrorKind::not_granted:
       return "Für „{}“ liegt keine Freigabe vor. Erteile sie unter Einstellungen → "
              "Programmzugriff.";
-    case Kind::not_installed:
+    case ErrorKind::not_installed:
       return "„{}“ ist auf diesem Gerät nicht installiert.";
-    case Kind::exited_immediately:
+    case ErrorKind::exited_immediately:
       return "„{}“ hat sich sofort wieder beendet. Prüfe, ob das Programm noch korrekt "
              "installiert ist.";
-    case Kind::credential_area:
+    case ErrorKind::credential_area:
       return "„{}“ liegt in einem Bereich, in dem Zugangsdaten gespeichert werden. Mirevast "
              "öffnet dort nichts.";
-    case Kind::program_switch:
+    case ErrorKind::program_switch:
       return "„{}“ ist keine Datei und keine Webadresse, sondern ein Programmschalter.";
-    case Kind::outside_user_folder:
+    case ErrorKind::outside_user_folder:
       return "„{}“ liegt außerhalb deines eigenen Benutzerordners. Dort ändert Mirevast nichts.";
-    case Kind::already_exists:
+    case ErrorKind::already_exists:
       return "„{}“ gibt es schon. Sag ausdrücklich, dass die Datei ersetzt werden soll.";
-    case Kind::not_found:
+    case ErrorKind::not_found:
       return "„{}“ gibt es nicht.";
-    case Kind::file_operation_failed:
+    case ErrorKind::file_operation_failed:
       return "Der Dateivorgang ist fehlgeschlagen: {}";
-    case Kind::command_refused:
+    case ErrorKind::command_refused:
       return "Dieser Befehl wurde nicht ausgeführt: {}. Das gehört zu dem, was Mirevast "
              "ausdrücklich nicht tut.";
-    case Kind::not_in_foreground:
+    case ErrorKind::not_in_foreground:
       return "„{}“ ist nicht nach vorne gekommen, oder ein anderes Fenster war davor. Ich habe "
              "nichts eingegeben.";
-    case Kind::password_field:
+    case ErrorKind::password_field:
       return "In „{}“ ist gerade ein Passwortfeld aktiv. Dort tippe ich nichts ein.";
-    case Kind::focus_on_button:
+    case ErrorKind::focus_on_button:
       return "In „{}“ hat gerade ein Knopf die Tastatur, kein Eingabefeld. Ich habe nichts "
              "eingetippt — klick zuerst in das Feld.";
-    case Kind::window_covered:
+    case ErrorKind::window_covered:
       return "An dieser Stelle liegt ein anderes Fenster über „{}“. Ich habe nicht geklickt.";
-    case Kind::terminal_window:
+    case ErrorKind::terminal_window:
       return "„{}“ ist ein Terminal. Dort tippe und klicke ich nicht — Befehle laufen nur über "
              "die geprüfte Shell-Freigabe.";
     default:
@@ -77,13 +77,13 @@ ActionError action_error(ActionError::Kind kind, std::string subject) {
 
 std::string describe_action_error(const ActionError& error) {
   switch (error.kind) {
-    case Kind::capability_missing:
+    case ErrorKind::capability_missing:
       return fmt::format("„{}“ ist freigegeben, aber ohne die Berechtigung „{}“.", error.subject,
                          capability_name(error.capability));
-    case Kind::command_timed_out:
+    case ErrorKind::command_timed_out:
       return fmt::format("Der Befehl lief länger als {} Sekunden und wurde abgebrochen.",
                          error.count);
-    case Kind::interrupted:
+    case ErrorKind::interrupted:
       return interrupted_text(error);
     default:
       return fmt::format(fmt::runtime(single_value_template(error.kind)), error.subject);
@@ -92,12 +92,12 @@ std::string describe_action_error(const ActionError& error) {
 
 audit::AuditResult audit_result_of(const ActionError& error) {
   switch (error.kind) {
-    case Kind::not_installed:
-    case Kind::exited_immediately:
-    case Kind::not_found:
-    case Kind::file_operation_failed:
-    case Kind::command_timed_out:
-    case Kind::interrupted:
+    case ErrorKind::not_installed:
+    case ErrorKind::exited_immediately:
+    case ErrorKind::not_found:
+    case ErrorKind::file_operation_failed:
+    case ErrorKind::command_timed_out:
+    case ErrorKind::interrupted:
       return audit::AuditResult::failed;
     default:
       return audit::AuditResult::denied;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kStatusNames = {"not_asked", "allowed", "denied"};
 
-bool names_existing_file(const std::optional<std::string>& path) {
+bool executable_exists(const std::optional<std::string>& path) {
   std::error_code ignored;
   return path && !path->empty() && std::filesystem::is_regular_file(*path, ignored);
 }
@@ -53,7 +53,7 @@ std::vector<AppCapability> supported_capabilities(std::string_view app_key,
 }
 
 AppAccessEntry app_access_entry_from_row(AppAccessRow row) {
-  const bool exists = names_existing_file(row.executable_path);
+  const bool exists = executable_exists(row.executable_path);
   AppAccessEntry entry;
   entry.supported = supported_capabilities(row.app_key, exists);
   entry.installed = exists || row.launch_target.has_value();

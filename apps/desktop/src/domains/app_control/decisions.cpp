@@ -53,7 +53,7 @@ ProgramList refuse_reset(sqlite3* db, std::string_view key) {
   return std::unexpected(refusal);
 }
 
-bool names_existing_file(std::string_view path) {
+bool is_existing_file(std::string_view path) {
   std::error_code ignored;
   return std::filesystem::is_regular_file(std::filesystem::path(path), ignored);
 }
@@ -106,7 +106,7 @@ ProgramList reset_program(sqlite3* db, platform::ProgramLookup* lookup, std::str
 
 ProgramList add_custom_program(sqlite3* db, platform::ProgramLookup* lookup,
                                std::string_view display_name, std::string_view executable_path) {
-  if (!names_existing_file(executable_path)) {
+  if (!is_existing_file(executable_path)) {
     return std::unexpected(AppControlError{.kind = AppControlError::Kind::not_executable,
                                            .detail = std::string(executable_path)});
   }

@@ -53,10 +53,11 @@ describe("the e-mail card", () => {
 
   it("offers the test only once a key is stored", async () => {
     renderCard(false, () => null);
-    await screen.findByText("Nicht konfiguriert");
+    // The social cards beside it say "Nicht konfiguriert" as well.
+    const card = (await screen.findByText("Resend (E-Mail)")).closest(".mv-settings-card") as HTMLElement;
+    await within(card).findByText("Nicht konfiguriert");
     expect(screen.queryByRole("button", { name: "Test-E-Mail senden" })).toBeNull();
     fireEvent.change(screen.getByPlaceholderText("Resend-API-Schlüssel (re_…)"), { target: { value: " re_key " } });
-    const card = screen.getByText("Resend (E-Mail)").closest(".mv-settings-card") as HTMLElement;
     fireEvent.click(within(card).getByRole("button", { name: "Speichern" }));
     await waitFor(() => expect(screen.getByText("Konfiguriert (••••wxyz)")).toBeTruthy());
     expect(screen.getByRole("button", { name: "Test-E-Mail senden" })).toBeTruthy();

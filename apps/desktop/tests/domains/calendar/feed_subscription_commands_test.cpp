@@ -26,9 +26,9 @@ const std::string kWebPage =
     "Unter dieser Adresse liegt kein Kalender, sondern eine Webseite. Prüfe, ob es wirklich die "
     "iCal-Adresse ist.";
 
-class SubscriptionCommandsTest : public mirevast::testing::LiveCommandsTest {
+class FeedSubscriptionCommandsTest : public mirevast::testing::LiveCommandsTest {
  protected:
-  SubscriptionCommandsTest() : LiveCommandsTest(runtime::RuntimeMode::production_cloud) {}
+  FeedSubscriptionCommandsTest() : LiveCommandsTest(runtime::RuntimeMode::production_cloud) {}
 
   void serve(const std::string& path, std::vector<std::string> events, std::string etag) {
     feeds.answer(path, {.body = feed_calendar(events),
@@ -56,7 +56,7 @@ class SubscriptionCommandsTest : public mirevast::testing::LiveCommandsTest {
   mirevast::testing::FeedServer feeds;
 };
 
-TEST_F(SubscriptionCommandsTest, AddsAFeedAndRefreshesItConditionally) {
+TEST_F(FeedSubscriptionCommandsTest, AddsAFeedAndRefreshesItConditionally) {
   serve("/feed.ics",
         {"a|20240501T090000Z|Eins", "b|20240502T090000Z|Zwei", "c|20240503T090000Z|Drei"},
         "\"v1\"");
@@ -101,7 +101,7 @@ TEST_F(SubscriptionCommandsTest, AddsAFeedAndRefreshesItConditionally) {
   EXPECT_EQ(count("SELECT count(*) FROM calendar_subscriptions"), 1);
 }
 
-TEST_F(SubscriptionCommandsTest, RemovingTheFeedsEventsByHandFetchesThemWhole) {
+TEST_F(FeedSubscriptionCommandsTest, RemovingTheFeedsEventsByHandFetchesThemWhole) {
   serve("/feed.ics", {"a|20240501T090000Z|Eins"}, "\"v1\"");
   const Json added = add("/feed.ics");
   EXPECT_EQ(call("delete_calendar_source", {{"source", added["sourceKey"]}}), 1);
@@ -110,7 +110,7 @@ TEST_F(SubscriptionCommandsTest, RemovingTheFeedsEventsByHandFetchesThemWhole) {
   EXPECT_EQ(feeds.requests().back().if_none_match, std::nullopt);
 }
 
-TEST_F(SubscriptionCommandsTest, KeepsEachFailureOnTheRowWithoutTheAddress) {
+TEST_F(FeedSubscriptionCommandsTest, KeepsEachFailureOnTheRowWithoutTheAddress) {
   serve("/ok.ics", {"a|20240501T090000Z|Eins"}, "\"v1\"");
   feeds.answer("/redirect.ics", {.status = 302, .location = feeds.url("/ok.ics")});
   feeds.answer("/plain.ics", {.status = 302, .location = "http://127.0.0.1:1/ok.ics"});
@@ -147,7 +147,7 @@ TEST_F(SubscriptionCommandsTest, KeepsEachFailureOnTheRowWithoutTheAddress) {
             message_of("Dieser Kalender ist nicht verbunden."));
 }
 
-TEST_F(SubscriptionCommandsTest, RefusesAddressesThatAreNotEncrypted) {
+TEST_F(FeedSubscriptionCommandsTest, RefusesAddressesThatAreNotEncrypted) {
   struct Case {
     std::string url;
     std::string message;
@@ -168,13 +168,13 @@ TEST_F(SubscriptionCommandsTest, RefusesAddressesThatAreNotEncrypted) {
   EXPECT_EQ(audits("calendar_subscription_added"), 0);
 }
 
-TEST_F(SubscriptionCommandsTest, AFeedOfAnUnknownAuthorityFailsItsTls) {
+TEST_F(FeedSubscriptionCommandsTest, AFeedOfAnUnknownAuthorityFailsItsTls) {
   serve("/feed.ics", {"a|20240501T090000Z|Eins"}, "\"v1\"");
   net::trust_extra_ca_file("");
   EXPECT_EQ(add("/feed.ics"), message_of("Der Kalender ist nicht erreichbar (TLS-Fehler)."));
 }
 
-TEST_F(SubscriptionCommandsTest, RefreshesAllEnabledFeedsAndTellsWhenAllFailed) {
+TEST_F(FeedSubscriptionCommandsTest, RefreshesAllEnabledFeedsAndTellsWhenAllFailed) {
   EXPECT_EQ(call("sync_all_calendar_subscriptions"), Json::array());
   serve("/one.ics", {"a|20240501T090000Z|Eins"}, "\"v1\"");
   serve("/two.ics", {"b|20240501T090000Z|Zwei"}, "\"v1\"");
