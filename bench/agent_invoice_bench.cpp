@@ -81,9 +81,9 @@ std::shared_ptr<db::Pool> prepared_pool(const testing::HostedBackend& backend) {
   }
   invoicing::InvoiceSettings settings;
   settings.issuer_name = "Bench GmbH";
-  if (!cloud::store_cloud_settings(connection->get(),
-                                   {true, backend.url(), backend.publishable_key(),
-                                    backend.functions_url()}) ||
+  if (!cloud::store_cloud_settings(
+          connection->get(),
+          {true, backend.url(), backend.publishable_key(), backend.functions_url()}) ||
       !invoicing::store_invoice_settings(connection->get(), settings)) {
     return nullptr;
   }
@@ -110,8 +110,8 @@ void BM_ApprovedInvoiceCreate(benchmark::State& state) {
   runtime::AppState app;
   app.pool = prepared_pool(backend);
   app.secrets = std::make_shared<KeptSecrets>();
-  auto session = cloud::parse_token_response(200, backend.session_for(kEmail).dump(),
-                                             cloud::unix_now());
+  auto session =
+      cloud::parse_token_response(200, backend.session_for(kEmail).dump(), cloud::unix_now());
   if (!app.pool || !session || !cloud::save_cloud_session(*app.secrets, *session)) {
     state.SkipWithError("could not prepare the account");
     return;

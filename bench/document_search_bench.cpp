@@ -335,10 +335,7 @@ void BM_DocumentSearchTool(benchmark::State& state) {
     return ToolHits{std::move(outcome.evidence["hits"])};
   });
 }
-BENCHMARK(BM_DocumentSearchTool)
-    ->Arg(100'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentSearchTool)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

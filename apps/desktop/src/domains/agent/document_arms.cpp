@@ -49,9 +49,9 @@ ToolOutcome passage_outcome(runtime::AppState& state, const std::string& source_
   const documents::PassageHit& hit = **passage;
   Json evidence = hit_object(hit);
   evidence["page"] = hit.page ? Json(*hit.page) : Json(nullptr);
-  return ok_outcome(fmt::format("Abschnitt {} aus {}.", hit.ordinal,
-                                hit.original_filename.value_or("Dokument")),
-                    std::move(evidence));
+  return ok_outcome(
+      fmt::format("Abschnitt {} aus {}.", hit.ordinal, hit.original_filename.value_or("Dokument")),
+      std::move(evidence));
 }
 
 std::int64_t agent_search_limit(std::int64_t given) {
@@ -70,7 +70,8 @@ std::string search_message(const documents::PassageSearch& search) {
   return message;
 }
 
-Json deletion_evidence(const documents::DeletionOutcome& outcome, const std::optional<Json>& details) {
+Json deletion_evidence(const documents::DeletionOutcome& outcome,
+                       const std::optional<Json>& details) {
   Json evidence{{"originalRemoved", outcome.original_removed}};
   if (!outcome.original_removed) {
     evidence["reason"] = optional_text(outcome.reason);
@@ -139,9 +140,10 @@ std::expected<ToolOutcome, std::string> document_links_arm(const ArmInput& input
   }
   std::string message =
       mentions->links.empty()
-          ? fmt::format("Keine Querverweise. {} Dokumente angesehen, davon {} mit einem Titel, der "
-                        "distinktiv genug zum Suchen ist.",
-                        mentions->documents, mentions->searchable_titles)
+          ? fmt::format(
+                "Keine Querverweise. {} Dokumente angesehen, davon {} mit einem Titel, der "
+                "distinktiv genug zum Suchen ist.",
+                mentions->documents, mentions->searchable_titles)
           : fmt::format("{} Querverweise zwischen {} Dokumenten.", mentions->links.size(),
                         mentions->documents);
   return ok_outcome(std::move(message), Json{{"links", std::move(links)},

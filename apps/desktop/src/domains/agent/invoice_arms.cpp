@@ -84,21 +84,20 @@ Json hosted_invoice_summary(const commerce::InvoiceRow& row) {
 ToolOutcome invoice_created_outcome(const invoicing::IssuedInvoice& invoice) {
   const std::string amount = cents_text(invoice.total_cents, '.');
   std::string message =
-      invoice.reused
-          ? fmt::format("Rechnung {} über {} {} bestand aus diesem Vorgang bereits — es wurde "
-                        "keine zweite angelegt.",
-                        invoice.invoice_number, invoice.currency, amount)
-          : fmt::format("Rechnung {} über {} {} angelegt.", invoice.invoice_number,
-                        invoice.currency, amount);
-  return ok_outcome(std::move(message),
-                    Json{{"invoice_id", std::get<std::string>(invoice.id)},
-                         {"store", kStoreCloud},
-                         {"number", invoice.invoice_number},
-                         {"subtotal_cents", invoice.subtotal_cents},
-                         {"tax_cents", invoice.tax_cents},
-                         {"total_cents", invoice.total_cents},
-                         {"currency", invoice.currency},
-                         {"reused", invoice.reused}});
+      invoice.reused ? fmt::format(
+                           "Rechnung {} über {} {} bestand aus diesem Vorgang bereits — es wurde "
+                           "keine zweite angelegt.",
+                           invoice.invoice_number, invoice.currency, amount)
+                     : fmt::format("Rechnung {} über {} {} angelegt.", invoice.invoice_number,
+                                   invoice.currency, amount);
+  return ok_outcome(std::move(message), Json{{"invoice_id", std::get<std::string>(invoice.id)},
+                                             {"store", kStoreCloud},
+                                             {"number", invoice.invoice_number},
+                                             {"subtotal_cents", invoice.subtotal_cents},
+                                             {"tax_cents", invoice.tax_cents},
+                                             {"total_cents", invoice.total_cents},
+                                             {"currency", invoice.currency},
+                                             {"reused", invoice.reused}});
 }
 
 // The backend's ids, which also name the PDF's file: nothing that could leave the folder.
@@ -140,7 +139,8 @@ ArmResult invoice_list_arm(const ArmInput& input) {
 ArmResult invoice_create_arm(const ArmInput& input) {
   const std::string& operation_id = input.call.operation_id;
   const invoicing::NewInvoiceRequest request = agent_new_invoice_request(input.call.arguments);
-  auto authorised = write_intents::authorise_money_write(input.state, operation_id, "invoice_cloud");
+  auto authorised =
+      write_intents::authorise_money_write(input.state, operation_id, "invoice_cloud");
   if (!authorised) {
     return failed_outcome(intent_text(authorised.error()));
   }
@@ -180,7 +180,8 @@ ArmResult invoice_record_payment_arm(const ArmInput& input) {
   payment.invoice_id = invoice_id;
   payment.paid_on = argument_text(arguments, "paid_on");
   payment.amount_cents = argument_integer(arguments, "amount_cents");
-  payment.method = optional_argument_text(arguments, "method").value_or(std::string(kDefaultPaymentMethod));
+  payment.method =
+      optional_argument_text(arguments, "method").value_or(std::string(kDefaultPaymentMethod));
   payment.note = optional_argument_text(arguments, "note");
   payment.agent_operation_id = input.call.operation_id;
   auto scope = write_intents::ensure_intent_scope(input.state, input.call.operation_id);
@@ -200,17 +201,17 @@ ArmResult invoice_record_payment_arm(const ArmInput& input) {
     return std::unexpected(invoicing_text(booked.error()));
   }
   settle_agent_intent(input.state, *intent, booked->id);
-  return ok_outcome(fmt::format("{} auf Rechnung {} verbucht.",
-                                amount_text(payment.amount_cents, invoice->currency),
-                                invoice->invoice_number),
-                    Json{{"payment_id", booked->id},
-                         {"invoice_id", invoice_id},
-                         {"invoice_number", invoice->invoice_number},
-                         {"amount_cents", payment.amount_cents},
-                         {"currency", invoice->currency},
-                         {"paid_on", payment.paid_on},
-                         {"method", payment.method},
-                         {"store", kStoreCloud}});
+  return ok_outcome(
+      fmt::format("{} auf Rechnung {} verbucht.",
+                  amount_text(payment.amount_cents, invoice->currency), invoice->invoice_number),
+      Json{{"payment_id", booked->id},
+           {"invoice_id", invoice_id},
+           {"invoice_number", invoice->invoice_number},
+           {"amount_cents", payment.amount_cents},
+           {"currency", invoice->currency},
+           {"paid_on", payment.paid_on},
+           {"method", payment.method},
+           {"store", kStoreCloud}});
 }
 
 ArmResult invoice_draft_from_payout_arm(const ArmInput& input) {
@@ -219,18 +220,17 @@ ArmResult invoice_draft_from_payout_arm(const ArmInput& input) {
   if (!draft) {
     return failed_outcome(invoicing_text(draft.error()));
   }
-  return ok_outcome(
-      fmt::format("Entwurf über {} aus Auszahlung {} — noch keine Rechnung.",
-                  amount_text(draft->total_cents, draft->currency), payout_id),
-      Json{{"customer", draft->customer_name},
-           {"issued_on", draft->issued_on},
-           {"subtotal_cents", draft->subtotal_cents},
-           {"tax_cents", draft->tax_cents},
-           {"total_cents", draft->total_cents},
-           {"currency", draft->currency},
-           {"items", draft->items.size()},
-           {"persisted", false},
-           {"store", kStoreCloud}});
+  return ok_outcome(fmt::format("Entwurf über {} aus Auszahlung {} — noch keine Rechnung.",
+                                amount_text(draft->total_cents, draft->currency), payout_id),
+                    Json{{"customer", draft->customer_name},
+                         {"issued_on", draft->issued_on},
+                         {"subtotal_cents", draft->subtotal_cents},
+                         {"tax_cents", draft->tax_cents},
+                         {"total_cents", draft->total_cents},
+                         {"currency", draft->currency},
+                         {"items", draft->items.size()},
+                         {"persisted", false},
+                         {"store", kStoreCloud}});
 }
 
 ArmResult invoice_pdf_arm(const ArmInput& input) {

@@ -30,7 +30,8 @@ std::expected<AgentIntent, std::string> open_agent_intent(runtime::AppState& sta
                                                           const Json& arguments) {
   auto connection = state.pool->acquire();
   if (!connection) {
-    return std::unexpected(intent_failure_text(write_intents::write_intent_error(connection.error())));
+    return std::unexpected(
+        intent_failure_text(write_intents::write_intent_error(connection.error())));
   }
   const std::string canonical = write_intents::canonical_arguments(arguments);
   auto opened = write_intents::open_write_intent(connection->get(), scope, operation_id, kind,

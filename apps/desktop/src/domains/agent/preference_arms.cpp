@@ -21,8 +21,7 @@ namespace mirevast::agent {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kYesWords = {"1",   "ja",  "an",  "on",
-                                                       "ein", "yes", "true"};
+constexpr std::array<std::string_view, 7> kYesWords = {"1", "ja", "an", "on", "ein", "yes", "true"};
 constexpr std::array<std::string_view, 6> kNoWords = {"0", "no", "aus", "off", "nein", "false"};
 
 std::string database_text(const db::DbError& error) {

@@ -20,12 +20,12 @@ namespace mirevast::chat {
 
 // The arguments of send_message; an absent one gets the turn's default.
 struct TurnInput {
-  std::optional<std::int64_t> conversation_id;  // none: a new conversation
-  std::string content;                          // stored and answered as written
-  std::optional<std::string> input_mode;        // "text"; "voice" for spoken input
-  std::optional<std::string> module;            // of a new conversation: "chat"
-  std::optional<std::string> generation_id;     // "gen-" and the nanoseconds since 1970
-  std::optional<std::string> resume_run_id;     // a paused agent run to continue
+  std::optional<std::int64_t> conversation_id;          // none: a new conversation
+  std::string content;                                  // stored and answered as written
+  std::optional<std::string> input_mode;                // "text"; "voice" for spoken input
+  std::optional<std::string> module;                    // of a new conversation: "chat"
+  std::optional<std::string> generation_id;             // "gen-" and the nanoseconds since 1970
+  std::optional<std::string> resume_run_id;             // a paused agent run to continue
   std::vector<agent::ConfirmationInput> confirmations;  // the decisions on its held steps
 };
 

@@ -43,8 +43,9 @@ void report_new_steps(const ChatEventSink& sink, const agent::TaskLeg& leg) {
   const auto& steps = leg.report.memory.steps;
   for (std::size_t i = leg.earlier_steps; i < steps.size(); ++i) {
     const agent::StepRecord& step = steps[i];
-    send_chat_event(sink, event::ToolStep{step.tool, std::string(agent::outcome_status_name(step.status)),
-                                          step.message, step.evidence, step.replayed});
+    send_chat_event(sink,
+                    event::ToolStep{step.tool, std::string(agent::outcome_status_name(step.status)),
+                                    step.message, step.evidence, step.replayed});
   }
 }
 
@@ -54,13 +55,14 @@ void report_open_calls(runtime::AppState& state, const ChatEventSink& sink,
     return;
   }
   for (const Json& call : agent::owner_pending_summaries(state, report.memory.pending)) {
-    send_chat_event(sink, event::NeedsConfirmation{.run_id = report.run_id,
-                                                   .call_id = call["callId"],
-                                                   .tool = call["tool"],
-                                                   .summary = call["summary"],
-                                                   .arguments = call["arguments"],
-                                                   .risk = call["risk"],
-                                                   .details = call.value("details", Json(nullptr))});
+    send_chat_event(sink,
+                    event::NeedsConfirmation{.run_id = report.run_id,
+                                             .call_id = call["callId"],
+                                             .tool = call["tool"],
+                                             .summary = call["summary"],
+                                             .arguments = call["arguments"],
+                                             .risk = call["risk"],
+                                             .details = call.value("details", Json(nullptr))});
   }
 }
 
@@ -84,9 +86,9 @@ std::string leg_answer(const agent::RunReport& report) {
 std::expected<std::optional<std::string>, ChatError> resume_run_from_chat(
     runtime::AppState& state, const ChatEventSink& sink, std::string_view run_id,
     const std::vector<agent::ConfirmationInput>& confirmations, std::string_view content) {
-  MIREVAST_TRY(
-      const cloud::CloudSettings settings,
-      with_turn_connection(state, [](sqlite3* db) { return cloud::load_cloud_settings(db); }));
+  MIREVAST_TRY(const cloud::CloudSettings settings, with_turn_connection(state, [](sqlite3* db) {
+                 return cloud::load_cloud_settings(db);
+               }));
   MIREVAST_TRY(const std::optional<cloud::CloudSession> session,
                in_chat_terms(cloud::current_cloud_session(*state.secrets, settings)));
   if (!session) {

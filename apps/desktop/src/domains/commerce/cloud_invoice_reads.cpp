@@ -2,8 +2,8 @@
 
 #include "base/try.hpp"
 #include "cloud/organization.hpp"
-#include "cloud/paged_read.hpp"
 #include "cloud/organization_calls.hpp"
+#include "cloud/paged_read.hpp"
 #include "domains/commerce/commerce_client.hpp"
 
 namespace mirevast::commerce {

@@ -57,8 +57,8 @@ enum class ConnectionPlatform { shopify, instagram, tiktok, tradingview };
 std::string_view connection_platform_name(ConnectionPlatform platform);
 
 // "conn|<platform>|<scope>|<account id>", the secret name of a connected account's token, the id
-// trimmed and lower-cased; keys of different account scopes never collide. Refuses an account id that is empty after
-// trimming or holds "|" or white space. Touches no store.
+// trimmed and lower-cased; keys of different account scopes never collide. Refuses an account id
+// that is empty after trimming or holds "|" or white space. Touches no store.
 std::expected<std::string, SettingsError> connection_secret_key(std::string_view scope,
                                                                 ConnectionPlatform platform,
                                                                 std::string_view account_id);

@@ -57,18 +57,21 @@ class TextRecogniserOnFirstUse final : public TextRecogniser {
 
   EngineOutcome engine_for_language(std::string_view tag) override {
     TextRecogniser* engine = engine_.get();
-    if (engine == nullptr) return std::unexpected(kMissing);
+    if (engine == nullptr)
+      return std::unexpected(kMissing);
     return engine->engine_for_language(tag);
   }
   EngineOutcome engine_for_profile_languages() override {
     TextRecogniser* engine = engine_.get();
-    if (engine == nullptr) return std::unexpected(kMissing);
+    if (engine == nullptr)
+      return std::unexpected(kMissing);
     return engine->engine_for_profile_languages();
   }
   std::expected<std::unique_ptr<RecognitionPicture>, RecognitionCode> decode(
       std::span<const std::uint8_t> bytes, std::uint32_t max_side) override {
     TextRecogniser* engine = engine_.get();
-    if (engine == nullptr) return std::unexpected(RecognitionCode::engine_failed);
+    if (engine == nullptr)
+      return std::unexpected(RecognitionCode::engine_failed);
     return engine->decode(bytes, max_side);
   }
   // A picture exists only when the engine decoded it.
@@ -111,9 +114,8 @@ class SoundOnFirstUse final : public AudioHost {
   }
   std::expected<std::unique_ptr<AudioStream>, VoiceError> open_input(
       const AudioDevice& device, StreamFormat format, InputCallbacks callbacks) override {
-    return on_engine([&](AudioHost& host) {
-      return host.open_input(device, format, std::move(callbacks));
-    });
+    return on_engine(
+        [&](AudioHost& host) { return host.open_input(device, format, std::move(callbacks)); });
   }
   std::expected<StreamFormat, VoiceError> default_output_format(
       const AudioDevice& device) override {
@@ -121,16 +123,16 @@ class SoundOnFirstUse final : public AudioHost {
   }
   std::expected<std::unique_ptr<AudioStream>, VoiceError> open_output(
       const AudioDevice& device, StreamFormat format, OutputCallbacks callbacks) override {
-    return on_engine([&](AudioHost& host) {
-      return host.open_output(device, format, std::move(callbacks));
-    });
+    return on_engine(
+        [&](AudioHost& host) { return host.open_output(device, format, std::move(callbacks)); });
   }
 
  private:
   template <class Call>
   auto on_engine(Call call) -> decltype(call(std::declval<AudioHost&>())) {
     AudioHost* host = engine_.get();
-    if (host == nullptr) return std::unexpected(sound_missing());
+    if (host == nullptr)
+      return std::unexpected(sound_missing());
     return call(*host);
   }
 
@@ -140,19 +142,20 @@ class SoundOnFirstUse final : public AudioHost {
 class SystemVoicesOnFirstUse final : public SystemVoices {
  public:
   explicit SystemVoicesOnFirstUse(const std::filesystem::path& folder)
-      : engine_(folder, kSystemVoicesModule, "mirevast_system_voices", [](void* entry) {
-          return entry_as<decltype(&mirevast_system_voices)>(entry)();
-        }) {}
+      : engine_(folder, kSystemVoicesModule, "mirevast_system_voices",
+                [](void* entry) { return entry_as<decltype(&mirevast_system_voices)>(entry)(); }) {}
 
   std::expected<std::string, VoiceError> find_german_male_voice() override {
     SystemVoices* voices = engine_.get();
-    if (voices == nullptr) return std::unexpected(voices_missing());
+    if (voices == nullptr)
+      return std::unexpected(voices_missing());
     return voices->find_german_male_voice();
   }
   std::expected<std::string, VoiceError> synthesize(std::string_view text,
                                                     float length_scale) override {
     SystemVoices* voices = engine_.get();
-    if (voices == nullptr) return std::unexpected(voices_missing());
+    if (voices == nullptr)
+      return std::unexpected(voices_missing());
     return voices->synthesize(text, length_scale);
   }
 
@@ -182,8 +185,8 @@ TranscriberLoader speech_recognition_on_first_use(const std::filesystem::path& f
     auto entry = module->entry();
     if (!entry) {
       logging::error(kTarget, "engine module not loaded: " + entry.error());
-      return std::unexpected(VoiceError{VoiceError::Kind::model_load,
-                                        "Die Spracherkennung dieses Programms fehlt."});
+      return std::unexpected(
+          VoiceError{VoiceError::Kind::model_load, "Die Spracherkennung dieses Programms fehlt."});
     }
     return entry_as<decltype(&mirevast_speech_recognition)>(*entry)(model);
   };

@@ -38,8 +38,8 @@ class DeviceArmsTest : public documents::DocumentsTest {
 };
 
 TEST_F(DeviceArmsTest, TheOwnersDocumentsAreSearchedReadAndDeletedWithEveryVersion) {
-  const std::string id = add("Angebot.md",
-                               "# Angebot\n\nDas Angebot gilt bis Ende März.\n\n## Preise\n\nFest.");
+  const std::string id =
+      add("Angebot.md", "# Angebot\n\nDas Angebot gilt bis Ende März.\n\n## Preise\n\nFest.");
   add("Notiz.md", "# Notiz\n\nNichts Besonderes hier.");
 
   const ToolOutcome found = run("document_search", {{"query", "Angebot"}});
@@ -82,13 +82,14 @@ TEST_F(DeviceArmsTest, TheOwnersDocumentsAreSearchedReadAndDeletedWithEveryVersi
 TEST_F(DeviceArmsTest, ASearchLimitIsHeldToWhatTheModelCanUse) {
   std::string text = "# Liste\n\n";
   for (int i = 0; i < 30; ++i) {
-    text += "Eintrag Posten " + std::to_string(i) + "\n\n## Abschnitt " + std::to_string(i) + "\n\n";
+    text +=
+        "Eintrag Posten " + std::to_string(i) + "\n\n## Abschnitt " + std::to_string(i) + "\n\n";
   }
   add("Liste.md", text);
   // A term in every passage says nothing and would be dropped.
   add("Notiz.md", "# Notiz\n\nNichts Besonderes hier.");
   const std::pair<Json, std::size_t> cases[] = {
-      {Json::object(), 8}, {Json{{"limit", 0}}, 8},  {Json{{"limit", 2.5}}, 8},
+      {Json::object(), 8},      {Json{{"limit", 0}}, 8},   {Json{{"limit", 2.5}}, 8},
       {Json{{"limit", -4}}, 1}, {Json{{"limit", 25}}, 20}, {Json{{"limit", 3}}, 3},
   };
   for (const auto& [extra, expected] : cases) {
@@ -115,7 +116,8 @@ TEST_F(DeviceArmsTest, PreferencesAreReadAndOnlyTheTwoAllowedOnesChanged) {
   EXPECT_EQ(language.evidence["language"], "en");
   EXPECT_EQ(call("get_general_settings")["language"], "en");
 
-  const ToolOutcome tray = run("preferences_write", {{"key", "minimize_to_tray"}, {"value", " off "}});
+  const ToolOutcome tray =
+      run("preferences_write", {{"key", "minimize_to_tray"}, {"value", " off "}});
   ASSERT_EQ(tray.status, OutcomeStatus::ok) << tray.message;
   EXPECT_EQ(tray.evidence["previous"], "true");
   EXPECT_EQ(tray.evidence["minimize_to_tray"], false);
@@ -135,8 +137,15 @@ TEST_F(DeviceArmsTest, PreferencesAreReadAndOnlyTheTwoAllowedOnesChanged) {
 
 TEST(ParseYesNo, GermanAndEnglishWordsInAnyCase) {
   const std::pair<std::string_view, std::optional<bool>> cases[] = {
-      {"JA", true},   {" off ", false}, {"1", true},       {"Nein", false},  {"EIN", true},
-      {"aus", false}, {"vielleicht", std::nullopt}, {"y", std::nullopt}, {"", std::nullopt},
+      {"JA", true},
+      {" off ", false},
+      {"1", true},
+      {"Nein", false},
+      {"EIN", true},
+      {"aus", false},
+      {"vielleicht", std::nullopt},
+      {"y", std::nullopt},
+      {"", std::nullopt},
   };
   for (const auto& [word, answer] : cases) {
     EXPECT_EQ(parse_yes_no(word), answer) << word;

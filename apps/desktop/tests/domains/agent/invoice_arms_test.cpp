@@ -59,7 +59,9 @@ class InvoiceArmsTest : public invoicing::CloudInvoiceTest {
     return found;
   }
 
-  std::int64_t pending_intents() { return count("SELECT count(*) FROM write_intents WHERE status = 'pending'"); }
+  std::int64_t pending_intents() {
+    return count("SELECT count(*) FROM write_intents WHERE status = 'pending'");
+  }
   std::int64_t count(const std::string& sql) { return live.integer(sql); }
 
   void sign_out() { ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry)); }
@@ -94,12 +96,13 @@ TEST_F(InvoiceArmsTest, TheListIsCountedByTheBackendAndNeedsASignedInAccount) {
 
 TEST_F(InvoiceArmsTest, ManyInvoicesAreCountedWhileOnlyFiftyAreListed) {
   for (int i = 0; i < 52; ++i) {
-    backend.execute("INSERT INTO commerce_invoices (id, organization_id, invoice_number, issued_on, "
-                    "customer_name, customer_address, tax_rate_bp, subtotal_cents, tax_cents, "
-                    "total_cents, currency, status, created_at) VALUES ('inv" +
-                    std::to_string(100 + i) + "', 'o1', 'RE-" + std::to_string(i) +
-                    "', '2025-03-01', 'K', '', 0, 100, 0, 100, 'EUR', 'issued', '2025-03-01T00:00:" +
-                    std::to_string(10 + i) + "Z')");
+    backend.execute(
+        "INSERT INTO commerce_invoices (id, organization_id, invoice_number, issued_on, "
+        "customer_name, customer_address, tax_rate_bp, subtotal_cents, tax_cents, "
+        "total_cents, currency, status, created_at) VALUES ('inv" +
+        std::to_string(100 + i) + "', 'o1', 'RE-" + std::to_string(i) +
+        "', '2025-03-01', 'K', '', 0, 100, 0, 100, 'EUR', 'issued', '2025-03-01T00:00:" +
+        std::to_string(10 + i) + "Z')");
   }
   const ToolOutcome listed = run("invoice_list", Json::object());
   EXPECT_EQ(listed.evidence["count"], 52) << listed.message;
@@ -112,7 +115,8 @@ TEST_F(InvoiceArmsTest, ManyInvoicesAreCountedWhileOnlyFiftyAreListed) {
 TEST_F(InvoiceArmsTest, ANewInvoiceCarriesItsOperationAndSettlesItsIntent) {
   const ToolOutcome created = run("invoice_create", bars_mueller_invoice(), "op-bars-1");
   ASSERT_EQ(created.status, OutcomeStatus::ok) << created.message;
-  EXPECT_TRUE(std::regex_match(created.message, std::regex(R"(^Rechnung \S+ über EUR \d+\.\d{2} angelegt\.$)")))
+  EXPECT_TRUE(std::regex_match(created.message,
+                               std::regex(R"(^Rechnung \S+ über EUR \d+\.\d{2} angelegt\.$)")))
       << created.message;
   EXPECT_EQ(created.evidence["total_cents"], 11900);
   EXPECT_NE(created.message.find("EUR 119.00"), std::string::npos);
@@ -137,7 +141,8 @@ TEST_F(InvoiceArmsTest, ANewInvoiceCarriesItsOperationAndSettlesItsIntent) {
   nobody["customer_name"] = " ";
   const ToolOutcome refused = run("invoice_create", nobody, "op-bars-2");
   EXPECT_EQ(refused, failed_outcome("Der Kundenname darf nicht leer sein."));
-  EXPECT_EQ(count("SELECT count(*) FROM write_intents WHERE id = 'op-bars-2' AND status = 'refused'"), 1);
+  EXPECT_EQ(
+      count("SELECT count(*) FROM write_intents WHERE id = 'op-bars-2' AND status = 'refused'"), 1);
 }
 
 TEST_F(InvoiceArmsTest, ACreationWhoseAnswerIsLostIsUnknownAndTheRetryFindsIt) {
@@ -160,29 +165,34 @@ TEST_F(InvoiceArmsTest, ACreationWhoseAnswerIsLostIsUnknownAndTheRetryFindsIt) {
 
 TEST_F(InvoiceArmsTest, APaymentIsBookedOnAnInvoiceOfTheAccount) {
   const std::string id = create();
-  const ToolOutcome paid = run("invoice_record_payment",
-                               {{"invoice_id", " " + id + " "}, {"amount_cents", 1999}, {"paid_on", "2025-03-25"}},
-                               "op-pay-1");
+  const ToolOutcome paid =
+      run("invoice_record_payment",
+          {{"invoice_id", " " + id + " "}, {"amount_cents", 1999}, {"paid_on", "2025-03-25"}},
+          "op-pay-1");
   ASSERT_EQ(paid.status, OutcomeStatus::ok) << paid.message;
   EXPECT_TRUE(paid.message.starts_with("19,99 € auf Rechnung ")) << paid.message;
   EXPECT_EQ(paid.evidence["method"], "bank_transfer");
-  EXPECT_EQ(Json::parse(requests_to("/rest/v1/rpc/record_commerce_invoice_payment").back().body)
-                ["p_agent_operation_id"],
+  EXPECT_EQ(Json::parse(requests_to("/rest/v1/rpc/record_commerce_invoice_payment")
+                            .back()
+                            .body)["p_agent_operation_id"],
             "op-pay-1");
   EXPECT_EQ(count("SELECT count(*) FROM write_intents WHERE id = 'op-pay-1' AND kind = "
                   "'invoice_payment' AND status = 'settled'"),
             1);
 
-  const ToolOutcome unknown = run("invoice_record_payment",
-                                  {{"invoice_id", "zz"}, {"amount_cents", 100}, {"paid_on", "2025-03-25"}});
-  EXPECT_EQ(unknown, missing_fields_outcome("Rechnung zz gibt es in diesem Konto nicht.", {"invoice_id"}));
+  const ToolOutcome unknown =
+      run("invoice_record_payment",
+          {{"invoice_id", "zz"}, {"amount_cents", 100}, {"paid_on", "2025-03-25"}});
+  EXPECT_EQ(unknown,
+            missing_fields_outcome("Rechnung zz gibt es in diesem Konto nicht.", {"invoice_id"}));
   EXPECT_EQ(run("invoice_record_payment", {{"invoice_id", id}, {"amount_cents", 2.5}}).message,
             "Der Zahlbetrag muss größer als null sein.");
 }
 
 TEST_F(InvoiceArmsTest, APdfIsWrittenOnlyForAnIdFitToNameItsFile) {
   const std::string id = create();
-  for (const std::string& bad : std::vector<std::string>{"../etwas", "", "a/b", std::string(65, 'a')}) {
+  for (const std::string& bad :
+       std::vector<std::string>{"../etwas", "", "a/b", std::string(65, 'a')}) {
     const ToolOutcome refused = run("invoice_pdf", {{"invoice_id", bad}});
     EXPECT_EQ(refused.status, OutcomeStatus::needs_input) << bad;
     EXPECT_EQ(refused.evidence, (Json{{"missing", {"invoice_id"}}}));

@@ -41,9 +41,10 @@ TEST_F(MemoryArmsTest, TheSearchFindsTheAccountsMemoriesButNotTheRejectedOnes) {
   ASSERT_EQ(found.status, OutcomeStatus::ok) << found.message;
   EXPECT_EQ(found.message, "2 Treffer.");
   EXPECT_EQ(found.evidence["store"], "cloud");
-  EXPECT_EQ(found.evidence["memories"],
-            (Json{{{"id", "m3"}, {"content", "Kaffee-Lieferant ist Bohne & Co"}, {"status", "pending"}},
-                  {{"id", "m1"}, {"content", "Trinkt Kaffee schwarz"}, {"status", "confirmed"}}}));
+  EXPECT_EQ(
+      found.evidence["memories"],
+      (Json{{{"id", "m3"}, {"content", "Kaffee-Lieferant ist Bohne & Co"}, {"status", "pending"}},
+            {{"id", "m1"}, {"content", "Trinkt Kaffee schwarz"}, {"status", "confirmed"}}}));
   EXPECT_EQ(run("memory_search", Json::object()).evidence["count"], 2);
   EXPECT_EQ(run("memory_search", {{"query", "schwarz "}}).evidence["count"], 0);
 }
@@ -52,7 +53,8 @@ TEST_F(MemoryArmsTest, ACorrectionByTheAgentWaitsForTheOwnersReview) {
   const ToolOutcome corrected =
       run("memory_correct", {{"memory_id", " m1 "}, {"content", "Trinkt Tee"}});
   ASSERT_EQ(corrected.status, OutcomeStatus::ok) << corrected.message;
-  EXPECT_EQ(corrected.message, "Erinnerung korrigiert — die frühere Fassung bleibt in der Historie.");
+  EXPECT_EQ(corrected.message,
+            "Erinnerung korrigiert — die frühere Fassung bleibt in der Historie.");
   EXPECT_EQ(corrected.evidence,
             (Json{{"memory_id", "m1"}, {"content", "Trinkt Tee"}, {"store", "cloud"}}));
   EXPECT_EQ(live.text("SELECT validation_status || ' ' || source || ' ' || content FROM memories "

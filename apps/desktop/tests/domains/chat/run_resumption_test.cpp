@@ -57,8 +57,8 @@ class RunResumptionTest : public account::HostedAccountTest {
         -> std::expected<std::unique_ptr<agent::AgentModel>, agent::AgentError> {
       return std::make_unique<agent::testing::BorrowedModel>(model);
     };
-    auto paused = agent::run_agent_task(state, {"Stell auf Englisch", std::nullopt, {}, std::nullopt},
-                                        setup);
+    auto paused =
+        agent::run_agent_task(state, {"Stell auf Englisch", std::nullopt, {}, std::nullopt}, setup);
     EXPECT_TRUE(paused && (*paused)["status"] == "awaiting_confirmation");
     return paused ? (*paused)["runId"].get<std::string>() : "";
   }
@@ -71,11 +71,12 @@ class RunResumptionTest : public account::HostedAccountTest {
 TEST_F(RunResumptionTest, AnUnknownRunAndASignedOutOwnerAreOneErrorEventEach) {
   sign_in(account::kOlga);
   EXPECT_EQ(resume("run-1-0"), Json(nullptr));
-  EXPECT_EQ(events(), (std::vector<Json>{
-                          {{"type", "error"},
-                           {"kind", "unknown"},
-                           {"message", "Dieser Vorgang ist auf diesem Gerät nicht bekannt. Bitte "
-                                       "die Aufgabe neu stellen."}}}));
+  EXPECT_EQ(events(),
+            (std::vector<Json>{{{"type", "error"},
+                                {"kind", "unknown"},
+                                {"message",
+                                 "Dieser Vorgang ist auf diesem Gerät nicht bekannt. Bitte "
+                                 "die Aufgabe neu stellen."}}}));
 
   ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry));
   EXPECT_EQ(resume("run-1-0"), Json(nullptr));
@@ -90,8 +91,10 @@ TEST_F(RunResumptionTest, AnApprovedStepIsCarriedOutAndReportedBeforeTheAnswer) 
   sign_in(account::kOlga);
   const std::string run_id = paused_run();
   ollama.answer_deltas({"Erledigt, ", "jetzt Englisch."});
-  const Json approve = Json::array(
-      {{{"callId", "c1"}, {"tool", "preferences_write"}, {"arguments", kEnglish}, {"decision", "approve"}}});
+  const Json approve = Json::array({{{"callId", "c1"},
+                                     {"tool", "preferences_write"},
+                                     {"arguments", kEnglish},
+                                     {"decision", "approve"}}});
   EXPECT_EQ(resume(run_id, approve), Json(nullptr));
   const std::vector<Json> seen = events();
   ASSERT_EQ(seen.size(), 3u) << channel->lines().size();
@@ -118,7 +121,8 @@ TEST_F(RunResumptionTest, AHeldStepIsShownAgainWhenTheRunIsOnlyContinued) {
   EXPECT_EQ((*held)["callId"], "c1");
   EXPECT_EQ((*held)["risk"], "medium");
   EXPECT_EQ((*held)["arguments"], kEnglish);
-  EXPECT_EQ(seen.at(seen.size() - 2), (Json{{"type", "token"}, {"content", "Wartet auf eine Freigabe."}}));
+  EXPECT_EQ(seen.at(seen.size() - 2),
+            (Json{{"type", "token"}, {"content", "Wartet auf eine Freigabe."}}));
   EXPECT_EQ(seen.back()["type"], "done");
   EXPECT_TRUE(ollama.requests().empty());
   // A plain "continue" leaves no empty message of the owner's in the conversation.

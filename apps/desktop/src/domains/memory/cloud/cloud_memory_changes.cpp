@@ -27,8 +27,8 @@ std::expected<CloudMemory, CloudMemoryError> change_status(db::Pool& pool,
 std::expected<CloudMemoryRow, CloudMemoryError> edited_in_cloud(
     db::Pool& pool, const account::SignedInAccount& account, std::string_view memory_id,
     const Json& changes) {
-  auto row =
-      update_cloud_memory(account.settings, account.session.access_token.view(), memory_id, changes);
+  auto row = update_cloud_memory(account.settings, account.session.access_token.view(), memory_id,
+                                 changes);
   if (row) {
     mirror_cloud_memory_write(pool, account.scope, row->id, row->type, row->content, row->source,
                               row->validation_status, std::nullopt);
