@@ -4,6 +4,7 @@
 
 #include "base/unicode_space.hpp"
 #include "domains/agent/argument_readers.hpp"
+#include "domains/agent/read_frame.hpp"
 #include "domains/calendar/calendar_error_commands.hpp"
 #include "domains/calendar/calendar_events.hpp"
 #include "domains/calendar/feed_refresh.hpp"
@@ -40,7 +41,32 @@ std::optional<bool> given_flag(const Json& arguments, std::string_view name) {
   return found->get<bool>();
 }
 
+// Exactly what the model sees of an appointment; the uid, description and import time stay.
+Json listed_event(const calendar::CalendarEvent& event) {
+  return Json{{"id", std::to_string(event.id)}, {"summary", event.summary},
+              {"starts_at", event.starts_at},   {"ends_at", or_null(event.ends_at)},
+              {"all_day", event.all_day != 0},  {"location", or_null(event.location)},
+              {"source", event.source}};
+}
+
 }  // namespace
+
+std::expected<ToolOutcome, std::string> calendar_events_arm(const ArmInput& input) {
+  const ReadPeriod period = read_period(input.call.arguments);
+  auto events = calendar::list_calendar_events(input.state, period.from, period.to);
+  if (!events) {
+    return failed_outcome(calendar_failure_text(events.error()));
+  }
+  std::vector<Json> items;
+  for (const calendar::CalendarEvent& event : *events) {
+    if (items.size() == kMostListedItems) {
+      break;
+    }
+    items.push_back(listed_event(event));
+  }
+  return period_list_outcome("Termin(e)", kStoreDevice, period, true,
+                             static_cast<std::int64_t>(events->size()), std::move(items));
+}
 
 std::expected<ToolOutcome, std::string> calendar_create_event_arm(const ArmInput& input) {
   const Json& arguments = input.call.arguments;

@@ -126,7 +126,7 @@ constexpr Operation kOperations[] = {
     {"goal_create", Place::hosted, Needs::nothing, kGoalCreateChecks},
     {"goal_update", Place::hosted, Needs::nothing, kGoalUpdateChecks},
     {"goal_update_progress", Place::hosted, Needs::nothing, kGoalUpdateProgressChecks},
-    {"calendar_events", Place::device, Needs::account_scope},
+    {"calendar_events", Place::device, Needs::account_scope, {}, calendar_events_arm},
     {"calendar_create_event", Place::device, Needs::nothing, {}, calendar_create_event_arm},
     {"calendar_delete_event", Place::device, Needs::nothing, {}, calendar_delete_event_arm},
     {"calendar_sync", Place::device, Needs::nothing, {}, calendar_sync_arm},

@@ -1,6 +1,7 @@
-// The agent's calendar writes through the executor on a live database in the local scope: the
-// refusals before anything is stored, the texts and evidence byte for byte, the delete that
-// leaves a feed's events alone, the sync summary, and the change announcement.
+// The agent's calendar tools through the executor on a live database in the local scope: the
+// period read and its bounds, the refusals before anything is stored, the texts and evidence byte
+// for byte, the delete that leaves a feed's events alone, the sync summary, and the change
+// announcement.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,40 @@ TEST_F(CalendarArmsTest, DeletesOnlyHandMadeAppointments) {
                        Json{{"id", std::to_string(own)}, {"removed", true}}));
   EXPECT_EQ(rows(), 1);
   EXPECT_EQ(events->events().size(), 3u);  // the kept event is announced as well
+}
+
+TEST_F(CalendarArmsTest, ListsThePeriodsAppointmentsOfThisScopeWithTheWholeLastDay) {
+  live.exec(
+      "INSERT INTO calendar_events (organization_id, scope, uid, source, summary, starts_at, "
+      "ends_at, all_day, location, description) VALUES "
+      "(1, 'local', 'a', 'Selbst angelegt', 'Spät', '2025-03-31T23:30:00Z', NULL, 0, NULL, 'x'), "
+      "(1, 'local', 'b', 'Selbst angelegt', 'Morgen', '2025-04-01T00:00:00Z', NULL, 0, NULL, "
+      "NULL), "
+      "(1, 'other', 'c', 'Selbst angelegt', 'Fremd', '2025-03-10T10:00:00Z', NULL, 0, NULL, NULL), "
+      "(1, 'local', 'd', 'feed:0123456789abcdef', 'Messe', '2025-03-02', '2025-03-03', 1, "
+      "'Köln', NULL)");
+  const ToolOutcome march =
+      execute("calendar_events", Json{{"from", "2025-03-01"}, {"to", "2025-03-31"}});
+  ASSERT_EQ(march.status, OutcomeStatus::ok) << march.message;
+  EXPECT_EQ(march.evidence["count"], 2);
+  EXPECT_EQ(march.evidence["store"], "device");
+  EXPECT_EQ(march.evidence["range_defaulted"], false);
+  const Json& items = march.evidence["items"];
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0], (Json{{"id", items[0]["id"]},
+                            {"summary", "Messe"},
+                            {"starts_at", "2025-03-02"},
+                            {"ends_at", "2025-03-03"},
+                            {"all_day", true},
+                            {"location", "Köln"},
+                            {"source", "feed:0123456789abcdef"}}));
+  EXPECT_EQ(items[1]["summary"], "Spät");
+  EXPECT_EQ(items[1]["ends_at"], nullptr);
+  // A "to" that is no plain date is compared as text, inclusive.
+  const ToolOutcome dotted =
+      execute("calendar_events", Json{{"from", "2025-03-31"}, {"to", "2025-03-31T23:59"}});
+  EXPECT_EQ(dotted.evidence["count"], 1);
+  EXPECT_TRUE(events->events().empty());
 }
 
 TEST_F(CalendarArmsTest, SyncWithoutFeedsSaysSo) {
