@@ -7,6 +7,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { startServe, type Served } from "./serve";
+import { bare } from "./pageFit";
 
 // The banking page against serve mode: a signed-in user imports a statement into the cloud
 // account, sees what landed, the month of its newest booking with its cash flow and bookings by
@@ -34,8 +35,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await chromium?.close();
 });
-
-const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
 
 // Served to a browser, the file dialog is the browser's prompt for a path on this machine.
 async function importFile(page: Page, path: string): Promise<void> {

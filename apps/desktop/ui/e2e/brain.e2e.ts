@@ -6,6 +6,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { startServe, type Served } from "./serve";
+import { shootAtEverySize } from "./pageFit";
 
 // The knowledge graph tab of the brain page against serve mode: a signed-in user of the
 // loopback backend sees the twenty hubs, stores a fact, finds it in its hub, and the page fits
@@ -19,18 +20,6 @@ const seed = {
   organizations: [{ id: organization, name: "Bea Beratung" }],
   users: [{ ...user, id: "2e3d4c5b-6a7f-4b8c-9d0e-1f2a3b4c5d6e", memberships: [{ organization_id: organization, role: "owner" }] }],
 };
-const sizes = [
-  [1280, 800],
-  [1920, 1080],
-] as const;
-
-const fitsTheWidth = (page: Page) =>
-  page.evaluate(() => {
-    const main = document.querySelector(".mv-main");
-    const cut = [...document.querySelectorAll(".mv-brain *")].filter((element) => element.getBoundingClientRect().right > window.innerWidth + 1);
-    return { cut: cut.length, sideways: main ? main.scrollWidth > main.clientWidth + 1 : false };
-  });
-
 describe("the knowledge graph of a signed-in user", () => {
   let chromium: OpenBrowser;
   let hosted: HostedBackend;
@@ -64,10 +53,6 @@ describe("the knowledge graph of a signed-in user", () => {
     await store.getByText("Gespeichert.").waitFor();
     await page.getByRole("button", { name: /^Wissen\s*1$/ }).click();
     await page.locator(".mv-graph__node", { hasText: "Kunde A zahlt spät" }).waitFor();
-    for (const [width, height] of sizes) {
-      await page.setViewportSize({ width, height });
-      expect(await fitsTheWidth(page)).toEqual({ cut: 0, sideways: false });
-      await page.screenshot({ path: `${artifacts}brain-graph-${width}x${height}.png` });
-    }
+    await shootAtEverySize(page, `${artifacts}brain-graph`, { within: ".mv-brain" });
   });
 });

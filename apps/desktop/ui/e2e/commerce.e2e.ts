@@ -6,6 +6,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { startServe, type Served } from "./serve";
+import { bare, shootAtEverySize } from "./pageFit";
 
 // The commerce page of a signed-in user without a shop: a subscription typed in the German way
 // lands in the cloud account in cents and counts towards the monthly revenue.
@@ -45,8 +46,6 @@ afterAll(async () => {
   await hosted?.stop();
 });
 
-const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
-
 const subscriptions = async () => {
   const response = await fetch(`${hosted.url}/rest/v1/commerce_customer_subscriptions?select=plan_name,amount_cents,interval`, {
     headers: { apikey: hosted.publishableKey, Authorization: `Bearer ${token}` },
@@ -54,33 +53,13 @@ const subscriptions = async () => {
   return (await response.json()) as Record<string, unknown>[];
 };
 
-// Nothing of the page lies to the right of the window, and the frame does not scroll sideways.
-const fitsTheWidth = () =>
-  page.evaluate(() => {
-    const main = document.querySelector(".mv-main");
-    const cut = [...document.querySelectorAll(".mv-workspace *")].filter((element) => element.getBoundingClientRect().right > window.innerWidth + 1);
-    return { cut: cut.length, sideways: main ? main.scrollWidth > main.clientWidth + 1 : false };
-  });
-
-async function shootAtEverySize(name: string): Promise<void> {
-  for (const [width, height] of [
-    [1280, 800],
-    [1920, 1080],
-  ]) {
-    await page.setViewportSize({ width, height });
-    expect(await fitsTheWidth()).toEqual({ cut: 0, sideways: false });
-    await page.screenshot({ path: `${artifacts}commerce-${name}-${width}x${height}.png`, fullPage: true });
-  }
-  await page.setViewportSize({ width: 1280, height: 800 });
-}
-
 describe("the commerce page of a signed-in user", () => {
   it("shows that no shop is connected and starts without subscriptions", async () => {
     await page.getByText("Kein Shopify-Shop verbunden").waitFor();
     await page.getByText("Noch keine Abonnements erfasst.").waitFor();
     await page.getByText("MRR (aktiv)").waitFor();
     expect(await page.getByText("Abonnements", { exact: true }).count()).toBeGreaterThan(0);
-    await shootAtEverySize("empty");
+    await shootAtEverySize(page, `${artifacts}commerce-empty`, { fullPage: true });
   });
 
   it("adds 49,00 as 4900 cents in the cloud and counts it in the MRR", async () => {
@@ -93,7 +72,7 @@ describe("the commerce page of a signed-in user", () => {
     await page.waitForFunction(() => document.querySelector("[data-testid=commerce-mrr]")?.textContent?.replaceAll("\u00a0", " ") === "49,00 €");
     expect(bare(await page.getByTestId("commerce-mrr").textContent())).toBe("49,00 €");
     expect(await subscriptions()).toEqual([{ plan_name: "Pro", amount_cents: 4900, interval: "monthly" }]);
-    await shootAtEverySize("one");
+    await shootAtEverySize(page, `${artifacts}commerce-one`, { fullPage: true });
     expect(problems).toEqual([]);
   });
 });

@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { ok, startServe, type Served } from "./serve";
+import { bare } from "./pageFit";
 
 // The goals card in the general settings of a user who is not signed in: a goal is typed in the
 // German way, refused while its amount is zero, then saved to the encrypted database and shown,
@@ -36,8 +37,6 @@ afterAll(async () => {
 
 const goals = (): Locator =>
   page.locator(".mv-card").filter({ has: page.locator(".mv-settings-card__title", { hasText: "Unternehmensziele" }) });
-const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
-
 async function shoot(name: string): Promise<void> {
   for (const [width, height] of [
     [1280, 800],

@@ -8,6 +8,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { ok, startServe, type Served } from "./serve";
+import { bare } from "./pageFit";
 
 // The invoices page against serve mode: a signed-in user of the loopback backend writes invoices,
 // payments and their documents in the cloud account (the program as shipped writes no local
@@ -71,8 +72,6 @@ async function shoot(page: Page, name: string): Promise<void> {
   await page.screenshot({ path: `${artifacts}invoices-${name}.png` });
   await page.setViewportSize({ width: 1440, height: 1000 });
 }
-
-const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
 
 async function setLine(page: Page, index: number, description: string, quantity: string, price: string, rate: string) {
   await page.getByLabel(`Beschreibung ${index}`, { exact: true }).fill(description);

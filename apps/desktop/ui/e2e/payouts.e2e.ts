@@ -7,6 +7,7 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { rendererCpuSeconds } from "./processCpu";
 import { startServe, type Served } from "./serve";
+import { bare, shootAtEverySize } from "./pageFit";
 
 // The payouts page against serve mode: a signed-in user of the loopback backend records payouts
 // in the cloud account, and a create whose answer is lost is retried into one payout.
@@ -21,11 +22,6 @@ const seed = {
   // The second payout is booked and its answer then cut off.
   faults: [{ method: "POST", path_prefix: "/rest/v1/rpc/create_payout", action: "serve_then_cut", skip: 1, times: 1 }],
 };
-const sizes = [
-  [1280, 800],
-  [1920, 1080],
-] as const;
-
 let chromium: OpenBrowser;
 
 beforeAll(async () => {
@@ -35,24 +31,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await chromium?.close();
 });
-
-const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
-
-// Nothing of the page lies to the right of the window, and the frame does not scroll sideways.
-const fitsTheWidth = (page: Page) =>
-  page.evaluate(() => {
-    const main = document.querySelector(".mv-main");
-    const cut = [...document.querySelectorAll(".mv-workspace *")].filter((element) => element.getBoundingClientRect().right > window.innerWidth + 1);
-    return { cut: cut.length, sideways: main ? main.scrollWidth > main.clientWidth + 1 : false };
-  });
-
-async function shootAtEverySize(page: Page, name: string): Promise<void> {
-  for (const [width, height] of sizes) {
-    await page.setViewportSize({ width, height });
-    expect(await fitsTheWidth(page)).toEqual({ cut: 0, sideways: false });
-    await page.screenshot({ path: `${artifacts}payouts-${name}-${width}x${height}.png` });
-  }
-}
 
 describe("the payouts page of a signed-in user", () => {
   let hosted: HostedBackend;
@@ -87,7 +65,7 @@ describe("the payouts page of a signed-in user", () => {
     await page.getByText("Cloud-Modus aktiv").waitFor();
     await page.getByText("Noch keine Payouts erfasst.").waitFor();
     await page.getByText("noch keine Auszahlung erfasst").waitFor();
-    await shootAtEverySize(page, "empty");
+    await shootAtEverySize(page, `${artifacts}payouts-empty`);
     await page.setViewportSize({ width: 1280, height: 800 });
     // Every module page shares the frame's voice orb; what counts here is what this page draws:
     // the rings' slow comet, ten frames a second.
@@ -118,7 +96,7 @@ describe("the payouts page of a signed-in user", () => {
       .getByText("Die Antwort ist nicht angekommen. Ob die Auszahlung angelegt wurde, ist offen. Erneut versuchen ist sicher — es entsteht keine zweite.")
       .waitFor();
     expect(await payouts()).toHaveLength(2);
-    await shootAtEverySize(page, "lost-answer");
+    await shootAtEverySize(page, `${artifacts}payouts-lost-answer`);
     await page.setViewportSize({ width: 1280, height: 800 });
 
     await page.getByRole("button", { name: "Erneut versuchen" }).first().click();
@@ -127,6 +105,6 @@ describe("the payouts page of a signed-in user", () => {
     const booked = await payouts();
     expect(booked.map((payout) => payout.amount_cents).sort()).toEqual([12050, 430000]);
     expect(bare(await page.locator(".mv-payout-rings__total").textContent())).toBe("4.420,50 €");
-    await shootAtEverySize(page, "list");
+    await shootAtEverySize(page, `${artifacts}payouts-list`);
   }, 150_000);
 });

@@ -6,6 +6,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { ok, startServe, type Served } from "./serve";
+import { bare, shootAtEverySize, windowSizes } from "./pageFit";
 
 // The ranking page and the e-mail card against serve mode, signed in to the loopback backend
 // whose ranking board holds 1,234 generated accounts.
@@ -18,11 +19,6 @@ const seed = {
   organizations: [{ id: organization, name: "Rita Rüstig" }],
   users: [{ ...user, id: "3e2d1c0b-5a4f-4e3d-9c2b-1a0f9e8d7c6b", memberships: [{ organization_id: organization, role: "owner" }] }],
 };
-const sizes = [
-  [1280, 800],
-  [1920, 1080],
-] as const;
-
 let chromium: OpenBrowser;
 
 beforeAll(async () => {
@@ -32,24 +28,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await chromium?.close();
 });
-
-const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
-
-const fitsTheWidth = (page: Page) =>
-  page.evaluate(() => {
-    const main = document.querySelector(".mv-main");
-    const cut = [...document.querySelectorAll(".mv-workspace *")].filter((element) => element.getBoundingClientRect().right > window.innerWidth + 1);
-    return { cut: cut.length, sideways: main ? main.scrollWidth > main.clientWidth + 1 : false };
-  });
-
-async function shootAtEverySize(page: Page, name: string): Promise<void> {
-  for (const [width, height] of sizes) {
-    await page.setViewportSize({ width, height });
-    expect(await fitsTheWidth(page)).toEqual({ cut: 0, sideways: false });
-    await page.screenshot({ path: `${artifacts}ranking-${name}-${width}x${height}.png` });
-  }
-  await page.setViewportSize({ width: 1280, height: 800 });
-}
 
 describe("the ranking page of a signed-in user", () => {
   let hosted: HostedBackend;
@@ -74,7 +52,7 @@ describe("the ranking page of a signed-in user", () => {
 
   it("declines the invitation into a private profile", async () => {
     await page.getByRole("dialog").waitFor();
-    await shootAtEverySize(page, "invitation");
+    await shootAtEverySize(page, `${artifacts}ranking-invitation`);
     await page.getByRole("button", { name: "Nicht teilnehmen" }).click();
     await page.getByRole("dialog").waitFor({ state: "detached" });
     const me = (await ok(served, "ranking_me", { period: "current" })) as { visibility: string };
@@ -87,12 +65,12 @@ describe("the ranking page of a signed-in user", () => {
     await page.getByText("Platz 1").first().waitFor();
     const paging = page.locator(".mv-ranking-paging span");
     expect(bare(await paging.textContent())).toBe("1–25 von 1.234");
-    await shootAtEverySize(page, "board");
+    await shootAtEverySize(page, `${artifacts}ranking-board`);
     await page.getByRole("button", { name: "Weiter" }).click();
     await expect.poll(async () => bare(await paging.textContent())).toBe("26–50 von 1.234");
     await expect.poll(() => page.getByTestId("ranking-podium").count()).toBe(0);
     await expect.poll(() => page.locator(".mv-ranking-list tbody tr").count()).toBe(25);
-    await shootAtEverySize(page, "page-two");
+    await shootAtEverySize(page, `${artifacts}ranking-page-two`);
   }, 120_000);
 
   it("sends the test e-mail from the settings", async () => {
@@ -105,7 +83,7 @@ describe("the ranking page of a signed-in user", () => {
     await page.getByRole("button", { name: "Test-E-Mail senden" }).click();
     await page.getByText("Gesendet", { exact: true }).waitFor();
     await page.getByText("Resend (E-Mail)").scrollIntoViewIfNeeded();
-    for (const [width, height] of sizes) {
+    for (const [width, height] of windowSizes) {
       await page.setViewportSize({ width, height });
       await page.screenshot({ path: `${artifacts}ranking-email-${width}x${height}.png` });
     }
