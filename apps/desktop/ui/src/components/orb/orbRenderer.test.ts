@@ -50,6 +50,21 @@ describe("the orb's frame rate", () => {
     expect(animator.frameRate(size)).toBe(10);
   });
 
+  it("stands still after ten seconds at rest until something wakes it", () => {
+    const { animator, context } = animated("idle", 9);
+    expect(animator.frameRate(size)).toBe(10);
+    for (let frame = 0; frame < 12; frame += 1) animator.frame(context, size, 0.1, 0.1);
+    expect(animator.frameRate(size)).toBe(0);
+    animator.setPointer(0.3, -0.2, true);
+    expect(animator.frameRate(size)).toBe(60);
+    for (let frame = 0; frame < 30; frame += 1) animator.frame(context, size, 1 / 60);
+    animator.setPointer(0, 0, false);
+    for (let frame = 0; frame < 120; frame += 1) animator.frame(context, size, 1 / 60);
+    expect(animator.frameRate(size)).toBe(10);
+    animator.setState("thinking");
+    expect(animator.frameRate(size)).toBe(60);
+  });
+
   it("keeps the pace of the turn when it draws fewer frames", () => {
     const fast = animated("idle", 1);
     const slow = animated("idle", 1);

@@ -38,6 +38,9 @@ const maxStep = 0.05;
 // breath and jitter move: a frame is drawn when they have moved a particle this far.
 const restStepPx = 2;
 const restMaxFps = 10;
+// After this long at rest the orb stands still, one frame drawn, until a state, level or
+// pointer change wakes it: even a few frames a second cost a software-rendered window a core.
+const restHoldSeconds = 10;
 const fullFps = 60;
 const restingStates: ReadonlySet<OrbVisualState> = new Set(["idle", "sleep", "error"]);
 const quiet = 1e-3;
@@ -74,6 +77,7 @@ export class OrbAnimator {
   private breathPhase = 0;
   private jitterPhase = 0;
   private seconds = 0;
+  private restingFor = 0;
   private pointer = { x: 0, y: 0, amount: 0 };
   private pointerTarget = { x: 0, y: 0, amount: 0 };
   private listeningSince: number | null = null;
@@ -129,10 +133,12 @@ export class OrbAnimator {
 
   // Frames a second the orb needs now: the full rate while anything but the slow motions of
   // rest changes, a rate at which those advance by about restStepPx a frame otherwise (at most
-  // restMaxFps), and none once a reduced-motion orb has settled.
+  // restMaxFps), and none once it has rested for restHoldSeconds or a reduced-motion orb has
+  // settled.
   frameRate(size: number): number {
     if (this.reducedMotion) return this.settled() ? 0 : fullFps;
     if (!this.resting()) return fullFps;
+    if (this.restingFor >= restHoldSeconds) return 0;
     const R = 0.46 * size;
     const p = this.params;
     const pxPerSecond =
@@ -202,6 +208,7 @@ export class OrbAnimator {
       this.step(part);
       remaining -= part;
     } while (remaining > 1e-9);
+    this.restingFor = this.resting() ? this.restingFor + Math.max(0, dtSeconds) : 0;
     const { magenta: M, purple: P, accent: A, voidColour: V } = this.colours;
     const { breath, sx, sy, emphasis } = this.shape();
     const L = this.level;
