@@ -56,13 +56,15 @@ class CloudNetworkingTest : public account::HostedAccountTest {
                                                 drafted_text, created_at)
         VALUES ('mx', 'o2', 'x1', 'tx', 'Fremd', '2026-01-01');
     )sql");
-    sign_in(account::kOlga);
+    token = std::string(sign_in(account::kOlga).access_token.view());
     backend.clear_requests();
   }
 
   Json call(std::string_view name, Json args = Json::object()) {
     return commands.call(name, std::move(args));
   }
+
+  std::string token;
 
   void sign_out() { ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry)); }
 
@@ -113,7 +115,7 @@ TEST_F(CloudNetworkingTest, TheLeadListCarriesTheOrganisationAndTheEncodedStatus
                                 "&status=eq.follow%20up%26x%3D1"
                                 "&order=ai_score.desc,created_at.desc,id.asc");
   EXPECT_EQ(sent[0].header("apikey"), backend.publishable_key());
-  EXPECT_TRUE(sent[0].header("Authorization").starts_with("Bearer ey"));
+  EXPECT_EQ(sent[0].header("Authorization"), "Bearer " + token);
   EXPECT_EQ(sent[0].header("Range"), "0-999");
 
   const Json all = call("list_cloud_leads");
@@ -176,7 +178,7 @@ TEST_F(CloudNetworkingTest, TheBackendsFaultsReachTheUserAsTheCloudTexts) {
        message_of(kUnexpected)},
       {{.path_prefix = path, .status = 500, .body = "kaputt"}, message_of(kUnexpected)},
       {{.path_prefix = path, .body = R"({"not":"a list"})"}, message_of(kUnexpected)},
-      {{.path_prefix = path, .action = testing::FaultAction::cut_body},
+      {{.path_prefix = path, .action = testing::FaultAction::serve_then_cut},
        message_of("Cloud nicht erreichbar. Bitte versuche es später erneut.")},
   };
   for (const Case& c : cases) {
@@ -323,7 +325,6 @@ TEST_F(CloudNetworkingTest, AnotherOrganisationsRowsAreNeitherReadNorChanged) {
   EXPECT_EQ(o2_rows(), before);
 
   // Naming o2 directly is refused by the backend whatever the client sends.
-  const std::string token(sign_in(account::kOlga).access_token.view());
   httplib::Client client(backend.url());
   const httplib::Headers headers{{"apikey", backend.publishable_key()},
                                  {"Authorization", "Bearer " + token}};
