@@ -179,6 +179,7 @@ describe("the networking page without the default-message functions", () => {
       await page.getByText(/Das Bearbeiten braucht ein ausstehendes Cloud-Update/).waitFor();
       expect(await message.inputValue()).toBe("Hallo aus der Cloud");
       expect(await message.getAttribute("readonly")).not.toBeNull();
+      await message.scrollIntoViewIfNeeded();
       await shootAtEverySize(page, `${artifacts}networking-read-only`);
       expect(problems).toEqual([]);
     } finally {

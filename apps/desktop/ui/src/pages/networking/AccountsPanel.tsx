@@ -3,17 +3,8 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
 import { bumpDomains } from "../../refresh/domainStore";
-import { socialApi, type SocialPlatform } from "../settings/integrations/socialApi";
-
-// The connection record of a platform, as get_<platform>_connection answers it.
-export interface AccountConnection {
-  status: string;
-  accountName: string | null;
-  accountId: string;
-  connectedAt: string;
-  scope: string;
-  lastError: string | null;
-}
+import { networkingApi } from "./networkingApi";
+import type { AccountConnection, SocialPlatform } from "./networkingTypes";
 
 export type Connections = Record<SocialPlatform, AccountConnection | null>;
 const platforms: SocialPlatform[] = ["instagram", "tiktok"];
@@ -52,7 +43,7 @@ export function connectedOn(text: string): string {
 
 async function loadConnections(): Promise<Connections> {
   const [instagram, tiktok] = await Promise.all(
-    platforms.map((platform) => socialApi.getConnection(platform).then((found) => found as AccountConnection | null, () => null)),
+    platforms.map((platform) => networkingApi.connection(platform).catch(() => null)),
   );
   return { instagram, tiktok };
 }
@@ -136,11 +127,11 @@ export function AccountsPanel({ connections, onChanged }: Props) {
             )}
             {problem && <p className="mv-tone--error">{problem}</p>}
             <div className="mv-accounts__actions">
-              <Button disabled={busy !== null} onClick={() => void run(platform, () => socialApi.connect(platform))}>
+              <Button disabled={busy !== null} onClick={() => void run(platform, () => networkingApi.connect(platform))}>
                 {busy === platform ? t("accounts.connecting") : shown === "connected" ? t("accounts.reconnect") : t("accounts.connect")}
               </Button>
               {connection && (
-                <Button variant="ghost" disabled={busy !== null} onClick={() => void run(platform, () => socialApi.disconnect(platform))}>
+                <Button variant="ghost" disabled={busy !== null} onClick={() => void run(platform, () => networkingApi.disconnect(platform))}>
                   {t("accounts.disconnect")}
                 </Button>
               )}

@@ -1,6 +1,11 @@
 import { invoke } from "../../client/transport";
 import type { RecordId } from "../../client/types";
-import type { DefaultTemplate, Lead, NewLead, OutreachMessage, OutreachTemplate, Preview } from "./networkingTypes";
+import type { AccountConnection, DefaultTemplate, Lead, NewLead, OutreachMessage, OutreachTemplate, Preview, SocialPlatform } from "./networkingTypes";
+
+const socialCommands = {
+  instagram: { connection: "get_instagram_connection", connect: "connect_instagram", disconnect: "disconnect_instagram" },
+  tiktok: { connection: "get_tiktok_connection", connect: "connect_tiktok", disconnect: "disconnect_tiktok" },
+} as const;
 
 // The networking commands on either road: the cloud twins while cloud mode is active, the
 // device's otherwise. An empty cloud answer (nobody signed in any more) counts as no rows.
@@ -31,6 +36,9 @@ export const networkingApi = {
     invoke<OutreachMessage>(cloud ? "mark_cloud_outreach_sent" : "mark_outreach_sent", { id }),
   defaultTemplate: () => invoke<DefaultTemplate>("get_default_outreach_template"),
   saveDefaultTemplate: (body: string) => invoke<DefaultTemplate>("save_default_outreach_template", { body }),
+  connection: (platform: SocialPlatform) => invoke<AccountConnection | null>(socialCommands[platform].connection),
+  connect: (platform: SocialPlatform) => invoke<unknown>(socialCommands[platform].connect),
+  disconnect: (platform: SocialPlatform) => invoke<null>(socialCommands[platform].disconnect),
   preview: (body: string, lead: Lead | null) =>
     invoke<Preview>("preview_outreach_message", {
       body,

@@ -128,6 +128,54 @@ describe("the networking page", () => {
     await waitFor(() => expect(screen.getByText("Hi Anna")).toBeTruthy());
   });
 
+  it("edits and deletes a lead on the device, asking first", async () => {
+    let leads = [lead(1, "Anna")];
+    const { calls } = renderPage({
+      ...common(false),
+      list_leads: () => leads,
+      update_lead: (args) => {
+        leads = [{ ...leads[0], displayName: String(args.displayName), platformUserId: String(args.platformUserId) }];
+        return leads[0];
+      },
+      delete_lead: () => {
+        leads = [];
+        return null;
+      },
+    });
+    fireEvent.click(await screen.findByRole("button", { name: "Bearbeiten" }));
+    const name = screen.getAllByLabelText("Anzeigename").at(-1) as HTMLInputElement;
+    fireEvent.change(name, { target: { value: "   " } });
+    expect((screen.getByRole("button", { name: "Speichern" }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.change(name, { target: { value: " Anna K. " } });
+    fireEvent.click(screen.getByRole("button", { name: "Speichern" }));
+    await screen.findByRole("button", { name: "Anna K." });
+    expect(calls("update_lead")[0]).toEqual({ id: 1, platform: "tiktok", platformUserId: "anna.k", displayName: "Anna K." });
+
+    const asked = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
+    fireEvent.click(screen.getByRole("button", { name: "Löschen" }));
+    expect(calls("delete_lead")).toHaveLength(0);
+    fireEvent.click(screen.getByRole("button", { name: "Löschen" }));
+    await waitFor(() => expect(screen.queryByRole("button", { name: "Anna K." })).toBeNull());
+    expect(asked).toHaveBeenCalledWith(
+      '„Anna K." wird dauerhaft gelöscht, inklusive aller Outreach-Entwürfe. Das kann nicht rückgängig gemacht werden.',
+    );
+  });
+
+  it("keeps what was typed while the message was still loading", async () => {
+    let answer: (value: unknown) => void = () => undefined;
+    renderPage({
+      ...common(false),
+      list_leads: () => [],
+      get_default_outreach_template: () => new Promise((resolve) => (answer = resolve)),
+      save_default_outreach_template: ({ body }) => ({ body, isDefault: true }),
+    });
+    const field = (await screen.findByLabelText("Standard-Nachricht")) as HTMLTextAreaElement;
+    fireEvent.change(field, { target: { value: "Schon getippt" } });
+    answer({ body: "Vom Server", isDefault: true });
+    await waitFor(() => expect(screen.queryByText("Speichere …") ?? screen.queryByText(/^Gespeichert/)).toBeTruthy(), { timeout: 2000 });
+    expect(field.value).toBe("Schon getippt");
+  });
+
   it("shows a message it cannot edit yet as read-only", async () => {
     renderPage({
       ...common(true),

@@ -41,3 +41,15 @@ export interface NewLead {
   platformUserId: string;
   displayName: string;
 }
+
+export type SocialPlatform = "instagram" | "tiktok";
+
+// A platform's connection as the social commands answer it.
+export interface AccountConnection {
+  status: string;
+  accountName: string | null;
+  accountId: string;
+  connectedAt: string;
+  scope: string;
+  lastError: string | null;
+}
