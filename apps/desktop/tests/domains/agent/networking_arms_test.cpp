@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "domains/account/hosted_account_fixture.hpp"
+#include "domains/agent/agent_doubles.hpp"
+#include "domains/agent/agent_tasks.hpp"
 #include "domains/agent/arm_call.hpp"
 #include "support/hosted/hosted_fault.hpp"
 #include "support/hosted/networking_functions.hpp"
@@ -105,6 +107,26 @@ TEST_F(NetworkingArmsTest, ADraftTakesTheOneTemplateOrAsksWhichOne) {
   EXPECT_EQ(run("outreach_draft", {{"lead_id", "x1"}, {"template_id", "t2"}}),
             failed_outcome("Lead wurde nicht gefunden."));
   EXPECT_EQ(messages(), 1);
+}
+
+TEST_F(NetworkingArmsTest, ARunCreatesTheLeadTheModelAsksFor) {
+  testing::ScriptedModel model({
+      testing::calls_reply(
+          {{"c1", "lead_create", {{"platform", "instagram"}, {"platform_user_id", "anna.k"}}}}),
+      ModelReply{"Angelegt.", {}},
+  });
+  TaskSetup setup;
+  setup.model = [&](runtime::AppState&) -> std::expected<std::unique_ptr<AgentModel>, AgentError> {
+    return std::make_unique<testing::BorrowedModel>(model);
+  };
+  auto run = run_agent_task(state, {"Leg anna.k an", std::nullopt, {}, std::nullopt}, setup);
+  ASSERT_TRUE(run) << describe(run.error());
+  const Json& step = (*run)["steps"].back();
+  EXPECT_EQ(step["status"], "ok") << run->dump();
+  EXPECT_EQ(step["message"], "anna.k auf instagram als Kontakt angelegt.");
+  EXPECT_EQ(backend.query("SELECT count(*) AS n FROM networking_leads WHERE platform_user_id = "
+                          "'anna.k' AND platform = 'instagram'")[0]["n"],
+            1);
 }
 
 TEST_F(NetworkingArmsTest, TheTemplateChoiceAsksForOneWhenThereIsNone) {
