@@ -87,7 +87,18 @@ describe("the networking page of a signed-in user", () => {
       await new Promise((resolve) => setTimeout(resolve, 3000));
       return Math.round(((rendererCpuSeconds() - from) / 3) * 1000) / 1000;
     };
-    await page.evaluate(() => document.querySelector(".mv-workspace__middle")?.remove());
+    // What counts is what this page draws: no animation runs in it once it settled (the frame's
+    // orb and status pulse are the frame's), and the renderer's share is logged without them.
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const running = await page.evaluate(
+      () =>
+        document.getAnimations().filter((animation) => {
+          const target = (animation.effect as KeyframeEffect | null)?.target;
+          return target?.closest(".mv-workspace") && !target.closest(".mv-workspace__middle");
+        }).length,
+    );
+    expect(running).toBe(0);
+    await page.evaluate(() => document.querySelectorAll(".mv-workspace__middle, .mv-ambient").forEach((element) => element.remove()));
     const share = await idleShare();
     console.log(JSON.stringify({ networkingIdleRendererCpuShare: share }));
     expect(share).toBeLessThan(0.2);
