@@ -1,7 +1,10 @@
 // The local networking lists at scale, and the template renderer. 50,000 leads of one account
 // in an encrypted database; figures: list_leads and search_leads as their commands run them
 // (the account's scope, the query, the answer's JSON), median and 99th percentile in
-// milliseconds, and the rendering of a 900-character template (nanoseconds per call).
+// milliseconds, and the rendering of a 900-character template (nanoseconds per call). Then
+// list_cloud_leads signed in against the loopback hosted backend holding 5,000 leads of the
+// organisation: the whole body (settings, session, organisation, every page, the answer's
+// JSON), median and 99th percentile in milliseconds, and the requests one call sends.
 //   build/bench/networking_bench
 
 #include <benchmark/benchmark.h>
@@ -13,9 +16,15 @@
 
 #include "base/json_list.hpp"
 #include "business_diru/networking/outreach_template.hpp"
+#include "cloud/auth_client.hpp"
+#include "cloud/hosted_settings.hpp"
+#include "cloud/session_store.hpp"
+#include "domains/networking/cloud_leads.hpp"
 #include "domains/networking/draft_text.hpp"
 #include "domains/networking/lead_operations.hpp"
 #include "local_database.hpp"
+#include "support/hosted/hosted_backend.hpp"
+#include "support/hosted/networking_functions.hpp"
 
 namespace {
 
@@ -109,6 +118,68 @@ void BM_RenderTemplate(benchmark::State& state) {
   state.counters["chars"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_RenderTemplate)->Unit(benchmark::kNanosecond);
+
+constexpr int kCloudLeads = 5'000;
+constexpr int kCloudSamples = 30;
+constexpr const char* kEmail = "bench@example.test";
+
+std::string hosted_leads() {
+  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+         std::to_string(kCloudLeads) +
+         ") INSERT INTO networking_leads (id, organization_id, platform, platform_user_id, "
+         "display_name, status, ai_score, created_at) SELECT 'lead-' || i, 'org-bench', "
+         "'instagram', 'user' || i, 'Kundin ' || i, 'new', (i * 37) % 101, "
+         "strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || (i % 730) || ' days') FROM n";
+}
+
+void BM_ListCloudLeads(benchmark::State& state) {
+  testing::HostedBackend backend;
+  backend.add_organization("org-bench", "Bench GmbH");
+  backend.add_membership(backend.add_user({.email = kEmail, .password = "passwort-bench"}),
+                         "org-bench");
+  testing::serve_networking(backend);
+  backend.execute(hosted_leads());
+  auto pool = bench::migrated_pool("networking-cloud-bench");
+  auto session =
+      cloud::parse_token_response(200, backend.session_for(kEmail).dump(), cloud::unix_now());
+  runtime::AppState app;
+  bench::sign_out(app, pool);
+  if (!pool || !session || !cloud::save_cloud_session(*app.secrets, *session)) {
+    state.SkipWithError("could not sign in");
+    return;
+  }
+  auto connection = pool->acquire();
+  if (!connection || !cloud::store_cloud_settings(connection->get(),
+                                                  {true, backend.url(), backend.publishable_key(),
+                                                   backend.functions_url()})) {
+    state.SkipWithError("could not store the settings");
+    return;
+  }
+  for (auto _ : state) {
+    std::vector<double> whole;
+    std::size_t answered = 0;
+    std::size_t requests = 0;
+    for (int i = 0; i < kCloudSamples; ++i) {
+      backend.clear_requests();
+      const auto started = Clock::now();
+      auto leads = networking::list_cloud_leads(app, std::nullopt);
+      if (!leads || !*leads) {
+        state.SkipWithError("the command failed");
+        return;
+      }
+      const Json answer = json_list(**leads, networking::cloud_lead_json);
+      benchmark::DoNotOptimize(answer);
+      whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+      answered = answer.size();
+      requests = backend.requests().size();
+    }
+    state.counters["leads"] = static_cast<double>(answered);
+    state.counters["requests"] = static_cast<double>(requests);
+    state.counters["median_ms"] = bench::percentile(whole, 50);
+    state.counters["p99_ms"] = bench::percentile(whole, 99);
+  }
+}
+BENCHMARK(BM_ListCloudLeads)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

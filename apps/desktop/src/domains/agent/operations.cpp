@@ -5,6 +5,7 @@
 #include "domains/agent/graph_arms.hpp"
 #include "domains/agent/invoice_arms.hpp"
 #include "domains/agent/memory_arms.hpp"
+#include "domains/agent/networking_arms.hpp"
 #include "domains/agent/preference_arms.hpp"
 #include "domains/agent/ranking_arms.hpp"
 #include "domains/agent/shop_arms.hpp"
@@ -115,10 +116,10 @@ constexpr Operation kOperations[] = {
     {"revenue_summary", Place::hosted, Needs::cloud_access},
     {"shop_status", Place::device, Needs::account_scope, {}, shop_status_arm},
     {"shop_customers", Place::device, Needs::account_scope, {}, shop_customers_arm},
-    {"lead_search", Place::hosted, Needs::cloud_access},
-    {"lead_create", Place::hosted, Needs::nothing, kLeadCreateChecks},
-    {"lead_update", Place::hosted, Needs::nothing, kLeadUpdateChecks},
-    {"outreach_draft", Place::hosted, Needs::nothing, kOutreachDraftChecks},
+    {"lead_search", Place::hosted, Needs::cloud_access, {}, lead_search_arm},
+    {"lead_create", Place::hosted, Needs::nothing, kLeadCreateChecks, lead_create_arm},
+    {"lead_update", Place::hosted, Needs::nothing, kLeadUpdateChecks, lead_update_arm},
+    {"outreach_draft", Place::hosted, Needs::nothing, kOutreachDraftChecks, outreach_draft_arm},
     {"document_search", Place::device, Needs::nothing, {}, document_search_arm},
     {"document_links", Place::device, Needs::nothing, {}, document_links_arm},
     {"document_delete", Place::device, Needs::nothing, {}, document_delete_arm},

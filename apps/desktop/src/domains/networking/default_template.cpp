@@ -3,10 +3,10 @@
 #include "base/try.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/organization.hpp"
-#include "cloud/session_store.hpp"
 #include "db/pool.hpp"
 #include "domains/networking/networking_access.hpp"
 #include "domains/networking/networking_cloud.hpp"
+#include "domains/networking/networking_session.hpp"
 #include "domains/networking/networking_store.hpp"
 #include "domains/networking/networking_transaction.hpp"
 #include "runtime/app_state.hpp"
@@ -14,11 +14,6 @@
 namespace mirevast::networking {
 
 namespace {
-
-std::expected<cloud::CloudSettings, NetworkingError> stored_settings(runtime::AppState& state) {
-  MIREVAST_TRY(auto connection, connection_of(state));
-  return from_result(cloud::load_cloud_settings(connection.get()));
-}
 
 // The hosted row in the local template's form.
 OutreachTemplateRecord hosted_default(OutreachTemplateRow row, bool is_default) {
@@ -35,16 +30,12 @@ OutreachTemplateRecord hosted_default(OutreachTemplateRow row, bool is_default) 
 // its audit row: nothing was attempted locally.
 std::expected<cloud::CloudSession, NetworkingError> cloud_session(
     runtime::AppState& state, const cloud::CloudSettings& settings) {
-  auto session = cloud::current_cloud_session(*state.secrets, settings);
+  MIREVAST_TRY(auto session, current_session(state, settings));
   if (!session) {
-    return std::unexpected(networking_error(account::AccountError{
-        account::AccountError::Kind::session_failed, {}, {}, std::move(session).error()}));
-  }
-  if (!*session) {
     return std::unexpected(networking_error(account::AccountError{
         account::AccountError::Kind::cloud_required, std::string(kNetworkingDomain)}));
   }
-  return std::move(**session);
+  return std::move(*session);
 }
 
 // The backend's default-template function for the organisation, its other members given.

@@ -64,14 +64,19 @@ std::expected<bool, NetworkingError> move_lead(sqlite3* db, std::int64_t id, std
 
 }  // namespace
 
-std::expected<LeadRecord, NetworkingError> create_lead(runtime::AppState& state, NewLead lead) {
-  MIREVAST_TRY(const std::string scope, writing_scope(state));
+std::expected<NewLead, NetworkingError> trimmed_new_lead(NewLead lead) {
   lead.platform = trimmed(lead.platform);
   lead.platform_user_id = trimmed(lead.platform_user_id);
   lead.display_name = trimmed(lead.display_name);
   if (lead.platform.empty() || lead.platform_user_id.empty()) {
     return std::unexpected(networking_error(NetworkingError::Kind::identity_blank));
   }
+  return lead;
+}
+
+std::expected<LeadRecord, NetworkingError> create_lead(runtime::AppState& state, NewLead given) {
+  MIREVAST_TRY(const std::string scope, writing_scope(state));
+  MIREVAST_TRY(const NewLead lead, trimmed_new_lead(std::move(given)));
   MIREVAST_TRY(auto connection, connection_of(state));
   sqlite3* const db = connection.get();
   return in_transaction(db, [&] { return find_or_insert_lead(db, scope, lead); });

@@ -22,6 +22,9 @@ struct AppState;
 
 namespace mirevast::networking {
 
+// Platform, user id and display name trimmed; the first two must hold something.
+std::expected<NewLead, NetworkingError> trimmed_new_lead(NewLead lead);
+
 // Platform, user id and display name are trimmed; the first two must hold something. A new
 // lead starts at "new" with the score of a new lead; the account's existing lead of that
 // platform user is answered unchanged.

@@ -39,6 +39,13 @@ std::int64_t status_change_score(std::string_view status, std::string_view previ
   return business::score_lead(stage_signals(status == kArchived ? previous : status));
 }
 
+std::optional<std::int64_t> hosted_status_score(std::string_view status) {
+  if (status == kArchived) {
+    return std::nullopt;
+  }
+  return status_change_score(status, status);
+}
+
 std::int64_t new_lead_score() {
   return business::score_lead({true, false, false});
 }

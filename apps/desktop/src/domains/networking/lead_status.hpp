@@ -3,6 +3,7 @@
 // it. An archived lead keeps the score of where it stood before.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace mirevast::networking {
@@ -16,6 +17,10 @@ bool is_lead_status(std::string_view status);
 // The score of a lead moved to `status` from `previous`: the signals of the new stage (of the
 // previous one for "archived"), then 100 for a converted lead.
 std::int64_t status_change_score(std::string_view status, std::string_view previous);
+
+// The score a hosted status change sends: the stage's own; none for "archived", whose score
+// rests on the stage before, which only the backend knows.
+std::optional<std::int64_t> hosted_status_score(std::string_view status);
 
 // A new lead's score: it engaged with the user's content, nothing more yet.
 std::int64_t new_lead_score();

@@ -6,6 +6,7 @@
 #include "base/json_parse.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/organization.hpp"
 #include "cloud/organization_calls.hpp"
@@ -26,6 +27,41 @@ std::expected<LeadPage, cloud::CloudError> read_lead_page(const cloud::Postgrest
   }
   MIREVAST_TRY(auto rows, cloud::parse_row_list(page.status, page.body, lead_row_form()));
   return LeadPage{std::move(rows), page.total};
+}
+
+// "?select=<columns>&organization_id=eq.<organisation>" of a table's path.
+std::string organization_select(std::string_view table, std::string_view columns,
+                                std::string_view organization) {
+  return "/rest/v1/" + std::string(table) + "?select=" + std::string(columns) + "&" +
+         cloud::eq_filter("organization_id", organization);
+}
+
+template <typename Row>
+std::expected<std::vector<Row>, cloud::CloudError> fetch_organization_list(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view table,
+    std::string_view columns, std::string_view filters, std::string_view order,
+    const base::RecordForm<Row>& form) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  const std::string path = organization_select(table, columns, organization) +
+                           std::string(filters) + "&order=" + std::string(order);
+  return cloud::fetch_every_page(settings, access_token, path, form);
+}
+
+template <typename Row>
+std::expected<std::optional<Row>, cloud::CloudError> fetch_organization_row(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view table,
+    std::string_view columns, std::string_view id, const base::RecordForm<Row>& form) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  const std::string path = organization_select(table, columns, organization) + "&" +
+                           cloud::eq_filter("id", id) + "&limit=1";
+  MIREVAST_TRY(const auto answer, fetch_networking_json(settings, access_token, path));
+  MIREVAST_TRY(auto rows, cloud::parse_row_list(answer.status, answer.body, form));
+  if (rows.empty()) {
+    return std::nullopt;
+  }
+  return std::move(rows.front());
 }
 
 bool names_missing_function(std::string_view text) {
@@ -57,9 +93,37 @@ std::expected<cloud::HostedAnswer, cloud::CloudError> call_networking_rpc(
 
 std::expected<std::vector<OutreachTemplateRow>, cloud::CloudError> fetch_cloud_outreach_templates(
     const cloud::CloudSettings& settings, std::string_view access_token) {
-  return cloud::fetch_organization_rows(settings, access_token, "networking_outreach_templates",
-                                        kOutreachTemplateColumns, "created_at.asc",
-                                        outreach_template_row_form());
+  return fetch_organization_list(settings, access_token, "networking_outreach_templates",
+                                 kOutreachTemplateColumns, "", "created_at.asc,id.asc",
+                                 outreach_template_row_form());
+}
+
+std::expected<std::vector<LeadRow>, cloud::CloudError> fetch_cloud_leads(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    const std::optional<std::string>& status) {
+  const std::string filter = status ? "&" + cloud::eq_filter("status", *status) : "";
+  return fetch_organization_list(settings, access_token, "networking_leads", kLeadColumns, filter,
+                                 "ai_score.desc,created_at.desc,id.asc", lead_row_form());
+}
+
+std::expected<std::vector<OutreachMessageRow>, cloud::CloudError> fetch_cloud_outreach_messages(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view lead_id) {
+  return fetch_organization_list(settings, access_token, "networking_outreach_messages",
+                                 kOutreachMessageColumns,
+                                 "&" + cloud::eq_filter("lead_id", lead_id),
+                                 "created_at.asc,id.asc", outreach_message_row_form());
+}
+
+std::expected<std::optional<OutreachTemplateRow>, cloud::CloudError> fetch_cloud_outreach_template(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view id) {
+  return fetch_organization_row(settings, access_token, "networking_outreach_templates",
+                                kOutreachTemplateColumns, id, outreach_template_row_form());
+}
+
+std::expected<std::optional<LeadRow>, cloud::CloudError> fetch_cloud_lead(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view id) {
+  return fetch_organization_row(settings, access_token, "networking_leads", kLeadColumns, id,
+                                lead_row_form());
 }
 
 std::string escape_search_pattern(std::string_view text) {
@@ -161,6 +225,32 @@ std::expected<LeadRow, cloud::CloudError> insert_cloud_lead(const cloud::CloudSe
                        {"p_initial_score", lead.initial_score}};
   return cloud::call_organization_function(settings, access_token, "create_networking_lead",
                                            arguments, lead_row_form());
+}
+
+std::expected<LeadRow, cloud::CloudError> change_cloud_lead_status(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view lead_id,
+    std::string_view status, std::optional<std::int64_t> score) {
+  const Json arguments{
+      {"p_lead_id", lead_id}, {"p_status", status}, {"p_new_score", or_null(score)}};
+  return cloud::call_organization_function(settings, access_token, "update_networking_lead_status",
+                                           arguments, lead_row_form());
+}
+
+std::expected<OutreachMessageRow, cloud::CloudError> insert_cloud_draft_message(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view lead_id,
+    std::string_view template_id, std::string_view drafted_text) {
+  const Json arguments{
+      {"p_lead_id", lead_id}, {"p_template_id", template_id}, {"p_drafted_text", drafted_text}};
+  return cloud::call_organization_function(settings, access_token,
+                                           "create_networking_draft_message", arguments,
+                                           outreach_message_row_form());
+}
+
+std::expected<cloud::HostedAnswer, cloud::CloudError> call_message_function(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view function,
+    std::string_view message_id) {
+  return cloud::post_organization_function(settings, access_token, function,
+                                           Json{{"p_message_id", message_id}});
 }
 
 }  // namespace mirevast::networking

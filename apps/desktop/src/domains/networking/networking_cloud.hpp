@@ -2,8 +2,11 @@
 // The networking domain at the hosted backend. Two transport calls that answer the status and
 // body unjudged, for the cloud commands to read with the row readers: a GET of a REST path and
 // a POST to a database function with the caller's parameters. On them: the organisation's
-// outreach templates, its leads page by page with an optional search, a new lead through
-// "create_networking_lead", and the test for a function the backend does not have yet.
+// leads, templates and a lead's messages, each list read page by page to the total the backend
+// counts (ordered down to the id, so that no row falls between two pages); one lead or
+// template by id; the leads page by page with an optional search; the functions that create
+// and change leads and messages; and the test for a function the backend does not have yet.
+// Every value in a query is percent-encoded and every read filtered by the organisation.
 
 #include <cstdint>
 #include <expected>
@@ -32,6 +35,22 @@ std::expected<cloud::HostedAnswer, cloud::CloudError> call_networking_rpc(
 // The organisation's templates, oldest first.
 std::expected<std::vector<OutreachTemplateRow>, cloud::CloudError> fetch_cloud_outreach_templates(
     const cloud::CloudSettings& settings, std::string_view access_token);
+
+// The organisation's leads of that status (any status without one), best rated first, then
+// the newest.
+std::expected<std::vector<LeadRow>, cloud::CloudError> fetch_cloud_leads(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    const std::optional<std::string>& status);
+
+// The lead's messages in the organisation, oldest first.
+std::expected<std::vector<OutreachMessageRow>, cloud::CloudError> fetch_cloud_outreach_messages(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view lead_id);
+
+// None when the organisation has no row of that id.
+std::expected<std::optional<OutreachTemplateRow>, cloud::CloudError> fetch_cloud_outreach_template(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view id);
+std::expected<std::optional<LeadRow>, cloud::CloudError> fetch_cloud_lead(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view id);
 
 struct LeadPage {
   std::vector<LeadRow> rows;
@@ -73,5 +92,21 @@ struct NewCloudLead {
 std::expected<LeadRow, cloud::CloudError> insert_cloud_lead(const cloud::CloudSettings& settings,
                                                             std::string_view access_token,
                                                             const NewCloudLead& lead);
+
+// "update_networking_lead_status"; a null score leaves the stored one.
+std::expected<LeadRow, cloud::CloudError> change_cloud_lead_status(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view lead_id,
+    std::string_view status, std::optional<std::int64_t> score);
+
+// "create_networking_draft_message".
+std::expected<OutreachMessageRow, cloud::CloudError> insert_cloud_draft_message(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view lead_id,
+    std::string_view template_id, std::string_view drafted_text);
+
+// A message function taking the message id ("approve_networking_outreach_message", …): the
+// answer unjudged, since skipping reads no row from it.
+std::expected<cloud::HostedAnswer, cloud::CloudError> call_message_function(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view function,
+    std::string_view message_id);
 
 }  // namespace mirevast::networking

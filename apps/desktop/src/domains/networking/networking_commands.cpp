@@ -6,6 +6,7 @@
 #include "domains/networking/default_template.hpp"
 #include "domains/networking/draft_text.hpp"
 #include "domains/networking/lead_operations.hpp"
+#include "domains/networking/networking_cloud_commands.hpp"
 #include "domains/networking/networking_error_commands.hpp"
 #include "domains/networking/outreach_messages.hpp"
 #include "domains/networking/outreach_templates.hpp"
@@ -171,6 +172,7 @@ void register_networking_commands(commands::CommandRegistry& registry) {
   for (const auto& [name, handler] : handlers) {
     registry.add({name, commands::Kind::async, kOwner, false, handler});
   }
+  register_networking_cloud_commands(registry);
 }
 
 }  // namespace mirevast::networking

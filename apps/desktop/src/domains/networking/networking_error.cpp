@@ -1,5 +1,7 @@
 #include "domains/networking/networking_error.hpp"
 
+#include "cloud/session_store.hpp"
+
 namespace mirevast::networking {
 
 namespace {
@@ -17,6 +19,8 @@ constexpr std::string_view kMigrationPending =
     "OUTREACH_CLOUD_MIGRATION_PENDING: Das Bearbeiten der Outreach-Nachricht braucht ein "
     "ausstehendes Cloud-Update. Die Nachricht wird angezeigt, kann aber erst nach dem Update "
     "geändert werden.";
+constexpr std::string_view kTemplateMissing = "Vorlage wurde nicht gefunden.";
+constexpr std::string_view kLeadMissing = "Lead wurde nicht gefunden.";
 
 }  // namespace
 
@@ -37,6 +41,12 @@ std::string_view user_text(NetworkingError::Kind kind) {
       return kAlreadyMessaged;
     case Kind::migration_pending:
       return kMigrationPending;
+    case Kind::signed_out:
+      return cloud::kSignInRequired;
+    case Kind::template_missing:
+      return kTemplateMissing;
+    case Kind::lead_missing:
+      return kLeadMissing;
     case Kind::account:
     case Kind::cloud:
     case Kind::database:

@@ -22,6 +22,9 @@ struct NetworkingError {
     body_blank,         // a new template without text
     already_messaged,   // a message of this lead and template left "drafted"
     migration_pending,  // the hosted backend lacks its default-template functions
+    signed_out,         // a cloud command while nobody is signed in
+    template_missing,   // no hosted template of that id in the organisation
+    lead_missing,       // no hosted lead of that id in the organisation
     account,            // cause: the scope, the session or the refusal of a local write
     cloud,              // cause: the hosted backend's error
     database,           // detail: the engine's text, for the log

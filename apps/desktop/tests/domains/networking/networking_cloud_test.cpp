@@ -178,7 +178,7 @@ TEST_F(NetworkingCloudTest, TheTemplatesAreTheOrganisationsOldestFirst) {
   EXPECT_EQ((*templates)[1].id, "t2");
   EXPECT_EQ(backend.requests().back().target,
             "/rest/v1/networking_outreach_templates?select=id,name,body,created_at,updated_at&"
-            "organization_id=eq.o1&order=created_at.asc");
+            "organization_id=eq.o1&order=created_at.asc,id.asc");
 
   backend.add_fault({.path_prefix = "/rest/v1/networking_outreach_templates",
                      .status = 401,

@@ -1,5 +1,5 @@
-// The pages of the calendar, coding, commerce and the ranking in the real window at the two
-// common window sizes, on a fresh profile: each shows its empty state whole, nothing reaching
+// The pages of the calendar, coding, commerce, networking and the ranking in the real window at the
+// two common window sizes, on a fresh profile: each shows its empty state whole, nothing reaching
 // past the window's edge.
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@ constexpr ModulePage kModulePages[] = {
     {"#/calendar", "Nächste drei Monate"},
     {"#/coding", "Noch kein Projekt."},
     {"#/commerce", "Shopify nicht verbunden"},
+    {"#/networking", "Keine Leads in dieser Ansicht."},
     {"#/ranking", "Rangliste"},
 };
 

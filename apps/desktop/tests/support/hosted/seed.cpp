@@ -47,7 +47,7 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 // identity's table), "migration" (the targets of moving local data into the cloud),
 // "commerce" (the money tables and their invoice functions), "payouts" (the money tables and
 // the payout functions), "banking" (the banking tables and the statement import),
-// "networking" (the leads and outreach templates with the default-template functions),
+// "networking" (the leads, outreach templates and messages with their functions),
 // "goals" (the goals table), "research" (the research, e-mail and ranking functions), "brain"
 // (the knowledge graph with its functions and the hubs' tables), "social" (the social
 // connections' cloud copy and its functions), "subscriptions" (the customer subscriptions and

@@ -52,6 +52,16 @@ const calendarIcon = (
   </LineIcon>
 );
 
+// Networking: three linked people.
+const peopleIcon = (
+  <LineIcon>
+    <circle cx="12" cy="6" r="2.5" />
+    <circle cx="5.5" cy="17" r="2.5" />
+    <circle cx="18.5" cy="17" r="2.5" />
+    <path d="M10.8 8.2l-4 6.6M13.2 8.2l4 6.6M8 17h8" />
+  </LineIcon>
+);
+
 // Coding: angle brackets around a slash.
 const codeIcon = (
   <LineIcon>
@@ -85,6 +95,12 @@ export const pages: PageDefinition[] = [
     routeLabel: "Commerce",
     load: () => import("../pages/commerce/CommercePage").then((m) => m.CommercePage),
     nav: { labelKey: "nav.commerce", icon: cartIcon, section: "modules", accent: "commerce" },
+  },
+  {
+    path: "networking",
+    routeLabel: "Networking",
+    load: () => import("../pages/networking/NetworkingPage").then((m) => m.NetworkingPage),
+    nav: { labelKey: "nav.networking", icon: peopleIcon, section: "modules", accent: "networking" },
   },
   {
     path: "banking",

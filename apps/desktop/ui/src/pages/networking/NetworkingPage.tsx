@@ -1,0 +1,195 @@
+import { useCallback, useEffect, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { useNavigate } from "react-router";
+import { errorMessage } from "../../client/errors";
+import { isCloudActive, type RecordId } from "../../client/types";
+import { useCloudSession } from "../../client/useCloudSession";
+import { Badge } from "../../components/Badge";
+import { classNames } from "../../components/classNames";
+import { EmptyState } from "../../components/EmptyState";
+import { Input } from "../../components/Input";
+import { LineIcon } from "../../components/LineIcon";
+import { ModuleSection } from "../../components/ModuleSection";
+import { InsightCard } from "../../components/workspace/InsightCard";
+import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
+import { bumpDomains } from "../../refresh/domainStore";
+import { useDomainReload } from "../../refresh/useDomainReload";
+import { useRequestGuard } from "../../refresh/useRequestGuard";
+import { AccountsPanel, useConnections } from "./AccountsPanel";
+import { AddLeadForm } from "./AddLeadForm";
+import { LeadItem } from "./LeadItem";
+import { networkingApi } from "./networkingApi";
+import { networkingInsight } from "./networkingInsight";
+import { leadStatuses, type Lead, type NewLead, type OutreachTemplate } from "./networkingTypes";
+import { OutreachComposer } from "./OutreachComposer";
+import { useOutreachComposer } from "./useOutreachComposer";
+import "./networking.css";
+import { registerNetworkingTexts } from "./texts/registerNetworkingTexts";
+
+registerNetworkingTexts();
+
+export const searchDelayMs = 300;
+
+const icon = (
+  <LineIcon>
+    <circle cx="12" cy="6" r="2.5" />
+    <circle cx="5.5" cy="17" r="2.5" />
+    <circle cx="18.5" cy="17" r="2.5" />
+    <path d="M10.8 8.2l-4 6.6M13.2 8.2l4 6.6M8 17h8" />
+  </LineIcon>
+);
+
+const bump = () => bumpDomains("networking");
+
+function useDebounced(value: string, delay: number): string {
+  const [settled, setSettled] = useState(value);
+  useEffect(() => {
+    const timer = setTimeout(() => setSettled(value), delay);
+    return () => clearTimeout(timer);
+  }, [value, delay]);
+  return settled;
+}
+
+// The lead pipeline: profiles taken in by hand, moved through their stages, drafts prepared
+// from templates and sent by the user in the platform's own app; the default message with
+// its preview; the connected accounts. Cloud mode works on the organisation's hosted rows.
+export function NetworkingPage() {
+  const { t } = useTranslation("networking");
+  const navigate = useNavigate();
+  const session = useCloudSession();
+  const cloud = isCloudActive(session);
+  const [leads, setLeads] = useState<Lead[]>([]);
+  const [templates, setTemplates] = useState<OutreachTemplate[]>([]);
+  const [filter, setFilter] = useState<string | null>(null);
+  const [search, setSearch] = useState("");
+  const query = useDebounced(search, searchDelayMs).trim();
+  const [selectedId, setSelectedId] = useState<RecordId | null>(null);
+  const [loadError, setLoadError] = useState<string | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [loading, setLoading] = useState(true);
+  const guard = useRequestGuard();
+  const { connections, reload: reloadConnections } = useConnections();
+  const selected = leads.find((lead) => lead.id === selectedId) ?? null;
+  const composer = useOutreachComposer(selected);
+  const searching = !cloud && query !== "";
+
+  const load = useCallback(async () => {
+    if (session.loading) return true;
+    const current = guard();
+    try {
+      const [found, available] = await Promise.all([
+        networkingApi.leads(cloud, filter, cloud ? "" : query),
+        networkingApi.templates(cloud),
+      ]);
+      if (current()) {
+        setLeads(found);
+        setTemplates(available);
+        setLoadError(null);
+      }
+      return true;
+    } catch (failure) {
+      if (current()) setLoadError(errorMessage(failure));
+      return false;
+    } finally {
+      if (current()) setLoading(false);
+    }
+  }, [session.loading, cloud, filter, query, guard]);
+  useDomainReload("networking", load);
+
+  const add = async (lead: NewLead) => {
+    try {
+      await networkingApi.createLead(cloud, lead);
+      setError(null);
+      bump();
+      return true;
+    } catch (failure) {
+      setError(errorMessage(failure));
+      return false;
+    }
+  };
+  const changed = async (work: Promise<unknown>) => {
+    await work;
+    bump();
+    await load();
+  };
+
+  const insight = networkingInsight(leads, t);
+  const empty = searching
+    ? t("pipeline.emptySearch", { query })
+    : filter !== null
+      ? t("pipeline.emptyFilter")
+      : t("pipeline.emptyAll");
+
+  return (
+    <ModuleWorkspace
+      accent="networking"
+      icon={icon}
+      title={t("title")}
+      subtitle={t("subtitle")}
+      badge={cloud ? <Badge tone="accent">{t("cloudBadge")}</Badge> : undefined}
+      talkLabel={t("talk")}
+      onTalk={() => void navigate("/chat")}
+      insight={
+        <div className="mv-networking__insight">
+          <AccountsPanel connections={connections} onChanged={reloadConnections} />
+          <OutreachComposer composer={composer} selected={selected} />
+          <InsightCard accent="networking" metrics={insight.metrics} recommendation={insight.recommendation} />
+        </div>
+      }
+    >
+      <ModuleSection title={t("add.title")} hint={t("add.hint")} span="full">
+        <AddLeadForm connections={connections} onAdd={add} />
+        {error && (
+          <p className="mv-alert mv-alert--error" role="alert">
+            {error}
+          </p>
+        )}
+      </ModuleSection>
+      <ModuleSection title={t("pipeline.title")} hint={t("pipeline.hint")} span="full">
+        {!cloud && (
+          <Input
+            className="mv-networking__search"
+            aria-label={t("pipeline.search")}
+            placeholder={t("pipeline.search")}
+            value={search}
+            onChange={(event) => setSearch(event.currentTarget.value)}
+          />
+        )}
+        <div className="mv-networking__chips" role="group">
+          {[null, ...leadStatuses].map((status) => (
+            <button
+              key={status ?? "all"}
+              type="button"
+              className={classNames("mv-networking__chip", filter === status && "mv-networking__chip--on")}
+              aria-pressed={filter === status}
+              onClick={() => setFilter(status)}
+            >
+              {status === null ? t("pipeline.all") : t(`status.${status}`)}
+            </button>
+          ))}
+        </div>
+        {loadError && (
+          <p className="mv-alert mv-alert--error" role="alert">
+            {loadError}
+          </p>
+        )}
+        {!loading && leads.length === 0 && <EmptyState title={t("pipeline.empty")} body={empty} />}
+        <div className="mv-networking__leads">
+          {leads.map((lead) => (
+            <LeadItem
+              key={String(lead.id)}
+              lead={lead}
+              cloud={cloud}
+              selected={lead.id === selectedId}
+              templates={templates}
+              onSelect={() => setSelectedId(lead.id === selectedId ? null : lead.id)}
+              onStatus={(status) => changed(networkingApi.setStatus(cloud, lead.id, status))}
+              onEdit={(edited) => changed(networkingApi.updateLead(lead.id, edited))}
+              onDelete={() => changed(networkingApi.deleteLead(lead.id))}
+            />
+          ))}
+        </div>
+      </ModuleSection>
+    </ModuleWorkspace>
+  );
+}
