@@ -51,7 +51,9 @@ testing::HostedReply stamped_deltas(int deltas, bool then_quiet) {
         return false;
       }
     }
-    while (then_quiet && sink.is_writable()) {
+    // Quiet for longer than any stop takes, but not for ever: the reader may be gone already.
+    const auto quiet_until = Clock::now() + std::chrono::seconds(2);
+    while (then_quiet && Clock::now() < quiet_until && sink.is_writable()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return write_line(sink, {{"type", "done"}});

@@ -158,7 +158,7 @@ TEST_F(AiChatStreamTest, AQuietStreamIsGivenUpAtTheStallAndASlowOneAtTheTotalLim
 
 TEST_F(AiChatStreamTest, AStopIsSeenWithinASliceOfAQuietStream) {
   const auto started = std::chrono::steady_clock::now();
-  const Read stopped = read({.lines = {delta_line("Hallo"), delta_line("spät", 5000ms)}}, {},
+  const Read stopped = read({.lines = {delta_line("Hallo"), delta_line("spät", 1500ms)}}, {},
                             [&] { return std::chrono::steady_clock::now() - started > 200ms; });
   ASSERT_TRUE(stopped.outcome);
   EXPECT_TRUE(stopped.outcome->stopped);

@@ -177,14 +177,15 @@ std::expected<std::optional<CloudAnswer>, ChatError> answer_with_agent(runtime::
   } else {
     report_open_calls(state, sink, leg->report);
   }
-  std::string answer = run_answer(shown.shown(), leg->report);
+  // A stop keeps what the user saw, not the run's note that it was stopped.
   if (sink.stop_requested()) {
     MIREVAST_TRY(with_turn_connection(state, [&](sqlite3* db) {
-      return finish_stopped_generation(db, sink, answer, road.turn.conversation.id,
+      return finish_stopped_generation(db, sink, shown.shown(), road.turn.conversation.id,
                                        road.turn.input_mode);
     }));
     return std::nullopt;
   }
+  std::string answer = run_answer(shown.shown(), leg->report);
   std::optional<std::string> streamed;
   if (!shown.shown().empty()) {
     streamed = shown.shown();

@@ -120,7 +120,7 @@ TEST_F(EdgeModelTest, ACancelEndsTheRoundAlthoughTextWasShown) {
   });
   const auto started = std::chrono::steady_clock::now();
   const std::string got =
-      round({.lines = {delta_line("Ich "), delta_line("später", 5000ms), done_line()}},
+      round({.lines = {delta_line("Ich "), delta_line("später", 1500ms), done_line()}},
             {.cancel = cancel});
   stopper.join();
   EXPECT_EQ(got, "error:Abgebrochen.");

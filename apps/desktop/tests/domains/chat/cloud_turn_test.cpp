@@ -224,7 +224,7 @@ TEST_F(CloudTurnTest, AStopBeforeTextCancelsAndOneMidStreamKeepsThePart) {
     });
   };
   state.service<ChatService>().hosted_chat_limits.stall = 10s;
-  chat->script({{.lines = {delta_line("spät", 5000ms), done_line()}}});
+  chat->script({{.lines = {delta_line("spät", 1500ms), done_line()}}});
   auto first = stop_after("gen-stop-1", 0);
   EXPECT_EQ(send("Hallo?", "trading", {{"generationId", "gen-stop-1"}}), Json(nullptr));
   first.get();
@@ -233,13 +233,23 @@ TEST_F(CloudTurnTest, AStopBeforeTextCancelsAndOneMidStreamKeepsThePart) {
       (std::vector<Json>{{{"type", "error"}, {"kind", "cancelled"}, {"message", "Abgebrochen."}}}));
 
   channel = std::make_shared<mirevast::testing::RecordingChannel>();
-  chat->script({{.lines = {delta_line("Der Kurs "), delta_line("steigt.", 5000ms), done_line()}}});
+  chat->script({{.lines = {delta_line("Der Kurs "), delta_line("steigt.", 1500ms), done_line()}}});
   auto second = stop_after("gen-stop-2", 1);
   EXPECT_EQ(send("Hallo?", "trading", {{"generationId", "gen-stop-2"}}), Json(nullptr));
   second.get();
   EXPECT_EQ(tokens(), (std::vector<std::string>{"Der Kurs "}));
   EXPECT_EQ(events().back()["type"], "done");
   EXPECT_EQ(stored_answer(), "Der Kurs ");
+
+  // On the agent road the run ends with the round, and what was shown is kept.
+  channel = std::make_shared<mirevast::testing::RecordingChannel>();
+  chat->script({{.lines = {delta_line("Ich schaue "), delta_line("nach.", 1500ms), done_line()}}});
+  auto third = stop_after("gen-stop-3", 1);
+  EXPECT_EQ(send("Was steht an?", "chat", {{"generationId", "gen-stop-3"}}), Json(nullptr));
+  third.get();
+  EXPECT_EQ(tokens(), (std::vector<std::string>{"Ich schaue "}));
+  EXPECT_EQ(events().back()["type"], "done");
+  EXPECT_EQ(stored_answer(), "Ich schaue ");
 }
 
 TEST_F(CloudTurnTest, TheAgentHoldsARiskyStepUntilItIsApproved) {
