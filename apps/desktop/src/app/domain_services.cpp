@@ -7,6 +7,7 @@
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/calendar/calendar_service.hpp"
 #include "domains/change_watch/change_watch_service.hpp"
+#include "domains/chat/chat_service.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "domains/social/social_service.hpp"
 #include "domains/voice/voice_service.hpp"
@@ -22,6 +23,7 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
       std::make_shared<platform::GlibUserFolders>()));
   state.services.provide(std::make_unique<calendar::CalendarService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
+  state.services.provide(std::make_unique<chat::ChatService>());
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray));
   state.services.provide(std::make_unique<social::SocialService>());
   state.services.provide(

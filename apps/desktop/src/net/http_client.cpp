@@ -14,6 +14,7 @@ namespace {
 using std::chrono::seconds;
 
 constexpr HttpTimeouts kLongTimeouts{seconds(10), seconds(180), std::nullopt};
+constexpr HttpTimeouts kReaderTimedTimeouts{seconds(10), std::nullopt, seconds(45)};
 constexpr HttpTimeouts kShortTimeouts{seconds(10), seconds(10), std::nullopt};
 constexpr HttpTimeouts kGeneralTimeouts{seconds(10), seconds(60), std::nullopt};
 
@@ -54,6 +55,10 @@ std::optional<std::string_view> HttpStream::header(std::string_view name) const 
 
 std::expected<std::optional<std::string_view>, HttpError> HttpStream::next_chunk() {
   return transfer_->next_chunk();
+}
+
+std::expected<BodyWait, HttpError> HttpStream::next_chunk_within(std::chrono::milliseconds wait) {
+  return transfer_->next_chunk_within(wait);
 }
 
 std::expected<std::string, HttpError> HttpStream::read_to_string() {
@@ -97,6 +102,11 @@ std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& reque
 // so the process-wide clients are never destroyed.
 HttpClient long_http_client() {
   static const auto* const client = new HttpClient(kLongTimeouts);
+  return *client;
+}
+
+HttpClient reader_timed_http_client() {
+  static const auto* const client = new HttpClient(kReaderTimedTimeouts);
   return *client;
 }
 

@@ -96,6 +96,13 @@ struct HttpTimeouts {
 
 class Transfer;
 
+// What a bounded wait for the body gave: a piece of it, nothing within the wait, or its end.
+struct BodyWait {
+  enum class Kind { piece, quiet, ended };
+  Kind kind = Kind::quiet;
+  std::string_view piece;  // of a `piece`, valid until the next call
+};
+
 // An answer whose body is still arriving.
 class HttpStream {
  public:
@@ -111,6 +118,9 @@ class HttpStream {
   // The next piece of the body, valid until the next call; nullopt at its end. A transport
   // failure is reported once; after it the body counts as ended.
   std::expected<std::optional<std::string_view>, HttpError> next_chunk();
+  // The same, but waits no longer than `wait`, so that the reader can look up in between
+  // (a stop request, its own stall and total limits).
+  std::expected<BodyWait, HttpError> next_chunk_within(std::chrono::milliseconds wait);
 
   std::expected<std::string, HttpError> read_to_string();
 
@@ -143,9 +153,11 @@ class HttpClient {
 
 // The process-wide clients, which differ only in how long a request may take. Each is built on
 // first use and lives as long as the process.
-// 10 s to connect, 180 s in all: the cloud chat stream, the agent's model calls, the API
-// service's health check.
+// 10 s to connect, 180 s in all: the API service's health check.
 HttpClient long_http_client();
+// 10 s to connect, 45 s for the answer to begin, no whole-request limit: streams that may run
+// for minutes, whose reader keeps its own stall and total limits (the hosted AI chat).
+HttpClient reader_timed_http_client();
 // 10 s / 10 s: quick look-ups that must not hold the user up.
 HttpClient short_http_client();
 // 10 s / 60 s: every other outside call.

@@ -306,6 +306,25 @@ std::expected<std::optional<std::string_view>, HttpError> Transfer::next_chunk()
   return std::optional<std::string_view>();
 }
 
+std::expected<BodyWait, HttpError> Transfer::next_chunk_within(milliseconds wait) {
+  delivered_.clear();
+  if (!has_body() && !finished_) {
+    MIREVAST_TRY(pump_until(&Transfer::has_body, Clock::now() + wait));
+  }
+  if (has_body()) {
+    std::swap(received_, delivered_);
+    return BodyWait{BodyWait::Kind::piece, delivered_};
+  }
+  if (!finished_) {
+    return BodyWait{BodyWait::Kind::quiet, {}};
+  }
+  if (result_ != CURLE_OK && !failure_reported_) {
+    failure_reported_ = true;
+    return std::unexpected(failure());
+  }
+  return BodyWait{BodyWait::Kind::ended, {}};
+}
+
 std::optional<milliseconds> Transfer::remaining_total() const {
   if (!deadline_) {
     return std::nullopt;
@@ -313,7 +332,8 @@ std::optional<milliseconds> Transfer::remaining_total() const {
   return std::chrono::duration_cast<milliseconds>(*deadline_ - Clock::now());
 }
 
-std::expected<void, HttpError> Transfer::pump_until(bool (Transfer::*ready)() const) {
+std::expected<void, HttpError> Transfer::pump_until(bool (Transfer::*ready)() const,
+                                                    std::optional<Clock::time_point> give_up) {
   // Without an idle limit libcurl's own total limit ends a stalled request; the wait is only
   // cut into slices then.
   constexpr milliseconds kSlice(1000);
@@ -340,6 +360,12 @@ std::expected<void, HttpError> Transfer::pump_until(bool (Transfer::*ready)() co
         return std::unexpected(stop_idle());
       }
       wait = std::chrono::duration_cast<milliseconds>(*idle_deadline - now);
+    }
+    if (give_up) {
+      if (now >= *give_up) {
+        return {};
+      }
+      wait = std::min(wait, std::chrono::duration_cast<milliseconds>(*give_up - now));
     }
     curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::max<std::int64_t>(wait.count(), 1)),
                     nullptr);

@@ -35,6 +35,7 @@ class Transfer {
   const HttpHeaders& headers() const { return headers_; }
 
   std::expected<std::optional<std::string_view>, HttpError> next_chunk();
+  std::expected<BodyWait, HttpError> next_chunk_within(std::chrono::milliseconds wait);
 
  private:
   // What one leg of a redirect chain sends.
@@ -50,7 +51,10 @@ class Transfer {
   std::expected<void, HttpError> begin_leg(const Leg& leg);
   std::expected<std::optional<Leg>, HttpError> next_leg(const Leg& leg, int hops) const;
   void end_leg();
-  std::expected<void, HttpError> pump_until(bool (Transfer::*ready)() const);
+  // Drives the transfer until `ready`, its end, or `give_up` (when given) has passed.
+  std::expected<void, HttpError> pump_until(
+      bool (Transfer::*ready)() const,
+      std::optional<std::chrono::steady_clock::time_point> give_up = std::nullopt);
   bool has_status() const { return status_ != 0; }
   bool has_body() const { return !received_.empty(); }
   void collect_finished();

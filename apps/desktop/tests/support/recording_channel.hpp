@@ -29,6 +29,17 @@ class RecordingChannel : public runtime::Channel {
     return lines_;
   }
 
+  // Every chat event so far, without the generation id they all carry.
+  std::vector<Json> chat_events() const {
+    std::vector<Json> out;
+    for (const std::string& line : lines()) {
+      Json event = Json::parse(line);
+      event.erase("generationId");
+      out.push_back(std::move(event));
+    }
+    return out;
+  }
+
   // False when fewer than `count` messages arrived within the time.
   bool wait_for(std::size_t count, std::chrono::milliseconds within) {
     std::unique_lock lock(mutex_);

@@ -15,6 +15,10 @@
 
 namespace mirevast::agent {
 
+// A round the model's service cut off: its calls are dropped with this text.
+inline constexpr std::string_view kInterruptedRound =
+    "Die Antwort wurde unterbrochen; der Schritt wird nicht ausgeführt.";
+
 struct ModelReply {
   std::string text;                 // possibly empty
   std::vector<ProposedCall> calls;  // in the model's order

@@ -5,6 +5,7 @@
 #include "base/rfc3339_time.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
+#include "cloud/function_post.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/agent/agent_executor.hpp"
@@ -13,6 +14,7 @@
 #include "domains/agent/argument_readers.hpp"
 #include "domains/agent/cloud_access.hpp"
 #include "domains/agent/document_arms.hpp"
+#include "domains/agent/edge_model.hpp"
 #include "domains/agent/provider_agent_model.hpp"
 #include "domains/agent/run_journal.hpp"
 #include "domains/agent/run_locks.hpp"
@@ -129,6 +131,15 @@ CallDetails owner_call_details(runtime::AppState& state) {
   };
 }
 
+std::expected<std::unique_ptr<AgentModel>, AgentError> task_model(runtime::AppState& state,
+                                                                  const CloudAccess& access) {
+  if (!cloud::functions_configured(access.settings)) {
+    return make_agent_model(state);
+  }
+  return std::make_unique<EdgeModel>(access.settings,
+                                     platform::SecretText(access.session.access_token.view()));
+}
+
 }  // namespace
 
 std::expected<TaskLeg, AgentError> run_task_leg(runtime::AppState& state,
@@ -155,7 +166,7 @@ std::expected<TaskLeg, AgentError> run_task_leg(runtime::AppState& state,
   }
   const ConfirmationSet answers =
       build_run_decisions(request.confirmations, request.prompt, run.memory.pending);
-  auto model = setup.model ? setup.model(state) : make_agent_model(state);
+  auto model = setup.model ? setup.model(state) : task_model(state, access);
   if (!model) {
     return std::unexpected(std::move(model).error());
   }
@@ -169,6 +180,9 @@ std::expected<TaskLeg, AgentError> run_task_leg(runtime::AppState& state,
   } else {
     run.state = new_run_state(RunLimits{}, clock.now() + kRunLifetime, clock);
     run.memory = new_run_memory(request.prompt);
+    if (request.conversation) {
+      run.memory.conversation = *request.conversation;
+    }
     run.prompt = request.prompt;
   }
   if (setup.cancel) {

@@ -32,6 +32,9 @@ struct TaskRequest {
   std::optional<std::string> run_id;  // none starts a new run
   std::vector<ConfirmationInput> confirmations;
   std::optional<std::vector<std::string>> modules;  // none offers every tool
+  // Of a new run: the conversation it starts on (the chat's context), in place of the prompt
+  // alone.
+  std::optional<std::vector<Json>> conversation = std::nullopt;
 };
 
 using ModelFactory =
@@ -39,7 +42,9 @@ using ModelFactory =
 
 // What a task runs with. Tests put their own model, operations and clock in.
 struct TaskSetup {
-  ModelFactory model;  // none: the configured provider's (make_agent_model)
+  // None: the hosted AI chat of the signed-in account where its functions address is set, else
+  // the configured provider's (make_agent_model).
+  ModelFactory model;
   std::span<const Operation> operations = agent_operations();
   const RunClock* clock = &system_run_clock();
   // A flag the caller raises to stop the run (the chat's stop button); none: the run's own.

@@ -24,9 +24,6 @@ struct AppState;
 
 namespace mirevast::agent {
 
-inline constexpr std::string_view kInterruptedRound =
-    "Die Antwort wurde unterbrochen; der Schritt wird nicht ausgeführt.";
-
 class ProviderAgentModel final : public AgentModel {
  public:
   ProviderAgentModel(const ai::AiProvider& provider, std::string model, platform::SecretText key)

@@ -5,12 +5,14 @@
 
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
+#include "cloud/function_post.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
 #include "db/immediate_transaction.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/chat/answer_provider.hpp"
 #include "domains/chat/chat_event_sink.hpp"
+#include "domains/chat/cloud_turn.hpp"
 #include "domains/chat/conversations/conversation_store.hpp"
 #include "domains/chat/conversations/conversation_title.hpp"
 #include "domains/chat/generation_registry.hpp"
@@ -19,7 +21,6 @@
 #include "domains/chat/memory_requests/memory_requests.hpp"
 #include "domains/chat/provider_answer.hpp"
 #include "domains/chat/routed_answer.hpp"
-#include "domains/chat/run_resumption.hpp"
 #include "domains/chat/turn_connection.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
@@ -147,15 +148,16 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                }));
 
   if (resume_requested(input)) {
-    MIREVAST_TRY(const std::optional<std::string> answer,
-                 resume_run_from_chat(state, sink, *input.resume_run_id, input.confirmations,
-                                      input.content));
-    if (!answer) {
-      return {};
-    }
-    return finish_direct_answer(
-        state, sink, {.navigate = std::nullopt, .text = *answer, .reports_turn_complete = false},
-        conversation.id, input_mode);
+    const TurnTraceIds trace = start_turn_trace();
+    return run_cloud_chat_turn(
+        state, sink,
+        {.conversation = conversation,
+         .content = input.content,
+         .input_mode = input_mode,
+         .trace = trace,
+         .cost_class = routing::cost_class_name(routing::RouteDecision{}.cost_class),
+         .resumed = ResumedRun{std::string(base::trim_white_space(*input.resume_run_id)),
+                               input.confirmations}});
   }
   // The signed-in user's token reads the usage status of the hosted budget for the router.
   MIREVAST_TRY(
@@ -190,6 +192,20 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
       emit_turn_complete(trace, cost_class, true);
     }
     return {};
+  }
+  // The hosted AI chat answers whoever is signed in where its functions address is set; a
+  // signed-out user keeps chatting with the provider set up on this device.
+  if (session && cloud::functions_configured(cloud_settings)) {
+    return stream_cloud_chat(state, sink,
+                             {.conversation = conversation,
+                              .content = input.content,
+                              .input_mode = input_mode,
+                              .trace = trace,
+                              .cost_class = cost_class,
+                              .shop_data_unavailable = routed.shop_unavailable,
+                              .candidate_hint = std::move(memory.candidate_hint),
+                              .memory = memory.memory},
+                             cloud_settings, *session);
   }
   return answer_with_provider(state, sink,
                               {.conversation = conversation,

@@ -1,6 +1,7 @@
 #pragma once
 // One chat turn, the spine of the assistant's chat: the user's message is stored in its
-// conversation (a new one is titled from it), then answered by the configured model provider.
+// conversation (a new one is titled from it), then answered by the hosted AI chat of the
+// signed-in account (cloud_turn.hpp), or by the configured model provider while nobody is.
 // Everything the user sees travels as channel events under the turn's generation id, under
 // which the turn can be stopped until it ends.
 

@@ -10,8 +10,8 @@
 #include "domains/chat/answer_provider.hpp"
 #include "domains/chat/context/context_markers.hpp"
 #include "domains/chat/context/turn_context.hpp"
-#include "domains/chat/context/turn_history.hpp"
 #include "domains/chat/conversations/conversation_store.hpp"
+#include "domains/chat/model_context.hpp"
 #include "domains/chat/provider_error_event.hpp"
 #include "domains/chat/stopped_generation.hpp"
 #include "domains/chat/streamed_reply.hpp"
@@ -25,9 +25,6 @@ namespace {
 
 constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
 constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
-constexpr std::string_view kInterruptedNote =
-    "\n\n_(Diese Antwort wurde unterbrochen und ist unvollständig.)_";
-constexpr std::string_view kInterruptedEmpty = "Die Antwort wurde unterbrochen.";
 
 enum class StreamEnd { finished, cut_off, stopped, failed };
 
@@ -83,22 +80,12 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     send_chat_event(sink, event::Error{"no_api_key", std::string(kNoApiKey)});
     return {};
   }
-  MIREVAST_TRY(const auto history, with_turn_connection(state, [&](sqlite3* db) {
-                 return read_turn_history(db, conversation_id, turn.content);
-               }));
-
-  // No business domain answers a turn yet.
-  TurnContext context =
-      build_turn_context(state, {.message = turn.content,
-                                 .history = history,
-                                 .module = turn.conversation.module,
-                                 .domain_facts = {},
-                                 .unreadable_domains = {},
-                                 .shop_data_unavailable = turn.shop_data_unavailable});
-  if (turn.candidate_hint) {
-    context.messages.push_back({ai::ChatRole::System, *turn.candidate_hint});
-  }
-  emit_context_built(turn.trace, measure_prompt(context.messages));
+  MIREVAST_TRY(TurnContext context,
+               model_turn_context(state, {.conversation = turn.conversation,
+                                          .content = turn.content,
+                                          .shop_data_unavailable = turn.shop_data_unavailable,
+                                          .candidate_hint = turn.candidate_hint,
+                                          .trace = turn.trace}));
 
   auto started =
       chosen.provider->chat_stream(key->view(), {chosen.model, std::move(context.messages), {}})
@@ -124,7 +111,7 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
   std::string answer = reply.text();
   if (ended == StreamEnd::cut_off) {
     if (answer.empty()) {
-      send_chat_event(sink, event::Error{"answer_interrupted", std::string(kInterruptedEmpty)});
+      send_chat_event(sink, event::Error{"answer_interrupted", std::string(kInterruptedAnswer)});
       return {};
     }
     answer += kInterruptedNote;

@@ -10,6 +10,11 @@
 
 namespace mirevast::chat {
 
+// What an answer that broke off is marked with, and what is said when nothing had come.
+inline constexpr std::string_view kInterruptedNote =
+    "\n\n_(Diese Antwort wurde unterbrochen und ist unvollständig.)_";
+inline constexpr std::string_view kInterruptedAnswer = "Die Antwort wurde unterbrochen.";
+
 class StreamedReply {
  public:
   explicit StreamedReply(const ChatEventSink& sink) : sink_(sink) {}

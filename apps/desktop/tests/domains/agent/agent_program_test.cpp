@@ -1,5 +1,5 @@
-// Tasks through the real program: `mirevast call` against the local model server's stand-in
-// and the loopback hosted backend, signed in to organisation o1. The stand-in answers each
+// Tasks through the real program: `mirevast call` against the loopback hosted backend, signed
+// in to organisation o1, whose hosted AI chat is the agent's model. The chat answers each
 // request by its round (the number of assistant entries it holds).
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include "base/canonical_json.hpp"
 #include "base/json.hpp"
 #include "base/sha256.hpp"
+#include "support/hosted/ai_chat_function.hpp"
 #include "support/hosted/hosted_backend.hpp"
-#include "support/ollama_double.hpp"
 #include "support/program_script.hpp"
 #include "support/started_profile.hpp"
 
@@ -38,7 +38,6 @@ class AgentProgramTest : public ::testing::Test {
     backend.add_organization("o1", "Erste GmbH");
     backend.add_membership(backend.add_user({.email = kOlga, .password = kPassword}), "o1");
     started.emplace(Program::shipped);
-    started->profile().set_variable("MIREVAST_OLLAMA_URL", ollama.base_url());
   }
 
   void sign_in() {
@@ -74,10 +73,24 @@ class AgentProgramTest : public ::testing::Test {
     return count;
   }
 
-  Json last_request() { return Json::parse(ollama.requests().back().body); }
+  Json last_request() { return ai_chat_bodies(backend).back(); }
+  std::size_t model_calls() const { return ai_chat_bodies(backend).size(); }
+
+  // Every round proposes the same calls, without text, under ids of its own.
+  void propose_for_ever(const std::vector<std::string>& tools) {
+    std::vector<AiChatScript> rounds(13);
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+      for (std::size_t i = 0; i < tools.size(); ++i) {
+        rounds[round].lines.push_back(tool_use_line(
+            "call-" + std::to_string(round) + "-" + std::to_string(i), tools[i], Json::object()));
+      }
+      rounds[round].lines.push_back(done_line());
+    }
+    chat->script(std::move(rounds));
+  }
 
   HostedBackend backend;
-  test::OllamaDouble ollama;
+  std::shared_ptr<AiChatFunction> chat = AiChatFunction::serve(backend);
   std::optional<StartedProfile> started;
 };
 
@@ -97,13 +110,14 @@ TEST_F(AgentProgramTest, SignedOutNothingRunsAndABlankTaskIsRefused) {
   sign_in();
   EXPECT_EQ(task(" "), (Json{{"message", "Die Aufgabe ist leer."}}));
   EXPECT_EQ(runs(), 0);
-  EXPECT_TRUE(ollama.requests().empty());
+  EXPECT_EQ(model_calls(), 0u);
 }
 
 TEST_F(AgentProgramTest, ARiskyStepWaitsForTheApprovalOfExactlyWhatWasShown) {
   sign_in();
-  ollama.answer_rounds({test::tool_call_lines({{"payout_create", kPayout}}, "Ich lege sie an."),
-                        test::delta_lines({"Fertig."})});
+  chat->script({{.lines = {delta_line("Ich lege sie an."),
+                           tool_use_line("call-1-1", "payout_create", kPayout), done_line()}},
+                streamed_reply({"Fertig."})});
   const Json paused = task("Lege die Miete an");
   ASSERT_EQ(paused["status"], "awaiting_confirmation") << paused.dump();
   const std::string run_id = paused["runId"];
@@ -140,7 +154,7 @@ TEST_F(AgentProgramTest, ARiskyStepWaitsForTheApprovalOfExactlyWhatWasShown) {
              "Eine Freigabe gilt für genau die gezeigten Angaben. Mit einer Ergänzung ist das "
              "ein Änderungswunsch — bitte „Ändern“ wählen, damit die Aktion mit den neuen "
              "Werten neu vorgeschlagen wird."}}));
-  EXPECT_EQ(ollama.requests().size(), 1u);
+  EXPECT_EQ(model_calls(), 1u);
 
   const Json done = task("", {{"runId", run_id}, {"confirmations", approval}});
   ASSERT_EQ(done["status"], "finished") << done.dump();
@@ -153,23 +167,24 @@ TEST_F(AgentProgramTest, ARiskyStepWaitsForTheApprovalOfExactlyWhatWasShown) {
   // The next request answers the call with its outcome.
   const Json answered = last_request()["messages"];
   ASSERT_EQ(answered.size(), 3u);
-  EXPECT_EQ(answered[1]["tool_calls"][0]["function"]["name"], "payout_create");
-  EXPECT_EQ(answered[2]["role"], "tool");
-  EXPECT_EQ(answered[2]["tool_name"], "payout_create");
-  EXPECT_EQ(Json::parse(answered[2]["content"].get<std::string>())["status"], step["status"]);
+  EXPECT_EQ(answered[1]["role"], "assistant");
+  EXPECT_EQ(answered[1]["content"].back()["name"], "payout_create");
+  EXPECT_EQ(answered[2]["role"], "user");
+  EXPECT_EQ(answered[2]["content"][0]["type"], "tool_result");
+  EXPECT_EQ(answered[2]["content"][0]["tool_use_id"], "call-1-1");
   EXPECT_EQ(call("agent_open_runs", Json::object()), Json::array());
 }
 
 TEST_F(AgentProgramTest, ModulesNarrowTheToolsOfTheRound) {
   sign_in();
-  ollama.answer_rounds({test::delta_lines({"Nichts zu tun."})});
+  chat->script({streamed_reply({"Nichts zu tun."})});
   const Json done =
       task("Zeig mir die Auszahlungen", {{"modules", Json::array({"payouts", "kalender"})}});
   EXPECT_EQ(done["status"], "finished") << done.dump();
   std::vector<std::string> names;
   const Json asked = last_request();
   for (const Json& tool : asked["tools"]) {
-    names.push_back(tool["function"]["name"]);
+    names.push_back(tool["name"]);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"payout_list", "payout_create", "payout_update"}))
       << asked.dump();
@@ -177,15 +192,15 @@ TEST_F(AgentProgramTest, ModulesNarrowTheToolsOfTheRound) {
 
 TEST_F(AgentProgramTest, ARunStopsAtItsLimits) {
   sign_in();
-  ollama.answer_rounds({test::tool_call_lines({{"invoice_list"}})});
+  propose_for_ever({"invoice_list"});
   const Json calls = task("Prüfe die Rechnungen");
   EXPECT_EQ(calls["status"], "stopped") << calls.dump();
   EXPECT_EQ(calls["stopped"],
             "Die Aufgabe hat die Grenze von 12 Modellaufrufen erreicht (12 verbraucht).");
   EXPECT_EQ(calls["modelCalls"], 12);
-  EXPECT_EQ(ollama.requests().size(), 12u);
+  EXPECT_EQ(model_calls(), 12u);
 
-  ollama.answer_rounds({test::tool_call_lines({{"invoice_list"}, {"payout_list"}, {"goal_list"}})});
+  propose_for_ever({"invoice_list", "payout_list", "goal_list"});
   const Json steps = task("Prüfe alles");
   EXPECT_EQ(steps["stopped"],
             "Die Aufgabe hat die Grenze von 24 Schritten erreicht (24 ausgeführt). Was bis hierhin "

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ai_diru/registry.hpp"
 #include "domains/memory/hosted_memory_fixture.hpp"
-#include "support/ollama_double.hpp"
+#include "support/hosted/ai_chat_function.hpp"
 #include "support/recording_channel.hpp"
 
 namespace mirevast::chat {
@@ -24,26 +23,25 @@ class ChatCloudMemoryTurnTest : public memory::HostedMemoryTest {
       return;
     }
     sign_in(account::kOlga);
-    state.providers = ai::build_provider_registry({}, ollama.base_url());
     commands.set_channels([this](const Json&) { return channel; });
   }
 
   // The whole answer of a turn the model did not answer: one token, then done.
   std::string direct_answer(std::string_view message) {
     const std::size_t before = channel->lines().size();
-    const std::size_t asked = ollama.requests().size();
+    const std::size_t asked = testing::ai_chat_bodies(backend).size();
     EXPECT_EQ(commands.call("send_message", {{"content", message}, {"channel", 1}}), Json(nullptr));
-    EXPECT_EQ(ollama.requests().size(), asked) << "the model was asked";
+    EXPECT_EQ(testing::ai_chat_bodies(backend).size(), asked) << "the model was asked";
     EXPECT_EQ(channel->lines().size(), before + 2);
     return Json::parse(channel->lines().at(before))["content"];
   }
 
   // Every message content of the model's request for the question, joined.
   std::string prompt_for(std::string_view question) {
-    ollama.answer_deltas({"Gern."});
+    chat->script({testing::streamed_reply({"Gern."})});
     EXPECT_EQ(commands.call("send_message", {{"content", question}, {"channel", 1}}),
               Json(nullptr));
-    const Json body = Json::parse(ollama.requests().back().body);
+    const Json body = testing::ai_chat_bodies(backend).back();
     std::string text;
     for (const Json& message : body["messages"]) {
       text += message["content"].get<std::string>() + "\n";
@@ -70,7 +68,7 @@ class ChatCloudMemoryTurnTest : public memory::HostedMemoryTest {
         {id, content, status, minutes_ago});
   }
 
-  test::OllamaDouble ollama;
+  std::shared_ptr<testing::AiChatFunction> chat = testing::AiChatFunction::serve(backend);
   std::shared_ptr<testing::RecordingChannel> channel =
       std::make_shared<testing::RecordingChannel>();
 };

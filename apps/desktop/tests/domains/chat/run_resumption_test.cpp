@@ -1,5 +1,5 @@
 // A paused agent run continued through send_message, signed in to organisation o1 at the
-// loopback hosted backend, with the agent's model at a loopback Ollama: what the turn's channel
+// loopback hosted backend, whose hosted AI chat is the agent's model: what the turn's channel
 // shows for an unknown run, a signed-out owner and an approved step.
 
 #include <gtest/gtest.h>
@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ai_diru/registry.hpp"
 #include "domains/account/hosted_account_fixture.hpp"
 #include "domains/agent/agent_doubles.hpp"
 #include "domains/agent/agent_tasks.hpp"
-#include "support/ollama_double.hpp"
+#include "support/hosted/ai_chat_function.hpp"
 #include "support/recording_channel.hpp"
 
 namespace mirevast::chat {
@@ -27,7 +26,6 @@ class RunResumptionTest : public account::HostedAccountTest {
     if (IsSkipped()) {
       return;
     }
-    state.providers = ai::build_provider_registry({}, ollama.base_url());
     commands.set_channels([this](const Json&) { return channel; });
   }
 
@@ -38,15 +36,7 @@ class RunResumptionTest : public account::HostedAccountTest {
                                           {"confirmations", std::move(confirmations)}});
   }
 
-  std::vector<Json> events() const {
-    std::vector<Json> out;
-    for (const std::string& line : channel->lines()) {
-      Json event = Json::parse(line);
-      event.erase("generationId");
-      out.push_back(std::move(event));
-    }
-    return out;
-  }
+  std::vector<Json> events() const { return channel->chat_events(); }
 
   // A run of Olga's that waits for the approval of a language change.
   std::string paused_run() {
@@ -63,7 +53,8 @@ class RunResumptionTest : public account::HostedAccountTest {
     return paused ? (*paused)["runId"].get<std::string>() : "";
   }
 
-  test::OllamaDouble ollama;
+  std::shared_ptr<mirevast::testing::AiChatFunction> chat =
+      mirevast::testing::AiChatFunction::serve(backend);
   std::shared_ptr<mirevast::testing::RecordingChannel> channel =
       std::make_shared<mirevast::testing::RecordingChannel>();
 };
@@ -84,26 +75,27 @@ TEST_F(RunResumptionTest, AnUnknownRunAndASignedOutOwnerAreOneErrorEventEach) {
   EXPECT_EQ(events()[1], (Json{{"type", "error"},
                                {"kind", "cloud_auth_required"},
                                {"message", "Bitte melde dich an, um Mirevast zu nutzen."}}));
-  EXPECT_TRUE(ollama.requests().empty());
+  EXPECT_TRUE(mirevast::testing::ai_chat_bodies(backend).empty());
 }
 
-TEST_F(RunResumptionTest, AnApprovedStepIsCarriedOutAndReportedBeforeTheAnswer) {
+TEST_F(RunResumptionTest, AnApprovedStepIsCarriedOutAndReportedAfterTheAnswer) {
   sign_in(account::kOlga);
   const std::string run_id = paused_run();
-  ollama.answer_deltas({"Erledigt, ", "jetzt Englisch."});
+  chat->script({mirevast::testing::streamed_reply({"Erledigt, ", "jetzt Englisch."})});
   const Json approve = Json::array({{{"callId", "c1"},
                                      {"tool", "preferences_write"},
                                      {"arguments", kEnglish},
                                      {"decision", "approve"}}});
   EXPECT_EQ(resume(run_id, approve), Json(nullptr));
   const std::vector<Json> seen = events();
-  ASSERT_EQ(seen.size(), 3u) << channel->lines().size();
-  EXPECT_EQ(seen[0]["type"], "tool_step");
-  EXPECT_EQ(seen[0]["tool"], "preferences_write");
-  EXPECT_EQ(seen[0]["status"], "ok");
-  EXPECT_EQ(seen[0]["message"], "language: de → en.");
-  EXPECT_EQ(seen[1], (Json{{"type", "token"}, {"content", "Erledigt, jetzt Englisch."}}));
-  EXPECT_EQ(seen[2]["type"], "done");
+  ASSERT_EQ(seen.size(), 4u) << channel->lines().size();
+  EXPECT_EQ(seen[0], (Json{{"type", "token"}, {"content", "Erledigt, "}}));
+  EXPECT_EQ(seen[1], (Json{{"type", "token"}, {"content", "jetzt Englisch."}}));
+  EXPECT_EQ(seen[2]["type"], "tool_step");
+  EXPECT_EQ(seen[2]["tool"], "preferences_write");
+  EXPECT_EQ(seen[2]["status"], "ok");
+  EXPECT_EQ(seen[2]["message"], "language: de → en.");
+  EXPECT_EQ(seen[3]["type"], "done");
   EXPECT_EQ(commands.call("get_general_settings")["language"], "en");
   EXPECT_EQ(commands.call("agent_open_runs"), Json::array());
 }
@@ -124,7 +116,7 @@ TEST_F(RunResumptionTest, AHeldStepIsShownAgainWhenTheRunIsOnlyContinued) {
   EXPECT_EQ(seen.at(seen.size() - 2),
             (Json{{"type", "token"}, {"content", "Wartet auf eine Freigabe."}}));
   EXPECT_EQ(seen.back()["type"], "done");
-  EXPECT_TRUE(ollama.requests().empty());
+  EXPECT_TRUE(mirevast::testing::ai_chat_bodies(backend).empty());
   // A plain "continue" leaves no empty message of the owner's in the conversation.
   EXPECT_EQ(live.integer("SELECT count(*) FROM messages WHERE role = 'user'"), 0);
 }

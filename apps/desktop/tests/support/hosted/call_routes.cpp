@@ -8,7 +8,18 @@ namespace {
 
 void answer_reply(const HostedReply& reply, httplib::Response& response) {
   response.status = reply.status;
-  response.set_content(reply.body, "application/json; charset=utf-8");
+  if (!reply.stream) {
+    response.set_content(reply.body, reply.content_type);
+    return;
+  }
+  response.set_chunked_content_provider(
+      reply.content_type, [write = reply.stream](std::size_t, httplib::DataSink& sink) {
+        if (!write(sink)) {
+          return false;
+        }
+        sink.done();
+        return true;
+      });
 }
 
 }  // namespace

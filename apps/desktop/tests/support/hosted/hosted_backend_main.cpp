@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/hosted/ai_chat_function.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/seed.hpp"
 #include "support/stand_alone.hpp"
@@ -91,6 +92,8 @@ int serve(const Arguments& arguments) {
   mirevast::testing::HostedBackend backend(
       {arguments.port, seed.value("publishable_key", std::string())});
   mirevast::testing::apply_seed(backend, seed);
+  // A signed-in chat has its answer: "Hallo", streamed.
+  const auto chat = mirevast::testing::AiChatFunction::serve(backend);
   std::cout << backend.url() << "\n" << backend.publishable_key() << std::endl;
   stop.wait();
   return 0;

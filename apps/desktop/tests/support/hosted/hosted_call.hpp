@@ -32,7 +32,11 @@ struct HostedCall {
 
 struct HostedReply {
   int status = 200;
-  std::string body;  // sent with the content type application/json
+  std::string body;
+  std::string content_type = "application/json; charset=utf-8";
+  // Set: the body is written by this instead, chunk by chunk as it goes (a streamed answer);
+  // it answers false when the client went away.
+  std::function<bool(httplib::DataSink&)> stream = nullptr;
 };
 
 using HostedHandler = std::function<HostedReply(const HostedCall&)>;

@@ -1,0 +1,29 @@
+#include "domains/chat/model_context.hpp"
+
+#include "base/try.hpp"
+#include "domains/chat/context/turn_history.hpp"
+#include "domains/chat/turn_connection.hpp"
+
+namespace mirevast::chat {
+
+std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& state,
+                                                         const ModelTurnBasis& basis) {
+  MIREVAST_TRY(const auto history, with_turn_connection(state, [&](sqlite3* db) {
+                 return read_turn_history(db, basis.conversation.id, basis.content);
+               }));
+  // No business domain answers a turn yet.
+  TurnContext context =
+      build_turn_context(state, {.message = basis.content,
+                                 .history = history,
+                                 .module = basis.conversation.module,
+                                 .domain_facts = {},
+                                 .unreadable_domains = {},
+                                 .shop_data_unavailable = basis.shop_data_unavailable});
+  if (basis.candidate_hint) {
+    context.messages.push_back({ai::ChatRole::System, *basis.candidate_hint});
+  }
+  emit_context_built(basis.trace, measure_prompt(context.messages));
+  return context;
+}
+
+}  // namespace mirevast::chat

@@ -1,0 +1,31 @@
+#pragma once
+// What a model answer of a chat turn starts from, on the provider road and the cloud road
+// alike: the conversation's recent messages read for the turn, the turn context built on them,
+// the memory proposal's hint after it, and the "context.built" line.
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "domains/chat/chat_error.hpp"
+#include "domains/chat/context/turn_context.hpp"
+#include "domains/chat/conversations/conversation_record.hpp"
+#include "domains/chat/turn_telemetry.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::chat {
+
+struct ModelTurnBasis {
+  const ConversationRecord& conversation;
+  std::string_view content;  // the user's message, already stored
+  bool shop_data_unavailable = false;
+  const std::optional<std::string>& candidate_hint;
+  const TurnTraceIds& trace;
+};
+
+// Only reading the history can fail.
+std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& state,
+                                                         const ModelTurnBasis& basis);
+
+}  // namespace mirevast::chat
