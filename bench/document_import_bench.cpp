@@ -1,8 +1,8 @@
 // add_document through serve mode, as the documents view sends it: the bytes as a JSON array of
 // numbers. Calls on a fresh serve program each: a 64 MiB file of the widest numbers ("255"), a
 // 60 MB file, and a 300-page PDF with a text layer, read into passages within the call. The
-// same 60 MB file through a script of `mirevast call`, and through the window's bridge as the
-// page's JSON text. Figures: the call's wall time, the program's resident memory before the
+// same 60 MB file through a script of `mirevast call`, and through the window's bridge in the
+// pieces the page sends. Figures: the call's wall time, the program's resident memory before the
 // call (not for a script, which starts with it) and its peak during it, in MiB, and the peak
 // against the file's size.
 //   dbus-run-session -- scripts/with-keyring build/bench/document_import_bench
@@ -141,21 +141,25 @@ void BM_Upload60MBThroughTheWindow(benchmark::State& state) {
       state.SkipWithError("the window's program was not found");
       return;
     }
-    // The page makes the file first, so that only the call is measured.
+    // The page makes the file's pieces first, as its bridge writes them, so that only the call
+    // is measured.
     session.execute(
         "const bytes = new Uint8Array(" + std::to_string(kSixtyMegabytes) +
         ");"
         "for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 7919 + Math.floor(i / 251)) % 256;"
-        "window.upload = '{\"cmd\":\"add_document\",\"args\":{\"fileName\":\"Archiv.bin\","
-        "\"bytes\":[' + bytes.join(',') + ']}}'; return 1;");
+        "const parts = ['{\"fileName\":\"Archiv.bin\",\"bytes\":'];"
+        "for (let at = 0; at < bytes.length; at += 131072)"
+        "  parts.push((at ? ',' : '[') + bytes.subarray(at, at + 131072).join(','));"
+        "parts.push(']}'); window.parts = parts; return 1;");
     std::this_thread::sleep_for(std::chrono::seconds(2));
     state.counters["rss_before_mib"] = static_cast<double>(testing::resident_kib(program)) / 1024.0;
     testing::ResidentPeak peak(program);
     const auto started = std::chrono::steady_clock::now();
     const Json reply = session.execute_async(
         "const done = arguments[arguments.length - 1];"
-        "window.webkit.messageHandlers.mirevast.postMessage(window.upload)"
-        ".then(done, e => done(String(e)));");
+        "const post = (m) => window.webkit.messageHandlers.mirevast.postMessage(JSON.stringify(m));"
+        "(async () => { for (const part of window.parts) await post({feed: 'b', part});"
+        "  return post({cmd: 'add_document', fed: 'b'}); })().then(done, e => done(String(e)));");
     state.counters["wall_s"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     set_peak(state, peak.kib());

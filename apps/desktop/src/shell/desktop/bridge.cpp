@@ -126,6 +126,34 @@ struct PageMessage {
   std::optional<commands::ByteArgument> bytes;
 };
 
+// {"feed":"<call>","part":"<text>"}: one more piece of a call's arguments.
+void answer_feed(BridgeTarget& target, const Json& message, PendingReply& reply) {
+  const Json& call = message["feed"];
+  const auto part = message.find("part");
+  if (!call.is_string() || part == message.end() || !part->is_string()) {
+    reply.answer(failure("Unbekannte Nachricht an das Programm."));
+    return;
+  }
+  auto fed =
+      target.fed.feed(call.get_ref<const std::string&>(), part->get_ref<const std::string&>());
+  reply.answer(fed ? success(nullptr) : failure(std::move(fed).error()));
+}
+
+// {"cmd":"<name>","fed":"<call>"}: the arguments are the pieces fed before.
+std::expected<void, std::string> take_fed_arguments(BridgeTarget& target, PageMessage& page) {
+  const Json& call = page.message["fed"];
+  if (!call.is_string()) {
+    return std::unexpected("Unbekannte Nachricht an das Programm.");
+  }
+  auto args = target.fed.finish(call.get_ref<const std::string&>());
+  if (!args) {
+    return std::unexpected(std::move(args).error());
+  }
+  page.message["args"] = std::move(args->args);
+  page.bytes = std::move(args->bytes);
+  return {};
+}
+
 void handle_message(BridgeTarget& target, PageMessage page,
                     const std::shared_ptr<PendingReply>& reply) {
   Json& message = page.message;
@@ -134,11 +162,21 @@ void handle_message(BridgeTarget& target, PageMessage page,
     reply->answer(success(nullptr));
     return;
   }
+  if (message.contains("feed")) {
+    answer_feed(target, message, *reply);
+    return;
+  }
   if (!message.contains("cmd") || !message["cmd"].is_string()) {
     reply->answer(failure("Unbekannte Nachricht an das Programm."));
     return;
   }
   std::string name = message["cmd"].get<std::string>();
+  if (message.contains("fed")) {
+    if (auto taken = take_fed_arguments(target, page); !taken) {
+      reply->answer(failure(std::move(taken).error()));
+      return;
+    }
+  }
   // Moved, not copied: the arguments may hold a file's bytes.
   Json args = message.contains("args") ? std::move(message["args"]) : Json::object();
   if (!args.is_object()) {

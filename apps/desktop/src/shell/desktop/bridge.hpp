@@ -10,6 +10,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/startup.hpp"
+#include "shell/desktop/fed_arguments.hpp"
 #include "shell/desktop/page_events.hpp"
 
 namespace mirevast::shell {
@@ -19,6 +20,7 @@ struct BridgeTarget {
   GtkWindow* window = nullptr;
   std::shared_ptr<PageEvents> events;
   app::App* app = nullptr;  // set once the start-up has built it
+  FedArguments fed;         // arguments the page sends in pieces, read on the main loop
 };
 
 // Registers the handler on the view's content manager; the target outlives the view.

@@ -99,7 +99,7 @@ void DesktopShell::open_main_window(bool automation) {
   register_app_scheme(context, &context_.files);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   main_ = create_main_window(gtk_app_, content, context_.icon.get(), automation);
-  bridge_ = {main_.view, main_.window, events_, nullptr};
+  bridge_ = {main_.view, main_.window, events_, nullptr, {}};
   install_bridge(content, &bridge_);
   g_object_unref(content);
   events_->attach(main_.view);

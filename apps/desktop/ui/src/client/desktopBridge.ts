@@ -1,10 +1,12 @@
 import { Channel } from "./channel";
-import { argumentParts, argumentText } from "./encodedBytes";
+import { argumentParts, argumentText, type ArgumentPart } from "./encodedBytes";
 import type { Transport } from "./transport";
 
 // The desktop window's bridge: a script message handler whose reply settles the call. Events and
 // channel messages arrive as "mirevast-bridge" events on the window, in the order they were sent.
 // A message goes as its JSON text, which the window copies as it is and reads off its main loop.
+// A call carrying a file goes in pieces ahead of the command, each read into the call's byte
+// buffer and let go: one text of the whole file would be copied several times on its way.
 interface MessageHandler {
   postMessage(message: string): Promise<unknown>;
 }
@@ -50,13 +52,28 @@ export function createDesktopBridge(handler: MessageHandler): Transport {
     }
   };
 
+  let fedCalls = 0;
+  const feedCall = async (name: string, parts: readonly ArgumentPart[]): Promise<Reply> => {
+    const call = `call-${++fedCalls}`;
+    for (const part of parts) {
+      const reply = await post(JSON.stringify({ feed: call, part: await argumentText([part]) }));
+      if (!reply.ok) return reply;
+    }
+    return post(JSON.stringify({ cmd: name, fed: call }));
+  };
+  const send = async (name: string, args: Record<string, unknown>): Promise<Reply> => {
+    const parts = argumentParts(args);
+    if (parts.length > 1) return feedCall(name, parts);
+    return post(`{"cmd":${JSON.stringify(name)},"args":${await argumentText(parts)}}`);
+  };
+
   return {
     windowShell: true,
     async invoke(name, args) {
       const streaming = Object.values(args).filter((value): value is Channel => value instanceof Channel);
       streaming.forEach(track);
       try {
-        const reply = await post(`{"cmd":${JSON.stringify(name)},"args":${await argumentText(argumentParts(args))}}`);
+        const reply = await send(name, args);
         if (reply.ok) return reply.value ?? null;
         throw reply.error;
       } finally {

@@ -15,13 +15,13 @@ const parsed = async (parts: ArgumentPart[]) => JSON.parse((await Promise.all(pa
 
 describe("bytes written ahead for the bridges", () => {
   it.each([
-    ["blobs", false],
-    ["texts", true],
-  ])("writes the arguments' JSON with the bytes as their numbers, in slices of %s that report progress", async (_form, asText) => {
+    ["blobs", false, 512 * 1024],
+    ["texts", true, 128 * 1024],
+  ])("writes the arguments' JSON with the bytes as their numbers, in slices of %s that report progress", async (_form, asText, slice) => {
     const bytes = Uint8Array.from({ length: 1024 * 1024 + 3 }, (_, at) => at % 256);
     const written: number[] = [];
     const encoded = await encodeBytes(bytes, (count) => written.push(count), undefined, asText);
-    expect(written).toEqual([512 * 1024, 1024 * 1024, 1024 * 1024 + 3]);
+    expect(written).toEqual([...Array.from({ length: (1024 * 1024) / slice }, (_, at) => (at + 1) * slice), 1024 * 1024 + 3]);
     expect(encoded.parts.every((part) => typeof part === "string")).toBe(asText);
 
     const channel = new Channel(() => {});

@@ -6,7 +6,8 @@ export type ArgumentPart = string | Blob;
 // A byte array argument as both bridges send it, the JSON array of its numbers, written ahead
 // in slices: JSON.stringify of a large file's bytes would hold the page up for seconds. For the
 // serve-mode bridge each slice becomes a blob at once, so that no later step copies the whole
-// text in one go; the window's bridge takes one text, so there the slices stay texts.
+// text in one go; the window's bridge takes the slices one message each, as texts small enough
+// to read on its main loop.
 export class EncodedBytes {
   constructor(
     readonly parts: readonly ArgumentPart[],
@@ -14,7 +15,8 @@ export class EncodedBytes {
   ) {}
 }
 
-const sliceBytes = 512 * 1024;
+const blobSliceBytes = 512 * 1024;
+const textSliceBytes = 128 * 1024;
 
 const nextTurn = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
@@ -26,6 +28,7 @@ export async function encodeBytes(
   asText = hasWindowShell(),
 ): Promise<EncodedBytes> {
   const part = (text: string): ArgumentPart => (asText ? text : new Blob([text]));
+  const sliceBytes = asText ? textSliceBytes : blobSliceBytes;
   const parts: ArgumentPart[] = [];
   for (let start = 0; start < bytes.length; start += sliceBytes) {
     signal?.throwIfAborted();
@@ -60,7 +63,7 @@ export function argumentParts(args: Record<string, unknown>): ArgumentPart[] {
   return parts;
 }
 
-// The pieces as one text, for the window's bridge, which takes nothing else.
+// The pieces as one text: the window's bridge takes texts only.
 export async function argumentText(parts: readonly ArgumentPart[]): Promise<string> {
   if (parts.every((part) => typeof part === "string")) return parts.join("");
   const texts = await Promise.all(parts.map((part) => (typeof part === "string" ? part : part.text())));
