@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { isCloudActive } from "../../../client/types";
@@ -9,6 +9,8 @@ import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { shopApi, type ShopConnection, type ShopSettings } from "./shopApi";
+import { SaveAndConnect, SecretField } from "./CredentialFields";
+import { useConnectionCard } from "./useConnectionCard";
 
 interface Loaded {
   settings: ShopSettings;
@@ -27,7 +29,9 @@ async function loadCard(cloud: boolean): Promise<Loaded> {
   return { settings, connection, cloudConnected: cloudConnection !== null };
 }
 
-type Busy = "saving" | "connecting" | "disconnecting" | null;
+type Busy = "saving" | "connecting" | "disconnecting";
+
+const commerceDomains = ["settings", "commerce"] as const;
 
 // The user's own shop, connected through the user's own shop app: its domain, client id and
 // secret, the browser sign-in the back end runs, and the connected shop. In cloud mode a new
@@ -36,41 +40,15 @@ export function ShopCard() {
   const { t } = useTranslation("settingsIntegrations");
   const session = useCloudSession();
   const cloud = isCloudActive(session);
-  const [loaded, setLoaded] = useState<Loaded | null>(null);
   const [domain, setDomain] = useState("");
   const [clientId, setClientId] = useState("");
   const [secret, setSecret] = useState("");
-  const [busy, setBusy] = useState<Busy>(null);
-  const [error, setError] = useState<string | null>(null);
+  const { loaded, busy, error, run } = useConnectionCard<Loaded, Busy>(() => loadCard(cloud), cloud, commerceDomains, (first) => {
+    setDomain(first.settings.shopDomain);
+    setClientId(first.settings.clientId);
+  });
   const text = (key: string, options?: Record<string, unknown>) => t(`shop.${key}`, options);
 
-  const reload = async () => setLoaded(await loadCard(cloud));
-  useEffect(() => {
-    let live = true;
-    loadCard(cloud).then((next) => {
-      if (!live) return;
-      setLoaded(next);
-      setDomain(next.settings.shopDomain);
-      setClientId(next.settings.clientId);
-    });
-    return () => {
-      live = false;
-    };
-  }, [cloud]);
-
-  const run = async (kind: Exclude<Busy, null>, work: () => Promise<void>) => {
-    setBusy(kind);
-    setError(null);
-    try {
-      await work();
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setBusy(null);
-    }
-    await reload();
-    bumpDomains(["settings", "commerce"]);
-  };
   const save = () =>
     run("saving", async () => {
       const kept = secret.trim();
@@ -83,7 +61,7 @@ export function ShopCard() {
   const connect = () =>
     run("connecting", async () => {
       const info = await shopApi.connect();
-      bumpDomains(["settings", "commerce"]);
+      bumpDomains(commerceDomains);
       if (!cloud) return;
       const connection = await shopApi.getConnection();
       if (connection) await shopApi.syncToCloud(connection, info.shopName || null);
@@ -135,28 +113,14 @@ export function ShopCard() {
             <span>{text("clientIdLabel")}</span>
             <Input placeholder="API key" value={clientId} onChange={(event) => setClientId(event.target.value)} />
           </label>
-          <label className="mv-settings-field">
-            <span>
-              {text("secretLabel")}
-              {settings?.hasClientSecret && ` ${t("keptIfBlank")}`}
-            </span>
-            <Input
-              type="password"
-              autoComplete="off"
-              placeholder="API secret key"
-              value={secret}
-              onChange={(event) => setSecret(event.target.value)}
-            />
-          </label>
-          <div className="mv-settings-actions">
-            <Button disabled={working} onClick={() => void save()}>
-              {busy === "saving" ? text("saving") : text("save")}
-            </Button>
-            <Button variant="primary" disabled={working || !canConnect} onClick={() => void connect()}>
-              {busy === "connecting" ? text("connecting") : text("connect")}
-            </Button>
-          </div>
-          {!canConnect && <p className="mv-settings-muted">{text("needsSettings")}</p>}
+          <SecretField label={text("secretLabel")} placeholder="API secret key" stored={settings?.hasClientSecret === true} value={secret} onChange={setSecret} />
+          <SaveAndConnect
+            busy={busy}
+            canConnect={canConnect}
+            onSave={() => void save()}
+            onConnect={() => void connect()}
+            texts={{ save: text("save"), saving: text("saving"), connect: text("connect"), connecting: text("connecting"), needsSettings: text("needsSettings") }}
+          />
         </div>
       )}
       {error && <Badge tone="error">{error}</Badge>}

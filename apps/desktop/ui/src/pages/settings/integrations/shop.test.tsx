@@ -71,7 +71,7 @@ describe("the shop card", () => {
       { category: "integrations" },
     );
     const card = await waitFor(() => shopCard());
-    within(card).getByText("Cloud-Modus aktiv — Verbindung wird in der Cloud gespeichert");
+    await within(card).findByText("Cloud-Modus aktiv — Verbindung wird in der Cloud gespeichert");
     const connect = within(card).getByRole("button", { name: "Mit Shopify verbinden" }) as HTMLButtonElement;
     await waitFor(() => expect(connect.disabled).toBe(false));
     fireEvent.click(connect);
