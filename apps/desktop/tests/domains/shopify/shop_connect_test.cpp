@@ -4,8 +4,12 @@
 // browser sign-in and code exchange, what is stored and what the user reads when a step fails,
 // the shop reads that renew or tag the row, and disconnecting.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <regex>
@@ -30,6 +34,18 @@ constexpr std::string_view kExchangePath = "/admin/oauth/access_token";
 constexpr std::string_view kInvalidDomain =
     "Ungültige Shop-Domain. Bitte gib den Namen deines Shops oder eine Adresse der Form "
     "<name>.myshopify.com ein.";
+
+// Whether anything still listens on the loopback port.
+bool listening(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return accepted;
+}
 
 const Json kConnectedShop = {
     {"shopDomain", "demo.myshopify.com"}, {"shopName", "Demo"}, {"logoUrl", nullptr}};
@@ -122,6 +138,10 @@ TEST_F(ShopConnectTest, ConnectingSignsInExchangesOnceAndStoresTokenThenRow) {
       "read_products&redirect_uri=http%3A%2F%2F127\\.0\\.0\\.1%3A[1-9][0-9]*%2Fcallback&state="
       "[A-Za-z0-9]{32}");
   EXPECT_TRUE(std::regex_match(authorize[0].target, query)) << authorize[0].target;
+  // The redirect's state was good once: its listener is gone with the wait.
+  std::smatch port;
+  ASSERT_TRUE(std::regex_search(authorize[0].target, port, std::regex("%3A([0-9]+)%2Fcallback")));
+  EXPECT_FALSE(listening(static_cast<std::uint16_t>(std::stoi(port[1]))));
   const auto exchange = store.requests_to(kExchangePath);
   ASSERT_EQ(exchange.size(), 1u);
   const Json body = Json::parse(exchange[0].body);
