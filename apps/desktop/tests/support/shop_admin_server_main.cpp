@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::string_view kHelp = R"(Usage: mirevast-shop-double
+constexpr std::string_view kShopDoubleHelp = R"(Usage: mirevast-shop-double
 
 Serves a stand-in for the store demo.myshopify.com over TLS on 127.0.0.1 until it
 receives SIGINT or SIGTERM, and prints "<connect-to> <ca-file>". Its app is client
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   if (!mirevast::testing::read_options(argc, argv, help,
                                        [](std::string_view, std::string_view) { return false; }) ||
       help) {
-    (help ? std::cout : std::cerr) << kHelp;
+    (help ? std::cout : std::cerr) << kShopDoubleHelp;
     return help ? 0 : 2;
   }
   try {
