@@ -129,6 +129,11 @@ TEST_F(ShopConnectTest, ConnectingSignsInExchangesOnceAndStoresTokenThenRow) {
   EXPECT_EQ(call("connect_shopify"),
             message_of("Shopify-Zugangsdaten fehlen. Trage zuerst Shop-Domain und Client-ID (aus "
                        "deiner eigenen Shopify-Partner-App) in den Einstellungen ein."));
+  ASSERT_EQ(call("save_shopify_credentials", {{"shopDomain", "demo"}, {"clientId", " id "}}),
+            Json(nullptr));
+  EXPECT_EQ(call("connect_shopify"), message_of("Kein Shopify Client Secret hinterlegt. Trage es "
+                                                "zuerst in den Einstellungen ein."));
+  EXPECT_TRUE(browser.opened(1, 0).empty());
   connect();
 
   const auto authorize = store.requests_to("/admin/oauth/authorize");
@@ -202,6 +207,10 @@ TEST_F(ShopConnectTest, AFailedSignInOrExchangeStoresNothing) {
     EXPECT_EQ(call("connect_shopify"), message_of(c.message));
     EXPECT_EQ(store.requests_to(kExchangePath).size() - before, c.exchanges) << c.message;
   }
+  browser.set_mode("never");
+  EXPECT_EQ(call("connect_shopify"),
+            message_of("Zeitüberschreitung — die Shopify-Anmeldung wurde nicht abgeschlossen."));
+  browser.set_mode("follow");
   for (const ExchangeFault fault : {ExchangeFault::no_scope, ExchangeFault::not_json}) {
     store.set_exchange_fault(fault);
     const Json failure = call("connect_shopify");
