@@ -16,9 +16,9 @@
 #include "db/settings_store.hpp"
 #include "domains/settings/credentials.hpp"
 #include "domains/social/connect_account.hpp"
-#include "domains/social/social_service.hpp"
 #include "local_database.hpp"
 #include "platform/linux/gio_url_opener.hpp"
+#include "runtime/pending_sign_ins.hpp"
 #include "support/fake_browser_profile.hpp"
 #include "support/social_platforms_double.hpp"
 
@@ -55,7 +55,7 @@ bool prepare(runtime::AppState& app, testing::SocialPlatformsDouble& platforms) 
   }
   bench::sign_out(app, pool);
   app.platform.opener = std::make_shared<platform::GioUrlOpener>();
-  app.services.provide(std::make_unique<social::SocialService>());
+  app.services.provide(std::make_unique<runtime::PendingSignIns>());
   setenv("MIREVAST_TEST_PLATFORM_BASE", platforms.base_url().c_str(), 1);
   auto connection = app.pool->acquire();
   return connection && db::put_setting(connection->get(), "instagram_app_id", "123") &&
@@ -102,7 +102,8 @@ void BM_TimedOutSignIns(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 10; ++i) {
       auto view = social::connect_account(app, social::SocialPlatform::instagram);
-      if (view || view.error().kind != social::ErrorKind::sign_in_timed_out) {
+      if (view || !view.error().sign_in_cause ||
+          view.error().sign_in_cause->kind != runtime::SignInFailure::Kind::timed_out) {
         state.SkipWithError("a sign-in did not time out");
         return;
       }

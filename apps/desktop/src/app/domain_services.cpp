@@ -9,10 +9,10 @@
 #include "domains/change_watch/change_watch_service.hpp"
 #include "domains/chat/chat_service.hpp"
 #include "domains/settings/settings_service.hpp"
-#include "domains/social/social_service.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "platform/linux/glib_user_folders.hpp"
 #include "platform/linux/program_lookup.hpp"
+#include "runtime/pending_sign_ins.hpp"
 
 namespace mirevast::app {
 
@@ -25,7 +25,7 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
   state.services.provide(std::make_unique<chat::ChatService>());
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray));
-  state.services.provide(std::make_unique<social::SocialService>());
+  state.services.provide(std::make_unique<runtime::PendingSignIns>());
   state.services.provide(
       std::make_unique<voice::VoiceService>(std::move(inputs.voice_service_base)));
 }

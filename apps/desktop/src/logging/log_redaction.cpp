@@ -68,4 +68,10 @@ std::string redact_log_text(std::string_view text) {
   return result;
 }
 
+std::string outside_text(std::string_view text) {
+  std::string clean = redact_log_text(text);
+  clean.resize(base::utf8_floor(clean, kLongestOutsideText));
+  return clean;
+}
+
 }  // namespace mirevast::logging

@@ -109,5 +109,15 @@ TEST(LogRedaction, InvalidUtf8BecomesOneReplacementPerBadSubpart) {
   }
 }
 
+TEST(LogRedaction, AnOutsideTextIsValidRedactedAndBounded) {
+  EXPECT_EQ(outside_text("a\xff"
+                         "b"),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(outside_text(std::string(5000, 'x')).size(), kLongestOutsideText);
+  EXPECT_EQ(outside_text("Bearer abcdefghijklmnopqrstuvwxyz0123456789").find("abcdefghij"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace mirevast::logging

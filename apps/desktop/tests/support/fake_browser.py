@@ -9,10 +9,15 @@ opens and plays a user's browser in the way MIREVAST_FAKE_BROWSER names:
   bad_utf8   sends a request line that is not UTF-8
   never      does nothing
 
-Each address it was given is appended to MIREVAST_FAKE_BROWSER_LOG, one per line."""
+Each address it was given is appended to MIREVAST_FAKE_BROWSER_LOG, one per line. An https
+address whose host and port MIREVAST_TEST_CONNECT_TO maps ("host:port:address:port") is reached
+at the mapped address under its own name, trusting MIREVAST_TEST_CA_FILE, as the program reaches
+its stand-ins."""
 
+import http.client
 import os
 import socket
+import ssl
 import sys
 import time
 import urllib.parse
@@ -38,17 +43,44 @@ def send_line(host, port, line):
             pass
 
 
+def mapped_location(address):
+    """The Location of a mapped https address's answer, or None when it is not mapped."""
+    target = urllib.parse.urlsplit(address)
+    mapping = os.environ.get("MIREVAST_TEST_CONNECT_TO", "").split(":")
+    if target.scheme != "https" or len(mapping) != 4 or mapping[0] != target.hostname or \
+            int(mapping[1]) != (target.port or 443):
+        return None
+    context = ssl.create_default_context(cafile=os.environ.get("MIREVAST_TEST_CA_FILE") or None)
+
+    class Mapped(http.client.HTTPSConnection):
+        def connect(self):
+            raw = socket.create_connection((mapping[2], int(mapping[3])), self.timeout)
+            self.sock = context.wrap_socket(raw, server_hostname=target.hostname)
+
+    connection = Mapped(target.hostname, target.port or 443, timeout=15, context=context)
+    connection.request("GET", target.path + ("?" + target.query if target.query else ""))
+    return connection.getresponse().getheader("Location")
+
+
 def follow(address):
-    opener = urllib.request.build_opener(NoRedirect)
-    try:
-        opener.open(address, timeout=15)
+    location = mapped_location(address)
+    if location is None:
+        location = unmapped_location(address)
+    if location is None:
         return
-    except urllib.error.HTTPError as answer:
-        location = answer.headers.get("Location")
     target = urllib.parse.urlsplit(location)
     path = target.path + ("?" + target.query if target.query else "")
     send_line(target.hostname, target.port,
               ("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").encode())
+
+
+def unmapped_location(address):
+    opener = urllib.request.build_opener(NoRedirect)
+    try:
+        opener.open(address, timeout=15)
+        return None
+    except urllib.error.HTTPError as answer:
+        return answer.headers.get("Location")
 
 
 def main():

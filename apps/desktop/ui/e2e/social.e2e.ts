@@ -3,8 +3,9 @@ import { fileURLToPath } from "node:url";
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
-import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { completeIdentity } from "./greetings";
 import { startServe, type Served } from "./serve";
+import { integrationCard, openIntegrations } from "./settingsIntegrations";
 
 // The social cards against serve mode: the app's credentials saved through the card enable its
 // connect button and leave the secret field blank with the kept-if-blank hint.
@@ -20,19 +21,14 @@ beforeAll(async () => {
   served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-social-${process.pid}` });
   await completeIdentity(served);
   mkdirSync(artifacts, { recursive: true });
-  page = await chromium.newPage(1280, 800);
-  await markGreetingsSeen(page);
-  await page.goto(served.address);
-  await page.evaluate(() => (window.location.hash = "#/settings"));
-  await page.locator(".mv-settings__category", { hasText: "Integrationen" }).click();
+  page = await openIntegrations(chromium, served);
 });
 afterAll(async () => {
   await chromium?.close();
   await served?.stop();
 });
 
-const socialCard = (title: string): Locator =>
-  page.locator(".mv-card").filter({ has: page.locator(".mv-settings-card__title", { hasText: title }) });
+const socialCard = (title: string): Locator => integrationCard(page, title);
 
 async function shoot(name: string): Promise<void> {
   for (const [width, height] of [

@@ -3,9 +3,10 @@ import { fileURLToPath } from "node:url";
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
-import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { completeIdentity } from "./greetings";
 import { startRelayDouble, type RelayDouble } from "./relayDouble";
 import { startServe, type Served } from "./serve";
+import { integrationCard, openIntegrations } from "./settingsIntegrations";
 
 // The TradingView bridge card against serve mode and the loopback relay: the relay's address and
 // key saved, connecting shows the webhook address and secret once, an alert TradingView would
@@ -24,11 +25,7 @@ beforeAll(async () => {
   served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-tradingview-${process.pid}` });
   await completeIdentity(served);
   mkdirSync(artifacts, { recursive: true });
-  page = await chromium.newPage(1280, 800);
-  await markGreetingsSeen(page);
-  await page.goto(served.address);
-  await page.evaluate(() => (window.location.hash = "#/settings"));
-  await page.locator(".mv-settings__category", { hasText: "Integrationen" }).click();
+  page = await openIntegrations(chromium, served);
 });
 afterAll(async () => {
   await chromium?.close();
@@ -36,8 +33,7 @@ afterAll(async () => {
   await relay?.stop();
 });
 
-const bridgeCard = (): Locator =>
-  page.locator(".mv-card").filter({ has: page.locator(".mv-settings-card__title", { hasText: "TradingView Footprint Bridge" }) });
+const bridgeCard = (): Locator => integrationCard(page, "TradingView Footprint Bridge");
 
 async function shoot(name: string): Promise<void> {
   for (const [width, height] of [

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/try.hpp"
+#include "domains/shopify/shop_domain.hpp"
 #include "net/body_limits.hpp"
 
 namespace mirevast::shopify {
@@ -41,10 +42,6 @@ std::expected<net::HttpResponse, ShopifyError> get(const ShopAdmin& admin, const
   return std::move(*answer);
 }
 
-ShopifyError undecodable(std::string reason) {
-  return shopify_error(ShopifyError::Kind::network, "error decoding response body: " + reason);
-}
-
 std::string customers_path(const std::optional<std::string>& cursor) {
   std::string path = api_path("customers.json") + "?limit=" + std::to_string(kCustomerPageSize);
   if (cursor) {
@@ -60,6 +57,10 @@ const char* environment(const char* name) {
 
 }  // namespace
 
+ShopifyError undecodable_answer(std::string reason) {
+  return shopify_error(ShopifyError::Kind::network, "error decoding response body: " + reason);
+}
+
 void route_to_test_store(ShopAdmin& admin, runtime::RuntimeMode mode) {
   if (mode == runtime::RuntimeMode::production_cloud) {
     return;
@@ -68,11 +69,24 @@ void route_to_test_store(ShopAdmin& admin, runtime::RuntimeMode mode) {
   admin.ca_file = environment("MIREVAST_TEST_CA_FILE");
 }
 
+std::expected<ShopAdmin, ShopifyError> shop_admin_for(std::string_view shop_domain,
+                                                      runtime::RuntimeMode mode) {
+  MIREVAST_TRY(std::string base, shop_base_address(shop_domain));
+  ShopAdmin admin;
+  admin.base_address = std::move(base);
+  route_to_test_store(admin, mode);
+  return admin;
+}
+
+Json shop_info_json(const ShopInfo& info) {
+  return Json{{"shopDomain", info.shop_domain}, {"shopName", info.shop_name}, {"logoUrl", nullptr}};
+}
+
 std::expected<ShopInfo, ShopifyError> fetch_shop_info(const ShopAdmin& admin) {
   MIREVAST_TRY(const auto answer, get(admin, api_path("shop.json"), kShopInfoFailed));
   auto shop = read_shop_answer(answer.body);
   if (!shop) {
-    return std::unexpected(undecodable(shop.error()));
+    return std::unexpected(undecodable_answer(shop.error()));
   }
   return ShopInfo{shop->myshopify_domain.value_or(shop->domain), shop->name};
 }
@@ -95,7 +109,7 @@ std::expected<std::vector<ShopifyCustomer>, ShopifyError> fetch_shopify_customer
     }
     auto page = read_customer_page(answer.body);
     if (!page) {
-      return std::unexpected(undecodable(page.error()));
+      return std::unexpected(undecodable_answer(page.error()));
     }
     for (RawShopifyCustomer& raw : *page) {
       customers.push_back(to_shopify_customer(std::move(raw)));

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.hpp"
 #include "domains/shopify/shopify_error.hpp"
 #include "domains/shopify/shopify_records.hpp"
 #include "net/http_client.hpp"
@@ -37,10 +38,22 @@ struct ShopAdmin {
 // development and test builds; the shipped build always reaches the real store.
 void route_to_test_store(ShopAdmin& admin, runtime::RuntimeMode mode);
 
+// The store of a canonical shop domain (shop_base_address: another is invalid_shop_domain and
+// nothing is sent), routed to the test stand-in where the mode allows; no token yet.
+std::expected<ShopAdmin, ShopifyError> shop_admin_for(std::string_view shop_domain,
+                                                      runtime::RuntimeMode mode);
+
+// An answer that does not read as the record expected: the network kind, as the store's client
+// reports a body it cannot decode.
+ShopifyError undecodable_answer(std::string reason);
+
 struct ShopInfo {
   std::string shop_domain;  // the platform domain when the shop names one, else its domain
   std::string shop_name;
 };
+
+// {"shopDomain", "shopName", "logoUrl"}; these reads know no logo, so it is null.
+Json shop_info_json(const ShopInfo& info);
 
 std::expected<ShopInfo, ShopifyError> fetch_shop_info(const ShopAdmin& admin);
 

@@ -1,11 +1,10 @@
 #include "domains/shopify/shop_status.hpp"
 
 #include "base/try.hpp"
-#include "db/pool.hpp"
-#include "db/settings_store.hpp"
 #include "db/table_ownership.hpp"
 #include "domains/settings/credentials.hpp"
-#include "runtime/app_state.hpp"
+#include "domains/shopify/shop_app_settings.hpp"
+#include "domains/shopify/shopify_access.hpp"
 
 namespace mirevast::shopify {
 
@@ -14,28 +13,6 @@ namespace {
 constexpr std::string_view kStatusNames[] = {"not_configured",   "ready",
                                              "connected",        "token_expired",
                                              "permission_error", "reconnect_required"};
-
-template <typename T>
-std::expected<T, ShopifyError> as_shopify(std::expected<T, db::DbError> result) {
-  if (!result) {
-    return std::unexpected(shopify_error(result.error()));
-  }
-  return std::move(*result);
-}
-
-bool secret_entered(runtime::AppState& state) {
-  auto secret = settings::load_provider_api_key(*state.secrets, "shopify_client_secret");
-  return secret && secret->has_value();
-}
-
-// The app's shop domain, client id and client secret are all there.
-std::expected<bool, ShopifyError> credentials_complete(runtime::AppState& state) {
-  MIREVAST_TRY(auto connection, as_shopify(state.pool->acquire()));
-  sqlite3* db = connection.get();
-  MIREVAST_TRY(const auto domain, as_shopify(db::get_setting(db, "shopify_shop_domain")));
-  MIREVAST_TRY(const auto client_id, as_shopify(db::get_setting(db, "shopify_client_id")));
-  return !domain.value_or("").empty() && !client_id.value_or("").empty() && secret_entered(state);
-}
 
 ShopStatus connected_status(const ShopifyConnection& connection, bool token_present) {
   if (!token_present) {
@@ -64,10 +41,10 @@ std::expected<std::optional<platform::SecretText>, ShopifyError> load_connection
     return std::unexpected(
         shopify_error(ShopifyError::Kind::invalid_account_key, settings::describe(key.error())));
   }
-  auto token = state.secrets->get(*key);
+  MIREVAST_TRY(platform::SecretStore* const store, shop_secrets(state));
+  auto token = settings::load_provider_api_key(*store, *key);
   if (!token) {
-    return std::unexpected(
-        shopify_error(ShopifyError::Kind::credential_store, platform::describe(token.error())));
+    return std::unexpected(shopify_error(token.error()));
   }
   return std::move(*token);
 }
@@ -86,13 +63,37 @@ std::expected<std::optional<ShopifyConnection>, ShopifyError> load_account_conne
 
 std::expected<ShopStatusView, ShopifyError> read_shop_status(runtime::AppState& state,
                                                              std::string_view scope) {
-  MIREVAST_TRY(const bool complete, credentials_complete(state));
+  MIREVAST_TRY(const ShopifyAppSettings app, load_shopify_app_settings(state));
   MIREVAST_TRY(const auto stored, load_account_connection(state, scope));
   if (!stored) {
-    return ShopStatusView{complete ? ShopStatus::ready : ShopStatus::not_configured, std::nullopt};
+    return ShopStatusView{is_configured(app) ? ShopStatus::ready : ShopStatus::not_configured,
+                          std::nullopt};
   }
   return ShopStatusView{connected_status(*stored, connection_token_present(state, scope, *stored)),
                         stored->shop_name.value_or(stored->shop_domain)};
+}
+
+std::expected<ConnectionStatus, ShopifyError> shopify_connection_status(runtime::AppState& state,
+                                                                        std::string_view scope) {
+  MIREVAST_TRY(const ShopifyAppSettings app, load_shopify_app_settings(state));
+  MIREVAST_TRY(const auto stored, load_account_connection(state, scope));
+  if (!stored) {
+    return is_configured(app) ? ConnectionStatus::ready : ConnectionStatus::not_configured;
+  }
+  MIREVAST_TRY(const auto token, load_connection_token(state, scope, *stored));
+  return compute_status(token.has_value(), stored->last_error);
+}
+
+Json shopify_connection_json(const ShopifyConnection& connection) {
+  return Json{{"id", connection.id},
+              {"organizationId", connection.organization_id},
+              {"shopDomain", connection.shop_domain},
+              {"clientId", connection.client_id},
+              {"scope", connection.scope},
+              {"shopName", or_null(connection.shop_name)},
+              {"connectedAt", connection.connected_at},
+              {"lastSyncedAt", or_null(connection.last_synced_at)},
+              {"lastError", or_null(connection.last_error)}};
 }
 
 }  // namespace mirevast::shopify

@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/secret_text.hpp"
-
+#include "base/json.hpp"
+#include "domains/shopify/connection_status.hpp"
 #include "domains/shopify/shopify_connection_store.hpp"
 #include "domains/shopify/shopify_error.hpp"
+#include "platform/secret_text.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -53,5 +54,15 @@ std::expected<std::optional<platform::SecretText>, ShopifyError> load_connection
 // that fails counts as no.
 bool connection_token_present(runtime::AppState& state, std::string_view scope,
                               const ShopifyConnection& connection);
+
+// The status the settings show: ready or not_configured without a connection; with one, from
+// whether its token is stored and its last error tag. Unlike read_shop_status, a key that
+// cannot be built or a store that fails is the error.
+std::expected<ConnectionStatus, ShopifyError> shopify_connection_status(runtime::AppState& state,
+                                                                        std::string_view scope);
+
+// {"id", "organizationId", "shopDomain", "clientId", "scope", "shopName", "connectedAt",
+// "lastSyncedAt", "lastError"}; the account scope is not part of it.
+Json shopify_connection_json(const ShopifyConnection& connection);
 
 }  // namespace mirevast::shopify

@@ -5,11 +5,18 @@
 #include "commands/args.hpp"
 #include "commands/cloud_call.hpp"
 #include "commands/record_argument.hpp"
+#include "commands/secret_args.hpp"
 #include "domains/commerce/cloud_subscriptions.hpp"
 #include "domains/commerce/commerce_cloud.hpp"
 #include "domains/commerce/commerce_error_commands.hpp"
 #include "domains/commerce/local_subscriptions.hpp"
 #include "domains/shopify/cloud_shop_sync.hpp"
+#include "domains/shopify/connect_shop.hpp"
+#include "domains/shopify/disconnect_shop.hpp"
+#include "domains/shopify/shop_app_settings.hpp"
+#include "domains/shopify/shop_reads.hpp"
+#include "domains/shopify/shop_status.hpp"
+#include "domains/shopify/shopify_access.hpp"
 #include "domains/shopify/shopify_error_commands.hpp"
 #include "runtime/app_state.hpp"
 
@@ -153,6 +160,59 @@ Outcome disconnect_cloud_shop_command(commands::Call& call) {
   return Json(nullptr);
 }
 
+Outcome get_shopify_settings_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const ShopifyAppSettings settings, load_shopify_app_settings(*state));
+  return shopify_settings_json(settings);
+}
+
+Outcome save_shopify_credentials_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string domain, commands::required_text(call, "shopDomain"));
+  MIREVAST_TRY(const std::string client_id, commands::required_text(call, "clientId"));
+  MIREVAST_TRY(auto secret, commands::take_optional_secret_text(call, "clientSecret"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(save_shopify_app_settings(*state, domain, client_id, std::move(secret)));
+  return Json(nullptr);
+}
+
+Outcome get_shopify_connection_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::string scope, shop_account_scope(*state));
+  MIREVAST_TRY(const auto connection, load_account_connection(*state, scope));
+  return connection ? shopify_connection_json(*connection) : Json(nullptr);
+}
+
+Outcome get_shopify_status_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::string scope, shop_account_scope(*state));
+  MIREVAST_TRY(const ConnectionStatus status, shopify_connection_status(*state, scope));
+  return Json(connection_status_text(status));
+}
+
+Outcome connect_shopify_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const ShopInfo info, connect_shopify_flow(*state));
+  return shop_info_json(info);
+}
+
+Outcome disconnect_shopify_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(disconnect_shopify(*state));
+  return Json(nullptr);
+}
+
+Outcome refresh_shopify_shop_info_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const ShopInfo info, refresh_shopify_shop_info(*state));
+  return shop_info_json(info);
+}
+
+Outcome list_shopify_customers_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const auto customers, list_shopify_customers(*state));
+  return json_list(customers, shopify_customer_json);
+}
+
 }  // namespace
 
 void register_shopify_commands(commands::CommandRegistry& registry) {
@@ -174,6 +234,14 @@ void register_shopify_commands(commands::CommandRegistry& registry) {
       {"sync_shop_connection_to_cloud", sync_shop_connection_to_cloud_command},
       {"get_cloud_shop_connection", get_cloud_shop_connection_command},
       {"disconnect_cloud_shop", disconnect_cloud_shop_command},
+      {"get_shopify_settings", get_shopify_settings_command},
+      {"save_shopify_credentials", save_shopify_credentials_command},
+      {"get_shopify_connection", get_shopify_connection_command},
+      {"get_shopify_status", get_shopify_status_command},
+      {"connect_shopify", connect_shopify_command},
+      {"disconnect_shopify", disconnect_shopify_command},
+      {"refresh_shopify_shop_info", refresh_shopify_shop_info_command},
+      {"list_shopify_customers", list_shopify_customers_command},
   };
   for (const auto& command : all) {
     registry.add({command.name, Kind::async, kOwner, false, command.handler});

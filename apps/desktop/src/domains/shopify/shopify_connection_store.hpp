@@ -1,6 +1,8 @@
 #pragma once
-// The newest local store connection of one organisation and account scope. Its access token
-// and client secret are not part of it: they live in the credential store.
+// The local store connections of one organisation and account scope: one row per shop domain,
+// the newest (highest id) the one in use. The access token and the client secret are not part
+// of a row: they live in the credential store. Every statement matches the account scope, so
+// rows of another account, and rows carried over as 'unattributed', are never touched.
 
 #include <sqlite3.h>
 
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/db_error.hpp"
 
@@ -30,5 +33,33 @@ struct ShopifyConnection {
 // The one with the highest id, or none.
 std::expected<std::optional<ShopifyConnection>, db::DbError> load_shopify_connection(
     sqlite3* db, std::int64_t organization_id, std::string_view account_scope);
+
+struct ShopConnectionFields {
+  std::string shop_domain;
+  std::string client_id;
+  std::string scope;  // granted
+  std::optional<std::string> shop_name;
+};
+
+// Stores the shop domain's row or renews it in place (id and connected_at stay; last_synced_at
+// becomes now, last_error is cleared), then answers the account's newest row, which is another
+// shop's when that one was connected later.
+std::expected<ShopifyConnection, db::DbError> upsert_shopify_connection(
+    sqlite3* db, std::int64_t organization_id, std::string_view account_scope,
+    const ShopConnectionFields& fields);
+
+std::expected<std::vector<std::string>, db::DbError> list_shopify_domains(
+    sqlite3* db, std::int64_t organization_id, std::string_view account_scope);
+
+std::expected<void, db::DbError> delete_shopify_connections(sqlite3* db,
+                                                            std::int64_t organization_id,
+                                                            std::string_view account_scope);
+
+// The tag of a failed read, on the one row that was read.
+std::expected<void, db::DbError> set_shopify_connection_error(sqlite3* db,
+                                                              std::int64_t organization_id,
+                                                              std::string_view account_scope,
+                                                              std::int64_t id,
+                                                              std::string_view tag);
 
 }  // namespace mirevast::shopify

@@ -18,6 +18,16 @@ ShopifyError shopify_error(account::AccountError error) {
   return wrapped;
 }
 
+ShopifyError shopify_error(const platform::CredentialStoreError& error) {
+  return {ShopifyError::Kind::credential_store, platform::describe(error)};
+}
+
+ShopifyError shopify_error(runtime::SignInFailure failure) {
+  ShopifyError wrapped{ShopifyError::Kind::sign_in};
+  wrapped.sign_in_cause = std::move(failure);
+  return wrapped;
+}
+
 ShopifyError api_error(std::uint16_t status, std::string message) {
   ShopifyError error{ShopifyError::Kind::api, std::move(message)};
   error.status = status;
@@ -53,6 +63,16 @@ std::string describe(const ShopifyError& error) {
       return "credential store: " + error.detail;
     case Kind::invalid_account_key:
       return "no credential key for the connected shop: " + error.detail;
+    case Kind::missing_credentials:
+      return "no shop domain or client id saved";
+    case Kind::missing_secret:
+      return "no client secret stored";
+    case Kind::sign_in:
+      return "sign-in: " + runtime::describe(*error.sign_in_cause);
+    case Kind::account_switched:
+      return "the account changed while connecting";
+    case Kind::no_token:
+      return "no access token stored for the connection";
   }
   return error.detail;
 }

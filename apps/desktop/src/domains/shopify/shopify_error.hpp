@@ -9,6 +9,8 @@
 
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
+#include "platform/secret_store.hpp"
+#include "runtime/browser_sign_in.hpp"
 
 namespace mirevast::shopify {
 
@@ -24,12 +26,18 @@ struct ShopifyError {
     account,                  // cause: the account's failure
     credential_store,         // detail: the store's text, for the log
     invalid_account_key,      // the stored shop domain makes no credential key; detail: why
+    missing_credentials,      // no shop domain or client id saved
+    missing_secret,           // no client secret stored
+    sign_in,                  // sign_in_cause: why the browser sign-in ended
+    account_switched,         // the signed-in account changed while connecting
+    no_token,                 // the connection's token is not in the credential store
   };
   Kind kind;
   std::string detail = {};
   std::uint16_t status = 0;
   std::uint64_t retry_after_seconds = 0;
   std::optional<account::AccountError> account_cause = {};
+  std::optional<runtime::SignInFailure> sign_in_cause = {};
 
   bool operator==(const ShopifyError& other) const {
     return kind == other.kind && detail == other.detail && status == other.status &&
@@ -40,6 +48,8 @@ struct ShopifyError {
 ShopifyError shopify_error(ShopifyError::Kind kind, std::string detail = {});
 ShopifyError shopify_error(const db::DbError& error);
 ShopifyError shopify_error(account::AccountError error);
+ShopifyError shopify_error(const platform::CredentialStoreError& error);
+ShopifyError shopify_error(runtime::SignInFailure failure);
 ShopifyError api_error(std::uint16_t status, std::string message);
 ShopifyError rate_limited(std::uint64_t seconds);
 

@@ -11,6 +11,21 @@ namespace {
 constexpr std::string_view kNotConnected = "Kein Shopify-Shop verbunden.";
 constexpr std::string_view kNotConnectedHere = "Dieser Shop ist auf diesem Gerät nicht verbunden.";
 constexpr std::string_view kInvalidAccountKey = "Ungültige Kennung des verbundenen Kontos.";
+constexpr std::string_view kMissingCredentials =
+    "Shopify-Zugangsdaten fehlen. Trage zuerst Shop-Domain und Client-ID (aus deiner eigenen "
+    "Shopify-Partner-App) in den Einstellungen ein.";
+constexpr std::string_view kMissingSecret =
+    "Kein Shopify Client Secret hinterlegt. Trage es zuerst in den Einstellungen ein.";
+constexpr std::string_view kAccountSwitched =
+    "Das Konto wurde gewechselt, während die Verbindung hergestellt wurde. Es wurde nichts "
+    "gespeichert — bitte im jetzt angemeldeten Konto erneut verbinden.";
+constexpr std::string_view kNoToken =
+    "Für dieses Konto ist kein Zugriffstoken gespeichert. Verbindungen aus älteren Versionen "
+    "waren keinem Konto zugeordnet und werden nicht übernommen — bitte die Verbindung neu "
+    "herstellen.";
+constexpr runtime::SignInTexts kSignInTexts{
+    "Zeitüberschreitung — die Shopify-Anmeldung wurde nicht abgeschlossen.",
+    "Shopify hat die Verbindung abgelehnt: ", "Keine Autorisierung von Shopify erhalten."};
 
 }  // namespace
 
@@ -35,6 +50,17 @@ commands::CommandError to_failure(const ShopifyError& error) {
       return commands::credential_failure(error.detail);
     case Kind::invalid_account_key:
       return commands::command_error(std::string(kInvalidAccountKey));
+    case Kind::missing_credentials:
+      return commands::command_error(std::string(kMissingCredentials));
+    case Kind::missing_secret:
+      return commands::command_error(std::string(kMissingSecret));
+    case Kind::sign_in:
+      return commands::command_error(
+          runtime::sign_in_failure_text(*error.sign_in_cause, kSignInTexts));
+    case Kind::account_switched:
+      return commands::command_error(std::string(kAccountSwitched));
+    case Kind::no_token:
+      return commands::command_error(std::string(kNoToken));
   }
   return commands::command_error(describe(error));
 }

@@ -2,13 +2,13 @@
 
 #include "domains/audit/audit_log.hpp"
 #include "domains/social/app_credentials.hpp"
-#include "domains/social/browser_sign_in.hpp"
 #include "domains/social/meta_client.hpp"
 #include "domains/social/platform_bases.hpp"
 #include "domains/social/social_access.hpp"
 #include "domains/social/social_connections.hpp"
 #include "domains/social/tiktok_client.hpp"
 #include "runtime/app_state.hpp"
+#include "runtime/browser_sign_in.hpp"
 
 namespace mirevast::social {
 
@@ -24,7 +24,7 @@ std::string authorize_address(const PlatformBases& bases, SocialPlatform platfor
 
 SocialResult<platform::SecretText> exchange_code(const PlatformBases& bases,
                                                  SocialPlatform platform, const AppCredentials& app,
-                                                 const SignInReturn& sign_in) {
+                                                 const runtime::SignInReturn& sign_in) {
   return platform == SocialPlatform::instagram
              ? exchange_meta_code(bases.meta_graph, app.id, app.secret, sign_in.redirect_uri,
                                   sign_in.code)
@@ -65,14 +65,16 @@ SocialResult<SocialAccountView> connect_account(runtime::AppState& state, Social
   MIREVAST_TRY(const std::string scope_at_start, account_scope(state));
   MIREVAST_TRY(const AppCredentials app, require_app_credentials(state, platform));
   const PlatformBases bases = platform_bases(state.runtime_mode);
-  MIREVAST_TRY(const SignInReturn sign_in,
-               run_browser_sign_in(
-                   state, platform, [&](std::string_view redirect_uri, std::string_view value) {
-                     return authorize_address(bases, platform, app.id, redirect_uri, value);
-                   }));
+  auto sign_in = runtime::run_browser_sign_in(
+      state, texts.name, [&](std::string_view redirect_uri, std::string_view value) {
+        return authorize_address(bases, platform, app.id, redirect_uri, value);
+      });
+  if (!sign_in) {
+    return std::unexpected(social_error(std::move(sign_in).error(), platform));
+  }
   MIREVAST_TRY(const std::string scope_after_sign_in, account_scope(state));
   MIREVAST_TRY(same_account(scope_at_start, scope_after_sign_in, platform));
-  MIREVAST_TRY(platform::SecretText token, exchange_code(bases, platform, app, sign_in));
+  MIREVAST_TRY(platform::SecretText token, exchange_code(bases, platform, app, *sign_in));
   MIREVAST_TRY(SocialAccountView view, platform == SocialPlatform::instagram
                                            ? find_instagram_account(bases.meta_graph, token)
                                            : fetch_tiktok_profile(bases.tiktok_api, token));

@@ -9,9 +9,6 @@ namespace {
 constexpr std::string_view kAccountSwitchedText =
     "Das Konto wurde gewechselt, während die Verbindung hergestellt wurde. Es wurde nichts "
     "gespeichert — bitte im jetzt angemeldeten Konto erneut verbinden.";
-constexpr std::string_view kStateMismatchText =
-    "Sicherheitsprüfung fehlgeschlagen (state-Wert stimmt nicht überein) — Verbindung "
-    "abgebrochen.";
 constexpr std::string_view kNoTokenText =
     "Für dieses Konto ist kein Zugriffstoken gespeichert. Verbindungen aus älteren Versionen "
     "waren keinem Konto zugeordnet und werden nicht übernommen — bitte die Verbindung neu "
@@ -24,12 +21,10 @@ std::string platform_text(const SocialError& error) {
       return std::string(texts.missing_app_id);
     case ErrorKind::missing_secret:
       return std::string(texts.missing_secret);
-    case ErrorKind::sign_in_timed_out:
-      return std::string(texts.sign_in_timed_out);
-    case ErrorKind::refused:
-      return std::string(texts.refused_prefix) + error.detail;
-    case ErrorKind::missing_code:
-      return std::string(texts.missing_code);
+    case ErrorKind::sign_in:
+      return runtime::sign_in_failure_text(
+          *error.sign_in_cause,
+          {texts.sign_in_timed_out, texts.refused_prefix, texts.missing_code});
     default:
       return std::string(texts.no_connection);
   }
@@ -83,6 +78,12 @@ SocialError social_error(cloud::CloudError error) {
   return wrapped;
 }
 
+SocialError social_error(runtime::SignInFailure failure, SocialPlatform platform) {
+  SocialError wrapped{ErrorKind::sign_in, platform};
+  wrapped.sign_in_cause = std::move(failure);
+  return wrapped;
+}
+
 bool is_client_error(const SocialError& error) {
   return error.kind == ErrorKind::network || error.kind == ErrorKind::api ||
          error.kind == ErrorKind::rate_limited;
@@ -128,15 +129,6 @@ std::string user_text(const SocialError& error) {
       return fmt::format("API-Fehler ({}): {}", error.status, error.detail);
     case ErrorKind::rate_limited:
       return fmt::format("rate limited, retry after {}s", error.retry_after_secs);
-    case ErrorKind::bind_failed:
-      return "Lokaler Port konnte nicht geöffnet werden: " + error.detail;
-    case ErrorKind::browser_not_opened:
-      return "Browser konnte nicht geöffnet werden: " + error.detail;
-    case ErrorKind::no_random_source:
-      return "Für die Anmeldung konnte kein Zufallswert erzeugt werden. Bitte versuche es "
-             "erneut.";
-    case ErrorKind::state_mismatch:
-      return std::string(kStateMismatchText);
     case ErrorKind::account_switched:
       return std::string(kAccountSwitchedText);
     case ErrorKind::no_token:

@@ -16,6 +16,7 @@
 #include "domains/settings/settings_error.hpp"
 #include "domains/social/social_platform.hpp"
 #include "platform/secret_store.hpp"
+#include "runtime/browser_sign_in.hpp"
 
 namespace mirevast::social {
 
@@ -26,13 +27,7 @@ struct SocialError {
     rate_limited,  // retry_after_secs
     missing_app_id,
     missing_secret,
-    bind_failed,         // detail: the system's text
-    browser_not_opened,  // detail: the opener's text
-    no_random_source,
-    sign_in_timed_out,
-    refused,  // detail: the redirect's error value
-    state_mismatch,
-    missing_code,
+    sign_in,  // sign_in_cause: why the browser sign-in ended
     account_switched,
     no_connection,
     no_token,
@@ -51,6 +46,7 @@ struct SocialError {
   std::optional<settings::SettingsError> settings_cause = {};
   std::optional<platform::CredentialStoreError> credential_cause = {};
   std::optional<cloud::CloudError> cloud_cause = {};
+  std::optional<runtime::SignInFailure> sign_in_cause = {};
 };
 
 using ErrorKind = SocialError::Kind;
@@ -64,6 +60,7 @@ SocialError social_error(const platform::CredentialStoreError& error);
 SocialError social_error(account::AccountError error);
 SocialError social_error(settings::SettingsError error);
 SocialError social_error(cloud::CloudError error);
+SocialError social_error(runtime::SignInFailure failure, SocialPlatform platform);
 
 template <typename T, typename E>
 std::expected<T, SocialError> from_result(std::expected<T, E> result) {

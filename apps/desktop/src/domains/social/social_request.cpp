@@ -2,7 +2,6 @@
 
 #include "base/json_parse.hpp"
 #include "base/record_json.hpp"
-#include "base/utf8.hpp"
 #include "logging/log_redaction.hpp"
 
 namespace mirevast::social {
@@ -17,12 +16,6 @@ const Json* member(const Json& object, std::string_view key) {
 }
 
 }  // namespace
-
-std::string outside_text(std::string_view text) {
-  std::string clean = logging::redact_log_text(base::to_valid_utf8(text));
-  clean.resize(base::utf8_floor(clean, kLongestOutsideText));
-  return clean;
-}
 
 SocialError social_transport_error(const net::HttpError& error) {
   switch (error.kind) {
@@ -51,8 +44,9 @@ SocialResult<Json> send_social_request(const net::HttpRequest& request, std::str
     return std::unexpected(rate_limited_error(kRateLimitSeconds));
   }
   if (answer->status < 200 || answer->status > 299) {
-    return std::unexpected(api_error(static_cast<std::uint16_t>(answer->status),
-                                     std::string(context) + ": " + outside_text(answer->body)));
+    return std::unexpected(
+        api_error(static_cast<std::uint16_t>(answer->status),
+                  std::string(context) + ": " + logging::outside_text(answer->body)));
   }
   auto value = base::parse_json(answer->body, {.refuse_duplicate_members = true});
   if (!value || !value->is_object()) {

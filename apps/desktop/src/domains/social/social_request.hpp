@@ -22,11 +22,6 @@ namespace mirevast::social {
 
 inline constexpr std::string_view kUnreadableAnswerText =
     "Antwort konnte nicht gelesen werden (unerwartetes Format).";
-inline constexpr std::size_t kLongestOutsideText = 2048;
-
-// Valid UTF-8, redacted, at most kLongestOutsideText bytes.
-std::string outside_text(std::string_view text);
-
 SocialError social_transport_error(const net::HttpError& error);
 SocialError unreadable_answer();
 

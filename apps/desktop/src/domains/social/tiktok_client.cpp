@@ -2,6 +2,7 @@
 
 #include "base/percent_encode.hpp"
 #include "domains/social/social_request.hpp"
+#include "logging/log_redaction.hpp"
 
 namespace mirevast::social {
 
@@ -92,8 +93,9 @@ SocialResult<SocialAccountView> read_tiktok_profile(const Json& envelope) {
     MIREVAST_TRY(view, tiktok_view(*user));
   }
   if (!code.empty() && code != "ok") {
-    return std::unexpected(api_error(200, std::string(kProfileContext) + " (" + outside_text(code) +
-                                              "): " + outside_text(message)));
+    return std::unexpected(api_error(200, std::string(kProfileContext) + " (" +
+                                              logging::outside_text(code) +
+                                              "): " + logging::outside_text(message)));
   }
   if (!view) {
     return std::unexpected(api_error(200, "TikTok hat kein Nutzerprofil zurückgegeben."));

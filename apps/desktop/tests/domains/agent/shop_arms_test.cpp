@@ -54,7 +54,8 @@ class ShopArmsTest : public ::testing::Test {
   void store_token() {
     auto key = settings::connection_secret_key("local", settings::ConnectionPlatform::shopify,
                                                "demo.myshopify.com");
-    ASSERT_TRUE(key && state.secrets->set(*key, platform::SecretText("shpat_1")));
+    ASSERT_TRUE(key && settings::store_provider_api_key(*state.secrets, *key,
+                                                        platform::SecretText("shpat_1")));
   }
 
   Json evidence(std::string_view status, bool connected, Json shop) {

@@ -33,16 +33,6 @@ TEST(SocialAddresses, ValuesArePercentEncodedWhole) {
             "redirect_uri=http%3A%2F%2F127.0.0.1%3A1%2Fcallback");
 }
 
-TEST(SocialAnswers, OutsideTextIsValidRedactedAndBounded) {
-  EXPECT_EQ(outside_text("a\xff"
-                         "b"),
-            "a\xEF\xBF\xBD"
-            "b");
-  EXPECT_EQ(outside_text(std::string(5000, 'x')).size(), kLongestOutsideText);
-  EXPECT_EQ(outside_text("Bearer abcdefghijklmnopqrstuvwxyz0123456789").find("abcdefghij"),
-            std::string::npos);
-}
-
 TEST(SocialAnswers, TheTikTokEnvelopeIsJudgedInItsOrder) {
   const Json user{{"open_id", "O"}, {"likes_count", -3}, {"union_id", "U"}};
   const std::string unreadable = "network error: " + std::string(kUnreadableAnswerText);

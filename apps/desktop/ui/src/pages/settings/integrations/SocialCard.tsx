@@ -1,4 +1,4 @@
-import { useEffect, useState, type ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { isCloudActive } from "../../../client/types";
@@ -7,8 +7,9 @@ import { Badge, type BadgeTone } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
-import { bumpDomains } from "../../../refresh/domainStore";
 import { relativeSync } from "./relativeSync";
+import { SaveAndConnect, SecretField } from "./CredentialFields";
+import { useConnectionCard } from "./useConnectionCard";
 import {
   connectionStatuses,
   socialApi,
@@ -46,7 +47,9 @@ async function loadCard(platform: SocialPlatform): Promise<Loaded> {
   return { settings, connection };
 }
 
-type Busy = "saving" | "connecting" | "refreshing" | "disconnecting" | null;
+type Busy = "saving" | "connecting" | "refreshing" | "disconnecting";
+
+const networkingDomains = ["settings", "networking"] as const;
 
 // One of the user's social accounts, connected through the user's own app at the platform: the
 // app's id and secret, the browser sign-in the back end runs, and the connected account with
@@ -56,41 +59,15 @@ export function SocialCard({ platform }: { platform: SocialPlatform }) {
   const { t, i18n } = useTranslation("settingsIntegrations");
   const session = useCloudSession();
   const cloud = isCloudActive(session);
-  const [loaded, setLoaded] = useState<Loaded | null>(null);
   const [id, setId] = useState("");
   const [secret, setSecret] = useState("");
   const [account, setAccount] = useState<SocialAccount | null>(null);
-  const [busy, setBusy] = useState<Busy>(null);
-  const [error, setError] = useState<string | null>(null);
+  const { loaded, busy, error, run } = useConnectionCard<Loaded, Busy>(() => loadCard(platform), platform, networkingDomains, (first) =>
+    setId(first.settings.id),
+  );
   const text = (key: string, options?: Record<string, unknown>) => t(`social.${key}`, options);
   const own = (key: string) => t(`social.${platform}.${key}`);
 
-  const reload = async () => setLoaded(await loadCard(platform));
-  useEffect(() => {
-    let live = true;
-    loadCard(platform).then((next) => {
-      if (!live) return;
-      setLoaded(next);
-      setId(next.settings.id);
-    });
-    return () => {
-      live = false;
-    };
-  }, [platform]);
-
-  const run = async (kind: Exclude<Busy, null>, work: () => Promise<void>) => {
-    setBusy(kind);
-    setError(null);
-    try {
-      await work();
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setBusy(null);
-    }
-    await reload();
-    bumpDomains(["settings", "networking"]);
-  };
   const save = () =>
     run("saving", async () => {
       const kept = secret.trim();
@@ -152,28 +129,20 @@ export function SocialCard({ platform }: { platform: SocialPlatform }) {
             <span>{own("idLabel")}</span>
             <Input placeholder={own("idPlaceholder")} value={id} onChange={(event) => setId(event.target.value)} />
           </label>
-          <label className="mv-settings-field">
-            <span>
-              {own("secretLabel")}
-              {settings?.hasClientSecret && ` ${t("keptIfBlank")}`}
-            </span>
-            <Input
-              type="password"
-              autoComplete="off"
-              placeholder={own("secretPlaceholder")}
-              value={secret}
-              onChange={(event) => setSecret(event.target.value)}
-            />
-          </label>
-          <div className="mv-settings-actions">
-            <Button disabled={working} onClick={() => void save()}>
-              {busy === "saving" ? text("saving") : text("save")}
-            </Button>
-            <Button variant="primary" disabled={working || !canConnect} onClick={() => void connect()}>
-              {busy === "connecting" ? text("connecting") : own("connect")}
-            </Button>
-          </div>
-          {!canConnect && <p className="mv-settings-muted">{own("needsSettings")}</p>}
+          <SecretField
+            label={own("secretLabel")}
+            placeholder={own("secretPlaceholder")}
+            stored={settings?.hasClientSecret === true}
+            value={secret}
+            onChange={setSecret}
+          />
+          <SaveAndConnect
+            busy={busy}
+            canConnect={canConnect}
+            onSave={() => void save()}
+            onConnect={() => void connect()}
+            texts={{ save: text("save"), saving: text("saving"), connect: own("connect"), connecting: text("connecting"), needsSettings: own("needsSettings") }}
+          />
         </div>
       )}
       {error && <Badge tone="error">{error}</Badge>}

@@ -1,18 +1,18 @@
-#include "domains/social/pending_sign_ins.hpp"
+#include "runtime/pending_sign_ins.hpp"
 
-namespace mirevast::social {
+namespace mirevast::runtime {
 
-void PendingSignIns::begin(SocialPlatform platform,
+void PendingSignIns::begin(std::string_view platform,
                            std::shared_ptr<net::LoopbackListener> listener) {
   const std::lock_guard guard(lock_);
-  auto& slot = pending_[platform];
+  auto& slot = pending_[std::string(platform)];
   if (slot) {
     slot->cancel();
   }
   slot = std::move(listener);
 }
 
-void PendingSignIns::end(SocialPlatform platform, const net::LoopbackListener& listener) {
+void PendingSignIns::end(std::string_view platform, const net::LoopbackListener& listener) {
   const std::lock_guard guard(lock_);
   const auto found = pending_.find(platform);
   if (found != pending_.end() && found->second.get() == &listener) {
@@ -20,4 +20,4 @@ void PendingSignIns::end(SocialPlatform platform, const net::LoopbackListener& l
   }
 }
 
-}  // namespace mirevast::social
+}  // namespace mirevast::runtime
