@@ -132,9 +132,7 @@ std::expected<SavedProfile, commands::Failure> read_from_device(runtime::AppStat
 commands::Outcome get_communication_profile_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const cloud::CloudSettings settings, commands::stored_cloud_settings(call));
-  MIREVAST_TRY(const SavedProfile profile,
-               settings.enabled ? read_from_cloud(*state, settings) : read_from_device(*state));
-  return saved_profile_json(profile);
+  return get_communication_profile(*state, settings);
 }
 
 Arg<ProfilePreferences> read_preferences(const commands::Call& call) {
@@ -164,6 +162,13 @@ std::expected<Json, commands::Failure> save_communication_profile(
                                              ? save_in_cloud(state, settings, preferences)
                                              : save_on_device(state, preferences));
   return saved_profile_json(saved);
+}
+
+std::expected<Json, commands::Failure> get_communication_profile(
+    runtime::AppState& state, const cloud::CloudSettings& settings) {
+  MIREVAST_TRY(const SavedProfile profile,
+               settings.enabled ? read_from_cloud(state, settings) : read_from_device(state));
+  return saved_profile_json(profile);
 }
 
 void register_profile_commands(commands::CommandRegistry& registry) {

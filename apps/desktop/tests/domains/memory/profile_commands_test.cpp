@@ -103,14 +103,15 @@ TEST_F(ProfileCommandsTest, TheProfileReadIsTheSignedInUsersOwnRowOrTheEmptyOne)
 }
 
 TEST_F(ProfileCommandsTest, WithTheCloudOffTheDevicesProfileIsRead) {
-  auto connection = live.pool().acquire();
-  ASSERT_TRUE(connection);
-  ASSERT_TRUE(cloud::store_cloud_settings(
-      connection->get(), {false, backend.url(), backend.publishable_key(), backend.url()}));
-  const Json empty = commands.call("get_communication_profile");
-  EXPECT_EQ(empty["source"], "explicit") << empty.dump();
-  EXPECT_EQ(empty["confidence"], 0.0);
-  EXPECT_EQ(empty["updatedAt"], "");
+  const cloud::CloudSettings off{false, backend.url(), backend.publishable_key(),
+                                 backend.url() + "/functions/v1"};
+  const auto empty = get_communication_profile(state, off);
+  ASSERT_TRUE(empty) << empty.error().value.dump();
+  EXPECT_EQ((*empty)["source"], "explicit");
+  EXPECT_EQ((*empty)["confidence"], 0.0);
+  EXPECT_EQ((*empty)["updatedAt"], "");
+  ASSERT_TRUE(save_communication_profile(state, off, {.tone = "ruhig"}));
+  EXPECT_EQ(get_communication_profile(state, off).value()["tone"], "ruhig");
   EXPECT_TRUE(backend.requests().empty());
 }
 
