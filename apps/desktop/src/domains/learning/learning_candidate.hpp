@@ -36,6 +36,14 @@ struct LearningEvidence {
 
 // The condition on the statuses of the live rows, of which a subject has one per kind.
 inline constexpr std::string_view kLiveStatus = "status IN ('candidate', 'active', 'confirmed')";
+// Every kind: said beside an account scope, a subject and kLiveStatus, it lets a lookup by
+// subject alone probe the index of live rows (scope, kind, subject) instead of reading every
+// live row of the scope.
+inline constexpr std::string_view kAnyKind =
+    "kind IN ('user_confirmed_fact', 'user_confirmed_preference', 'system_observed_pattern', "
+    "'ai_inferred_pattern', 'workflow_pattern', 'tool_performance_pattern', 'failure_lesson', "
+    "'success_lesson', 'project_relationship', 'domain_relationship', 'hypothesis', "
+    "'improvement_candidate')";
 
 // The columns candidate_from_row reads, in its order, for "SELECT <these> FROM
 // learning_candidates".

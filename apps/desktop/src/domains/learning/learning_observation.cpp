@@ -62,13 +62,13 @@ std::expected<bool, DbError> rejected_before(sqlite3* db, std::string_view scope
 std::expected<std::optional<LearningCandidate>, DbError> live_candidate(sqlite3* db,
                                                                         std::string_view scope,
                                                                         std::string_view subject) {
-  MIREVAST_TRY(auto stmt,
-               Statement::prepare(db, "SELECT " + std::string(kCandidateColumns) +
-                                          " FROM learning_candidates WHERE account_scope = ? AND "
-                                          "subject = ? AND " +
-                                          std::string(kLiveStatus) +
-                                          " ORDER BY CASE status WHEN 'confirmed' THEN 0 WHEN "
-                                          "'active' THEN 1 ELSE 2 END, id DESC LIMIT 1"));
+  MIREVAST_TRY(auto stmt, Statement::prepare(
+                              db, "SELECT " + std::string(kCandidateColumns) +
+                                      " FROM learning_candidates WHERE account_scope = ? AND "
+                                      "subject = ? AND " +
+                                      std::string(kAnyKind) + " AND " + std::string(kLiveStatus) +
+                                      " ORDER BY CASE status WHEN 'confirmed' THEN 0 WHEN "
+                                      "'active' THEN 1 ELSE 2 END, id DESC LIMIT 1"));
   stmt.bind_text(1, scope).bind_text(2, subject);
   return db::read_optional_row(stmt, [](const Statement& row) { return candidate_from_row(row); });
 }

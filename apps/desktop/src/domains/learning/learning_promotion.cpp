@@ -26,11 +26,12 @@ struct OtherRow {
 
 std::expected<std::vector<OtherRow>, DbError> other_live_rows(sqlite3* db, std::string_view scope,
                                                               const LearningCandidate& candidate) {
-  MIREVAST_TRY(auto stmt, Statement::prepare(db,
-                                             "SELECT id, promoted_to FROM learning_candidates "
-                                             "WHERE account_scope = ? AND subject = ? AND id != ? "
-                                             "AND " +
-                                                 std::string(kLiveStatus)));
+  MIREVAST_TRY(auto stmt,
+               Statement::prepare(db,
+                                  "SELECT id, promoted_to FROM learning_candidates "
+                                  "WHERE account_scope = ? AND subject = ? AND id != ? "
+                                  "AND " +
+                                      std::string(kAnyKind) + " AND " + std::string(kLiveStatus)));
   stmt.bind_text(1, scope).bind_text(2, candidate.subject).bind_int64(3, candidate.id);
   return db::read_rows(stmt, [](const Statement& row) {
     return OtherRow{row.column_int64(0), parse_memory_receipt(row.column_optional_text(1))};
@@ -102,7 +103,7 @@ std::expected<void, DbError> confirm_in_transaction(sqlite3* db, std::string_vie
                                   "superseded_by = ?, promoted_to = NULL, updated_at = "
                                   "datetime('now') WHERE account_scope = ? AND subject = ? AND "
                                   "id != ? AND " +
-                                      std::string(kLiveStatus)));
+                                      std::string(kAnyKind) + " AND " + std::string(kLiveStatus)));
   supersede.bind_int64(1, candidate.id)
       .bind_text(2, scope)
       .bind_text(3, candidate.subject)
