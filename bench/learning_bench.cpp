@@ -2,7 +2,8 @@
 // into a store of 10,000 candidates (half restating a candidate's proposal, half a new subject;
 // median and 99th percentile, in microseconds of the thread's processor time, the wall time
 // beside it); the start-up decay over 100,000 rows of which a third are stale (wall, aim below
-// 500 ms); and list_learning of 2,000 learnings with their JSON (wall).
+// 500 ms), and the same with nothing stale; and list_learning of 2,000 learnings with their JSON
+// (wall).
 //   build/bench/learning_bench
 
 #include <benchmark/benchmark.h>
@@ -142,6 +143,13 @@ void BM_ExpireStaleLearnings(benchmark::State& state) {
     }
     expired = *done;
   }
+  // Once more with nothing left to retire: what every start pays for the look alone.
+  const auto again = Clock::now();
+  if (!learning::expire_stale_learnings(connection.get())) {
+    state.SkipWithError("the decay failed");
+    return;
+  }
+  state.counters["nothing_stale_ms"] = wall_ms_since(again);
   state.counters["median_ms"] = percentile(wall_ms, 50);
   state.counters["target_ms"] = 500;
   state.counters["expired"] = static_cast<double>(expired);
