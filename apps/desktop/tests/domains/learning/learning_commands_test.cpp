@@ -108,8 +108,9 @@ TEST_F(LearningCommandsTest, ConfirmingAdoptsOrWritesTheMemoryAndRefusingKeepsTh
   EXPECT_EQ(promoted["promotedTo"], "memory:2");
   EXPECT_EQ(live.text("SELECT type || ':' || source FROM memories WHERE id = 2"),
             "learned_pattern:learning_confirmed");
-  EXPECT_EQ(call("forget_learning", {{"id", 2}}), nullptr);
+  EXPECT_EQ(call("reject_learning", {{"id", 2}}), nullptr);
   EXPECT_EQ(live.integer("SELECT count(*) FROM memories WHERE id = 2"), 0);
+  EXPECT_EQ(call("forget_learning", {{"id", 2}}), nullptr);
   EXPECT_EQ(live.text("SELECT group_concat(subject || ':' || because) FROM learning_tombstones"),
             "pattern:arbeitsrhythmus:rejected,pattern:post:forgotten");
 }
