@@ -233,7 +233,9 @@ TEST_F(TurnContextTest, TheTurnsWebResultsAndMarketAnalysisFollowTheBusinessData
       {"Titel", "https://a.example", std::nullopt, "Text"}};
   research::MarketAnalysis market;
   market.symbol = "DAX";
-  market.market.timeframes.one_hour = research::TimeframeSummary{.latest_close = 18000.0};
+  research::TimeframeSummary hour;
+  hour.latest_close = 18000.0;
+  market.market.timeframes.one_hour = hour;
   TurnContextRequest request{.message = "Recherchiere den DAX", .module = "chat"};
   request.research_results = results;
   request.market = &market;
