@@ -13,15 +13,15 @@ namespace mirevast::memory {
 namespace {
 
 // Key and token prefixes: they count only where a word starts, so "Task-Liste" is no "sk-" key.
-constexpr std::array<std::string_view, 10> kKeyPrefixes = {
-    "sk_", "sk-", "pk_", "ghp_", "gho_", "xoxb-", "xoxp-", "akia", "eyjhbgci", "sb_secret_",
+constexpr std::array<std::string_view, 9> kKeyPrefixes = {
+    "sk_", "sk-", "pk_", "ghp_", "gho_", "xoxb-", "xoxp-", "akia", "eyjhbgci",
 };
 
 // Anywhere in the text.
-constexpr std::array<std::string_view, 7> kSecretMarkers = {
-    "bearer ", "-----begin", "service_role", "api_key=", "apikey=", "token=", "password=",
+constexpr std::array<std::string_view, 8> kSecretMarkers = {
+    "bearer ", "-----begin", "service_role", "api_key=",
+    "apikey=", "token=",     "password=",    "passwort=",
 };
-constexpr std::string_view kPasswordGerman = "passwort=";
 
 constexpr std::size_t kLongToken = 20;
 
@@ -39,10 +39,9 @@ bool holds_marker(std::string_view lowered) {
   return std::ranges::any_of(
              kKeyPrefixes,
              [&](std::string_view p) { return key_prefix_at_word_start(lowered, p); }) ||
-         std::ranges::any_of(
-             kSecretMarkers,
-             [&](std::string_view m) { return lowered.find(m) != std::string::npos; }) ||
-         lowered.find(kPasswordGerman) != std::string::npos;
+         std::ranges::any_of(kSecretMarkers, [&](std::string_view m) {
+           return lowered.find(m) != std::string::npos;
+         });
 }
 
 bool is_ascii_letter(char c) {
