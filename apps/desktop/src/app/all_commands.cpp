@@ -19,6 +19,7 @@
 #include "domains/email/email_commands.hpp"
 #include "domains/goals/goals_commands.hpp"
 #include "domains/invoicing/invoice_commands.hpp"
+#include "domains/learning/learning_commands.hpp"
 #include "domains/local_migration/local_migration_commands.hpp"
 #include "domains/memory/cloud/cloud_memory_commands.hpp"
 #include "domains/memory/knowledge_commands.hpp"
@@ -77,6 +78,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   memory::register_cloud_memory_commands(registry);
   memory::register_knowledge_commands(registry);
   memory::register_profile_commands(registry);
+  learning::register_learning_commands(registry);
   invoicing::register_invoice_commands(registry);
   agent::register_agent_commands(registry);
   app_control::register_app_control_commands(registry);

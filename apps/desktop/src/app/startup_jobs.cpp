@@ -14,6 +14,7 @@
 #include "domains/chat/conversations/title_backfill.hpp"
 #include "domains/documents/import_recovery.hpp"
 #include "domains/documents/source_deletion.hpp"
+#include "domains/learning/learning_decay.hpp"
 #include "domains/memory/mirror/memory_mirror.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "logging/logging.hpp"
@@ -135,6 +136,20 @@ void finish_owed_mirror_work(db::Pool& pool) {
   }
 }
 
+// Guesses nobody has seen evidence for in a long time; what the owner said never ages.
+void retire_stale_learnings(db::Pool& pool) {
+  auto connection = pool.acquire();
+  auto retired = connection ? learning::expire_stale_learnings(connection->get())
+                            : std::expected<std::int64_t, db::DbError>(
+                                  std::unexpected(std::move(connection.error())));
+  if (!retired) {
+    logging::warn(kTarget, "learning decay skipped", {{"error", retired.error().message}});
+  } else if (*retired > 0) {
+    logging::info(kTarget, "retired learnings nobody has seen for a while",
+                  {{"aged", std::to_string(*retired)}});
+  }
+}
+
 // Passages an upgrade or another program wrote that the search has not counted yet.
 void count_owed_search_words(db::Pool& pool) {
   auto connection = pool.acquire();
@@ -183,6 +198,7 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool
   tasks.run_and_wait([&] { count_owed_search_words(*result.pool); });
   tasks.run_and_wait([&] { finish_owed_account_files(*result.pool, dir); });
   tasks.run_and_wait([&] { finish_owed_mirror_work(*result.pool); });
+  tasks.run_and_wait([&] { retire_stale_learnings(*result.pool); });
   tasks.run_and_wait([&] { sweep_open_write_intents(*result.pool); });
   result.minimize_to_tray = tasks.run_and_wait([&] { return read_minimize_to_tray(*result.pool); });
   return result;

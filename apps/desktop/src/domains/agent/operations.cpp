@@ -4,6 +4,7 @@
 #include "domains/agent/document_arms.hpp"
 #include "domains/agent/graph_arms.hpp"
 #include "domains/agent/invoice_arms.hpp"
+#include "domains/agent/learning_arms.hpp"
 #include "domains/agent/memory_arms.hpp"
 #include "domains/agent/networking_arms.hpp"
 #include "domains/agent/preference_arms.hpp"
@@ -139,8 +140,8 @@ constexpr Operation kOperations[] = {
     {"preferences_write", Place::device, Needs::nothing, {}, preferences_write_arm},
     {"memory_search", Place::hosted, Needs::cloud_access, {}, memory_search_arm},
     {"memory_correct", Place::hosted, Needs::nothing, kMemoryCorrectChecks, memory_correct_arm},
-    {"learning_list", Place::device, Needs::nothing},
-    {"learning_why", Place::device, Needs::nothing, kLearningWhyChecks},
+    {"learning_list", Place::device, Needs::nothing, {}, learning_list_arm},
+    {"learning_why", Place::device, Needs::nothing, kLearningWhyChecks, learning_why_arm},
     {"instrument_analysis", Place::hosted, Needs::nothing, kInstrumentAnalysisChecks},
     {"news_events", Place::device, Needs::nothing},
     {"ranking_view", Place::hosted, Needs::cloud_access, {}, ranking_view_arm},

@@ -19,6 +19,7 @@
 #include "domains/chat/memory_requests/cloud_memory_requests.hpp"
 #include "domains/chat/memory_requests/local_memory_requests.hpp"
 #include "domains/chat/memory_requests/memory_requests.hpp"
+#include "domains/chat/memory_requests/profile_statements.hpp"
 #include "domains/chat/provider_answer.hpp"
 #include "domains/chat/routed_answer.hpp"
 #include "domains/chat/turn_connection.hpp"
@@ -174,6 +175,7 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                                  .reports_turn_complete = false},
                                 conversation.id, input_mode);
   }
+  observe_profile_statements(state, scope, !session, input.content);
   std::optional<std::string_view> access_token;
   if (session) {
     access_token = session->access_token.view();

@@ -5,6 +5,7 @@
 #include "cloud/hosted_request.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/organization.hpp"
+#include "cloud/rest_query.hpp"
 
 namespace mirevast::memory {
 
@@ -35,6 +36,26 @@ std::expected<std::optional<CloudProfileRow>, cloud::CloudError> parse_profile_r
   MIREVAST_TRY(auto rows, cloud::parse_row_list(status, body, cloud_profile_row_form()));
   if (rows.empty()) {
     return std::nullopt;
+  }
+  return std::move(rows.front());
+}
+
+std::expected<std::optional<CloudProfileRow>, cloud::CloudError> fetch_communication_profile(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view user_id) {
+  cloud::HostedRequest request;
+  request.path = "/rest/v1/communication_profiles?select=*&" + cloud::eq_filter("user_id", user_id);
+  request.access_token = std::string(access_token);
+  MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
+  MIREVAST_TRY(auto rows,
+               cloud::parse_row_list(answer.status, answer.body, cloud_profile_row_form()));
+  if (rows.size() > 1) {
+    return std::unexpected(cloud::unexpected_response("more than one communication profile"));
+  }
+  if (rows.empty()) {
+    return std::nullopt;
+  }
+  if (rows.front().user_id && *rows.front().user_id != user_id) {
+    return std::unexpected(cloud::unexpected_response("the communication profile of another user"));
   }
   return std::move(rows.front());
 }

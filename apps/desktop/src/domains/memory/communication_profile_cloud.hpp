@@ -47,6 +47,12 @@ const base::RecordForm<CloudProfileRow>& cloud_profile_row_form();
 std::expected<std::optional<CloudProfileRow>, cloud::CloudError> parse_profile_row(
     int status, std::string_view body);
 
+// The signed-in user's own row, asked for by the user's id; none when the backend holds none.
+// Two rows, or a row of another user, are an unexpected answer: the row rules of the backend
+// decide what a query may see, and a profile shaping the answers must be the user's own.
+std::expected<std::optional<CloudProfileRow>, cloud::CloudError> fetch_communication_profile(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view user_id);
+
 // The voice settings are sent only when given: an absent one leaves what the row holds, since
 // the upsert merges on the user. The stored row as the backend shows it back, if it does.
 std::expected<std::optional<CloudProfileRow>, cloud::CloudError> upsert_cloud_communication_profile(

@@ -29,23 +29,6 @@ std::string normalized_content(std::string_view content) {
   return out;
 }
 
-// The oldest memory of the scope with the same text that is not rejected.
-std::expected<std::optional<std::int64_t>, db::DbError> find_duplicate(sqlite3* db,
-                                                                       std::string_view scope,
-                                                                       std::string_view content) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
-                              db,
-                              "SELECT id FROM memories WHERE account_scope = ? AND "
-                              "lower(trim(content)) = ? AND validation_status != 'rejected' "
-                              "ORDER BY id LIMIT 1"));
-  stmt.bind_text(1, scope).bind_text(2, normalized_content(content));
-  MIREVAST_TRY(const bool found, stmt.step());
-  if (!found) {
-    return std::nullopt;
-  }
-  return stmt.column_int64(0);
-}
-
 struct NewMemory {
   std::string_view scope;
   std::string_view kind;
@@ -76,7 +59,7 @@ std::expected<std::int64_t, db::DbError> insert_new_memory(sqlite3* db, const Ne
 
 std::expected<MemoryRecord, db::DbError> store_unless_duplicate(sqlite3* db,
                                                                 const NewMemory& memory) {
-  MIREVAST_TRY(const auto duplicate, find_duplicate(db, memory.scope, memory.content));
+  MIREVAST_TRY(const auto duplicate, find_same_memory(db, memory.scope, memory.content));
   if (duplicate) {
     return get_memory(db, *duplicate, memory.scope);
   }
@@ -85,6 +68,22 @@ std::expected<MemoryRecord, db::DbError> store_unless_duplicate(sqlite3* db,
 }
 
 }  // namespace
+
+std::expected<std::optional<std::int64_t>, db::DbError> find_same_memory(sqlite3* db,
+                                                                         std::string_view scope,
+                                                                         std::string_view content) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db,
+                              "SELECT id FROM memories WHERE account_scope = ? AND "
+                              "lower(trim(content)) = ? AND validation_status != 'rejected' "
+                              "ORDER BY id LIMIT 1"));
+  stmt.bind_text(1, scope).bind_text(2, normalized_content(content));
+  MIREVAST_TRY(const bool found, stmt.step());
+  if (!found) {
+    return std::nullopt;
+  }
+  return stmt.column_int64(0);
+}
 
 std::expected<MemoryRecord, db::DbError> insert_memory_candidate(
     sqlite3* db, std::string_view scope, std::string_view kind, std::string_view content,

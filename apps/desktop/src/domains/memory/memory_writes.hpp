@@ -4,13 +4,21 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <string_view>
 
 #include "db/db_error.hpp"
 #include "domains/memory/memory_store.hpp"
 
 namespace mirevast::memory {
+
+// The oldest memory of the scope with the same text, blanks around it and the case of A to Z
+// aside, that is not rejected.
+std::expected<std::optional<std::int64_t>, db::DbError> find_same_memory(sqlite3* db,
+                                                                         std::string_view scope,
+                                                                         std::string_view content);
 
 // The stored candidate, or the existing memory with the same text, left as it is.
 std::expected<MemoryRecord, db::DbError> insert_memory_candidate(

@@ -57,7 +57,8 @@ SavedProfile from_cloud_row(CloudProfileRow row) {
       ""};
 }
 
-// The local profile has no voice settings.
+// The local profile has no voice settings; without a row it is the empty profile of one the
+// owner never stated.
 SavedProfile from_local_profile(CommunicationProfile profile) {
   return {{std::move(profile.preferred_language), std::move(profile.response_length),
            std::move(profile.formality), std::move(profile.directness),
@@ -65,20 +66,39 @@ SavedProfile from_local_profile(CommunicationProfile profile) {
           std::nullopt,
           std::nullopt,
           profile.confidence,
-          profile.source.value_or(""),
+          profile.source.value_or("explicit"),
           profile.updated_at.value_or("")};
+}
+
+std::expected<cloud::CloudSession, commands::Failure> signed_in(
+    runtime::AppState& state, const cloud::CloudSettings& settings) {
+  MIREVAST_TRY(auto session, cloud::current_cloud_session(*state.secrets, settings));
+  if (!session) {
+    return std::unexpected(
+        commands::Failure(commands::command_error(std::string(cloud::kSignInRequired))));
+  }
+  return std::move(*session);
+}
+
+// The profile of the account in force, on this device, after `write` ran on its connection.
+template <typename Write>
+std::expected<SavedProfile, commands::Failure> on_device(runtime::AppState& state, Write write) {
+  MIREVAST_TRY(const std::string scope, account::session_account_scope(state));
+  if (!state.pool) {
+    return std::unexpected(commands::database_failure("no database pool in the application state"));
+  }
+  MIREVAST_TRY(auto connection, state.pool->acquire());
+  MIREVAST_TRY(write(connection.get(), scope));
+  MIREVAST_TRY(CommunicationProfile stored, load_communication_profile(connection.get(), scope));
+  return from_local_profile(std::move(stored));
 }
 
 std::expected<SavedProfile, commands::Failure> save_in_cloud(
     runtime::AppState& state, const cloud::CloudSettings& settings,
     const ProfilePreferences& preferences) {
-  MIREVAST_TRY(const auto session, cloud::current_cloud_session(*state.secrets, settings));
-  if (!session) {
-    return std::unexpected(
-        commands::Failure(commands::command_error(std::string(cloud::kSignInRequired))));
-  }
-  MIREVAST_TRY(auto row, upsert_cloud_communication_profile(settings, session->access_token.view(),
-                                                            session->user_id, preferences,
+  MIREVAST_TRY(const cloud::CloudSession session, signed_in(state, settings));
+  MIREVAST_TRY(auto row, upsert_cloud_communication_profile(settings, session.access_token.view(),
+                                                            session.user_id, preferences,
                                                             std::nullopt, std::nullopt));
   // A save the backend does not show back cannot be told from one that did not happen.
   if (!row) {
@@ -90,14 +110,29 @@ std::expected<SavedProfile, commands::Failure> save_in_cloud(
 
 std::expected<SavedProfile, commands::Failure> save_on_device(
     runtime::AppState& state, const ProfilePreferences& preferences) {
-  MIREVAST_TRY(const std::string scope, account::session_account_scope(state));
-  if (!state.pool) {
-    return std::unexpected(commands::database_failure("no database pool in the application state"));
-  }
-  MIREVAST_TRY(auto connection, state.pool->acquire());
-  MIREVAST_TRY(save_local_communication_profile(connection.get(), scope, preferences));
-  MIREVAST_TRY(CommunicationProfile saved, load_communication_profile(connection.get(), scope));
-  return from_local_profile(std::move(saved));
+  return on_device(state, [&](sqlite3* db, std::string_view scope) {
+    return save_local_communication_profile(db, scope, preferences);
+  });
+}
+
+// The empty hosted row when the backend holds none.
+std::expected<SavedProfile, commands::Failure> read_from_cloud(
+    runtime::AppState& state, const cloud::CloudSettings& settings) {
+  MIREVAST_TRY(const cloud::CloudSession session, signed_in(state, settings));
+  MIREVAST_TRY(auto row,
+               fetch_communication_profile(settings, session.access_token.view(), session.user_id));
+  return from_cloud_row(std::move(row).value_or(CloudProfileRow{}));
+}
+
+std::expected<SavedProfile, commands::Failure> read_from_device(runtime::AppState& state) {
+  return on_device(
+      state, [](sqlite3*, std::string_view) -> std::expected<void, db::DbError> { return {}; });
+}
+
+commands::Outcome get_communication_profile_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const cloud::CloudSettings settings, commands::stored_cloud_settings(call));
+  return get_communication_profile(*state, settings);
 }
 
 Arg<ProfilePreferences> read_preferences(const commands::Call& call) {
@@ -129,9 +164,18 @@ std::expected<Json, commands::Failure> save_communication_profile(
   return saved_profile_json(saved);
 }
 
+std::expected<Json, commands::Failure> get_communication_profile(
+    runtime::AppState& state, const cloud::CloudSettings& settings) {
+  MIREVAST_TRY(const SavedProfile profile,
+               settings.enabled ? read_from_cloud(state, settings) : read_from_device(state));
+  return saved_profile_json(profile);
+}
+
 void register_profile_commands(commands::CommandRegistry& registry) {
   registry.add({"save_communication_profile", commands::Kind::async, kOwner, false,
                 save_communication_profile_command});
+  registry.add({"get_communication_profile", commands::Kind::async, kOwner, false,
+                get_communication_profile_command});
 }
 
 }  // namespace mirevast::memory

@@ -1,6 +1,6 @@
 #pragma once
-// The front end's command that saves how the user wants to be answered. It writes exactly one
-// store: the cloud account's profile while the cloud is on, this device's otherwise.
+// The front end's commands on how the user wants to be answered. Each uses exactly one store:
+// the cloud account's profile while the cloud is on, this device's otherwise.
 
 #include <expected>
 
@@ -24,5 +24,11 @@ void register_profile_commands(commands::CommandRegistry& registry);
 std::expected<Json, commands::Failure> save_communication_profile(
     runtime::AppState& state, const cloud::CloudSettings& settings,
     const ProfilePreferences& preferences);
+
+// The body of get_communication_profile under the given settings: the signed-in user's hosted
+// row while the cloud is on, this device's profile of the account in force otherwise; the same
+// eleven members, absent values as null.
+std::expected<Json, commands::Failure> get_communication_profile(
+    runtime::AppState& state, const cloud::CloudSettings& settings);
 
 }  // namespace mirevast::memory

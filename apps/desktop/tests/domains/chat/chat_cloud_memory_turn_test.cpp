@@ -134,5 +134,13 @@ TEST_F(ChatCloudMemoryTurnTest, AForgetAnswersForDeletedFailedAndUnansweredDelet
             "success,failed,failed");
 }
 
+TEST_F(ChatCloudMemoryTurnTest, SignedInAStatementIsLearnedButNotWrittenAsAMemory) {
+  prompt_for("Nenn mich Max.");
+  EXPECT_EQ(live.integer("SELECT count(*) FROM memories"), 0);
+  EXPECT_TRUE(memory_actions().empty());
+  EXPECT_EQ(live.text("SELECT account_scope || ' / ' || proposal FROM learning_candidates"),
+            "cloud:o1 / Bevorzugte Anrede: Max");
+}
+
 }  // namespace
 }  // namespace mirevast::chat

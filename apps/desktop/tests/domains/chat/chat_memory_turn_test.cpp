@@ -129,5 +129,16 @@ TEST_F(ChatMemoryTurnTest, AProposalIsKeptPendingAndTheModelIsToldSo) {
       "(Kind: preference) gespeichert"));
 }
 
+TEST_F(ChatMemoryTurnTest, WhatTheOwnerSaysAboutThemselvesIsRememberedAndLearned) {
+  ollama.answer_deltas({"Hallo Max."});
+  EXPECT_EQ(send({{"content", "Nenn mich Max."}}), Json(nullptr));
+  EXPECT_EQ(live.text("SELECT type || ' / ' || content || ' / ' || validation_status || ' / ' || "
+                      "source FROM memories"),
+            "preference / Bevorzugte Anrede: Max / confirmed / chat:autonomous");
+  EXPECT_EQ(live.text("SELECT account_scope || ' / ' || subject || ' / ' || status FROM "
+                      "learning_candidates"),
+            "local / preference:bevorzugte-anrede / confirmed");
+}
+
 }  // namespace
 }  // namespace mirevast::chat

@@ -228,6 +228,26 @@ TEST_F(TurnContextTest, OutsideTextStaysInsideItsBusinessBlock) {
   EXPECT_EQ(context.domain_modules, std::vector<std::string>{facts[0].module});
 }
 
+TEST_F(TurnContextTest, TheTurnsWebResultsAndMarketAnalysisFollowTheBusinessData) {
+  const research::WebSearchResult results[] = {
+      {"Titel", "https://a.example", std::nullopt, "Text"}};
+  research::MarketAnalysis market;
+  market.symbol = "DAX";
+  research::TimeframeSummary hour;
+  hour.latest_close = 18000.0;
+  market.market.timeframes.one_hour = hour;
+  TurnContextRequest request{.message = "Recherchiere den DAX", .module = "chat"};
+  request.research_results = results;
+  request.market = &market;
+  const TurnContext context = build_turn_context(state, request);
+  ASSERT_GE(context.messages.size(), 3u);
+  EXPECT_NE(context.messages[0].content.find("<research_context query=\"Recherchiere den DAX\">"),
+            std::string::npos);
+  EXPECT_NE(context.messages[1].content.find("<market_context symbol=\"DAX\">\n[1h] Close: 18000"),
+            std::string::npos);
+  EXPECT_TRUE(context.messages[2].content.starts_with(kPersonaStart));
+}
+
 TEST_F(TurnContextTest, TradingFactsAddTheRuleOnceAndMissingDomainsAreNamedOnce) {
   const DomainFacts facts[] = {
       {"EUR/USD 1,08", {"Marktdaten"}, "trading"},

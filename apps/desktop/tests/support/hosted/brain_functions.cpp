@@ -188,17 +188,55 @@ HostedReply delete_node(HostedBackend& backend, const std::string& organization,
   return written();
 }
 
+constexpr std::string_view kEdgeColumns = "id, from_node_id, to_node_id, relation_type";
+
+// The same edge again for the same three values (active again if it was unlinked).
 HostedReply link_nodes(HostedBackend& backend, const std::string& organization, const Json& body) {
   if (!holds_active_node(backend, organization, body["p_from_node_id"]) ||
       !holds_active_node(backend, organization, body["p_to_node_id"])) {
     return node_not_found();
   }
-  backend.query(
-      "INSERT INTO knowledge_edges (id, organization_id, from_node_id, to_node_id, "
-      "relation_type, confidence_class) VALUES (?, ?, ?, ?, ?, 'user_confirmed')",
-      {hosted::random_uuid(), organization, body["p_from_node_id"], body["p_to_node_id"],
-       body["p_relation_type"]});
-  return written();
+  const std::vector<Json> identity{organization, body["p_from_node_id"], body["p_to_node_id"],
+                                   body["p_relation_type"]};
+  const std::string where =
+      " FROM knowledge_edges WHERE organization_id = ? AND from_node_id = ? AND to_node_id = ? "
+      "AND relation_type = ?";
+  if (backend.query("SELECT id" + where, identity).empty()) {
+    backend.query(
+        "INSERT INTO knowledge_edges (id, organization_id, from_node_id, to_node_id, "
+        "relation_type, confidence_class) VALUES (?, ?, ?, ?, ?, 'user_confirmed')",
+        {hosted::random_uuid(), organization, body["p_from_node_id"], body["p_to_node_id"],
+         body["p_relation_type"]});
+  } else {
+    backend.query(
+        "UPDATE knowledge_edges SET status = 'active'" + where.substr(where.find(" WHERE")),
+        identity);
+  }
+  return {200, backend.query("SELECT " + std::string(kEdgeColumns) + where, identity).at(0).dump()};
+}
+
+// The organisation's node for the record: made when missing, its label set either way.
+HostedReply upsert_node(HostedBackend& backend, const std::string& organization, const Json& body) {
+  const std::vector<Json> identity{organization, body["p_node_type"], body["p_ref_table"],
+                                   body["p_ref_id"]};
+  const std::string where =
+      " FROM knowledge_nodes WHERE organization_id = ? AND node_type = ? AND ref_table = ? AND "
+      "ref_id = ?";
+  if (backend.query("SELECT id" + where, identity).empty()) {
+    backend.query(
+        "INSERT INTO knowledge_nodes (id, organization_id, node_type, ref_table, ref_id, label) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {hosted::random_uuid(), organization, body["p_node_type"], body["p_ref_table"],
+         body["p_ref_id"], body["p_label"]});
+  } else {
+    std::vector<Json> relabel{body["p_label"]};
+    relabel.insert(relabel.end(), identity.begin(), identity.end());
+    backend.query("UPDATE knowledge_nodes SET label = ?" + where.substr(where.find(" WHERE")),
+                  relabel);
+  }
+  return {200, backend.query("SELECT id, node_type, ref_table, ref_id, label" + where, identity)
+                   .at(0)
+                   .dump()};
 }
 
 HostedReply unlink_nodes(HostedBackend& backend, const std::string& organization,
@@ -279,6 +317,12 @@ const std::vector<hosted::OrganizationFunction>& brain_function_table() {
         {"p_relation_type", ArgumentType::text},
         {"p_to_node_id", ArgumentType::text}},
        link_nodes},
+      {"upsert_knowledge_node",
+       {{"p_label", ArgumentType::text},
+        {"p_node_type", ArgumentType::text},
+        {"p_ref_id", ArgumentType::text},
+        {"p_ref_table", ArgumentType::text}},
+       upsert_node},
       {"unlink_brain_nodes",
        {{"p_from_node_id", ArgumentType::text},
         {"p_relation_type", ArgumentType::text},

@@ -1,7 +1,7 @@
 #pragma once
 // The hosted side of the brain graph: the tables knowledge_nodes, knowledge_edges and
 // learned_patterns, the hubs' business tables (as far as another domain has not made them),
-// and the nine database functions the graph client calls. Each acts only in the organisation
+// and the database functions the graph clients call. Each acts only in the organisation
 // named by "org_id", which the bearer must be a member of (403 otherwise).
 //
 //   create_brain_node        a new active node; a label or note holding "sk_live_" or
@@ -10,12 +10,17 @@
 //   update_brain_node        label and note of an active node
 //   supersede_brain_node     the old node "superseded", an active successor in its domain
 //   delete_brain_node        the node "deleted" (hard: removed with its edges)
-//   link_knowledge_nodes     a new active edge; unlink_brain_nodes marks matching edges deleted
+//   link_knowledge_nodes     the edge of the two nodes and relation, made or made active again,
+//                            answered as {"id", "from_node_id", "to_node_id", "relation_type"};
+//                            unlink_brain_nodes marks matching edges deleted
+//   upsert_knowledge_node    the node of a record (node type, ref table, ref id), made when
+//                            missing, its label set; answered as {"id", "node_type",
+//                            "ref_table", "ref_id", "label"}
 //   review_learned_pattern   a pending pattern "confirmed" or "rejected"
 //   search_brain_nodes       active nodes whose label or note holds the query, newest first
 //   brain_node_relationships the active edges of a node with the node at the other end
 //
-// Writes answer 204 with no body; a node or pattern the organisation lacks is 404.
+// The other writes answer 204 with no body; a node or pattern the organisation lacks is 404.
 
 #include <string>
 

@@ -10,12 +10,14 @@ namespace mirevast::chat {
 
 namespace {
 
-// In this order; "<business_context" has no ">" because its opening tag carries attributes.
-constexpr std::array<std::string_view, 16> kContextMarkers = {
+// In this order; "<business_context", "<research_context" and "<market_context" have no ">"
+// because their opening tags carry attributes.
+constexpr std::array<std::string_view, 18> kContextMarkers = {
     "<memory_context>",   "</memory_context>",   "<business_context", "</business_context>",
-    "<research_context>", "</research_context>", "<tool_context>",    "</tool_context>",
+    "<research_context",  "</research_context>", "<tool_context>",    "</tool_context>",
     "<external_context>", "</external_context>", "<system_prompt>",   "</system_prompt>",
     "<policy>",           "</policy>",           "<brain_context>",   "</brain_context>",
+    "<market_context",    "</market_context>",
 };
 
 std::string remove_each_marker_once(std::string_view text) {

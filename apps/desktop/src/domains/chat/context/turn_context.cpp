@@ -13,6 +13,7 @@
 #include "domains/chat/persona.hpp"
 #include "domains/chat/question_notes.hpp"
 #include "domains/chat/released_programs.hpp"
+#include "domains/chat/research_blocks.hpp"
 #include "domains/memory/communication_profile_store.hpp"
 #include "domains/routing/date_math.hpp"
 #include "logging/logging.hpp"
@@ -129,6 +130,17 @@ std::optional<std::string> answer_style_message(runtime::AppState& state) {
   return answer_style_instructions(answer_style_of(*profile));
 }
 
+void add_outside_data(TurnContext& context, const TurnContextRequest& request) {
+  if (auto research = build_research_context(request.message, request.research_results)) {
+    add_system(context, std::move(*research));
+  }
+  if (request.market != nullptr) {
+    if (auto market = build_market_context(*request.market)) {
+      add_system(context, std::move(*market));
+    }
+  }
+}
+
 void add_knowledge(TurnContext& context, TurnKnowledge knowledge) {
   for (ContextSection* section : {&knowledge.memory, &knowledge.documents}) {
     if (section->text) {
@@ -148,6 +160,7 @@ TurnContext build_turn_context(runtime::AppState& state, const TurnContextReques
   std::optional<std::string> claim_note = attributed_claim_note(request.message, request.history);
   add_knowledge(context, retrieve_turn_knowledge(state, request.message, context.budget));
   add_business_data(context, request);
+  add_outside_data(context, request);
   if (request.app_action_not_executed) {
     add_system(context, std::string(kNothingExecuted));
   }

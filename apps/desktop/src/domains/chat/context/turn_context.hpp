@@ -16,6 +16,8 @@
 #include "domains/chat/chat_event.hpp"
 #include "domains/chat/context/context_budget.hpp"
 #include "domains/chat/conversations/conversation_record.hpp"
+#include "domains/research/market_analysis.hpp"
+#include "domains/research/search_results.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -33,6 +35,9 @@ struct TurnContextRequest {
   std::vector<std::string> unreadable_domains = {};
   bool shop_data_unavailable = false;    // the shop snapshot of this turn failed
   bool app_action_not_executed = false;  // asked to open or start a program, nothing carried out
+  // The web results and the market analysis fetched for this turn, if any.
+  std::span<const research::WebSearchResult> research_results = {};
+  const research::MarketAnalysis* market = nullptr;
 };
 
 struct TurnContext {
