@@ -15,10 +15,8 @@ namespace mirevast::automation {
 
 namespace {
 
-using Kind = AutomationError::Kind;
-
 std::expected<void, AutomationError> refuse(std::string text) {
-  return std::unexpected(automation_error(Kind::invalid, std::move(text)));
+  return std::unexpected(automation_error(AutomationError::Kind::invalid, std::move(text)));
 }
 
 std::expected<void, AutomationError> check_new_job(const NewJob& job, bool focus_bound) {
@@ -53,14 +51,15 @@ std::expected<Start, AutomationError> start_now(const AutomationService& service
   auto anchor_text = base::utc_instant_text(now);
   auto next_text = next ? base::utc_instant_text(*next) : std::nullopt;
   if (!anchor_text || !next_text) {
-    return std::unexpected(automation_error(Kind::database, "instant out of range"));
+    return std::unexpected(
+        automation_error(AutomationError::Kind::database, "instant out of range"));
   }
   return Start{std::move(*anchor_text), std::move(*next_text)};
 }
 
 std::expected<AutomationJob, AutomationError> found(std::optional<AutomationJob> job) {
   if (!job) {
-    return std::unexpected(automation_error(Kind::not_found));
+    return std::unexpected(automation_error(AutomationError::Kind::not_found));
   }
   return std::move(*job);
 }
@@ -106,7 +105,7 @@ std::expected<AutomationJob, AutomationError> resume_job(runtime::AppState& stat
   MIREVAST_TRY(const AutomationJob job, found(std::move(stored)));
   const auto schedule = parse_schedule(job.schedule);
   if (!schedule) {
-    return std::unexpected(automation_error(Kind::unreadable_schedule));
+    return std::unexpected(automation_error(AutomationError::Kind::unreadable_schedule));
   }
   MIREVAST_TRY(const Start start, start_now(state.service<AutomationService>(), *schedule));
   MIREVAST_TRY(auto resumed, on_connection(state, [&](sqlite3* db) {
@@ -121,7 +120,7 @@ std::expected<void, AutomationError> delete_job(runtime::AppState& state, std::i
                  return delete_automation_job(db, id, scope);
                }));
   if (!deleted) {
-    return std::unexpected(automation_error(Kind::not_found));
+    return std::unexpected(automation_error(AutomationError::Kind::not_found));
   }
   return {};
 }

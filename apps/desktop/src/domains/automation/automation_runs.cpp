@@ -15,8 +15,6 @@ namespace mirevast::automation {
 
 namespace {
 
-using Kind = AutomationError::Kind;
-
 AutomationExecution remind(const AutomationJob& job, std::string_view note) {
   return AutomationExecution{"Erinnerung gezeigt" + std::string(note),
                              fmt::format("Erinnerung „{}“: {}{}", job.title, job.text, note),
@@ -73,7 +71,7 @@ std::expected<AutomationRun, AutomationError> run_job_now(runtime::AppState& sta
                  return get_automation_job(db, job_id, scope);
                }));
   if (!job) {
-    return std::unexpected(automation_error(Kind::not_found));
+    return std::unexpected(automation_error(AutomationError::Kind::not_found));
   }
   auto execution = execute_automation_job(state, scope, *job, 0);
   if (!execution) {
@@ -85,7 +83,7 @@ std::expected<AutomationRun, AutomationError> run_job_now(runtime::AppState& sta
                      db, *job, RunRecord{.slot = slot, .result = *execution, .manual = true});
                }));
   if (!run) {
-    return std::unexpected(automation_error(Kind::already_run));
+    return std::unexpected(automation_error(AutomationError::Kind::already_run));
   }
   return std::move(*run);
 }
