@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "app/automation_runner_loop.hpp"
 #include "automation_fakes.hpp"
+#include "base/read_file.hpp"
 #include "domains/automation/automation_runs.hpp"
 #include "domains/automation/automation_service.hpp"
+#include "logging/log_file_sink.hpp"
+#include "logging/logging.hpp"
 #include "support/live_commands_test.hpp"
 #include "support/recording_events.hpp"
+#include "support/temp_profile.hpp"
 
 namespace mirevast::automation {
 namespace {
@@ -140,6 +145,36 @@ TEST_F(AutomationRunnerTest, RowsThatDoNotReadAreSkippedPassAfterPass) {
   EXPECT_EQ(app::run_automation_pass(state), 0u);
   EXPECT_EQ(runs(), 0);
   EXPECT_TRUE(events->events().empty());
+}
+
+// How often the real log, installed for two passes, names the skipped job.
+std::size_t skipped_lines_after_two_passes(runtime::AppState& state) {
+  const mirevast::testing::TempProfile profile;
+  std::filesystem::create_directories(profile.log_dir());
+  {
+    auto guard = logging::init_logging(profile.log_dir());
+    app::run_automation_pass(state);
+    app::run_automation_pass(state);
+  }
+  const std::string log =
+      base::read_whole_file(profile.log_dir() /
+                            logging::log_file_name(std::chrono::system_clock::now()))
+          .value_or("");
+  std::size_t lines = 0;
+  for (auto at = log.find("automation job skipped"); at != std::string::npos;
+       at = log.find("automation job skipped", at + 1)) {
+    ++lines;
+  }
+  return lines;
+}
+
+using AutomationRunnerDeathTest = AutomationRunnerTest;
+
+// In a child of its own: the real log may be installed once per process.
+TEST_F(AutomationRunnerDeathTest, AnUnreadableJobIsLoggedOncePerRun) {
+  insert_job("reminder", "{}", "2025-01-10T06:00:00Z", "2025-01-10T12:00:00Z");
+  EXPECT_EXIT(std::exit(skipped_lines_after_two_passes(state) == 1 ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AutomationRunnerTest, AClaimedSlotIsNotRecordedTwice) {
