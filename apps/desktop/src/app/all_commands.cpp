@@ -6,6 +6,7 @@
 #include "domains/admin/admin_commands.hpp"
 #include "domains/agent/agent_commands.hpp"
 #include "domains/app_control/app_control_commands.hpp"
+#include "domains/automation/automation_commands.hpp"
 #include "domains/backup/backup_commands.hpp"
 #include "domains/banking/banking_commands.hpp"
 #include "domains/brain/brain_commands.hpp"
@@ -64,6 +65,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   news::register_news_settings_commands(registry);
   trading::register_trading_commands(registry);
   tradingview::register_tradingview_commands(registry);
+  automation::register_automation_commands(registry);
   calendar::register_calendar_commands(registry);
   cloud_account::register_cloud_account_commands(registry);
   shop_sign_in::register_shop_sign_in_commands(registry);

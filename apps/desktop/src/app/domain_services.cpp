@@ -5,6 +5,7 @@
 
 #include "domains/agent/agent_service.hpp"
 #include "domains/app_control/app_control_service.hpp"
+#include "domains/automation/automation_service.hpp"
 #include "domains/calendar/calendar_service.hpp"
 #include "domains/change_watch/change_watch_service.hpp"
 #include "domains/chat/chat_service.hpp"
@@ -21,6 +22,7 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
   state.services.provide(std::make_unique<app_control::AppControlService>(
       std::make_shared<platform::GioProgramLookup>(),
       std::make_shared<platform::GlibUserFolders>()));
+  state.services.provide(std::make_unique<automation::AutomationService>());
   state.services.provide(std::make_unique<calendar::CalendarService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
   state.services.provide(std::make_unique<chat::ChatService>());

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/all_commands.hpp"
+#include "app/automation_runner_loop.hpp"
 #include "app/calendar_sync_loop.hpp"
 #include "app/domain_services.hpp"
 #include "app/startup_jobs.hpp"
@@ -135,6 +136,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
 void start_background_tasks(App& app) {
   app.change_watcher = std::make_unique<change_watch::ChangeWatcher>(*app.state);
   app.calendar_sync = start_calendar_sync_loop(*app.state);
+  app.automation_runner = start_automation_runner(*app.state);
   if (!app.unread_documents.empty()) {
     app.tasks->spawn_blocking([state = app.state.get(), tasks = app.tasks.get(),
                                unread = std::move(app.unread_documents)] {

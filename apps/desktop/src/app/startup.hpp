@@ -28,6 +28,7 @@ struct App {
   // After the state, so that it stops before the state goes.
   std::unique_ptr<change_watch::ChangeWatcher> change_watcher;
   std::unique_ptr<runtime::PeriodicLoop> calendar_sync;
+  std::unique_ptr<runtime::PeriodicLoop> automation_runner;
   // Read in the background once the program runs (start_background_tasks).
   std::vector<documents::UnreadDocument> unread_documents;
 };
@@ -57,7 +58,7 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
     std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform);
 
 // The tasks that run for the whole life of a window or a server: the cloud change watcher, the
-// calendar feeds' refresh loop, and the reading of the documents an earlier run left unread, which
+// calendar feeds' refresh loop, the runner of the recurring jobs, and the reading of the documents an earlier run left unread, which
 // ends when the tasks stop. Called once per run, after setup_app; a single headless call starts
 // none.
 void start_background_tasks(App& app);

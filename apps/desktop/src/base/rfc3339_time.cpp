@@ -10,9 +10,12 @@ namespace {
 constexpr std::int64_t kFirstWritable = -62'167'219'200'000;
 constexpr std::int64_t kPastWritable = 253'402'300'800'000;
 
-std::string fraction_text(std::int64_t nanos, bool microseconds) {
-  if (microseconds) {
+std::string fraction_text(std::int64_t nanos, Rfc3339Form form) {
+  if (form.microseconds) {
     return fmt::format(".{:06}", nanos / 1'000);
+  }
+  if (form.milliseconds) {
+    return fmt::format(".{:03}", nanos / 1'000'000);
   }
   if (nanos == 0) {
     return "";
@@ -33,7 +36,7 @@ std::string format_day_and_time(std::chrono::sys_days day, std::chrono::nanoseco
   return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{}", static_cast<int>(date.year()),
                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                      time.hours().count(), time.minutes().count(), time.seconds().count(),
-                     fraction_text(time.subseconds().count(), form.microseconds),
+                     fraction_text(time.subseconds().count(), form),
                      form.zone_letter ? "Z" : "+00:00");
 }
 

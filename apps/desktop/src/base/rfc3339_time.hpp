@@ -1,7 +1,8 @@
 #pragma once
 // Moments as RFC 3339 texts in UTC: seconds always, a fraction only when the moment has one
 // (3, 6 or 9 digits, as few as show it exactly), and the offset written "+00:00". Log lines and
-// peers that want the zone letter get "Z", and log lines always six digits. Read back from any
+// peers that want the zone letter get "Z", log lines always six digits, and
+// claims that must tell two runs of one second apart always three. Read back from any
 // RFC 3339 text.
 
 #include <chrono>
@@ -15,6 +16,7 @@ namespace mirevast::base {
 struct Rfc3339Form {
   bool zone_letter = false;   // "Z" in place of "+00:00"
   bool microseconds = false;  // always six digits, the rest cut off
+  bool milliseconds = false;  // always three digits, the rest cut off
 };
 
 std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment,

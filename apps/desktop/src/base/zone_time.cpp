@@ -14,6 +14,8 @@
 #include <set>
 #include <sstream>
 
+#include "base/try.hpp"
+
 namespace mirevast::base {
 
 namespace {
@@ -77,9 +79,12 @@ std::int64_t wall_seconds(const LocalDateTime& local) {
          local.second;
 }
 
+enum class InGap { move_forward, refuse };
+
 // The instants whose reading in the zone is the wall clock; in a gap, the one the offset
-// before the gap gives, which reads the gap's length later.
-std::expected<sys_seconds, ZoneFault> place(GTimeZone* zone, const LocalDateTime& local) {
+// before the gap gives, which reads the gap's length later, unless the gap is refused.
+std::expected<sys_seconds, ZoneFault> place(GTimeZone* zone, const LocalDateTime& local,
+                                            InGap gap = InGap::move_forward) {
   if (!is_valid_local_time(local)) {
     return std::unexpected(ZoneFault::unplaceable);
   }
@@ -94,6 +99,9 @@ std::expected<sys_seconds, ZoneFault> place(GTimeZone* zone, const LocalDateTime
     }
   }
   if (!earliest) {
+    if (gap == InGap::refuse) {
+      return std::unexpected(ZoneFault::unplaceable);
+    }
     const std::int64_t shifted = wall - before;
     if (utc_offset_at(zone, shifted) != after) {
       return std::unexpected(ZoneFault::unplaceable);
@@ -103,24 +111,54 @@ std::expected<sys_seconds, ZoneFault> place(GTimeZone* zone, const LocalDateTime
   return sys_seconds(seconds(*earliest));
 }
 
+// What the zone's clocks show at the instant.
+LocalDateTime reading_at(GTimeZone* zone, sys_seconds instant) {
+  using namespace std::chrono;
+  const sys_seconds wall =
+      instant + seconds(utc_offset_at(zone, instant.time_since_epoch().count()));
+  const auto day = floor<days>(wall);
+  const year_month_day date(day);
+  const hh_mm_ss time(wall - day);
+  return {static_cast<int>(date.year()),
+          static_cast<unsigned>(date.month()),
+          static_cast<unsigned>(date.day()),
+          static_cast<unsigned>(time.hours().count()),
+          static_cast<unsigned>(time.minutes().count()),
+          static_cast<unsigned>(time.seconds().count())};
+}
+
+// A listed zone, loaded once for the run.
+std::expected<GTimeZone*, ZoneFault> named_zone(std::string_view name) {
+  if (!is_zone_name(name)) {
+    return std::unexpected(ZoneFault::unknown_zone);
+  }
+  GTimeZone* const zone = cached_zone(std::string(name));
+  if (zone == nullptr) {
+    return std::unexpected(ZoneFault::unknown_zone);
+  }
+  return zone;
+}
+
 std::expected<sys_seconds, ZoneFault> place_in_named(std::string_view name,
                                                      const LocalDateTime& local, bool cached) {
   if (!is_zone_name(name)) {
     return std::unexpected(ZoneFault::unknown_zone);
   }
-  const std::string key(name);
   if (cached) {
-    GTimeZone* zone = cached_zone(key);
-    if (zone == nullptr) {
-      return std::unexpected(ZoneFault::unknown_zone);
-    }
+    MIREVAST_TRY(GTimeZone* const zone, named_zone(name));
     return place(zone, local);
   }
+  const std::string key(name);
   const ZoneHandle fresh(g_time_zone_new_identifier(key.c_str()));
   if (fresh == nullptr) {
     return std::unexpected(ZoneFault::unknown_zone);
   }
   return place(fresh.get(), local);
+}
+
+GTimeZone* system_zone() {
+  static GTimeZone* const zone = g_time_zone_new_local();
+  return zone;
 }
 
 }  // namespace
@@ -147,8 +185,27 @@ std::expected<sys_seconds, ZoneFault> local_time_to_instant_uncached(std::string
 }
 
 std::expected<sys_seconds, ZoneFault> system_local_time_to_instant(const LocalDateTime& local) {
-  static GTimeZone* const system_zone = g_time_zone_new_local();
-  return place(system_zone, local);
+  return place(system_zone(), local);
+}
+
+std::expected<sys_seconds, ZoneFault> system_local_time_to_exact_instant(
+    const LocalDateTime& local) {
+  return place(system_zone(), local, InGap::refuse);
+}
+
+LocalDateTime system_local_time_of(sys_seconds instant) {
+  return reading_at(system_zone(), instant);
+}
+
+std::expected<sys_seconds, ZoneFault> local_time_to_exact_instant(std::string_view zone,
+                                                                  const LocalDateTime& local) {
+  MIREVAST_TRY(GTimeZone* const found, named_zone(zone));
+  return place(found, local, InGap::refuse);
+}
+
+std::expected<LocalDateTime, ZoneFault> local_time_of(std::string_view zone, sys_seconds instant) {
+  MIREVAST_TRY(GTimeZone* const found, named_zone(zone));
+  return reading_at(found, instant);
 }
 
 std::optional<std::string> zone_for_windows_name(std::string_view windows_name) {

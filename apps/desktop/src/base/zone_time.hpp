@@ -35,6 +35,18 @@ std::expected<std::chrono::sys_seconds, ZoneFault> local_time_to_instant(
 std::expected<std::chrono::sys_seconds, ZoneFault> system_local_time_to_instant(
     const LocalDateTime& local);
 
+// The same, but a time the clocks skip (a daylight-saving gap) is unplaceable instead of moved:
+// for schedules that pass over such a day.
+std::expected<std::chrono::sys_seconds, ZoneFault> local_time_to_exact_instant(
+    std::string_view zone, const LocalDateTime& local);
+std::expected<std::chrono::sys_seconds, ZoneFault> system_local_time_to_exact_instant(
+    const LocalDateTime& local);
+
+// What the clocks of the named zone, or of the machine's own, show at an instant.
+std::expected<LocalDateTime, ZoneFault> local_time_of(std::string_view zone,
+                                                      std::chrono::sys_seconds instant);
+LocalDateTime system_local_time_of(std::chrono::sys_seconds instant);
+
 // The zone the Windows name stands for ("W. Europe Standard Time" → "Europe/Berlin").
 std::optional<std::string> zone_for_windows_name(std::string_view windows_name);
 

@@ -31,6 +31,7 @@ export const namespaces = [
   "settingsSecurity",
   "appAccess",
   "coding",
+  "automation",
 ] as const;
 
 export type Namespace = (typeof namespaces)[number];

@@ -1,6 +1,7 @@
 import { lazy, Suspense } from "react";
 import { useTranslation } from "react-i18next";
 import { AssistantCategory } from "./assistant/AssistantCategory";
+import { AutomationCard } from "./automation/AutomationCard";
 import { CalendarSubscriptionsCard } from "./calendar/CalendarSubscriptionsCard";
 import type { CategoryId } from "./categories";
 import { CloudCard } from "./cloud/CloudCard";
@@ -31,6 +32,9 @@ function Cards({ id }: { id: CategoryId }) {
           </SettingsGroup>
           <SettingsGroup id="goals">
             <GoalsCard />
+          </SettingsGroup>
+          <SettingsGroup id="automation">
+            <AutomationCard />
           </SettingsGroup>
         </>
       );

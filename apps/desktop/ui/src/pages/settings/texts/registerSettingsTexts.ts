@@ -1,5 +1,6 @@
 import { addTexts } from "../../../texts/addTexts";
 import deAppAccess from "./de/appAccess.json";
+import deAutomation from "./de/automation.json";
 import deBackup from "./de/backup.json";
 import deGoals from "./de/goals.json";
 import deMemory from "./de/memory.json";
@@ -14,6 +15,7 @@ import deSettingsSecurity from "./de/settingsSecurity.json";
 import deSettingsVoice from "./de/settingsVoice.json";
 import deUpdater from "./de/updater.json";
 import enAppAccess from "./en/appAccess.json";
+import enAutomation from "./en/automation.json";
 import enBackup from "./en/backup.json";
 import enGoals from "./en/goals.json";
 import enMemory from "./en/memory.json";
@@ -46,6 +48,7 @@ export function registerSettingsTexts(): void {
       settingsCloud: deSettingsCloud,
       settingsIntegrations: deSettingsIntegrations,
       settingsCalendar: deSettingsCalendar,
+      automation: deAutomation,
     },
     en: {
       settings: enSettings,
@@ -62,6 +65,7 @@ export function registerSettingsTexts(): void {
       settingsCloud: enSettingsCloud,
       settingsIntegrations: enSettingsIntegrations,
       settingsCalendar: enSettingsCalendar,
+      automation: enAutomation,
     },
   });
 }

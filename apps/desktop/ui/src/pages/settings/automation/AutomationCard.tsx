@@ -1,0 +1,191 @@
+import { useCallback, useEffect, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { errorMessage } from "../../../client/errors";
+import { listen } from "../../../client/transport";
+import { Badge } from "../../../components/Badge";
+import { Button } from "../../../components/Button";
+import { Card } from "../../../components/Card";
+import { Input } from "../../../components/Input";
+import { Select } from "../../../components/Select";
+import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { formatGermanTime } from "../../../texts/formatTime";
+import { SettingError } from "../SettingError";
+import { automationApi, automationRanEvent, scheduleOf, type AutomationJob, type AutomationNotice, type NewJob } from "./automationApi";
+import "./automation.css";
+
+interface Listed {
+  jobs: AutomationJob[];
+  notices: AutomationNotice[];
+}
+
+// The jobs and notices, loaded on mounting, after every action and whenever the runner
+// announces runs; a failed load keeps what was shown and says why.
+function useAutomationList() {
+  const [listed, setListed] = useState<Listed | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const begin = useRequestGuard();
+  const load = useCallback(async () => {
+    const current = begin();
+    try {
+      const [jobs, notices] = await Promise.all([automationApi.list(), automationApi.notices()]);
+      if (current()) {
+        setListed({ jobs, notices });
+        setError(null);
+      }
+    } catch (failure) {
+      if (current()) setError(errorMessage(failure));
+    }
+  }, [begin]);
+  useEffect(() => {
+    void load();
+    return listen(automationRanEvent, () => void load());
+  }, [load]);
+  return { listed, error, load };
+}
+
+// "Wiederkehrende Aufträge": reminders and mentor checks on a schedule, their notices, and
+// pausing, resuming, running and deleting each job.
+export function AutomationCard() {
+  const { t } = useTranslation("automation");
+  const { listed, error: loadError, load } = useAutomationList();
+  const [kind, setKind] = useState<NewJob["kind"]>("reminder");
+  const [title, setTitle] = useState("");
+  const [text, setText] = useState("");
+  const [minutes, setMinutes] = useState("60");
+  const [daily, setDaily] = useState("");
+  const [busy, setBusy] = useState(false);
+  const [actionError, setActionError] = useState<string | null>(null);
+
+  const act = async (work: () => Promise<unknown>, after?: () => void) => {
+    setBusy(true);
+    setActionError(null);
+    try {
+      await work();
+      after?.();
+    } catch (failure) {
+      setActionError(errorMessage(failure));
+    } finally {
+      setBusy(false);
+      void load();
+    }
+  };
+
+  const create = () =>
+    void act(
+      () => automationApi.create({ kind, title, text: kind === "reminder" ? text : "", schedule: scheduleOf(minutes, daily) }),
+      () => {
+        setTitle("");
+        setText("");
+      },
+    );
+
+  const unread = listed?.notices.filter((notice) => notice.readAt === null).length ?? 0;
+
+  return (
+    <Card className="mv-settings-card mv-automation">
+      <div className="mv-settings-panel">
+        <h4 className="mv-settings-card__title">{t("newJob")}</h4>
+        <div className="mv-settings-inline">
+          <Select value={kind} aria-label={t("kind")} onChange={(e) => setKind(e.target.value as NewJob["kind"])}>
+            <option value="reminder">{t("kinds.reminder")}</option>
+            <option value="mentor_check">{t("kinds.mentor_check")}</option>
+          </Select>
+          <Input value={title} placeholder={t("name")} aria-label={t("name")} onChange={(e) => setTitle(e.target.value)} />
+        </div>
+        {kind === "reminder" && (
+          <Input value={text} placeholder={t("text")} aria-label={t("text")} onChange={(e) => setText(e.target.value)} />
+        )}
+        <div className="mv-automation__schedule">
+          <span>{t("every")}</span>
+          <Input
+            className="mv-automation__minutes"
+            type="number"
+            inputMode="numeric"
+            value={minutes}
+            aria-label={t("minutes")}
+            onChange={(e) => setMinutes(e.target.value)}
+          />
+          <span>{t("minutesOr")}</span>
+          <Input className="mv-automation__daily" value={daily} placeholder="08:30" aria-label={t("daily")} onChange={(e) => setDaily(e.target.value)} />
+        </div>
+        <p className="mv-settings-muted">{t("note")}</p>
+        <div className="mv-settings-actions">
+          <Button variant="primary" disabled={busy || !title.trim()} onClick={create}>
+            {t("create")}
+          </Button>
+        </div>
+        <SettingError error={actionError ?? loadError} />
+      </div>
+      {listed && (
+        <>
+          <div className="mv-settings-panel">
+            {listed.jobs.length === 0 && <p className="mv-settings-muted">{t("noJobs")}</p>}
+            {listed.jobs.map((job) => (
+              <JobItem key={job.id} job={job} busy={busy} act={(work) => void act(work)} />
+            ))}
+          </div>
+          <div className="mv-settings-panel">
+            <span className="mv-settings-actions">
+              <h4 className="mv-settings-card__title">{t("notices")}</h4>
+              {unread > 0 && <Badge tone="warning">{t("unread", { count: unread })}</Badge>}
+            </span>
+            {listed.notices.length === 0 && <p className="mv-settings-muted">{t("noNotices")}</p>}
+            <ul className="mv-automation__notices">
+              {listed.notices.map((notice) => (
+                <li key={notice.id} className="mv-automation__notice" data-testid="automation-notice">
+                  <span>
+                    {formatGermanTime(notice.ranAt)} · {notice.notice}
+                  </span>
+                  {notice.readAt === null && (
+                    <Button disabled={busy} onClick={() => void act(() => automationApi.markRead(notice.id))}>
+                      {t("markRead")}
+                    </Button>
+                  )}
+                </li>
+              ))}
+            </ul>
+          </div>
+        </>
+      )}
+    </Card>
+  );
+}
+
+interface JobProps {
+  job: AutomationJob;
+  busy: boolean;
+  act: (work: () => Promise<unknown>) => void;
+}
+
+function JobItem({ job, busy, act }: JobProps) {
+  const { t } = useTranslation("automation");
+  const active = job.status === "active";
+  const next = active ? formatGermanTime(job.nextRunAt) : t("noNextRun");
+  return (
+    <div className="mv-settings-field" data-testid="automation-job">
+      <span className="mv-settings-actions">
+        <strong>{job.title}</strong>
+        <Badge tone={active ? "success" : "neutral"}>{active ? t("active") : t("paused")}</Badge>
+        <span className="mv-settings-muted">{job.when}</span>
+      </span>
+      <small>
+        {t("nextRun")}
+        {next}
+        {t("lastRun")}
+        {formatGermanTime(job.lastRunAt)}
+        {job.lastOutcome && ` · ${job.lastOutcome}`}
+      </small>
+      <div className="mv-settings-actions">
+        <Button disabled={busy} onClick={() => act(() => (active ? automationApi.pause(job.id) : automationApi.resume(job.id)))}>
+          {active ? t("pause") : t("resume")}
+        </Button>
+        <Button disabled={busy} onClick={() => act(() => automationApi.runNow(job.id))}>
+          {t("runNow")}
+        </Button>
+        <Button variant="danger" disabled={busy} onClick={() => act(() => automationApi.remove(job.id))}>
+          {t("delete")}
+        </Button>
+      </div>
+    </div>
+  );
+}
