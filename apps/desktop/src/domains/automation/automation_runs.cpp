@@ -78,10 +78,13 @@ std::expected<AutomationRun, AutomationError> run_job_now(runtime::AppState& sta
     return std::unexpected(automation_error(std::move(execution).error()));
   }
   const std::string slot = manual_slot(state.service<AutomationService>());
-  MIREVAST_TRY(auto run, on_connection(state, [&](sqlite3* db) {
-                 return record_automation_run(
-                     db, *job, RunRecord{.slot = slot, .result = *execution, .manual = true});
-               }));
+  MIREVAST_TRY(
+      auto run, on_connection(state, [&](sqlite3* db) {
+        return record_automation_run(
+            db, *job,
+            RunRecord{
+                .slot = slot, .result = *execution, .manual = true, .next_run_at = std::nullopt});
+      }));
   if (!run) {
     return std::unexpected(automation_error(AutomationError::Kind::already_run));
   }
