@@ -19,7 +19,7 @@ namespace mirevast::agent {
 namespace {
 
 using goals::BusinessGoalRecord;
-using Kind = goals::GoalsError::Kind;
+using GoalRefusal = goals::GoalsError::Kind;
 
 constexpr std::string_view kGoalNoun = "Ziel(e)";
 constexpr std::string_view kGoalCurrency = "EUR";
@@ -38,7 +38,7 @@ std::string goal_text(const goals::GoalsError& error) {
   return goals::to_failure(error).message;
 }
 
-std::string goal_text(Kind kind) {
+std::string goal_text(GoalRefusal kind) {
   return goal_text(goals::goals_error(kind));
 }
 
@@ -97,7 +97,7 @@ std::string month_end(const std::string& today) {
 std::expected<std::int64_t, std::string> goal_id(const Json& arguments) {
   const auto id = base::read_int64_text(argument_id_text(arguments, "id"));
   if (!id) {
-    return std::unexpected(goal_text(Kind::unknown_goal));
+    return std::unexpected(goal_text(GoalRefusal::unknown_goal));
   }
   return *id;
 }
@@ -110,7 +110,7 @@ std::expected<BusinessGoalRecord, std::string> stored_goal(runtime::AppState& st
   }
   const auto found = std::ranges::find(*goals, id, &BusinessGoalRecord::id);
   if (found == goals->end()) {
-    return std::unexpected(goal_text(Kind::unknown_goal));
+    return std::unexpected(goal_text(GoalRefusal::unknown_goal));
   }
   return std::move(*found);
 }
@@ -224,10 +224,10 @@ std::expected<ToolOutcome, std::string> goal_update_arm(const ArmInput& input) {
   }
   GoalChange change = read_change(arguments);
   if (change.target_value && *change.target_value <= 0) {
-    return failed_outcome(goal_text(Kind::cloud_target_not_positive));
+    return failed_outcome(goal_text(GoalRefusal::cloud_target_not_positive));
   }
   if (!change.title && !change.target_metric && !change.target_value && !change.deadline) {
-    return missing_fields_outcome(goal_text(Kind::nothing_to_change),
+    return missing_fields_outcome(goal_text(GoalRefusal::nothing_to_change),
                                   {"target_value", "title", "deadline"});
   }
   const auto stored = stored_goal(input.state, *id);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "domains/agent/agent_doubles.hpp"
+#include "domains/agent/agent_tasks.hpp"
 #include "domains/agent/arm_call.hpp"
 #include "domains/agent/payout_arms.hpp"
 #include "domains/payouts/payouts_account_fixture.hpp"
@@ -78,6 +80,33 @@ TEST_F(PayoutArmsTest, ANewPayoutCarriesTheCallsOperationAndIsBookedOnce) {
             "Auszahlung über 5,00 € angelegt.");
   EXPECT_EQ(run("payout_create", shop_payout(123456, "usd"), "op-agent-3").message,
             "Auszahlung über 1234,56 USD angelegt.");
+}
+
+TEST_F(PayoutArmsTest, AnApprovedPayoutOfAScriptedRunCarriesItsStepsOperation) {
+  const Json call = shop_payout(123456);
+  testing::ScriptedModel model({
+      testing::calls_reply({{"c1", "payout_create", call}}, "Ich lege sie an."),
+      ModelReply{"Angelegt.", {}},
+  });
+  TaskSetup setup;
+  setup.model = [&](runtime::AppState&) -> std::expected<std::unique_ptr<AgentModel>, AgentError> {
+    return std::make_unique<testing::BorrowedModel>(model);
+  };
+  auto paused = run_agent_task(state, {"Auszahlung buchen", std::nullopt, {}, std::nullopt}, setup);
+  ASSERT_TRUE(paused) << describe(paused.error());
+  ASSERT_EQ((*paused)["status"], "awaiting_confirmation") << paused->dump();
+  EXPECT_TRUE(requests_to(kPayoutCreateRpc).empty());
+
+  const ConfirmationInput approve{"c1", "payout_create", call, Decision::approve};
+  auto approved = run_agent_task(
+      state, {"", (*paused)["runId"].get<std::string>(), {approve}, std::nullopt}, setup);
+  ASSERT_TRUE(approved) << describe(approved.error());
+  const Json& step = (*approved)["steps"].back();
+  EXPECT_EQ(step["status"], "ok") << step.dump();
+  EXPECT_EQ(step["message"], "Auszahlung über 1234,56 € angelegt.");
+  const auto posts = requests_to(kPayoutCreateRpc);
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(Json::parse(posts[0].body)["p_agent_operation_id"], step["operationId"]);
 }
 
 TEST_F(PayoutArmsTest, QuestionsComeFirstAndALostAnswerNamesTheAttempt) {
