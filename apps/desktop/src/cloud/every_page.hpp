@@ -9,6 +9,7 @@
 #include <expected>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "cloud/cloud_error.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/hosted_settings.hpp"
+#include "cloud/paged_read.hpp"
 
 namespace mirevast::cloud {
 
@@ -49,6 +51,30 @@ std::expected<std::vector<Row>, CloudError> fetch_every_page(const CloudSettings
     return std::unexpected(std::move(read.error()));
   }
   return rows;
+}
+
+// The first rows of a list and the total the backend counts for the whole of it (none when it
+// does not say): what a reader shows when it hands on only the beginning.
+template <typename Row>
+struct CountedRows {
+  std::vector<Row> rows;
+  std::optional<std::int64_t> total;
+};
+
+// Rows 0 to `limit` - 1 of the path, judged as any list answer.
+template <typename Row>
+std::expected<CountedRows<Row>, CloudError> fetch_first_rows(const CloudSettings& settings,
+                                                             std::string_view access_token,
+                                                             std::string_view path,
+                                                             const base::RecordForm<Row>& form,
+                                                             std::uint64_t limit) {
+  auto page = fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key, access_token,
+                                   path, 0, limit);
+  if (!page) {
+    return std::unexpected(std::move(page).error());
+  }
+  MIREVAST_TRY(auto rows, parse_row_list(page->status, page->body, form));
+  return CountedRows<Row>{std::move(rows), page->total};
 }
 
 }  // namespace mirevast::cloud

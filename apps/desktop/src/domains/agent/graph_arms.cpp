@@ -128,14 +128,6 @@ brain::BrainResult<std::pair<std::vector<Row>, std::optional<std::int64_t>>> gra
   return std::pair{std::move(*rows), page->total};
 }
 
-// Without a stated total the count is exact only for an empty answer.
-std::pair<bool, std::int64_t> counted(std::optional<std::int64_t> total, std::size_t rows) {
-  if (total) {
-    return {true, *total};
-  }
-  return {rows == 0, 0};
-}
-
 brain::BrainResult<ToolOutcome> cloud_graph(const brain::BrainCloudContext& context) {
   MIREVAST_TRY(brain::check_configured(context));
   MIREVAST_TRY(const std::string organization, brain::brain_organization(context));
@@ -158,8 +150,8 @@ brain::BrainResult<ToolOutcome> cloud_graph(const brain::BrainCloudContext& cont
   for (const GraphEdgeRow& row : edges.first) {
     edge_items.push_back(edge_item(row.from_node_id, row.to_node_id, row.relation_type));
   }
-  const auto [nodes_exact, node_count] = counted(nodes.second, nodes.first.size());
-  const auto [edges_exact, edge_count] = counted(edges.second, edges.first.size());
+  const auto [nodes_exact, node_count] = cloud_list_count(nodes.second, nodes.first.size());
+  const auto [edges_exact, edge_count] = cloud_list_count(edges.second, edges.first.size());
   return knowledge_graph_outcome(kStoreCloud, nodes_exact, node_count, edges_exact, edge_count,
                                  std::move(node_items), std::move(edge_items));
 }

@@ -1,14 +1,18 @@
 #include "domains/agent/operations.hpp"
 
+#include "domains/agent/banking_arms.hpp"
 #include "domains/agent/calendar_arms.hpp"
 #include "domains/agent/document_arms.hpp"
+#include "domains/agent/goal_arms.hpp"
 #include "domains/agent/graph_arms.hpp"
 #include "domains/agent/invoice_arms.hpp"
 #include "domains/agent/learning_arms.hpp"
 #include "domains/agent/memory_arms.hpp"
 #include "domains/agent/networking_arms.hpp"
+#include "domains/agent/payout_arms.hpp"
 #include "domains/agent/preference_arms.hpp"
 #include "domains/agent/ranking_arms.hpp"
+#include "domains/agent/revenue_arms.hpp"
 #include "domains/agent/shop_arms.hpp"
 
 namespace mirevast::agent {
@@ -33,6 +37,7 @@ constexpr std::string_view kStatusDisplayNameNames[] = {"status", "display_name"
 constexpr std::string_view kLeadIdName[] = {"lead_id"};
 constexpr std::string_view kTitleName[] = {"title"};
 constexpr std::string_view kCurrentValueName[] = {"current_value"};
+constexpr std::string_view kTargetValueName[] = {"target_value"};
 constexpr std::string_view kHubNodeTypeLabelNames[] = {"hub", "node_type", "label"};
 constexpr std::string_view kMemoryIdName[] = {"memory_id"};
 constexpr std::string_view kContentName[] = {"content"};
@@ -78,6 +83,7 @@ constexpr ArgumentCheck kOutreachDraftChecks[] = {
 };
 constexpr ArgumentCheck kGoalCreateChecks[] = {
     {Ask::text_blank, kTitleName, "Wie soll das Ziel heißen?"},
+    {Ask::not_a_number, kTargetValueName, "Welchen Zielwert soll das Ziel haben?"},
 };
 constexpr ArgumentCheck kGoalUpdateChecks[] = {
     {Ask::id_empty, kIdName, "Welches Ziel? Ich brauche seine ID aus der Zielliste."},
@@ -109,12 +115,13 @@ constexpr Operation kOperations[] = {
      invoice_record_payment_arm},
     {"invoice_draft_from_payout", Place::hosted, Needs::nothing, kInvoiceDraftFromPayoutChecks,
      invoice_draft_from_payout_arm},
-    {"payout_list", Place::hosted, Needs::cloud_access},
-    {"payout_create", Place::hosted, Needs::nothing, kPayoutCreateChecks},
-    {"payout_update", Place::hosted, Needs::cloud_access, kPayoutUpdateChecks},
-    {"bank_transactions", Place::hosted, Needs::cloud_access},
-    {"bank_categorise", Place::hosted, Needs::cloud_access, kBankCategoriseChecks},
-    {"revenue_summary", Place::hosted, Needs::cloud_access},
+    {"payout_list", Place::hosted, Needs::cloud_access, {}, payout_list_arm},
+    {"payout_create", Place::hosted, Needs::nothing, kPayoutCreateChecks, payout_create_arm},
+    {"payout_update", Place::hosted, Needs::cloud_access, kPayoutUpdateChecks, payout_update_arm},
+    {"bank_transactions", Place::hosted, Needs::cloud_access, {}, bank_transactions_arm},
+    {"bank_categorise", Place::hosted, Needs::cloud_access, kBankCategoriseChecks,
+     bank_categorise_arm},
+    {"revenue_summary", Place::hosted, Needs::cloud_access, {}, revenue_summary_arm},
     {"shop_status", Place::device, Needs::account_scope, {}, shop_status_arm},
     {"shop_customers", Place::device, Needs::account_scope, {}, shop_customers_arm},
     {"lead_search", Place::hosted, Needs::cloud_access, {}, lead_search_arm},
@@ -124,10 +131,11 @@ constexpr Operation kOperations[] = {
     {"document_search", Place::device, Needs::nothing, {}, document_search_arm},
     {"document_links", Place::device, Needs::nothing, {}, document_links_arm},
     {"document_delete", Place::device, Needs::nothing, {}, document_delete_arm},
-    {"goal_list", Place::hosted, Needs::cloud_access},
-    {"goal_create", Place::hosted, Needs::nothing, kGoalCreateChecks},
-    {"goal_update", Place::hosted, Needs::nothing, kGoalUpdateChecks},
-    {"goal_update_progress", Place::hosted, Needs::nothing, kGoalUpdateProgressChecks},
+    {"goal_list", Place::device, Needs::nothing, {}, goal_list_arm},
+    {"goal_create", Place::device, Needs::nothing, kGoalCreateChecks, goal_create_arm},
+    {"goal_update", Place::device, Needs::nothing, kGoalUpdateChecks, goal_update_arm},
+    {"goal_update_progress", Place::device, Needs::nothing, kGoalUpdateProgressChecks,
+     goal_update_progress_arm},
     {"calendar_events", Place::device, Needs::account_scope, {}, calendar_events_arm},
     {"calendar_create_event", Place::device, Needs::nothing, {}, calendar_create_event_arm},
     {"calendar_delete_event", Place::device, Needs::nothing, {}, calendar_delete_event_arm},

@@ -52,6 +52,14 @@ ReadPeriod read_period(const Json& arguments, int year) {
   return period;
 }
 
+std::pair<bool, std::int64_t> cloud_list_count(std::optional<std::int64_t> total,
+                                               std::size_t rows) {
+  if (total) {
+    return {true, *total};
+  }
+  return {rows == 0, 0};
+}
+
 std::string count_sentence(bool count_exact, std::int64_t count, std::string_view noun,
                            std::size_t shown) {
   if (!count_exact) {

@@ -4,8 +4,10 @@
 // (the current calendar year, said so in the message so that the model can ask again).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/json.hpp"
@@ -31,6 +33,10 @@ struct ReadPeriod {
 // "from" and "to", trimmed, when they are non-blank strings; else the first or last day of
 // `year` (the current UTC year when 0). Defaulted only when neither was usable.
 ReadPeriod read_period(const Json& arguments, int year = 0);
+
+// How many rows a hosted list holds by what its first page says: the total the backend states;
+// without one, exactly 0 for an empty page and not known otherwise.
+std::pair<bool, std::int64_t> cloud_list_count(std::optional<std::int64_t> total, std::size_t rows);
 
 // The German count sentence at offset 0.
 std::string count_sentence(bool count_exact, std::int64_t count, std::string_view noun,

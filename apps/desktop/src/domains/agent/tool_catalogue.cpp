@@ -321,7 +321,7 @@ constexpr ToolSpec
                  .description = "Listet Bankumsätze in einem Zeitraum, mit Kategorien.",
                  .related_commands = kBankTransactionsRelated,
                  .input_schema =
-                     R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"required":["from","to"],"additionalProperties":false})json",
+                     R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
                  .precondition = "Mindestens ein Kontoauszug wurde importiert.",
                  .result = "Umsätze mit Datum, Betrag und Kategorie.",
                  .domains = {},

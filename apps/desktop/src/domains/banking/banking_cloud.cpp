@@ -137,6 +137,17 @@ fetch_cloud_bank_transactions_in_range(const cloud::CloudSettings& settings,
                                  bank_transaction_row_form());
 }
 
+std::expected<cloud::CountedRows<BankTransactionRow>, cloud::CloudError>
+fetch_cloud_bank_transactions_page(const cloud::CloudSettings& settings,
+                                   std::string_view access_token, std::string_view from,
+                                   std::string_view to, std::uint64_t limit) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  return cloud::fetch_first_rows(settings, access_token,
+                                 bank_transactions_path(organization, from, to),
+                                 bank_transaction_row_form(), limit);
+}
+
 std::expected<std::vector<TransactionCategoryRow>, cloud::CloudError>
 fetch_cloud_transaction_categories(const cloud::CloudSettings& settings,
                                    std::string_view access_token) {

@@ -15,6 +15,7 @@
 #include "base/json.hpp"
 #include "base/record_form.hpp"
 #include "cloud/cloud_error.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "domains/banking/import_summary.hpp"
 
@@ -74,6 +75,12 @@ std::expected<std::vector<BankTransactionRow>, cloud::CloudError>
 fetch_cloud_bank_transactions_in_range(const cloud::CloudSettings& settings,
                                        std::string_view access_token, std::string_view from,
                                        std::string_view to);
+
+// The first `limit` bookings of that range and the backend's count of all of them.
+std::expected<cloud::CountedRows<BankTransactionRow>, cloud::CloudError>
+fetch_cloud_bank_transactions_page(const cloud::CloudSettings& settings,
+                                   std::string_view access_token, std::string_view from,
+                                   std::string_view to, std::uint64_t limit);
 
 // The path of that read for the organisation.
 std::string bank_transactions_path(std::string_view organization_id, std::string_view from,

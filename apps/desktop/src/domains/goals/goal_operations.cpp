@@ -3,11 +3,10 @@
 #include "base/try.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
-#include "domains/agent/tool_catalogue.hpp"
+#include "domains/audit/action_tiers.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/goals/goal_rules.hpp"
 #include "domains/goals/goals_store.hpp"
-#include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::goals {
@@ -15,7 +14,6 @@ namespace mirevast::goals {
 namespace {
 
 constexpr std::string_view kGoalEntity = "business_goal";
-constexpr std::string_view kTarget = "mirevast::goals";
 
 // A goal the store did not find in the scope is the user's "no such goal", not a failure.
 template <typename T>
@@ -95,35 +93,24 @@ std::expected<BusinessGoalRecord, GoalsError> record_business_goal_progress(
 }
 
 std::optional<std::string> missing_delete_confirmation(bool confirmed) {
-  const agent::RiskTier tier = agent::classify_action_risk(kDeleteGoalAction);
-  if (confirmed || tier == agent::RiskTier::read || tier == agent::RiskTier::low_write) {
-    return std::nullopt;
-  }
-  return std::string(audit::risk_level_text(tier));
+  return audit::missing_confirmation(kDeleteGoalAction, confirmed);
 }
 
 std::expected<void, GoalsError> delete_business_goal(runtime::AppState& state, std::int64_t id,
                                                      bool confirmed) {
-  const agent::RiskTier tier = agent::classify_action_risk(kDeleteGoalAction);
-  if (auto refused = missing_delete_confirmation(confirmed)) {
-    // No account is resolved for a refusal, so it is the device's entry.
+  const audit::Deletion deletion{kDeleteGoalAction, "goal_deleted", kGoalEntity, id};
+  {
     MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
-    MIREVAST_TRY(from_result(audit::insert_risk_audit_log(
-        connection.get(), audit::kDeviceScope, "goal_deleted", kGoalEntity, id, std::nullopt, tier,
-        audit::AuditResult::denied, std::nullopt)));
-    return std::unexpected(goals_error(GoalsError::Kind::unconfirmed, std::move(*refused)));
+    MIREVAST_TRY(auto refused, from_result(audit::refuse_unconfirmed_deletion(
+                                   connection.get(), deletion, confirmed)));
+    if (refused) {
+      return std::unexpected(goals_error(GoalsError::Kind::unconfirmed, std::move(*refused)));
+    }
   }
   MIREVAST_TRY(const std::string scope, goal_scope(state));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   MIREVAST_TRY(known_goal(delete_business_goal_row(connection.get(), id, scope)));
-  // The goal is gone whatever happens here.
-  auto audited =
-      audit::insert_risk_audit_log(connection.get(), scope, "goal_deleted", kGoalEntity, id,
-                                   std::nullopt, tier, audit::AuditResult::success, std::nullopt);
-  if (!audited) {
-    logging::warn(kTarget, "goal deleted without its audit entry",
-                  {{"error", audited.error().message}, {"goal", std::to_string(id)}});
-  }
+  audit::audit_deletion(connection.get(), scope, deletion);
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "domains/payouts/cloud_payouts.hpp"
 
 #include "base/try.hpp"
+#include "domains/audit/action_tiers.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
 
 namespace mirevast::payouts {
@@ -74,6 +75,20 @@ std::expected<PayoutRow, PayoutsError> link_cloud_payout_invoice(runtime::AppSta
                                                                  std::string_view invoice_id) {
   return signed_in_call(state, "link_payout_invoice",
                         Json{{"p_payout_id", payout_id}, {"p_invoice_id", invoice_id}});
+}
+
+std::expected<void, PayoutsError> delete_cloud_payout(runtime::AppState& state, std::string_view id,
+                                                      bool confirmed) {
+  if (auto unconfirmed = audit::missing_confirmation(kDeletePayoutAction, confirmed)) {
+    return std::unexpected(payouts_error(PayoutsError::Kind::unconfirmed, *unconfirmed));
+  }
+  MIREVAST_TRY(const account::StoredSignIn sign_in, require_sign_in(state));
+  auto deleted = call_payout_procedure(sign_in.settings, sign_in.session.access_token.view(),
+                                       "delete_payout", Json{{"p_payout_id", id}});
+  if (!deleted) {
+    return std::unexpected(payouts_error(std::move(deleted).error().error));
+  }
+  return {};
 }
 
 }  // namespace mirevast::payouts

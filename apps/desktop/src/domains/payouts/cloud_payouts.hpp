@@ -38,4 +38,9 @@ std::expected<PayoutRow, PayoutsError> link_cloud_payout_invoice(runtime::AppSta
                                                                  std::string_view payout_id,
                                                                  std::string_view invoice_id);
 
+// The hosted function "delete_payout" for the organisation's payout, once confirmed: an
+// unconfirmed deletion is refused before anything is read or sent.
+std::expected<void, PayoutsError> delete_cloud_payout(runtime::AppState& state, std::string_view id,
+                                                      bool confirmed);
+
 }  // namespace mirevast::payouts

@@ -5,6 +5,7 @@
 #include "db/table_ownership.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/account/local_write_block.hpp"
+#include "domains/audit/action_tiers.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
 #include "runtime/app_state.hpp"
@@ -92,6 +93,30 @@ std::expected<PayoutRecord, PayoutsError> update_payout(runtime::AppState& state
   audit::audit_committed_write(connection.get(), scope, "payout_updated", kPayoutDomain, id,
                                std::nullopt);
   return std::move(*changed);
+}
+
+std::expected<void, PayoutsError> delete_payout(runtime::AppState& state, std::int64_t id,
+                                                bool confirmed) {
+  if (auto refused = local_write_refusal(state)) {
+    return std::unexpected(std::move(*refused));
+  }
+  const audit::Deletion deletion{kDeletePayoutAction, "payout_deleted", kPayoutDomain, id};
+  {
+    MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+    MIREVAST_TRY(auto unconfirmed, from_result(audit::refuse_unconfirmed_deletion(
+                                       connection.get(), deletion, confirmed)));
+    if (unconfirmed) {
+      return std::unexpected(payouts_error(PayoutsError::Kind::unconfirmed, *unconfirmed));
+    }
+  }
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  auto deleted = delete_payout_row(connection.get(), id, scope);
+  if (!deleted) {
+    return std::unexpected(not_found_as_missing_payout(deleted.error()));
+  }
+  audit::audit_deletion(connection.get(), scope, deletion);
+  return {};
 }
 
 }  // namespace mirevast::payouts

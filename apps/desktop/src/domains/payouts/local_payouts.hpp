@@ -38,4 +38,9 @@ std::expected<PayoutRecord, PayoutsError> update_payout(runtime::AppState& state
                                                         std::int64_t amount_cents,
                                                         std::string_view description);
 
+// Refused unless confirmed while the action's risk tier asks for a confirmation; the refusal is
+// audited as denied and reads nothing. A payout of another account is "not found" here.
+std::expected<void, PayoutsError> delete_payout(runtime::AppState& state, std::int64_t id,
+                                                bool confirmed);
+
 }  // namespace mirevast::payouts

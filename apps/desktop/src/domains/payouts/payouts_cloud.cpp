@@ -6,7 +6,6 @@
 #include "cloud/hosted_rows.hpp"
 #include "cloud/organization.hpp"
 #include "cloud/organization_calls.hpp"
-#include "cloud/paged_read.hpp"
 #include "cloud/rest_query.hpp"
 
 namespace mirevast::payouts {
@@ -140,13 +139,7 @@ std::expected<PayoutPage, cloud::CloudError> fetch_cloud_payouts_in_range(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
     std::string_view to, std::uint64_t limit) {
   MIREVAST_TRY(const std::string path, period_path(settings, access_token, from, to));
-  auto page = cloud::fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
-                                          access_token, path, 0, limit);
-  if (!page) {
-    return std::unexpected(std::move(page).error());
-  }
-  MIREVAST_TRY(auto rows, cloud::parse_row_list(page->status, page->body, payout_row_form()));
-  return PayoutPage{std::move(rows), page->total};
+  return cloud::fetch_first_rows(settings, access_token, path, payout_row_form(), limit);
 }
 
 std::expected<std::optional<PayoutRow>, cloud::CloudError> fetch_cloud_payout(

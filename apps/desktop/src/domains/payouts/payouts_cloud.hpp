@@ -15,6 +15,7 @@
 #include "base/json.hpp"
 #include "base/record_form.hpp"
 #include "cloud/cloud_error.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_settings.hpp"
 
 namespace mirevast::payouts {
@@ -61,10 +62,8 @@ std::expected<std::vector<PayoutRow>, cloud::CloudError> fetch_cloud_payouts_for
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
     std::string_view to);
 
-struct PayoutPage {
-  std::vector<PayoutRow> rows;
-  std::optional<std::int64_t> total;  // as the backend counts every matching row
-};
+// The total as the backend counts every matching row.
+using PayoutPage = cloud::CountedRows<PayoutRow>;
 
 // The first `limit` rows of the period (a limit of 0 asks for one), oldest first.
 std::expected<PayoutPage, cloud::CloudError> fetch_cloud_payouts_in_range(

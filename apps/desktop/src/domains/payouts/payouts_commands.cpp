@@ -78,6 +78,14 @@ commands::Outcome update_payout_command(commands::Call& call) {
   return payout_record_json(changed);
 }
 
+commands::Outcome delete_payout_command(commands::Call& call) {
+  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
+  MIREVAST_TRY(const bool confirm, commands::required_bool(call, "confirm"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(delete_payout(*state, id, confirm));
+  return Json(nullptr);
+}
+
 commands::Outcome payout_period_analytics_command(commands::Call& call) {
   MIREVAST_TRY(const PayoutPeriods periods, read_periods(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
@@ -138,6 +146,14 @@ commands::Outcome list_cloud_payouts_command(commands::Call& call) {
   return Json(payouts);
 }
 
+commands::Outcome delete_cloud_payout_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
+  MIREVAST_TRY(const bool confirm, commands::required_bool(call, "confirm"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(delete_cloud_payout(*state, id, confirm));
+  return Json(nullptr);
+}
+
 commands::Outcome link_cloud_payout_invoice_command(commands::Call& call) {
   MIREVAST_TRY(const std::string payout_id, commands::required_text(call, "payoutId"));
   MIREVAST_TRY(const std::string invoice_id, commands::required_text(call, "invoiceId"));
@@ -155,6 +171,7 @@ void register_payouts_commands(commands::CommandRegistry& registry) {
       {"list_payouts_in_range", Kind::async, kOwner, false, list_payouts_in_range_command});
   registry.add({"create_payout", Kind::async, kOwner, false, create_payout_command});
   registry.add({"update_payout", Kind::async, kOwner, false, update_payout_command});
+  registry.add({"delete_payout", Kind::async, kOwner, false, delete_payout_command});
   registry.add(
       {"payout_period_analytics", Kind::async, kOwner, false, payout_period_analytics_command});
   registry.add({"cloud_payout_period_analytics", Kind::async, kOwner, false,
@@ -164,6 +181,7 @@ void register_payouts_commands(commands::CommandRegistry& registry) {
   registry.add({"create_cloud_payout", Kind::async, kOwner, false, create_cloud_payout_command});
   registry.add({"update_cloud_payout", Kind::async, kOwner, false, update_cloud_payout_command});
   registry.add({"list_cloud_payouts", Kind::async, kOwner, false, list_cloud_payouts_command});
+  registry.add({"delete_cloud_payout", Kind::async, kOwner, false, delete_cloud_payout_command});
   registry.add(
       {"link_cloud_payout_invoice", Kind::async, kOwner, false, link_cloud_payout_invoice_command});
 }

@@ -59,6 +59,8 @@ std::string describe(const PayoutsError& error) {
       return "payouts: the amount is not above zero";
     case Kind::payout_not_found:
       return "payouts: no such payout in this account";
+    case Kind::unconfirmed:
+      return "payouts: a deletion of tier " + error.detail + " was not confirmed";
     case Kind::sign_in_required:
       return "payouts: nobody is signed in";
     case Kind::unknown_provider:

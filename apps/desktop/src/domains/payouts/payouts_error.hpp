@@ -7,6 +7,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "cloud/cloud_error.hpp"
@@ -22,6 +23,7 @@ struct PayoutsError {
   enum class Kind {
     amount_not_positive,
     payout_not_found,  // no payout of that id in the account
+    unconfirmed,       // detail: the risk tier's text of a deletion not confirmed
     sign_in_required,  // a cloud command without a session
     unknown_provider,  // the active provider is not registered
     no_api_key,        // the provider needs a key and the store holds none
@@ -45,6 +47,9 @@ struct PayoutsError {
   // The create's request may have reached the backend, which never confirmed it.
   bool outcome_unknown = false;
 };
+
+// The action name deletions are classified and confirmed under, locally and in the cloud.
+inline constexpr std::string_view kDeletePayoutAction = "delete_payout";
 
 PayoutsError payouts_error(PayoutsError::Kind kind, std::string detail = {});
 PayoutsError payouts_error(const db::DbError& error);

@@ -1,5 +1,7 @@
 #include "domains/payouts/payouts_error_commands.hpp"
 
+#include <fmt/format.h>
+
 #include "commands/cloud_call.hpp"
 #include "commands/command.hpp"
 #include "commands/to_failure.hpp"
@@ -24,6 +26,10 @@ commands::CommandError own_text(const PayoutsError& error) {
       return commands::command_error(std::string(kAmountNotPositive));
     case Kind::payout_not_found:
       return commands::command_error(std::string(kPayoutNotFound));
+    case Kind::unconfirmed:
+      return commands::command_error(
+          fmt::format("„{}“ erfordert eine ausdrückliche Bestätigung (Risikostufe: {}).",
+                      kDeletePayoutAction, error.detail));
     case Kind::sign_in_required:
       return commands::command_error(std::string(cloud::kSignInRequired));
     case Kind::unknown_provider:

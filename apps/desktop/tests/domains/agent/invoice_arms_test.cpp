@@ -16,6 +16,7 @@
 #include "domains/agent/money_text.hpp"
 #include "domains/invoicing/cloud_invoice_fixture.hpp"
 #include "support/hosted/hosted_fault.hpp"
+#include "support/hosted/path_requests.hpp"
 #include "support/recording_events.hpp"
 
 namespace mirevast::agent {
@@ -50,13 +51,7 @@ class InvoiceArmsTest : public invoicing::CloudInvoiceTest {
   }
 
   std::vector<mirevast::testing::LoggedRequest> requests_to(std::string_view path) {
-    std::vector<mirevast::testing::LoggedRequest> found;
-    for (const auto& request : backend.requests()) {
-      if (request.path() == path) {
-        found.push_back(request);
-      }
-    }
-    return found;
+    return mirevast::testing::requests_on_path(backend.requests(), path);
   }
 
   std::int64_t pending_intents() {

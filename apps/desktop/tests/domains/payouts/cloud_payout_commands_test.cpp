@@ -126,6 +126,30 @@ TEST_F(CloudPayoutCommandsTest, ListsAndTotalsReadPastTheBackendsRowLimit) {
   EXPECT_EQ(listed[5]["occurredOn"], "2025-05-01");
 }
 
+TEST_F(CloudPayoutCommandsTest, ADeletionAsksFirstAndReachesOnlyTheOrganisationsPayout) {
+  const Json payout = create();
+  backend.clear_requests();
+  EXPECT_EQ(call("delete_cloud_payout", {{"id", payout["id"]}, {"confirm", false}}),
+            (Json{{"message",
+                   "„delete_payout“ erfordert eine ausdrückliche Bestätigung (Risikostufe: "
+                   "high)."}}));
+  EXPECT_TRUE(backend.requests().empty());
+
+  sign_in(account::kOtto);
+  const Json foreign = call("delete_cloud_payout", {{"id", payout["id"]}, {"confirm", true}});
+  EXPECT_TRUE(
+      foreign["message"].get<std::string>().starts_with("Unerwartete Antwort vom Cloud-Dienst"))
+      << foreign.dump();
+  EXPECT_EQ(hosted_payouts("o1"), 1);
+
+  sign_in(account::kOlga);
+  EXPECT_EQ(call("delete_cloud_payout", {{"id", payout["id"]}, {"confirm", true}}), Json(nullptr));
+  EXPECT_EQ(hosted_payouts("o1"), 0);
+  const auto requests = payout_requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back(), "POST /rest/v1/rpc/delete_payout");
+}
+
 TEST_F(CloudPayoutCommandsTest, AnotherOrganisationNeitherSeesNorChangesThePayouts) {
   const Json payout = create({{"agentOperationId", "op-1"}});
   sign_in(account::kOtto);

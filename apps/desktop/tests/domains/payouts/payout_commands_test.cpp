@@ -111,6 +111,38 @@ TEST_F(PayoutCommandsTest, TheShippedModeRefusesLocalWritesWithAnAuditRow) {
   EXPECT_EQ(call("list_payouts").size(), 1u);  // reading stays allowed
 }
 
+TEST_F(PayoutCommandsTest, ADeletionAsksFirstAndRemovesOnlyTheAccountsPayout) {
+  const Json payout = call("create_payout", new_payout());
+  ASSERT_TRUE(payout.contains("id")) << payout.dump();
+  const Json id = payout["id"];
+  EXPECT_EQ(call("delete_payout", {{"id", id}, {"confirm", false}}),
+            (Json{{"message",
+                   "„delete_payout“ erfordert eine ausdrückliche Bestätigung (Risikostufe: "
+                   "high)."}}));
+  EXPECT_EQ(live.integer("SELECT count(*) FROM audit_logs WHERE action = 'payout_deleted' AND "
+                         "risk_level = 'high' AND result = 'denied' AND scope = 'device'"),
+            1);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM payouts"), 1);
+
+  live.exec(
+      "INSERT INTO payouts (organization_id, occurred_on, amount_cents, scope) "
+      "VALUES (1, '2025-06-03', 10, 'cloud:o2')");
+  const std::int64_t foreign = live.integer("SELECT max(id) FROM payouts");
+  const Json missing = {{"message", "Diese Auszahlung gibt es in diesem Konto nicht."}};
+  EXPECT_EQ(call("delete_payout", {{"id", foreign}, {"confirm", true}}), missing);
+  EXPECT_EQ(call("delete_payout", {{"id", id}, {"confirm", true}}), Json(nullptr));
+  EXPECT_EQ(call("delete_payout", {{"id", id}, {"confirm", true}}), missing);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM payouts"), 1);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM audit_logs WHERE action = 'payout_deleted' AND "
+                         "result = 'success' AND scope = 'cloud:o1'"),
+            1);
+
+  state.runtime_mode = runtime::RuntimeMode::production_cloud;
+  EXPECT_TRUE(call("delete_payout", {{"id", foreign}, {"confirm", true}})["message"]
+                  .get<std::string>()
+                  .starts_with("CLOUD_REQUIRED: "));
+}
+
 TEST_F(PayoutCommandsTest, AnUpdateChangesThreeValuesAndStandsWithoutItsAudit) {
   const Json payout = call("create_payout", new_payout({{"customerReference", "K-7"}}));
   Json expected = payout;

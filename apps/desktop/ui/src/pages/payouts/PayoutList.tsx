@@ -16,6 +16,7 @@ interface Props {
   local: boolean;
   onUpdate: (payout: Payout, occurredOn: string, amountCents: number, description: string) => Promise<void>;
   onInvoice: (payout: Payout) => void;
+  onDelete: (payout: Payout) => void;
 }
 
 function metaLine(payout: Payout, invoiced: string): string {
@@ -88,7 +89,7 @@ function EditRow({ payout, onSave, onClose }: { payout: Payout; onSave: Props["o
 }
 
 // The payouts as the back end lists them, newest first; editing and billing are local only.
-export function PayoutList({ payouts, loading, failed, local, onUpdate, onInvoice }: Props) {
+export function PayoutList({ payouts, loading, failed, local, onUpdate, onInvoice, onDelete }: Props) {
   const { t } = useTranslation("payouts");
   const [editing, setEditing] = useState<string | null>(null);
   if (loading && payouts.length === 0) return <p className="mv-payout-list__loading">{t("list.loading")}</p>;
@@ -104,12 +105,13 @@ export function PayoutList({ payouts, loading, failed, local, onUpdate, onInvoic
               <span className="mv-payout-row__meta">{metaLine(payout, t("list.invoiced"))}</span>
             </div>
             <span className="mv-payout-row__amount">{amountText(payout.amountCents, payout.currency)}</span>
-            {local && (
-              <div className="mv-payout-actions">
-                {payout.invoiceId === null && <Button onClick={() => onInvoice(payout)}>{t("list.makeInvoice")}</Button>}
-                <Button onClick={() => setEditing(editing === id ? null : id)}>{t("list.edit")}</Button>
-              </div>
-            )}
+            <div className="mv-payout-actions">
+              {local && payout.invoiceId === null && <Button onClick={() => onInvoice(payout)}>{t("list.makeInvoice")}</Button>}
+              {local && <Button onClick={() => setEditing(editing === id ? null : id)}>{t("list.edit")}</Button>}
+              <Button variant="ghost" onClick={() => onDelete(payout)}>
+                {t("list.delete")}
+              </Button>
+            </div>
             {local && editing === id && <EditRow payout={payout} onSave={onUpdate} onClose={() => setEditing(null)} />}
           </li>
         );

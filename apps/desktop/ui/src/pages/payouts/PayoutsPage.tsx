@@ -150,6 +150,17 @@ export function PayoutsPage() {
     bump();
   };
 
+  // Only on the owner's yes; a deletion that fails is not reported, the list shows what stands.
+  const remove = async (payout: Payout) => {
+    if (!window.confirm(t("list.confirmDelete"))) return;
+    try {
+      await payoutsApi.remove(cloud, payout.id);
+      bump();
+    } catch {
+      // the payout stays listed
+    }
+  };
+
   const entries = payouts.filter((payout) => inRange(payout.occurredOn, ranges.currentFrom, ranges.currentTo)).length;
   const insight = payoutInsight(analytics, t);
   const monthName = new Intl.DateTimeFormat("de-DE", { month: "long", year: "numeric" }).format(new Date());
@@ -291,6 +302,7 @@ export function PayoutsPage() {
           local={!cloud}
           onUpdate={update}
           onInvoice={(payout) => void navigate("/invoices", { state: { payoutId: payout.id } })}
+          onDelete={(payout) => void remove(payout)}
         />
       </ModuleSection>
     </ModuleWorkspace>

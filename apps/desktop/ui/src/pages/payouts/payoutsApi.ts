@@ -11,5 +11,9 @@ export const payoutsApi = {
     invoke<Payout>(cloud ? "create_cloud_payout" : "create_payout", { ...request, agentOperationId }),
   update: (id: PayoutId, occurredOn: string, amountCents: number, description: string) =>
     invoke<Payout>("update_payout", { id: Number(id), occurredOn, amountCents, description }),
+  remove: (cloud: boolean, id: PayoutId) =>
+    cloud
+      ? invoke<null>("delete_cloud_payout", { id: String(id), confirm: true })
+      : invoke<null>("delete_payout", { id: Number(id), confirm: true }),
   suggest: (text: string) => invoke<PayoutSuggestion>("draft_payout_from_text", { text }),
 };

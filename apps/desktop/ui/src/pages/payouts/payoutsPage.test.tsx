@@ -51,6 +51,10 @@ function account(cloud: boolean) {
     ...(cloud
       ? { list_cloud_payouts: list, cloud_payout_period_analytics: analytics, create_cloud_payout: create }
       : { list_payouts: list, payout_period_analytics: analytics, create_payout: create }),
+    [cloud ? "delete_cloud_payout" : "delete_payout"]: vi.fn(({ id }: Record<string, unknown>) => {
+      payouts.splice(payouts.findIndex((candidate) => candidate.id === id), 1);
+      return null;
+    }),
     update_payout: vi.fn(({ id, occurredOn, amountCents, description }: Record<string, unknown>) => {
       const payout = payouts.find((candidate) => candidate.id === id)!;
       Object.assign(payout, { occurredOn, amountCents, description });
@@ -255,11 +259,28 @@ describe("the list", () => {
     expect((await screen.findByTestId("invoices-state")).textContent).toBe('{"payoutId":9}');
   });
 
-  it("offers neither editing nor billing in the cloud", async () => {
+  it("offers neither editing nor billing in the cloud, only deleting", async () => {
     const cloud = seeded(true);
     renderPage(cloud.answers);
     await waitFor(() => expect(rows()).toHaveLength(1));
-    expect(within(rows()[0]).queryAllByRole("button")).toHaveLength(0);
+    expect(within(rows()[0]).getAllByRole("button").map((button) => button.textContent)).toEqual(["Löschen"]);
     screen.getByText("Cloud-Modus aktiv");
+  });
+
+  it.each([false, true])("deletes a payout only on the owner's yes (cloud %s)", async (inCloud) => {
+    const kept = seeded(inCloud);
+    const command = inCloud ? "delete_cloud_payout" : "delete_payout";
+    const { calls } = renderPage(kept.answers);
+    await waitFor(() => expect(rows()).toHaveLength(1));
+    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false);
+    fireEvent.click(within(rows()[0]).getByRole("button", { name: "Löschen" }));
+    expect(confirm).toHaveBeenCalledWith("Diesen Payout wirklich unwiderruflich löschen?");
+    expect(calls(command)).toHaveLength(0);
+    confirm.mockReturnValueOnce(true);
+    fireEvent.click(within(rows()[0]).getByRole("button", { name: "Löschen" }));
+    await waitFor(() => expect(screen.queryAllByRole("listitem")).toHaveLength(0));
+    expect(kept.answers[command]).toHaveBeenCalledWith({ id: inCloud ? "p-9" : 9, confirm: true });
+    screen.getByText("Noch keine Payouts erfasst.");
+    confirm.mockRestore();
   });
 });
