@@ -5,38 +5,32 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
-import { startOllamaDouble, type OllamaDouble } from "./ollamaDouble";
 import { ok, startServe, type Served } from "./serve";
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
-const model = "llama3.2:3b";
 const organization = "7c1d2e3f-4a5b-4c6d-8e7f-9a0b1c2d3e4f";
 const user = { email: "ada@example.test", password: "ada-atelier-1" };
+// A signed-in account's agent asks the hosted chat: it first proposes the change, then answers
+// in words.
 const seed = {
   serve: ["identity"],
   organizations: [{ id: organization, name: "Atelier Ada" }],
   users: [{ ...user, id: "1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d", memberships: [{ organization_id: organization, role: "owner" }] }],
+  ai_chat: [{ tool_use: { name: "preferences_write", input: { key: "minimize_to_tray", value: "nein" } } }, { text: "Das Fenster schließt jetzt das Programm." }],
 };
 const prompt = "Beim Schließen bitte ganz beenden";
 
-let ollama: OllamaDouble;
 let hosted: HostedBackend;
 let served: Served;
 let chromium: OpenBrowser;
 
 beforeAll(async () => {
-  // The agent's model first proposes the change, then answers in words.
-  ollama = await startOllamaDouble([model], { tokens: [], tokenDelayMs: 0, toolCalls: [{ name: "preferences_write", arguments: { key: "minimize_to_tray", value: "nein" } }] });
-  served = await startServe({ MIREVAST_OLLAMA_URL: ollama.url, MIREVAST_CREDENTIAL_SCOPE: `e2e-agent-${process.pid}` });
+  served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-agent-${process.pid}` });
   hosted = await startHostedBackend(served.home, seed);
   await completeIdentity(served);
   await signInServed(served, hosted, user);
-  const { body: settings } = await served.invoke("get_provider_settings");
-  await ok(served, "save_provider_settings", { settings: { ...(settings as object), activeProvider: "ollama", ollamaModel: model } });
   const paused = (await ok(served, "agent_run_task", { prompt, confirmations: [] })) as { status: string };
   if (paused.status !== "awaiting_confirmation") throw new Error(`the task did not pause: ${JSON.stringify(paused)}`);
-  ollama.plan.toolCalls = undefined;
-  ollama.plan.tokens = ["Das Fenster schließt jetzt das Programm."];
   chromium = await openBrowser();
   mkdirSync(artifacts, { recursive: true });
 });
@@ -44,7 +38,6 @@ afterAll(async () => {
   await chromium?.close();
   await served?.stop();
   await hosted?.stop();
-  await ollama?.close();
 });
 
 async function openChat(width: number, height: number): Promise<Page> {

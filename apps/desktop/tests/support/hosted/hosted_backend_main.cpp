@@ -48,7 +48,11 @@ Options:
                    "status", "body", "delay_ms", "times", "skip"}],
                  "operators": {"emails": [...], "members": N}: the
                    administration function, open to these operators
-                   only, over N generated members
+                   only, over N generated members,
+                 "ai_chat": the hosted chat's rounds, each {"text"} or
+                   {"tool_use": {"name", "input"}}; a request with n
+                   answers of the assistant gets the n-th, the last
+                   one after that (without it: "Hallo")
                Without it there is one organisation "Demo GmbH" and its owner
                demo@mirevast.test with the password "mirevast-demo".
   --help       this text
@@ -78,6 +82,26 @@ std::optional<Arguments> read_arguments(int argc, char** argv) {
   return read ? std::optional(arguments) : std::nullopt;
 }
 
+// The seed's chat rounds: a text streamed as it is, or one proposed tool call.
+std::vector<mirevast::testing::AiChatScript> ai_chat_rounds(const mirevast::Json& rounds) {
+  std::vector<mirevast::testing::AiChatScript> scripts;
+  for (const auto& round : rounds) {
+    if (!round.contains("tool_use")) {
+      scripts.push_back(mirevast::testing::streamed_reply({round.value("text", std::string())}));
+      continue;
+    }
+    const auto& call = round["tool_use"];
+    const std::string id = "toolu_" + std::to_string(scripts.size() + 1);
+    mirevast::testing::AiChatScript proposal;
+    proposal.lines = {
+        mirevast::testing::tool_use_line(id, call.value("name", ""),
+                                         call.value("input", mirevast::Json::object())),
+        mirevast::testing::done_line()};
+    scripts.push_back(std::move(proposal));
+  }
+  return scripts;
+}
+
 int serve(const Arguments& arguments) {
   mirevast::Json seed = mirevast::testing::built_in_seed();
   if (arguments.seed) {
@@ -92,8 +116,11 @@ int serve(const Arguments& arguments) {
   mirevast::testing::HostedBackend backend(
       {arguments.port, seed.value("publishable_key", std::string())});
   mirevast::testing::apply_seed(backend, seed);
-  // A signed-in chat has its answer: "Hallo", streamed.
+  // A signed-in chat has its answer: "Hallo", streamed, unless the seed scripts its rounds.
   const auto chat = mirevast::testing::AiChatFunction::serve(backend);
+  if (seed.contains("ai_chat")) {
+    chat->script(ai_chat_rounds(seed["ai_chat"]));
+  }
   std::cout << backend.url() << "\n" << backend.publishable_key() << std::endl;
   stop.wait();
   return 0;
