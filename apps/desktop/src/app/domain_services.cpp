@@ -10,6 +10,7 @@
 #include "domains/settings/settings_service.hpp"
 #include "domains/social/social_service.hpp"
 #include "domains/voice/voice_service.hpp"
+#include "platform/linux/desktop_control/linux_desktop_control.hpp"
 #include "platform/linux/glib_user_folders.hpp"
 #include "platform/linux/program_lookup.hpp"
 
@@ -18,8 +19,8 @@ namespace mirevast::app {
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs) {
   state.services.provide(std::make_unique<agent::AgentService>());
   state.services.provide(std::make_unique<app_control::AppControlService>(
-      std::make_shared<platform::GioProgramLookup>(),
-      std::make_shared<platform::GlibUserFolders>()));
+      std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
+      std::make_shared<platform::LinuxDesktopControl>()));
   state.services.provide(std::make_unique<calendar::CalendarService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray));

@@ -6,6 +6,7 @@
 #include "domains/agent/invoice_arms.hpp"
 #include "domains/agent/memory_arms.hpp"
 #include "domains/agent/preference_arms.hpp"
+#include "domains/agent/program_arms.hpp"
 #include "domains/agent/ranking_arms.hpp"
 #include "domains/agent/shop_arms.hpp"
 
@@ -143,9 +144,9 @@ constexpr Operation kOperations[] = {
     {"instrument_analysis", Place::hosted, Needs::nothing, kInstrumentAnalysisChecks},
     {"news_events", Place::device, Needs::nothing},
     {"ranking_view", Place::hosted, Needs::cloud_access, {}, ranking_view_arm},
-    {"open_program", Place::device, Needs::nothing},
-    {"open_website", Place::device, Needs::nothing},
-    {"open_path", Place::device, Needs::nothing},
+    {"open_program", Place::device, Needs::nothing, {}, open_program_arm},
+    {"open_website", Place::device, Needs::nothing, {}, open_website_arm},
+    {"open_path", Place::device, Needs::nothing, {}, open_path_arm},
 };
 
 }  // namespace
