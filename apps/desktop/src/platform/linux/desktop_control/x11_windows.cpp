@@ -79,7 +79,9 @@ std::string window_title(const XConnection& x, Window window) {
 }
 
 DesktopWindow describe_window(const XConnection& x, Window window) {
-  DesktopWindow described{.handle = window, .title = window_title(x, window)};
+  DesktopWindow described;
+  described.handle = window;
+  described.title = window_title(x, window);
   const auto pid = x.cardinals(window, "_NET_WM_PID");
   if (!pid.empty()) {
     described.image = process_image(static_cast<int>(pid.front()));
