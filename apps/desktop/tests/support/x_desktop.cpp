@@ -67,14 +67,35 @@ bool window_manager_runs(const std::string& display) {
   return found;
 }
 
+// What the child writes on the descriptor up to its first newline.
+std::string line_written_to(int fd) {
+  std::string line;
+  char c = 0;
+  while (::read(fd, &c, 1) == 1 && c != '\n') {
+    line += c;
+  }
+  ::close(fd);
+  return line;
+}
+
+std::optional<std::string> saved_variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+}
+
+void restore_variable(const char* name, const std::optional<std::string>& value) {
+  if (value) {
+    ::setenv(name, value->c_str(), 1);
+  } else {
+    ::unsetenv(name);
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> x_desktop_unavailable() {
-  if (!program_on_path("Xvfb") || !program_on_path("openbox")) {
-    return "Xvfb or openbox is not installed";
-  }
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-    return "no D-Bus session (run the tests in dbus-run-session)";
+  if (!program_on_path("Xvfb") || !program_on_path("openbox") || !program_on_path("dbus-daemon")) {
+    return "Xvfb, openbox or dbus-daemon is not installed";
   }
   return std::nullopt;
 }
@@ -89,20 +110,38 @@ XDesktop::XDesktop(WindowManager manager) {
                           current_environment(), {.quiet_stderr = true, .end_with_parent = true})
                   .pid;
   ::close(fds[1]);
-  std::string number;
-  char c = 0;
-  while (::read(fds[0], &c, 1) == 1 && c != '\n') {
-    number += c;
-  }
-  ::close(fds[0]);
+  const std::string number = line_written_to(fds[0]);
   if (number.empty()) {
     throw std::runtime_error("Xvfb did not start");
   }
   display_ = ":" + number;
-  if (const char* old = std::getenv("DISPLAY")) {
-    previous_display_ = old;
-  }
+  previous_display_ = saved_variable("DISPLAY");
   ::setenv("DISPLAY", display_.c_str(), 1);
+  const auto runtime = folder_.root() / "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  // The services the session starts reach it by the address their environment names; the test's
+  // own data folders (its desktop entries) stay out of theirs.
+  const std::string bus = "unix:path=" + (runtime / "bus").string();
+  std::vector<std::string> environment;
+  for (std::string& entry : current_environment()) {
+    if (!entry.starts_with("DBUS_SESSION_BUS_ADDRESS=") && !entry.starts_with("XDG_RUNTIME_DIR=") &&
+        !entry.starts_with("XDG_DATA_DIRS=")) {
+      environment.push_back(std::move(entry));
+    }
+  }
+  // The accessibility bus's launcher ends at once without the system's settings schemas.
+  environment.push_back("XDG_DATA_DIRS=/usr/local/share:/usr/share");
+  environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+  environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus);
+  bus_pid_ = spawn_child({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, environment,
+                         {.quiet_stderr = true, .end_with_parent = true})
+                 .pid;
+  for (int i = 0; i < 100 && !std::filesystem::exists(runtime / "bus"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  previous_bus_ = saved_variable("DBUS_SESSION_BUS_ADDRESS");
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
   if (manager == WindowManager::openbox) {
     const auto config = folder_.root() / "rc.xml";
     std::ofstream(config) << kOpenboxConfig;
@@ -118,12 +157,10 @@ XDesktop::XDesktop(WindowManager manager) {
 
 XDesktop::~XDesktop() {
   stop_child(manager_pid_);
+  stop_child(bus_pid_);  // the accessibility bus ends with the session
   stop_child(xvfb_pid_);
-  if (previous_display_) {
-    ::setenv("DISPLAY", previous_display_->c_str(), 1);
-  } else {
-    ::unsetenv("DISPLAY");
-  }
+  restore_variable("DISPLAY", previous_display_);
+  restore_variable("DBUS_SESSION_BUS_ADDRESS", previous_bus_);
 }
 
 void XDesktop::save_screenshot(const std::filesystem::path& file) const {

@@ -1,7 +1,8 @@
 #pragma once
 // A private X display for the tests that act on the desktop: Xvfb, with openbox as the window
-// manager or with none, and this process's DISPLAY pointing at it while it lives. The tests
-// run inside a D-Bus session, where the accessibility bus starts on demand.
+// manager or with none, and a D-Bus session of its own, whose accessibility bus keeps its socket
+// in a folder of the display's own (the shared default place would meet other test runs'). This
+// process's DISPLAY and session address point at them while it lives.
 
 #include <filesystem>
 #include <optional>
@@ -13,7 +14,7 @@ namespace mirevast::testing {
 
 enum class WindowManager { openbox, none };
 
-// Why such tests cannot run here (no Xvfb, no openbox, no session bus), or nothing.
+// Why such tests cannot run here (no Xvfb, openbox or D-Bus daemon), or nothing.
 std::optional<std::string> x_desktop_unavailable();
 
 class XDesktop {
@@ -31,7 +32,9 @@ class XDesktop {
   TempProfile folder_;
   std::string display_;
   std::optional<std::string> previous_display_;
+  std::optional<std::string> previous_bus_;
   int xvfb_pid_ = -1;
+  int bus_pid_ = -1;
   int manager_pid_ = -1;
 };
 
