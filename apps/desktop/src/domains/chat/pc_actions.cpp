@@ -1,5 +1,6 @@
 #include "domains/chat/pc_actions.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/try.hpp"
@@ -67,6 +68,12 @@ PcActionResult carry_out(runtime::AppState& state, const AppCommand& command,
   return result_of_report(command, *report);
 }
 
+bool is_released(const std::vector<app_control::AppAccessEntry>& entries, std::string_view key) {
+  return std::ranges::any_of(entries, [&](const app_control::AppAccessEntry& entry) {
+    return entry.app_key == key && entry.status == app_control::AppStatus::allowed;
+  });
+}
+
 std::expected<std::vector<app_control::AppAccessEntry>, db::DbError> load_programs(
     runtime::AppState& state) {
   MIREVAST_TRY(auto connection, state.pool->acquire());
@@ -101,7 +108,15 @@ std::optional<std::string> answer_pc_actions(runtime::AppState& state, std::stri
   const app_control::CommandContext context{.entries = *entries, .folders = folders};
   std::vector<PcActionResult> results;
   for (const std::string& part : app_control::parse_app_requests(content, context)) {
-    if (auto command = app_control::parse_app_request(part, context)) {
+    auto command = app_control::parse_app_request(part, context);
+    // An opening names any listed program; one without release is answered as such, not tried.
+    if (command && !is_released(*entries, command->app_key)) {
+      if (auto refusal = app_control::detect_ungranted_request(part, *entries)) {
+        results.push_back(result_of_refusal(*refusal));
+        continue;
+      }
+    }
+    if (command) {
       results.push_back(carry_out(state, *command, input_mode));
     } else if (auto cancelled = app_control::detect_cancelled_request(part, *entries)) {
       results.push_back(result_of_cancel(*cancelled));
