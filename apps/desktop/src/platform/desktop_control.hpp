@@ -39,6 +39,7 @@ enum class ControlRole { text, password_text, push_button, other };
 struct FocusedControl {
   ControlRole role = ControlRole::other;
   bool editable = false;
+  bool has_selection = false;  // text is marked in it
 };
 
 // A program started here. Its exit is collected as soon as it ends, so no zombie stays.
@@ -66,6 +67,8 @@ class DesktopControl {
   // Visible top-level windows, from the bottom of the stack to the top.
   virtual std::vector<DesktopWindow> list_windows() = 0;
   virtual std::optional<WindowHandle> active_window() = 0;
+  // One window as the list describes it; none once it is gone.
+  virtual std::optional<DesktopWindow> describe_window(WindowHandle window) = 0;
   // Restores, raises and focuses it; the window manager may still refuse.
   virtual void activate_window(WindowHandle window) = 0;
   // With the window manager's frame.

@@ -99,11 +99,6 @@ std::string replace_crlf(std::string_view text) {
   return plain;
 }
 
-bool focused_is_password(platform::DesktopControl& desktop) {
-  const auto control = desktop.focused_control();
-  return control && control->role == platform::ControlRole::password_text;
-}
-
 // Typing goes only into an editable text field that is known not to hide a password.
 std::optional<ActionError> refuse_field(platform::DesktopControl& desktop,
                                         const AppAccessEntry& entry) {
@@ -143,12 +138,16 @@ std::expected<std::size_t, ActionError> type_chunks(platform::DesktopControl& de
     if (input_cancel_counter().load() != snapshot || !program_is_in_front(desktop, entry)) {
       return std::unexpected(interrupted(typed, entry));
     }
-    if (focused_is_password(desktop)) {
+    // One look at the field per chunk: a password field ends typing, a selection is set aside.
+    const auto field = desktop.focused_control();
+    if (field && field->role == platform::ControlRole::password_text) {
       return std::unexpected(typed > 0
                                  ? interrupted(typed, entry)
                                  : action_error(ActionError::Kind::password_field, entry.app_key));
     }
-    appended = desktop.move_caret_past_selection() || appended;
+    if (field && field->has_selection) {
+      appended = desktop.move_caret_past_selection() || appended;
+    }
     const std::u32string_view chunk = characters.substr(typed, kChunkCharacters);
     desktop.type_characters(chunk);
     typed += chunk.size();

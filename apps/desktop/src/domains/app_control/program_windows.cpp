@@ -120,12 +120,8 @@ bool program_is_in_front(platform::DesktopControl& desktop, const AppAccessEntry
   if (!active || !entry.executable_path) {
     return false;
   }
-  for (const platform::DesktopWindow& window : desktop.list_windows()) {
-    if (window.handle == *active) {
-      return window_belongs_to(desktop, window, entry);
-    }
-  }
-  return false;
+  const auto window = desktop.describe_window(*active);
+  return window && window_belongs_to(desktop, *window, entry);
 }
 
 std::optional<ActionError> refuse_terminal(const AppAccessEntry& entry) {

@@ -108,6 +108,17 @@ AtspiAccessible* focused_of_process(int pid) {
   return nullptr;
 }
 
+bool has_selection(AtspiAccessible* accessible) {
+  GObjectRef<AtspiText> text(atspi_accessible_get_text_iface(accessible));
+  if (text.object == nullptr || atspi_text_get_n_selections(text.object, nullptr) <= 0) {
+    return false;
+  }
+  AtspiRange* range = atspi_text_get_selection(text.object, 0, nullptr);
+  const bool selected = range != nullptr && range->start_offset != range->end_offset;
+  g_free(range);
+  return selected;
+}
+
 ControlRole role_of(AtspiAccessible* accessible) {
   switch (atspi_accessible_get_role(accessible, nullptr)) {
     case ATSPI_ROLE_TEXT:
@@ -150,22 +161,17 @@ std::optional<FocusedControl> LinuxDesktopControl::focused_control() {
   return with_focused<std::optional<FocusedControl>>(
       *this, accessibility_, std::nullopt, [](AtspiAccessible* focused) {
         return FocusedControl{.role = role_of(focused),
-                              .editable = has_state(focused, ATSPI_STATE_EDITABLE)};
+                              .editable = has_state(focused, ATSPI_STATE_EDITABLE),
+                              .has_selection = has_selection(focused)};
       });
 }
 
 bool LinuxDesktopControl::move_caret_past_selection() {
   return with_focused<bool>(*this, accessibility_, false, [](AtspiAccessible* focused) {
+    if (!has_selection(focused)) {
+      return false;
+    }
     GObjectRef<AtspiText> text(atspi_accessible_get_text_iface(focused));
-    if (text.object == nullptr || atspi_text_get_n_selections(text.object, nullptr) <= 0) {
-      return false;
-    }
-    AtspiRange* range = atspi_text_get_selection(text.object, 0, nullptr);
-    const bool selected = range != nullptr && range->start_offset != range->end_offset;
-    g_free(range);
-    if (!selected) {
-      return false;
-    }
     const gint length = atspi_text_get_character_count(text.object, nullptr);
     atspi_text_set_caret_offset(text.object, length, nullptr);
     return true;

@@ -14,6 +14,7 @@ class LinuxDesktopControl : public DesktopControl {
  public:
   std::vector<DesktopWindow> list_windows() override;
   std::optional<WindowHandle> active_window() override;
+  std::optional<DesktopWindow> describe_window(WindowHandle window) override;
   void activate_window(WindowHandle window) override;
   std::optional<ScreenRect> window_rect(WindowHandle window) override;
   std::optional<WindowHandle> window_at(int x, int y) override;

@@ -78,7 +78,7 @@ std::string window_title(const XConnection& x, Window window) {
   return x.text_property(window, "WM_NAME").value_or("");
 }
 
-DesktopWindow describe_window(const XConnection& x, Window window) {
+DesktopWindow window_facts(const XConnection& x, Window window) {
   DesktopWindow described;
   described.handle = window;
   described.title = window_title(x, window);
@@ -164,7 +164,7 @@ std::vector<DesktopWindow> LinuxDesktopControl::list_windows() {
   }
   std::vector<DesktopWindow> windows;
   for (const Window window : client_windows(*x)) {
-    windows.push_back(describe_window(*x, window));
+    windows.push_back(window_facts(*x, window));
   }
   return windows;
 }
@@ -192,6 +192,18 @@ std::optional<WindowHandle> LinuxDesktopControl::active_window() {
     return std::nullopt;
   }
   return static_cast<WindowHandle>(top);
+}
+
+std::optional<DesktopWindow> LinuxDesktopControl::describe_window(WindowHandle handle) {
+  const auto x = XConnection::open();
+  if (!x) {
+    return std::nullopt;
+  }
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x->display(), static_cast<Window>(handle), &attributes) == 0) {
+    return std::nullopt;
+  }
+  return window_facts(*x, static_cast<Window>(handle));
 }
 
 void LinuxDesktopControl::activate_window(WindowHandle handle) {
