@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "domains/app_control/input_actions.hpp"
 #include "domains/app_control/program_actions.hpp"
 #include "domains/app_control/released_program_fixture.hpp"
 
@@ -100,6 +101,28 @@ TEST_F(ReleasedProgramTest, TheFileManagerIsNeverHandedAProgramAScriptOrAnAddres
             manager.string() + " ← ~/Projekte");
   EXPECT_EQ(arguments_of(manager), "1:" + home("Projekte").string());
   EXPECT_TRUE(vet_local_target("~/notiz.txt").has_value());
+}
+
+TEST_F(ReleasedProgramTest, ATestStartsAProgramWhoseWindowIsNotOpenAndAuditsBothAttempts) {
+  const auto fake = argv_writer("fake");
+  add_program("Fake", fake);
+  release("custom.fake", {"launch", "focus"});
+  EXPECT_EQ(call("app_control_test", {{"appKey", "custom.fake"}}), fake.string());
+  EXPECT_EQ(audits("app_control_focus"), 1);
+  EXPECT_EQ(audits("app_control_launch"), 1);
+  EXPECT_EQ(call("app_control_test", {{"appKey", "custom.none"}}),
+            message_of("„custom.none“ ist kein freigegebenes Programm."));
+}
+
+TEST(ProgramActions, KeyCombinationsAreReadBeforeAnyWindowIsTouched) {
+  constexpr std::uint32_t ctrl = 0xffe3, shift = 0xffe1;
+  EXPECT_EQ(parse_key_combination(" Ctrl + SHIFT +s "),
+            (std::vector<std::uint32_t>{ctrl, shift, 's'}));
+  EXPECT_EQ(parse_key_combination("ctrl++c"), (std::vector<std::uint32_t>{ctrl, 'c'}));
+  EXPECT_EQ(parse_key_combination("F12"), (std::vector<std::uint32_t>{0xffc9}));
+  for (const std::string_view refused : {"ctrl", "s+ctrl", "strg+s", "ctrl+ä", "f13", "", "+"}) {
+    EXPECT_EQ(parse_key_combination(refused), std::nullopt) << refused;
+  }
 }
 
 TEST(ProgramActions, PageKeywordsAndSearchAddresses) {
