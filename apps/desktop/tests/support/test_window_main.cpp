@@ -4,7 +4,7 @@
 // test leaves nothing behind.
 //
 //   mirevast-test-window --x 100 --y 100 --width 800 --height 600 --focus text|password|button
-//                        --echo FILE [--seconds 60]
+//                        --echo FILE [--title TEXT] [--seconds 60]
 
 #include <gtk/gtk.h>
 
@@ -22,6 +22,7 @@ struct Options {
   int height = 600;
   std::string focus = "text";
   std::string echo;
+  std::string title = "Testfenster";
   int seconds = 60;
 };
 
@@ -42,6 +43,8 @@ Options read_options(int argc, char** argv) {
       options.focus = value;
     } else if (name == "--echo") {
       options.echo = value;
+    } else if (name == "--title") {
+      options.title = value;
     } else if (name == "--seconds") {
       options.seconds = std::atoi(value);
     }
@@ -71,7 +74,7 @@ int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   const Options options = read_options(argc, argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window), "Testfenster");
+  gtk_window_set_title(GTK_WINDOW(window), options.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), options.width, options.height);
   gtk_window_move(GTK_WINDOW(window), options.x, options.y);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);

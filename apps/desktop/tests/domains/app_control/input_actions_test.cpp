@@ -119,6 +119,23 @@ TEST_F(InputActionsTest, WithoutAWindowManagerAClickStaysInsideTheWindowAndAButt
                        "Ich habe nichts eingetippt — klick zuerst in das Feld."));
 }
 
+// The web program has no file of its own: the released browser opens its address, and the
+// browser's new window, titled after the page, confirms it.
+TEST_F(InputActionsTest, ABrowserOpensAWebProgramAndItsWindowTitleConfirmsThePage) {
+  desktop_.emplace(WindowManager::none);
+  const auto browser = home("bin/firefox");
+  std::filesystem::create_directories(browser.parent_path());
+  std::ofstream(browser) << "#!/bin/bash\nprintf '%s' \"$*\" > \"$0.argv\"\nexec -a firefox "
+                         << MIREVAST_TEST_WINDOW_BINARY << " --title \"TradingView — $1\"\n";
+  ::chmod(browser.c_str(), 0755);
+  release("browser.firefox", {"launch", "open_path"});
+  release("tradingview", {"launch"});
+  const std::string name = entry_of(list(), "browser.firefox")["displayName"];
+  EXPECT_EQ(call("app_control_launch", {{"appKey", "tradingview"}}),
+            name + " ← https://www.tradingview.com/chart/ (Seite im Fenstertitel bestätigt)");
+  EXPECT_EQ(arguments_of(browser), "https://www.tradingview.com/chart/");
+}
+
 TEST_F(InputActionsTest, AProgramWhoseWindowIsNotOpenTakesNoInput) {
   desktop_.emplace(WindowManager::openbox);
   add_program("win", window_program("win"));
