@@ -32,6 +32,10 @@ pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 pkg_check_modules(APPINDICATOR REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.1)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)  # the window tests' close requests
+# acting on the desktop: synthetic input, the focused control, desktop entries
+pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
+pkg_check_modules(ATSPI REQUIRED IMPORTED_TARGET atspi-2)
+pkg_check_modules(GIO_UNIX REQUIRED IMPORTED_TARGET gio-unix-2.0)
 # --- end of desktop window shell ---
 # --- voice: the sound server's client library, local speech recognition and its model ---
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)

@@ -11,6 +11,7 @@
 #include "domains/chat/chat_service.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "domains/voice/voice_service.hpp"
+#include "platform/linux/desktop_control/linux_desktop_control.hpp"
 #include "platform/linux/glib_user_folders.hpp"
 #include "platform/linux/program_lookup.hpp"
 #include "runtime/pending_sign_ins.hpp"
@@ -20,8 +21,8 @@ namespace mirevast::app {
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs) {
   state.services.provide(std::make_unique<agent::AgentService>());
   state.services.provide(std::make_unique<app_control::AppControlService>(
-      std::make_shared<platform::GioProgramLookup>(),
-      std::make_shared<platform::GlibUserFolders>()));
+      std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
+      std::make_shared<platform::LinuxDesktopControl>()));
   state.services.provide(std::make_unique<automation::AutomationService>());
   state.services.provide(std::make_unique<calendar::CalendarService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());

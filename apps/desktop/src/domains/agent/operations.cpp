@@ -11,6 +11,7 @@
 #include "domains/agent/networking_arms.hpp"
 #include "domains/agent/payout_arms.hpp"
 #include "domains/agent/preference_arms.hpp"
+#include "domains/agent/program_arms.hpp"
 #include "domains/agent/ranking_arms.hpp"
 #include "domains/agent/revenue_arms.hpp"
 #include "domains/agent/shop_arms.hpp"
@@ -153,9 +154,9 @@ constexpr Operation kOperations[] = {
     {"instrument_analysis", Place::hosted, Needs::nothing, kInstrumentAnalysisChecks},
     {"news_events", Place::device, Needs::nothing},
     {"ranking_view", Place::hosted, Needs::cloud_access, {}, ranking_view_arm},
-    {"open_program", Place::device, Needs::nothing},
-    {"open_website", Place::device, Needs::nothing},
-    {"open_path", Place::device, Needs::nothing},
+    {"open_program", Place::device, Needs::nothing, {}, open_program_arm},
+    {"open_website", Place::device, Needs::nothing, {}, open_website_arm},
+    {"open_path", Place::device, Needs::nothing, {}, open_path_arm},
 };
 
 }  // namespace

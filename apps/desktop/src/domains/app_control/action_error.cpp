@@ -64,6 +64,14 @@ std::string_view single_value_template(ErrorKind kind) {
     case ErrorKind::terminal_window:
       return "„{}“ ist ein Terminal. Dort tippe und klicke ich nicht — Befehle laufen nur über "
              "die geprüfte Shell-Freigabe.";
+    case ErrorKind::field_not_checkable:
+      return "In „{}“ lässt sich das aktive Feld nicht prüfen. Ich habe nichts eingetippt.";
+    case ErrorKind::runnable_target:
+      return "„{}“ ist ein Programm oder Startskript. Das öffne ich nicht — starten kann ich nur "
+             "Programme, die du unter Einstellungen → Programmzugriff freigegeben hast.";
+    case ErrorKind::address_as_path:
+      return "„{}“ ist kein Ordner und keine Datei. Webseiten öffne ich nur mit einem "
+             "freigegebenen Browser (open_website).";
     default:
       return "{}";
   }

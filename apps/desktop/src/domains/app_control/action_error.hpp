@@ -31,6 +31,9 @@ struct ActionError {
     focus_on_button,        // subject: app key
     window_covered,         // subject: app key
     terminal_window,        // subject: app key
+    field_not_checkable,    // subject: app key
+    runnable_target,        // subject: the refused path
+    address_as_path,        // subject: the refused target
   };
   Kind kind;
   std::string subject = {};

@@ -7,6 +7,7 @@
 #include "commands/with_connection.hpp"
 #include "domains/app_control/app_access_store.hpp"
 #include "domains/app_control/app_audit.hpp"
+#include "domains/app_control/app_control_action_commands.hpp"
 #include "domains/app_control/app_control_error_commands.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/app_control/catalog.hpp"
@@ -159,6 +160,7 @@ void register_app_control_commands(commands::CommandRegistry& registry) {
   }
   registry.add({"app_control_catalog_paths", commands::Kind::sync, commands::Subsystem::core, false,
                 catalog_paths_command});
+  register_app_control_action_commands(registry);
 }
 
 }  // namespace mirevast::app_control

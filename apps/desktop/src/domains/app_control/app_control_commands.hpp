@@ -1,7 +1,7 @@
 #pragma once
-// The front end's commands of app control that exist so far: the released-programs list, the
-// onboarding question, the catalogue's paths, the user's decisions, the audit and the
-// browsers.
+// The front end's commands of app control: the released-programs list, the onboarding
+// question, the catalogue's paths, the user's decisions, the audit and the browsers, and with
+// them the commands that act on the device.
 
 #include "commands/registry.hpp"
 

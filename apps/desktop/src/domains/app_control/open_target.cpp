@@ -34,16 +34,16 @@ bool begins_with_scheme(std::string_view text) {
   return false;
 }
 
-bool is_web_address(std::string_view trimmed) {
-  const std::string lowered = base::ascii_lower(trimmed.substr(0, 8));
-  return lowered.starts_with("http://") || lowered.starts_with("https://");
-}
-
 ActionError switch_refusal(std::string_view target) {
   return action_error(ActionError::Kind::program_switch, std::string(target));
 }
 
 }  // namespace
+
+bool is_web_address(std::string_view trimmed) {
+  const std::string lowered = base::ascii_lower(trimmed.substr(0, 8));
+  return lowered.starts_with("http://") || lowered.starts_with("https://");
+}
 
 std::optional<ActionError> classify_open_target(std::string_view target) {
   const std::string_view trimmed = base::trim_white_space(target);

@@ -10,6 +10,9 @@
 
 namespace mirevast::app_control {
 
+// "http://" or "https://" at the start, in any case.
+bool is_web_address(std::string_view trimmed);
+
 // None when the target may be opened; else ProgramSwitch or CredentialArea carrying the whole
 // target as given.
 std::optional<ActionError> classify_open_target(std::string_view target);

@@ -20,6 +20,7 @@
 #include "domains/chat/memory_requests/local_memory_requests.hpp"
 #include "domains/chat/memory_requests/memory_requests.hpp"
 #include "domains/chat/memory_requests/profile_statements.hpp"
+#include "domains/chat/pc_actions.hpp"
 #include "domains/chat/provider_answer.hpp"
 #include "domains/chat/routed_answer.hpp"
 #include "domains/chat/turn_connection.hpp"
@@ -181,6 +182,14 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
     access_token = session->access_token.view();
   }
   const TurnTraceIds trace = start_turn_trace();
+  if (auto done = answer_pc_actions(state, input.content, input_mode)) {
+    MIREVAST_TRY(finish_direct_answer(
+        state, sink,
+        {.navigate = std::nullopt, .text = std::move(*done), .reports_turn_complete = true},
+        conversation.id, input_mode));
+    emit_turn_complete(trace, routing::cost_class_name(routing::CostClass::Free), true);
+    return {};
+  }
   const RoutedOutcome routed =
       route_turn(trace, {.content = input.content,
                          .module = conversation.module,

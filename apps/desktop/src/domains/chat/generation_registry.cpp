@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "domains/app_control/input_cancel.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::chat {
@@ -73,6 +74,8 @@ GenerationRegistration register_generation(std::string generation_id) {
 }
 
 bool cancel_generation(std::string_view generation_id) {
+  // A stop also ends typing on the device, whichever answer started it.
+  app_control::input_cancel_counter().fetch_add(1);
   if (generation_id.empty()) {
     return false;
   }

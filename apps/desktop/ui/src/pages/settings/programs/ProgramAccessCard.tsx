@@ -1,82 +1,112 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
+import { errorMessage } from "../../../client/errors";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
-import { Input } from "../../../components/Input";
+import { openFileDialog } from "../../../components/fileDialogs";
 import { SettingError } from "../SettingError";
 import { useAction } from "../useAction";
 import { useLoaded } from "../useLoaded";
 import { ProgramRow, type RowActions } from "./ProgramRow";
-import { programsApi, type AppAccessEntry } from "./programsApi";
+import { programsApi, type AppAccessEntry, type AppKind } from "./programsApi";
 import "./programs.css";
 
-function AddProgram({ busy, add }: { busy: boolean; add: (name: string, path: string) => Promise<boolean> }) {
+const groupOrder: AppKind[] = ["browser", "desktop_app", "file_manager", "web_app", "custom"];
+
+function Intro() {
   const { t } = useTranslation("appAccess");
-  const [name, setName] = useState("");
-  const [path, setPath] = useState("");
-  const submit = async () => {
-    if (await add(name, path)) {
-      setName("");
-      setPath("");
-    }
-  };
+  const items = (key: string) =>
+    (t(key, { returnObjects: true }) as string[]).map((item) => <li key={item}>{item}</li>);
   return (
-    <form
-      className="mv-settings-panel"
-      onSubmit={(event) => {
-        event.preventDefault();
-        void submit();
-      }}
-    >
-      <h5 className="mv-settings-card__title">{t("add.title")}</h5>
-      <label className="mv-settings-field">
-        {t("add.name")}
-        <Input value={name} onChange={(event) => setName(event.target.value)} placeholder={t("add.namePlaceholder")} />
-      </label>
-      <label className="mv-settings-field">
-        {t("add.path")}
-        <Input value={path} onChange={(event) => setPath(event.target.value)} placeholder="/usr/local/bin/…" />
-        <small>{t("add.pathHint")}</small>
-      </label>
-      <Button type="submit" disabled={busy || path.trim() === ""}>
-        {t("add.submit")}
-      </Button>
-    </form>
+    <div className="mv-programs__intro">
+      <div>
+        <h5 className="mv-settings-card__title">{t("possible.title")}</h5>
+        <ul>{items("possible.items")}</ul>
+      </div>
+      <div>
+        <h5 className="mv-settings-card__title">{t("excluded.title")}</h5>
+        <ul>{items("excluded.items")}</ul>
+      </div>
+    </div>
   );
 }
 
-// Which programs the assistant may use on this PC and for what; every decision is audited.
+// Which programs the assistant may use on this device and for what; every decision is audited.
 export function ProgramAccessCard() {
   const { t } = useTranslation("appAccess");
   const [loaded, setList] = useLoaded(programsApi.list);
-  const { running, error, run } = useAction();
-  const apply = async (work: () => Promise<AppAccessEntry[]>) => {
+  const { error, run } = useAction();
+  const [busyKey, setBusyKey] = useState<string | null>(null);
+  const [tested, setTested] = useState<Record<string, string>>({});
+  const apply = async (key: string, work: () => Promise<AppAccessEntry[]>) => {
+    setBusyKey(key);
     const list = await run(work);
+    setBusyKey(null);
     if (list) setList(list);
-    return list !== undefined;
+  };
+  const test = async (entry: AppAccessEntry) => {
+    setBusyKey(entry.appKey);
+    let outcome: string;
+    try {
+      outcome = t("testWorks", { detail: await programsApi.test(entry.appKey) });
+    } catch (failure) {
+      outcome = errorMessage(failure);
+    }
+    setTested((now) => ({ ...now, [entry.appKey]: outcome }));
+    await apply(entry.appKey, programsApi.list);
+  };
+  const addProgram = async () => {
+    const chosen = await openFileDialog({ title: t("custom.dialogTitle") });
+    if (typeof chosen === "string") {
+      await apply("custom", () => programsApi.addCustom("", chosen));
+    }
   };
   const actions: RowActions = {
-    busy: running,
-    decide: (entry, allow, capabilities) => void apply(() => programsApi.decide(entry.appKey, allow, capabilities)),
-    reset: (entry) => void apply(() => programsApi.reset(entry.appKey)),
-    remove: (entry) => void apply(() => programsApi.remove(entry.appKey)),
+    busyKey,
+    decide: (entry, allow, capabilities) =>
+      void apply(entry.appKey, () => programsApi.decide(entry.appKey, allow, capabilities)),
+    reset: (entry) => void apply(entry.appKey, () => programsApi.reset(entry.appKey)),
+    remove: (entry) => void apply(entry.appKey, () => programsApi.remove(entry.appKey)),
+    test: (entry) => void test(entry),
   };
+  const addButton = (
+    <Button variant="ghost" disabled={busyKey === "custom"} onClick={() => void addProgram()}>
+      {t("custom.add")}
+    </Button>
+  );
   return (
     <Card className="mv-settings-card">
       <h4 className="mv-settings-card__title">{t("title")}</h4>
       <p className="mv-settings-card__description">{t("description")}</p>
+      <Intro />
       <SettingError error={loaded.state === "failed" ? loaded.error : error} />
       {loaded.state === "loading" && <p className="mv-settings-muted">{t("loading")}</p>}
-      {loaded.state === "ready" && (
-        <>
-          <ul className="mv-programs">
-            {loaded.value.map((entry) => (
-              <ProgramRow key={`${entry.appKey}-${entry.status}-${entry.capabilities.join()}`} entry={entry} actions={actions} />
-            ))}
-          </ul>
-          <AddProgram busy={running} add={(name, path) => apply(() => programsApi.addCustom(name, path))} />
-        </>
-      )}
+      {loaded.state === "ready" &&
+        groupOrder.map((kind) => {
+          const entries = loaded.value.filter((entry) => entry.kind === kind);
+          if (entries.length === 0 && kind !== "custom") return null;
+          return (
+            <section key={kind} className="mv-programs__group" aria-label={t(`group.${kind}`)}>
+              <div className="mv-settings-card__head">
+                <h5 className="mv-settings-card__title">{t(`group.${kind}`)}</h5>
+                {kind === "custom" && entries.length > 0 && addButton}
+              </div>
+              {kind === "custom" && entries.length === 0 ? (
+                <div className="mv-settings-panel">
+                  <strong>{t("custom.none")}</strong>
+                  <p className="mv-settings-muted">{t("custom.hint")}</p>
+                  {addButton}
+                </div>
+              ) : (
+                <ul className="mv-programs">
+                  {entries.map((entry) => (
+                    <ProgramRow key={entry.appKey} entry={entry} actions={actions} tested={tested[entry.appKey]} />
+                  ))}
+                </ul>
+              )}
+            </section>
+          );
+        })}
     </Card>
   );
 }

@@ -1,5 +1,5 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { renderSettings } from "../settingsHarness";
 import type { AppAccessEntry } from "./programsApi";
 
@@ -15,7 +15,7 @@ function entry(overrides: Partial<AppAccessEntry>): AppAccessEntry {
     decidedAt: null,
     lastUsedAt: null,
     installed: true,
-    supportedCapabilities: ["launch", "type_text"],
+    supportedCapabilities: ["launch", "type_text", "focus"],
     ...overrides,
   };
 }
@@ -38,49 +38,75 @@ function programAnswers(list: AppAccessEntry[]) {
   };
 }
 
+afterEach(() => vi.restoreAllMocks());
+
 describe("the program access category", () => {
-  it("allows a program with the ticked permissions and shows the answered list", async () => {
-    const allowed = entry({ status: "allowed", capabilities: ["type_text"] });
+  it("releases a program for starting, then switches single rights and gives full access", async () => {
+    const allowed = entry({ status: "allowed", capabilities: ["launch"] });
     const { calls } = renderSettings(
       { ...programAnswers([entry({})]), app_control_decide: () => [allowed] },
       { category: "programs" },
     );
     const row = await screen.findByRole("listitem", { name: "Visual Studio Code" });
-    expect(within(row).getByText("Noch nicht gefragt")).toBeTruthy();
-    fireEvent.click(within(row).getByRole("checkbox", { name: "Starten" }));
-    fireEvent.click(within(row).getByRole("button", { name: "Erlauben" }));
-    await waitFor(() => expect(screen.getByText("Erlaubt")).toBeTruthy());
-    expect(calls("app_control_decide")[0][1]).toEqual({
-      input: { appKey: "vscode", allow: true, capabilities: ["type_text"] },
+    expect(within(row).getByText("Noch nicht entschieden")).toBeTruthy();
+    fireEvent.click(within(row).getByRole("button", { name: "Freigeben" }));
+    await waitFor(() => expect(within(row).getByText("Freigegeben")).toBeTruthy());
+    expect(calls("app_control_decide")[0][1]).toEqual({ input: { appKey: "vscode", allow: true, capabilities: ["launch"] } });
+    // The rights in their fixed order, whatever order the program gave.
+    const switches = within(row).getAllByRole("switch").map((s) => s.parentElement?.textContent);
+    expect(switches).toEqual(["Starten", "In den Vordergrund holen", "Text eintippen"]);
+    fireEvent.click(within(row).getByRole("switch", { name: "Starten" }));
+    expect(calls("app_control_decide")[1][1]).toEqual({ input: { appKey: "vscode", allow: true, capabilities: [] } });
+    const full = within(row).getByRole("button", { name: "Vollzugriff geben" }) as HTMLButtonElement;
+    await waitFor(() => expect(full.disabled).toBe(false));
+    fireEvent.click(full);
+    expect(calls("app_control_decide")[2][1]).toEqual({
+      input: { appKey: "vscode", allow: true, capabilities: ["launch", "focus", "type_text"] },
     });
-    expect(await screen.findByText(/vscode · allowed/)).toBeTruthy();
+    expect(within(row).getByRole("button", { name: "Zugriff entziehen" })).toBeTruthy();
   });
 
-  it("offers removal for the user's own programs and reset only for decided built-in ones", async () => {
-    renderSettings(programAnswers([entry({}), custom]), { category: "programs" });
-    const own = await screen.findByRole("listitem", { name: "Werkzeug" });
-    expect(within(own).getByRole("button", { name: "Entfernen" })).toBeTruthy();
-    expect(within(own).queryByRole("button", { name: "Zurücksetzen" })).toBeNull();
-    const builtIn = screen.getByRole("listitem", { name: "Visual Studio Code" });
-    expect(within(builtIn).queryByRole("button", { name: "Zurücksetzen" })).toBeNull();
-    expect(within(builtIn).queryByRole("button", { name: "Entfernen" })).toBeNull();
-  });
-
-  it("shows a refused addition's text and keeps what was typed", async () => {
+  it("tests a released program and shows what worked or why not under it", async () => {
     renderSettings(
       {
-        ...programAnswers([entry({})]),
-        app_control_add_custom: () => {
-          throw { message: "„/home/a/.ssh/x“ liegt in einem Bereich, in dem Zugangsdaten gespeichert werden. Mirevast öffnet dort nichts." };
+        ...programAnswers([custom]),
+        app_control_test: () => {
+          throw { message: "„custom.tool“ hat sich sofort wieder beendet. Prüfe, ob das Programm noch korrekt installiert ist." };
         },
       },
       { category: "programs" },
     );
+    const own = await screen.findByRole("listitem", { name: "Werkzeug" });
+    fireEvent.click(within(own).getByRole("button", { name: "Testen" }));
+    expect((await within(own).findByRole("status")).textContent).toContain("sofort wieder beendet");
+    expect(within(own).getByRole("button", { name: "Entfernen" })).toBeTruthy();
+    expect(within(own).queryByRole("button", { name: "Zurücksetzen" })).toBeNull();
+  });
+
+  it("adds a program from the file dialog, and nothing when it is cancelled", async () => {
+    const prompt = vi.spyOn(window, "prompt").mockReturnValueOnce(null).mockReturnValueOnce("/opt/neu/neu");
+    const { calls } = renderSettings(
+      { ...programAnswers([entry({})]), app_control_add_custom: () => [entry({}), custom] },
+      { category: "programs" },
+    );
+    const group = await screen.findByRole("region", { name: "Eigene Programme" });
+    expect(within(group).getByText("Noch kein eigenes Programm hinzugefügt")).toBeTruthy();
+    fireEvent.click(within(group).getByRole("button", { name: "Programm hinzufügen" }));
+    await waitFor(() => expect(prompt).toHaveBeenCalledTimes(1));
+    expect(calls("app_control_add_custom")).toHaveLength(0);
+    fireEvent.click(within(group).getByRole("button", { name: "Programm hinzufügen" }));
+    await screen.findByRole("listitem", { name: "Werkzeug" });
+    expect(calls("app_control_add_custom")[0][1]).toEqual({ displayName: "", executablePath: "/opt/neu/neu" });
+  });
+
+  it("reads the log only when it is first opened", async () => {
+    const { calls } = renderSettings(programAnswers([entry({})]), { category: "programs" });
     await screen.findByRole("listitem", { name: "Visual Studio Code" });
-    const path = screen.getByRole("textbox", { name: /Programmdatei/ });
-    fireEvent.change(path, { target: { value: "/home/a/.ssh/x" } });
-    fireEvent.click(screen.getByRole("button", { name: "Hinzufügen" }));
-    expect((await screen.findByRole("alert")).textContent).toContain("Zugangsdaten");
-    expect((path as HTMLInputElement).value).toBe("/home/a/.ssh/x");
+    expect(calls("app_control_audit")).toHaveLength(0);
+    const details = screen.getByText("Protokoll").closest("details") as HTMLDetailsElement;
+    details.open = true;
+    fireEvent(details, new Event("toggle"));
+    expect(await screen.findByText(/"status":"allowed"/)).toBeTruthy();
+    expect(calls("app_control_audit")[0][1]).toEqual({ limit: 100 });
   });
 });

@@ -38,4 +38,6 @@ export const programsApi = {
     invoke<AppAccessEntry[]>("app_control_add_custom", { displayName, executablePath }),
   remove: (appKey: string) => invoke<AppAccessEntry[]>("app_control_remove", { appKey }),
   audit: (limit: number) => invoke<AppAuditEntry[]>("app_control_audit", { limit }),
+  // What the tried program answered: the window brought forward or the program started.
+  test: (appKey: string) => invoke<string>("app_control_test", { appKey }),
 };

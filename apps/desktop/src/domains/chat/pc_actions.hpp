@@ -1,0 +1,19 @@
+#pragma once
+// The chat turn's actions on the device: every command of the message for a released program
+// carried out on the guarded road, a declined or impossible one answered, all in one answer.
+// A message without any passes on to routing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/app_state.hpp"
+
+namespace mirevast::chat {
+
+// The answer when the message held PC actions. Without the program list (a storage failure)
+// program control is off for the turn, never the turn failed.
+std::optional<std::string> answer_pc_actions(runtime::AppState& state, std::string_view content,
+                                             std::string_view input_mode);
+
+}  // namespace mirevast::chat

@@ -1,0 +1,170 @@
+// A command line run to its end with its output captured. The run is its own process group:
+// at the deadline, or as soon as the program itself has ended, the whole group is killed, so a
+// child left in the background can neither outlive the limit nor keep the pipes open.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstring>
+
+#include "platform/linux/desktop_control/linux_desktop_control.hpp"
+
+extern char** environ;
+
+namespace mirevast::platform {
+
+namespace {
+
+constexpr int kLookIntervalMs = 25;
+// A few bytes past the limit, so that the caller can cut on a character boundary.
+constexpr std::size_t kCharacterSlack = 4;
+
+struct Stream {
+  int fd = -1;
+  std::string bytes;
+  bool cut = false;
+};
+
+// Reads what is there now; false at the end of the stream.
+bool drain(Stream& stream, std::size_t keep) {
+  std::array<char, 8192> buffer{};
+  for (;;) {
+    const ssize_t got = ::read(stream.fd, buffer.data(), buffer.size());
+    if (got > 0) {
+      const std::size_t room = keep > stream.bytes.size() ? keep - stream.bytes.size() : 0;
+      const std::size_t taken = std::min(room, static_cast<std::size_t>(got));
+      stream.bytes.append(buffer.data(), taken);
+      stream.cut = stream.cut || taken < static_cast<std::size_t>(got);
+      continue;
+    }
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    return got < 0 && errno == EAGAIN;
+  }
+}
+
+void close_stream(Stream& stream) {
+  if (stream.fd >= 0) {
+    ::close(stream.fd);
+    stream.fd = -1;
+  }
+}
+
+int exit_code_of(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct Spawned {
+  pid_t pid = -1;
+  Stream output;
+  Stream errors;
+};
+
+std::expected<Spawned, std::string> spawn_captured(const std::vector<std::string>& argv) {
+  int out[2] = {-1, -1};
+  int err[2] = {-1, -1};
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    const std::string text = std::strerror(errno);
+    for (const int fd : {out[0], out[1], err[0], err[1]}) {
+      if (fd >= 0) {
+        ::close(fd);
+      }
+    }
+    return std::unexpected(text);
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) {
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
+  args.push_back(nullptr);
+  Spawned spawned;
+  const int failed =
+      ::posix_spawn(&spawned.pid, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(out[1]);
+  ::close(err[1]);
+  if (failed != 0) {
+    ::close(out[0]);
+    ::close(err[0]);
+    return std::unexpected(std::string(std::strerror(failed)));
+  }
+  spawned.output.fd = out[0];
+  spawned.errors.fd = err[0];
+  ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+  ::fcntl(err[0], F_SETFL, O_NONBLOCK);
+  return spawned;
+}
+
+void wait_for_data(Stream& a, Stream& b) {
+  std::array<pollfd, 2> fds{pollfd{a.fd, POLLIN, 0}, pollfd{b.fd, POLLIN, 0}};
+  ::poll(fds.data(), fds.size(), kLookIntervalMs);
+}
+
+}  // namespace
+
+std::expected<CapturedRun, std::string> LinuxDesktopControl::run_captured(
+    const std::vector<std::string>& argv, int deadline_ms, std::size_t limit_bytes) {
+  auto spawned = spawn_captured(argv);
+  if (!spawned) {
+    return std::unexpected(spawned.error());
+  }
+  const std::size_t keep = limit_bytes + kCharacterSlack;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
+  CapturedRun run;
+  int status = 0;
+  for (;;) {
+    const pid_t ended = ::waitpid(spawned->pid, &status, WNOHANG);
+    if (ended < 0 && errno != EINTR) {
+      ::kill(-spawned->pid, SIGKILL);
+      close_stream(spawned->output);
+      close_stream(spawned->errors);
+      return std::unexpected(std::string(std::strerror(errno)));
+    }
+    if (ended == spawned->pid) {
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(-spawned->pid, SIGKILL);
+      while (::waitpid(spawned->pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      run.timed_out = true;
+      break;
+    }
+    wait_for_data(spawned->output, spawned->errors);
+    drain(spawned->output, keep);
+    drain(spawned->errors, keep);
+  }
+  ::kill(-spawned->pid, SIGKILL);  // what it left running in the background
+  drain(spawned->output, keep);
+  drain(spawned->errors, keep);
+  close_stream(spawned->output);
+  close_stream(spawned->errors);
+  run.exit_code = exit_code_of(status);
+  run.output = std::move(spawned->output.bytes);
+  run.errors = std::move(spawned->errors.bytes);
+  run.output_cut = spawned->output.cut;
+  run.errors_cut = spawned->errors.cut;
+  return run;
+}
+
+}  // namespace mirevast::platform

@@ -1,0 +1,56 @@
+import { chmodSync, mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import type { Locator, Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { shootAtEverySize } from "./pageFit";
+import { ok, startServe, type Served } from "./serve";
+
+// Settings → Programmzugriff of the served program: a program of the user's own is listed as
+// not decided yet, released for starting, and the decision stands in the log.
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+let chromium: OpenBrowser;
+let served: Served;
+let page: Page;
+const problems: string[] = [];
+
+beforeAll(async () => {
+  served = await startServe();
+  await completeIdentity(served);
+  const fake = join(served.home, "bin", "fake");
+  mkdirSync(join(served.home, "bin"), { recursive: true });
+  writeFileSync(fake, "#!/bin/sh\nexit 0\n");
+  chmodSync(fake, 0o755);
+  await ok(served, "app_control_add_custom", { displayName: "Fake", executablePath: fake });
+  chromium = await openBrowser();
+  mkdirSync(artifacts, { recursive: true });
+  page = await chromium.newPage(1280, 800);
+  page.on("pageerror", (error) => problems.push(error.message));
+  await markGreetingsSeen(page);
+  await page.goto(served.address);
+  await page.evaluate(() => (window.location.hash = "#/settings"));
+  await page.locator(".mv-settings__category", { hasText: "Programmzugriff" }).click();
+});
+afterAll(async () => {
+  await chromium?.close();
+  await served?.stop();
+});
+
+const fakeRow = (): Locator => page.getByRole("listitem", { name: "Fake" });
+
+describe("the program access settings", () => {
+  it("releases a program the user added and lists the decision in the log", async () => {
+    await fakeRow().getByText("Noch nicht entschieden").waitFor();
+    await shootAtEverySize(page, `${artifacts}programs-undecided`);
+    await fakeRow().getByRole("button", { name: "Freigeben", exact: true }).click();
+    await fakeRow().getByText("Freigegeben", { exact: true }).waitFor();
+    await fakeRow().getByRole("switch", { name: "Starten" }).waitFor();
+    await page.locator("summary", { hasText: "Protokoll" }).click();
+    await page.getByText(/"app":"custom\.fake"/).first().waitFor();
+    await shootAtEverySize(page, `${artifacts}programs-released`, { fullPage: true });
+    expect(problems).toEqual([]);
+  });
+});
