@@ -13,6 +13,8 @@ const baseAnswers: Answers = {
   get_general_settings: () => ({ startWithWindows: false, minimizeToTray: true, language: "de" }),
   get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: false, email: null }),
   list_business_goals: () => [],
+  mentor_advice: () => [],
+  mentor_focus: () => ({ items: [], tasks: [], openWithoutDueDate: 0, declinedHidden: 0 }),
 };
 
 // The settings page on one category, over a fake bridge with these answers.

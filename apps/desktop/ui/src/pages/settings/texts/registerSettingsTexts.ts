@@ -3,6 +3,7 @@ import deAppAccess from "./de/appAccess.json";
 import deBackup from "./de/backup.json";
 import deGoals from "./de/goals.json";
 import deMemory from "./de/memory.json";
+import deMentor from "./de/mentor.json";
 import dePrivacy from "./de/privacy.json";
 import deSettings from "./de/settings.json";
 import deSettingsAi from "./de/settingsAi.json";
@@ -17,6 +18,7 @@ import enAppAccess from "./en/appAccess.json";
 import enBackup from "./en/backup.json";
 import enGoals from "./en/goals.json";
 import enMemory from "./en/memory.json";
+import enMentor from "./en/mentor.json";
 import enPrivacy from "./en/privacy.json";
 import enSettings from "./en/settings.json";
 import enSettingsAi from "./en/settingsAi.json";
@@ -42,6 +44,7 @@ export function registerSettingsTexts(): void {
       appAccess: deAppAccess,
       backup: deBackup,
       goals: deGoals,
+      mentor: deMentor,
       settingsSecurity: deSettingsSecurity,
       settingsCloud: deSettingsCloud,
       settingsIntegrations: deSettingsIntegrations,
@@ -58,6 +61,7 @@ export function registerSettingsTexts(): void {
       appAccess: enAppAccess,
       backup: enBackup,
       goals: enGoals,
+      mentor: enMentor,
       settingsSecurity: enSettingsSecurity,
       settingsCloud: enSettingsCloud,
       settingsIntegrations: enSettingsIntegrations,
