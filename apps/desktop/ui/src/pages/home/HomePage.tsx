@@ -21,11 +21,8 @@ import { paneOrder, paneRoutes, paneSlots, paneViews, type PaneName } from "./ho
 import { ModulePane } from "./ModulePane";
 import { SetupChecklist } from "./SetupChecklist";
 import { startupBriefing } from "./startupBriefing";
-import { registerHomeTexts } from "./texts/registerHomeTexts";
 import { useHomeData } from "./useHomeData";
 import "./home.css";
-
-registerHomeTexts();
 
 const stageKey = "mirevast.last-known-stage";
 const pulseMs = 3200;
