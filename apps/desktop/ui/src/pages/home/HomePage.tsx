@@ -128,7 +128,8 @@ export function HomePage() {
         steps={{
           goal: (data.goals?.length ?? 0) > 0,
           shop: data.shopify !== null,
-          bank: data.cashflow !== null,
+          // A summary of nothing is no imported statement.
+          bank: data.cashflow !== null && data.cashflow.incomeCents + data.cashflow.expensesCents > 0,
           invoice: (data.invoices?.length ?? 0) > 0,
         }}
       />
