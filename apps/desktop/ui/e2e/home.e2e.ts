@@ -57,6 +57,18 @@ afterAll(async () => {
 describe("the home page of a signed-out owner", () => {
   it("greets, counts the first steps and shows level 1 with the way to growth", async () => {
     await page.getByText("Guten Tag", { exact: false }).first().waitFor();
+    // First paint to the hero's canvas (or the glyph that stands in for it), on a fresh load.
+    await page.reload();
+    const shown = await page.waitForFunction(
+      () => (document.querySelector(".mv-crystal-hero canvas, .mv-crystal-hero__flat") ? performance.now() : null),
+      null,
+      { polling: "raf" },
+    );
+    const heroMs = await page.evaluate((at) => {
+      const paint = performance.getEntriesByType("paint").find((entry) => entry.name === "first-paint");
+      return Math.round(at - (paint?.startTime ?? 0));
+    }, (await shown.jsonValue()) as number);
+    console.log(JSON.stringify({ firstPaintToHeroMs: heroMs }));
     await page.getByText("Erste Schritte (1/4)").waitFor();
     await page.getByText("LEVEL 1 · GRUNDSTEIN").waitFor();
     await page.getByRole("button", { name: "Growth ansehen →" }).waitFor();

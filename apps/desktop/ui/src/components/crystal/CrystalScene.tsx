@@ -103,11 +103,13 @@ function Crystal({ progress, pulse, reducedMotion, polish }: Omit<CrystalScenePr
           <meshBasicMaterial color="#FF33FF" transparent opacity={0.26 + 0.46 * figures.inner} wireframe />
         </mesh>
         {figures.stoneVisible && (
-          <mesh geometry={stone} position={[0, figures.stoneY, 0]} scale={figures.stoneScale * 1.6}>
-            <meshStandardMaterial color="#9e99a8" roughness={0.9} flatShading />
+          <mesh geometry={stone} position={[0, figures.stoneY, 0]} scale={figures.stoneScale}>
+            <meshStandardMaterial color="#c9c2d6" roughness={0.85} flatShading />
           </mesh>
         )}
         <pointLight intensity={Math.max(0.15, p) * 0.5} color="#ffffff" />
+        <ambientLight intensity={0.35} color="#d9c6ff" />
+        <directionalLight position={[2, 3, 4]} intensity={1.2} color="#ffffff" />
         {pulse > 0.01 && <pointLight intensity={3.5 * pulse} color="#ffd6fb" />}
       </group>
     </Float>
