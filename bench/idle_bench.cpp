@@ -272,6 +272,16 @@ void BM_ActiveHomeWindow(benchmark::State& state) {
         "return 1;");
     std::this_thread::sleep_for(2s);
     state.counters["active_home_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
+    // The same without the panes' floating, then without the crystal's canvas as well: what
+    // each part of the page draws.
+    session.execute(
+        "const s = document.createElement('style'); s.textContent = '.mv-home-pane { animation: "
+        "none !important }'; document.head.append(s); return 1;");
+    state.counters["active_home_still_panes_web_cpu_percent"] =
+        web_process_cpu_percent(session.driver_pid());
+    session.execute("document.querySelector('.mv-crystal-hero canvas')?.remove(); return 1;");
+    state.counters["active_home_no_crystal_web_cpu_percent"] =
+        web_process_cpu_percent(session.driver_pid());
     session.close_window();
   }
 }

@@ -3,6 +3,7 @@ import { Canvas, useFrame, useThree } from "@react-three/fiber";
 import { useEffect, useMemo, useRef } from "react";
 import { Vector3, type BufferGeometry, type Group } from "three";
 import { ConvexGeometry } from "three/examples/jsm/geometries/ConvexGeometry.js";
+import { judgedFrames, keepsUp } from "./frameBudget";
 import { crystalPoints, geometryStep, lerp, rawStonePoints, sceneFigures, type Point } from "./crystalGeometry";
 
 // The 3D engine's part of the crystal hero, loaded on its own: the cut crystal and the raw stone
@@ -31,14 +32,25 @@ function hull(points: Point[]): BufferGeometry {
 }
 
 // Asks for frames while animating, none once it stops: the last one stays as a still picture.
+// A view whose frames cannot keep up stops asking for good.
 function DemandDriver({ animate }: { animate: boolean }) {
   const invalidate = useThree((state) => state.invalidate);
+  const tooSlow = useRef(false);
   useEffect(() => {
     invalidate();
-    if (!animate) return;
+    if (!animate || tooSlow.current) return;
     let frame = 0;
     let last = 0;
+    let previous = 0;
+    const intervals: number[] = [];
     const tick = (now: number) => {
+      if (previous > 0) intervals.push(now - previous);
+      previous = now;
+      if (intervals.length > judgedFrames) intervals.shift();
+      if (!keepsUp(intervals)) {
+        tooSlow.current = true;
+        return;
+      }
       if (now - last >= 1000 / 60 - 1) {
         last = now;
         invalidate();

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { keepsUp } from "../../components/crystal/frameBudget";
 import { crystalPoints, geometryStep, rawStonePoints, sceneFigures } from "../../components/crystal/crystalGeometry";
 import { briefingText, goalProgressFor, headlineFont, pulseAt, splitAmountUnit, weeklyBuckets, type HomeGoal } from "./homeRules";
 
@@ -86,5 +87,13 @@ describe("the crystal's geometry", () => {
     expect(end.stoneVisible).toBe(false);
     expect(end.crystalScale).toBe(1);
     expect(sceneFigures(0.2).inner).toBe(1);
+  });
+});
+
+describe("the crystal's frame budget", () => {
+  it("stops animating once the median frame takes longer than 50 ms", () => {
+    expect(keepsUp(Array(10).fill(200))).toBe(true);
+    expect(keepsUp(Array(30).fill(16.7))).toBe(true);
+    expect(keepsUp([...Array(14).fill(16.7), ...Array(16).fill(120)])).toBe(false);
   });
 });
