@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect, useRef, useState } from "react";
+import { lazy, Suspense, useCallback, useEffect, useRef, useState } from "react";
 import { DiamondGlyph } from "../DiamondGlyph";
 import { crystalCut, type GrowthProgress } from "../growthLevels";
 import { prefersReducedMotion } from "../reducedMotion";
@@ -20,13 +20,15 @@ interface Props {
   showLabel?: boolean;
   pulse?: number;
   busy?: boolean; // a voice turn under way: the crystal moves with it
+  // The view draws in software or cannot keep the crystal moving: nothing around it should move.
+  onCannotKeepUp?: () => void;
 }
 
 // The growing crystal: drawn while the user is active and for ten seconds after, then held as a
 // still frame; nothing at all while hidden or out of view, and only a still frame where WebGL is
 // drawn in software. Without WebGL, or when the context is lost for good, a large glyph stands
 // in, without a retry.
-export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0, busy = false }: Props) {
+export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0, busy = false, onCannotKeepUp }: Props) {
   const box = useRef<HTMLDivElement>(null);
   const visible = useInViewport(box);
   const userActive = useUserActivity();
@@ -36,7 +38,14 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
   useEffect(() => () => clearTimeout(lostTimer.current), []);
   const reducedMotion = prefersReducedMotion();
   // A software rasterizer draws one still frame: moving, it would take the whole processor.
-  const animate = visible && !reducedMotion && !webglSupport().software && (userActive || active);
+  const software = webglSupport().software;
+  const animate = visible && !reducedMotion && !software && (userActive || active);
+  const slow = useRef(onCannotKeepUp);
+  slow.current = onCannotKeepUp;
+  const cannotKeepUp = useCallback(() => slow.current?.(), []);
+  useEffect(() => {
+    if (software) cannotKeepUp();
+  }, [software, cannotKeepUp]);
   const cut = crystalCut(progress);
 
   return (
@@ -59,6 +68,7 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
               lostTimer.current = setTimeout(() => setFlat(true), lostContextGraceMs);
             }}
             onContextRestored={() => clearTimeout(lostTimer.current)}
+            onCannotKeepUp={cannotKeepUp}
           />
         </Suspense>
       )}

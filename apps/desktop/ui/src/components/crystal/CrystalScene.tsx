@@ -19,6 +19,7 @@ export interface CrystalSceneProps {
   polish: number;
   onContextLost: () => void;
   onContextRestored: () => void;
+  onCannotKeepUp: () => void;
 }
 
 function hull(points: Point[]): BufferGeometry {
@@ -33,7 +34,7 @@ function hull(points: Point[]): BufferGeometry {
 
 // Asks for frames while animating, none once it stops: the last one stays as a still picture.
 // A view whose frames cannot keep up stops asking for good.
-function DemandDriver({ animate }: { animate: boolean }) {
+function DemandDriver({ animate, onCannotKeepUp }: { animate: boolean; onCannotKeepUp: () => void }) {
   const invalidate = useThree((state) => state.invalidate);
   const tooSlow = useRef(false);
   useEffect(() => {
@@ -49,6 +50,7 @@ function DemandDriver({ animate }: { animate: boolean }) {
       if (intervals.length > judgedFrames) intervals.shift();
       if (!keepsUp(intervals)) {
         tooSlow.current = true;
+        onCannotKeepUp();
         return;
       }
       if (now - last >= 1000 / 60 - 1) {
@@ -59,11 +61,11 @@ function DemandDriver({ animate }: { animate: boolean }) {
     };
     frame = requestAnimationFrame(tick);
     return () => cancelAnimationFrame(frame);
-  }, [animate, invalidate]);
+  }, [animate, invalidate, onCannotKeepUp]);
   return null;
 }
 
-function Crystal({ progress, pulse, reducedMotion, polish }: Omit<CrystalSceneProps, "size" | "animate" | "onContextLost" | "onContextRestored">) {
+function Crystal({ progress, pulse, reducedMotion, polish }: Omit<CrystalSceneProps, "size" | "animate" | "onContextLost" | "onContextRestored" | "onCannotKeepUp">) {
   const step = geometryStep(progress);
   const crystal = useMemo(() => hull(crystalPoints(step)), [step]);
   const stone = useMemo(() => hull(rawStonePoints()), []);
@@ -129,7 +131,7 @@ function Crystal({ progress, pulse, reducedMotion, polish }: Omit<CrystalScenePr
 }
 
 export default function CrystalScene(props: CrystalSceneProps) {
-  const { size, animate, onContextLost, onContextRestored } = props;
+  const { size, animate, onContextLost, onContextRestored, onCannotKeepUp } = props;
   return (
     <Canvas
       style={{ width: size, height: size }}
@@ -146,7 +148,7 @@ export default function CrystalScene(props: CrystalSceneProps) {
         canvas.addEventListener("webglcontextrestored", onContextRestored);
       }}
     >
-      <DemandDriver animate={animate} />
+      <DemandDriver animate={animate} onCannotKeepUp={onCannotKeepUp} />
       <Crystal progress={props.progress} pulse={props.pulse} reducedMotion={props.reducedMotion} polish={props.polish} />
       <Environment resolution={256} frames={1}>
         <Lightformer form="circle" intensity={2} color="#b48cff" position={[0, 5, 0]} scale={3} />

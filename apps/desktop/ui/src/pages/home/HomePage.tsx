@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { api } from "../../client/api";
@@ -77,6 +77,9 @@ export function HomePage() {
   const [docking, setDocking] = useState<PaneName | null>(null);
   const dockTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const active = useUserActivity();
+  // Where the crystal cannot keep moving, the panes' floating would cost as much: all stays still.
+  const [smooth, setSmooth] = useState(true);
+  const cannotKeepUp = useCallback(() => setSmooth(false), []);
   const heroSize = useResponsiveSize(280, 480, 0.4);
   const orbSize = useResponsiveSize(90, 150, 0.14);
   const { orbState, orbLevel } = useOrbState();
@@ -112,7 +115,7 @@ export function HomePage() {
   const dateLine = `${new Intl.DateTimeFormat(locale, { weekday: "long", day: "numeric", month: "long" }).format(now)} · ${new Intl.DateTimeFormat(locale, { hour: "2-digit", minute: "2-digit" }).format(now)}`;
 
   return (
-    <div className={`mv-home${active ? "" : " mv-home--still"}`} lang={i18n.language}>
+    <div className={`mv-home${active && smooth ? "" : " mv-home--still"}`} lang={i18n.language}>
       <header className="mv-home__header">
         <div>
           <h1>{name ? t("greeting", { name }) : t("greetingNoName")}</h1>
@@ -140,7 +143,14 @@ export function HomePage() {
             <OrbGlow size={heroSize * 2} />
           </span>
           {progress ? (
-            <CrystalHero progress={progress} size={heroSize} showLabel={false} pulse={pulse} busy={orbState !== "idle" && orbState !== "sleep"} />
+            <CrystalHero
+              progress={progress}
+              size={heroSize}
+              showLabel={false}
+              pulse={pulse}
+              busy={orbState !== "idle" && orbState !== "sleep"}
+              onCannotKeepUp={cannotKeepUp}
+            />
           ) : (
             <PulsingPlaceholder size={heroSize} />
           )}
