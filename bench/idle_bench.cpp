@@ -2,8 +2,9 @@
 // proportional memory and threads, against a trivial program that links the same shared
 // libraries and waits. The window after 15 s idle, its greetings passed: the web process's
 // CPU (median of ten one-second samples, in % of one core) and the whole tree's proportional
-// memory, against a bare WebKitGTK window showing about:blank on the same kind of display; and
-// the same two figures with the chat page open, against the same floor.
+// memory, against a bare WebKitGTK window showing about:blank on the same kind of display; the
+// same two figures with the chat page open, against the same floor; the web process's CPU of a
+// fresh profile's window under its welcome splash, and of the home page while the pointer moves.
 // Run it inside `dbus-run-session -- scripts/with-keyring`; the window figures need Xvfb.
 
 #include <benchmark/benchmark.h>
@@ -234,6 +235,57 @@ void BM_IdleWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The window of a fresh profile, its welcome splash still showing over the home page.
+void BM_IdleFirstStartWindow(benchmark::State& state) {
+  if (auto why = testing::desktop_unavailable()) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  for (auto _ : state) {
+    testing::DesktopSession session;
+    const pid_t program = session.spawn_program({});
+    std::this_thread::sleep_for(kIdle);
+    state.counters["splash_web_cpu_percent"] = web_process_cpu_percent(program);
+    stop(program);
+  }
+}
+BENCHMARK(BM_IdleFirstStartWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The home page while the owner moves the pointer (one move every 200 ms): what the page
+// draws while it counts as active.
+void BM_ActiveHomeWindow(benchmark::State& state) {
+  if (auto why = testing::desktop_unavailable()) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  for (auto _ : state) {
+    testing::DesktopSession session;
+    save_complete_identity(session);
+    session.open_window({});
+    session.execute(
+        "localStorage.setItem('mirevast.onboarding-done', '1');"
+        "sessionStorage.setItem('mirevast_welcome_shown', '1'); location.reload(); return 1;");
+    std::this_thread::sleep_for(kIdle);
+    session.execute(
+        "setInterval(() => window.dispatchEvent(new PointerEvent('pointermove')), 200); "
+        "return 1;");
+    std::this_thread::sleep_for(2s);
+    state.counters["active_home_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
+    // The same without the panes' floating, then without the crystal's canvas as well: what
+    // each part of the page draws.
+    session.execute(
+        "const s = document.createElement('style'); s.textContent = '.mv-home-pane { animation: "
+        "none !important }'; document.head.append(s); return 1;");
+    state.counters["active_home_still_panes_web_cpu_percent"] =
+        web_process_cpu_percent(session.driver_pid());
+    session.execute("document.querySelector('.mv-crystal-hero canvas')?.remove(); return 1;");
+    state.counters["active_home_no_crystal_web_cpu_percent"] =
+        web_process_cpu_percent(session.driver_pid());
+    session.close_window();
+  }
+}
+BENCHMARK(BM_ActiveHomeWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The window with the chat page open, the page a user mostly leaves standing: driven there,
 // greetings done and the page loaded again, then idle.

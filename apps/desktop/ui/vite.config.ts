@@ -25,6 +25,8 @@ export default defineConfig({
     chunkSizeWarningLimit: 900,
     rollupOptions: {
       output: {
+        // The 3D engine stands in a chunk of its own, which only the scenes' chunks import.
+        manualChunks: (id) => (id.includes("/node_modules/three/") ? "three" : undefined),
         // The single stylesheet is named after the entry it belongs to.
         assetFileNames: (asset) =>
           asset.names.some((name) => name.endsWith(".css")) ? "assets/index-[hash][extname]" : "assets/[name]-[hash][extname]",

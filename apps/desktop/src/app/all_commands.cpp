@@ -26,6 +26,7 @@
 #include "domains/memory/knowledge_commands.hpp"
 #include "domains/memory/memory_commands.hpp"
 #include "domains/memory/profile_commands.hpp"
+#include "domains/mentor/mentor_commands.hpp"
 #include "domains/networking/networking_commands.hpp"
 #include "domains/news/news_commands.hpp"
 #include "domains/news/news_settings_commands.hpp"
@@ -88,6 +89,7 @@ void register_all_commands(commands::CommandRegistry& registry) {
   networking::register_networking_commands(registry);
   payouts::register_payouts_commands(registry);
   goals::register_goals_commands(registry);
+  mentor::register_mentor_commands(registry);
   research::register_research_commands(registry);
   email::register_email_commands(registry);
   ranking::register_ranking_commands(registry);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/mentor_focus_binding.hpp"
 #include "domains/agent/agent_service.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/automation/automation_service.hpp"
@@ -23,7 +24,7 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
   state.services.provide(std::make_unique<app_control::AppControlService>(
       std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
       std::make_shared<platform::LinuxDesktopControl>()));
-  state.services.provide(std::make_unique<automation::AutomationService>());
+  state.services.provide(std::make_unique<automation::AutomationService>(mentor_focus_binding()));
   state.services.provide(std::make_unique<calendar::CalendarService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
   state.services.provide(std::make_unique<chat::ChatService>());

@@ -27,17 +27,24 @@ inline constexpr std::uint64_t kPageRows = 1000;
 // Reads one page's status and body, answers how many rows it held.
 using PageReader = std::function<std::expected<std::size_t, CloudError>(int, std::string_view)>;
 
-std::expected<void, CloudError> read_every_page(const CloudSettings& settings,
+// Whether the read reached the end the answers counted: false when the pages ran out (an empty
+// page, a refused range) before the rows the list was said to hold had all arrived.
+std::expected<bool, CloudError> read_every_page(const CloudSettings& settings,
                                                 std::string_view access_token,
                                                 std::string_view path, std::uint64_t page_rows,
                                                 const PageReader& read_page);
 
+// The rows read, and whether they are the whole list as the answers counted it.
 template <typename Row>
-std::expected<std::vector<Row>, CloudError> fetch_every_page(const CloudSettings& settings,
-                                                             std::string_view access_token,
-                                                             std::string_view path,
-                                                             const base::RecordForm<Row>& form,
-                                                             std::uint64_t page_rows = kPageRows) {
+struct CountedRows {
+  std::vector<Row> rows;
+  bool complete = true;
+};
+
+template <typename Row>
+std::expected<CountedRows<Row>, CloudError> fetch_counted_pages(
+    const CloudSettings& settings, std::string_view access_token, std::string_view path,
+    const base::RecordForm<Row>& form, std::uint64_t page_rows = kPageRows) {
   std::vector<Row> rows;
   auto read = read_every_page(
       settings, access_token, path, page_rows,
@@ -50,7 +57,17 @@ std::expected<std::vector<Row>, CloudError> fetch_every_page(const CloudSettings
   if (!read) {
     return std::unexpected(std::move(read.error()));
   }
-  return rows;
+  return CountedRows<Row>{std::move(rows), *read};
+}
+
+template <typename Row>
+std::expected<std::vector<Row>, CloudError> fetch_every_page(const CloudSettings& settings,
+                                                             std::string_view access_token,
+                                                             std::string_view path,
+                                                             const base::RecordForm<Row>& form,
+                                                             std::uint64_t page_rows = kPageRows) {
+  MIREVAST_TRY(auto counted, fetch_counted_pages(settings, access_token, path, form, page_rows));
+  return std::move(counted.rows);
 }
 
 // The first rows of a list and the total the backend counts for the whole of it (none when it

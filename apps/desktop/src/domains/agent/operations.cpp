@@ -8,6 +8,7 @@
 #include "domains/agent/invoice_arms.hpp"
 #include "domains/agent/learning_arms.hpp"
 #include "domains/agent/memory_arms.hpp"
+#include "domains/agent/mentor_arms.hpp"
 #include "domains/agent/networking_arms.hpp"
 #include "domains/agent/payout_arms.hpp"
 #include "domains/agent/preference_arms.hpp"
@@ -141,7 +142,7 @@ constexpr Operation kOperations[] = {
     {"calendar_create_event", Place::device, Needs::nothing, {}, calendar_create_event_arm},
     {"calendar_delete_event", Place::device, Needs::nothing, {}, calendar_delete_event_arm},
     {"calendar_sync", Place::device, Needs::nothing, {}, calendar_sync_arm},
-    {"mentor_advice", Place::device, Needs::nothing},
+    {"mentor_advice", Place::device, Needs::nothing, {}, mentor_advice_arm},
     {"knowledge_graph_read", Place::hosted, Needs::cloud_access, {}, knowledge_graph_read_arm},
     {"knowledge_graph_write", Place::hosted, Needs::nothing, kKnowledgeGraphWriteChecks,
      knowledge_graph_write_arm},

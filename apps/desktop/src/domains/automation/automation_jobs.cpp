@@ -19,7 +19,7 @@ std::expected<void, AutomationError> refuse(std::string text) {
   return std::unexpected(automation_error(AutomationError::Kind::invalid, std::move(text)));
 }
 
-std::expected<void, AutomationError> check_new_job(const NewJob& job, bool focus_bound) {
+std::expected<void, AutomationError> check_new_job(const NewJob& job) {
   if (job.kind != kReminderKind && job.kind != kMentorCheckKind) {
     return refuse(fmt::format("Unbekannte Auftragsart „{}“.", job.kind));
   }
@@ -31,9 +31,6 @@ std::expected<void, AutomationError> check_new_job(const NewJob& job, bool focus
   }
   if (auto refusal = validate_schedule(job.schedule)) {
     return refuse(std::move(*refusal));
-  }
-  if (job.kind == kMentorCheckKind && !focus_bound) {
-    return refuse(std::string(kFocusUnavailableText));
   }
   return {};
 }
@@ -70,7 +67,7 @@ std::expected<AutomationJob, AutomationError> create_job(runtime::AppState& stat
                                                          const NewJob& job) {
   MIREVAST_TRY(const std::string scope, automation_scope(state));
   const auto& service = state.service<AutomationService>();
-  MIREVAST_TRY(check_new_job(job, service.focus_source() != nullptr));
+  MIREVAST_TRY(check_new_job(job));
   MIREVAST_TRY(const Start start, start_now(service, job.schedule));
   const std::string schedule = write_schedule(job.schedule);
   const NewJobRow row{scope,

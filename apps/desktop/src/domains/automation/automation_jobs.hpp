@@ -18,9 +18,6 @@ struct AppState;
 
 namespace mirevast::automation {
 
-inline constexpr std::string_view kFocusUnavailableText =
-    "Der Mentor-Fokus ist in dieser Version noch nicht verfügbar.";
-
 struct NewJob {
   std::string kind;
   std::string title;

@@ -2,8 +2,10 @@
 
 namespace mirevast::automation {
 
-AutomationService::AutomationService()
-    : clock_(std::make_shared<const SystemClock>()), zone_(machine_zone()) {}
+AutomationService::AutomationService(std::shared_ptr<MentorFocusSource> focus)
+    : clock_(std::make_shared<const SystemClock>()),
+      zone_(machine_zone()),
+      focus_(std::move(focus)) {}
 
 std::shared_ptr<const Clock> AutomationService::clock() const {
   const std::lock_guard lock(mutex_);

@@ -20,11 +20,10 @@ namespace mirevast::automation {
 
 class AutomationService {
  public:
-  AutomationService();
+  explicit AutomationService(std::shared_ptr<MentorFocusSource> focus);
 
   std::shared_ptr<const Clock> clock() const;
   std::shared_ptr<const LocalZone> zone() const;
-  // None until the start-up binds the mentor's focus.
   std::shared_ptr<MentorFocusSource> focus_source() const;
 
   void set_clock(std::shared_ptr<const Clock> clock);

@@ -59,9 +59,6 @@ std::expected<AutomationExecution, JobFailure> run_mentor_automation_job(runtime
                                                                          std::string_view note) {
   const auto& service = state.service<AutomationService>();
   const auto source = service.focus_source();
-  if (!source) {
-    return std::unexpected(JobFailure{std::string(kFocusUnavailableText)});
-  }
   const auto now = std::chrono::floor<std::chrono::seconds>(service.clock()->now());
   MIREVAST_TRY(const auto items, source->focus(state, scope, local_date(*service.zone(), now)));
   const std::vector<std::string> seen = seen_keys(job.memory);

@@ -14,8 +14,7 @@ struct AppState;
 
 namespace mirevast::automation {
 
-// Writes nothing: the caller records outcome, notice and memory with the run. Without a bound
-// focus it fails with kFocusUnavailableText.
+// Writes nothing: the caller records outcome, notice and memory with the run.
 std::expected<AutomationExecution, JobFailure> run_mentor_automation_job(runtime::AppState& state,
                                                                          std::string_view scope,
                                                                          const AutomationJob& job,

@@ -97,9 +97,6 @@ TEST_F(AutomationCommandsTest, RefusalsStoreNothing) {
            Case{{{"schedule", schedule(R"({"minutes":5})")}},
                 Json("„schedule“ hat nicht die erwartete Form.")},
            Case{{{"schedule", "alle 5"}}, Json("„schedule“ hat nicht die erwartete Form.")},
-           // No mentor focus in this build: a mentor check cannot be set up.
-           Case{{{"kind", "mentor_check"}, {"text", ""}},
-                message_of("Der Mentor-Fokus ist in dieser Version noch nicht verfügbar.")},
        }) {
     EXPECT_EQ(create(c.args), c.answer) << c.args.dump();
   }

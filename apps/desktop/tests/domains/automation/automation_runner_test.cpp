@@ -116,11 +116,13 @@ TEST_F(AutomationRunnerTest, TwoJobsInOnePassAreAnnouncedTogether) {
 }
 
 TEST_F(AutomationRunnerTest, FailuresAreRecordedAndTheScheduleMovesOn) {
+  auto focus = std::make_shared<FakeFocus>();
+  focus->answer = std::unexpected(JobFailure{"Der Fokus ist gerade nicht lesbar."});
+  service().bind_focus_source(focus);
   const std::int64_t id =
       insert_job("mentor_check", kHourly, "2025-01-10T06:00:00Z", "2025-01-10T12:00:00Z");
   EXPECT_EQ(app::run_automation_pass(state), 1u);
-  EXPECT_EQ(run_column("outcome"),
-            "Nicht ausgeführt: Der Mentor-Fokus ist in dieser Version noch nicht verfügbar.");
+  EXPECT_EQ(run_column("outcome"), "Nicht ausgeführt: Der Fokus ist gerade nicht lesbar.");
   EXPECT_EQ(run_column("notice"), "NULL");
   EXPECT_EQ(job_column(id, "memory"), "[]");
   EXPECT_EQ(job_column(id, "next_run_at"), "2025-01-10T13:00:00Z");

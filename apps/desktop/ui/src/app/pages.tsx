@@ -1,4 +1,5 @@
 import { LineIcon } from "../components/LineIcon";
+import { HomePage } from "../pages/home/HomePage";
 import type { PageDefinition } from "./navigation";
 
 const gearIcon = (
@@ -72,6 +73,12 @@ const codeIcon = (
 // Every page of the front end: first the navigation entries in their order, then the routes
 // without an entry. Each page is `load: () => import("../pages/<page>/<Page>").then((m) => m.<Page>)`.
 export const pages: PageDefinition[] = [
+  // The home page is part of the main chunk: the program opens on it.
+  {
+    path: "/",
+    routeLabel: "die Startseite",
+    load: () => Promise.resolve(HomePage),
+  },
   {
     path: "chat",
     routeLabel: "Chat",

@@ -5,6 +5,7 @@ export const namespaces = [
   "settings",
   "errors",
   "goals",
+  "mentor",
   "privacy",
   "backup",
   "updater",

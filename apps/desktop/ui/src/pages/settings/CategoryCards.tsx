@@ -11,6 +11,7 @@ import { IntegrationsCategory } from "./integrations/IntegrationsCategory";
 import { UpdateCard } from "./general/UpdateCard";
 import { GoalsCard } from "./goals/GoalsCard";
 import { MemorySection } from "./memory/MemorySection";
+import { MentorCard } from "./mentor/MentorCard";
 import { PrivacyCard } from "./privacy/PrivacyCard";
 import { ProgramAccessCard } from "./programs/ProgramAccessCard";
 import { ProgramAuditCard } from "./programs/ProgramAuditCard";
@@ -32,6 +33,7 @@ function Cards({ id }: { id: CategoryId }) {
           </SettingsGroup>
           <SettingsGroup id="goals">
             <GoalsCard />
+            <MentorCard />
           </SettingsGroup>
           <SettingsGroup id="automation">
             <AutomationCard />

@@ -15,6 +15,8 @@ const baseAnswers: Answers = {
   list_business_goals: () => [],
   automation_list: () => [],
   automation_notices: () => [],
+  mentor_advice: () => [],
+  mentor_focus: () => ({ items: [], tasks: [], openWithoutDueDate: 0, declinedHidden: 0 }),
 };
 
 // The settings page on one category, over a fake bridge with these answers.

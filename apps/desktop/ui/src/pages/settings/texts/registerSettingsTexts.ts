@@ -4,6 +4,7 @@ import deAutomation from "./de/automation.json";
 import deBackup from "./de/backup.json";
 import deGoals from "./de/goals.json";
 import deMemory from "./de/memory.json";
+import deMentor from "./de/mentor.json";
 import dePrivacy from "./de/privacy.json";
 import deSettings from "./de/settings.json";
 import deSettingsAi from "./de/settingsAi.json";
@@ -19,6 +20,7 @@ import enAutomation from "./en/automation.json";
 import enBackup from "./en/backup.json";
 import enGoals from "./en/goals.json";
 import enMemory from "./en/memory.json";
+import enMentor from "./en/mentor.json";
 import enPrivacy from "./en/privacy.json";
 import enSettings from "./en/settings.json";
 import enSettingsAi from "./en/settingsAi.json";
@@ -44,6 +46,7 @@ export function registerSettingsTexts(): void {
       appAccess: deAppAccess,
       backup: deBackup,
       goals: deGoals,
+      mentor: deMentor,
       settingsSecurity: deSettingsSecurity,
       settingsCloud: deSettingsCloud,
       settingsIntegrations: deSettingsIntegrations,
@@ -61,6 +64,7 @@ export function registerSettingsTexts(): void {
       appAccess: enAppAccess,
       backup: enBackup,
       goals: enGoals,
+      mentor: enMentor,
       settingsSecurity: enSettingsSecurity,
       settingsCloud: enSettingsCloud,
       settingsIntegrations: enSettingsIntegrations,

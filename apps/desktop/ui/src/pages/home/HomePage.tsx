@@ -1,0 +1,197 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { useNavigate } from "react-router";
+import { api } from "../../client/api";
+import { invoke } from "../../client/transport";
+import type { AiIdentity } from "../../client/types";
+import { CrystalHero, PulsingPlaceholder } from "../../components/crystal/CrystalHero";
+import { LevelReadout } from "../../components/crystal/LevelReadout";
+import { growthProgress } from "../../components/growthLevels";
+import { OrbGlow } from "../../components/OrbGlow";
+import { prefersReducedMotion } from "../../components/reducedMotion";
+import { useResponsiveSize } from "../../components/useResponsiveSize";
+import { useUserActivity } from "../../components/useUserActivity";
+import { VoiceOrb } from "../../components/VoiceOrb";
+import { useOrbAction, useOrbState } from "../../app/voice/orbState";
+import { VoiceControls } from "../../app/voice/VoiceControls";
+import { activeLanguage, formatLocale } from "../../texts/language";
+import { BrainMiniCard, KpiTrendCard, type BrainGraph } from "./HomeCards";
+import { dayText, pulseAt } from "./homeRules";
+import { paneOrder, paneRoutes, paneSlots, paneViews, type PaneName } from "./homePanes";
+import { ModulePane } from "./ModulePane";
+import { SetupChecklist } from "./SetupChecklist";
+import { startupBriefing } from "./startupBriefing";
+import { useHomeData } from "./useHomeData";
+import "./home.css";
+
+const stageKey = "mirevast.last-known-stage";
+const pulseMs = 3200;
+const dockMs = 650;
+
+function useClock(): Date {
+  const [now, setNow] = useState(() => new Date());
+  useEffect(() => {
+    const timer = setInterval(() => setNow(new Date()), 30_000);
+    return () => clearInterval(timer);
+  }, []);
+  return now;
+}
+
+// "Level N erreicht." and the hero's light when the level rose since it was last seen here.
+function useLevelPulse(stage: number | null): { reached: number | null; pulse: number } {
+  const [reached, setReached] = useState<number | null>(null);
+  const [pulse, setPulse] = useState(0);
+  useEffect(() => {
+    if (stage === null) return;
+    const earlier = Number(localStorage.getItem(stageKey));
+    if (earlier === stage) return;
+    localStorage.setItem(stageKey, String(stage));
+    if (!earlier || stage < earlier) return;
+    setReached(stage);
+    const start = performance.now();
+    const reduced = prefersReducedMotion();
+    let frame = 0;
+    const tick = () => {
+      const elapsed = performance.now() - start;
+      if (!reduced) setPulse(pulseAt(elapsed, pulseMs));
+      if (elapsed < pulseMs) frame = requestAnimationFrame(tick);
+      else setReached(null);
+    };
+    frame = requestAnimationFrame(tick);
+    return () => cancelAnimationFrame(frame);
+  }, [stage]);
+  return { reached, pulse };
+}
+
+// The owner's overview: greeting, first steps, the crystal among five module panes, voice,
+// level, briefing, the brain and the payouts' weeks. It only reads.
+export function HomePage() {
+  const { t, i18n } = useTranslation("home");
+  const navigate = useNavigate();
+  const locale = formatLocale(activeLanguage());
+  const now = useClock();
+  const data = useHomeData();
+  const [identity, setIdentity] = useState<AiIdentity | null>(null);
+  const [graph, setGraph] = useState<BrainGraph | null>(null);
+  const [briefing, setBriefing] = useState<string | null>(null);
+  const [docking, setDocking] = useState<PaneName | null>(null);
+  const dockTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const active = useUserActivity();
+  // Where the crystal cannot keep moving, the panes' floating would cost as much: all stays still.
+  const [smooth, setSmooth] = useState(true);
+  const cannotKeepUp = useCallback(() => setSmooth(false), []);
+  const heroSize = useResponsiveSize(280, 480, 0.4);
+  const orbSize = useResponsiveSize(90, 150, 0.14);
+  const { orbState, orbLevel } = useOrbState();
+  const orbAction = useOrbAction(orbState);
+
+  useEffect(() => {
+    api.getAiIdentity().then(setIdentity, () => undefined);
+    invoke<BrainGraph>("get_brain_graph", { range: "30d" }).then(setGraph, () => undefined);
+    startupBriefing().then(({ text }) => setBriefing(text), () => undefined);
+    return () => clearTimeout(dockTimer.current);
+  }, []);
+
+  // A failed or absent summary is income 0: the hero stands at level 1.
+  const progress = useMemo(
+    () => (data.cashflowRead ? growthProgress(data.cashflow?.incomeCents ?? 0) : null),
+    [data.cashflowRead, data.cashflow],
+  );
+  const { reached, pulse } = useLevelPulse(progress?.stage ?? null);
+  const views = paneViews(data, t, locale, dayText(now));
+
+  const open = (name: PaneName) => {
+    if (docking) return;
+    if (prefersReducedMotion()) {
+      navigate(paneRoutes[name]);
+      return;
+    }
+    setDocking(name);
+    dockTimer.current = setTimeout(() => navigate(paneRoutes[name]), dockMs);
+  };
+
+  const name = identity?.preferredAddress.trim();
+  const assistant = identity?.assistantName.trim();
+  const dateLine = `${new Intl.DateTimeFormat(locale, { weekday: "long", day: "numeric", month: "long" }).format(now)} · ${new Intl.DateTimeFormat(locale, { hour: "2-digit", minute: "2-digit" }).format(now)}`;
+
+  return (
+    <div className={`mv-home${active && smooth ? "" : " mv-home--still"}`} lang={i18n.language}>
+      <header className="mv-home__header">
+        <div>
+          <h1>{name ? t("greeting", { name }) : t("greetingNoName")}</h1>
+          <p className="mv-home__date">{dateLine}</p>
+        </div>
+        {assistant && (
+          <button type="button" className="mv-home__assistant" onClick={() => navigate("/settings")}>
+            {assistant}
+          </button>
+        )}
+      </header>
+      <SetupChecklist
+        steps={{
+          goal: (data.goals?.length ?? 0) > 0,
+          shop: data.shopify !== null,
+          // A summary of nothing is no imported statement.
+          bank: data.cashflow !== null && data.cashflow.incomeCents + data.cashflow.expensesCents > 0,
+          invoice: (data.invoices?.length ?? 0) > 0,
+        }}
+      />
+      <section className="mv-home-stage">
+        <div className="mv-home-stage__hero">
+          {pulse > 0 && <span className="mv-home-stage__pulse" style={{ opacity: pulse }} aria-hidden="true" />}
+          <span className="mv-home-stage__glow" aria-hidden="true">
+            <OrbGlow size={heroSize * 2} />
+          </span>
+          {progress ? (
+            <CrystalHero
+              progress={progress}
+              size={heroSize}
+              showLabel={false}
+              pulse={pulse}
+              busy={orbState !== "idle" && orbState !== "sleep"}
+              onCannotKeepUp={cannotKeepUp}
+            />
+          ) : (
+            <PulsingPlaceholder size={heroSize} />
+          )}
+        </div>
+        {paneOrder.map((pane) => (
+          <ModulePane
+            key={pane}
+            view={views[pane]}
+            slot={paneSlots[pane]}
+            docking={docking === pane}
+            receding={docking !== null && docking !== pane}
+            onOpen={() => open(pane)}
+            openWord={t("open")}
+          />
+        ))}
+      </section>
+      {progress && (
+        <section className="mv-home__voice">
+          <VoiceOrb state={orbState} level={orbLevel} accent={docking && docking !== "invoices" ? docking : "voice"} size={orbSize} onActivate={orbAction} />
+          <VoiceControls />
+          <LevelReadout progress={progress} />
+          {reached !== null && <p className="mv-home__reached">{t("levelReached", { stage: reached })}</p>}
+          <button type="button" className="mv-home__growth" onClick={() => navigate("/growth")}>
+            {t("growth")} →
+          </button>
+        </section>
+      )}
+      {briefing && <p className="mv-home__briefing">{briefing}</p>}
+      <section className="mv-home__cards">
+        <BrainMiniCard graph={graph} />
+        {data.payoutTrend && <KpiTrendCard payouts={data.payouts} trend={data.payoutTrend} locale={locale} />}
+      </section>
+      <nav className="mv-home__actions" aria-label={t("quickActions")}>
+        <h2>{t("quickActions")}</h2>
+        <button type="button" onClick={() => navigate("/chat")}>
+          {t("talkTo", { name: assistant || "Mirevast" })}
+        </button>
+        <button type="button" onClick={() => navigate("/settings")}>
+          {t("openSettings")}
+        </button>
+      </nav>
+    </div>
+  );
+}
