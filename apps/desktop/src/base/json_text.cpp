@@ -71,7 +71,8 @@ bool is_prewritten_json(const Json& value) {
 std::string json_text_of(const Json& value, Json::error_handler_t handler) {
   if (is_prewritten_json(value)) {
     const auto& bytes = value.get_binary();
-    return std::string(bytes.begin(), bytes.end());
+    return std::string(reinterpret_cast<const char*>(bytes.data()),
+                       bytes.size());  // one block move
   }
   return value.dump(-1, ' ', false, handler);
 }
