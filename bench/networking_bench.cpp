@@ -1,10 +1,11 @@
 // The local networking lists at scale, and the template renderer. 50,000 leads of one account
 // in an encrypted database; figures: list_leads and search_leads as their commands run them
-// (the account's scope, the query, the answer's JSON), median and 99th percentile in
-// milliseconds, and the rendering of a 900-character template (nanoseconds per call). Then
-// list_cloud_leads signed in against the loopback hosted backend holding 5,000 leads of the
-// organisation: the whole body (settings, session, organisation, every page, the answer's
-// JSON), median and 99th percentile in milliseconds, and the requests one call sends.
+// (the account's scope, the query, the answer's JSON text and its carrier), median and 99th
+// percentile in milliseconds, wall and processor time, and the rendering of a 900-character
+// template (nanoseconds per call). Then list_cloud_leads signed in against the loopback hosted
+// backend holding 5,000 leads of the organisation: the whole body (settings, session,
+// organisation, every page, the answer's JSON), median and 99th percentile in milliseconds, and
+// the requests one call sends.
 //   build/bench/networking_bench
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "business_diru/networking/outreach_template.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_settings.hpp"
@@ -22,6 +24,7 @@
 #include "domains/networking/cloud_leads.hpp"
 #include "domains/networking/draft_text.hpp"
 #include "domains/networking/lead_operations.hpp"
+#include "figures.hpp"
 #include "local_database.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/networking_functions.hpp"
@@ -48,30 +51,35 @@ std::string seed_rows() {
          "days') FROM n;";
 }
 
-// The whole call, and its two halves: the rows read into records, and the answer built from them.
+// The whole call, and the text of its answer alone; wall and processor time.
 template <typename Work>
 void report_spread(benchmark::State& state, Work work) {
   std::vector<double> whole;
   std::vector<double> reads;
-  std::size_t answered = 0;
+  std::vector<double> cpu;
+  std::string text;
   for (int i = 0; i < kSamples; ++i) {
     const auto started = Clock::now();
+    const double cpu_started = bench::thread_cpu_us();
     auto leads = work(i);
     if (!leads) {
       state.SkipWithError("the command failed");
       return;
     }
     const auto read = Clock::now();
-    const Json answer = json_list(*leads, networking::lead_json);
+    const Json answer = base::prewritten_json(*leads);
     benchmark::DoNotOptimize(answer);
+    cpu.push_back((bench::thread_cpu_us() - cpu_started) / 1000.0);
     whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
     reads.push_back(std::chrono::duration<double, std::milli>(read - started).count());
-    answered = answer.size();
+    text = std::move(*leads);
   }
-  state.counters["leads"] = static_cast<double>(answered);
+  state.counters["leads"] = static_cast<double>(Json::parse(text).size());
   state.counters["median_ms"] = bench::percentile(whole, 50);
   state.counters["p99_ms"] = bench::percentile(whole, 99);
   state.counters["read_median_ms"] = bench::percentile(reads, 50);
+  state.counters["cpu_median_ms"] = bench::percentile(cpu, 50);
+  state.counters["cpu_p99_ms"] = bench::percentile(cpu, 99);
 }
 
 void BM_ListLeads(benchmark::State& state) {

@@ -55,8 +55,12 @@ void append_json_string(std::string& out, std::string_view text) {
 }
 
 Json prewritten_json(std::string_view text) {
-  const std::string valid = is_valid_utf8(text) ? std::string(text) : to_valid_utf8(text);
-  return Json::binary(Json::binary_t::container_type(valid.begin(), valid.end()), kTextSubtype);
+  if (!is_valid_utf8(text)) {
+    return prewritten_json(to_valid_utf8(text));
+  }
+  // Bytes of the container's own type, so that the copy is one block move.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  return Json::binary(Json::binary_t::container_type(bytes, bytes + text.size()), kTextSubtype);
 }
 
 bool is_prewritten_json(const Json& value) {
@@ -67,7 +71,8 @@ bool is_prewritten_json(const Json& value) {
 std::string json_text_of(const Json& value, Json::error_handler_t handler) {
   if (is_prewritten_json(value)) {
     const auto& bytes = value.get_binary();
-    return std::string(bytes.begin(), bytes.end());
+    return std::string(reinterpret_cast<const char*>(bytes.data()),
+                       bytes.size());  // one block move
   }
   return value.dump(-1, ' ', false, handler);
 }

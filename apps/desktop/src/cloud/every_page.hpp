@@ -36,15 +36,17 @@ std::expected<bool, CloudError> read_every_page(const CloudSettings& settings,
 
 // The rows read, and whether they are the whole list as the answers counted it.
 template <typename Row>
-struct CountedRows {
+struct WholeList {
   std::vector<Row> rows;
   bool complete = true;
 };
 
 template <typename Row>
-std::expected<CountedRows<Row>, CloudError> fetch_counted_pages(
-    const CloudSettings& settings, std::string_view access_token, std::string_view path,
-    const base::RecordForm<Row>& form, std::uint64_t page_rows = kPageRows) {
+std::expected<WholeList<Row>, CloudError> fetch_counted_pages(const CloudSettings& settings,
+                                                              std::string_view access_token,
+                                                              std::string_view path,
+                                                              const base::RecordForm<Row>& form,
+                                                              std::uint64_t page_rows = kPageRows) {
   std::vector<Row> rows;
   auto read = read_every_page(
       settings, access_token, path, page_rows,
@@ -57,7 +59,7 @@ std::expected<CountedRows<Row>, CloudError> fetch_counted_pages(
   if (!read) {
     return std::unexpected(std::move(read.error()));
   }
-  return CountedRows<Row>{std::move(rows), *read};
+  return WholeList<Row>{std::move(rows), *read};
 }
 
 template <typename Row>

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "base/json_text.hpp"
 #include "base/try.hpp"
+#include "db/json_rows.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
@@ -14,85 +14,46 @@ namespace mirevast::invoicing {
 
 namespace {
 
-enum class Stored { integer, text, optional_integer, optional_text };
-
-struct RecordMember {
-  std::string_view name;
-  std::string_view column;
-  Stored stored;
-};
-
-// The members of invoice_record_json in its order, each with its column and what the record's
-// reader takes from it.
-constexpr std::array<RecordMember, 28> kRecordMembers = {{
-    {"id", "id", Stored::integer},
-    {"organizationId", "organization_id", Stored::integer},
-    {"scope", "scope", Stored::text},
-    {"invoiceNumber", "invoice_number", Stored::text},
-    {"issuedOn", "issued_on", Stored::text},
-    {"customerName", "customer_name", Stored::text},
-    {"customerAddress", "customer_address", Stored::text},
-    {"taxRateBp", "tax_rate_bp", Stored::integer},
-    {"subtotalCents", "subtotal_cents", Stored::integer},
-    {"taxCents", "tax_cents", Stored::integer},
-    {"totalCents", "total_cents", Stored::integer},
-    {"currency", "currency", Stored::text},
-    {"status", "status", Stored::text},
-    {"payoutId", "payout_id", Stored::optional_integer},
-    {"pdfPath", "pdf_path", Stored::optional_text},
-    {"createdAt", "created_at", Stored::text},
-    {"serviceDateFrom", "service_date_from", Stored::optional_text},
-    {"serviceDateTo", "service_date_to", Stored::optional_text},
-    {"dueOn", "due_on", Stored::optional_text},
-    {"smallBusiness", "small_business", Stored::integer},
-    {"issuerTaxNumber", "issuer_tax_number", Stored::optional_text},
-    {"issuerVatId", "issuer_vat_id", Stored::optional_text},
-    {"buyerReference", "buyer_reference", Stored::optional_text},
-    {"customerPostalCode", "customer_postal_code", Stored::optional_text},
-    {"customerCity", "customer_city", Stored::optional_text},
-    {"customerCountryCode", "customer_country_code", Stored::text},
-    {"customerElectronicAddress", "customer_electronic_address", Stored::optional_text},
+// The members of invoice_record_json in its order.
+constexpr std::array<db::JsonMember, 28> kRecordMembers = {{
+    {"id", "id", db::Stored::integer},
+    {"organizationId", "organization_id", db::Stored::integer},
+    {"scope", "scope", db::Stored::text},
+    {"invoiceNumber", "invoice_number", db::Stored::text},
+    {"issuedOn", "issued_on", db::Stored::text},
+    {"customerName", "customer_name", db::Stored::text},
+    {"customerAddress", "customer_address", db::Stored::text},
+    {"taxRateBp", "tax_rate_bp", db::Stored::integer},
+    {"subtotalCents", "subtotal_cents", db::Stored::integer},
+    {"taxCents", "tax_cents", db::Stored::integer},
+    {"totalCents", "total_cents", db::Stored::integer},
+    {"currency", "currency", db::Stored::text},
+    {"status", "status", db::Stored::text},
+    {"payoutId", "payout_id", db::Stored::optional_integer},
+    {"pdfPath", "pdf_path", db::Stored::optional_text},
+    {"createdAt", "created_at", db::Stored::text},
+    {"serviceDateFrom", "service_date_from", db::Stored::optional_text},
+    {"serviceDateTo", "service_date_to", db::Stored::optional_text},
+    {"dueOn", "due_on", db::Stored::optional_text},
+    {"smallBusiness", "small_business", db::Stored::integer},
+    {"issuerTaxNumber", "issuer_tax_number", db::Stored::optional_text},
+    {"issuerVatId", "issuer_vat_id", db::Stored::optional_text},
+    {"buyerReference", "buyer_reference", db::Stored::optional_text},
+    {"customerPostalCode", "customer_postal_code", db::Stored::optional_text},
+    {"customerCity", "customer_city", db::Stored::optional_text},
+    {"customerCountryCode", "customer_country_code", db::Stored::text},
+    {"customerElectronicAddress", "customer_electronic_address", db::Stored::optional_text},
     {"customerElectronicAddressScheme", "customer_electronic_address_scheme",
-     Stored::optional_text},
+     db::Stored::optional_text},
 }};
+const db::RowObjects& invoice_objects() {
+  static const db::RowObjects objects(kRecordMembers);
+  return objects;
+}
+
 constexpr int kIdColumn = 0;
 constexpr int kTotalColumn = 10;
 constexpr int kDueColumn = 18;
-
-// The row's record as the JSON object invoice_record_json writes; a value the record's reader
-// would refuse fails it the same way.
-std::expected<std::string, db::DbError> record_object(const db::Statement& row) {
-  std::string json = "{";
-  for (int column = 0; column < static_cast<int>(kRecordMembers.size()); ++column) {
-    const RecordMember& member = kRecordMembers[static_cast<std::size_t>(column)];
-    const int type = sqlite3_column_type(row.handle(), column);
-    json += column == 0 ? "\"" : ",\"";
-    json += member.name;
-    json += "\":";
-    const bool optional =
-        member.stored == Stored::optional_integer || member.stored == Stored::optional_text;
-    const bool integer =
-        member.stored == Stored::integer || member.stored == Stored::optional_integer;
-    if (type == SQLITE_NULL) {
-      if (!optional) {
-        return std::unexpected(
-            db::column_decoding_error(member.column, "NULL where a value is required"));
-      }
-      json += "null";
-    } else if (type != (integer ? SQLITE_INTEGER : SQLITE_TEXT)) {
-      return std::unexpected(db::column_decoding_error(member.column, "value of another type"));
-    } else if (integer) {
-      json += std::to_string(row.column_int64(column));
-    } else {
-      base::append_json_string(
-          json,
-          std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(row.handle(), column)),
-                           static_cast<std::size_t>(sqlite3_column_bytes(row.handle(), column))));
-    }
-  }
-  json += '}';
-  return json;
-}
 
 }  // namespace
 
@@ -127,14 +88,9 @@ std::expected<std::vector<InvoiceRecord>, db::DbError> list_invoice_records(
 
 std::expected<std::vector<WrittenInvoice>, db::DbError> list_written_invoices(
     sqlite3* db, std::string_view scope) {
-  static const std::string sql = [] {
-    std::string columns;
-    for (const RecordMember& member : kRecordMembers) {
-      columns += (columns.empty() ? "" : ", ") + std::string(member.column);
-    }
-    return "SELECT " + columns +
-           " FROM invoices WHERE organization_id = ? AND scope = ? ORDER BY id DESC";
-  }();
+  static const std::string sql =
+      "SELECT " + invoice_objects().columns() +
+      " FROM invoices WHERE organization_id = ? AND scope = ? ORDER BY id DESC";
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
   stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
   std::vector<WrittenInvoice> invoices;
@@ -147,7 +103,7 @@ std::expected<std::vector<WrittenInvoice>, db::DbError> list_written_invoices(
     invoice.id = stmt.column_int64(kIdColumn);
     invoice.total_cents = stmt.column_int64(kTotalColumn);
     invoice.due_on = stmt.column_optional_text(kDueColumn);
-    MIREVAST_TRY(invoice.json, record_object(stmt));
+    MIREVAST_TRY(invoice_objects().append(invoice.json, stmt));
     invoices.push_back(std::move(invoice));
   }
 }

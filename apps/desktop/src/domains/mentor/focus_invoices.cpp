@@ -18,7 +18,7 @@ namespace {
 
 // Every invoice of the organisation, whatever its status, page after page; blank settings are
 // refused by the organisation's look-up before anything is sent.
-std::expected<cloud::CountedRows<commerce::InvoiceRow>, cloud::CloudError> fetch_all_invoices(
+std::expected<cloud::WholeList<commerce::InvoiceRow>, cloud::CloudError> fetch_all_invoices(
     const cloud::CloudSettings& settings, std::string_view access_token) {
   MIREVAST_TRY(const std::string organization,
                cloud::resolve_cloud_organization(access_token, settings));

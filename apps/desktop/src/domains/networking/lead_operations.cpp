@@ -82,23 +82,24 @@ std::expected<LeadRecord, NetworkingError> create_lead(runtime::AppState& state,
   return in_transaction(db, [&] { return find_or_insert_lead(db, scope, lead); });
 }
 
-std::expected<std::vector<LeadRecord>, NetworkingError> list_leads(
-    runtime::AppState& state, const std::optional<std::string>& status) {
+std::expected<std::string, NetworkingError> list_leads(runtime::AppState& state,
+                                                       const std::optional<std::string>& status) {
   MIREVAST_TRY(const std::string scope, reading_scope(state));
   MIREVAST_TRY(auto connection, connection_of(state));
-  return from_result(load_leads(connection.get(), db::kDefaultOrganizationId, scope,
-                                status ? std::optional<std::string_view>(*status) : std::nullopt));
+  return from_result(
+      leads_json_text(connection.get(), db::kDefaultOrganizationId, scope,
+                      status ? std::optional<std::string_view>(*status) : std::nullopt));
 }
 
-std::expected<std::vector<LeadRecord>, NetworkingError> search_leads(runtime::AppState& state,
-                                                                     std::string_view query) {
+std::expected<std::string, NetworkingError> search_leads(runtime::AppState& state,
+                                                         std::string_view query) {
   const std::string_view text = base::trim_white_space(query);
   if (text.empty()) {
     return list_leads(state, std::nullopt);
   }
   MIREVAST_TRY(const std::string scope, reading_scope(state));
   MIREVAST_TRY(auto connection, connection_of(state));
-  return from_result(matching_leads(connection.get(), scope, text));
+  return from_result(matching_leads_json_text(connection.get(), scope, text));
 }
 
 std::expected<void, NetworkingError> delete_lead(runtime::AppState& state, std::int64_t id) {

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "domains/networking/networking_error.hpp"
 #include "domains/networking/networking_records.hpp"
@@ -30,12 +29,13 @@ std::expected<NewLead, NetworkingError> trimmed_new_lead(NewLead lead);
 // platform user is answered unchanged.
 std::expected<LeadRecord, NetworkingError> create_lead(runtime::AppState& state, NewLead lead);
 
-std::expected<std::vector<LeadRecord>, NetworkingError> list_leads(
-    runtime::AppState& state, const std::optional<std::string>& status);
+// The account's leads as the JSON text of the list of their lead_json objects.
+std::expected<std::string, NetworkingError> list_leads(runtime::AppState& state,
+                                                       const std::optional<std::string>& status);
 
-// A query that is blank after trimming lists every lead.
-std::expected<std::vector<LeadRecord>, NetworkingError> search_leads(runtime::AppState& state,
-                                                                     std::string_view query);
+// The same for the leads the query finds; a query that is blank after trimming lists every lead.
+std::expected<std::string, NetworkingError> search_leads(runtime::AppState& state,
+                                                         std::string_view query);
 
 std::expected<void, NetworkingError> delete_lead(runtime::AppState& state, std::int64_t id);
 

@@ -1,6 +1,7 @@
 #include "domains/networking/networking_commands.hpp"
 
 #include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "domains/networking/default_template.hpp"
@@ -31,15 +32,15 @@ commands::Outcome create_lead_command(commands::Call& call) {
 commands::Outcome list_leads_command(commands::Call& call) {
   MIREVAST_TRY(const auto status, commands::optional_text(call, "status"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto leads, list_leads(*state, status));
-  return json_list(leads, lead_json);
+  MIREVAST_TRY(const std::string leads, list_leads(*state, status));
+  return base::prewritten_json(leads);
 }
 
 commands::Outcome search_leads_command(commands::Call& call) {
   MIREVAST_TRY(const std::string query, commands::required_text(call, "query"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto leads, search_leads(*state, query));
-  return json_list(leads, lead_json);
+  MIREVAST_TRY(const std::string leads, search_leads(*state, query));
+  return base::prewritten_json(leads);
 }
 
 commands::Outcome delete_lead_command(commands::Call& call) {

@@ -1,6 +1,10 @@
 #include "domains/networking/networking_store.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "base/try.hpp"
+#include "db/json_rows.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
@@ -11,6 +15,29 @@ namespace mirevast::networking {
 namespace {
 
 constexpr std::string_view kLeadOrder = " ORDER BY ai_score DESC, created_at DESC, id ASC";
+
+// The members of lead_json in its order.
+constexpr std::array<db::JsonMember, 11> kLeadMembers = {{
+    {"id", "id", db::Stored::integer},
+    {"organizationId", "organization_id", db::Stored::integer},
+    {"platform", "platform", db::Stored::text},
+    {"platformUserId", "platform_user_id", db::Stored::text},
+    {"displayName", "display_name", db::Stored::text},
+    {"status", "status", db::Stored::text},
+    {"aiScore", "ai_score", db::Stored::integer},
+    {"sourceContentId", "source_content_id", db::Stored::optional_text},
+    {"firstContactAt", "first_contact_at", db::Stored::optional_text},
+    {"lastContactAt", "last_contact_at", db::Stored::optional_text},
+    {"createdAt", "created_at", db::Stored::text},
+}};
+
+const db::RowObjects& lead_objects() {
+  static const db::RowObjects objects(kLeadMembers);
+  return objects;
+}
+
+constexpr int kScoreColumn = 6;
+constexpr int kCreatedColumn = 10;
 
 // The statement bound to an id and a scope, for the reads and changes of one row.
 std::expected<db::Statement, db::DbError> by_id(sqlite3* db, std::string_view sql, std::int64_t id,
@@ -31,6 +58,86 @@ std::string like_pattern(std::string_view query) {
   }
   pattern += '%';
   return pattern;
+}
+
+// The account's leads, of one status or holding the query.
+constexpr std::string_view kOfAccount = " WHERE organization_id = ? AND scope = ?";
+constexpr std::string_view kOfStatus = " AND status = ?3";
+constexpr std::string_view kHoldingQuery =
+    " AND (display_name LIKE ?3 ESCAPE '\\' OR platform_user_id LIKE ?3 ESCAPE '\\' OR "
+    "platform LIKE ?3 ESCAPE '\\' OR status LIKE ?3 ESCAPE '\\')";
+
+std::expected<db::Statement, db::DbError> account_leads(sqlite3* db, std::string_view sql,
+                                                        std::int64_t organization_id,
+                                                        std::string_view scope,
+                                                        std::optional<std::string_view> third) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_int64(1, organization_id).bind_text(2, scope);
+  if (third) {
+    stmt.bind_text(3, *third);
+  }
+  return stmt;
+}
+
+// A lead written as its JSON object at [begin, begin + size) of the text of all, beside what the
+// lists order it by; its creation time is at [created, created + created_size) of another.
+struct WrittenLead {
+  std::int64_t ai_score = 0;
+  std::size_t created = 0;
+  std::size_t created_size = 0;
+  std::size_t begin = 0;
+  std::size_t size = 0;
+};
+
+// The rows of a statement that selects the members of kLeadMembers in the table's order, written
+// as one JSON array in the lists' order. They are sorted here, not by the statement: SQLite's
+// sorter carries every whole row through a temporary b-tree and costs more than the reads,
+// where sorting their keys takes a few milliseconds for 50,000 leads. The rows come by id, so a
+// stable sort on score and creation time (compared bytewise, as SQLite compares text) leaves
+// the lowest id first among equals.
+std::expected<std::string, db::DbError> listed_leads_text(db::Statement& stmt) {
+  std::string objects;
+  std::string created;
+  std::vector<WrittenLead> leads;
+  for (;;) {
+    MIREVAST_TRY(const bool row, stmt.step());
+    if (!row) {
+      break;
+    }
+    const std::size_t begin = objects.size();
+    MIREVAST_TRY(lead_objects().append(objects, stmt));
+    const std::size_t created_at = created.size();
+    created.append(
+        reinterpret_cast<const char*>(sqlite3_column_text(stmt.handle(), kCreatedColumn)),
+        static_cast<std::size_t>(sqlite3_column_bytes(stmt.handle(), kCreatedColumn)));
+    leads.push_back({stmt.column_int64(kScoreColumn), created_at, created.size() - created_at,
+                     begin, objects.size() - begin});
+  }
+  const std::string_view times = created;
+  std::ranges::stable_sort(leads, [times](const WrittenLead& a, const WrittenLead& b) {
+    if (a.ai_score != b.ai_score) {
+      return a.ai_score > b.ai_score;
+    }
+    return times.substr(a.created, a.created_size) > times.substr(b.created, b.created_size);
+  });
+  std::string text;
+  text.reserve(objects.size() + leads.size() + 2);
+  text += '[';
+  for (const WrittenLead& lead : leads) {
+    if (text.size() > 1) {
+      text += ',';
+    }
+    text.append(objects, lead.begin, lead.size);
+  }
+  text += ']';
+  return text;
+}
+
+// The statement that lists the leads as JSON (`filter` after the account's): it passes over the
+// table in its own order, which costs less than a look-up by index for each of the account's rows.
+std::string listed_leads_sql(std::string_view filter) {
+  return "SELECT " + lead_objects().columns() + " FROM leads NOT INDEXED" +
+         std::string(kOfAccount) + std::string(filter);
 }
 
 std::expected<std::optional<OutreachTemplateRecord>, db::DbError> find_default_template(
@@ -96,14 +203,20 @@ std::string_view message_step_sql(MessageStep step) {
 std::expected<std::vector<LeadRecord>, db::DbError> load_leads(
     sqlite3* db, std::int64_t organization_id, std::string_view scope,
     std::optional<std::string_view> status) {
-  const std::string sql = "SELECT * FROM leads WHERE organization_id = ? AND scope = ?" +
-                          std::string(status ? " AND status = ?" : "") + std::string(kLeadOrder);
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
-  stmt.bind_int64(1, organization_id).bind_text(2, scope);
-  if (status) {
-    stmt.bind_text(3, *status);
-  }
+  const std::string sql = "SELECT * FROM leads" + std::string(kOfAccount) +
+                          std::string(status ? kOfStatus : "") + std::string(kLeadOrder);
+  MIREVAST_TRY(auto stmt, account_leads(db, sql, organization_id, scope, status));
   return db::read_typed_rows(stmt, read_lead_row);
+}
+
+std::expected<std::string, db::DbError> leads_json_text(sqlite3* db, std::int64_t organization_id,
+                                                        std::string_view scope,
+                                                        std::optional<std::string_view> status) {
+  static const std::string all = listed_leads_sql("");
+  static const std::string of_status = listed_leads_sql(kOfStatus);
+  MIREVAST_TRY(auto stmt,
+               account_leads(db, status ? of_status : all, organization_id, scope, status));
+  return listed_leads_text(stmt);
 }
 
 std::expected<LeadRecord, db::DbError> get_lead(sqlite3* db, std::int64_t id,
@@ -140,19 +253,13 @@ std::expected<std::int64_t, db::DbError> insert_lead(sqlite3* db, std::string_vi
   return db::returned_id(stmt);
 }
 
-std::expected<std::vector<LeadRecord>, db::DbError> matching_leads(sqlite3* db,
-                                                                   std::string_view scope,
-                                                                   std::string_view query) {
-  MIREVAST_TRY(
-      auto stmt,
-      db::Statement::prepare(db,
-                             "SELECT * FROM leads WHERE organization_id = ? AND scope = ? AND "
-                             "(display_name LIKE ?3 ESCAPE '\\' OR platform_user_id LIKE ?3 ESCAPE "
-                             "'\\' OR platform LIKE ?3 ESCAPE '\\' OR status LIKE ?3 ESCAPE '\\')" +
-                                 std::string(kLeadOrder)));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
-  stmt.bind_text(3, like_pattern(query));
-  return db::read_typed_rows(stmt, read_lead_row);
+std::expected<std::string, db::DbError> matching_leads_json_text(sqlite3* db,
+                                                                 std::string_view scope,
+                                                                 std::string_view query) {
+  static const std::string sql = listed_leads_sql(kHoldingQuery);
+  MIREVAST_TRY(auto stmt,
+               account_leads(db, sql, db::kDefaultOrganizationId, scope, like_pattern(query)));
+  return listed_leads_text(stmt);
 }
 
 std::expected<void, db::DbError> set_lead_score(sqlite3* db, std::int64_t id,

@@ -27,6 +27,12 @@ std::expected<std::vector<LeadRecord>, db::DbError> load_leads(
     sqlite3* db, std::int64_t organization_id, std::string_view scope,
     std::optional<std::string_view> status = std::nullopt);
 
+// The same leads as the JSON text of the list of their lead_json objects, written straight
+// from the rows: the whole list is tens of thousands of leads.
+std::expected<std::string, db::DbError> leads_json_text(
+    sqlite3* db, std::int64_t organization_id, std::string_view scope,
+    std::optional<std::string_view> status = std::nullopt);
+
 // Row-not-found for a lead of another scope, as for one that does not exist.
 std::expected<LeadRecord, db::DbError> get_lead(sqlite3* db, std::int64_t id,
                                                 std::string_view scope);
@@ -49,11 +55,11 @@ std::expected<std::int64_t, db::DbError> insert_lead(sqlite3* db, std::string_vi
                                                      const NewLead& lead);
 
 // The leads holding the query in their display name, user id, platform or status, in the order
-// of load_leads. The match is SQL LIKE: case-blind for A to Z only; "%", "_" and "\" in the
-// query match only themselves.
-std::expected<std::vector<LeadRecord>, db::DbError> matching_leads(sqlite3* db,
-                                                                   std::string_view scope,
-                                                                   std::string_view query);
+// of load_leads, as leads_json_text writes them. The match is SQL LIKE: case-blind for A to Z
+// only; "%", "_" and "\" in the query match only themselves.
+std::expected<std::string, db::DbError> matching_leads_json_text(sqlite3* db,
+                                                                 std::string_view scope,
+                                                                 std::string_view query);
 
 // Row-not-found when no row changed; the unique key's refusal as it comes.
 std::expected<void, db::DbError> set_lead_score(sqlite3* db, std::int64_t id,

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "base/json_list.hpp"
 #include "db/statement.hpp"
 #include "db/typed_columns.hpp"
 #include "support/live_database.hpp"
@@ -75,6 +76,44 @@ TEST_F(NetworkingStoreTest, LoadsOneOrganisationAndScopeInRatingOrder) {
   EXPECT_EQ(get_lead(db, 6, "local").error().kind, db::DbErrorKind::row_not_found);
   EXPECT_EQ(set_lead_score(db, 6, "local", 1).error().kind, db::DbErrorKind::row_not_found);
   EXPECT_EQ(live.integer("SELECT ai_score FROM leads WHERE id = 6"), 99);
+}
+
+// The lists are written straight from the rows and sorted apart from SQLite: they must hold
+// what the records' own JSON forms write in the order of load_leads, byte for byte, ties and
+// every kind of value included, and refuse what the record's reader refuses.
+TEST_F(NetworkingStoreTest, TheWrittenListsAreTheRecordsJsonInTheirOrder) {
+  live.exec(R"sql(
+    INSERT INTO leads (id, organization_id, scope, platform, platform_user_id, display_name,
+                       status, ai_score, source_content_id, first_contact_at, last_contact_at,
+                       created_at)
+      VALUES (1, 1, 'local', 'tiktok', 'a', 'Ä "Zitat" \ Tab' || char(9) || char(1) || ' 😀',
+              'contacted', 25, 'v-1', '2026-01-02 10:00:00', '2026-01-03 10:00:00',
+              '2026-01-01 00:00:00'),
+             (2, 1, 'local', 'instagram', 'b', 'Zeile' || char(10) || 'zwei', 'new', 40, NULL,
+              NULL, NULL, '2026-01-01 00:00:00'),
+             (3, 1, 'local', 'tiktok', 'c', 'Gleich', 'new', 40, NULL, NULL, NULL,
+              '2026-01-01 00:00:00'),
+             (4, 1, 'local', 'tiktok', 'd', 'Später', 'new', 40, NULL, NULL, NULL,
+              '2026-01-01 00:00:01'),
+             (5, 1, 'local', 'tiktok', 'e', 'Oben', 'replied', 90, NULL, NULL, NULL, '2025-01-01'),
+             (6, 1, 'cloud:o1', 'tiktok', 'f', 'Wolke', 'new', 99, NULL, NULL, NULL, '2026-01-01');
+  )sql");
+  const auto records = load_leads(db, 1, "local").value();
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(leads_json_text(db, 1, "local").value(), json_list(records, lead_json).dump());
+  EXPECT_EQ(leads_json_text(db, 1, "local", "new").value(),
+            json_list(load_leads(db, 1, "local", "new").value(), lead_json).dump());
+  EXPECT_EQ(leads_json_text(db, 1, "cloud:o2").value(), "[]");
+
+  EXPECT_EQ(matching_leads_json_text(db, "local", "niemand").value(), "[]");
+  EXPECT_EQ(
+      matching_leads_json_text(db, "local", "TOK").value(),
+      json_list(std::vector{records[0], records[1], records[3], records[4]}, lead_json).dump());
+
+  live.exec("UPDATE leads SET ai_score = 40.5 WHERE id = 3");
+  const auto refused = leads_json_text(db, 1, "local");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, load_leads(db, 1, "local").error().message);
 }
 
 TEST_F(NetworkingStoreTest, TheSchemaKeepsLeadsTemplatesAndMessagesTogether) {
