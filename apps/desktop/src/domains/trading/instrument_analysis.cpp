@@ -9,7 +9,26 @@ namespace mirevast::trading {
 namespace {
 
 std::string_view status_text(OrderflowStatus status) {
-  return status == OrderflowStatus::not_configured ? "not_configured" : "estimated_by_choice";
+  switch (status) {
+    case OrderflowStatus::estimated_by_choice:
+      return "estimated_by_choice";
+    case OrderflowStatus::not_configured:
+      return "not_configured";
+    case OrderflowStatus::unsupported_instrument:
+      return "unsupported_instrument";
+    case OrderflowStatus::provider_unavailable:
+      return "provider_unavailable";
+    case OrderflowStatus::real:
+      break;
+  }
+  return "real";
+}
+
+std::string_view delta_momentum(double delta) {
+  if (delta > 0) {
+    return "bullish";
+  }
+  return delta < 0 ? "bearish" : "neutral";
 }
 
 }  // namespace
@@ -47,6 +66,25 @@ std::expected<InstrumentAnalysis, TradingError> rate_instrument(
   return analysis;
 }
 
+void apply_orderflow(InstrumentAnalysis& analysis,
+                     std::expected<OrderflowSummary, OrderflowError> fetched) {
+  if (!fetched) {
+    analysis.orderflow_status = fetched.error().kind == OrderflowError::Kind::not_available
+                                    ? OrderflowStatus::unsupported_instrument
+                                    : OrderflowStatus::provider_unavailable;
+    analysis.orderflow_detail = orderflow_error_text(fetched.error());
+    return;
+  }
+  analysis.long_pressure_pct = fetched->aggressor_buy_pct;
+  analysis.short_pressure_pct = fetched->aggressor_sell_pct;
+  analysis.momentum = delta_momentum(fetched->delta);
+  analysis.confidence_pct = 100;
+  analysis.mode = "real";
+  analysis.data_source_label = "Real order flow — " + fetched->source;
+  analysis.orderflow_status = OrderflowStatus::real;
+  analysis.orderflow = std::move(*fetched);
+}
+
 AnalysisFigures analysis_figures(const InstrumentAnalysis& analysis) {
   return {analysis.long_pressure_pct,
           analysis.short_pressure_pct,
@@ -69,6 +107,9 @@ Json instrument_analysis_json(const InstrumentAnalysis& analysis) {
   out["candleCount"] = analysis.candle_count;
   out["orderflowStatus"] = status_text(analysis.orderflow_status);
   out["orderflowDetail"] = or_null(analysis.orderflow_detail);
+  if (analysis.orderflow) {
+    out["orderflow"] = orderflow_summary_json(*analysis.orderflow);
+  }
   return out;
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/json.hpp"
 #include "domains/trading/market_records.hpp"
+#include "domains/trading/orderflow.hpp"
 #include "domains/trading/scoring/timeframe_bias.hpp"
 #include "domains/trading/trading_error.hpp"
 
@@ -20,9 +21,16 @@ namespace mirevast::trading {
 inline constexpr std::int64_t kAnalysedCandles = 50;
 inline constexpr std::string_view kEstimatedLabel = "Estimated from market movement";
 
-// "estimated_by_choice" (the user chose estimates) or "not_configured" (real order flow was
-// chosen but no provider can serve it).
-enum class OrderflowStatus { estimated_by_choice, not_configured };
+// estimated_by_choice: the user chose estimates; not_configured: real order flow was chosen but
+// no provider can serve it; unsupported_instrument: the provider has none for the instrument;
+// provider_unavailable: the provider failed; real: its summary replaced the estimate.
+enum class OrderflowStatus {
+  estimated_by_choice,
+  not_configured,
+  unsupported_instrument,
+  provider_unavailable,
+  real
+};
 
 struct InstrumentAnalysis {
   std::string instrument;
@@ -36,6 +44,7 @@ struct InstrumentAnalysis {
   std::uint64_t candle_count = 0;
   OrderflowStatus orderflow_status = OrderflowStatus::estimated_by_choice;
   std::optional<std::string> orderflow_detail;
+  std::optional<OrderflowSummary> orderflow;
 };
 
 // Exactly "5m", "15m", "30m" or "1h".
@@ -46,6 +55,11 @@ std::expected<scoring::Timeframe, TradingError> validate_timeframe(std::string_v
 std::expected<InstrumentAnalysis, TradingError> rate_instrument(
     std::string_view instrument, std::string_view timeframe,
     std::span<const MarketCandle> newest_first);
+
+// A provider's answer: its summary replaces the estimated figures (the candle rating only
+// decided that the analysis may go on); its error is kept as the detail, the estimate stays.
+void apply_orderflow(InstrumentAnalysis& analysis,
+                     std::expected<OrderflowSummary, OrderflowError> fetched);
 
 // What the analysis stores of itself.
 AnalysisFigures analysis_figures(const InstrumentAnalysis& analysis);

@@ -16,11 +16,13 @@
 #include "domains/trading/instrument_analysis.hpp"
 #include "domains/trading/market_data_settings_commands.hpp"
 #include "domains/trading/market_records.hpp"
+#include "domains/trading/orderflow.hpp"
 #include "domains/trading/orderflow_providers.hpp"
 #include "domains/trading/trading_error_commands.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
+#include "runtime/build_info.hpp"
 
 namespace mirevast::trading {
 
@@ -40,18 +42,32 @@ commands::Arg<void> allow_local_write(const commands::Call& call) {
   return {};
 }
 
-// Estimated unless the user chose real order flow, which no provider serves here yet.
-commands::Arg<OrderflowStatus> orderflow_status(const commands::Call& call) {
+// Estimated unless the user chose real order flow; then the provider is asked once, and a
+// failure only changes the status and the detail.
+commands::Arg<void> add_orderflow(const commands::Call& call, InstrumentAnalysis& analysis,
+                                  std::string_view databento_url) {
   MIREVAST_TRY(platform::SecretStore* const store, commands::secret_store(call));
   MIREVAST_TRY(const settings::MarketDataSettings market,
                commands::with_connection(call, [&](sqlite3* db) {
                  return settings::load_market_data_settings(db, *store);
                }));
-  return market.mode == settings::MarketDataMode::real ? OrderflowStatus::not_configured
-                                                       : OrderflowStatus::estimated_by_choice;
+  if (market.mode != settings::MarketDataMode::real) {
+    return {};
+  }
+  analysis.orderflow_status = OrderflowStatus::not_configured;
+  if (auto provider = build_orderflow_provider(market, *store, databento_url)) {
+    apply_orderflow(analysis, provider->fetch(analysis.instrument));
+  }
+  return {};
 }
 
 commands::Outcome analyze_instrument(commands::Call& call) {
+  return analyze_instrument_with(call, build_info::kDatabentoUrl);
+}
+
+}  // namespace
+
+commands::Outcome analyze_instrument_with(commands::Call& call, std::string_view databento_url) {
   MIREVAST_TRY(const std::string instrument, commands::required_text(call, "instrument"));
   MIREVAST_TRY(const std::string timeframe, commands::required_text(call, "timeframe"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
@@ -68,12 +84,14 @@ commands::Outcome analyze_instrument(commands::Call& call) {
                  return latest_market_candles(db, instrument, timeframe, kAnalysedCandles);
                }));
   MIREVAST_TRY(InstrumentAnalysis analysis, rate_instrument(instrument, timeframe, candles));
-  MIREVAST_TRY(analysis.orderflow_status, orderflow_status(call));
+  MIREVAST_TRY(add_orderflow(call, analysis, databento_url));
   MIREVAST_TRY(commands::with_connection(call, [&](sqlite3* db) {
     return record_trading_analysis(db, scope, instrument, timeframe, analysis_figures(analysis));
   }));
   return instrument_analysis_json(analysis);
 }
+
+namespace {
 
 std::expected<std::string, TradingError> read_candle_file(const std::string& path) {
   auto bytes = base::read_whole_file(path, kCandleFileLimit);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "domains/trading/trading_commands.hpp"
+#include "support/databento_double.hpp"
 #include "support/live_commands_test.hpp"
 
 namespace mirevast::trading {
@@ -106,6 +108,57 @@ TEST_F(TradingCommandsTest, TheNewestFiftyAreRatedAndTheAnalysisStoredAsReturned
   ASSERT_EQ(call("save_market_data_settings", {{"mode", "real"}}), nullptr);
   EXPECT_EQ(analyze()["orderflowStatus"], "not_configured");
   EXPECT_EQ(count("SELECT count(*) FROM trading_analyses"), 2);
+}
+
+TEST_F(TradingCommandsTest, RealOrderFlowReplacesTheEstimateAndIsStoredAsReal) {
+  ASSERT_EQ(import(write_file(candle_file(10, 10))), Json::parse(R"({"candlesImported":10})"));
+  ASSERT_EQ(call("save_market_data_settings",
+                 {{"mode", "real"}, {"providerId", "databento"}, {"apiKey", "db-KEY"}}),
+            nullptr);
+  const testing::DatabentoDouble vendor("db-KEY",
+                                        {{200,
+                                          "{\"ts_event\":\"{now}\",\"size\":5,\"side\":\"B\"}\n"
+                                          "{\"ts_event\":\"{now}\",\"size\":5,\"side\":\"A\"}"}});
+  const auto analyze_at = [&](std::string_view instrument, const std::string& url) {
+    commands::Call request{
+        "analyze_instrument", {{"instrument", instrument}, {"timeframe", "5m"}}, &state, {}};
+    const commands::Outcome outcome = analyze_instrument_with(request, url);
+    return outcome ? *outcome : outcome.error().value;
+  };
+  const Json real = analyze_at("ES", vendor.base_url());
+  EXPECT_EQ(real.size(), 12u) << real.dump();
+  EXPECT_EQ(real["mode"], "real");
+  EXPECT_EQ(real["momentum"], "neutral");  // delta 0, whatever the candles say
+  EXPECT_EQ(real["confidencePct"], 100.0);
+  EXPECT_EQ(real["longPressurePct"], 50.0);
+  EXPECT_EQ(real["dataSourceLabel"], "Real order flow — databento");
+  EXPECT_EQ(real["orderflowStatus"], "real");
+  EXPECT_EQ(real["orderflow"]["delta"], 0.0);
+  EXPECT_EQ(live.text("SELECT mode || ' ' || data_source_label FROM trading_analyses"),
+            "real Real order flow — databento");
+
+  EXPECT_EQ(
+      call("import_market_data_csv", {{"instrument", "EUR/USD"},
+                                      {"timeframe", "5m"},
+                                      {"sourcePath", write_file(candle_file(3, 3)).string()}}),
+      Json::parse(R"({"candlesImported":3})"));
+  const Json fx = analyze_at("EUR/USD", vendor.base_url());
+  EXPECT_EQ(fx["orderflowStatus"], "unsupported_instrument");
+  EXPECT_EQ(fx["mode"], "estimated");
+  EXPECT_TRUE(fx["orderflowDetail"].get<std::string>().starts_with(
+      "kein echter Orderflow für dieses Instrument verfügbar: "));
+  EXPECT_FALSE(fx.contains("orderflow"));
+  const Json down =
+      analyze_at("ES", "http://127.0.0.1:" + std::to_string(testing::unused_local_port()));
+  EXPECT_EQ(down["orderflowStatus"], "provider_unavailable");
+  EXPECT_EQ(down["orderflowDetail"], "network error: Orderflow-Anbieter nicht erreichbar");
+  EXPECT_EQ(down["momentum"], "bearish");
+
+  ASSERT_EQ(call("save_market_data_settings", {{"mode", "estimated"}, {"providerId", "databento"}}),
+            nullptr);
+  const std::size_t asked = vendor.requests().size();
+  EXPECT_EQ(analyze_at("ES", vendor.base_url())["orderflowStatus"], "estimated_by_choice");
+  EXPECT_EQ(vendor.requests().size(), asked);
 }
 
 TEST_F(TradingCommandsTest, CandlesWithoutARangeGiveNoAnalysis) {
