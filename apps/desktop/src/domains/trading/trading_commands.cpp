@@ -6,6 +6,7 @@
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "commands/args.hpp"
+#include "commands/cloud_call.hpp"
 #include "commands/secret_store_arg.hpp"
 #include "commands/with_connection.hpp"
 #include "domains/account/account_error_commands.hpp"
@@ -18,6 +19,7 @@
 #include "domains/trading/market_records.hpp"
 #include "domains/trading/orderflow.hpp"
 #include "domains/trading/orderflow_providers.hpp"
+#include "domains/trading/trading_cloud.hpp"
 #include "domains/trading/trading_error_commands.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
@@ -135,6 +137,34 @@ commands::Outcome import_market_data_csv(commands::Call& call) {
   return Json{{"candlesImported", static_cast<std::int64_t>(candles.size())}};
 }
 
+// Always an estimate from the account's cloud candles; nothing local is read or written.
+commands::Outcome analyze_instrument_cloud(commands::Call& call) {
+  MIREVAST_TRY(const std::string instrument, commands::required_text(call, "instrument"));
+  MIREVAST_TRY(const std::string timeframe, commands::required_text(call, "timeframe"));
+  MIREVAST_TRY(validate_timeframe(timeframe));
+  MIREVAST_TRY(const auto cloud, commands::signed_in_cloud(call));
+  const std::string_view token = cloud.session.access_token.view();
+  MIREVAST_TRY(const auto candles, fetch_cloud_market_data(cloud.settings, token, instrument,
+                                                           timeframe, kAnalysedCandles));
+  MIREVAST_TRY(const InstrumentAnalysis analysis, rate_instrument(instrument, timeframe, candles));
+  MIREVAST_TRY(create_cloud_trading_analysis(cloud.settings, token, instrument, timeframe,
+                                             analysis_figures(analysis)));
+  return instrument_analysis_json(analysis);
+}
+
+commands::Outcome import_market_data_csv_cloud(commands::Call& call) {
+  MIREVAST_TRY(const std::string instrument, commands::required_text(call, "instrument"));
+  MIREVAST_TRY(const std::string timeframe, commands::required_text(call, "timeframe"));
+  MIREVAST_TRY(const std::string path, commands::required_text(call, "sourcePath"));
+  MIREVAST_TRY(validate_timeframe(timeframe));
+  MIREVAST_TRY(const auto cloud, commands::signed_in_cloud(call));
+  MIREVAST_TRY(const auto candles, read_candles(path));
+  MIREVAST_TRY(const std::int64_t imported,
+               import_cloud_trading_candles(cloud.settings, cloud.session.access_token.view(),
+                                            instrument, timeframe, candles));
+  return Json{{"candlesImported", imported}};
+}
+
 }  // namespace
 
 void register_trading_commands(commands::CommandRegistry& registry) {
@@ -143,6 +173,9 @@ void register_trading_commands(commands::CommandRegistry& registry) {
                 [](commands::Call&) -> commands::Outcome { return orderflow_providers_json(); }});
   registry.add({"analyze_instrument", Kind::async, kOwner, false, analyze_instrument});
   registry.add({"import_market_data_csv", Kind::async, kOwner, false, import_market_data_csv});
+  registry.add({"analyze_instrument_cloud", Kind::async, kOwner, false, analyze_instrument_cloud});
+  registry.add(
+      {"import_market_data_csv_cloud", Kind::async, kOwner, false, import_market_data_csv_cloud});
   register_market_data_settings_commands(registry);
 }
 
