@@ -6,9 +6,9 @@
 
 namespace mirevast::trading {
 
-namespace {
+namespace {}  // namespace
 
-std::string_view status_text(OrderflowStatus status) {
+std::string_view orderflow_status_text(OrderflowStatus status) {
   switch (status) {
     case OrderflowStatus::estimated_by_choice:
       return "estimated_by_choice";
@@ -23,6 +23,8 @@ std::string_view status_text(OrderflowStatus status) {
   }
   return "real";
 }
+
+namespace {
 
 std::string_view delta_momentum(double delta) {
   if (delta > 0) {
@@ -105,7 +107,7 @@ Json instrument_analysis_json(const InstrumentAnalysis& analysis) {
   out["mode"] = analysis.mode;
   out["dataSourceLabel"] = analysis.data_source_label;
   out["candleCount"] = analysis.candle_count;
-  out["orderflowStatus"] = status_text(analysis.orderflow_status);
+  out["orderflowStatus"] = orderflow_status_text(analysis.orderflow_status);
   out["orderflowDetail"] = or_null(analysis.orderflow_detail);
   if (analysis.orderflow) {
     out["orderflow"] = orderflow_summary_json(*analysis.orderflow);

@@ -32,6 +32,8 @@ enum class OrderflowStatus {
   real
 };
 
+std::string_view orderflow_status_text(OrderflowStatus status);
+
 struct InstrumentAnalysis {
   std::string instrument;
   std::string timeframe;

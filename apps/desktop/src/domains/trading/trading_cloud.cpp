@@ -119,7 +119,33 @@ std::expected<std::int64_t, cloud::CloudError> import_count(const cloud::HostedA
   return value->front().get<std::int64_t>();
 }
 
+TradingError from_cloud(const cloud::CloudError& error) {
+  if (error.kind == cloud::CloudError::Kind::unreachable ||
+      error.kind == cloud::CloudError::Kind::unexpected_response) {
+    cloud::log_failure_detail(error.detail);
+  }
+  return {TradingError::Kind::cloud, cloud::describe(error)};
+}
+
 }  // namespace
+
+std::expected<InstrumentAnalysis, TradingError> analyze_cloud_instrument(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view instrument, std::string_view timeframe) {
+  MIREVAST_TRY(validate_timeframe(timeframe));
+  auto candles =
+      fetch_cloud_market_data(settings, access_token, instrument, timeframe, kAnalysedCandles);
+  if (!candles) {
+    return std::unexpected(from_cloud(candles.error()));
+  }
+  MIREVAST_TRY(InstrumentAnalysis analysis, rate_instrument(instrument, timeframe, *candles));
+  auto stored = create_cloud_trading_analysis(settings, access_token, instrument, timeframe,
+                                              analysis_figures(analysis));
+  if (!stored) {
+    return std::unexpected(from_cloud(stored.error()));
+  }
+  return analysis;
+}
 
 std::expected<std::vector<MarketCandle>, cloud::CloudError> fetch_cloud_market_data(
     const cloud::CloudSettings& settings, std::string_view access_token,

@@ -15,7 +15,9 @@
 #include "cloud/cloud_error.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "domains/trading/candle_csv.hpp"
+#include "domains/trading/instrument_analysis.hpp"
 #include "domains/trading/market_records.hpp"
+#include "domains/trading/trading_error.hpp"
 
 namespace mirevast::trading {
 
@@ -26,6 +28,13 @@ inline constexpr std::size_t kCandlesPerImportCall = 5'000;
 std::expected<std::vector<MarketCandle>, cloud::CloudError> fetch_cloud_market_data(
     const cloud::CloudSettings& settings, std::string_view access_token,
     std::string_view instrument, std::string_view timeframe, std::int64_t limit);
+
+// The account's newest 50 candles rated and the analysis stored by the backend; always an
+// estimate, nothing local read or written. A backend failure is the `cloud` error with its
+// German text.
+std::expected<InstrumentAnalysis, TradingError> analyze_cloud_instrument(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view instrument, std::string_view timeframe);
 
 // Stores the analysis; only that a row came back matters.
 std::expected<void, cloud::CloudError> create_cloud_trading_analysis(

@@ -143,12 +143,9 @@ commands::Outcome analyze_instrument_cloud(commands::Call& call) {
   MIREVAST_TRY(const std::string timeframe, commands::required_text(call, "timeframe"));
   MIREVAST_TRY(validate_timeframe(timeframe));
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud(call));
-  const std::string_view token = cloud.session.access_token.view();
-  MIREVAST_TRY(const auto candles, fetch_cloud_market_data(cloud.settings, token, instrument,
-                                                           timeframe, kAnalysedCandles));
-  MIREVAST_TRY(const InstrumentAnalysis analysis, rate_instrument(instrument, timeframe, candles));
-  MIREVAST_TRY(create_cloud_trading_analysis(cloud.settings, token, instrument, timeframe,
-                                             analysis_figures(analysis)));
+  MIREVAST_TRY(const InstrumentAnalysis analysis,
+               analyze_cloud_instrument(cloud.settings, cloud.session.access_token.view(),
+                                        instrument, timeframe));
   return instrument_analysis_json(analysis);
 }
 

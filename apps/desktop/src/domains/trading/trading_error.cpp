@@ -18,6 +18,8 @@ std::string describe(const TradingError& error) {
       return "candle file refused: " + error.detail;
     case TradingError::Kind::empty_file:
       return "candle file without candles";
+    case TradingError::Kind::cloud:
+      return "hosted backend failed: " + error.detail;
   }
   return error.detail;
 }

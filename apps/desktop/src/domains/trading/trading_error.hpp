@@ -15,6 +15,7 @@ struct TradingError {
     file_unreadable,    // detail: the reason
     csv_refused,        // detail: the reader's German message
     empty_file,         // a header without data rows
+    cloud,              // detail: the hosted backend's failure, in German
   };
   Kind kind;
   std::string detail;

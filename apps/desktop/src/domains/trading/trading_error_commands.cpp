@@ -17,6 +17,7 @@ commands::CommandError to_failure(const TradingError& error) {
     case TradingError::Kind::file_unreadable:
       return commands::command_error("Datei konnte nicht gelesen werden: " + error.detail);
     case TradingError::Kind::csv_refused:
+    case TradingError::Kind::cloud:
       return commands::command_error(error.detail);
     case TradingError::Kind::empty_file:
       return commands::command_error("Die Datei enthält keine gültigen Kerzen.");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "domains/agent/arm_call.hpp"
 #include "support/hosted/trading_functions.hpp"
 #include "support/hosted_profile.hpp"
 
@@ -118,6 +119,29 @@ TEST_F(TradingCloudTest, SignedOutOrAWrongTimeframeSendsNothing) {
   EXPECT_EQ(analyze(), (Json{{"message",
                               "Keine Kursdaten für dieses Instrument/Zeitfenster vorhanden. Bitte "
                               "zuerst importieren."}}));
+}
+
+TEST_F(TradingCloudTest, TheAgentAsksTheCloudAndGetsTheFiguresNotAnInstruction) {
+  store_session_of("a@example.test");
+  const auto tool = [&](Json arguments) {
+    return agent::testing::execute_tool(state, "instrument_analysis", std::move(arguments));
+  };
+  EXPECT_EQ(tool({{"symbol", "  "}}).message, "Welches Instrument soll ich ansehen?");
+  EXPECT_EQ(
+      tool({{"symbol", "ES"}}).message,
+      "Keine Kursdaten für dieses Instrument/Zeitfenster vorhanden. Bitte zuerst importieren.");
+  // Two of three candles close at their high: bullish, with a confidence of 8.5 shown whole.
+  ASSERT_EQ(import(candle_file(3, 1), "1h"), Json::parse(R"({"candlesImported":3})"));
+  const agent::ToolOutcome outcome = tool({{"symbol", "ES"}});
+  EXPECT_EQ(outcome.status, agent::OutcomeStatus::ok);
+  EXPECT_EQ(outcome.message,
+            "ES über 1h: bullish (9 % Zuversicht, 3 Kerzen, Datenlage: estimated_by_choice).");
+  EXPECT_EQ(outcome.evidence["candle_count"], 3);
+  EXPECT_EQ(outcome.evidence["store"], "cloud");
+  EXPECT_EQ(outcome.evidence["mode"], "estimated");
+  EXPECT_EQ(calls_of("/rest/v1/rpc/create_trading_analysis").size(), 1u);
+  EXPECT_EQ(tool({{"symbol", "ES"}, {"timeframe", " 1h"}}).message,
+            "Ungültiger Zeitrahmen (erlaubt: 5m, 15m, 30m, 1h).");
 }
 
 }  // namespace
