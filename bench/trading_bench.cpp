@@ -1,6 +1,8 @@
-// The local trading commands at scale through the served development program: a candle file of
-// 100,000 rows imported (and again, every candle already there), and analyze_instrument over a
-// table of 1,000,000 candles of one instrument and timeframe. The counters are the wall times
+// The trading commands at scale through the served program: a candle file of 100,000 rows
+// imported by the development program (and again, every candle already there) and by the
+// shipped one into the loopback hosted backend, signed in, and analyze_instrument over a table
+// of 1,000,000 candles of one instrument and timeframe. The cloud figure includes the backend's
+// own work on the candles. The counters are the wall times
 // in milliseconds and the serving program's peak resident memory in MiB. Run it inside
 // `dbus-run-session -- scripts/with-keyring`.
 //   build/bench/trading_bench
@@ -14,7 +16,12 @@
 #include <string>
 
 #include "base/json.hpp"
+#include "cloud/auth_client.hpp"
+#include "cloud/hosted_settings.hpp"
+#include "cloud/session_store.hpp"
 #include "db/statement.hpp"
+#include "support/hosted/hosted_backend.hpp"
+#include "support/hosted/trading_functions.hpp"
 #include "support/serve_process.hpp"
 #include "support/started_profile.hpp"
 
@@ -54,13 +61,37 @@ double peak_rss_mib(int pid) {
   return -1;
 }
 
-class ServedDevelopment {
+class ServedProgram {
  public:
-  explicit ServedDevelopment(const std::string& seed_sql = "") {
+  // The development program, its database seeded with `seed_sql`.
+  explicit ServedProgram(const std::string& seed_sql = "")
+      : program_(testing::Program::development) {
     if (!seed_sql.empty()) {
       program_.with_database(
           [&](sqlite3* db) { seeded_ = db::execute_script(db, seed_sql).has_value(); });
     }
+    serve();
+  }
+
+  // The shipped program, signed in to `backend` as a member of org-bench.
+  explicit ServedProgram(testing::HostedBackend& backend) : program_(testing::Program::shipped) {
+    backend.add_organization("org-bench", "Bench GmbH");
+    backend.add_membership(
+        backend.add_user({.email = "bench@example.test", .password = "passwort-bench"}),
+        "org-bench");
+    testing::serve_trading_functions(backend);
+    program_.with_database([&](sqlite3* db) {
+      seeded_ = cloud::store_cloud_settings(
+                    db, {true, backend.url(), backend.publishable_key(), backend.functions_url()})
+                    .has_value();
+    });
+    auto session = cloud::parse_token_response(
+        200, backend.session_for("bench@example.test").dump(), cloud::unix_now());
+    seeded_ = seeded_ && session && cloud::save_cloud_session(program_.keyring(), *session);
+    serve();
+  }
+
+  void serve() {
     served_.emplace(program_.profile());
     client_.emplace("127.0.0.1", served_->port());
     client_->set_read_timeout(600s);
@@ -86,24 +117,34 @@ class ServedDevelopment {
   }
 
  private:
-  testing::StartedProfile program_{testing::Program::development};
+  testing::StartedProfile program_;
   bool seeded_ = true;
   std::optional<testing::ServeProcess> served_;
   std::optional<httplib::Client> client_;
   httplib::Headers auth_;
 };
 
-void BM_ImportCandles(benchmark::State& state) {
+enum class Target { local, cloud };
+
+void BM_ImportCandles(benchmark::State& state, Target target) {
   constexpr int kRows = 100'000;
   const std::string bytes = candle_csv(kRows);
-  ServedDevelopment served;
+  testing::HostedBackend backend;
+  auto served = target == Target::local ? std::make_unique<ServedProgram>()
+                                        : std::make_unique<ServedProgram>(backend);
+  if (!served->seeded()) {
+    state.SkipWithError("could not prepare the profile");
+    return;
+  }
   const Json args = {
-      {"instrument", "ES"}, {"timeframe", "5m"}, {"sourcePath", served.file("kerzen.csv", bytes)}};
+      {"instrument", "ES"}, {"timeframe", "5m"}, {"sourcePath", served->file("kerzen.csv", bytes)}};
+  const std::string command =
+      target == Target::local ? "import_market_data_csv" : "import_market_data_csv_cloud";
   for (auto _ : state) {
-    const double before_mib = peak_rss_mib(served.pid());
+    const double before_mib = peak_rss_mib(served->pid());
     std::string answer;
-    const double first_ms = served.post("import_market_data_csv", args, answer);
-    const double repeat_ms = served.post("import_market_data_csv", args, answer);
+    const double first_ms = served->post(command, args, answer);
+    const double repeat_ms = served->post(command, args, answer);
     if (first_ms < 0 || repeat_ms < 0 ||
         Json::parse(answer).value("candlesImported", -1) != kRows) {
       state.SkipWithError(("import failed: " + answer.substr(0, 300)).c_str());
@@ -112,14 +153,19 @@ void BM_ImportCandles(benchmark::State& state) {
     state.counters["first_ms"] = first_ms;
     state.counters["repeat_ms"] = repeat_ms;
     state.counters["rss_before_mib"] = before_mib;
-    state.counters["rss_peak_mib"] = peak_rss_mib(served.pid());
+    state.counters["rss_peak_mib"] = peak_rss_mib(served->pid());
     state.counters["file_kib"] = static_cast<double>(bytes.size()) / 1024.0;
   }
 }
-BENCHMARK(BM_ImportCandles)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportCandles, local_100k, Target::local)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportCandles, cloud_100k, Target::cloud)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AnalyzeInstrument(benchmark::State& state) {
-  ServedDevelopment served(
+  ServedProgram served(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
       "INSERT INTO market_data (instrument, timeframe, occurred_at, open, high, low, close, "
       "volume) SELECT 'ES', '5m', strftime('%Y-%m-%dT%H:%M:%SZ', 1577836800 + i * 300, "
