@@ -27,5 +27,7 @@ std::string to_upper(std::string_view text);
 
 // Only A to Z lowered, every other byte kept: where a capital umlaut must stay as it is.
 std::string ascii_lower(std::string_view text);
+// Only a to z raised: symbols compared in ASCII capitals.
+std::string ascii_upper(std::string_view text);
 
 }  // namespace mirevast::base

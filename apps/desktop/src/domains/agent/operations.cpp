@@ -16,6 +16,7 @@
 #include "domains/agent/ranking_arms.hpp"
 #include "domains/agent/revenue_arms.hpp"
 #include "domains/agent/shop_arms.hpp"
+#include "domains/agent/trading_arms.hpp"
 
 namespace mirevast::agent {
 
@@ -152,7 +153,8 @@ constexpr Operation kOperations[] = {
     {"memory_correct", Place::hosted, Needs::nothing, kMemoryCorrectChecks, memory_correct_arm},
     {"learning_list", Place::device, Needs::nothing, {}, learning_list_arm},
     {"learning_why", Place::device, Needs::nothing, kLearningWhyChecks, learning_why_arm},
-    {"instrument_analysis", Place::hosted, Needs::nothing, kInstrumentAnalysisChecks},
+    {"instrument_analysis", Place::hosted, Needs::cloud_access, kInstrumentAnalysisChecks,
+     instrument_analysis_arm},
     {"news_events", Place::device, Needs::nothing},
     {"ranking_view", Place::hosted, Needs::cloud_access, {}, ranking_view_arm},
     {"open_program", Place::device, Needs::nothing, {}, open_program_arm},

@@ -53,6 +53,7 @@ constexpr std::string_view kCalendarDeleteEventDomains[] = {"calendar"};
 constexpr std::string_view kCalendarSyncRelated[] = {"sync_calendar_subscription",
                                                      "set_calendar_subscription_enabled"};
 constexpr std::string_view kCalendarSyncDomains[] = {"calendar"};
+constexpr std::string_view kInstrumentAnalysisDomains[] = {"trading"};
 constexpr std::string_view kMentorAdviceRelated[] = {"mentor_tasks_for_goal", "mentor_focus"};
 constexpr std::string_view kInstrumentAnalysisRelated[] = {
     "get_multi_timeframe_bias", "list_footprint_bars", "get_footprint_snapshot",
@@ -523,10 +524,11 @@ constexpr ToolSpec
                  .precondition = "Marktdaten für das Symbol und das Zeitfenster.",
                  .result = "Eine Analyse mit den Daten, auf denen sie beruht, und dem Zeitfenster, "
                            "für das sie gilt.",
-                 .domains = {},
+                 // Every call stores an analysis in the account.
+                 .domains = kInstrumentAnalysisDomains,
                  .kind = 7,
-                 .risk = RiskTier::read,
-                 .writes = false},
+                 .risk = RiskTier::low_write,
+                 .writes = true},
                 {.local_command = "list_upcoming_news_events",
                  .cloud_command = "",
                  .name = "news_events",

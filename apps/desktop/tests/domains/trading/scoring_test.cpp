@@ -1,10 +1,11 @@
-// The bar pressure and the multi-timeframe bias on the cases that decide them: which signals
-// count, the fallbacks of the delta and the range, and where the thresholds fall.
+// The candle rating, the bar pressure and the multi-timeframe bias on the cases that decide them:
+// which signals count, the fallbacks of the delta and the range, and where the thresholds fall.
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "domains/trading/scoring/candle_rating.hpp"
 #include "domains/trading/scoring/pressure_estimate.hpp"
 #include "domains/trading/scoring/timeframe_bias.hpp"
 
@@ -132,6 +133,46 @@ TEST(TimeframeBias, TimeframeTextsAreExact) {
   for (const char* text : {"5M", " 5m", "1d", "60m", ""}) {
     EXPECT_EQ(timeframe_from_text(text), std::nullopt) << text;
   }
+}
+
+struct RatingCase {
+  const char* name;
+  std::vector<OhlcCandle> candles;
+  std::optional<CandleBias> expected;
+};
+
+std::vector<OhlcCandle> repeated(OhlcCandle candle, std::size_t n) {
+  return std::vector<OhlcCandle>(n, candle);
+}
+
+TEST(CandleRating, CloseTheRangeSampleAndSpreadDecide) {
+  using enum Momentum;
+  std::vector<OhlcCandle> with_flat = repeated({0, 110, 100, 110}, 2);
+  with_flat.push_back({0, 100, 100, 100});  // no range: not part of the sample
+  const RatingCase cases[] = {
+      {"empty", {}, std::nullopt},
+      {"all flat", repeated({0, 100, 100, 100}, 5), std::nullopt},
+      {"high below low", {{0, 99, 100, 100}}, std::nullopt},
+      {"one at its high", {{0, 110, 100, 110}}, CandleBias{100, 0, 71.5, bullish}},
+      {"above its high", {{0, 110, 100, 130}}, CandleBias{100, 0, 71.5, bullish}},
+      {"twenty mid-range", repeated({0, 110, 100, 105}, 20), CandleBias{50, 50, 100, neutral}},
+      {"flat skipped", with_flat, CandleBias{100, 0, (0.1 * 0.3 + 0.7) * 100, bullish}},
+      // positions 0 and 1: mean one half, spread one half, no consistency
+      {"split", {{0, 110, 100, 100}, {0, 110, 100, 110}}, CandleBias{50, 50, 3, neutral}},
+      {"exactly 45", {{0, 200, 100, 145}}, CandleBias{45, 55, 71.5, neutral}},
+      {"below 45", {{0, 200, 100, 140}}, CandleBias{40, 60, 71.5, bearish}},
+  };
+  for (const auto& c : cases) {
+    const auto got = rate_candles(c.candles);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.name;
+    if (got) {
+      EXPECT_NEAR(got->bullish_pct, c.expected->bullish_pct, 1e-9) << c.name;
+      EXPECT_NEAR(got->bearish_pct, c.expected->bearish_pct, 1e-9) << c.name;
+      EXPECT_NEAR(got->confidence_pct, c.expected->confidence_pct, 1e-9) << c.name;
+      EXPECT_EQ(got->momentum, c.expected->momentum) << c.name;
+    }
+  }
+  EXPECT_EQ(momentum_text(bearish), "bearish");
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ bool has_type(const Json& value, const Parameter& parameter) {
       return value.is_boolean();
     case ArgumentType::items:
       return value.is_array();
+    case ArgumentType::number:
+      return value.is_number();
   }
   return false;
 }

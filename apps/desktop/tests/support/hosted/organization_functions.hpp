@@ -19,7 +19,7 @@ class HostedBackend;
 
 namespace hosted {
 
-enum class ArgumentType { text, integer, boolean, items };
+enum class ArgumentType { text, integer, boolean, items, number };
 
 struct Parameter {
   const char* name;
