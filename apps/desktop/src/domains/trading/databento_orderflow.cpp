@@ -282,7 +282,9 @@ std::expected<OrderflowSummary, OrderflowError> DatabentoClient::fetch(
   }
   const auto now =
       std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
-  const net::HttpClient client(net::HttpTimeouts{.total = timing_.request_timeout});
+  net::HttpTimeouts timeouts;
+  timeouts.total = timing_.request_timeout;
+  const net::HttpClient client(timeouts);
   net::HttpRequest request;
   request.url = range_url(base_url_, *symbol, now);
   request.headers.push_back(
