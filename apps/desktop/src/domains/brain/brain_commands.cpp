@@ -10,6 +10,7 @@
 #include "domains/brain/graph_writes.hpp"
 #include "domains/brain/hypotheses.hpp"
 #include "domains/brain/node_listing.hpp"
+#include "domains/brain/query_plan.hpp"
 
 namespace mirevast::brain {
 
@@ -208,6 +209,16 @@ commands::Outcome relation_types_command(commands::Call&) {
   return types;
 }
 
+// Pure: no prologue, so it answers signed out and with the cloud switched off.
+commands::Outcome plan_query_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string message, commands::required_text(call, "message"));
+  Json plan = Json::array();
+  for (const std::string& hub : plan_brain_hubs(message)) {
+    plan.push_back(hub);
+  }
+  return plan;
+}
+
 }  // namespace
 
 void register_brain_commands(commands::CommandRegistry& registry) {
@@ -226,6 +237,7 @@ void register_brain_commands(commands::CommandRegistry& registry) {
       {"brain_link_nodes", link_nodes_command},
       {"brain_unlink_nodes", unlink_nodes_command},
       {"brain_review_hypothesis", review_hypothesis_command},
+      {"brain_plan_query", plan_query_command},
   };
   for (const auto& [name, handler] : handlers) {
     registry.add({name, commands::Kind::async, kOwner, false, handler});

@@ -46,6 +46,25 @@ struct Ranked {
 
 }  // namespace
 
+std::vector<LearningCandidate> select_context_learnings(std::string_view message,
+                                                        std::vector<LearningCandidate> candidates,
+                                                        std::size_t count) {
+  const std::vector<std::string> terms = message_terms(message);
+  std::vector<Ranked> ranked;
+  ranked.reserve(candidates.size());
+  for (LearningCandidate& learning : candidates) {
+    const std::size_t score = relevance(learning, terms);
+    ranked.push_back({std::move(learning), score});
+  }
+  std::ranges::stable_sort(ranked,
+                           [](const Ranked& a, const Ranked& b) { return a.key() > b.key(); });
+  std::vector<LearningCandidate> best;
+  for (std::size_t i = 0; i < ranked.size() && i < count; ++i) {
+    best.push_back(std::move(ranked[i].learning));
+  }
+  return best;
+}
+
 std::expected<std::vector<LearningCandidate>, db::DbError> learnings_for_prompt(
     sqlite3* db, std::string_view scope, std::string_view message, std::size_t limit) {
   MIREVAST_TRY(auto stmt,
@@ -56,19 +75,7 @@ std::expected<std::vector<LearningCandidate>, db::DbError> learnings_for_prompt(
                                               "evidence_count DESC, id DESC LIMIT ?"));
   stmt.bind_text(1, scope).bind_int64(2, static_cast<std::int64_t>(kPromptPool));
   MIREVAST_TRY(std::vector<LearningCandidate> pool, collect_learning_items(stmt));
-  const std::vector<std::string> terms = message_terms(message);
-  std::vector<Ranked> ranked;
-  ranked.reserve(pool.size());
-  for (LearningCandidate& learning : pool) {
-    const std::size_t score = relevance(learning, terms);
-    ranked.push_back({std::move(learning), score});
-  }
-  std::ranges::sort(ranked, [](const Ranked& a, const Ranked& b) { return a.key() > b.key(); });
-  std::vector<LearningCandidate> best;
-  for (std::size_t i = 0; i < ranked.size() && i < limit; ++i) {
-    best.push_back(std::move(ranked[i].learning));
-  }
-  return best;
+  return select_context_learnings(message, std::move(pool), limit);
 }
 
 }  // namespace mirevast::learning

@@ -18,6 +18,12 @@ namespace mirevast::learning {
 // Of at most this many rows, the best established first, the ranking picks.
 inline constexpr std::size_t kPromptPool = 200;
 
+// At most `count` of the candidates, best first: confirmed before the rest, then more of the
+// message's words of four characters or more in subject or proposal, more evidence, the newer.
+std::vector<LearningCandidate> select_context_learnings(std::string_view message,
+                                                        std::vector<LearningCandidate> candidates,
+                                                        std::size_t count);
+
 // At most `limit`, best first: confirmed before active, then more shared words, then more
 // evidence, then the newer.
 std::expected<std::vector<LearningCandidate>, db::DbError> learnings_for_prompt(

@@ -45,6 +45,10 @@ TEST_F(BrainGraphTest, SignedOutReadsAnswerNullAndWritesFalseWithoutARequest) {
   ASSERT_EQ(types.size(), 13u);
   EXPECT_EQ(types.front(), "RELATED_TO");
   EXPECT_EQ(types.back(), "SUPERSEDES");
+  EXPECT_EQ(call("brain_plan_query", {{"message", "Wie läuft mein Geschäft mit Aktien?"}}),
+            Json({"commerce", "invoices", "banking", "payouts", "goals"}));
+  EXPECT_EQ(call("brain_plan_query", {{"message", ""}}), Json::array());
+  EXPECT_EQ(call("brain_plan_query"), Json("„message“ fehlt."));
   EXPECT_TRUE(backend.requests().empty());
   sign_in(account::kOlga);
 }

@@ -4,7 +4,10 @@
 
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/chat/block_slot.hpp"
+#include "domains/chat/context/learned_context.hpp"
 #include "domains/chat/context/turn_documents.hpp"
+#include "domains/learning/learning_prompt.hpp"
 #include "domains/memory/memory_context.hpp"
 #include "domains/memory/mirror/memory_mirror.hpp"
 #include "domains/memory/mirror/mirror_lag.hpp"
@@ -63,6 +66,73 @@ std::vector<memory::MemoryRecord> relevant_memories(runtime::AppState& state,
       .value_or(std::vector<memory::MemoryRecord>{});
 }
 
+// The learned patterns a turn gets: a fixed number, not the memory budget, since the block
+// has its own size cap.
+constexpr std::size_t kTurnLearnings = 12;
+
+struct LearnedShare {
+  std::optional<std::string> block;
+  std::size_t used = 0;
+};
+
+// None when the database cannot be read.
+LearnedShare learned_share(runtime::AppState& state, std::string_view scope,
+                           std::string_view question) {
+  if (state.pool == nullptr) {
+    return {};
+  }
+  auto connection = state.pool->acquire();
+  if (!connection) {
+    return {};
+  }
+  const auto kept =
+      learning::learnings_for_prompt(connection->get(), scope, question, kTurnLearnings)
+          .value_or(std::vector<learning::LearningCandidate>{});
+  return {format_learned_context(kept), kept.size()};
+}
+
+// Memory texts are the user's own words and go into the block as data only.
+std::optional<std::string> memory_block(std::vector<memory::MemoryRecord> kept) {
+  for (memory::MemoryRecord& record : kept) {
+    record.content = block_slot_text(record.content);
+  }
+  return memory::format_memory_context(kept);
+}
+
+std::optional<std::string> join_optional_texts(std::optional<std::string> first,
+                                               std::optional<std::string> second) {
+  if (first && second) {
+    return fmt::format("{}\n\n{}", *first, *second);
+  }
+  return first ? std::move(first) : std::move(second);
+}
+
+// The memories, or the note that the local copy lags, and the learned block after them.
+ContextSection compose_memory_section(std::optional<std::string> memories, std::size_t used,
+                                      std::int64_t owed, LearnedShare learned) {
+  std::optional<std::string> first;
+  std::vector<std::string> lines;
+  if (memories && owed > 0) {
+    first = fmt::format("{}\n\n{}", *memories, kLagHint);
+    lines.push_back(fmt::format(
+        "memories ({} verwendet, lokal; {} Änderung(en) noch nicht übernommen)", used, owed));
+  } else if (memories) {
+    first = std::move(memories);
+    lines.push_back(fmt::format("memories ({} verwendet, lokal)", used));
+  } else if (owed > 0) {
+    first = std::string(kLagHint);
+    lines.push_back(fmt::format("lokal nicht auf dem Stand: {} Änderung(en) offen", owed));
+  }
+  if (learned.used > 0) {
+    lines.push_back(fmt::format("gelernt ({} angewendet)", learned.used));
+  }
+  auto text = join_optional_texts(std::move(first), std::move(learned.block));
+  if (!text) {
+    return {};
+  }
+  return {std::move(text), SourceNote{"memory", std::move(lines)}};
+}
+
 ContextSection memory_section(runtime::AppState& state, std::string_view question,
                               const ContextBudget& budget) {
   if (budget.memories == 0) {
@@ -75,31 +145,16 @@ ContextSection memory_section(runtime::AppState& state, std::string_view questio
     return {};
   }
   carry_out_owed_changes(state);
-  const auto kept = relevant_memories(state, lookup->scope, question, budget.memories);
+  auto kept = relevant_memories(state, lookup->scope, question, budget.memories);
   if (account_changed_mid_turn(state, lookup->user_id)) {
     logging::warn(kTarget, "account changed mid-turn; memory context discarded");
     return {std::string(kAccountChanged),
             SourceNote{"memory", {"verworfen: Konto während der Antwort gewechselt"}}};
   }
   const std::int64_t owed = owed_changes(state, lookup->scope);
-  auto block = memory::format_memory_context(kept);
-  if (kept.empty() || !block) {
-    if (owed == 0) {
-      return {};
-    }
-    return {std::string(kLagHint),
-            SourceNote{"memory",
-                       {fmt::format("lokal nicht auf dem Stand: {} Änderung(en) offen", owed)}}};
-  }
-  if (owed == 0) {
-    return {std::move(block),
-            SourceNote{"memory", {fmt::format("memories ({} verwendet, lokal)", kept.size())}}};
-  }
-  return {fmt::format("{}\n\n{}", *block, kLagHint),
-          SourceNote{"memory",
-                     {fmt::format("memories ({} verwendet, lokal; {} Änderung(en) noch "
-                                  "nicht übernommen)",
-                                  kept.size(), owed)}}};
+  const std::size_t used = kept.size();
+  return compose_memory_section(memory_block(std::move(kept)), used, owed,
+                                learned_share(state, lookup->scope, question));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 // What the system already knows that bears on a chat message, gathered once per turn before
 // the model's instructions are written: the account's live memories that share search terms
-// with the message, and the excerpts of its documents that match it. Cloud changes this device
-// still owes its memories are carried out first; those that remain owed are named to the model,
-// since its memories may then be stale. A source that cannot be read is left out and never fails
-// the turn.
+// with the message, its learned patterns, and the excerpts of its documents that match it.
+// Cloud changes this device still owes its memories are carried out first; those that remain
+// owed are named to the model, since its memories may then be stale. A source that cannot be
+// read is left out and never fails the turn.
 
 #include <optional>
 #include <string>
