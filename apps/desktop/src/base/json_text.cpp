@@ -1,5 +1,7 @@
 #include "base/json_text.hpp"
 
+#include <charconv>
+
 #include "base/utf8.hpp"
 
 namespace mirevast::base {
@@ -54,9 +56,34 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
+void append_json_integer(std::string& out, std::int64_t value) {
+  char digits[20];  // the longest is "-9223372036854775808" without its terminator
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, written.ptr);
+}
+
+void append_json_or_null(std::string& out, const std::optional<std::string>& text) {
+  if (text) {
+    append_json_string(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+void append_json_or_null(std::string& out, std::optional<std::int64_t> value) {
+  if (value) {
+    append_json_integer(out, *value);
+  } else {
+    out += "null";
+  }
+}
+
 Json prewritten_json(std::string_view text) {
-  const std::string valid = is_valid_utf8(text) ? std::string(text) : to_valid_utf8(text);
-  return Json::binary(Json::binary_t::container_type(valid.begin(), valid.end()), kTextSubtype);
+  // A list's text runs to megabytes: it is copied once, straight into the carrier.
+  if (!is_valid_utf8(text)) {
+    return prewritten_json(to_valid_utf8(text));
+  }
+  return Json::binary(Json::binary_t::container_type(text.begin(), text.end()), kTextSubtype);
 }
 
 bool is_prewritten_json(const Json& value) {
