@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "domains/goals/brain_graph.hpp"
@@ -24,6 +24,8 @@
 #include "support/hosted/goal_tables.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/memory_secret_store.hpp"
+
+#include "figures.hpp"
 
 namespace {
 
@@ -76,10 +78,13 @@ void sign_out(runtime::AppState& state, std::shared_ptr<db::Pool> pool) {
 template <typename Work>
 void report_spread(benchmark::State& state, Work work) {
   std::vector<double> whole;
+  std::vector<double> cpu;
   std::size_t answered = 0;
   for (int i = 0; i < kSamples; ++i) {
     const auto started = Clock::now();
+    const double cpu_started = bench::thread_cpu_us();
     answered = work();
+    cpu.push_back((bench::thread_cpu_us() - cpu_started) / 1000.0);
     whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
     if (answered == 0) {
       state.SkipWithError("the command failed");
@@ -89,6 +94,8 @@ void report_spread(benchmark::State& state, Work work) {
   state.counters["answer_items"] = static_cast<double>(answered);
   state.counters["median_ms"] = bench::percentile(whole, 50);
   state.counters["p99_ms"] = bench::percentile(whole, 99);
+  // Processor time, which other programs on a shared machine do not stretch.
+  state.counters["cpu_median_ms"] = bench::percentile(cpu, 50);
 }
 
 void BM_ListBusinessGoals(benchmark::State& state) {
@@ -103,7 +110,13 @@ void BM_ListBusinessGoals(benchmark::State& state) {
   for (auto _ : state) {
     report_spread(state, [&]() -> std::size_t {
       auto goals = goals::list_business_goals(app);
-      return goals ? json_list(*goals, goals::goal_json).size() : 0;
+      if (!goals) {
+        return 0;
+      }
+      const Json answer =
+          base::prewritten_json(base::json_array_text(*goals, 320, goals::append_goal_json));
+      benchmark::DoNotOptimize(answer);
+      return goals->size();
     });
   }
 }

@@ -1,8 +1,8 @@
 // Payouts at scale. Locally: 100,000 payouts of one account over two years in an encrypted
-// database; list_payouts as its command runs it (the scope, the rows, the answer's JSON) and
-// the month-against-month comparison, median and 99th percentile in milliseconds. In the cloud:
-// the comparison over 5,000 payouts of the month at the loopback hosted backend capped at 1,000
-// rows a read, with the requests it took and the wall time of one call.
+// database; list_payouts as its command runs it (the scope, the rows written as the answer's JSON
+// text) and the month-against-month comparison, median and 99th percentile in milliseconds. In the
+// cloud: the comparison over 5,000 payouts of the month at the loopback hosted backend capped at
+// 1,000 rows a read, with the requests it took and the wall time of one call.
 //   build/bench/payouts_bench
 
 #include <benchmark/benchmark.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/cloud_session.hpp"
 #include "db/pool.hpp"
@@ -26,6 +26,8 @@
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/payout_functions.hpp"
 #include "support/memory_secret_store.hpp"
+
+#include "figures.hpp"
 
 namespace {
 
@@ -76,23 +78,28 @@ double percentile(std::vector<double> values, std::size_t per_hundred) {
   return values[values.size() * per_hundred / 100];
 }
 
-// The whole call's spread; `work` answers the milliseconds of its read into records, or a
-// negative number when it failed.
+// The whole call's spread; `work` answers the milliseconds of its read (for the list: the rows
+// written as its text), or a negative number when it failed.
 template <typename Work>
 void report_spread(benchmark::State& state, Work work) {
   std::vector<double> whole;
+  std::vector<double> cpu;
   std::vector<double> reads;
   for (int i = 0; i < kSamples; ++i) {
     const auto started = Clock::now();
+    const double cpu_started = bench::thread_cpu_us();
     const double read_ms = work();
     if (read_ms < 0) {
       state.SkipWithError("the command failed");
       return;
     }
+    cpu.push_back((bench::thread_cpu_us() - cpu_started) / 1000.0);
     whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
     reads.push_back(read_ms);
   }
   state.counters["median_ms"] = percentile(whole, 50);
+  // Processor time, which other programs on a shared machine do not stretch.
+  state.counters["cpu_median_ms"] = percentile(cpu, 50);
   state.counters["p99_ms"] = percentile(whole, 99);
   state.counters["read_median_ms"] = percentile(reads, 50);
 }
@@ -103,23 +110,23 @@ void BM_ListPayouts(benchmark::State& state) {
     state.SkipWithError("could not seed the database");
     return;
   }
-  std::size_t listed = 0;
+  std::string last;
   for (auto _ : state) {
     report_spread(state, [&] {
       const auto started = Clock::now();
-      auto payouts = payouts::list_payouts(account.state);
-      if (!payouts) {
+      auto text = payouts::payouts_json_text(account.state);
+      if (!text) {
         return -1.0;
       }
       const double read_ms =
           std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-      const Json answer = json_list(*payouts, payouts::payout_record_json);
+      const Json answer = base::prewritten_json(*text);
       benchmark::DoNotOptimize(answer);
-      listed = answer.size();
+      last = std::move(*text);
       return read_ms;
     });
   }
-  state.counters["payouts"] = static_cast<double>(listed);
+  state.counters["payouts"] = static_cast<double>(Json::parse(last).size());
 }
 BENCHMARK(BM_ListPayouts)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include "base/json_text.hpp"
 
+#include <charconv>
+
 #include "base/utf8.hpp"
 
 namespace mirevast::base {
@@ -52,6 +54,28 @@ void append_json_string(std::string& out, std::string_view text) {
   }
   out.append(text, plain, text.size() - plain);
   out += '"';
+}
+
+void append_json_integer(std::string& out, std::int64_t value) {
+  char digits[20];  // the longest is "-9223372036854775808" without its terminator
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, written.ptr);
+}
+
+void append_json_or_null(std::string& out, const std::optional<std::string>& text) {
+  if (text) {
+    append_json_string(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+void append_json_or_null(std::string& out, std::optional<std::int64_t> value) {
+  if (value) {
+    append_json_integer(out, *value);
+  } else {
+    out += "null";
+  }
 }
 
 Json prewritten_json(std::string_view text) {

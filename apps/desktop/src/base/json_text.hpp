@@ -5,6 +5,9 @@
 // text. The edges that send an answer write its text as it is; a reader inside the program
 // takes it apart first.
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +18,29 @@ namespace mirevast::base {
 // Appends the text as a JSON string, escaped as Json::dump escapes it (invalid UTF-8 is left for
 // prewritten_json to replace).
 void append_json_string(std::string& out, std::string_view text);
+
+// Appends the number, or the text as append_json_string does, or null when the value is absent:
+// what Json::dump writes for the same value.
+void append_json_integer(std::string& out, std::int64_t value);
+void append_json_or_null(std::string& out, const std::optional<std::string>& text);
+void append_json_or_null(std::string& out, std::optional<std::int64_t> value);
+
+// The items as the text of one JSON array, each appended to it by `append(text, item)`; room
+// for about `bytes_per_item` each is made first.
+template <typename Items, typename Append>
+std::string json_array_text(const Items& items, std::size_t bytes_per_item, Append append) {
+  std::string text;
+  text.reserve(2 + items.size() * bytes_per_item);
+  text += '[';
+  for (const auto& item : items) {
+    if (text.size() > 1) {
+      text += ',';
+    }
+    append(text, item);
+  }
+  text += ']';
+  return text;
+}
 
 // The carrier of a JSON text the caller has written; invalid UTF-8 in it is replaced.
 Json prewritten_json(std::string_view text);

@@ -1,5 +1,6 @@
 #include "domains/goals/goal_record.hpp"
 
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 
 namespace mirevast::goals {
@@ -36,6 +37,36 @@ Json goal_json(const BusinessGoalRecord& goal) {
               {"periodStart", goal.period_start},
               {"periodEnd", goal.period_end},
               {"createdAt", goal.created_at}};
+}
+
+void append_goal_json(std::string& out, const BusinessGoalRecord& goal) {
+  out += "{\"id\":";
+  base::append_json_integer(out, goal.id);
+  out += ",\"organizationId\":";
+  base::append_json_integer(out, goal.organization_id);
+  out += ",\"title\":";
+  base::append_json_or_null(out, goal.title);
+  out += ",\"goalType\":";
+  base::append_json_string(out, goal.goal_type);
+  out += ",\"targetMetric\":";
+  base::append_json_or_null(out, goal.target_metric);
+  out += ",\"targetValueCents\":";
+  base::append_json_integer(out, goal.target_value_cents);
+  out += ",\"currentValueCents\":";
+  base::append_json_integer(out, goal.current_value_cents);
+  out += ",\"progressRecordedAt\":";
+  base::append_json_or_null(out, goal.progress_recorded_at);
+  out += ",\"scope\":";
+  base::append_json_string(out, goal.scope);
+  out += ",\"currency\":";
+  base::append_json_string(out, goal.currency);
+  out += ",\"periodStart\":";
+  base::append_json_string(out, goal.period_start);
+  out += ",\"periodEnd\":";
+  base::append_json_string(out, goal.period_end);
+  out += ",\"createdAt\":";
+  base::append_json_string(out, goal.created_at);
+  out += '}';
 }
 
 }  // namespace mirevast::goals

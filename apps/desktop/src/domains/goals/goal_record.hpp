@@ -49,4 +49,7 @@ std::expected<BusinessGoalRecord, db::DbError> read_goal_row(const db::TypedColu
 // The 13 members in the record's order, an absent value as null.
 Json goal_json(const BusinessGoalRecord& goal);
 
+// Appends the text goal_json writes for the goal, for lists too long to build as values first.
+void append_goal_json(std::string& out, const BusinessGoalRecord& goal);
+
 }  // namespace mirevast::goals

@@ -1,6 +1,7 @@
 #include "domains/goals/goals_commands.hpp"
 
 #include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "commands/args.hpp"
@@ -37,7 +38,8 @@ commands::Arg<GoalDefinition> goal_definition(const commands::Call& call) {
 commands::Outcome list_business_goals_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const auto goals, list_business_goals(*state));
-  return json_list(goals, goal_json);
+  // Ten thousand goals built as values first cost several times their read.
+  return base::prewritten_json(base::json_array_text(goals, 320, append_goal_json));
 }
 
 commands::Outcome create_business_goal_command(commands::Call& call) {

@@ -45,10 +45,10 @@ std::expected<std::string, PayoutsError> creating_scope(
 
 }  // namespace
 
-std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts(runtime::AppState& state) {
+std::expected<std::string, PayoutsError> payouts_json_text(runtime::AppState& state) {
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
-  return from_result(load_payouts(connection.get(), db::kDefaultOrganizationId, scope));
+  return from_result(payouts_json_text(connection.get(), db::kDefaultOrganizationId, scope));
 }
 
 std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts_in_range(

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +20,8 @@ struct AppState;
 
 namespace mirevast::payouts {
 
-// Newest day first.
-std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts(runtime::AppState& state);
+// The account's payouts, newest day first, as the JSON text of a list of their records.
+std::expected<std::string, PayoutsError> payouts_json_text(runtime::AppState& state);
 
 // Both days included, compared as text; oldest first.
 std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts_in_range(

@@ -1,6 +1,7 @@
 #include "domains/payouts/payouts_commands.hpp"
 
 #include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/cloud_call.hpp"
@@ -45,8 +46,8 @@ Arg<PayoutValues> read_values(const commands::Call& call) {
 
 commands::Outcome list_payouts_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto payouts, list_payouts(*state));
-  return json_list(payouts, payout_record_json);
+  MIREVAST_TRY(const std::string text, payouts_json_text(*state));
+  return base::prewritten_json(text);
 }
 
 commands::Outcome list_payouts_in_range_command(commands::Call& call) {

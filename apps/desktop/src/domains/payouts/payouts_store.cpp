@@ -1,5 +1,6 @@
 #include "domains/payouts/payouts_store.hpp"
 
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "db/named_columns.hpp"
 #include "db/statement.hpp"
@@ -9,6 +10,10 @@ namespace mirevast::payouts {
 
 namespace {
 
+constexpr std::string_view kListed =
+    "SELECT id, organization_id, occurred_on, amount_cents, currency, source, customer_reference,\n"
+    "       description, status, invoice_id, created_at, scope FROM payouts\n"
+    "         WHERE organization_id = ? AND scope = ? ORDER BY occurred_on DESC";
 constexpr std::string_view kInRange =
     "SELECT * FROM payouts\n"
     "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?\n"
@@ -39,6 +44,57 @@ PayoutRecord read_payout(const db::NamedColumns& row) {
                       row.text("status"),
                       row.optional_int64("invoice_id"),
                       row.text("created_at")};
+}
+
+// The column's text as read_payout takes it, NULL as empty; valid until the next step.
+std::string_view text_at(const db::Statement& row, int column) {
+  const auto* text = sqlite3_column_text(row.handle(), column);
+  return text == nullptr
+             ? std::string_view()
+             : std::string_view(
+                   reinterpret_cast<const char*>(text),
+                   static_cast<std::size_t>(sqlite3_column_bytes(row.handle(), column)));
+}
+
+void append_text_at(std::string& out, const db::Statement& row, int column) {
+  base::append_json_string(out, text_at(row, column));
+}
+
+void append_optional_text_at(std::string& out, const db::Statement& row, int column) {
+  if (sqlite3_column_type(row.handle(), column) == SQLITE_NULL) {
+    out += "null";
+  } else {
+    append_text_at(out, row, column);
+  }
+}
+
+// A row of kListed as payout_record_json writes the record read_payout makes of it.
+void append_listed_payout(std::string& out, const db::Statement& row) {
+  out += "{\"id\":";
+  base::append_json_integer(out, row.column_int64(0));
+  out += ",\"organizationId\":";
+  base::append_json_integer(out, row.column_int64(1));
+  out += ",\"occurredOn\":";
+  append_text_at(out, row, 2);
+  out += ",\"amountCents\":";
+  base::append_json_integer(out, row.column_int64(3));
+  out += ",\"currency\":";
+  append_text_at(out, row, 4);
+  out += ",\"source\":";
+  append_text_at(out, row, 5);
+  out += ",\"customerReference\":";
+  append_optional_text_at(out, row, 6);
+  out += ",\"description\":";
+  append_text_at(out, row, 7);
+  out += ",\"status\":";
+  append_text_at(out, row, 8);
+  out += ",\"invoiceId\":";
+  base::append_json_or_null(out, row.column_optional_int64(9));
+  out += ",\"createdAt\":";
+  append_text_at(out, row, 10);
+  out += ",\"scope\":";
+  append_text_at(out, row, 11);
+  out += '}';
 }
 
 std::optional<std::string_view> view_of(const std::optional<std::string>& text) {
@@ -84,6 +140,24 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts(sqlite3* db,
                                       "= ? ORDER BY occurred_on DESC"));
   stmt.bind_int64(1, organization_id).bind_text(2, scope);
   return db::read_named_rows(stmt, read_payout);
+}
+
+std::expected<std::string, db::DbError> payouts_json_text(sqlite3* db, std::int64_t organization_id,
+                                                          std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kListed));
+  stmt.bind_int64(1, organization_id).bind_text(2, scope);
+  std::string text = "[";
+  for (;;) {
+    MIREVAST_TRY(const bool row, stmt.step());
+    if (!row) {
+      text += ']';
+      return text;
+    }
+    if (text.size() > 1) {
+      text += ',';
+    }
+    append_listed_payout(text, stmt);
+  }
 }
 
 std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqlite3* db,

@@ -52,6 +52,12 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts(sqlite3* db,
                                                                    std::int64_t organization_id,
                                                                    std::string_view scope);
 
+// The same payouts as load_payouts, written as the JSON text of a list of their records
+// (payout_record_json each) straight from the rows: a hundred thousand payouts built as records
+// and values first cost many times their read.
+std::expected<std::string, db::DbError> payouts_json_text(sqlite3* db, std::int64_t organization_id,
+                                                          std::string_view scope);
+
 // Oldest occurred_on first.
 std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqlite3* db,
                                                                             std::string_view scope,

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/json_list.hpp"
 #include "domains/goals/goals_fixture.hpp"
+#include "domains/goals/goals_store.hpp"
 
 namespace mirevast::goals {
 namespace {
@@ -94,6 +96,28 @@ TEST_F(GoalCommandsTest, TheLatestPeriodIsListedFirst) {
     starts.push_back(goal["periodStart"]);
   }
   EXPECT_EQ(starts, (std::vector<std::string>{"2025-06-01", "2025-03-01", "2025-01-01"}));
+}
+
+// The list is written straight from the rows; it must hold what goal_json writes over them,
+// byte for byte, for every kind of value a goal holds.
+TEST_F(GoalCommandsTest, TheListWritesEachGoalAsItsJsonFormDoes) {
+  const Json named =
+      call("create_business_goal",
+           with(with(march_goal(), "title", "Ä \"Zitat\" \\ 😀"), "targetMetric", "Kundinnen"));
+  ASSERT_TRUE(named.contains("id")) << named.dump();
+  const Json plain = call("create_business_goal", with(march_goal(), "periodStart", "2025-03-02"));
+  ASSERT_TRUE(call("record_business_goal_progress", {{"id", plain["id"]}, {"currentValueCents", 7}})
+                  .contains("id"));
+  live.exec("UPDATE business_goals SET currency = 'EUR' || char(9) || char(1) || char(10)");
+  auto connection = live.pool().acquire().value();
+  const auto goals = load_business_goals(connection.get(), "local").value();
+  ASSERT_EQ(goals.size(), 2u);
+
+  EXPECT_EQ(commands.text("list_business_goals"), json_list(goals, goal_json).dump());
+
+  // Text that is not UTF-8 is written with the replacement character, never as it is.
+  live.exec("UPDATE business_goals SET title = 'Ziel ' || x'ff' WHERE id = " + plain["id"].dump());
+  EXPECT_EQ(call("list_business_goals").at(0)["title"], "Ziel \uFFFD");
 }
 
 TEST_F(GoalCommandsTest, ProgressAndDefinitionNeverOverwriteEachOther) {

@@ -11,8 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/json_list.hpp"
+#include "db/table_ownership.hpp"
 #include "domains/payouts/payout_analytics.hpp"
 #include "domains/payouts/payouts_account_fixture.hpp"
+#include "domains/payouts/payouts_store.hpp"
 
 namespace mirevast::payouts {
 namespace {
@@ -58,6 +61,29 @@ TEST_F(PayoutCommandsTest, ACreateUnderAnOperationIdIsWrittenOnce) {
       created);
   EXPECT_EQ(live.integer("SELECT count(*) FROM payouts"), 1);
   EXPECT_EQ(audits("payout_created"), 1);
+}
+
+// The list is written straight from the rows; it must hold what payout_record_json writes over
+// them, byte for byte, for every kind of value a payout holds.
+TEST_F(PayoutCommandsTest, TheListWritesEachPayoutAsItsJsonFormDoes) {
+  ASSERT_TRUE(call("create_payout", new_payout({{"customerReference", "K-7"}})).contains("id"));
+  const Json plain = call("create_payout", new_payout({{"occurredOn", "2025-06-03"}}));
+  live.exec(
+      "UPDATE payouts SET description = 'Ä \"Zitat\" \\ Tab\t' || char(1) || ' 😀' "
+      "|| char(10), invoice_id = 42 WHERE id = " +
+      plain["id"].dump());
+  auto connection = live.pool().acquire().value();
+  const auto records =
+      load_payouts(connection.get(), db::kDefaultOrganizationId, kAccountScope).value();
+  ASSERT_EQ(records.size(), 2u);
+
+  EXPECT_EQ(commands.text("list_payouts"), json_list(records, payout_record_json).dump());
+  EXPECT_EQ(call("list_payouts").at(0)["invoiceId"], 42);
+  EXPECT_EQ(call("list_payouts").at(1)["customerReference"], "K-7");
+
+  // Text that is not UTF-8 is written with the replacement character, never as it is.
+  live.exec("UPDATE payouts SET description = 'Juni ' || x'ff' WHERE id = " + plain["id"].dump());
+  EXPECT_EQ(call("list_payouts").at(0)["description"], "Juni \uFFFD");
 }
 
 TEST_F(PayoutCommandsTest, RefusedWritesLeaveEverythingAsItWas) {
