@@ -58,9 +58,9 @@ std::expected<std::unique_ptr<App>, std::string> setup_app(
     std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform);
 
 // The tasks that run for the whole life of a window or a server: the cloud change watcher, the
-// calendar feeds' refresh loop, the runner of the recurring jobs, and the reading of the documents an earlier run left unread, which
-// ends when the tasks stop. Called once per run, after setup_app; a single headless call starts
-// none.
+// calendar feeds' refresh loop, the runner of the recurring jobs, and the reading of the documents
+// an earlier run left unread, which ends when the tasks stop. Called once per run, after setup_app;
+// a single headless call starts none.
 void start_background_tasks(App& app);
 
 }  // namespace mirevast::app
