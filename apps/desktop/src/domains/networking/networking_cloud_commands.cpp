@@ -58,10 +58,10 @@ commands::Outcome draft_cloud_outreach_message_command(commands::Call& call) {
   return cloud_outreach_message_json(drafted);
 }
 
-using MessageStep = std::expected<OutreachMessageRow, NetworkingError> (*)(runtime::AppState&,
-                                                                           std::string_view);
+using CloudMessageStep = std::expected<OutreachMessageRow, NetworkingError> (*)(runtime::AppState&,
+                                                                                std::string_view);
 
-template <MessageStep step>
+template <CloudMessageStep step>
 commands::Outcome message_step_command(commands::Call& call) {
   MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
