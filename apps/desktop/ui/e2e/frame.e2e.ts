@@ -31,8 +31,14 @@ async function openFrame(width = 1200, height = 800) {
   await markGreetingsSeen(page);
   const scripts = new Map<string, string>();
   const problems: string[] = [];
-  page.on("response", async (response) => {
-    if (response.url().endsWith(".js")) scripts.set(response.url(), sha256(await response.body()));
+  page.on("response", (response) => {
+    if (!response.url().endsWith(".js")) return;
+    // A script still arriving when a test closes its page (the home page's 3D chunk) is none of
+    // that test's business.
+    response.body().then(
+      (body) => scripts.set(response.url(), sha256(body)),
+      () => undefined,
+    );
   });
   page.on("console", (message) => {
     if (message.type() === "error") problems.push(message.text());
