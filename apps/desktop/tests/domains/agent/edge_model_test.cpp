@@ -14,11 +14,11 @@ namespace mirevast::agent {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::AiChatScript;
-using testing::delta_line;
-using testing::done_line;
-using testing::error_line;
-using testing::tool_use_line;
+using mirevast::testing::AiChatScript;
+using mirevast::testing::delta_line;
+using mirevast::testing::done_line;
+using mirevast::testing::error_line;
+using mirevast::testing::tool_use_line;
 
 constexpr const char* kUser = "agent@example.test";
 const Json kInput = {{"amount_cents", 4200}};
@@ -51,8 +51,9 @@ class EdgeModelTest : public ::testing::Test {
     return text;
   }
 
-  testing::HostedBackend backend;
-  std::shared_ptr<testing::AiChatFunction> chat = testing::AiChatFunction::serve(backend);
+  mirevast::testing::HostedBackend backend;
+  std::shared_ptr<mirevast::testing::AiChatFunction> chat =
+      mirevast::testing::AiChatFunction::serve(backend);
   std::string token;
 };
 
@@ -65,7 +66,7 @@ TEST_F(EdgeModelTest, ARoundSendsItsToolsAndRunAndHandsBackTextAndCalls) {
             {.text_sink = [&](std::string_view piece) { pieces.emplace_back(piece); }});
   EXPECT_EQ(got, "Ich lege an.|toolu_1:payout_create,");
   EXPECT_EQ(pieces, (std::vector<std::string>{"Ich ", "lege an."}));
-  const auto bodies = testing::ai_chat_bodies(backend);
+  const auto bodies = mirevast::testing::ai_chat_bodies(backend);
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_EQ(bodies[0]["runId"], "run-1-0");
   EXPECT_EQ(bodies[0]["model"], "claude-sonnet-4-5");
@@ -73,10 +74,10 @@ TEST_F(EdgeModelTest, ARoundSendsItsToolsAndRunAndHandsBackTextAndCalls) {
                                             R"("input_schema":{"type":"object"},)"
                                             R"("name":"payout_create"}])"));
 
-  chat->script({testing::streamed_reply({"ok"})});
+  chat->script({mirevast::testing::streamed_reply({"ok"})});
   EdgeModel bare = model();
   ASSERT_TRUE(bare.complete("", {Json{{"role", "user"}, {"content", "Los"}}}, {}));
-  const Json plain = testing::ai_chat_bodies(backend).back();
+  const Json plain = mirevast::testing::ai_chat_bodies(backend).back();
   EXPECT_FALSE(plain.contains("tools"));
   EXPECT_FALSE(plain.contains("runId"));
 }
@@ -93,9 +94,9 @@ TEST_F(EdgeModelTest, ARoundThatWasCutShortHandsBackNoCall) {
       {{.lines = {error_line("Modell überlastet")}}, "error:Modell überlastet"},
       {{.lines = {delta_line("Ich lege an."), call}},
        "error:Die Verbindung zur Antwort ist abgerissen."},
-      {testing::body_reply(200, {{"reply", "Hallo"}, {"usage", Json::object()}}),
+      {mirevast::testing::body_reply(200, {{"reply", "Hallo"}, {"usage", Json::object()}}),
        "error:Dieses Backend unterstützt den Werkzeugablauf nicht."},
-      {testing::body_reply(402, {{"error", "quota"}, {"usage", Json::object()}}),
+      {mirevast::testing::body_reply(402, {{"error", "quota"}, {"usage", Json::object()}}),
        "error:Dein API-Kontingent für diesen Zeitraum ist aufgebraucht."},
   };
   for (const auto& c : cases) {
@@ -104,7 +105,7 @@ TEST_F(EdgeModelTest, ARoundThatWasCutShortHandsBackNoCall) {
 }
 
 TEST_F(EdgeModelTest, AnExpiredSessionIsToldApart) {
-  chat->script({testing::body_reply(401, {{"error", "expired"}})});
+  chat->script({mirevast::testing::body_reply(401, {{"error", "expired"}})});
   EdgeModel edge = model();
   const auto reply = edge.complete("run-1-0", {Json{{"role", "user"}, {"content", "Los"}}}, {});
   ASSERT_FALSE(reply);
