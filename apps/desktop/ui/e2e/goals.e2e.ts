@@ -3,7 +3,8 @@ import { fileURLToPath } from "node:url";
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
-import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { openSettingsCategory } from "./settingsPage";
+import { completeIdentity } from "./greetings";
 import { ok, startServe, type Served } from "./serve";
 import { bare } from "./pageFit";
 
@@ -23,12 +24,7 @@ beforeAll(async () => {
   await completeIdentity(served);
   chromium = await openBrowser();
   mkdirSync(artifacts, { recursive: true });
-  page = await chromium.newPage(1280, 800);
-  page.on("pageerror", (error) => problems.push(error.message));
-  await markGreetingsSeen(page);
-  await page.goto(served.address);
-  await page.evaluate(() => (window.location.hash = "#/settings"));
-  await page.locator(".mv-settings__category", { hasText: "Allgemein" }).click();
+  page = await openSettingsCategory(chromium, served, "Allgemein", problems);
 });
 afterAll(async () => {
   await chromium?.close();

@@ -4,7 +4,8 @@ import { fileURLToPath } from "node:url";
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
-import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { openSettingsCategory } from "./settingsPage";
+import { completeIdentity } from "./greetings";
 import { shootAtEverySize } from "./pageFit";
 import { ok, startServe, type Served } from "./serve";
 
@@ -27,12 +28,7 @@ beforeAll(async () => {
   await ok(served, "app_control_add_custom", { displayName: "Fake", executablePath: fake });
   chromium = await openBrowser();
   mkdirSync(artifacts, { recursive: true });
-  page = await chromium.newPage(1280, 800);
-  page.on("pageerror", (error) => problems.push(error.message));
-  await markGreetingsSeen(page);
-  await page.goto(served.address);
-  await page.evaluate(() => (window.location.hash = "#/settings"));
-  await page.locator(".mv-settings__category", { hasText: "Programmzugriff" }).click();
+  page = await openSettingsCategory(chromium, served, "Programmzugriff", problems);
 });
 afterAll(async () => {
   await chromium?.close();

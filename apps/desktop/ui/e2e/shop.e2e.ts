@@ -8,7 +8,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity } from "./greetings";
 import { shootAtEverySize } from "./pageFit";
 import { ok, startServe, type Served } from "./serve";
-import { integrationCard, openIntegrations } from "./settingsIntegrations";
+import { integrationCard, openIntegrations } from "./settingsPage";
 import { fakeBrowserProfile, startShopDouble, type ShopDouble } from "./shopDouble";
 
 // The shop card against serve mode: without a stored secret it says what connecting needs and

@@ -5,7 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity } from "./greetings";
 import { startServe, type Served } from "./serve";
-import { integrationCard, openIntegrations } from "./settingsIntegrations";
+import { integrationCard, openIntegrations } from "./settingsPage";
 
 // The social cards against serve mode: the app's credentials saved through the card enable its
 // connect button and leave the secret field blank with the kept-if-blank hint.

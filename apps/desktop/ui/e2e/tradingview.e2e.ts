@@ -6,7 +6,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity } from "./greetings";
 import { startRelayDouble, type RelayDouble } from "./relayDouble";
 import { startServe, type Served } from "./serve";
-import { integrationCard, openIntegrations } from "./settingsIntegrations";
+import { integrationCard, openIntegrations } from "./settingsPage";
 
 // The TradingView bridge card against serve mode and the loopback relay: the relay's address and
 // key saved, connecting shows the webhook address and secret once, an alert TradingView would

@@ -3,15 +3,20 @@ import type { OpenBrowser } from "./browser";
 import { markGreetingsSeen } from "./greetings";
 import type { Served } from "./serve";
 
-// A page of serve mode opened at Settings → Integrationen, at the smaller window size.
-export async function openIntegrations(chromium: OpenBrowser, served: Served): Promise<Page> {
+// A page of serve mode opened at a category of the settings, at the smaller window size; its
+// script errors go into `problems` when given.
+export async function openSettingsCategory(chromium: OpenBrowser, served: Served, category: string, problems?: string[]): Promise<Page> {
   const page = await chromium.newPage(1280, 800);
+  if (problems) page.on("pageerror", (error) => problems.push(error.message));
   await markGreetingsSeen(page);
   await page.goto(served.address);
   await page.evaluate(() => (window.location.hash = "#/settings"));
-  await page.locator(".mv-settings__category", { hasText: "Integrationen" }).click();
+  await page.locator(".mv-settings__category", { hasText: category }).click();
   return page;
 }
+
+export const openIntegrations = (chromium: OpenBrowser, served: Served): Promise<Page> =>
+  openSettingsCategory(chromium, served, "Integrationen");
 
 // The card of that title.
 export const integrationCard = (page: Page, title: string): Locator =>
