@@ -4,14 +4,29 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace mirevast::platform {
 
 namespace {
 
-// A broken window or a closed one must not end the program: Xlib's default handler exits.
-int ignore_x_error(Display*, XErrorEvent*) {
-  return 0;
+// Xlib calls the handler on the thread that made the failing request, so this thread's own
+// connection tells its errors apart from those of the window shell's display.
+thread_local Display* own_display = nullptr;
+XErrorHandler earlier_handler = nullptr;
+
+// A broken or closed window must not end the program, which Xlib's default handler would do;
+// errors of other connections go to the handler that was there before.
+int ignore_own_errors(Display* display, XErrorEvent* error) {
+  if (display == own_display || earlier_handler == nullptr) {
+    return 0;
+  }
+  return earlier_handler(display, error);
+}
+
+void install_error_handler() {
+  static std::once_flag installed;
+  std::call_once(installed, [] { earlier_handler = XSetErrorHandler(ignore_own_errors); });
 }
 
 }  // namespace
@@ -21,16 +36,20 @@ std::optional<XConnection> XConnection::open() {
   if (name == nullptr || *name == '\0') {
     return std::nullopt;
   }
-  XSetErrorHandler(ignore_x_error);
+  install_error_handler();
   Display* display = XOpenDisplay(name);
   if (display == nullptr) {
     return std::nullopt;
   }
+  own_display = display;
   return XConnection(display);
 }
 
 XConnection::~XConnection() {
   if (display_ != nullptr) {
+    if (own_display == display_) {
+      own_display = nullptr;
+    }
     XCloseDisplay(display_);
   }
 }
