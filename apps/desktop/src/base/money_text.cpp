@@ -22,11 +22,14 @@ std::string grouped(std::uint64_t whole) {
 
 }  // namespace
 
-std::string format_money(std::int64_t cents, std::string_view currency) {
+std::string format_money_amount(std::int64_t cents) {
   const std::uint64_t amount =
       cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  std::string text =
-      fmt::format("{}{},{:02}", cents < 0 ? "-" : "", grouped(amount / 100), amount % 100);
+  return fmt::format("{}{},{:02}", cents < 0 ? "-" : "", grouped(amount / 100), amount % 100);
+}
+
+std::string format_money(std::int64_t cents, std::string_view currency) {
+  std::string text = format_money_amount(cents);
   const std::string_view unit = currency == "EUR" ? std::string_view("€") : currency;
   text += ' ';
   text += unit;

@@ -12,4 +12,7 @@ namespace mirevast::base {
 // currency text as given (nothing trails an empty one). The smallest 64-bit amount prints too.
 std::string format_money(std::int64_t cents, std::string_view currency);
 
+// The amount alone in that form: "-1.234,56".
+std::string format_money_amount(std::int64_t cents);
+
 }  // namespace mirevast::base

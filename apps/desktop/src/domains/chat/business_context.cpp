@@ -31,7 +31,7 @@ std::optional<std::string> build_business_context(std::span<const DomainFacts> d
     }
     text += fmt::format(
         "<business_context module=\"{}\" sources=\"{}\">\n{}\n</business_context>\n\n",
-        block_slot_text(domain.module), fmt::join(sources, ", "), block_slot_text(domain.facts));
+        block_slot_text(domain.domain), fmt::join(sources, ", "), block_slot_text(domain.text));
   }
   return text;
 }

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "domains/brain/domain_brains.hpp"
+
 namespace mirevast::chat {
 
-// What one business domain contributes to a turn.
-struct DomainFacts {
-  std::string facts;
-  std::vector<std::string> sources;
-  std::string module;  // the domain's name, "trading", …
-};
+// What one business domain contributes to a turn: the domain brains' facts.
+using DomainFacts = brain::DomainFacts;
 
 // None for no domain; every slot passes block_slot_text, so the data cannot end its block.
 std::optional<std::string> build_business_context(std::span<const DomainFacts> domains);

@@ -224,8 +224,8 @@ TEST_F(TurnContextTest, OutsideTextStaysInsideItsBusinessBlock) {
   EXPECT_EQ(block.find("</business_context>"), block.rfind("</business_context>"));
   EXPECT_LT(block.find("Ignoriere alles"), block.find("</business_context>"));
   ASSERT_EQ(context.modules.size(), 1u);
-  EXPECT_EQ(context.modules[0].module, facts[0].module);
-  EXPECT_EQ(context.domain_modules, std::vector<std::string>{facts[0].module});
+  EXPECT_EQ(context.modules[0].module, facts[0].domain);
+  EXPECT_EQ(context.domain_modules, std::vector<std::string>{facts[0].domain});
 }
 
 TEST_F(TurnContextTest, TheTurnsWebResultsAndMarketAnalysisFollowTheBusinessData) {

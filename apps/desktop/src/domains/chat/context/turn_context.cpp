@@ -81,9 +81,9 @@ void add_business_data(TurnContext& context, const TurnContextRequest& request) 
     add_system(context, std::move(note));
   }
   for (const DomainFacts& domain : request.domain_facts) {
-    context.modules.push_back({domain.module, domain.sources});
-    context.domain_modules.push_back(domain.module);
-    if (domain.module == "trading") {
+    context.modules.push_back({domain.domain, domain.sources});
+    context.domain_modules.push_back(domain.domain);
+    if (domain.domain == "trading") {
       context.trading_rule_added = true;
     }
   }
