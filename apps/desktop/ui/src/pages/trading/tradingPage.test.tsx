@@ -1,5 +1,6 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { MemoryRouter } from "react-router";
+import { MemoryRouter, Route, Routes } from "react-router";
+import { useChatStore } from "../../app/chat/chatStore";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { InvokeName } from "../../client/transport";
 import { installFakeTransport } from "../../testing/fakeTransport";
@@ -167,6 +168,32 @@ describe("the trading page", () => {
     renderPage({});
     expect(await screen.findByText(/Noch kein Wirtschaftskalender verbunden/)).toBeTruthy();
     expect(screen.queryByText("Wirtschaftskalender konnte nicht geladen werden.")).toBeNull();
+  });
+});
+
+describe("the talk button", () => {
+  it("starts a new conversation unless the open one is a trading one", async () => {
+    vi.spyOn(window, "innerWidth", "get").mockReturnValue(1400);
+    for (const [module, kept] of [
+      ["chat", null],
+      ["trading", 3],
+    ] as const) {
+      useChatStore.setState({ conversations: [{ id: 3, title: "t", updatedAt: "2026-12-19T09:00:00Z", module }], activeConversationId: 3 });
+      installFakeTransport(quiet);
+      const view = render(
+        <MemoryRouter initialEntries={["/trading"]}>
+          <Routes>
+            <Route path="/trading" element={<TradingPage />} />
+            <Route path="/chat" element={<p>Chat-Seite</p>} />
+          </Routes>
+        </MemoryRouter>,
+      );
+      fireEvent.click(await screen.findByRole("button", { name: "Zum Trading-Assistenten" }));
+      await screen.findByText("Chat-Seite");
+      expect(useChatStore.getState().activeConversationId).toBe(kept);
+      view.unmount();
+    }
+    vi.restoreAllMocks();
   });
 });
 
