@@ -7,6 +7,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { shootAtEverySize } from "./pageFit";
+import { rendererCpuSeconds } from "./processCpu";
 import { ok, startServe, type Served } from "./serve";
 import { integrationCard, openIntegrations } from "./settingsPage";
 
@@ -116,6 +117,17 @@ describe("the trading page on the development program", () => {
     await importFile(page, path);
     await page.getByRole("alert").filter({ hasText: "Zeile 4: ungültiger Close-Wert." }).waitFor();
   }, 60_000);
+
+  // Without the frame's orb, what the page draws standing with an analysis: the dial's ticks
+  // turning at ten frames a second.
+  it("costs little while it stands", async () => {
+    await page.evaluate(() => document.querySelector(".mv-workspace__middle")?.remove());
+    const from = rendererCpuSeconds();
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const share = Math.round(((rendererCpuSeconds() - from) / 3) * 1000) / 1000;
+    console.log(JSON.stringify({ tradingIdleRendererCpuShare: share }));
+    expect(share).toBeLessThan(0.2);
+  }, 30_000);
 });
 
 describe("the market data card", () => {
