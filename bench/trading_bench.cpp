@@ -2,8 +2,9 @@
 // imported by the development program (and again, every candle already there) and by the
 // shipped one into the loopback hosted backend, signed in, and analyze_instrument over a table
 // of 1,000,000 candles of one instrument and timeframe. The cloud figure includes the backend's
-// own work on the candles. The counters are the wall times
-// in milliseconds and the serving program's peak resident memory in MiB. Run it inside
+// own work on the candles. The counters are the wall times and the serving program's processor
+// times in milliseconds (the backend's work is not in the latter) and its peak resident memory
+// in MiB. Run it inside
 // `dbus-run-session -- scripts/with-keyring`.
 //   build/bench/trading_bench
 
@@ -20,6 +21,7 @@
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
 #include "db/statement.hpp"
+#include "figures.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/trading_functions.hpp"
 #include "support/serve_process.hpp"
@@ -142,8 +144,10 @@ void BM_ImportCandles(benchmark::State& state, Target target) {
       target == Target::local ? "import_market_data_csv" : "import_market_data_csv_cloud";
   for (auto _ : state) {
     const double before_mib = peak_rss_mib(served->pid());
+    const double cpu_before_us = bench::process_cpu_us(served->pid());
     std::string answer;
     const double first_ms = served->post(command, args, answer);
+    const double first_cpu_us = bench::process_cpu_us(served->pid()) - cpu_before_us;
     const double repeat_ms = served->post(command, args, answer);
     if (first_ms < 0 || repeat_ms < 0 ||
         Json::parse(answer).value("candlesImported", -1) != kRows) {
@@ -152,6 +156,7 @@ void BM_ImportCandles(benchmark::State& state, Target target) {
     }
     state.counters["first_ms"] = first_ms;
     state.counters["repeat_ms"] = repeat_ms;
+    state.counters["first_cpu_ms"] = first_cpu_us / 1e3;
     state.counters["rss_before_mib"] = before_mib;
     state.counters["rss_peak_mib"] = peak_rss_mib(served->pid());
     state.counters["file_kib"] = static_cast<double>(bytes.size()) / 1024.0;
@@ -178,6 +183,7 @@ void BM_AnalyzeInstrument(benchmark::State& state) {
   std::string answer;
   double total_ms = 0;
   int calls = 0;
+  const double cpu_before_us = bench::process_cpu_us(served.pid());
   for (auto _ : state) {
     const double ms = served.post("analyze_instrument", args, answer);
     if (ms < 0 || Json::parse(answer).value("candleCount", 0) != 50) {
@@ -188,9 +194,11 @@ void BM_AnalyzeInstrument(benchmark::State& state) {
     ++calls;
   }
   state.counters["call_ms"] = calls > 0 ? total_ms / calls : -1;
+  state.counters["call_cpu_ms"] =
+      calls > 0 ? (bench::process_cpu_us(served.pid()) - cpu_before_us) / 1e3 / calls : -1;
   state.counters["rss_peak_mib"] = peak_rss_mib(served.pid());
 }
-BENCHMARK(BM_AnalyzeInstrument)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyzeInstrument)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -77,6 +77,32 @@ std::string reply_text(const net::HttpResponse& response) {
   return decode_reply_text(response.body, response.header("Content-Type"));
 }
 
+// A JSON POST to the service: the reply's text on a 2xx, else "<what> fehlgeschlagen (<status>):
+// <reason>" or the text for a request that got no answer.
+std::expected<std::string, std::string> post_api(const ApiService& service, std::string_view path,
+                                                 std::string body,
+                                                 std::optional<std::string_view> bearer_token,
+                                                 std::string_view what,
+                                                 const net::HttpClient& client) {
+  MIREVAST_TRY(net::HttpRequest request, api_request(service, "POST", path));
+  if (bearer_token) {
+    request.headers.push_back({"Authorization", "Bearer " + std::string(*bearer_token)});
+  }
+  request.headers.push_back({"Content-Type", "application/json"});
+  request.body = std::move(body);
+  auto response = client.send(request);
+  if (!response) {
+    return std::unexpected("Backend nicht erreichbar: " + response.error().message);
+  }
+  std::string text = reply_text(*response);
+  if (is_success(response->status)) {
+    return text;
+  }
+  return std::unexpected(fmt::format(
+      "{} fehlgeschlagen ({}): {}", what,
+      net::http_status_line(static_cast<std::uint16_t>(response->status)), error_detail(text)));
+}
+
 }  // namespace
 
 std::optional<std::string> research_api_url(std::string_view base_url, std::string_view path) {
@@ -89,20 +115,19 @@ std::optional<std::string> research_api_url(std::string_view base_url, std::stri
 
 std::expected<std::vector<WebSearchResult>, std::string> search_web_api(
     const ApiService& service, std::string_view query, const net::HttpClient& client) {
-  MIREVAST_TRY(net::HttpRequest request, api_request(service, "POST", "/api/research/search"));
-  request.headers.push_back({"Content-Type", "application/json"});
-  request.body = search_request_body(query);
-  auto response = client.send(request);
-  if (!response) {
-    return std::unexpected("Backend nicht erreichbar: " + response.error().message);
-  }
-  const std::string text = reply_text(*response);
-  if (is_success(response->status)) {
-    return read_backend_body(text);
-  }
-  return std::unexpected(fmt::format(
-      "Web-Recherche fehlgeschlagen ({}): {}",
-      net::http_status_line(static_cast<std::uint16_t>(response->status)), error_detail(text)));
+  MIREVAST_TRY(const std::string text,
+               post_api(service, "/api/research/search", search_request_body(query), std::nullopt,
+                        "Web-Recherche", client));
+  return read_backend_body(text);
+}
+
+std::expected<MarketAnalysis, std::string> request_market_analysis(
+    const ApiService& service, std::string_view symbol,
+    std::optional<std::string_view> bearer_token, const net::HttpClient& client) {
+  MIREVAST_TRY(const std::string text,
+               post_api(service, "/api/market/analyze", market_analysis_request(symbol),
+                        bearer_token, "Marktanalyse", client));
+  return read_market_analysis(text);
 }
 
 bool check_research_health(const ApiService& service, const net::HttpClient& client) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "domains/research/market_analysis.hpp"
 #include "domains/research/search_results.hpp"
 #include "net/http_client.hpp"
 
@@ -27,6 +28,13 @@ std::optional<std::string> research_api_url(std::string_view base_url, std::stri
 
 std::expected<std::vector<WebSearchResult>, std::string> search_web_api(
     const ApiService& service, std::string_view query,
+    const net::HttpClient& client = net::general_http_client());
+
+// The service's analysis of one instrument, sent with the signed-in user's token when there is
+// one. Failures: "Marktanalyse fehlgeschlagen (404 Not Found): <reason>" and the texts above.
+std::expected<MarketAnalysis, std::string> request_market_analysis(
+    const ApiService& service, std::string_view symbol,
+    std::optional<std::string_view> bearer_token,
     const net::HttpClient& client = net::general_http_client());
 
 // Whether the service says its search provider is configured; false for every failure.

@@ -17,6 +17,7 @@
 #include "support/hosted/payout_functions.hpp"
 #include "support/hosted/research_functions.hpp"
 #include "support/hosted/social_functions.hpp"
+#include "support/hosted/trading_functions.hpp"
 
 namespace mirevast::testing {
 
@@ -52,6 +53,7 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 // (the knowledge graph with its functions and the hubs' tables), "social" (the social
 // connections' cloud copy and its functions), "subscriptions" (the customer subscriptions and
 // shop connection with their functions).
+// "trading" (the market data table and the candle import and analysis functions).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -77,6 +79,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       serve_social_connections(backend);
     } else if (name == "subscriptions") {
       serve_commerce_subscriptions(backend);
+    } else if (name == "trading") {
+      serve_trading_functions(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }

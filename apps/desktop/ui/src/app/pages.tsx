@@ -63,6 +63,14 @@ const peopleIcon = (
   </LineIcon>
 );
 
+// Trading: bars on two axes.
+const chartIcon = (
+  <LineIcon>
+    <path d="M4 19V5M4 19h16" />
+    <path d="M8 15v-4M12 15V8M16 15v-6" />
+  </LineIcon>
+);
+
 // Coding: angle brackets around a slash.
 const codeIcon = (
   <LineIcon>
@@ -120,6 +128,12 @@ export const pages: PageDefinition[] = [
     routeLabel: "Rechnungen",
     load: () => import("../pages/invoices/InvoicesPage").then((m) => m.InvoicesPage),
     nav: { labelKey: "nav.invoices", icon: ledgerIcon, section: "modules" },
+  },
+  {
+    path: "trading",
+    routeLabel: "Trading",
+    load: () => import("../pages/trading/TradingPage").then((m) => m.TradingPage),
+    nav: { labelKey: "nav.trading", icon: chartIcon, section: "modules", accent: "trading" },
   },
   {
     path: "ranking",

@@ -1,5 +1,6 @@
 import { SettingsGroup } from "../SettingsGroup";
 import { EmailCard } from "./EmailCard";
+import { MarketDataCard } from "./MarketDataCard";
 import { NewsCard } from "./NewsCard";
 import { ShopCard } from "./ShopCard";
 import { SocialCard } from "./SocialCard";
@@ -20,6 +21,7 @@ export function IntegrationsCategory() {
       </SettingsGroup>
       <SettingsGroup id="trading">
         <NewsCard />
+        <MarketDataCard />
         <TradingViewCard />
       </SettingsGroup>
       <SettingsGroup id="email">

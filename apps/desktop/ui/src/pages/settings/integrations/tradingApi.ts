@@ -1,6 +1,7 @@
 import { invoke } from "../../../client/transport";
 
-// The commands of the trading cards: the news provider and the TradingView bridge. Keys and
+// The commands of the trading cards: the news provider, the market data provider and the
+// TradingView bridge. Keys and
 // secrets only ever go to the back end; what comes back are flags, except the secret of a new
 // integration, answered once by connecting or rotating.
 
@@ -13,6 +14,20 @@ export interface NewsProvider {
   id: string;
   name: string;
   implemented: boolean;
+}
+
+export type MarketDataMode = "estimated" | "real";
+
+export interface MarketDataSettings {
+  mode: MarketDataMode;
+  providerId: string | null;
+  hasApiKey: boolean;
+}
+
+export interface OrderflowProvider {
+  id: string;
+  name: string;
+  coverage: string;
 }
 
 export interface RelaySettings {
@@ -73,6 +88,11 @@ export const tradingApi = {
   saveNewsProvider: (providerId: string, apiKey: string) =>
     invoke<null>("save_news_provider", { providerId, apiKey }),
   disconnectNewsProvider: () => invoke<null>("disconnect_news_provider"),
+
+  listOrderflowProviders: () => invoke<OrderflowProvider[]>("list_orderflow_providers"),
+  getMarketDataSettings: () => invoke<MarketDataSettings>("get_market_data_settings"),
+  saveMarketDataSettings: (mode: MarketDataMode, providerId: string | null, apiKey: string | null) =>
+    invoke<null>("save_market_data_settings", { mode, providerId, apiKey }),
 
   getRelaySettings: () => invoke<RelaySettings>("get_tradingview_settings"),
   saveRelaySettings: (relayBaseUrl: string, adminKey: string | null) =>

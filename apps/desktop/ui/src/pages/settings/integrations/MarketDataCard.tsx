@@ -1,0 +1,100 @@
+import { useEffect, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { errorMessage } from "../../../client/errors";
+import { Badge } from "../../../components/Badge";
+import { Button } from "../../../components/Button";
+import { Card } from "../../../components/Card";
+import { Select } from "../../../components/Select";
+import { bumpDomains } from "../../../refresh/domainStore";
+import { SecretField } from "./CredentialFields";
+import { tradingApi, type MarketDataMode, type MarketDataSettings, type OrderflowProvider } from "./tradingApi";
+
+const modes: MarketDataMode[] = ["estimated", "real"];
+
+// Whether the analysis estimates pressure from price movement or asks an order-flow provider;
+// the provider's key never comes back, only whether one is stored.
+export function MarketDataCard() {
+  const { t } = useTranslation("settingsIntegrations");
+  const [providers, setProviders] = useState<OrderflowProvider[]>([]);
+  const [settings, setSettings] = useState<MarketDataSettings>({ mode: "estimated", providerId: null, hasApiKey: false });
+  const [mode, setMode] = useState<MarketDataMode>("estimated");
+  const [chosen, setChosen] = useState("");
+  const [key, setKey] = useState("");
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const reload = async () => {
+    const loaded = await tradingApi.getMarketDataSettings().catch(() => null);
+    if (loaded) {
+      setSettings(loaded);
+      setMode(loaded.mode);
+      setChosen(loaded.providerId ?? "");
+    }
+  };
+  useEffect(() => {
+    tradingApi.listOrderflowProviders().then(setProviders, () => setProviders([]));
+    void reload();
+  }, []);
+
+  const save = async () => {
+    setSaving(true);
+    setError(null);
+    try {
+      const trimmed = key.trim();
+      await tradingApi.saveMarketDataSettings(mode, mode === "real" && chosen !== "" ? chosen : null, trimmed === "" ? null : trimmed);
+      setKey("");
+      bumpDomains(["settings", "trading"]);
+      await reload();
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <Card className="mv-settings-card">
+      <div className="mv-settings-card__head">
+        <h4 className="mv-settings-card__title">{t("marketData.title")}</h4>
+        {mode === "real" ? <Badge tone="warning">{t("marketData.badgeReal")}</Badge> : <Badge tone="success">{t("marketData.badgeEstimated")}</Badge>}
+      </div>
+      <p className="mv-settings-card__description">{t("marketData.description")}</p>
+      <div className="mv-settings-actions" role="group" aria-label={t("marketData.mode")}>
+        {modes.map((option) => (
+          <Button key={option} variant={mode === option ? "primary" : "secondary"} aria-pressed={mode === option} onClick={() => setMode(option)}>
+            {t(`marketData.modes.${option}`)}
+          </Button>
+        ))}
+      </div>
+      {mode === "real" && (
+        <>
+          <label className="mv-settings-field">
+            <span>{t("marketData.provider")}</span>
+            <Select value={chosen} onChange={(event) => setChosen(event.target.value)}>
+              <option value="">{t("marketData.noProvider")}</option>
+              {providers.map((provider) => (
+                <option key={provider.id} value={provider.id}>
+                  {`${provider.name} — ${provider.coverage}`}
+                </option>
+              ))}
+            </Select>
+          </label>
+          <SecretField
+            label={t("marketData.apiKey")}
+            placeholder={t("marketData.apiKeyPlaceholder")}
+            stored={settings.hasApiKey}
+            value={key}
+            onChange={setKey}
+          />
+          <p className="mv-settings-muted">{t("marketData.realWarning")}</p>
+        </>
+      )}
+      <div className="mv-settings-actions">
+        <Button variant="primary" disabled={saving} onClick={() => void save()}>
+          {saving ? t("marketData.saving") : t("marketData.save")}
+        </Button>
+        {error && <Badge tone="error">{error}</Badge>}
+      </div>
+    </Card>
+  );
+}
