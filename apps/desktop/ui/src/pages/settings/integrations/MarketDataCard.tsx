@@ -52,11 +52,21 @@ export function MarketDataCard() {
     }
   };
 
+  // Real data flows once the stored provider is one the program speaks to and its key is stored;
+  // until then the analysis keeps estimating, and the card says so.
+  const connected = settings.mode === "real" && settings.hasApiKey && providers.some((provider) => provider.id === settings.providerId);
+
   return (
     <Card className="mv-settings-card">
       <div className="mv-settings-card__head">
         <h4 className="mv-settings-card__title">{t("marketData.title")}</h4>
-        {mode === "real" ? <Badge tone="warning">{t("marketData.badgeReal")}</Badge> : <Badge tone="success">{t("marketData.badgeEstimated")}</Badge>}
+        {mode !== "real" ? (
+          <Badge tone="success">{t("marketData.badgeEstimated")}</Badge>
+        ) : connected ? (
+          <Badge tone="success">{t("marketData.badgeConnected")}</Badge>
+        ) : (
+          <Badge tone="warning">{t("marketData.badgeReal")}</Badge>
+        )}
       </div>
       <p className="mv-settings-card__description">{t("marketData.description")}</p>
       <div className="mv-settings-actions" role="group" aria-label={t("marketData.mode")}>
@@ -86,7 +96,7 @@ export function MarketDataCard() {
             value={key}
             onChange={setKey}
           />
-          <p className="mv-settings-muted">{t("marketData.realWarning")}</p>
+          {!connected && <p className="mv-settings-muted">{t("marketData.realWarning")}</p>}
         </>
       )}
       <div className="mv-settings-actions">

@@ -33,6 +33,7 @@ describe("the market data card", () => {
 
     fireEvent.click(within(card()).getByRole("button", { name: "Real Data Provider" }));
     within(card()).getByText("REAL (nicht angebunden)");
+    within(card()).getByText(/liefert `analyze_instrument` weiterhin ESTIMATED-Daten/);
     fireEvent.change(within(card()).getByRole("combobox"), { target: { value: "databento" } });
     fireEvent.change(within(card()).getByLabelText("API-Schlüssel"), { target: { value: "  k1  " } });
     const before = useDomainStore.getState().revisions;
@@ -41,6 +42,9 @@ describe("the market data card", () => {
     expect(calls("save_market_data_settings")[0][1]).toEqual({ mode: "real", providerId: "databento", apiKey: "k1" });
     expect(within(card()).getByRole("option", { name: "Databento — CME-Futures" })).toBeTruthy();
     expect(useDomainStore.getState().revisions.trading).toBe(before.trading + 1);
+    // A listed provider with its key stored is connected: no warning that nothing is.
+    within(card()).getByText("REAL");
+    expect(within(card()).queryByText(/weiterhin ESTIMATED-Daten/)).toBeNull();
 
     fireEvent.click(within(card()).getByRole("button", { name: "Estimated Mode" }));
     fireEvent.click(within(card()).getByRole("button", { name: "Speichern" }));
@@ -59,7 +63,7 @@ describe("the market data card", () => {
       },
       { category: "integrations" },
     );
-    await waitFor(() => within(card()).getByText("REAL (nicht angebunden)"));
+    await waitFor(() => within(card()).getByText("REAL"));
     fireEvent.click(within(card()).getByRole("button", { name: "Speichern" }));
     expect(await within(card()).findByText("Ungültiger Modus (erlaubt: estimated, real).")).toBeTruthy();
   });
