@@ -121,7 +121,6 @@ constexpr std::array<std::string_view, 12> kReferringAdverbs = {
     "damit", "dazu", "davon",   "darauf",   "dafür",   "dabei",
     "daran", "dort", "da drin", "about it", "with it", "for it"};
 
-constexpr std::size_t kResolutionWindow = 6;
 constexpr std::size_t kMinPhraseChars = 2;
 constexpr std::size_t kMaxPhraseChars = 60;
 constexpr std::size_t kMinWordChars = 3;
@@ -308,7 +307,7 @@ std::optional<ReferringResolution> resolve_referring_expression(
   if (!reference) {
     return std::nullopt;
   }
-  const std::size_t window = std::min(history.size(), kResolutionWindow);
+  const std::size_t window = std::min(history.size(), kReferenceWindow);
   for (std::size_t back = 1; back <= window; ++back) {
     std::vector<std::string> distinct;
     for (std::string& term : extract_graph_terms(history[history.size() - back].content)) {

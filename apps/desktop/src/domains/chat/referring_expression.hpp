@@ -14,6 +14,8 @@
 namespace mirevast::chat {
 
 inline constexpr std::size_t kMaxGraphTerms = 8;
+// The messages a reference is looked up in, the current one included.
+inline constexpr std::size_t kReferenceWindow = 6;
 
 // Quoted phrases first, then words with a digit, in capitals or with a capital first letter,
 // stop words and repeats (ASCII case aside) dropped; at most kMaxGraphTerms, as written.
@@ -28,7 +30,8 @@ struct ReferringResolution {
 // phrases occur or none of either.
 std::optional<std::string_view> detect_referring_phrase(std::string_view text);
 
-// `history` oldest first, the current message its newest entry; six messages at most are read.
+// `history` oldest first, the current message its newest entry; kReferenceWindow at most are
+// read.
 std::optional<ReferringResolution> resolve_referring_expression(
     std::string_view message, std::span<const MessageRecord> history);
 
