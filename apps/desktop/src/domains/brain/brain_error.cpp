@@ -1,6 +1,21 @@
 #include "domains/brain/brain_error.hpp"
 
+#include "base/utf8.hpp"
+#include "logging/log_redaction.hpp"
+
 namespace mirevast::brain {
+
+namespace {
+
+// Redacted before it is cut, so that no secret survives as a fragment the rules miss.
+std::string logged_detail(std::string_view detail) {
+  constexpr std::size_t kLoggedChars = 300;
+  const std::string clean = logging::redact_log_text(detail);
+  const std::string_view kept = base::utf8_prefix(clean, kLoggedChars);
+  return kept.size() < clean.size() ? std::string(kept) + "…" : clean;
+}
+
+}  // namespace
 
 BrainGraphError not_configured() {
   return {BrainGraphError::Kind::not_configured};
@@ -50,6 +65,23 @@ std::string describe(const BrainGraphError& error) {
     return "Unerwartete Antwort vom Cloud-Dienst: " + error.detail;
   }
   return std::string(cloud::kCloudUnexpectedText);
+}
+
+std::string log_text(const BrainGraphError& error) {
+  if (error.detail.empty() || error.detail_shown) {
+    return describe(error);
+  }
+  switch (error.kind) {
+    case BrainGraphError::Kind::unreachable:
+      return "Cloud nicht erreichbar: " + logged_detail(error.detail);
+    case BrainGraphError::Kind::unexpected_response:
+      return "Unerwartete Antwort vom Cloud-Dienst: " + logged_detail(error.detail);
+    case BrainGraphError::Kind::not_configured:
+    case BrainGraphError::Kind::no_unique_organization:
+    case BrainGraphError::Kind::rejected:
+      break;
+  }
+  return describe(error);
 }
 
 }  // namespace mirevast::brain

@@ -38,4 +38,8 @@ BrainGraphError from_cloud_error(const cloud::CloudError& error);
 // hub: Payouts".
 std::string describe(const BrainGraphError& error);
 
+// For a warning that goes on without the graph: the same text, with what the backend or the
+// transport said after it, redacted and cut at 300 characters.
+std::string log_text(const BrainGraphError& error);
+
 }  // namespace mirevast::brain

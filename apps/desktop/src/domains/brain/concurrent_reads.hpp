@@ -1,7 +1,8 @@
 #pragma once
-// Several reads of one brain command at once: each runs on a thread of its own, the results
-// are taken in the order the reads were listed, and the first failure in that order fails the
-// whole, so that a command answers the same for the same data however its requests race.
+// Several reads of the brain graph at once: each runs on a thread of its own and the results
+// are taken in the order the reads were listed, however their requests race. A brain command
+// fails on the first failure in that order; a chat turn keeps every answer and goes on without
+// the failed ones.
 
 #include <future>
 #include <utility>
@@ -11,26 +12,31 @@
 
 namespace mirevast::brain {
 
+// Every read's own result, in list order.
 template <typename T, typename Read>
-BrainResult<std::vector<T>> read_all(std::size_t count, Read read) {
+std::vector<BrainResult<T>> read_each(std::size_t count, Read read) {
   std::vector<std::future<BrainResult<T>>> running;
   running.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     running.push_back(std::async(std::launch::async, read, i));
   }
+  std::vector<BrainResult<T>> results;
+  results.reserve(count);
+  for (auto& future : running) {
+    results.push_back(future.get());
+  }
+  return results;
+}
+
+template <typename T, typename Read>
+BrainResult<std::vector<T>> read_all(std::size_t count, Read read) {
   std::vector<T> results;
   results.reserve(count);
-  std::optional<BrainGraphError> failure;
-  for (auto& future : running) {
-    auto result = future.get();
-    if (!result && !failure) {
-      failure = std::move(result.error());
-    } else if (result && !failure) {
-      results.push_back(std::move(*result));
+  for (BrainResult<T>& result : read_each<T>(count, std::move(read))) {
+    if (!result) {
+      return std::unexpected(std::move(result.error()));
     }
-  }
-  if (failure) {
-    return std::unexpected(std::move(*failure));
+    results.push_back(std::move(*result));
   }
   return results;
 }

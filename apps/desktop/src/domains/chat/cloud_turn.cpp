@@ -127,6 +127,16 @@ std::expected<std::optional<CloudAnswer>, ChatError> answer_by_stream(
   return streamed_answer(sink, stream, result);
 }
 
+// The hosted chat answers a signed-in account also with the cloud switched off; the knowledge
+// graph is read only in cloud mode.
+std::optional<TurnCloud> turn_cloud(const cloud::CloudSettings& settings,
+                                    const cloud::CloudSession& session) {
+  if (!settings.enabled) {
+    return std::nullopt;
+  }
+  return TurnCloud{{settings, std::string(session.access_token.view())}, session.user_id};
+}
+
 }  // namespace
 
 std::expected<void, ChatError> run_cloud_chat_turn(runtime::AppState& state,
@@ -149,12 +159,14 @@ std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
                                                  const cloud::CloudSettings& settings,
                                                  const cloud::CloudSession& session) {
   const auto started = TurnClock::now();
+  const std::optional<TurnCloud> cloud = turn_cloud(settings, session);
   MIREVAST_TRY(const TurnContext context,
                model_turn_context(state, {.conversation = turn.conversation,
                                           .content = turn.content,
                                           .shop_data_unavailable = turn.shop_data_unavailable,
                                           .candidate_hint = turn.candidate_hint,
-                                          .trace = turn.trace}));
+                                          .trace = turn.trace,
+                                          .cloud = cloud ? &*cloud : nullptr}));
   AnswerTiming timing;
   timing.latency.domain = TurnClock::now() - started;
   Json messages = hosted_chat_messages(context.messages);

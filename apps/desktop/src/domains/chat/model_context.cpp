@@ -44,6 +44,7 @@ std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& stat
   TurnContext context =
       build_turn_context(state, {.message = basis.content,
                                  .history = history,
+                                 .cloud = basis.cloud,
                                  .module = basis.conversation.module,
                                  .domain_facts = domains.facts,
                                  .unreadable_domains = std::move(domains.failed),

@@ -22,6 +22,7 @@ struct ModelTurnBasis {
   bool shop_data_unavailable = false;
   const std::optional<std::string>& candidate_hint;
   const TurnTraceIds& trace;
+  const TurnCloud* cloud = nullptr;  // cloud mode with a signed-in account
 };
 
 // Only reading the history can fail.

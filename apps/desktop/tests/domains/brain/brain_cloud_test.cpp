@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "base/utf8.hpp"
+#include "domains/brain/brain_error.hpp"
 #include "domains/brain/brain_node.hpp"
 #include "domains/brain/hub_catalogue.hpp"
 #include "domains/brain/hub_order.hpp"
@@ -124,6 +126,23 @@ TEST(BrainCloudFrame, TheTokenTravelsOnlyOverHttpsOrToThisMachine) {
   const BrainCloudContext keyless{{true, "https://project.example.test", "  ", ""}, "token"};
   EXPECT_EQ(describe(check_configured(keyless).error()),
             "Cloud-Verbindung ist nicht konfiguriert.");
+}
+
+TEST(BrainGraphErrors, TheLogTextCarriesTheBodyRedactedAndCut) {
+  const std::string body = R"({"message":"sk_live_abcdefgh123 )" + std::string(400, 'x') + "\"}";
+  const std::string logged = log_text(unexpected_answer(body));
+  EXPECT_TRUE(
+      logged.starts_with(R"(Unerwartete Antwort vom Cloud-Dienst: {"message":"[redacted] x)"))
+      << logged;
+  EXPECT_EQ(base::utf8_length(logged),
+            std::string_view("Unerwartete Antwort vom Cloud-Dienst: ").size() + 301);
+  EXPECT_TRUE(logged.ends_with("x…"));
+  EXPECT_EQ(log_text({BrainGraphError::Kind::unreachable, "connection refused"}),
+            "Cloud nicht erreichbar: connection refused");
+  EXPECT_EQ(log_text(unexpected_answer("")), "Unerwartete Antwort vom Cloud-Dienst.");
+  EXPECT_EQ(log_text(refused_value("unknown hub: x")),
+            "Unerwartete Antwort vom Cloud-Dienst: unknown hub: x");
+  EXPECT_EQ(log_text(not_configured()), "Cloud-Verbindung ist nicht konfiguriert.");
 }
 
 TEST(BrainCatalogue, LookupsAreExactAndFollowTheHubOrder) {

@@ -113,6 +113,8 @@ TEST_F(ConversationStoreTest, ATurnReadsTheTailItsBudgetShowsOrAllWhenAClaimIsCh
       {"Wie viele Kunden habe ich?", 8},                // standard reasoning
       {"Warum sinkt mein Umsatz?", 12},                 // deep reasoning
       {"Du hast gesagt, der Umsatz war 12.500 €", 30},  // a claim to check
+      {"Zeig mir die offenen Posten", 4},               // an action
+      {"Zeig mir, was ich dem Kunden schulde", 6},      // an action with a reference
   };
   for (const auto& c : cases) {
     const auto history = read_turn_history(db(), conversation->id, c.message);

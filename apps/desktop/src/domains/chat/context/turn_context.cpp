@@ -12,6 +12,7 @@
 #include "domains/chat/context/turn_knowledge.hpp"
 #include "domains/chat/persona.hpp"
 #include "domains/chat/question_notes.hpp"
+#include "domains/chat/referring_expression.hpp"
 #include "domains/chat/released_programs.hpp"
 #include "domains/chat/research_blocks.hpp"
 #include "domains/memory/communication_profile_store.hpp"
@@ -142,7 +143,7 @@ void add_outside_data(TurnContext& context, const TurnContextRequest& request) {
 }
 
 void add_knowledge(TurnContext& context, TurnKnowledge knowledge) {
-  for (ContextSection* section : {&knowledge.memory, &knowledge.documents}) {
+  for (ContextSection* section : {&knowledge.memory, &knowledge.documents, &knowledge.brain}) {
     if (section->text) {
       add_system(context, std::move(*section->text));
     }
@@ -152,13 +153,25 @@ void add_knowledge(TurnContext& context, TurnKnowledge knowledge) {
   }
 }
 
+std::optional<ReferringResolution> referent_of(const TurnContextRequest& request) {
+  auto referent = resolve_referring_expression(request.message, request.history);
+  if (referent) {
+    logging::info(kTarget, "resolved a referring expression", {{"reference", referent->reference}});
+  }
+  return referent;
+}
+
 }  // namespace
 
 TurnContext build_turn_context(runtime::AppState& state, const TurnContextRequest& request) {
   TurnContext context;
   context.budget = log_budget(request.message);
   std::optional<std::string> claim_note = attributed_claim_note(request.message, request.history);
-  add_knowledge(context, retrieve_turn_knowledge(state, request.message, context.budget));
+  const std::optional<ReferringResolution> referent = referent_of(request);
+  add_knowledge(context, retrieve_turn_knowledge(state, {.question = request.message,
+                                                         .budget = context.budget,
+                                                         .cloud = request.cloud,
+                                                         .referent = referent}));
   add_business_data(context, request);
   add_outside_data(context, request);
   if (request.app_action_not_executed) {

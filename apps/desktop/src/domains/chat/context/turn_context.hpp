@@ -15,6 +15,7 @@
 #include "domains/chat/business_context.hpp"
 #include "domains/chat/chat_event.hpp"
 #include "domains/chat/context/context_budget.hpp"
+#include "domains/chat/context/graph_context.hpp"
 #include "domains/chat/conversations/conversation_record.hpp"
 #include "domains/research/market_analysis.hpp"
 #include "domains/research/search_results.hpp"
@@ -29,7 +30,8 @@ struct TurnContextRequest {
   std::string_view message = {};
   // The stored messages of the conversation, oldest first, the current one included.
   std::span<const MessageRecord> history = {};
-  std::string_view module = {};  // the front end's module; "trading" is compared exactly
+  const TurnCloud* cloud = nullptr;  // the knowledge graph is read only with it
+  std::string_view module = {};      // the front end's module; "trading" is compared exactly
   // The business domains that answered this turn and the names of those that could not be read.
   std::span<const DomainFacts> domain_facts = {};
   std::vector<std::string> unreadable_domains = {};

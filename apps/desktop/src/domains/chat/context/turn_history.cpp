@@ -1,8 +1,11 @@
 #include "domains/chat/context/turn_history.hpp"
 
+#include <algorithm>
 #include "domains/answer_checks/claim_grounding.hpp"
+
 #include "domains/chat/context/context_budget.hpp"
 #include "domains/chat/conversations/conversation_store.hpp"
+#include "domains/chat/referring_expression.hpp"
 
 namespace mirevast::chat {
 
@@ -12,8 +15,12 @@ std::expected<std::vector<MessageRecord>, ChatError> read_turn_history(sqlite3* 
   if (answer_checks::find_attributed_claim(message)) {
     return list_messages(db, conversation_id);
   }
-  return list_last_messages(db, conversation_id,
-                            classify_turn_complexity(message).history_messages);
+  std::size_t wanted = classify_turn_complexity(message).history_messages;
+  // A reference is resolved in more messages than a short turn shows the model.
+  if (detect_referring_phrase(message)) {
+    wanted = std::max(wanted, kReferenceWindow);
+  }
+  return list_last_messages(db, conversation_id, wanted);
 }
 
 }  // namespace mirevast::chat

@@ -1,8 +1,9 @@
 #pragma once
 // The stored messages a model turn reads: the newest ones, as many as its context budget lets
-// the model see, found from the conversation's end; the whole conversation only when the
-// message says the assistant said something, since that claim is looked up in all of it. A
-// long conversation then costs a turn no more than a short one.
+// the model see (at least those a referring phrase is resolved in), found from the
+// conversation's end; the whole conversation only when the message says the assistant said
+// something, since that claim is looked up in all of it. A long conversation then costs a turn
+// no more than a short one.
 
 #include <sqlite3.h>
 

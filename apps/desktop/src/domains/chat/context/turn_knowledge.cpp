@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+#include <future>
+#include <initializer_list>
+
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/chat/block_slot.hpp"
@@ -157,11 +161,41 @@ ContextSection memory_section(runtime::AppState& state, std::string_view questio
                                 learned_share(state, lookup->scope, question));
 }
 
+// Read with the turn's token; kept only while that account is still the signed-in one.
+ContextSection graph_section(runtime::AppState& state, const TurnKnowledgeRequest& request) {
+  ContextSection section =
+      gather_graph_context(request.cloud, request.question, request.budget, request.referent);
+  if (section.text && account_changed_mid_turn(state, request.cloud->user_id)) {
+    logging::warn(kTarget, "account changed mid-turn; graph context discarded");
+    return {};
+  }
+  return section;
+}
+
+// The first on the turn's own thread, each other one beside it on a thread of its own; done
+// when all are.
+void run_side_by_side(std::initializer_list<std::function<void()>> retrievals) {
+  std::vector<std::future<void>> running;
+  for (auto next = std::next(retrievals.begin()); next != retrievals.end(); ++next) {
+    running.push_back(std::async(std::launch::async, *next));
+  }
+  (*retrievals.begin())();
+  for (std::future<void>& retrieval : running) {
+    retrieval.get();
+  }
+}
+
 }  // namespace
 
-TurnKnowledge retrieve_turn_knowledge(runtime::AppState& state, std::string_view question,
-                                      const ContextBudget& budget) {
-  return {memory_section(state, question, budget), retrieve_turn_documents(state, question)};
+TurnKnowledge retrieve_turn_knowledge(runtime::AppState& state,
+                                      const TurnKnowledgeRequest& request) {
+  TurnKnowledge knowledge;
+  run_side_by_side({
+      [&] { knowledge.memory = memory_section(state, request.question, request.budget); },
+      [&] { knowledge.documents = retrieve_turn_documents(state, request.question); },
+      [&] { knowledge.brain = graph_section(state, request); },
+  });
+  return knowledge;
 }
 
 }  // namespace mirevast::chat

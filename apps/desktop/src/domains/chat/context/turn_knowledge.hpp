@@ -1,10 +1,12 @@
 #pragma once
 // What the system already knows that bears on a chat message, gathered once per turn before
-// the model's instructions are written: the account's live memories that share search terms
-// with the message, its learned patterns, and the excerpts of its documents that match it.
-// Cloud changes this device still owes its memories are carried out first; those that remain
-// owed are named to the model, since its memories may then be stale. A source that cannot be
-// read is left out and never fails the turn.
+// the model's instructions are written, every source side by side: the account's live memories
+// that share search terms with the message and its learned patterns, the excerpts of its
+// documents that match it, and the nodes and links of its knowledge graph in the cloud. Cloud
+// changes this device still owes its memories are carried out first; those that remain owed
+// are named to the model, since its memories may then be stale. A source that cannot be read
+// is left out and never fails the turn; one read for an account that is signed out or replaced
+// by the time it is done is discarded.
 
 #include <optional>
 #include <string>
@@ -13,6 +15,8 @@
 
 #include "domains/chat/context/context_budget.hpp"
 #include "domains/chat/context/context_section.hpp"
+#include "domains/chat/context/graph_context.hpp"
+#include "domains/chat/referring_expression.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -20,12 +24,22 @@ struct AppState;
 
 namespace mirevast::chat {
 
+struct TurnKnowledgeRequest {
+  std::string_view question;
+  const ContextBudget& budget;
+  const TurnCloud* cloud = nullptr;
+  // What a question that names nothing itself refers to; the graph is searched for it.
+  const std::optional<ReferringResolution>& referent;
+};
+
+// In the order the model reads them.
 struct TurnKnowledge {
   ContextSection memory;
   ContextSection documents;
+  ContextSection brain;
 };
 
-TurnKnowledge retrieve_turn_knowledge(runtime::AppState& state, std::string_view question,
-                                      const ContextBudget& budget);
+TurnKnowledge retrieve_turn_knowledge(runtime::AppState& state,
+                                      const TurnKnowledgeRequest& request);
 
 }  // namespace mirevast::chat
