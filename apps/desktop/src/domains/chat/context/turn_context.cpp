@@ -72,16 +72,21 @@ std::string missing_domains_note(std::vector<std::string> unreadable, bool shop_
       names);
 }
 
-void add_business_data(TurnContext& context, const TurnContextRequest& request) {
-  if (auto business = build_business_context(request.domain_facts)) {
+// The request's own facts first, then those the domains' brains gave this turn.
+void add_business_data(TurnContext& context, const TurnContextRequest& request,
+                       brain::GatheredFacts gathered) {
+  std::vector<DomainFacts> facts(request.domain_facts.begin(), request.domain_facts.end());
+  std::ranges::move(gathered.facts, std::back_inserter(facts));
+  std::vector<std::string> unreadable = request.unreadable_domains;
+  std::ranges::move(gathered.failed, std::back_inserter(unreadable));
+  if (auto business = build_business_context(facts)) {
     add_system(context, std::move(*business));
   }
-  if (std::string note =
-          missing_domains_note(request.unreadable_domains, request.shop_data_unavailable);
+  if (std::string note = missing_domains_note(unreadable, request.shop_data_unavailable);
       !note.empty()) {
     add_system(context, std::move(note));
   }
-  for (const DomainFacts& domain : request.domain_facts) {
+  for (const DomainFacts& domain : facts) {
     context.modules.push_back({domain.domain, domain.sources});
     context.domain_modules.push_back(domain.domain);
     if (domain.domain == "trading") {
@@ -142,7 +147,7 @@ void add_outside_data(TurnContext& context, const TurnContextRequest& request) {
   }
 }
 
-void add_knowledge(TurnContext& context, TurnKnowledge knowledge) {
+void add_knowledge(TurnContext& context, TurnKnowledge& knowledge) {
   for (ContextSection* section : {&knowledge.memory, &knowledge.documents, &knowledge.brain}) {
     if (section->text) {
       add_system(context, std::move(*section->text));
@@ -168,11 +173,14 @@ TurnContext build_turn_context(runtime::AppState& state, const TurnContextReques
   context.budget = log_budget(request.message);
   std::optional<std::string> claim_note = attributed_claim_note(request.message, request.history);
   const std::optional<ReferringResolution> referent = referent_of(request);
-  add_knowledge(context, retrieve_turn_knowledge(state, {.question = request.message,
-                                                         .budget = context.budget,
-                                                         .cloud = request.cloud,
-                                                         .referent = referent}));
-  add_business_data(context, request);
+  TurnKnowledge knowledge =
+      retrieve_turn_knowledge(state, {.question = request.message,
+                                      .budget = context.budget,
+                                      .cloud = request.cloud,
+                                      .referent = referent,
+                                      .domain_brains = request.domain_brains});
+  add_knowledge(context, knowledge);
+  add_business_data(context, request, std::move(knowledge.domains));
   add_outside_data(context, request);
   if (request.app_action_not_executed) {
     add_system(context, std::string(kNothingExecuted));

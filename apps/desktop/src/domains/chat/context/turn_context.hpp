@@ -32,9 +32,11 @@ struct TurnContextRequest {
   std::span<const MessageRecord> history = {};
   const TurnCloud* cloud = nullptr;  // the knowledge graph is read only with it
   std::string_view module = {};      // the front end's module; "trading" is compared exactly
-  // The business domains that answered this turn and the names of those that could not be read.
+  // Business facts gathered before the turn and the names of domains that could not be read;
+  // with `domain_brains` the turn's retrieval asks the domains' brains and adds theirs.
   std::span<const DomainFacts> domain_facts = {};
   std::vector<std::string> unreadable_domains = {};
+  bool domain_brains = false;
   bool shop_data_unavailable = false;    // the shop snapshot of this turn failed
   bool app_action_not_executed = false;  // asked to open or start a program, nothing carried out
   // The web results and the market analysis fetched for this turn, if any.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <initializer_list>
@@ -172,6 +173,28 @@ ContextSection graph_section(runtime::AppState& state, const TurnKnowledgeReques
   return section;
 }
 
+// A greeting, which gets neither graph nodes nor memories, asks no brain; an account that
+// cannot be resolved gives no facts and names no domain as failed.
+brain::GatheredFacts domain_facts(runtime::AppState& state, const TurnKnowledgeRequest& request) {
+  if (!request.domain_brains || state.pool == nullptr ||
+      (request.budget.nodes == 0 && request.budget.memories == 0)) {
+    return {};
+  }
+  auto lookup = account::current_read_scope(state);
+  if (!lookup) {
+    logging::warn(kTarget, "domain context skipped: account not resolvable",
+                  {{"error", account::describe(lookup.error())}});
+    return {};
+  }
+  brain::GatheredFacts gathered = brain::gather_domain_facts(
+      *state.pool, lookup->scope, request.question, std::chrono::system_clock::now());
+  if (account_changed_mid_turn(state, lookup->user_id)) {
+    logging::warn(kTarget, "account changed mid-turn; domain context discarded");
+    return {};
+  }
+  return gathered;
+}
+
 // The first on the turn's own thread, each other one beside it on a thread of its own; done
 // when all are.
 void run_side_by_side(std::initializer_list<std::function<void()>> retrievals) {
@@ -194,6 +217,7 @@ TurnKnowledge retrieve_turn_knowledge(runtime::AppState& state,
       [&] { knowledge.memory = memory_section(state, request.question, request.budget); },
       [&] { knowledge.documents = retrieve_turn_documents(state, request.question); },
       [&] { knowledge.brain = graph_section(state, request); },
+      [&] { knowledge.domains = domain_facts(state, request); },
   });
   return knowledge;
 }

@@ -2,7 +2,8 @@
 // What the system already knows that bears on a chat message, gathered once per turn before
 // the model's instructions are written, every source side by side: the account's live memories
 // that share search terms with the message and its learned patterns, the excerpts of its
-// documents that match it, and the nodes and links of its knowledge graph in the cloud. Cloud
+// documents that match it, the nodes and links of its knowledge graph in the cloud, and, when
+// asked, the facts of its business domains from the local tables. Cloud
 // changes this device still owes its memories are carried out first; those that remain owed
 // are named to the model, since its memories may then be stale. A source that cannot be read
 // is left out and never fails the turn; one read for an account that is signed out or replaced
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "domains/brain/domain_brains.hpp"
 #include "domains/chat/context/context_budget.hpp"
 #include "domains/chat/context/context_section.hpp"
 #include "domains/chat/context/graph_context.hpp"
@@ -30,6 +32,7 @@ struct TurnKnowledgeRequest {
   const TurnCloud* cloud = nullptr;
   // What a question that names nothing itself refers to; the graph is searched for it.
   const std::optional<ReferringResolution>& referent;
+  bool domain_brains = false;  // ask the business domains' brains too
 };
 
 // In the order the model reads them.
@@ -37,6 +40,7 @@ struct TurnKnowledge {
   ContextSection memory;
   ContextSection documents;
   ContextSection brain;
+  brain::GatheredFacts domains;
 };
 
 TurnKnowledge retrieve_turn_knowledge(runtime::AppState& state,
