@@ -2,6 +2,7 @@ import { useCallback } from "react";
 import { useTranslation } from "react-i18next";
 import { useSearchParams } from "react-router";
 import { classNames } from "../../components/classNames";
+import { DiamondTab } from "./diamond/DiamondTab";
 import { DocumentsTab } from "./documents/DocumentsTab";
 import { GraphTab } from "./graph/GraphTab";
 import { brainTabs, type BrainTab } from "../../app/brainLinks";
@@ -54,6 +55,7 @@ export function BrainPage() {
         </div>
       </header>
       <div role="tabpanel" id={`mv-brain-panel-${tab}`} aria-labelledby={`mv-brain-tab-${tab}`} className="mv-brain__panel">
+        {tab === "brain" && <DiamondTab />}
         {tab === "graph" && <GraphTab />}
         {tab === "documents" && <DocumentsTab openName={params.get("document")} onNameOpened={nameOpened} />}
       </div>
