@@ -42,6 +42,8 @@ export function SceneCanvas({ awake, camera, onContextLost, onContextRestored, o
         const canvas = gl.domElement;
         canvas.addEventListener("webglcontextlost", (event) => {
           event.preventDefault();
+          // A scene marks the canvas once it drew its content; that picture is gone now.
+          delete canvas.dataset.drawn;
           handlers.current.onContextLost();
         });
         canvas.addEventListener("webglcontextrestored", () => {

@@ -1,7 +1,7 @@
-import { Html, OrbitControls } from "@react-three/drei";
+import { OrbitControls } from "@react-three/drei";
 import { useFrame, useThree, type ThreeEvent } from "@react-three/fiber";
-import { useEffect, useMemo, useRef, useState } from "react";
-import { AdditiveBlending, BufferAttribute, BufferGeometry, Color, Sphere, Vector3, type Group, type ShaderMaterial } from "three";
+import { useEffect, useMemo, useRef, useState, type MutableRefObject, type Ref } from "react";
+import { AdditiveBlending, BufferAttribute, BufferGeometry, Color, Sphere, Vector3, type Camera, type Group, type ShaderMaterial } from "three";
 import { SceneCanvas } from "../../../three/SceneCanvas";
 import { computeBrainLayout, diamondWireframe, morphBrainLayout, type BrainLayout, type DiamondLink } from "./brainDiamondLayout";
 import { emphasisOf, hubLabelOpacity, linkOpacity, type Focus } from "./diamondEmphasis";
@@ -160,8 +160,68 @@ function glowGeometry(): BufferGeometry {
   return geometry;
 }
 
-function Diamond(props: DiamondSceneProps & { awake: boolean }) {
-  const { nodes, maturity, selectedId, highlight, reducedMotion, labels, awake } = props;
+// Soft round glows with a white centre, drawn over each other additively.
+function GlowMaterial({ ref }: { ref: Ref<ShaderMaterial> }) {
+  const uniforms = useMemo(() => ({ uScale: { value: 1 }, uTime: { value: 0 }, uMotion: { value: 0 } }), []);
+  return (
+    <shaderMaterial
+      ref={ref}
+      vertexShader={pointVertex}
+      fragmentShader={pointFragment}
+      uniforms={uniforms}
+      transparent
+      depthWrite={false}
+      blending={AdditiveBlending}
+    />
+  );
+}
+
+// Lines whose colour and alpha come per vertex, with a light pulse running along them.
+function LineMaterial({ ref, alpha, visible = true }: { ref: Ref<ShaderMaterial>; alpha: number; visible?: boolean }) {
+  const uniforms = useMemo(() => ({ uTime: { value: 0 }, uPulse: { value: 0 }, uAlpha: { value: alpha } }), [alpha]);
+  return (
+    <shaderMaterial
+      ref={ref}
+      vertexShader={lineVertex}
+      fragmentShader={lineFragment}
+      uniforms={uniforms}
+      transparent
+      depthWrite={false}
+      blending={AdditiveBlending}
+      visible={visible}
+    />
+  );
+}
+
+// The DOM text over the canvas that follows the points: hub labels by node index and the tag.
+interface Overlay {
+  labels: (HTMLElement | null)[];
+  tag: HTMLElement | null;
+}
+
+type DiamondProps = DiamondSceneProps & {
+  awake: boolean;
+  hovered: number | null;
+  onHovered: (index: number | null) => void;
+  overlay: MutableRefObject<Overlay>;
+};
+
+const projected = new Vector3();
+
+// Sets a DOM element over the point at `i` of `drawn`; hidden behind the camera.
+function follow(element: HTMLElement, drawn: Float32Array, i: number, model: Group, camera: Camera, width: number, height: number) {
+  projected.fromArray(drawn, i * 3);
+  model.localToWorld(projected).project(camera);
+  const transform =
+    projected.z > 1
+      ? "translate(-9999px, 0)"
+      : `translate(${Math.round(((projected.x + 1) / 2) * width)}px, ${Math.round(((1 - projected.y) / 2) * height)}px)`;
+  if (element.style.transform !== transform) element.style.transform = transform;
+}
+
+function Diamond(props: DiamondProps) {
+  const { nodes, maturity, selectedId, highlight, reducedMotion, awake, hovered, onHovered: setHovered, overlay } = props;
+  const camera = useThree((state) => state.camera);
   const invalidate = useThree((state) => state.invalidate);
   const raycaster = useThree((state) => state.raycaster);
   const gl = useThree((state) => state.gl);
@@ -183,7 +243,6 @@ function Diamond(props: DiamondSceneProps & { awake: boolean }) {
   useEffect(() => () => (wire.dispose(), glow.dispose()), [wire, glow]);
   const target = useMemo(() => morphBrainLayout(built.layout, maturity, new Float32Array(nodes.length * 3)), [built, maturity, nodes.length]);
 
-  const [hovered, setHovered] = useState<number | null>(null);
   const focusIndex = useMemo(() => {
     const id = selectedId ?? (hovered !== null ? nodes[hovered]?.id : null);
     const found = id ? nodes.findIndex((node) => node.id === id) : -1;
@@ -202,6 +261,8 @@ function Diamond(props: DiamondSceneProps & { awake: boolean }) {
     invalidate();
   }, [built, nodes, focusIndex, highlighted, maturity, invalidate]);
 
+  // A scene built anew (a restored context) starts with nothing under the pointer.
+  useEffect(() => () => setHovered(null), [setHovered]);
   useEffect(() => {
     gl.domElement.style.cursor = hovered !== null && props.onSelect ? "pointer" : "";
     props.onHover?.(hovered !== null ? nodes[hovered].id : null);
@@ -212,8 +273,6 @@ function Diamond(props: DiamondSceneProps & { awake: boolean }) {
   const lineMaterial = useRef<ShaderMaterial>(null);
   const wireMaterial = useRef<ShaderMaterial>(null);
   const model = useRef<Group>(null);
-  const labelGroups = useRef<(Group | null)[]>([]);
-  const hoverGroup = useRef<Group>(null);
   const motion = reducedMotion ? 0 : 1;
 
   useFrame((state) => {
@@ -252,8 +311,11 @@ function Diamond(props: DiamondSceneProps & { awake: boolean }) {
       wireMaterial.current.uniforms.uAlpha.value = 0.75 * maturity;
     }
     if (model.current) model.current.scale.setScalar(1 + 0.012 * motion * Math.sin(time * 0.9));
-    labelGroups.current.forEach((group, i) => group?.position.fromArray(drawn, i * 3));
-    if (hoverGroup.current && hovered !== null) hoverGroup.current.position.fromArray(drawn, hovered * 3);
+    const shown = model.current;
+    if (shown) {
+      overlay.current.labels.forEach((element, i) => element && follow(element, drawn, i, shown, camera, size.width, size.height));
+      if (overlay.current.tag && hovered !== null) follow(overlay.current.tag, drawn, hovered, shown, camera, size.width, size.height);
+    }
   });
 
   const pick = (event: ThreeEvent<PointerEvent>) => {
@@ -266,46 +328,16 @@ function Diamond(props: DiamondSceneProps & { awake: boolean }) {
     props.onSelect?.(nodes[event.index].id);
   };
 
-  const hubs = nodes.flatMap((node, i) => (node.isHub ? [{ node, i }] : []));
-  const hoveredNode = hovered !== null ? nodes[hovered] : null;
-  const hoverTag =
-    hoveredNode !== null && (!hoveredNode.isHub || hubLabelOpacity(maturity, false) < 0.5) ? hoveredNode.label : null;
-
   return (
     <group ref={model}>
       <points geometry={glow} scale={1 + 0.6 * maturity}>
-        <shaderMaterial
-          ref={glowMaterial}
-          vertexShader={pointVertex}
-          fragmentShader={pointFragment}
-          uniforms={{ uScale: { value: 1 }, uTime: { value: 0 }, uMotion: { value: 0 } }}
-          transparent
-          depthWrite={false}
-          blending={AdditiveBlending}
-        />
+        <GlowMaterial ref={glowMaterial} />
       </points>
       <lineSegments geometry={wire}>
-        <shaderMaterial
-          ref={wireMaterial}
-          vertexShader={lineVertex}
-          fragmentShader={lineFragment}
-          uniforms={{ uTime: { value: 0 }, uPulse: { value: 0 }, uAlpha: { value: 0 } }}
-          transparent
-          depthWrite={false}
-          blending={AdditiveBlending}
-          visible={maturity > 0}
-        />
+        <LineMaterial ref={wireMaterial} alpha={0} visible={maturity > 0} />
       </lineSegments>
       <lineSegments geometry={built.lines} key={`lines-${built.lines.id}`}>
-        <shaderMaterial
-          ref={lineMaterial}
-          vertexShader={lineVertex}
-          fragmentShader={lineFragment}
-          uniforms={{ uTime: { value: 0 }, uPulse: { value: 0 }, uAlpha: { value: linkAlpha } }}
-          transparent
-          depthWrite={false}
-          blending={AdditiveBlending}
-        />
+        <LineMaterial ref={lineMaterial} alpha={linkAlpha} />
       </lineSegments>
       <points
         geometry={built.points}
@@ -317,37 +349,10 @@ function Diamond(props: DiamondSceneProps & { awake: boolean }) {
           if (nodes.length > 0) gl.domElement.dataset.drawn = "true";
         }}
       >
-        <shaderMaterial
-          ref={pointMaterial}
-          vertexShader={pointVertex}
-          fragmentShader={pointFragment}
-          uniforms={{ uScale: { value: 1 }, uTime: { value: 0 }, uMotion: { value: 0 } }}
-          transparent
-          depthWrite={false}
-          blending={AdditiveBlending}
-        />
+        <GlowMaterial ref={pointMaterial} />
       </points>
-      {labels &&
-        hubs.map(({ node, i }) => (
-          <group key={node.id} ref={(group) => void (labelGroups.current[i] = group)}>
-            <Html center zIndexRange={[2, 0]} position={[0, 0.11, 0]} style={{ pointerEvents: "none" }}>
-              <span
-                className="mv-diamond3d__hub-label"
-                style={{ opacity: hubLabelOpacity(maturity, node.id === selectedId || i === hovered), color: node.color }}
-              >
-                {node.label.toLocaleUpperCase("de-DE")}
-              </span>
-            </Html>
-          </group>
-        ))}
-      {hoverTag !== null && (
-        <group ref={hoverGroup}>
-          <Html zIndexRange={[3, 0]} position={[0.05, 0.05, 0]} style={{ pointerEvents: "none" }}>
-            <span className="mv-diamond3d__tag">{hoverTag}</span>
-          </Html>
-        </group>
-      )}
       <OrbitControls
+        target={[0, -0.25, 0]}
         enablePan={false}
         enableDamping
         dampingFactor={0.08}
@@ -362,16 +367,45 @@ function Diamond(props: DiamondSceneProps & { awake: boolean }) {
 }
 
 export default function DiamondScene(props: DiamondSceneProps & { awake: boolean; onContextLost: () => void; onContextRestored: () => void }) {
-  const { awake, onContextLost, onContextRestored, onSelect } = props;
+  const { awake, onContextLost, onContextRestored, onSelect, nodes, maturity, selectedId, labels } = props;
+  const [hovered, setHovered] = useState<number | null>(null);
+  const overlay = useRef<Overlay>({ labels: [], tag: null });
+  const hoveredNode = hovered !== null ? nodes[hovered] : null;
+  // A hub's tag only once its own label has faded below half.
+  const tag = hoveredNode && (!hoveredNode.isHub || !labels || hubLabelOpacity(maturity, false) < 0.5) ? hoveredNode.label : null;
   return (
-    <SceneCanvas
-      awake={awake}
-      camera={{ fov: 42, position: [0, 0.35, 4.4] }}
-      onContextLost={onContextLost}
-      onContextRestored={onContextRestored}
-      onPointerMissed={() => onSelect?.(null)}
-    >
-      <Diamond {...props} />
-    </SceneCanvas>
+    <>
+      <SceneCanvas
+        awake={awake}
+        camera={{ fov: 42, position: [0, 0.35, 4.4] }}
+        onContextLost={onContextLost}
+        onContextRestored={onContextRestored}
+        onPointerMissed={() => onSelect?.(null)}
+      >
+        <Diamond {...props} hovered={hovered} onHovered={setHovered} overlay={overlay} />
+      </SceneCanvas>
+      <div className="mv-diamond3d__overlay" aria-hidden="true">
+        {labels &&
+          nodes.map((node, i) =>
+            node.isHub ? (
+              <span
+                key={node.id}
+                ref={(element) => void (overlay.current.labels[i] = element)}
+                className="mv-diamond3d__hub-label"
+                style={{ color: node.color }}
+              >
+                <span style={{ opacity: hubLabelOpacity(maturity, node.id === selectedId || i === hovered) }}>
+                  {node.label.toLocaleUpperCase("de-DE")}
+                </span>
+              </span>
+            ) : null,
+          )}
+        {tag !== null && (
+          <span className="mv-diamond3d__tag" ref={(element) => void (overlay.current.tag = element)}>
+            <span>{tag}</span>
+          </span>
+        )}
+      </div>
+    </>
   );
 }
