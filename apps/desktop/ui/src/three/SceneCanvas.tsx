@@ -15,14 +15,26 @@ interface Props {
   children: ReactNode;
 }
 
-// While awake, every drawn frame asks for the next; asleep, the last one stays.
+const frameMs = 1000 / 60;
+
+// While awake, every drawn frame asks for the next, at most 60 a second (a faster display
+// waits out the rest); asleep, the last one stays.
 function FrameRule({ awake }: { awake: boolean }) {
   const invalidate = useThree((state) => state.invalidate);
   const keepGoing = useRef(awake);
   keepGoing.current = awake;
+  const last = useRef(0);
+  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => invalidate(), [awake, invalidate]);
-  useFrame((state) => {
-    if (keepGoing.current) state.invalidate();
+  useEffect(() => () => clearTimeout(timer.current), []);
+  useFrame(() => {
+    if (!keepGoing.current) return;
+    const now = performance.now();
+    const wait = frameMs - (now - last.current);
+    last.current = now;
+    clearTimeout(timer.current);
+    if (wait > 2) timer.current = setTimeout(() => invalidate(), wait);
+    else invalidate();
   });
   return null;
 }
