@@ -150,11 +150,12 @@ function wireGeometry(): BufferGeometry {
   return geometry;
 }
 
-function glowGeometry(): BufferGeometry {
+// The violet glow below the centre, larger as the diamond forms.
+function glowGeometry(maturity: number): BufferGeometry {
   const geometry = new BufferGeometry();
   attribute(geometry, "position", Float32Array.of(0, -0.12, 0), 3);
   attribute(geometry, "color", Float32Array.from(rgb(glowColour)), 3);
-  attribute(geometry, "size", Float32Array.of(16), 1);
+  attribute(geometry, "size", Float32Array.of(16 * (1 + 0.6 * maturity)), 1);
   attribute(geometry, "emphasis", Float32Array.of(0.35), 1);
   attribute(geometry, "phase", Float32Array.of(0), 1);
   return geometry;
@@ -239,8 +240,9 @@ function Diamond(props: DiamondProps) {
     };
   }, [built, nodes]);
   const wire = useMemo(wireGeometry, []);
-  const glow = useMemo(glowGeometry, []);
-  useEffect(() => () => (wire.dispose(), glow.dispose()), [wire, glow]);
+  const glow = useMemo(() => glowGeometry(maturity), [maturity]);
+  useEffect(() => () => wire.dispose(), [wire]);
+  useEffect(() => () => glow.dispose(), [glow]);
   const target = useMemo(() => morphBrainLayout(built.layout, maturity, new Float32Array(nodes.length * 3)), [built, maturity, nodes.length]);
 
   const focusIndex = useMemo(() => {
@@ -330,7 +332,7 @@ function Diamond(props: DiamondProps) {
 
   return (
     <group ref={model}>
-      <points geometry={glow} scale={1 + 0.6 * maturity}>
+      <points geometry={glow}>
         <GlowMaterial ref={glowMaterial} />
       </points>
       <lineSegments geometry={wire}>
