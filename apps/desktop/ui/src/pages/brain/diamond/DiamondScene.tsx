@@ -3,7 +3,7 @@ import { useFrame, useThree, type ThreeEvent } from "@react-three/fiber";
 import { useEffect, useMemo, useRef, useState, type MutableRefObject, type Ref } from "react";
 import { AdditiveBlending, BufferAttribute, BufferGeometry, Color, Sphere, Vector3, type Camera, type Group, type ShaderMaterial } from "three";
 import { SceneCanvas } from "../../../three/SceneCanvas";
-import { computeBrainLayout, diamondWireframe, morphBrainLayout, type BrainLayout, type DiamondLink } from "./brainDiamondLayout";
+import { computeBrainLayout, diamondWireframe, morphBrainLayout, type BrainLayout, type DiamondLink, type DiamondNode } from "./brainDiamondLayout";
 import { emphasisOf, hubLabelOpacity, linkOpacity, type Focus } from "./diamondEmphasis";
 import type { DiamondSceneProps } from "./BrainDiamondGraph3D";
 
@@ -98,10 +98,14 @@ interface Built {
 }
 
 // Geometry for the graph; the drawn positions start where the same ids stood before.
-function build(props: DiamondSceneProps, previous: { ids: string[]; drawn: Float32Array } | null): Built & { drawn: Float32Array } {
-  const { nodes, links } = props;
+function build(
+  nodes: DiamondNode[],
+  links: DiamondLink[],
+  maturity: number,
+  previous: { ids: string[]; drawn: Float32Array } | null,
+): Built & { drawn: Float32Array } {
   const layout = computeBrainLayout(nodes, links);
-  const drawn = morphBrainLayout(layout, props.maturity, new Float32Array(nodes.length * 3));
+  const drawn = morphBrainLayout(layout, maturity, new Float32Array(nodes.length * 3));
   if (previous) {
     const before = new Map(previous.ids.map((id, i) => [id, i]));
     nodes.forEach((node, i) => {
@@ -221,7 +225,7 @@ function follow(element: HTMLElement, drawn: Float32Array, i: number, model: Gro
 }
 
 function Diamond(props: DiamondProps) {
-  const { nodes, maturity, selectedId, highlight, reducedMotion, awake, hovered, onHovered: setHovered, overlay } = props;
+  const { nodes, links, maturity, selectedId, highlight, reducedMotion, awake, hovered, onHovered: setHovered, overlay, onSelect, onHover } = props;
   const camera = useThree((state) => state.camera);
   const invalidate = useThree((state) => state.invalidate);
   const raycaster = useThree((state) => state.raycaster);
@@ -231,14 +235,17 @@ function Diamond(props: DiamondProps) {
   raycaster.params.Points = { threshold: pickRadius };
 
   const previous = useRef<{ ids: string[]; drawn: Float32Array } | null>(null);
-  const built = useMemo(() => build(props, previous.current), [props.nodes, props.links]); // eslint-disable-line react-hooks/exhaustive-deps
+  // A new graph comes with its maturity: both are built together, the points easing on from
+  // where they stood.
+  const built = useMemo(() => build(nodes, links, maturity, previous.current), [nodes, links, maturity]);
   useEffect(() => {
     previous.current = { ids: nodes.map((node) => node.id), drawn: built.drawn };
+    setHovered(null);
     return () => {
       built.points.dispose();
       built.lines.dispose();
     };
-  }, [built, nodes]);
+  }, [built, nodes, setHovered]);
   const wire = useMemo(wireGeometry, []);
   const glow = useMemo(() => glowGeometry(maturity), [maturity]);
   useEffect(() => () => wire.dispose(), [wire]);
@@ -266,9 +273,9 @@ function Diamond(props: DiamondProps) {
   // A scene built anew (a restored context) starts with nothing under the pointer.
   useEffect(() => () => setHovered(null), [setHovered]);
   useEffect(() => {
-    gl.domElement.style.cursor = hovered !== null && props.onSelect ? "pointer" : "";
-    props.onHover?.(hovered !== null ? nodes[hovered].id : null);
-  }, [hovered]); // eslint-disable-line react-hooks/exhaustive-deps
+    gl.domElement.style.cursor = hovered !== null && onSelect ? "pointer" : "";
+    onHover?.(hovered !== null ? (nodes[hovered]?.id ?? null) : null);
+  }, [hovered, nodes, gl, onSelect, onHover]);
 
   const pointMaterial = useRef<ShaderMaterial>(null);
   const glowMaterial = useRef<ShaderMaterial>(null);
@@ -327,7 +334,7 @@ function Diamond(props: DiamondProps) {
   const choose = (event: ThreeEvent<MouseEvent>) => {
     event.stopPropagation();
     if (event.delta > clickSlopPx || event.index === undefined) return;
-    props.onSelect?.(nodes[event.index].id);
+    onSelect?.(nodes[event.index].id);
   };
 
   return (
