@@ -26,108 +26,15 @@
 #include "support/child_process.hpp"
 #include "support/desktop_session.hpp"
 #include "support/serve_process.hpp"
+#include "window_figures.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace testing = mirevast::testing;
+using namespace mirevast::bench;
 
 constexpr auto kIdle = 15s;
-constexpr int kCpuSamples = 10;
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-std::string proc_file(pid_t pid, const std::string& name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The number after "<key>" in /proc/<pid>/<file> ("VmRSS:" of status, "Pss:" of smaps_rollup).
-long proc_field(pid_t pid, const std::string& file, const std::string& key) {
-  const std::string text = proc_file(pid, file);
-  const auto at = text.find("\n" + key);
-  return at == std::string::npos ? 0 : std::atol(text.c_str() + at + key.size() + 1);
-}
-
-std::string command_name(pid_t pid) {
-  std::string name = proc_file(pid, "comm");
-  return name.empty() ? name : name.substr(0, name.size() - 1);
-}
-
-// The process and all its descendants, from the parents named in /proc/<pid>/stat.
-std::vector<pid_t> process_tree(pid_t root) {
-  std::multimap<pid_t, pid_t> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (!std::all_of(name.begin(), name.end(), ::isdigit)) {
-      continue;
-    }
-    const std::string stat = proc_file(std::stoi(name), "stat");
-    const auto close = stat.rfind(')');
-    char state = 0;
-    pid_t parent = 0;
-    if (close != std::string::npos &&
-        std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2) {
-      children.emplace(parent, std::stoi(name));
-    }
-  }
-  std::vector<pid_t> tree{root};
-  for (std::size_t i = 0; i < tree.size(); ++i) {
-    auto [first, last] = children.equal_range(tree[i]);
-    for (auto it = first; it != last; ++it) {
-      tree.push_back(it->second);
-    }
-  }
-  return tree;
-}
-
-double tree_pss_mib(pid_t root) {
-  long kib = 0;
-  for (pid_t pid : process_tree(root)) {
-    kib += proc_field(pid, "smaps_rollup", "Pss:");
-  }
-  return kib / 1024.0;
-}
-
-// User and system clock ticks of the tree's web processes so far.
-long web_process_ticks(pid_t root) {
-  long ticks = 0;
-  for (pid_t pid : process_tree(root)) {
-    if (command_name(pid).starts_with("WebKitWebProces")) {
-      const std::string stat = proc_file(pid, "stat");
-      const auto close = stat.rfind(')');
-      unsigned long user = 0;
-      unsigned long system = 0;
-      // Fields 14 and 15 of the stat line; the scan starts at field 3.
-      std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
-                  &user, &system);
-      ticks += static_cast<long>(user + system);
-    }
-  }
-  return ticks;
-}
-
-// Median CPU of the tree's web processes over one-second samples, in % of one core.
-double web_process_cpu_percent(pid_t root) {
-  const double ticks_per_second = static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::vector<double> samples;
-  long before = web_process_ticks(root);
-  for (int i = 0; i < kCpuSamples; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(1s);
-    const long after = web_process_ticks(root);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    samples.push_back(100.0 * static_cast<double>(after - before) / ticks_per_second / seconds);
-    before = after;
-  }
-  return median(samples);
-}
-
 // Each thread's name with its count: "mirevast×3 gdbus×1".
 std::string thread_names(pid_t pid) {
   std::map<std::string, int> names;
@@ -170,17 +77,8 @@ void BM_IdleServe(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleServe)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The window of a profile whose greetings are done: the identity saved complete and the tour
-// marked as seen in the view's storage (the splash still greets every start and then leaves).
-void save_complete_identity(testing::DesktopSession& session) {
-  const std::string identity =
-      R"({"identity":{"preferredAddress":"Chefin","userGender":"female","assistantName":"Mira",)"
-      R"("voiceId":"female_1","setupCompleted":true,"voiceSetupRequired":false}})";
-  if (session.run_program({"call", "save_ai_identity", identity}) != 0) {
-    throw std::runtime_error("the identity was not saved: the window would show the set-up");
-  }
-}
-
+// A window whose greetings are done: the identity saved complete and the tour marked as seen in
+// the view's storage (the splash still greets every start and then leaves).
 pid_t start_greeted_window(testing::DesktopSession& session) {
   save_complete_identity(session);
   session.open_window({});

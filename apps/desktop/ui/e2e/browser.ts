@@ -9,14 +9,15 @@ export interface OpenBrowser {
 }
 
 // Debian's Chromium, headless, on a fresh profile that talks to nothing but the test server.
-export async function openBrowser(): Promise<OpenBrowser> {
+// `webgl`: WebGL drawn in software (SwiftShader), for the 3D views; else no GPU at all.
+export async function openBrowser({ webgl = false } = {}): Promise<OpenBrowser> {
   const profile = mkdtempSync(join(tmpdir(), "mirevast-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: "/usr/bin/chromium",
     headless: true,
     args: [
       "--no-sandbox",
-      "--disable-gpu",
+      ...(webgl ? ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"] : ["--disable-gpu"]),
       "--disable-quic",
       "--no-first-run",
       "--disable-background-networking",

@@ -13,6 +13,8 @@ export interface VoiceOrbProps {
   accent?: OrbAccent;
   size?: number;
   onActivate?: () => void;
+  // Stand still in any state once a change has ended, until the next state, level or pointer.
+  holdWhenSettled?: boolean;
 }
 
 const accentFallbacks: Record<OrbAccent, string> = {
@@ -59,7 +61,7 @@ function glowCss(styles: GlowStyles, accent: Rgb) {
 // The assistant as a living sphere of particles; it draws only while on screen and visible, at
 // most 60 frames a second, at a few while it rests (see OrbAnimator.frameRate), and stands still
 // when the system asks for reduced motion.
-export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onActivate }: VoiceOrbProps) {
+export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onActivate, holdWhenSettled = false }: VoiceOrbProps) {
   const { t } = useTranslation("shell");
   const rootRef = useRef<HTMLDivElement>(null);
   const canvasRef = useRef<HTMLCanvasElement>(null);
@@ -72,7 +74,7 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
   // Sizes of one tier share one model; a new tier or accent rebuilds it.
   const model = useMemo(() => buildOrbModel(tier, accent), [tier, accent]);
   const colours = useMemo(() => coloursFor(accent), [accent]);
-  const [animator] = useState(() => new OrbAnimator(model, state, colours, reducedMotion));
+  const [animator] = useState(() => new OrbAnimator(model, state, colours, reducedMotion, holdWhenSettled));
 
   // Wakes the drawing at full rate after a change; a no-op while it is not running.
   const wake = useRef(() => {});

@@ -77,6 +77,17 @@ describe("the orb's frame rate", () => {
     expect(paused.animator.frame(paused.context, size, 30, 0.1).ringRotation - before).toBeCloseTo(0.008, 10);
   });
 
+  it("holds a small orb still in any state once its change has ended", () => {
+    const animator = new OrbAnimator(buildOrbModel(56, "voice"), "idle", colours, false, true);
+    const context = blankContext();
+    animator.setState("thinking");
+    expect(animator.frameRate(56)).toBe(60);
+    for (let frame = 0; frame < 240; frame += 1) animator.frame(context, 56, 1 / 60);
+    expect(animator.frameRate(56)).toBe(0);
+    animator.setPointer(0.1, 0.1, true);
+    expect(animator.frameRate(56)).toBe(60);
+  });
+
   it("stops a reduced-motion orb once it has settled", () => {
     expect(animated("idle", 0, true).animator.frameRate(size)).toBe(0);
     const { animator } = animated("speaking", 0, true);

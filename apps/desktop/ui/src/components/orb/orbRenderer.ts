@@ -93,6 +93,8 @@ export class OrbAnimator {
     state: OrbVisualState,
     private colours: OrbColours,
     private readonly reducedMotion: boolean,
+    // A small orb beside a page's title: it stands still in every state once its change ends.
+    private readonly holdWhenSettled = false,
   ) {
     this.state = state;
     this.params = { ...stateParameters[state] };
@@ -133,10 +135,11 @@ export class OrbAnimator {
 
   // Frames a second the orb needs now: the full rate while anything but the slow motions of
   // rest changes, a rate at which those advance by about restStepPx a frame otherwise (at most
-  // restMaxFps), and none once it has rested for restHoldSeconds or a reduced-motion orb has
-  // settled.
+  // restMaxFps), and none once it has rested for restHoldSeconds, a reduced-motion orb has
+  // settled or an orb held when settled is calm.
   frameRate(size: number): number {
     if (this.reducedMotion) return this.settled() ? 0 : fullFps;
+    if (this.holdWhenSettled && this.calm()) return 0;
     if (!this.resting()) return fullFps;
     if (this.restingFor >= restHoldSeconds) return 0;
     const R = 0.46 * size;
@@ -147,7 +150,12 @@ export class OrbAnimator {
   }
 
   private resting(): boolean {
-    if (!restingStates.has(this.state) || this.pulse() > 0) return false;
+    return restingStates.has(this.state) && this.calm();
+  }
+
+  // Nothing but the state's own slow motions moves: no change, level, pointer or pulse.
+  private calm(): boolean {
+    if (this.pulse() > 0) return false;
     if (this.level > quiet || this.levelTarget() > 0) return false;
     if (this.pointer.amount > quiet || this.pointerTarget.amount > 0) return false;
     const target = stateParameters[this.state];

@@ -2,15 +2,17 @@ import { useCallback } from "react";
 import { useTranslation } from "react-i18next";
 import { useSearchParams } from "react-router";
 import { classNames } from "../../components/classNames";
+import { DiamondTab } from "./diamond/DiamondTab";
 import { DocumentsTab } from "./documents/DocumentsTab";
 import { GraphTab } from "./graph/GraphTab";
 import { brainTabs, type BrainTab } from "../../app/brainLinks";
+import { BrainHead } from "./BrainHead";
 import "./brain.css";
 import { registerBrainTexts } from "./texts/registerBrainTexts";
 
 registerBrainTexts();
 
-// The brain page: its views side by side as tabs. The address names the tab (`tab`) and, for the
+// The brain page: a head with the orb, the title and the active path, then its views as tabs. The address names the tab (`tab`) and, for the
 // documents, a document to open by its file name (`document`).
 export function BrainPage() {
   const { t } = useTranslation("brain");
@@ -34,7 +36,7 @@ export function BrainPage() {
   return (
     <div className="mv-brain">
       <header className="mv-brain__head">
-        <h1 className="mv-brain__title">{t("title")}</h1>
+        <BrainHead />
         <div className="mv-brain__tabs" role="tablist" aria-label={t("tabs.label")}>
           {brainTabs.map((id) => (
             <button
@@ -53,6 +55,7 @@ export function BrainPage() {
         </div>
       </header>
       <div role="tabpanel" id={`mv-brain-panel-${tab}`} aria-labelledby={`mv-brain-tab-${tab}`} className="mv-brain__panel">
+        {tab === "brain" && <DiamondTab />}
         {tab === "graph" && <GraphTab />}
         {tab === "documents" && <DocumentsTab openName={params.get("document")} onNameOpened={nameOpened} />}
       </div>

@@ -1,0 +1,44 @@
+import { act, render } from "@testing-library/react";
+import { useRef } from "react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { useSceneFrame, type SceneFrame } from "./useSceneFrame";
+
+vi.mock("../components/crystal/webgl", () => ({ webglSupport: () => ({ available: true, software: true }), lostContextGraceMs: 5000 }));
+
+afterEach(() => vi.useRealTimers());
+
+function mount() {
+  const seen: { frame: SceneFrame | null } = { frame: null };
+  function View() {
+    const box = useRef<HTMLDivElement>(null);
+    seen.frame = useSceneFrame(box);
+    return <div ref={box} />;
+  }
+  render(<View />);
+  return seen;
+}
+
+describe("the 3D views' frame rule", () => {
+  it("sleeps ten seconds after the last input and wakes with the next", () => {
+    vi.useFakeTimers();
+    const seen = mount();
+    expect(seen.frame?.awake).toBe(true);
+    act(() => void vi.advanceTimersByTime(10_001));
+    expect(seen.frame?.awake).toBe(false);
+    act(() => void window.dispatchEvent(new Event("pointermove")));
+    expect(seen.frame?.awake).toBe(true);
+  });
+
+  it("gives way to the flat view when a lost context stays away five seconds, not when it returns", () => {
+    vi.useFakeTimers();
+    const seen = mount();
+    act(() => seen.frame!.contextLost());
+    act(() => void vi.advanceTimersByTime(3000));
+    act(() => seen.frame!.contextRestored());
+    act(() => void vi.advanceTimersByTime(5000));
+    expect(seen.frame?.flat).toBe(false);
+    act(() => seen.frame!.contextLost());
+    act(() => void vi.advanceTimersByTime(5000));
+    expect(seen.frame?.flat).toBe(true);
+  });
+});
