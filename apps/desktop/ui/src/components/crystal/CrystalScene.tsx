@@ -20,6 +20,22 @@ export interface CrystalSceneProps {
   onContextLost: () => void;
   onContextRestored: () => void;
   onCannotKeepUp: () => void;
+  capture: boolean;
+  onCapture: (picture: string) => void;
+}
+
+// A still picture is read once the scene has run this long: materials and shadows have settled.
+const captureAfterSeconds = 0.35;
+
+// In capture mode: the drawing buffer is kept, so the canvas can be read after the frame.
+function Capture({ onCapture }: { onCapture: (picture: string) => void }) {
+  const taken = useRef(false);
+  useFrame((state) => {
+    if (taken.current || state.clock.getElapsedTime() <= captureAfterSeconds) return;
+    taken.current = true;
+    onCapture(state.gl.domElement.toDataURL("image/png"));
+  });
+  return null;
 }
 
 function hull(points: Point[]): BufferGeometry {
@@ -65,7 +81,7 @@ function DemandDriver({ animate, onCannotKeepUp }: { animate: boolean; onCannotK
   return null;
 }
 
-function Crystal({ progress, pulse, reducedMotion, polish }: Omit<CrystalSceneProps, "size" | "animate" | "onContextLost" | "onContextRestored" | "onCannotKeepUp">) {
+function Crystal({ progress, pulse, reducedMotion, polish }: Pick<CrystalSceneProps, "progress" | "pulse" | "reducedMotion" | "polish">) {
   const step = geometryStep(progress);
   const crystal = useMemo(() => hull(crystalPoints(step)), [step]);
   const stone = useMemo(() => hull(rawStonePoints()), []);
@@ -131,13 +147,13 @@ function Crystal({ progress, pulse, reducedMotion, polish }: Omit<CrystalScenePr
 }
 
 export default function CrystalScene(props: CrystalSceneProps) {
-  const { size, animate, onContextLost, onContextRestored, onCannotKeepUp } = props;
+  const { size, animate, onContextLost, onContextRestored, onCannotKeepUp, capture } = props;
   return (
     <Canvas
       style={{ width: size, height: size }}
       frameloop="demand"
-      dpr={[1, 2]}
-      gl={{ antialias: true, alpha: true }}
+      dpr={capture ? 1 : [1, 2]}
+      gl={{ antialias: true, alpha: true, preserveDrawingBuffer: capture }}
       camera={{ fov: 32, position: [0, 0, 8] }}
       onCreated={({ gl }) => {
         const canvas = gl.domElement;
@@ -149,6 +165,7 @@ export default function CrystalScene(props: CrystalSceneProps) {
       }}
     >
       <DemandDriver animate={animate} onCannotKeepUp={onCannotKeepUp} />
+      {capture && <Capture onCapture={props.onCapture} />}
       <Crystal progress={props.progress} pulse={props.pulse} reducedMotion={props.reducedMotion} polish={props.polish} />
       <Environment resolution={256} frames={1}>
         <Lightformer form="circle" intensity={2} color="#b48cff" position={[0, 5, 0]} scale={3} />
