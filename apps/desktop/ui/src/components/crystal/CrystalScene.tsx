@@ -3,7 +3,7 @@ import { Canvas, useFrame, useThree } from "@react-three/fiber";
 import { useEffect, useMemo, useRef } from "react";
 import { Vector3, type BufferGeometry, type Group } from "three";
 import { ConvexGeometry } from "three/examples/jsm/geometries/ConvexGeometry.js";
-import { judgedFrames, keepsUp } from "./frameBudget";
+import { DemandDriver, watchContext } from "../scenes/DemandDriver";
 import { crystalPoints, geometryStep, lerp, rawStonePoints, sceneFigures, type Point } from "./crystalGeometry";
 
 // The 3D engine's part of the crystal hero, loaded on its own: the cut crystal and the raw stone
@@ -17,6 +17,7 @@ export interface CrystalSceneProps {
   pulse: number;
   reducedMotion: boolean;
   polish: number;
+  working: number;
   onContextLost: () => void;
   onContextRestored: () => void;
   onCannotKeepUp: () => void;
@@ -46,39 +47,6 @@ function hull(points: Point[]): BufferGeometry {
   geometry.translate(-centre.x, -centre.y, -centre.z);
   geometry.computeBoundingSphere();
   return geometry;
-}
-
-// Asks for frames while animating, none once it stops: the last one stays as a still picture.
-// A view whose frames cannot keep up stops asking for good.
-function DemandDriver({ animate, onCannotKeepUp }: { animate: boolean; onCannotKeepUp: () => void }) {
-  const invalidate = useThree((state) => state.invalidate);
-  const tooSlow = useRef(false);
-  useEffect(() => {
-    invalidate();
-    if (!animate || tooSlow.current) return;
-    let frame = 0;
-    let last = 0;
-    let previous = 0;
-    const intervals: number[] = [];
-    const tick = (now: number) => {
-      if (previous > 0) intervals.push(now - previous);
-      previous = now;
-      if (intervals.length > judgedFrames) intervals.shift();
-      if (!keepsUp(intervals)) {
-        tooSlow.current = true;
-        onCannotKeepUp();
-        return;
-      }
-      if (now - last >= 1000 / 60 - 1) {
-        last = now;
-        invalidate();
-      }
-      frame = requestAnimationFrame(tick);
-    };
-    frame = requestAnimationFrame(tick);
-    return () => cancelAnimationFrame(frame);
-  }, [animate, invalidate, onCannotKeepUp]);
-  return null;
 }
 
 function Crystal({ progress, pulse, reducedMotion, polish }: Pick<CrystalSceneProps, "progress" | "pulse" | "reducedMotion" | "polish">) {
@@ -155,14 +123,7 @@ export default function CrystalScene(props: CrystalSceneProps) {
       dpr={capture ? 1 : [1, 2]}
       gl={{ antialias: true, alpha: true, preserveDrawingBuffer: capture }}
       camera={{ fov: 32, position: [0, 0, 8] }}
-      onCreated={({ gl }) => {
-        const canvas = gl.domElement;
-        canvas.addEventListener("webglcontextlost", (event) => {
-          event.preventDefault();
-          onContextLost();
-        });
-        canvas.addEventListener("webglcontextrestored", onContextRestored);
-      }}
+      onCreated={watchContext(onContextLost, onContextRestored)}
     >
       <DemandDriver animate={animate} onCannotKeepUp={onCannotKeepUp} />
       {capture && <Capture onCapture={props.onCapture} />}

@@ -1,0 +1,49 @@
+import { lazy, Suspense, useRef, type ReactNode } from "react";
+import type { BrainQuality } from "./brainGeometry";
+import type { BrainLayers } from "./BrainHeroScene";
+import { PulsingPlaceholder } from "./PulsingPlaceholder";
+import { useSceneDrawing } from "./useSceneDrawing";
+
+// The 3D engine comes with the scene's own chunk.
+const BrainHeroScene = lazy(() => import("./BrainHeroScene"));
+
+const allLayers: BrainLayers = { surface: true, lighting: true, circuitPaths: true, gyriContours: true, grayscale: false };
+const noop = () => undefined;
+
+interface Props {
+  size?: number;
+  quality?: BrainQuality;
+  seed?: number;
+  interactive?: boolean;
+  layers?: Partial<BrainLayers>;
+  fallback: ReactNode; // the flat picture without WebGL
+}
+
+// The procedural brain: it moves while the user is active and ten seconds after, then stands
+// still; without WebGL, or with its context lost for good, the flat picture stands in.
+export function BrainHero3D({ size = 320, quality = "high", seed = 1337, interactive = true, layers, fallback }: Props) {
+  const box = useRef<HTMLDivElement>(null);
+  const drawing = useSceneDrawing(box);
+  return (
+    <div className="mv-brain-hero" ref={box} style={{ width: size, height: size }}>
+      {drawing.flat ? (
+        fallback
+      ) : (
+        <Suspense fallback={<PulsingPlaceholder size={size} />}>
+          <BrainHeroScene
+            size={size}
+            quality={quality}
+            seed={seed}
+            interactive={interactive}
+            layers={{ ...allLayers, ...layers }}
+            animate={drawing.animate}
+            reducedMotion={drawing.reducedMotion}
+            onContextLost={drawing.onContextLost}
+            onContextRestored={drawing.onContextRestored}
+            onCannotKeepUp={noop}
+          />
+        </Suspense>
+      )}
+    </div>
+  );
+}
