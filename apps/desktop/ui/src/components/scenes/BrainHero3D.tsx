@@ -1,8 +1,7 @@
-import { lazy, Suspense, useRef, type ReactNode } from "react";
+import { lazy, type ReactNode } from "react";
 import type { BrainQuality } from "./brainGeometry";
 import type { BrainLayers } from "./BrainHeroScene";
-import { PulsingPlaceholder } from "./PulsingPlaceholder";
-import { useSceneDrawing } from "./useSceneDrawing";
+import { SceneBox } from "./SceneBox";
 
 // The 3D engine comes with the scene's own chunk.
 const BrainHeroScene = lazy(() => import("./BrainHeroScene"));
@@ -22,28 +21,22 @@ interface Props {
 // The procedural brain: it moves while the user is active and ten seconds after, then stands
 // still; without WebGL, or with its context lost for good, the flat picture stands in.
 export function BrainHero3D({ size = 320, quality = "high", seed = 1337, interactive = true, layers, fallback }: Props) {
-  const box = useRef<HTMLDivElement>(null);
-  const drawing = useSceneDrawing(box);
   return (
-    <div className="mv-brain-hero" ref={box} style={{ width: size, height: size }}>
-      {drawing.flat ? (
-        fallback
-      ) : (
-        <Suspense fallback={<PulsingPlaceholder size={size} />}>
-          <BrainHeroScene
-            size={size}
-            quality={quality}
-            seed={seed}
-            interactive={interactive}
-            layers={{ ...allLayers, ...layers }}
-            animate={drawing.animate}
-            reducedMotion={drawing.reducedMotion}
-            onContextLost={drawing.onContextLost}
-            onContextRestored={drawing.onContextRestored}
-            onCannotKeepUp={noop}
-          />
-        </Suspense>
+    <SceneBox className="mv-brain-hero" size={size} fallback={fallback}>
+      {(drawing) => (
+        <BrainHeroScene
+          size={size}
+          quality={quality}
+          seed={seed}
+          interactive={interactive}
+          layers={{ ...allLayers, ...layers }}
+          animate={drawing.animate}
+          reducedMotion={drawing.reducedMotion}
+          onContextLost={drawing.onContextLost}
+          onContextRestored={drawing.onContextRestored}
+          onCannotKeepUp={noop}
+        />
       )}
-    </div>
+    </SceneBox>
   );
 }
