@@ -8,15 +8,16 @@ export interface OpenBrowser {
   close: () => Promise<void>;
 }
 
-// Debian's Chromium, headless, on a fresh profile that talks to nothing but the test server.
-export async function openBrowser(): Promise<OpenBrowser> {
+// Debian's Chromium, headless, on a fresh profile that talks to nothing but the test server;
+// with `webgl`, drawing WebGL in software so that the 3D scenes show.
+export async function openBrowser({ webgl = false } = {}): Promise<OpenBrowser> {
   const profile = mkdtempSync(join(tmpdir(), "mirevast-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: "/usr/bin/chromium",
     headless: true,
     args: [
       "--no-sandbox",
-      "--disable-gpu",
+      ...(webgl ? ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"] : ["--disable-gpu"]),
       "--disable-quic",
       "--no-first-run",
       "--disable-background-networking",

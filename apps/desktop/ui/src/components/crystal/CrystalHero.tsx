@@ -62,6 +62,7 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
             animate={capture || drawing.animate}
             pulse={pulse}
             reducedMotion={drawing.reducedMotion}
+            cycle={cut.cycle}
             polish={cut.polish}
             working={cut.working}
             capture={capture}
