@@ -1,6 +1,6 @@
 import { ContactShadows, Edges, Environment, Float, Lightformer, MeshTransmissionMaterial } from "@react-three/drei";
 import { Canvas, useFrame, useThree } from "@react-three/fiber";
-import { useEffect, useMemo, useRef, useState } from "react";
+import { memo, useEffect, useMemo, useRef, useState } from "react";
 import { AdditiveBlending, BufferAttribute, BufferGeometry, Vector3, type Group, type Mesh, type Points } from "three";
 import { ConvexGeometry } from "three/examples/jsm/geometries/ConvexGeometry.js";
 import { DemandDriver, watchContext } from "../scenes/DemandDriver";
@@ -36,6 +36,7 @@ const captureAfterSeconds = 0.35;
 // The scene shows once its shaders are compiled, or after this long whatever they are doing.
 const compileWaitMs = 6000;
 const walkers = 4;
+const heroShownMark = "mirevast:hero-shown";
 
 // The canvas stays hidden until every shader of the scene is compiled, so that the first frame
 // shown is the finished one.
@@ -49,6 +50,8 @@ function CompileGate({ onShown }: { onShown: (atSeconds: number) => void }) {
       if (done) return;
       done = true;
       canvas.style.visibility = "";
+      // Benchmarks read when the first crystal showed.
+      performance.mark(heroShownMark);
       onShown(clock.getElapsedTime());
       invalidate();
     };
@@ -333,7 +336,7 @@ function Crystal({ progress, pulse, reducedMotion, cycle, polish, working }: Loo
   );
 }
 
-export default function CrystalScene(props: CrystalSceneProps) {
+function CrystalScene(props: CrystalSceneProps) {
   const { size, animate, onContextLost, onContextRestored, onCannotKeepUp, capture } = props;
   const [shownAt, setShownAt] = useState<number | null>(null);
   return (
@@ -365,3 +368,6 @@ export default function CrystalScene(props: CrystalSceneProps) {
     </Canvas>
   );
 }
+
+// A page that renders again with the same props (its clock, a reload) draws no frame.
+export default memo(CrystalScene);

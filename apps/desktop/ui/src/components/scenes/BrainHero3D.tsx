@@ -1,4 +1,4 @@
-import { lazy, type ReactNode } from "react";
+import { lazy, useMemo, type ReactNode } from "react";
 import type { BrainQuality } from "./brainGeometry";
 import type { BrainLayers } from "./BrainHeroScene";
 import { SceneBox } from "./SceneBox";
@@ -21,6 +21,8 @@ interface Props {
 // The procedural brain: it moves while the user is active and ten seconds after, then stands
 // still; without WebGL, or with its context lost for good, the flat picture stands in.
 export function BrainHero3D({ size = 320, quality = "high", seed = 1337, interactive = true, layers, fallback }: Props) {
+  const { surface, lighting, circuitPaths, gyriContours, grayscale } = { ...allLayers, ...layers };
+  const shown = useMemo(() => ({ surface, lighting, circuitPaths, gyriContours, grayscale }), [surface, lighting, circuitPaths, gyriContours, grayscale]);
   return (
     <SceneBox className="mv-brain-hero" size={size} fallback={fallback}>
       {(drawing) => (
@@ -29,7 +31,7 @@ export function BrainHero3D({ size = 320, quality = "high", seed = 1337, interac
           quality={quality}
           seed={seed}
           interactive={interactive}
-          layers={{ ...allLayers, ...layers }}
+          layers={shown}
           animate={drawing.animate}
           reducedMotion={drawing.reducedMotion}
           onContextLost={drawing.onContextLost}

@@ -1,6 +1,6 @@
 import { OrbitControls } from "@react-three/drei";
 import { Canvas, useFrame, useThree } from "@react-three/fiber";
-import { useEffect, useMemo, useRef } from "react";
+import { memo, useEffect, useMemo, useRef } from "react";
 import { AdditiveBlending, BackSide, BufferAttribute, BufferGeometry, Color, type Group, type Points } from "three";
 import { brainModel, type BrainModel, type BrainQuality, type SurfaceGrid } from "./brainGeometry";
 import { DemandDriver, watchContext } from "./DemandDriver";
@@ -235,7 +235,7 @@ function Controls({ distance, reducedMotion }: { distance: number; reducedMotion
   );
 }
 
-export default function BrainHeroScene(props: BrainSceneProps) {
+function BrainHeroScene(props: BrainSceneProps) {
   const { size, quality, seed, interactive, layers, animate, reducedMotion } = props;
   const model = useMemo(() => brainModel(quality, seed), [quality, seed]);
   const distance = (model.radius * 1.14) / Math.tan(halfFov);
@@ -258,3 +258,6 @@ export default function BrainHeroScene(props: BrainSceneProps) {
     </Canvas>
   );
 }
+
+// A page that renders again with the same props (its clock, a reload) draws no frame.
+export default memo(BrainHeroScene);

@@ -1,6 +1,6 @@
 import { Line, OrbitControls } from "@react-three/drei";
 import { Canvas, useFrame, type ThreeEvent } from "@react-three/fiber";
-import { useEffect, useMemo, useRef } from "react";
+import { memo, useEffect, useMemo, useRef } from "react";
 import { AdditiveBlending, BackSide, BufferAttribute, BufferGeometry, Color, Quaternion, Vector3, type Group, type Mesh } from "three";
 import land from "world-atlas/land-110m.json";
 import { DemandDriver, watchContext } from "./DemandDriver";
@@ -183,7 +183,7 @@ function Globe(props: GlobeSceneProps & { pointerDown: { current: boolean } }) {
   );
 }
 
-export default function GlobeScene(props: GlobeSceneProps) {
+function GlobeScene(props: GlobeSceneProps) {
   const pointerDown = useRef(false);
   return (
     <Canvas
@@ -210,3 +210,6 @@ export default function GlobeScene(props: GlobeSceneProps) {
     </Canvas>
   );
 }
+
+// A page that renders again with the same props (its clock, a reload) draws no frame.
+export default memo(GlobeScene);
