@@ -70,7 +70,8 @@ describe("the 3D scenes", () => {
     for (const length of lengths) expect(length).toBeGreaterThanOrEqual(4000);
     // One view at a time, and none once all are taken.
     expect(await page.locator(".mv-crystal-capture").count()).toBe(0);
-    await shootAtEverySize(page, `${artifacts}scenes-growth`, { within: ".mv-growth", fullPage: true });
+    await shootAtEverySize(page, `${artifacts}scenes-growth`, { within: ".mv-growth" });
+    await page.locator(".mv-growth-levels").screenshot({ path: `${artifacts}scenes-growth-levels.png` });
     expect(problems).toEqual([]);
   }, 200_000);
 

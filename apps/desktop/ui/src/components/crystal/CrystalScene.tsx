@@ -193,7 +193,7 @@ function Shards({ stone, radius, progress, reducedMotion }: { stone: BufferGeome
         const visible = shardVisibility(shard, progress);
         if (visible <= 0.01) return null;
         return (
-          <mesh key={k} ref={(mesh) => void (refs.current[k] = mesh)} geometry={stone} scale={(shard.size / 0.5) * shard.scale * visible}>
+          <mesh key={k} ref={(mesh) => void (refs.current[k] = mesh)} geometry={stone} scale={shard.size * shard.scale * visible}>
             <meshStandardMaterial vertexColors roughness={0.8} flatShading transparent opacity={visible} />
           </mesh>
         );
@@ -212,7 +212,7 @@ function Stone({ stone, progress, y, scale }: { stone: BufferGeometry; progress:
       const along = (k: number): Vec3 => {
         const h = (k / 4) * bottom * 0.8 - 0.05;
         const a = chip.angle + 0.35 + Math.sin(k * 1.7) * 0.12;
-        const r = 0.43 - Math.abs(h + 0.5) * 0.2;
+        const r = 0.5 - Math.abs(h + 0.5) * 0.22;
         return [Math.cos(a) * r, h, Math.sin(a) * r];
       };
       for (let k = 0; k < 4; k += 1) pairs.push([along(k), along(k + 1)]);

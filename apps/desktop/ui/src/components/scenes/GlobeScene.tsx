@@ -55,9 +55,9 @@ const landPointShader = {
   uniforms: { sun: { value: sun }, colour: { value: new Color("#FF9BF5") } },
   vertexShader: `uniform vec3 sun; varying float vNight;
     void main() { vec3 n = normalize(mat3(modelMatrix) * position); vNight = smoothstep(0.15, -0.35, dot(n, sun));
-      vec4 p = modelViewMatrix * vec4(position, 1.0); gl_PointSize = 2.2 * (1.0 + vNight) * (3.9 / -p.z); gl_Position = projectionMatrix * p; }`,
+      vec4 p = modelViewMatrix * vec4(position, 1.0); gl_PointSize = 1.3 * (1.0 + 0.6 * vNight) * (3.9 / -p.z); gl_Position = projectionMatrix * p; }`,
   fragmentShader: `uniform vec3 colour; varying float vNight;
-    void main() { vec2 c = gl_PointCoord - 0.5; if (dot(c, c) > 0.25) discard; gl_FragColor = vec4(colour, 0.3 + 0.65 * vNight); }`,
+    void main() { vec2 c = gl_PointCoord - 0.5; if (dot(c, c) > 0.25) discard; gl_FragColor = vec4(colour, 0.22 + 0.5 * vNight); }`,
 };
 
 const glowShader = (colour: string, power: number, strength: number) => ({
