@@ -53,6 +53,7 @@ describe("the 3D scenes", () => {
     await page.locator(".mv-home-brain canvas").waitFor({ timeout: 30_000 });
     await page.waitForTimeout(2000);
     await shootAtEverySize(page, `${artifacts}scenes-home`, { within: ".mv-home" });
+    await page.locator(".mv-home__cards").screenshot({ path: `${artifacts}scenes-home-brain.png` });
     await page.waitForTimeout(11_000);
     const idle = { renderer: await cpuShare("renderer", 10), gpu: await cpuShare("gpu-process", 10) };
     console.log(JSON.stringify({ webglFirstPaintToHeroMs: heroMs, webglHomeIdleCpuShare: idle }));
