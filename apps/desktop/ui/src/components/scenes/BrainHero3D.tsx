@@ -7,7 +7,6 @@ import { SceneBox } from "./SceneBox";
 const BrainHeroScene = lazy(() => import("./BrainHeroScene"));
 
 const allLayers: BrainLayers = { surface: true, lighting: true, circuitPaths: true, gyriContours: true, grayscale: false };
-const noop = () => undefined;
 
 interface Props {
   size?: number;
@@ -26,18 +25,7 @@ export function BrainHero3D({ size = 320, quality = "high", seed = 1337, interac
   return (
     <SceneBox className="mv-brain-hero" size={size} fallback={fallback}>
       {(drawing) => (
-        <BrainHeroScene
-          size={size}
-          quality={quality}
-          seed={seed}
-          interactive={interactive}
-          layers={shown}
-          animate={drawing.animate}
-          reducedMotion={drawing.reducedMotion}
-          onContextLost={drawing.onContextLost}
-          onContextRestored={drawing.onContextRestored}
-          onCannotKeepUp={noop}
-        />
+        <BrainHeroScene size={size} quality={quality} seed={seed} interactive={interactive} layers={shown} drawing={drawing} />
       )}
     </SceneBox>
   );

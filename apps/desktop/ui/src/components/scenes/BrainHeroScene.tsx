@@ -4,6 +4,7 @@ import { memo, useEffect, useMemo, useRef } from "react";
 import { AdditiveBlending, BackSide, BufferAttribute, BufferGeometry, Color, type Group, type Points } from "three";
 import { brainModel, type BrainModel, type BrainQuality, type SurfaceGrid } from "./brainGeometry";
 import { DemandDriver, watchContext } from "./DemandDriver";
+import type { SceneDrawing } from "./useSceneDrawing";
 import type { Vec3 } from "./vectors";
 
 // The 3D engine's part of the brain hero, loaded on its own: the folded surface, the
@@ -23,17 +24,14 @@ export interface BrainSceneProps {
   seed: number;
   interactive: boolean;
   layers: BrainLayers;
-  animate: boolean;
-  reducedMotion: boolean;
-  onContextLost: () => void;
-  onContextRestored: () => void;
-  onCannotKeepUp: () => void;
+  drawing: SceneDrawing;
 }
 
 const pathColours = ["#FF6BEF", "#8A3BEE", "#5B2ECC"];
 const target: Vec3 = [0, 0, -0.05];
 const halfFov = (16 * Math.PI) / 180;
 const resumeRotationMs = 3000;
+const noop = () => undefined;
 
 const gray = (colour: Color) => {
   const l = colour.r * 0.3 + colour.g * 0.59 + colour.b * 0.11;
@@ -236,7 +234,8 @@ function Controls({ distance, reducedMotion }: { distance: number; reducedMotion
 }
 
 function BrainHeroScene(props: BrainSceneProps) {
-  const { size, quality, seed, interactive, layers, animate, reducedMotion } = props;
+  const { size, quality, seed, interactive, layers, drawing } = props;
+  const { reducedMotion } = drawing;
   const model = useMemo(() => brainModel(quality, seed), [quality, seed]);
   const distance = (model.radius * 1.14) / Math.tan(halfFov);
   return (
@@ -246,9 +245,9 @@ function BrainHeroScene(props: BrainSceneProps) {
       dpr={quality === "low" ? [1, 1.4] : [1, 2]}
       gl={{ antialias: true, alpha: true }}
       camera={{ fov: 32, position: [0, 0, distance] }}
-      onCreated={watchContext(props.onContextLost, props.onContextRestored)}
+      onCreated={watchContext(drawing.onContextLost, drawing.onContextRestored)}
     >
-      <DemandDriver animate={animate} onCannotKeepUp={props.onCannotKeepUp} />
+      <DemandDriver animate={drawing.animate} onCannotKeepUp={noop} />
       <Camera distance={distance} />
       {interactive && <Controls distance={distance} reducedMotion={reducedMotion} />}
       <ambientLight intensity={0.5} color="#d9c6ff" />

@@ -6,6 +6,7 @@ import land from "world-atlas/land-110m.json";
 import { DemandDriver, watchContext } from "./DemandDriver";
 import { arcPoints, lonLatToVector, placeFlows, placeMarkers, type GlobeFlow, type GlobeMarker, type PlacedFlow, type PlacedMarker } from "./globeGeometry";
 import { landGeometry, landHeight, landPolygons, type LandGeometry } from "./globeLand";
+import type { SceneDrawing } from "./useSceneDrawing";
 import type { Vec3 } from "./vectors";
 
 // The 3D engine's part of the globe, loaded on its own: raised land with its points and
@@ -20,15 +21,13 @@ export interface GlobeSceneProps {
   markerColour: string;
   selectedCountry: string | null;
   onSelect?: (countryCode: string) => void;
-  animate: boolean;
-  reducedMotion: boolean;
-  onContextLost: () => void;
-  onContextRestored: () => void;
+  drawing: SceneDrawing;
 }
 
 const turnPerSecond = 0.045;
 const dotCyclesPerSecond = 0.22;
 const clickSlopPx = 4;
+const noop = () => undefined;
 const sun = new Vector3(1.2, 0.5, 0.8).normalize();
 
 // The map is the same for every globe of the run: triangulated once.
@@ -127,7 +126,8 @@ function Flow({ flow, reducedMotion, index }: { flow: PlacedFlow; reducedMotion:
 }
 
 function Globe(props: GlobeSceneProps & { pointerDown: { current: boolean } }) {
-  const { markers, flows, connect, markerColour, selectedCountry, onSelect, reducedMotion, pointerDown } = props;
+  const { markers, flows, connect, markerColour, selectedCountry, onSelect, pointerDown } = props;
+  const { reducedMotion } = props.drawing;
   const group = useRef<Group>(null);
   const geometry = useMemo(() => {
     const map = theLand();
@@ -192,9 +192,9 @@ function GlobeScene(props: GlobeSceneProps) {
       dpr={[1, 2]}
       gl={{ antialias: true, alpha: true }}
       camera={{ fov: 42, position: [0, 0.45, 3.9] }}
-      onCreated={watchContext(props.onContextLost, props.onContextRestored)}
+      onCreated={watchContext(props.drawing.onContextLost, props.drawing.onContextRestored)}
     >
-      <DemandDriver animate={props.animate} onCannotKeepUp={() => undefined} />
+      <DemandDriver animate={props.drawing.animate} onCannotKeepUp={noop} />
       {props.interactive && (
         <OrbitControls
           enablePan={false}

@@ -32,10 +32,7 @@ export function WorldGlobe3D({ size, markers, flows = [], interactive = true, co
           markerColour={markerColour}
           selectedCountry={selectedCountry}
           onSelect={onSelect}
-          animate={drawing.animate}
-          reducedMotion={drawing.reducedMotion}
-          onContextLost={drawing.onContextLost}
-          onContextRestored={drawing.onContextRestored}
+          drawing={drawing}
         />
       )}
     </SceneBox>

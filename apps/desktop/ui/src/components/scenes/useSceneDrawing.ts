@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { lostContextGraceMs, webglSupport } from "../crystal/webgl";
 import { prefersReducedMotion } from "../reducedMotion";
 import { useInViewport } from "../useInViewport";
@@ -31,12 +31,10 @@ export function useSceneDrawing(box: RefObject<Element | null>, busy = false): S
     lostTimer.current = setTimeout(() => setFlat(true), lostContextGraceMs);
   }, []);
   const onContextRestored = useCallback(() => clearTimeout(lostTimer.current), []);
-  return {
-    animate: visible && !reducedMotion && !software && (userActive || active),
-    flat,
-    reducedMotion,
-    software,
-    onContextLost,
-    onContextRestored,
-  };
+  const animate = visible && !reducedMotion && !software && (userActive || active);
+  // One object while nothing changes, so that a scene given it draws no frame for a re-render.
+  return useMemo(
+    () => ({ animate, flat, reducedMotion, software, onContextLost, onContextRestored }),
+    [animate, flat, reducedMotion, software, onContextLost, onContextRestored],
+  );
 }
