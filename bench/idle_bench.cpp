@@ -4,7 +4,8 @@
 // CPU (median of ten one-second samples, in % of one core) and the whole tree's proportional
 // memory, against a bare WebKitGTK window showing about:blank on the same kind of display; the
 // same two figures with the chat page open, against the same floor; the web process's CPU of a
-// fresh profile's window under its welcome splash, and of the home page while the pointer moves.
+// fresh profile's window under its welcome splash, and of the home page while the pointer moves;
+// the time from the home page's first paint to its crystal.
 // Run it inside `dbus-run-session -- scripts/with-keyring`; the window figures need Xvfb.
 
 #include <benchmark/benchmark.h>
@@ -150,6 +151,16 @@ void BM_IdleFirstStartWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFirstStartWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The window driven to the home page of a greeted profile, splash and tour passed, loaded
+// afresh.
+void open_greeted_home(testing::DesktopSession& session) {
+  save_complete_identity(session);
+  session.open_window({});
+  session.execute(
+      "localStorage.setItem('mirevast.onboarding-done', '1');"
+      "sessionStorage.setItem('mirevast_welcome_shown', '1'); location.reload(); return 1;");
+}
+
 // The home page while the owner moves the pointer (one move every 200 ms): what the page
 // draws while it counts as active.
 void BM_ActiveHomeWindow(benchmark::State& state) {
@@ -159,31 +170,63 @@ void BM_ActiveHomeWindow(benchmark::State& state) {
   }
   for (auto _ : state) {
     testing::DesktopSession session;
-    save_complete_identity(session);
-    session.open_window({});
-    session.execute(
-        "localStorage.setItem('mirevast.onboarding-done', '1');"
-        "sessionStorage.setItem('mirevast_welcome_shown', '1'); location.reload(); return 1;");
+    open_greeted_home(session);
     std::this_thread::sleep_for(kIdle);
     session.execute(
         "setInterval(() => window.dispatchEvent(new PointerEvent('pointermove')), 200); "
         "return 1;");
     std::this_thread::sleep_for(2s);
     state.counters["active_home_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
-    // The same without the panes' floating, then without the crystal's canvas as well: what
-    // each part of the page draws.
+    // The same without the panes' floating, then without the crystal's and the brain's
+    // canvases as well: what each part of the page draws.
     session.execute(
         "const s = document.createElement('style'); s.textContent = '.mv-home-pane { animation: "
         "none !important }'; document.head.append(s); return 1;");
     state.counters["active_home_still_panes_web_cpu_percent"] =
         web_process_cpu_percent(session.driver_pid());
-    session.execute("document.querySelector('.mv-crystal-hero canvas')?.remove(); return 1;");
-    state.counters["active_home_no_crystal_web_cpu_percent"] =
+    session.execute(
+        "document.querySelectorAll('.mv-crystal-hero canvas, .mv-brain-hero canvas')"
+        ".forEach((canvas) => canvas.remove()); return 1;");
+    state.counters["active_home_no_scenes_web_cpu_percent"] =
         web_process_cpu_percent(session.driver_pid());
     session.close_window();
   }
 }
 BENCHMARK(BM_ActiveHomeWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The home page loaded afresh in a greeted window: from its first paint to the crystal shown
+// (its shaders compiled), or to the flat glyph where the view has no WebGL.
+void BM_HomeHeroWindow(benchmark::State& state) {
+  if (auto why = testing::desktop_unavailable()) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  for (auto _ : state) {
+    testing::DesktopSession session;
+    open_greeted_home(session);
+    const bool shown = session.wait_for(
+        "return performance.getEntriesByName('mirevast:hero-shown').length > 0 || "
+        "document.querySelector('.mv-crystal-hero__flat') !== null",
+        true, std::chrono::seconds(60));
+    if (!shown) {
+      state.SkipWithError("the home page showed no crystal within a minute");
+      return;
+    }
+    const mirevast::Json times = session.execute(
+        "const paint = performance.getEntriesByType('paint')[0];"
+        "const hero = performance.getEntriesByName('mirevast:hero-shown')[0];"
+        "return [paint ? paint.startTime : 0, hero ? hero.startTime : -1];");
+    const double paint = times[0].get<double>();
+    const double hero = times[1].get<double>();
+    state.SetLabel(hero < 0 ? "flat glyph (no WebGL)" : "crystal");
+    state.counters["first_paint_ms"] = paint;
+    if (hero >= 0) {
+      state.counters["first_paint_to_hero_ms"] = hero - paint;
+    }
+    session.close_window();
+  }
+}
+BENCHMARK(BM_HomeHeroWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The window with the chat page open, the page a user mostly leaves standing: driven there,
 // greetings done and the page loaded again, then idle.

@@ -1,8 +1,9 @@
 import { readdirSync, readFileSync } from "node:fs";
 
-// CPU seconds used so far by the renderer processes below `rootPid` (the browser this test
-// started), read from /proc: other engineers' browsers on the machine are not counted.
-export function rendererCpuSeconds(rootPid: number = process.pid): number {
+// CPU seconds used so far by the renderer processes (or those of another `type`, such as
+// "gpu-process") below `rootPid` (the browser this test started), read from /proc: other
+// engineers' browsers on the machine are not counted.
+export function rendererCpuSeconds(rootPid: number = process.pid, type = "renderer"): number {
   const parents = new Map<number, number>();
   const ticks = new Map<number, number>();
   for (const entry of readdirSync("/proc")) {
@@ -24,7 +25,7 @@ export function rendererCpuSeconds(rootPid: number = process.pid): number {
   for (const [pid, used] of ticks) {
     if (!below(pid)) continue;
     try {
-      if (readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer")) total += used;
+      if (readFileSync(`/proc/${pid}/cmdline`, "utf8").includes(`--type=${type}`)) total += used;
     } catch {
       // The process ended meanwhile.
     }

@@ -1,18 +1,15 @@
-import { lazy, Suspense, useCallback, useEffect, useRef, useState } from "react";
+import { lazy, Suspense, useCallback, useEffect, useRef } from "react";
 import { DiamondGlyph } from "../DiamondGlyph";
 import { crystalCut, type GrowthProgress } from "../growthLevels";
-import { prefersReducedMotion } from "../reducedMotion";
-import { useInViewport } from "../useInViewport";
-import { useActiveWhile, useUserActivity } from "../useUserActivity";
+import { PulsingPlaceholder } from "../scenes/PulsingPlaceholder";
+import { useSceneDrawing } from "../scenes/useSceneDrawing";
 import { LevelReadout } from "./LevelReadout";
-import { lostContextGraceMs, webglSupport } from "./webgl";
+import "./crystal.css";
 
 // The 3D engine comes with the scene's own chunk, never with the page that shows the hero.
 const CrystalScene = lazy(() => import("./CrystalScene"));
 
-export function PulsingPlaceholder({ size }: { size: number }) {
-  return <div className="mv-hero-placeholder" style={{ width: size, height: size }} aria-hidden="true" />;
-}
+const noop = () => undefined;
 
 interface Props {
   progress: GrowthProgress;
@@ -22,35 +19,38 @@ interface Props {
   busy?: boolean; // a voice turn under way: the crystal moves with it
   // The view draws in software or cannot keep the crystal moving: nothing around it should move.
   onCannotKeepUp?: () => void;
+  // Drawn off screen for a still picture: it draws whatever the view, and answers the picture
+  // once (an empty one when the context is lost).
+  capture?: boolean;
+  onCapture?: (picture: string) => void;
 }
 
 // The growing crystal: drawn while the user is active and for ten seconds after, then held as a
 // still frame; nothing at all while hidden or out of view, and only a still frame where WebGL is
 // drawn in software. Without WebGL, or when the context is lost for good, a large glyph stands
 // in, without a retry.
-export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0, busy = false, onCannotKeepUp }: Props) {
+export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0, busy = false, onCannotKeepUp, capture = false, onCapture }: Props) {
   const box = useRef<HTMLDivElement>(null);
-  const visible = useInViewport(box);
-  const userActive = useUserActivity();
-  const active = useActiveWhile(busy || pulse > 0);
-  const [flat, setFlat] = useState(() => !webglSupport().available);
-  const lostTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  useEffect(() => () => clearTimeout(lostTimer.current), []);
-  const reducedMotion = prefersReducedMotion();
-  // A software rasterizer draws one still frame: moving, it would take the whole processor.
-  const software = webglSupport().software;
-  const animate = visible && !reducedMotion && !software && (userActive || active);
+  const drawing = useSceneDrawing(box, busy || pulse > 0);
   const slow = useRef(onCannotKeepUp);
   slow.current = onCannotKeepUp;
   const cannotKeepUp = useCallback(() => slow.current?.(), []);
   useEffect(() => {
-    if (software) cannotKeepUp();
-  }, [software, cannotKeepUp]);
+    if (drawing.software && !capture) cannotKeepUp();
+  }, [drawing.software, capture, cannotKeepUp]);
+  const answer = useRef(onCapture);
+  answer.current = onCapture;
+  const captured = useCallback((picture: string) => answer.current?.(picture), []);
+  const { onContextLost } = drawing;
+  const contextLost = useCallback(() => {
+    if (capture) captured("");
+    onContextLost();
+  }, [capture, captured, onContextLost]);
   const cut = crystalCut(progress);
 
   return (
     <div className="mv-crystal-hero" ref={box}>
-      {flat ? (
+      {drawing.flat ? (
         <div className="mv-crystal-hero__flat" style={{ width: size, height: size }}>
           <DiamondGlyph overallProgress={progress.overallProgress} size={Math.round(size * 0.8)} />
         </div>
@@ -59,16 +59,17 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
           <CrystalScene
             progress={progress.overallProgress}
             size={size}
-            animate={animate}
+            animate={capture || drawing.animate}
             pulse={pulse}
-            reducedMotion={reducedMotion}
+            reducedMotion={drawing.reducedMotion}
+            cycle={cut.cycle}
             polish={cut.polish}
-            onContextLost={() => {
-              clearTimeout(lostTimer.current);
-              lostTimer.current = setTimeout(() => setFlat(true), lostContextGraceMs);
-            }}
-            onContextRestored={() => clearTimeout(lostTimer.current)}
-            onCannotKeepUp={cannotKeepUp}
+            working={cut.working}
+            capture={capture}
+            onCapture={captured}
+            onContextLost={contextLost}
+            onContextRestored={drawing.onContextRestored}
+            onCannotKeepUp={capture ? noop : cannotKeepUp}
           />
         </Suspense>
       )}

@@ -1,3 +1,4 @@
+import { clamp01, smoothstep } from "../scenes/vectors";
 import { seededRandom } from "../seededRandom";
 
 // The points the crystal and the raw stone are cut from; the scene takes their convex hull.
@@ -31,11 +32,6 @@ const rings: Ring[] = [
 const culet = { y: [-1.32, -1.44], r: [0.1, 0.03], rJitter: [0.16, 0.015], yJitter: [0.16, 0.012] } as const;
 
 export const lerp = (a: number, b: number, t: number) => a + (b - a) * t;
-const clamp01 = (v: number) => Math.min(1, Math.max(0, v));
-export const smoothstep = (edge0: number, edge1: number, x: number) => {
-  const t = clamp01((x - edge0) / (edge1 - edge0));
-  return t * t * (3 - 2 * t);
-};
 
 // The progress the geometry is rebuilt at: steps of 0.02, so small changes cost nothing.
 export const geometryStep = (progress: number) => Math.round(clamp01(progress) * 50) / 50;

@@ -1,4 +1,7 @@
+import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
+import { WorldGlobe3D } from "../../components/scenes/WorldGlobe3D";
+import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { formatCents } from "../../texts/money";
 import type { CountryMarker, PurchaseFlow } from "./shopFigures";
 
@@ -11,11 +14,18 @@ interface Props {
   hasCustomers: boolean;
 }
 
-// Where the customers are and what flows from their countries into the seller's, as lists.
+// Where the customers are and what flows from their countries into the seller's: on the globe
+// and as lists.
 export function CustomerGeography({ markers, flows, seller, hasCustomers }: Props) {
   const { t } = useTranslation("commerce");
+  const globeSize = useResponsiveSize(240, 380, 0.24);
+  const globeMarkers = useMemo(() => markers.map((marker) => ({ countryCode: marker.countryCode, weight: marker.customers })), [markers]);
+  const globeFlows = useMemo(() => flows.map(({ from, to, intensity }) => ({ from, to, intensity })), [flows]);
   return (
     <div className="mv-commerce-geo">
+      <div className="mv-commerce-geo__globe">
+        <WorldGlobe3D size={globeSize} markers={globeMarkers} flows={globeFlows} />
+      </div>
       {markers.length > 0 && (
         <div>
           <span className="mv-commerce-geo__title">{t("overview.markers")}</span>

@@ -2,7 +2,9 @@ import { useState, type CSSProperties } from "react";
 import { useTranslation } from "react-i18next";
 import { useIncomeLevel } from "../../app/growth/useMonthlyIncomeLevel";
 import { classNames } from "../../components/classNames";
-import { DiamondGlyph } from "../../components/DiamondGlyph";
+import { CrystalHero } from "../../components/crystal/CrystalHero";
+import { snapshotEntries } from "../../components/crystal/diamondSnapshots";
+import { CrystalPicture, useDiamondSnapshots, type DiamondSnapshots } from "../../components/crystal/useDiamondSnapshots";
 import { levelLine, levelName, type GrowthProgress } from "../../components/growthLevels";
 import { useWindowWidth } from "../../components/workspace/useWindowWidth";
 import { formatCents } from "../../texts/money";
@@ -11,6 +13,9 @@ import "./growth.css";
 import { registerGrowthTexts } from "./texts/registerGrowthTexts";
 
 registerGrowthTexts();
+
+// One picture per level, of the crystal exactly at its threshold.
+const previews = snapshotEntries(levelEntries(null).map((entry) => entry.preview));
 
 const heroSize = (width: number) => Math.min(620, Math.max(260, Math.round(width * 0.42)));
 
@@ -24,7 +29,7 @@ function Hero({ progress }: { progress: GrowthProgress | null }) {
       <h1 className="mv-growth-hero__title">{t("hero.title")}</h1>
       <p className="mv-growth-hero__subtitle">{t("hero.subtitle")}</p>
       <div className="mv-growth-hero__stone" style={{ width: size, height: size }}>
-        {progress && <DiamondGlyph overallProgress={progress.overallProgress} size={Math.round(size * 0.8)} />}
+        {progress && <CrystalHero progress={progress} size={size} showLabel={false} />}
       </div>
       {progress && (
         <div className="mv-growth-hero__level">
@@ -52,7 +57,13 @@ function Hero({ progress }: { progress: GrowthProgress | null }) {
   );
 }
 
-function Journey({ entries, progress }: { entries: LevelEntry[]; progress: GrowthProgress | null }) {
+interface ListProps {
+  entries: LevelEntry[];
+  progress: GrowthProgress | null;
+  snapshots: DiamondSnapshots;
+}
+
+function Journey({ entries, progress, snapshots }: ListProps) {
   const { t } = useTranslation("growth");
   const horizontal = useWindowWidth() >= 640;
   const [selected, setSelected] = useState<number | null>(null);
@@ -85,7 +96,7 @@ function Journey({ entries, progress }: { entries: LevelEntry[]; progress: Growt
               onClick={() => setSelected(selected === entry.level ? null : entry.level)}
             >
               <span className="mv-growth-step__frame">
-                <DiamondGlyph overallProgress={entry.preview.overallProgress} size={current ? 52 : 38} />
+                <CrystalPicture snapshots={snapshots} progress={entry.preview} size={current ? 52 : 38} />
               </span>
               {horizontal ? (
                 <>
@@ -119,7 +130,7 @@ function Journey({ entries, progress }: { entries: LevelEntry[]; progress: Growt
   );
 }
 
-function LevelList({ entries, progress }: { entries: LevelEntry[]; progress: GrowthProgress | null }) {
+function LevelList({ entries, progress, snapshots }: ListProps) {
   const { t } = useTranslation("growth");
   const last = entries.length;
   return (
@@ -146,7 +157,7 @@ function LevelList({ entries, progress }: { entries: LevelEntry[]; progress: Gro
                 )}
               </span>
               <span className="mv-growth-level__picture">
-                <DiamondGlyph overallProgress={entry.preview.overallProgress} size={current ? 44 : 30} />
+                <CrystalPicture snapshots={snapshots} progress={entry.preview} size={current ? 64 : 44} glyphSize={current ? 44 : 30} />
               </span>
               <div className="mv-growth-level__body">
                 <div className="mv-growth-level__head">
@@ -184,11 +195,13 @@ function LevelList({ entries, progress }: { entries: LevelEntry[]; progress: Gro
 export function GrowthPage() {
   const progress = useIncomeLevel();
   const entries = levelEntries(progress);
+  const snapshots = useDiamondSnapshots(previews);
   return (
     <div className="mv-growth">
       <Hero progress={progress} />
-      <Journey entries={entries} progress={progress} />
-      <LevelList entries={entries} progress={progress} />
+      <Journey entries={entries} progress={progress} snapshots={snapshots} />
+      <LevelList entries={entries} progress={progress} snapshots={snapshots} />
+      {snapshots.capture}
     </div>
   );
 }

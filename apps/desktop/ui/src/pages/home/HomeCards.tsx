@@ -3,6 +3,7 @@ import { useNavigate } from "react-router";
 import type { PeriodAnalytics } from "./useHomeData";
 import type { TrendPoint } from "./homeRules";
 import { smoothPath } from "./TrendSparkline";
+import { BrainHero3D } from "../../components/scenes/BrainHero3D";
 import { formatCents } from "../../texts/money";
 
 export interface BrainGraph {
@@ -10,28 +11,37 @@ export interface BrainGraph {
   edges: unknown[];
 }
 
-// The multi-brain in small: its nodes as dots on a ring, joined where the graph joins them.
-export function BrainMiniCard({ graph }: { graph: BrainGraph | null }) {
-  const navigate = useNavigate();
-  const nodes = graph?.nodes.length ?? 0;
+const brainSize = 124;
+
+// Without WebGL: the graph's nodes as dots on a ring, joined where the graph joins them.
+function FlatBrain({ nodes }: { nodes: number }) {
   const shown = Math.min(nodes, 24);
   const dot = (k: number) => {
     const angle = (k / Math.max(shown, 1)) * 2 * Math.PI - Math.PI / 2;
     return { x: 62 + Math.cos(angle) * 44, y: 62 + Math.sin(angle) * 44 };
   };
   return (
+    <svg width={brainSize} height={brainSize} viewBox="0 0 124 124" aria-hidden="true">
+      <circle cx={62} cy={62} r={50} fill="none" stroke="#8A3BEE" strokeOpacity={0.35} />
+      {Array.from({ length: shown }, (_, k) => {
+        const a = dot(k);
+        const b = dot((k + 2) % shown);
+        return <line key={`l${k}`} x1={a.x} y1={a.y} x2={b.x} y2={b.y} stroke="#FF6BEF" strokeOpacity={0.25} />;
+      })}
+      {Array.from({ length: shown }, (_, k) => (
+        <circle key={k} cx={dot(k).x} cy={dot(k).y} r={3} fill="#FF6BEF" />
+      ))}
+    </svg>
+  );
+}
+
+// The multi-brain in small: the procedural brain turning beside the graph's figures.
+export function BrainMiniCard({ graph }: { graph: BrainGraph | null }) {
+  const navigate = useNavigate();
+  const nodes = graph?.nodes.length ?? 0;
+  return (
     <button type="button" className="mv-home-brain" aria-label="Multi-Brain öffnen" onClick={() => navigate("/brain")}>
-      <svg width={124} height={124} viewBox="0 0 124 124" aria-hidden="true">
-        <circle cx={62} cy={62} r={50} fill="none" stroke="#8A3BEE" strokeOpacity={0.35} />
-        {Array.from({ length: shown }, (_, k) => {
-          const a = dot(k);
-          const b = dot((k + 2) % shown);
-          return <line key={`l${k}`} x1={a.x} y1={a.y} x2={b.x} y2={b.y} stroke="#FF6BEF" strokeOpacity={0.25} />;
-        })}
-        {Array.from({ length: shown }, (_, k) => (
-          <circle key={k} cx={dot(k).x} cy={dot(k).y} r={3} fill="#FF6BEF" />
-        ))}
-      </svg>
+      <BrainHero3D size={brainSize} quality="low" interactive={false} fallback={<FlatBrain nodes={nodes} />} />
       <span className="mv-home-brain__label">Multi-Brain</span>
       <span className="mv-home-brain__detail">{nodes === 0 ? "Noch keine Verknüpfungen" : `${nodes} Knoten · ${graph?.edges.length ?? 0} Verknüpfungen`}</span>
     </button>

@@ -1,6 +1,6 @@
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../components/Badge";
-import { DiamondGlyph } from "../../components/DiamondGlyph";
+import { CrystalPicture, type DiamondSnapshots } from "../../components/crystal/useDiamondSnapshots";
 import { levelName } from "../../components/growthLevels";
 import { bandPercent, countryFlag, rankBadge, representativeProgress } from "./rankingRules";
 import type { RankingEntry } from "./rankingTypes";
@@ -21,16 +21,17 @@ export function EntryBadge({ rank, listed }: { rank: number; listed: number }) {
   return badge ? <Badge tone={badge === "first" ? "success" : "accent"}>{t(`badge.${badge}`)}</Badge> : null;
 }
 
-export function EntryCrystal({ level, band, size }: { level: number; band: number; size: number }) {
-  return <DiamondGlyph overallProgress={representativeProgress(level, band)} size={size} />;
+export function EntryCrystal({ level, band, size, snapshots }: { level: number; band: number; size: number; snapshots: DiamondSnapshots }) {
+  return <CrystalPicture snapshots={snapshots} progress={representativeProgress(level, band)} size={size} />;
 }
 
 interface Props {
   entries: ShownEntry[];
   listed: number;
+  snapshots: DiamondSnapshots;
 }
 
-export function RankingList({ entries, listed }: Props) {
+export function RankingList({ entries, listed, snapshots }: Props) {
   const { t } = useTranslation("ranking");
   return (
     <table className="mv-ranking-list">
@@ -49,7 +50,7 @@ export function RankingList({ entries, listed }: Props) {
             <td className="mv-ranking-list__rank">#{entry.rank}</td>
             <td>
               <span className="mv-ranking-list__name">
-                <EntryCrystal level={entry.level} band={entry.progressBand} size={28} />
+                <EntryCrystal level={entry.level} band={entry.progressBand} size={28} snapshots={snapshots} />
                 {countryFlag(entry.countryCode) && <span aria-hidden="true">{countryFlag(entry.countryCode)}</span>}
                 <EntryName entry={entry} />
                 <EntryBadge rank={entry.rank} listed={listed} />

@@ -5,6 +5,8 @@ import { api } from "../../client/api";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
 import { Card } from "../../components/Card";
+import { snapshotEntries } from "../../components/crystal/diamondSnapshots";
+import { useDiamondSnapshots } from "../../components/crystal/useDiamondSnapshots";
 import { levelName } from "../../components/growthLevels";
 import { Input } from "../../components/Input";
 import { LineIcon } from "../../components/LineIcon";
@@ -19,7 +21,7 @@ import { RankingInvitation, maxNameLength } from "./RankingInvitation";
 import { EntryCrystal, RankingList, type ShownEntry } from "./RankingList";
 import { RankingPodium } from "./RankingPodium";
 import { RankingProfile } from "./RankingProfile";
-import { germanNumber, ownPercentile, pageRange } from "./rankingRules";
+import { germanNumber, ownPercentile, pageRange, representativeProgress } from "./rankingRules";
 import type { ProfileChange, RankingBoard, RankingMe, RankingPeriod, RankingSummary, RankingVisibility } from "./rankingTypes";
 import "./ranking.css";
 import { registerRankingTexts } from "./texts/registerRankingTexts";
@@ -160,6 +162,8 @@ export function RankingPage() {
   const figure = (value: number | undefined) => (value === undefined ? "—" : germanNumber(value));
   const invite = me !== null && me.visibility !== "private" && !me.alias && !answered && !postponed;
   const range = pageRange(offset, pageSize, listed);
+  const pictured = shown.map((entry) => representativeProgress(entry.level, entry.progressBand));
+  const snapshots = useDiamondSnapshots(snapshotEntries(me ? [...pictured, representativeProgress(liveLevel, liveProgress)] : pictured));
 
   const insight = (
     <InsightCard
@@ -180,7 +184,7 @@ export function RankingPage() {
       icon={icon}
       title={t("title")}
       subtitle={t("subtitle")}
-      hero={withPodium ? <RankingPodium top={shown.slice(0, 3)} listed={listed} /> : undefined}
+      hero={withPodium ? <RankingPodium top={shown.slice(0, 3)} listed={listed} snapshots={snapshots} /> : undefined}
       insight={insight}
     >
       <ModuleSection title={t("title")} span="full">
@@ -244,7 +248,7 @@ export function RankingPage() {
         )}
         {error && <Card className="mv-ranking-error">{error}</Card>}
         {rows.length > 0 ? (
-          <RankingList entries={rows} listed={listed} />
+          <RankingList entries={rows} listed={listed} snapshots={snapshots} />
         ) : (
           !withPodium && <p className="mv-ranking-state">{loading ? t("state.loading") : filtered ? t("state.noMatches") : t("state.empty")}</p>
         )}
@@ -261,7 +265,7 @@ export function RankingPage() {
         )}
         {me && (
           <div className="mv-ranking-own" data-testid="ranking-own">
-            <EntryCrystal level={liveLevel} band={liveProgress} size={48} />
+            <EntryCrystal level={liveLevel} band={liveProgress} size={48} snapshots={snapshots} />
             <div>
               <span className="mv-readout__label">{t("own.rank")}</span>
               <strong>{ownRank !== null ? `#${germanNumber(ownRank)}` : t("own.notListed")}</strong>
@@ -281,6 +285,7 @@ export function RankingPage() {
           </div>
         )}
       </ModuleSection>
+      {snapshots.capture}
       {invite && (
         <RankingInvitation
           proposedName={proposedName}

@@ -1,4 +1,5 @@
 import { useTranslation } from "react-i18next";
+import type { DiamondSnapshots } from "../../components/crystal/useDiamondSnapshots";
 import { levelName } from "../../components/growthLevels";
 import { EntryBadge, EntryCrystal, EntryName, type ShownEntry } from "./RankingList";
 import { bandPercent } from "./rankingRules";
@@ -29,7 +30,7 @@ function Ring({ band }: { band: number }) {
   );
 }
 
-export function RankingPodium({ top, listed }: { top: ShownEntry[]; listed: number }) {
+export function RankingPodium({ top, listed, snapshots }: { top: ShownEntry[]; listed: number; snapshots: DiamondSnapshots }) {
   const { t } = useTranslation("ranking");
   return (
     <div className="mv-ranking-podium" data-testid="ranking-podium">
@@ -39,7 +40,7 @@ export function RankingPodium({ top, listed }: { top: ShownEntry[]; listed: numb
           <div key={place} className="mv-ranking-podium__stone" style={{ marginBottom: raise }}>
             {entry ? (
               <>
-                <EntryCrystal level={entry.level} band={entry.progressBand} size={size} />
+                <EntryCrystal level={entry.level} band={entry.progressBand} size={size} snapshots={snapshots} />
                 <strong>
                   #{place} <EntryName entry={entry} />
                 </strong>

@@ -1,4 +1,4 @@
-import { growthProgress, levelThresholdsCents } from "../../components/growthLevels";
+import { growthProgress, levelThresholdsCents, type GrowthProgress } from "../../components/growthLevels";
 
 const topLevel = levelThresholdsCents.length;
 
@@ -26,14 +26,14 @@ export function ownPercentile(rank: number | null, totalRanked: number): number 
   return Math.max(0.1, Math.round((rank / totalRanked) * 1000) / 10);
 }
 
-// The overall progress the crystal of an entry shows: a representative income inside its level.
-export function representativeProgress(level: number, band: number): number {
+// The progress the crystal of an entry shows: a representative income inside its level.
+export function representativeProgress(level: number, band: number): GrowthProgress {
   const clamped = Math.min(topLevel, Math.max(1, Math.trunc(level) || 1));
   const lower = levelThresholdsCents[clamped - 1];
-  if (clamped === topLevel) return growthProgress(lower).overallProgress;
+  if (clamped === topLevel) return growthProgress(lower);
   const upper = levelThresholdsCents[clamped];
   const within = Math.min(0.995, Math.max(0, band));
-  return growthProgress(Math.round(lower + within * (upper - lower))).overallProgress;
+  return growthProgress(Math.round(lower + within * (upper - lower)));
 }
 
 export const bandPercent = (band: number) => Math.round(Math.min(1, Math.max(0, band)) * 100);

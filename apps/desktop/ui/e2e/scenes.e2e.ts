@@ -1,0 +1,86 @@
+import { mkdirSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { rendererCpuSeconds } from "./processCpu";
+import { startServe, type Served } from "./serve";
+import { shootAtEverySize } from "./pageFit";
+
+// The 3D scenes where WebGL draws (in software here): the crystal and the brain on the home
+// page, still and cheap once the owner rests; the growth page's eleven level pictures, taken
+// one at a time off screen; the globe on the commerce page.
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+
+let chromium: OpenBrowser;
+let served: Served;
+let page: Page;
+const problems: string[] = [];
+
+beforeAll(async () => {
+  served = await startServe();
+  await completeIdentity(served);
+  chromium = await openBrowser({ webgl: true });
+  mkdirSync(artifacts, { recursive: true });
+  page = await chromium.newPage(1280, 800);
+  page.on("pageerror", (error) => problems.push(error.message));
+  await markGreetingsSeen(page);
+  await page.goto(served.address);
+}, 120_000);
+afterAll(async () => {
+  await chromium?.close();
+  await served?.stop();
+});
+
+const cpuShare = async (type: string, seconds: number) => {
+  const from = rendererCpuSeconds(process.pid, type);
+  await page.waitForTimeout(seconds * 1000);
+  return Math.round(((rendererCpuSeconds(process.pid, type) - from) / seconds) * 1000) / 1000;
+};
+
+describe("the 3D scenes", () => {
+  it("draws the crystal and the brain on the home page, and next to nothing at rest", async () => {
+    const shown = await page.waitForFunction(() => (document.querySelector(".mv-crystal-hero canvas") ? performance.now() : null), null, {
+      polling: "raf",
+      timeout: 30_000,
+    });
+    const heroMs = await page.evaluate((at) => {
+      const paint = performance.getEntriesByType("paint").find((entry) => entry.name === "first-paint");
+      return Math.round(at - (paint?.startTime ?? 0));
+    }, (await shown.jsonValue()) as number);
+    await page.locator(".mv-home-brain canvas").waitFor({ timeout: 30_000 });
+    await page.waitForTimeout(2000);
+    await shootAtEverySize(page, `${artifacts}scenes-home`, { within: ".mv-home" });
+    await page.locator(".mv-home__cards").screenshot({ path: `${artifacts}scenes-home-brain.png` });
+    await page.waitForTimeout(11_000);
+    const idle = { renderer: await cpuShare("renderer", 10), gpu: await cpuShare("gpu-process", 10) };
+    console.log(JSON.stringify({ webglFirstPaintToHeroMs: heroMs, webglHomeIdleCpuShare: idle }));
+    expect(idle.renderer + idle.gpu).toBeLessThan(0.05);
+    expect(problems).toEqual([]);
+  }, 120_000);
+
+  it("shows the growth page's levels as pictures of their crystals", async () => {
+    await page.evaluate(() => (window.location.hash = "#/growth"));
+    await expect
+      .poll(() => page.locator("img.mv-crystal-picture").count(), { timeout: 150_000, interval: 1000 })
+      .toBeGreaterThanOrEqual(22); // eleven levels, in the rail and in the list
+    const lengths = await page.locator(".mv-growth-levels img.mv-crystal-picture").evaluateAll((images) => images.map((image) => (image as HTMLImageElement).src.length));
+    expect(lengths).toHaveLength(11);
+    for (const length of lengths) expect(length).toBeGreaterThanOrEqual(4000);
+    // One view at a time, and none once all are taken.
+    expect(await page.locator(".mv-crystal-capture").count()).toBe(0);
+    await shootAtEverySize(page, `${artifacts}scenes-growth`, { within: ".mv-growth" });
+    await page.locator(".mv-growth-levels").screenshot({ path: `${artifacts}scenes-growth-levels.png` });
+    expect(problems).toEqual([]);
+  }, 200_000);
+
+  it("turns the globe on the commerce page", async () => {
+    await page.evaluate(() => (window.location.hash = "#/commerce"));
+    await page.locator(".mv-world-globe canvas").waitFor({ timeout: 30_000 });
+    await page.waitForTimeout(3000);
+    await shootAtEverySize(page, `${artifacts}scenes-commerce`);
+    expect(problems).toEqual([]);
+  }, 60_000);
+});
