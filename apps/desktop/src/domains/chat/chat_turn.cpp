@@ -214,6 +214,7 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                               .trace = trace,
                               .cost_class = cost_class,
                               .shop_data_unavailable = routed.shop_unavailable,
+                              .research_off = routed.research_off,
                               .candidate_hint = std::move(memory.candidate_hint),
                               .memory = memory.memory},
                              cloud_settings, *session);
@@ -226,6 +227,7 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                                .trace = trace,
                                .cost_class = cost_class,
                                .shop_data_unavailable = routed.shop_unavailable,
+                               .research_off = routed.research_off,
                                .candidate_hint = std::move(memory.candidate_hint),
                                .memory = memory.memory});
 }

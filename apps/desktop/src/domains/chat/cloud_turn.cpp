@@ -164,6 +164,7 @@ std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
                model_turn_context(state, {.conversation = turn.conversation,
                                           .content = turn.content,
                                           .shop_data_unavailable = turn.shop_data_unavailable,
+                                          .research_off = turn.research_off,
                                           .candidate_hint = turn.candidate_hint,
                                           .trace = turn.trace,
                                           .cloud = cloud ? &*cloud : nullptr}));

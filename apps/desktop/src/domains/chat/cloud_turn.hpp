@@ -37,6 +37,7 @@ struct CloudTurn {
   const TurnTraceIds& trace;
   std::string_view cost_class;  // the router's, for the turn's completion line
   bool shop_data_unavailable = false;
+  bool research_off = false;  // the research budget is used up
   std::optional<std::string> candidate_hint = std::nullopt;
   answer_checks::MemoryTurnOutcome memory = {};
   std::optional<ResumedRun> resumed = std::nullopt;

@@ -1,8 +1,10 @@
 #include "domains/chat/model_context.hpp"
 
 #include "base/try.hpp"
+#include "domains/chat/context/outside_data.hpp"
 #include "domains/chat/context/turn_history.hpp"
 #include "domains/chat/turn_connection.hpp"
+#include "runtime/build_info.hpp"
 
 namespace mirevast::chat {
 
@@ -11,13 +13,23 @@ std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& stat
   MIREVAST_TRY(const auto history, with_turn_connection(state, [&](sqlite3* db) {
                  return read_turn_history(db, basis.conversation.id, basis.content);
                }));
+  const research::ApiService service{build_info::kApiBaseUrl, build_info::kVersion};
+  const OutsideData outside = fetch_outside_data({.service = service,
+                                                  .message = basis.content,
+                                                  .module = basis.conversation.module,
+                                                  .research_off = basis.research_off,
+                                                  .cloud = basis.cloud});
   TurnContext context =
       build_turn_context(state, {.message = basis.content,
                                  .history = history,
                                  .cloud = basis.cloud,
                                  .module = basis.conversation.module,
                                  .domain_brains = true,
-                                 .shop_data_unavailable = basis.shop_data_unavailable});
+                                 .shop_data_unavailable = basis.shop_data_unavailable,
+                                 .research_results = outside.research_results,
+                                 .market = outside.market ? &*outside.market : nullptr,
+                                 .research_note = outside.research_note,
+                                 .market_note = outside.market_note});
   if (basis.candidate_hint) {
     context.messages.push_back({ai::ChatRole::System, *basis.candidate_hint});
   }

@@ -20,6 +20,7 @@ struct ModelTurnBasis {
   const ConversationRecord& conversation;
   std::string_view content;  // the user's message, already stored
   bool shop_data_unavailable = false;
+  bool research_off = false;  // the research budget is used up
   const std::optional<std::string>& candidate_hint;
   const TurnTraceIds& trace;
   const TurnCloud* cloud = nullptr;  // cloud mode with a signed-in account

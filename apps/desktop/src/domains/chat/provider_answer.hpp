@@ -29,6 +29,7 @@ struct ProviderTurn {
   const TurnTraceIds& trace;
   std::string_view cost_class;         // the router's, for the turn's completion line
   bool shop_data_unavailable = false;  // the model is told the shop's figures are missing
+  bool research_off = false;           // the research budget is used up
   // A memory proposal kept from the message: the model is told it is not yet in force, and the
   // checks hold the answer to that.
   std::optional<std::string> candidate_hint = std::nullopt;

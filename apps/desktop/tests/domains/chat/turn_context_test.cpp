@@ -246,6 +246,10 @@ TEST_F(TurnContextTest, TheTurnsWebResultsAndMarketAnalysisFollowTheBusinessData
   EXPECT_NE(context.messages[1].content.find("<market_context symbol=\"DAX\">\n[1h] Close: 18000"),
             std::string::npos);
   EXPECT_TRUE(context.messages[2].content.starts_with(kPersonaStart));
+  ASSERT_FALSE(context.modules.empty());
+  EXPECT_EQ(context.modules.back().module, "market");
+  EXPECT_EQ(context.modules.back().data_sources,
+            std::vector<std::string>{"Twelve Data Marktanalyse (DAX)"});
 }
 
 TEST_F(TurnContextTest, TradingFactsAddTheRuleOnceAndMissingDomainsAreNamedOnce) {

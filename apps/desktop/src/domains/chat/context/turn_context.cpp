@@ -139,11 +139,17 @@ std::optional<std::string> answer_style_message(runtime::AppState& state) {
 void add_outside_data(TurnContext& context, const TurnContextRequest& request) {
   if (auto research = build_research_context(request.message, request.research_results)) {
     add_system(context, std::move(*research));
+  } else if (request.research_note) {
+    add_system(context, std::string(*request.research_note));
   }
   if (request.market != nullptr) {
     if (auto market = build_market_context(*request.market)) {
       add_system(context, std::move(*market));
+      context.modules.push_back(
+          {"market", {fmt::format("Twelve Data Marktanalyse ({})", request.market->symbol)}});
     }
+  } else if (request.market_note) {
+    add_system(context, std::string(*request.market_note));
   }
 }
 

@@ -6,6 +6,7 @@
 // fails: a source that cannot be read is left out, and where the model could otherwise invent what
 // is missing, a note says so.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,9 +40,12 @@ struct TurnContextRequest {
   bool domain_brains = false;
   bool shop_data_unavailable = false;    // the shop snapshot of this turn failed
   bool app_action_not_executed = false;  // asked to open or start a program, nothing carried out
-  // The web results and the market analysis fetched for this turn, if any.
+  // The web results and the market analysis fetched for this turn, if any, or the notes that
+  // stand in their place.
   std::span<const research::WebSearchResult> research_results = {};
   const research::MarketAnalysis* market = nullptr;
+  std::optional<std::string_view> research_note = {};
+  std::optional<std::string_view> market_note = {};
 };
 
 struct TurnContext {
