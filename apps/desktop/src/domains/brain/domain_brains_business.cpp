@@ -14,6 +14,10 @@ namespace mirevast::brain {
 
 namespace {
 
+// The compiler's own 128-bit integers: sums and products of two cent amounts never overflow.
+__extension__ typedef __int128 Int128;            // NOLINT
+__extension__ typedef unsigned __int128 UInt128;  // NOLINT
+
 constexpr std::array<std::string_view, 5> kGoalWords = {"ziel", "ziele", "goal", "goals",
                                                         "zielerreichung"};
 constexpr std::array<std::string_view, 4> kPayoutWords = {"payout", "payouts", "auszahlung",
@@ -48,7 +52,7 @@ std::string today_text(BrainNow now) {
   return fmt::format("{:04}-{:02}-{:02}", local.year, local.month, local.day);
 }
 
-std::string digits(unsigned __int128 value) {
+std::string digits(UInt128 value) {
   std::string text;
   do {
     text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
@@ -57,14 +61,14 @@ std::string digits(unsigned __int128 value) {
   return text;
 }
 
-unsigned __int128 magnitude(__int128 value) {
-  return value < 0 ? static_cast<unsigned __int128>(0) - static_cast<unsigned __int128>(value)
-                   : static_cast<unsigned __int128>(value);
+UInt128 magnitude(Int128 value) {
+  return value < 0 ? static_cast<UInt128>(0) - static_cast<UInt128>(value)
+                   : static_cast<UInt128>(value);
 }
 
 // "1234.50", "-0.05": no grouping. Wide enough for a difference of two 64-bit sums.
-std::string point_amount(__int128 cents) {
-  const unsigned __int128 size = magnitude(cents);
+std::string point_amount(Int128 cents) {
+  const UInt128 size = magnitude(cents);
   return fmt::format("{}{}.{:02}", cents < 0 ? "-" : "", digits(size / 100),
                      static_cast<unsigned>(size % 100));
 }
@@ -101,7 +105,7 @@ std::string cashflow_sentence(const std::string& currency, std::int64_t income,
                               std::int64_t expenses) {
   return fmt::format("Diesen Monat: Einnahmen {} {}, Ausgaben {} {}, Netto-Cashflow {} {}.",
                      point_amount(income), currency, point_amount(expenses), currency,
-                     point_amount(static_cast<__int128>(income) - expenses), currency);
+                     point_amount(static_cast<Int128>(income) - expenses), currency);
 }
 
 // One sentence group per currency, joined by blanks.
@@ -155,13 +159,13 @@ std::string goal_type_label(std::string_view goal_type) {
 
 std::string change_percent_text(std::int64_t current_cents, std::int64_t previous_cents) {
   // Tenths of a percent, in exact integer arithmetic, rounded half away from zero.
-  const __int128 numerator = (static_cast<__int128>(current_cents) - previous_cents) * 1000;
-  const __int128 denominator = static_cast<__int128>(magnitude(previous_cents));
-  __int128 tenths = numerator / denominator;
-  if (2 * magnitude(numerator % denominator) >= static_cast<unsigned __int128>(denominator)) {
+  const Int128 numerator = (static_cast<Int128>(current_cents) - previous_cents) * 1000;
+  const Int128 denominator = static_cast<Int128>(magnitude(previous_cents));
+  Int128 tenths = numerator / denominator;
+  if (2 * magnitude(numerator % denominator) >= static_cast<UInt128>(denominator)) {
     tenths += numerator < 0 ? -1 : 1;
   }
-  const unsigned __int128 size = magnitude(tenths);
+  const UInt128 size = magnitude(tenths);
   return fmt::format("{}{}.{}", tenths < 0 ? "-" : "+", digits(size / 10),
                      static_cast<unsigned>(size % 10));
 }
