@@ -36,7 +36,7 @@ describe("the knowledge graph of a signed-in user", () => {
     page = await chromium.newPage(1280, 800);
     await markGreetingsSeen(page);
     await page.goto(served.address);
-    await page.evaluate(() => (window.location.hash = "#/brain?tab=graph"));
+    await page.evaluate(() => (window.location.hash = "#/brain?tab=network"));
   });
   afterAll(async () => {
     await chromium?.close();

@@ -4,6 +4,7 @@ import { useSearchParams } from "react-router";
 import { classNames } from "../../components/classNames";
 import { DocumentsTab } from "./documents/DocumentsTab";
 import { GraphTab } from "./graph/GraphTab";
+import { LearnedTab } from "./learned/LearnedTab";
 import { brainTabs, type BrainTab } from "../../app/brainLinks";
 import "./brain.css";
 import { registerBrainTexts } from "./texts/registerBrainTexts";
@@ -53,8 +54,9 @@ export function BrainPage() {
         </div>
       </header>
       <div role="tabpanel" id={`mv-brain-panel-${tab}`} aria-labelledby={`mv-brain-tab-${tab}`} className="mv-brain__panel">
-        {tab === "graph" && <GraphTab />}
+        {tab === "network" && <GraphTab />}
         {tab === "documents" && <DocumentsTab openName={params.get("document")} onNameOpened={nameOpened} />}
+        {tab === "learned" && <LearnedTab />}
       </div>
     </div>
   );
