@@ -17,15 +17,14 @@ export interface CanvasFrame {
 // Answers true while something still eases towards its place and needs the next frame.
 export type PaintCanvas = (frame: CanvasFrame) => boolean;
 
-const activeFps = 60;
 
 // The frame rule of the page's 2D canvases: frames come only while the document is visible, the
 // canvas is near the viewport and the user did something in the last ten seconds (or `wake`
 // was called: a load, a selection), and while an ease runs. Then one still frame, and no
 // animation frame is asked for until the next input. A new `paint` (new data, a hover) draws
 // at once. `size` comes from `useCanvasSize`, which the drawing's layout reads too. `fps`
-// counts the frames drawn in the last second: 0 at rest.
-export function useCanvasFrames(canvasRef: RefObject<HTMLCanvasElement | null>, size: CanvasSize, paint: PaintCanvas) {
+// counts the frames drawn in the last second: 0 at rest; `rate` caps the frames a second.
+export function useCanvasFrames(canvasRef: RefObject<HTMLCanvasElement | null>, size: CanvasSize, paint: PaintCanvas, rate = 60) {
   const near = useInViewport(canvasRef);
   const userActive = useUserActivity();
   const [woken, setWoken] = useState(0);
@@ -61,14 +60,14 @@ export function useCanvasFrames(canvasRef: RefObject<HTMLCanvasElement | null>, 
       context.clearRect(0, 0, size.width, size.height);
       const easing = paint({ context, width: size.width, height: size.height, clock: reduced ? 0 : seconds, now });
       drawn.current += 1;
-      return moving || easing ? activeFps : 0;
+      return moving || easing ? rate : 0;
     });
     return () => {
       frames.stop();
       // The clock resumes where it stood when the canvas next moves.
       clock.current.origin = 0;
     };
-  }, [canvasRef, paint, near, size.width, size.height, animate, reduced]);
+  }, [canvasRef, paint, near, size.width, size.height, animate, reduced, rate]);
 
   useEffect(() => {
     if (!animate || !near) {

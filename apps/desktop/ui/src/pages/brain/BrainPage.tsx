@@ -5,14 +5,23 @@ import { classNames } from "../../components/classNames";
 import { DocumentsTab } from "./documents/DocumentsTab";
 import { GraphTab } from "./graph/GraphTab";
 import { LearnedTab } from "./learned/LearnedTab";
+import { documentKinds, type DocumentKind } from "./starmap/starMap";
+import { StarMapTab } from "./starmap/StarMapTab";
 import { brainTabs, type BrainTab } from "../../app/brainLinks";
 import "./brain.css";
 import { registerBrainTexts } from "./texts/registerBrainTexts";
 
 registerBrainTexts();
 
+// The documents tab shows one kind when the map asked for it.
+function askedKind(params: URLSearchParams): DocumentKind | null {
+  const kind = params.get("kind");
+  return documentKinds.find((known) => known === kind) ?? null;
+}
+
 // The brain page: its views side by side as tabs. The address names the tab (`tab`) and, for the
-// documents, a document to open by its file name (`document`).
+// documents, a document to open by its file name (`document`) or id (`documentId`) and a kind
+// to show alone (`kind`).
 export function BrainPage() {
   const { t } = useTranslation("brain");
   const [params, setParams] = useSearchParams();
@@ -25,6 +34,7 @@ export function BrainPage() {
         (current) => {
           const next = new URLSearchParams(current);
           next.delete("document");
+          next.delete("documentId");
           return next;
         },
         { replace: true },
@@ -55,7 +65,10 @@ export function BrainPage() {
       </header>
       <div role="tabpanel" id={`mv-brain-panel-${tab}`} aria-labelledby={`mv-brain-tab-${tab}`} className="mv-brain__panel">
         {tab === "network" && <GraphTab />}
-        {tab === "documents" && <DocumentsTab openName={params.get("document")} onNameOpened={nameOpened} />}
+        {tab === "documents" && (
+          <DocumentsTab openName={params.get("document")} openId={params.get("documentId")} kind={askedKind(params)} onNameOpened={nameOpened} />
+        )}
+        {tab === "map" && <StarMapTab onOpenDocument={(id) => setParams({ tab: "documents", documentId: id })} onOpenKind={(kind) => setParams({ tab: "documents", kind })} />}
         {tab === "learned" && <LearnedTab />}
       </div>
     </div>
