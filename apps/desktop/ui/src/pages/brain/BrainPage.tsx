@@ -7,6 +7,7 @@ import { GraphTab } from "./graph/GraphTab";
 import { LearnedTab } from "./learned/LearnedTab";
 import { documentKinds, type DocumentKind } from "./starmap/starMap";
 import { StarMapTab } from "./starmap/StarMapTab";
+import { TimelineTab } from "./timeline/TimelineTab";
 import { brainTabs, type BrainTab } from "../../app/brainLinks";
 import "./brain.css";
 import { registerBrainTexts } from "./texts/registerBrainTexts";
@@ -70,6 +71,7 @@ export function BrainPage() {
         )}
         {tab === "map" && <StarMapTab onOpenDocument={(id) => setParams({ tab: "documents", documentId: id })} onOpenKind={(kind) => setParams({ tab: "documents", kind })} />}
         {tab === "learned" && <LearnedTab />}
+        {tab === "timeline" && <TimelineTab />}
       </div>
     </div>
   );

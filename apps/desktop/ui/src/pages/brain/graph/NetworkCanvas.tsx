@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { useCanvasFrames, useCanvasSize, type CanvasFrame } from "../../../components/useCanvasFrames";
+import { bowedCurve } from "../bowedCurve";
 import { centreId, elementAt, layoutNetwork, shortLabel, type NetworkInput, type NetworkLayout, type Placed } from "./networkLayout";
 
 const easeMs = 420;
@@ -109,9 +110,7 @@ function drawLinks(context: CanvasRenderingContext2D, layout: NetworkLayout, pos
     const from = positions.get(link.from);
     const to = positions.get(link.to);
     if (!from || !to) continue;
-    const length = Math.hypot(to.x - from.x, to.y - from.y);
-    const bow = Math.min(24, 0.1 * length);
-    const control = { x: (from.x + to.x) / 2 - ((to.y - from.y) / (length || 1)) * bow, y: (from.y + to.y) / 2 + ((to.x - from.x) / (length || 1)) * bow };
+    const { control, at } = bowedCurve(from, to, 24, 0.1);
     const strength = link.weight / heaviest;
     context.globalAlpha = link.faint ? 0.08 : 0.18 + 0.4 * strength;
     context.strokeStyle = colours.link;
@@ -123,7 +122,7 @@ function drawLinks(context: CanvasRenderingContext2D, layout: NetworkLayout, pos
     if (link.faint || clock === 0) continue;
     // The light runs towards the centre: from the far end to the near one.
     const s = 1 - ((clock * 0.35 + index * 0.137) % 1);
-    const dot = { x: (1 - s) ** 2 * from.x + 2 * (1 - s) * s * control.x + s * s * to.x, y: (1 - s) ** 2 * from.y + 2 * (1 - s) * s * control.y + s * s * to.y };
+    const dot = at(s);
     context.globalAlpha = 0.9;
     context.fillStyle = "#ffffff";
     context.beginPath();
