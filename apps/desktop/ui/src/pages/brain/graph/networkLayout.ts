@@ -91,6 +91,9 @@ export function branchSectors(hubs: HubSummary[]): Sector[] {
 // Spread evenly over a span centred on `middle`: one alone sits in the middle.
 const spreadAngle = (start: number, size: number, index: number, count: number) => start + (size * (index + 0.5)) / count;
 
+const edgeRoom = 36;
+const within = (value: number, size: number, room: number) => Math.min(size - room, Math.max(room, value));
+
 const share = (count: number, largest: number) => (largest > 0 ? Math.sqrt(Math.max(0, count) / largest) : 0);
 
 export function layoutNetwork(input: NetworkInput): NetworkLayout {
@@ -144,8 +147,9 @@ export function layoutNetwork(input: NetworkInput): NetworkLayout {
         id: `cluster:${cluster.id}`,
         label: cluster.label,
         count: cluster.count,
-        x: hub.x + 0.16 * short * Math.cos(at),
-        y: hub.y + 0.16 * short * Math.sin(at),
+        // A hub near the edge fans its clusters outwards: they stay within the canvas.
+        x: within(hub.x + 0.16 * short * Math.cos(at), width, edgeRoom),
+        y: within(hub.y + 0.16 * short * Math.sin(at), height, edgeRoom),
         radius: 6 + 9 * share(cluster.count, largestCluster),
         faint: (focus.level === "nodes" && !chosen) || faintBySearch(cluster.label),
       };

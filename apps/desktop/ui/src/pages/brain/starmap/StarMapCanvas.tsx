@@ -161,8 +161,8 @@ export function StarMapCanvas({
 
 const hoverKey = (hover: Hover) => (hover === null ? "" : hover.kind === "hub" ? `hub ${hover.hub}` : `slot ${hover.slot}`);
 
-// Radii are pixels at the whole field's scale, growing less than the zoom.
-const pixelZoom = (scale: number) => Math.min(2, Math.max(0.7, scale * 1.6));
+// Radii are pixels while the whole field is in view, growing less than the zoom.
+const pixelZoom = (scale: number) => Math.min(2.2, Math.max(1, scale * 2));
 
 // The slots whose net lines light up: the hovered document's and its neighbours'.
 function litSlots(data: StarMapData, hover: Hover): Set<number> {

@@ -112,8 +112,9 @@ function Graph({
   const { t } = useTranslation("brain");
   const navigate = useNavigate();
   const modules = graph.nodes.filter((node) => node.id !== organizationId);
-  const total = graph.nodes.reduce((sum, node) => sum + node.count, 0);
-  if (modules.reduce((sum, node) => sum + node.count, 0) === 0) return <p className="mv-timeline__note">{t("timeline.empty", { range: rangeLabel })}</p>;
+  // The organisation's own count of 1 is no linked record.
+  const total = modules.reduce((sum, node) => sum + node.count, 0);
+  if (total === 0) return <p className="mv-timeline__note">{t("timeline.empty", { range: rangeLabel })}</p>;
   return (
     <>
       <TimelineCanvas graph={graph} search={search} focused={focused} activeModules={activeModules} onClickNode={onClickNode} />

@@ -59,7 +59,7 @@ describe("the timeline", () => {
     answers[0](graph(3));
     fireEvent.click(screen.getByRole("button", { name: "Alle" }));
     answers.at(-1)!(graph(2));
-    expect(await screen.findByText(/^Insgesamt 11 verknüpfte Datensätze über 3 Fachbereiche hinweg \(Alle\)\./)).toBeTruthy();
+    expect(await screen.findByText(/^Insgesamt 10 verknüpfte Datensätze über 3 Fachbereiche hinweg \(Alle\)\./)).toBeTruthy();
     expect((screen.getByRole("button", { name: /^Ziele/ }) as HTMLButtonElement).disabled).toBe(true);
     expect((screen.getByRole("button", { name: /^Payouts/ }) as HTMLButtonElement).disabled).toBe(false);
   });
