@@ -1,7 +1,8 @@
-import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { useCanvasFrames, useCanvasSize, type CanvasFrame } from "../../../components/useCanvasFrames";
 import { bowedCurve } from "../bowedCurve";
+import { CanvasStage, usePointedElement } from "../CanvasStage";
 import { centreId, elementAt, layoutNetwork, shortLabel, type NetworkInput, type NetworkLayout, type Placed } from "./networkLayout";
 
 const easeMs = 420;
@@ -50,8 +51,8 @@ export function NetworkCanvas({
   const { t } = useTranslation("brain");
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const box = useCanvasSize(canvasRef);
-  const [hovered, setHovered] = useState<Placed | null>(null);
   const layout = useMemo(() => layoutNetwork({ ...input, ...box }), [input, box]);
+  const { hovered, handlers } = usePointedElement((x, y) => elementAt(layout, x, y), onPick);
   const positionsAt = useEasedLayout(layout);
 
   const paint = useCallback(
@@ -71,36 +72,25 @@ export function NetworkCanvas({
   useEffect(() => onFps(fps), [fps, onFps]);
   useEffect(wake, [layout, wake]);
 
-  const pick = (event: MouseEvent<HTMLCanvasElement>) => {
-    const bounds = event.currentTarget.getBoundingClientRect();
-    return elementAt(layout, event.clientX - bounds.left, event.clientY - bounds.top);
-  };
 
   return (
-    <div className="mv-network__stage">
+    <CanvasStage
+      tooltip={
+        hovered && {
+          x: hovered.x,
+          y: hovered.y - hovered.radius - 8,
+          lines: hovered.count === null ? [hovered.label] : [hovered.label, t("network.entries", { count: hovered.count })],
+        }
+      }
+    >
       <canvas
         ref={canvasRef}
         className="mv-network__canvas"
         role="img"
         aria-label={t("network.canvasLabel")}
-        onPointerMove={(event) => {
-          const found = pick(event);
-          if (found?.id !== hovered?.id) setHovered(found);
-        }}
-        onPointerLeave={() => setHovered(null)}
-        onClick={(event) => {
-          const found = pick(event);
-          if (found) onPick(found);
-        }}
-        style={{ cursor: hovered ? "pointer" : "default" }}
+        {...handlers}
       />
-      {hovered && (
-        <div className="mv-network__tooltip" style={{ left: hovered.x, top: hovered.y - hovered.radius - 8 }} role="tooltip">
-          <span>{hovered.label}</span>
-          {hovered.count !== null && <span>{t("network.entries", { count: hovered.count })}</span>}
-        </div>
-      )}
-    </div>
+    </CanvasStage>
   );
 }
 

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
 import { useTranslation } from "react-i18next";
+import { CanvasStage } from "../CanvasStage";
 import { useCanvasFrames, useCanvasSize, type CanvasFrame } from "../../../components/useCanvasFrames";
 import {
   documentKinds,
@@ -114,7 +115,7 @@ export function StarMapCanvas({
   const tooltip = hover?.kind === "document" ? { entry: hover.entry, point: transform.toScreen(data.geometry.slots[hover.slot]) } : null;
 
   return (
-    <div className="mv-starmap__stage">
+    <CanvasStage tooltip={tooltip && { x: tooltip.point.x, y: tooltip.point.y - 14, lines: [tooltip.entry.title, tooltip.entry.note, tooltip.entry.date] }}>
       <canvas
         ref={canvasRef}
         className="mv-starmap__canvas"
@@ -148,14 +149,7 @@ export function StarMapCanvas({
         }}
         onPointerLeave={() => hoverOn(null)}
       />
-      {tooltip && (
-        <div className="mv-starmap__tooltip" role="tooltip" style={{ left: tooltip.point.x, top: tooltip.point.y - 14 }}>
-          <strong>{tooltip.entry.title}</strong>
-          <span>{tooltip.entry.note}</span>
-          <span>{tooltip.entry.date}</span>
-        </div>
-      )}
-    </div>
+    </CanvasStage>
   );
 }
 

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useMemo, useState } from "react";
+import { createPortal } from "react-dom";
 import { useTranslation } from "react-i18next";
 import { invoke } from "../../../client/transport";
 import { Button } from "../../../components/Button";
@@ -78,7 +79,7 @@ export function StarMapTab({
     );
   if (view === null || view.count === 0) return <p className="mv-starmap__note">{t("map.empty")}</p>;
 
-  return (
+  const map = (
     <section className={full ? "mv-starmap mv-starmap--full" : "mv-starmap"} aria-label={t("map.label")}>
       <div className="mv-starmap__bar">
         {full ? (
@@ -97,4 +98,6 @@ export function StarMapTab({
       ))}
     </section>
   );
+  // Over the whole window: above the frame's island and tools, out of the page's stacking.
+  return full ? createPortal(map, document.body) : map;
 }

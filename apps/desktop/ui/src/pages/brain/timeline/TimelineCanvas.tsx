@@ -1,7 +1,8 @@
-import { useCallback, useMemo, useRef, useState, type MouseEvent } from "react";
+import { useCallback, useMemo, useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { useCanvasFrames, useCanvasSize, type CanvasFrame } from "../../../components/useCanvasFrames";
 import { bowedCurve } from "../bowedCurve";
+import { CanvasStage, usePointedElement } from "../CanvasStage";
 import { layoutModules, neighboursOf, organizationId, type ModuleGraph, type PlacedModule } from "./timelineLayout";
 
 export const moduleColour = (index: number) => `hsl(${(290 + index * 47) % 360} 85% 68%)`;
@@ -24,8 +25,11 @@ export function TimelineCanvas({
   const { t } = useTranslation("brain");
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const size = useCanvasSize(canvasRef);
-  const [hovered, setHovered] = useState<PlacedModule | null>(null);
   const placed = useMemo(() => layoutModules(graph, size.width, size.height), [graph, size]);
+  const { hovered, handlers } = usePointedElement(
+    (x, y) => placed.find((node) => Math.hypot(node.x - x, node.y - y) <= node.radius + 4) ?? null,
+    (node) => onClickNode(node.id),
+  );
 
   const paint = useCallback(
     ({ context, clock }: CanvasFrame) => {
@@ -92,37 +96,15 @@ export function TimelineCanvas({
   );
   useCanvasFrames(canvasRef, size, paint);
 
-  const find = (event: MouseEvent<HTMLCanvasElement>) => {
-    const box = event.currentTarget.getBoundingClientRect();
-    const x = event.clientX - box.left;
-    const y = event.clientY - box.top;
-    return placed.find((node) => Math.hypot(node.x - x, node.y - y) <= node.radius + 4) ?? null;
-  };
-
   return (
-    <div className="mv-timeline__stage">
+    <CanvasStage tooltip={hovered && { x: hovered.x, y: hovered.y - hovered.radius - 8, lines: [hovered.label, t("timeline.entries", { count: hovered.count })] }}>
       <canvas
         ref={canvasRef}
         className="mv-timeline__canvas"
         role="img"
         aria-label={t("timeline.canvasLabel")}
-        style={{ cursor: hovered ? "pointer" : "default" }}
-        onPointerMove={(event) => {
-          const found = find(event);
-          if (found?.id !== hovered?.id) setHovered(found);
-        }}
-        onPointerLeave={() => setHovered(null)}
-        onClick={(event) => {
-          const found = find(event);
-          if (found) onClickNode(found.id);
-        }}
+        {...handlers}
       />
-      {hovered && (
-        <div className="mv-timeline__tooltip" role="tooltip" style={{ left: hovered.x, top: hovered.y - hovered.radius - 8 }}>
-          <strong>{hovered.label}</strong>
-          <span>{t("timeline.entries", { count: hovered.count })}</span>
-        </div>
-      )}
-    </div>
+    </CanvasStage>
   );
 }
