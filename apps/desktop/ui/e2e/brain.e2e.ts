@@ -115,10 +115,24 @@ describe("the brain page signed out", () => {
     await page.screenshot({ path: `${artifacts}brain-map-full.png` });
     await page.keyboard.press("Escape");
     await page.getByRole("button", { name: "Vollbild", exact: true }).waitFor();
-    // The hub of the TEXT kind: clicking it lists only the text documents.
+    // Around the hub of the TEXT kind the pointer finds a text document and names it.
     const box = (await canvas.boundingBox())!;
     const scale = Math.min(box.width / 1500, box.height / 1300);
-    await page.mouse.click(box.x + box.width / 2 + (1167.5 - 750) * scale, box.y + box.height / 2 + (558.4 - 650) * scale);
+    const hub = { x: box.x + box.width / 2 + (1167.5 - 750) * scale, y: box.y + box.height / 2 + (558.4 - 650) * scale };
+    const tooltip = page.locator(".mv-canvas-stage__tooltip");
+    search: for (let dy = -70; dy <= 70; dy += 5) {
+      for (let dx = -70; dx <= 70; dx += 5) {
+        if (Math.hypot(dx, dy) < 22) continue;
+        await page.mouse.move(hub.x + dx, hub.y + dy);
+        if (await tooltip.count()) break search;
+      }
+    }
+    expect(await tooltip.textContent()).toMatch(/^(angebot|notizen)\.txttext\/plain\d{4}-\d\d-\d\d$/);
+    await page.mouse.wheel(0, -400);
+    await page.screenshot({ path: `${artifacts}brain-map-zoomed.png` });
+    await page.mouse.wheel(0, 400);
+    // Clicking the hub lists only the text documents.
+    await page.mouse.click(hub.x, hub.y);
     await page.getByRole("heading", { name: "Hinterlegt" }).waitFor();
     await page.locator(".mv-documents").getByText("angebot.txt").first().waitFor();
     expect(await page.locator(".mv-documents").getByText("preise.csv").count()).toBe(0);
@@ -193,6 +207,16 @@ describe("the network of a signed-in user", () => {
     await page.getByText(/ · 0 fps$/).waitFor();
     await page.locator(".mv-network__canvas").hover({ position: { x: 40, y: 40 } });
     await page.getByText(/ · [1-9]\d* fps$/).waitFor();
+    // Asked for reduced motion, the canvas draws what changes and no running light.
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    await page.reload();
+    const canvas = page.locator(".mv-network__canvas");
+    await canvas.waitFor();
+    await sleep(1000);
+    const before = await framesAsked(page);
+    for (let step = 0; step < 20; step += 1) await canvas.hover({ position: { x: 12 + (step % 2), y: 12 } });
+    expect((await framesAsked(page)) - before).toBeLessThan(5);
+    await page.emulateMedia({ reducedMotion: "no-preference" });
     expect(problems).toEqual([]);
   });
 
