@@ -18,7 +18,10 @@ import {
 } from "./starMap";
 
 const kindColours = ["#f5f5f7", "#c4c4cb", "#8a8a94", "#55555e"];
-const driftFps = 30;
+// The drift moves a slot by a pixel or two: 12 frames a second carry it; a hover's lines are
+// drawn in at 30, the most the drift may ask.
+const driftFps = 12;
+const hoverFps = 30;
 const drawInSeconds = 0.85;
 const turnSeconds = 48;
 const dragFromPx = 4;
@@ -74,7 +77,7 @@ export function StarMapCanvas({
     },
     [data, drift, transform, hover, t],
   );
-  useCanvasFrames(canvasRef, size, paint, driftFps);
+  useCanvasFrames(canvasRef, size, paint, hover === null ? driftFps : hoverFps);
 
   useEffect(() => {
     const canvas = canvasRef.current;
@@ -172,41 +175,47 @@ function litSlots(data: StarMapData, hover: Hover): Set<number> {
 
 function drawNet(context: CanvasRenderingContext2D, geometry: StarGeometry, at: (index: number) => Point, lit: Set<number>) {
   context.lineWidth = 0.8;
-  for (const [a, b] of geometry.net) {
-    const bright = lit.has(a) && lit.has(b);
+  // One path per shade: a stroke per line would cost the frame a thousand draw calls.
+  for (const bright of [false, true]) {
     context.strokeStyle = bright ? "rgb(245 208 255 / 75%)" : "rgb(160 160 170 / 16%)";
-    const from = at(a);
-    const to = at(b);
     context.beginPath();
-    context.moveTo(from.x, from.y);
-    context.lineTo(to.x, to.y);
+    for (const [a, b] of geometry.net) {
+      if ((lit.has(a) && lit.has(b)) !== bright) continue;
+      const from = at(a);
+      const to = at(b);
+      context.moveTo(from.x, from.y);
+      context.lineTo(to.x, to.y);
+    }
     context.stroke();
   }
 }
 
 function drawSlots(context: CanvasRenderingContext2D, data: StarMapData, at: (index: number) => Point, scale: number, hover: Hover) {
   const zoom = pixelZoom(scale);
+  // The empty slots in one path, then the documents one by one in their kinds' colours.
+  context.strokeStyle = "rgb(160 160 170 / 35%)";
+  context.lineWidth = 1;
+  context.beginPath();
   data.geometry.slots.forEach((_, index) => {
+    if (data.placement.bySlot.has(index)) return;
     const point = at(index);
-    const entry = data.placement.bySlot.get(index);
-    context.beginPath();
-    if (!entry) {
-      context.strokeStyle = "rgb(160 160 170 / 35%)";
-      context.lineWidth = 1;
-      context.arc(point.x, point.y, 3 * zoom, 0, 2 * Math.PI);
-      context.stroke();
-      return;
-    }
+    context.moveTo(point.x + 3 * zoom, point.y);
+    context.arc(point.x, point.y, 3 * zoom, 0, 2 * Math.PI);
+  });
+  context.stroke();
+  for (const [index, entry] of data.placement.bySlot) {
+    const point = at(index);
     const colour = kindColours[documentKinds.indexOf(entry.kind)] ?? kindColours[3];
     const references = data.neighbours.get(entry.id)?.size ?? 0;
     const hovered = hover?.kind === "document" && hover.slot === index;
     const radius = (5 + 1.3 * Math.min(references, 6)) * (hovered ? 1.35 : 1) * zoom;
     context.strokeStyle = colour;
     context.lineWidth = 1.4;
+    context.beginPath();
     context.arc(point.x, point.y, radius, 0, 2 * Math.PI);
     if (entry.unread) {
       context.stroke();
-      return;
+      continue;
     }
     context.globalAlpha = 0.35;
     context.fillStyle = colour;
@@ -216,7 +225,7 @@ function drawSlots(context: CanvasRenderingContext2D, data: StarMapData, at: (in
     context.beginPath();
     context.arc(point.x, point.y, radius * 0.4, 0, 2 * Math.PI);
     context.fill();
-  });
+  }
 }
 
 function drawHoverLines(context: CanvasRenderingContext2D, data: StarMapData, at: (index: number) => Point, hover: Hover, progress: number, clock: number) {
