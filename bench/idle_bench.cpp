@@ -289,6 +289,19 @@ void BM_ActiveHomeWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ActiveHomeWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The window on a profile whose identity is complete; false (the benchmark skipped) when the
+// identity could not be saved.
+bool open_identified_window(benchmark::State& state, testing::DesktopSession& session) {
+  try {
+    save_complete_identity(session);
+  } catch (const std::runtime_error& error) {
+    state.SkipWithError(error.what());
+    return false;
+  }
+  session.open_window({});
+  return true;
+}
+
 // The window with the chat page open, the page a user mostly leaves standing: driven there,
 // greetings done and the page loaded again, then idle.
 void BM_IdleChatWindow(benchmark::State& state) {
@@ -298,13 +311,9 @@ void BM_IdleChatWindow(benchmark::State& state) {
   }
   for (auto _ : state) {
     testing::DesktopSession session;
-    try {
-      save_complete_identity(session);
-    } catch (const std::runtime_error& error) {
-      state.SkipWithError(error.what());
+    if (!open_identified_window(state, session)) {
       return;
     }
-    session.open_window({});
     session.execute(
         "localStorage.setItem('mirevast.onboarding-done', '1'); location.hash = '#/chat';"
         "location.reload(); return 1;");
@@ -335,8 +344,7 @@ void add_text_document(testing::DesktopSession& session, const std::string& name
 }
 
 // The star map of the brain page, the page's canvas that moves the most (its slots drift): idle
-// for 15 s, when it must draw nothing, then while the pointer moves over it, when it drifts at
-// 30 frames a second.
+// for 15 s, when it must draw nothing, then while the pointer moves over it, when it drifts.
 void BM_BrainMapWindow(benchmark::State& state) {
   if (auto why = testing::desktop_unavailable()) {
     state.SkipWithError(why->c_str());
@@ -344,13 +352,9 @@ void BM_BrainMapWindow(benchmark::State& state) {
   }
   for (auto _ : state) {
     testing::DesktopSession session;
-    try {
-      save_complete_identity(session);
-    } catch (const std::runtime_error& error) {
-      state.SkipWithError(error.what());
+    if (!open_identified_window(state, session)) {
       return;
     }
-    session.open_window({});
     for (const char* name : {"angebot.txt", "notizen.txt", "preise.txt"}) {
       add_text_document(session, name);
     }
