@@ -120,13 +120,17 @@ describe("the brain page signed out", () => {
     const scale = Math.min(box.width / 1500, box.height / 1300);
     const hub = { x: box.x + box.width / 2 + (1167.5 - 750) * scale, y: box.y + box.height / 2 + (558.4 - 650) * scale };
     const tooltip = page.locator(".mv-canvas-stage__tooltip");
-    search: for (let dy = -70; dy <= 70; dy += 5) {
-      for (let dx = -70; dx <= 70; dx += 5) {
-        if (Math.hypot(dx, dy) < 22) continue;
-        await page.mouse.move(hub.x + dx, hub.y + dy);
-        if (await tooltip.count()) break search;
+    const pointAtDocument = async () => {
+      for (let dy = -70; dy <= 70; dy += 5) {
+        for (let dx = -70; dx <= 70; dx += 5) {
+          if (Math.hypot(dx, dy) < 22) continue;
+          await page.mouse.move(hub.x + dx, hub.y + dy);
+          if (await tooltip.count()) return { x: hub.x + dx, y: hub.y + dy };
+        }
       }
-    }
+      throw new Error("no document near the TEXT hub");
+    };
+    const documentAt = await pointAtDocument();
     expect(await tooltip.textContent()).toMatch(/^(angebot|notizen)\.txttext\/plain\d{4}-\d\d-\d\d$/);
     await page.mouse.wheel(0, -400);
     await page.screenshot({ path: `${artifacts}brain-map-zoomed.png` });
@@ -136,6 +140,12 @@ describe("the brain page signed out", () => {
     await page.getByRole("heading", { name: "Hinterlegt" }).waitFor();
     await page.locator(".mv-documents").getByText("angebot.txt").first().waitFor();
     expect(await page.locator(".mv-documents").getByText("preise.csv").count()).toBe(0);
+    // A document clicked on the map opens with its detail.
+    await openTab(page, "Karte");
+    await canvas.waitFor();
+    await page.mouse.move(documentAt.x - 1, documentAt.y);
+    await page.mouse.click(documentAt.x, documentAt.y);
+    await page.getByText("Abgelegt unter").waitFor();
     expect(problems).toEqual([]);
   });
 
