@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from "react";
 import { errorMessage } from "../../../client/errors";
+import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
 import { graphApi } from "./graphApi";
 import type { BrainHypothesis, BrainNode, ClusterSummary, HubSummary, NodeRelationship } from "./graphTypes";
@@ -32,17 +33,21 @@ export function useNetwork() {
   const relationGuard = useRequestGuard();
   const searchGuard = useRequestGuard();
 
-  useEffect(() => {
+  // Again after every write (`revision`) and when the account changes.
+  const loadTop = useCallback(async () => {
     const current = topGuard();
-    Promise.all([graphApi.hubs(), graphApi.hypotheses()]).then(
-      ([list, open]) => {
-        if (!current()) return;
-        setHubs(list === null ? { state: "signedOut" } : { state: "ready", hubs: list });
-        setHypotheses(open ?? []);
-      },
-      (failure) => current() && setHubs({ state: "failed", error: errorMessage(failure) }),
-    );
+    try {
+      const [list, open] = await Promise.all([graphApi.hubs(), graphApi.hypotheses()]);
+      if (!current()) return true;
+      setHubs(list === null ? { state: "signedOut" } : { state: "ready", hubs: list });
+      setHypotheses(open ?? []);
+      return true;
+    } catch (failure) {
+      if (current()) setHubs({ state: "failed", error: errorMessage(failure) });
+      return false;
+    }
   }, [topGuard, revision]);
+  useDomainReload("account", loadTop);
 
   useEffect(() => {
     const current = clusterGuard();

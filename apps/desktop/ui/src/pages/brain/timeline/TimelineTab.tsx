@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { invoke } from "../../../client/transport";
@@ -7,6 +7,7 @@ import { useCloudSession } from "../../../client/useCloudSession";
 import { useChatStore } from "../../../app/chat/chatStore";
 import { Button } from "../../../components/Button";
 import { classNames } from "../../../components/classNames";
+import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
 import { activePathModules } from "../activePath";
 import { moduleColour, TimelineCanvas } from "./TimelineCanvas";
@@ -34,15 +35,18 @@ export function TimelineTab() {
   const activeModules = useMemo(() => activePathModules(context), [context]);
   const guard = useRequestGuard();
 
-  useEffect(() => {
-    if (session.loading) return;
+  // For every range, cloud mode, retry and account; a failure is shown, not retried unasked.
+  const load = useCallback(async () => {
+    if (session.loading) return true;
     const current = guard();
     setLoaded({ state: "loading" });
-    invoke<ModuleGraph | null>(cloud ? "get_cloud_brain_graph" : "get_brain_graph", { range }).then(
-      (graph) => current() && setLoaded(graph ? { state: "ready", graph } : { state: "failed" }),
-      () => current() && setLoaded({ state: "failed" }),
-    );
+    const graph = await invoke<ModuleGraph | null>(cloud ? "get_cloud_brain_graph" : "get_brain_graph", { range }).catch(() => null);
+    if (current()) setLoaded(graph ? { state: "ready", graph } : { state: "failed" });
+    return true;
+    // `attempt` is the retry button's: a new loader loads again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [guard, range, cloud, session.loading, attempt]);
+  useDomainReload("account", load);
 
   const clickNode = useCallback(
     (id: string) => {
