@@ -62,7 +62,7 @@ export function NetworkCanvas({
       drawBranches(context, layout, t);
       for (const element of layout.elements) {
         const at = positions.get(element.id) ?? element;
-        drawElement(context, element, at, element.id === hovered?.id || element.node?.id === selectedId);
+        drawElement(context, element, at, positions.get(centreId) ?? at, element.id === hovered?.id || element.node?.id === selectedId);
       }
       return easing;
     },
@@ -134,7 +134,7 @@ function drawBranches(context: CanvasRenderingContext2D, layout: NetworkLayout, 
   context.globalAlpha = 1;
 }
 
-function drawElement(context: CanvasRenderingContext2D, element: Placed, at: Point, lit: boolean) {
+function drawElement(context: CanvasRenderingContext2D, element: Placed, at: Point, centre: Point, lit: boolean) {
   const confidence = element.node ? (confidenceOpacity[element.node.confidenceClass] ?? 1) : 1;
   const alpha = (element.faint ? 0.22 : 1) * confidence;
   const radius = element.radius * (lit ? 1.25 : 1);
@@ -155,10 +155,23 @@ function drawElement(context: CanvasRenderingContext2D, element: Placed, at: Poi
   }
   context.shadowBlur = 0;
   context.fillStyle = colours.label;
-  context.textAlign = "center";
-  context.textBaseline = "top";
   context.font = element.kind === "node" ? "11px system-ui, sans-serif" : "600 11px system-ui, sans-serif";
   const text = element.kind === "node" ? shortLabel(element.label) : element.label.toUpperCase();
-  if (element.kind !== "node" || lit || !element.faint) context.fillText(text, at.x, at.y + radius + 4);
+  if (element.kind === "hub") drawOutwardLabel(context, text, at, centre, radius);
+  else if (element.kind !== "node" || lit || !element.faint) {
+    context.textAlign = "center";
+    context.textBaseline = "top";
+    context.fillText(text, at.x, at.y + radius + 4);
+  }
   context.globalAlpha = 1;
+}
+
+// Twenty hubs on one ellipse: their labels stand outside it, away from the centre, so that
+// neighbours do not write over each other.
+function drawOutwardLabel(context: CanvasRenderingContext2D, text: string, at: Point, centre: Point, radius: number) {
+  const angle = Math.atan2(at.y - centre.y, at.x - centre.x);
+  const cos = Math.cos(angle);
+  context.textAlign = cos > 0.25 ? "left" : cos < -0.25 ? "right" : "center";
+  context.textBaseline = "middle";
+  context.fillText(text, at.x + cos * (radius + 6), at.y + Math.sin(angle) * (radius + 9));
 }
