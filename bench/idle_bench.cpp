@@ -5,7 +5,8 @@
 // memory, against a bare WebKitGTK window showing about:blank on the same kind of display; the
 // same two figures with the chat page open, against the same floor; the web process's CPU of a
 // fresh profile's window under its welcome splash, and of the home page while the pointer moves;
-// the time from the home page's first paint to its crystal.
+// the time from the home page's first paint to its crystal. The brain page's star map with three
+// documents: idle, and while the pointer moves over it.
 // Run it inside `dbus-run-session -- scripts/with-keyring`; the window figures need Xvfb.
 
 #include <benchmark/benchmark.h>
@@ -34,6 +35,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace testing = mirevast::testing;
 using namespace mirevast::bench;
+using mirevast::Json;
 
 constexpr auto kIdle = 15s;
 // Each thread's name with its count: "mirevast×3 gdbus×1".
@@ -228,6 +230,19 @@ void BM_HomeHeroWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeHeroWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The window on a profile whose identity is complete; false (the benchmark skipped) when the
+// identity could not be saved.
+bool open_identified_window(benchmark::State& state, testing::DesktopSession& session) {
+  try {
+    save_complete_identity(session);
+  } catch (const std::runtime_error& error) {
+    state.SkipWithError(error.what());
+    return false;
+  }
+  session.open_window({});
+  return true;
+}
+
 // The window with the chat page open, the page a user mostly leaves standing: driven there,
 // greetings done and the page loaded again, then idle.
 void BM_IdleChatWindow(benchmark::State& state) {
@@ -237,13 +252,9 @@ void BM_IdleChatWindow(benchmark::State& state) {
   }
   for (auto _ : state) {
     testing::DesktopSession session;
-    try {
-      save_complete_identity(session);
-    } catch (const std::runtime_error& error) {
-      state.SkipWithError(error.what());
+    if (!open_identified_window(state, session)) {
       return;
     }
-    session.open_window({});
     session.execute(
         "localStorage.setItem('mirevast.onboarding-done', '1'); location.hash = '#/chat';"
         "location.reload(); return 1;");
@@ -260,6 +271,58 @@ void BM_IdleChatWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleChatWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A small text document handed to the window's bridge as the documents tab sends it.
+void add_text_document(testing::DesktopSession& session, const std::string& name) {
+  const std::string text = name + ": siehe angebot.txt und notizen.txt\n";
+  Json bytes = Json::array();
+  for (const unsigned char byte : text) {
+    bytes.push_back(byte);
+  }
+  session.bridge(
+      {{"cmd", "add_document"},
+       {"args", {{"fileName", name}, {"declaredMediaType", "text/plain"}, {"bytes", bytes}}}});
+}
+
+// The star map of the brain page, the page's canvas that moves the most (its slots drift): idle
+// for 15 s, when it must draw nothing, then while the pointer moves over it, when it drifts.
+void BM_BrainMapWindow(benchmark::State& state) {
+  if (auto why = testing::desktop_unavailable()) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  for (auto _ : state) {
+    testing::DesktopSession session;
+    if (!open_identified_window(state, session)) {
+      return;
+    }
+    for (const char* name : {"angebot.txt", "notizen.txt", "preise.txt"}) {
+      add_text_document(session, name);
+    }
+    session.execute(
+        "localStorage.setItem('mirevast.onboarding-done', '1');"
+        "sessionStorage.setItem('mirevast_welcome_shown', '1');"
+        "location.hash = '#/brain?tab=map'; location.reload(); return 1;");
+    if (!session.wait_for("return !!document.querySelector('.mv-starmap__canvas')", true)) {
+      state.SkipWithError("the star map did not open");
+      return;
+    }
+    std::this_thread::sleep_for(kIdle);
+    state.counters["map_idle_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
+    session.execute(
+        "const c = document.querySelector('.mv-starmap__canvas');"
+        "setInterval(() => c.dispatchEvent(new PointerEvent('pointermove', {bubbles: true})), "
+        "200); return 1;");
+    std::this_thread::sleep_for(1s);
+    state.counters["map_active_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
+    // The same without the canvas: what the rest of the page draws meanwhile.
+    session.execute("document.querySelector('.mv-starmap__canvas')?.remove(); return 1;");
+    state.counters["map_active_no_canvas_web_cpu_percent"] =
+        web_process_cpu_percent(session.driver_pid());
+    session.close_window();
+  }
+}
+BENCHMARK(BM_BrainMapWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The brain page's address: its tabs in their order, and the way other pages link to one
 // document there. A tab shows only once its view exists.
-export const brainTabs = ["brain", "graph", "documents"] as const;
+export const brainTabs = ["brain", "network", "documents", "map", "learned", "timeline"] as const;
 export type BrainTab = (typeof brainTabs)[number];
 
 export const brainPath = "/brain";

@@ -5,6 +5,10 @@ import { classNames } from "../../components/classNames";
 import { DiamondTab } from "./diamond/DiamondTab";
 import { DocumentsTab } from "./documents/DocumentsTab";
 import { GraphTab } from "./graph/GraphTab";
+import { LearnedTab } from "./learned/LearnedTab";
+import { documentKinds, type DocumentKind } from "./starmap/starMap";
+import { StarMapTab } from "./starmap/StarMapTab";
+import { TimelineTab } from "./timeline/TimelineTab";
 import { brainTabs, type BrainTab } from "../../app/brainLinks";
 import { BrainHead } from "./BrainHead";
 import "./brain.css";
@@ -12,8 +16,15 @@ import { registerBrainTexts } from "./texts/registerBrainTexts";
 
 registerBrainTexts();
 
+// The documents tab shows one kind when the map asked for it.
+function askedKind(params: URLSearchParams): DocumentKind | null {
+  const kind = params.get("kind");
+  return documentKinds.find((known) => known === kind) ?? null;
+}
+
 // The brain page: a head with the orb, the title and the active path, then its views as tabs. The address names the tab (`tab`) and, for the
-// documents, a document to open by its file name (`document`).
+// documents, a document to open by its file name (`document`) or id (`documentId`) and a kind
+// to show alone (`kind`).
 export function BrainPage() {
   const { t } = useTranslation("brain");
   const [params, setParams] = useSearchParams();
@@ -26,6 +37,7 @@ export function BrainPage() {
         (current) => {
           const next = new URLSearchParams(current);
           next.delete("document");
+          next.delete("documentId");
           return next;
         },
         { replace: true },
@@ -56,8 +68,13 @@ export function BrainPage() {
       </header>
       <div role="tabpanel" id={`mv-brain-panel-${tab}`} aria-labelledby={`mv-brain-tab-${tab}`} className="mv-brain__panel">
         {tab === "brain" && <DiamondTab />}
-        {tab === "graph" && <GraphTab />}
-        {tab === "documents" && <DocumentsTab openName={params.get("document")} onNameOpened={nameOpened} />}
+        {tab === "network" && <GraphTab />}
+        {tab === "documents" && (
+          <DocumentsTab openName={params.get("document")} openId={params.get("documentId")} kind={askedKind(params)} onNameOpened={nameOpened} />
+        )}
+        {tab === "map" && <StarMapTab onOpenDocument={(id) => setParams({ tab: "documents", documentId: id })} onOpenKind={(kind) => setParams({ tab: "documents", kind })} />}
+        {tab === "learned" && <LearnedTab />}
+        {tab === "timeline" && <TimelineTab />}
       </div>
     </div>
   );

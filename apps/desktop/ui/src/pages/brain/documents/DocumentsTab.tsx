@@ -13,6 +13,7 @@ import { documentsApi } from "./documentsApi";
 import { deleteQuestion } from "./documentTexts";
 import type { DocumentDetail as Detail, DocumentRecord, PassageHit } from "./documentTypes";
 import { useDocumentUpload } from "./useDocumentUpload";
+import { kindOf, type DocumentKind } from "../starmap/starMap";
 
 type Notice = { text: string; failed: boolean };
 
@@ -20,8 +21,19 @@ const carriesFiles = (event: DragEvent) => event.dataTransfer.types.includes("Fi
 
 // The user's own documents: adding them by the file chooser or by dropping them on the tab,
 // searching their text, and one document's detail. `openName` opens the newest document of
-// that file name once the list is in (the chat's context chips name documents so).
-export function DocumentsTab({ openName, onNameOpened }: { openName: string | null; onNameOpened: () => void }) {
+// that file name once the list is in (the chat's context chips name documents so), `openId`
+// one document (the map opens them so); `kind` shows only the documents of one kind.
+export function DocumentsTab({
+  openName,
+  openId: askedId = null,
+  kind = null,
+  onNameOpened,
+}: {
+  openName: string | null;
+  openId?: string | null;
+  kind?: DocumentKind | null;
+  onNameOpened: () => void;
+}) {
   const { t } = useTranslation("brain");
   const [documents, setDocuments] = useState<DocumentRecord[] | null>(null);
   const [listFailure, setListFailure] = useState<string | null>(null);
@@ -74,6 +86,12 @@ export function DocumentsTab({ openName, onNameOpened }: { openName: string | nu
     if (named) void open(named.id);
     onNameOpened();
   }, [openName, documents, open, onNameOpened]);
+
+  useEffect(() => {
+    if (askedId === null) return;
+    void open(askedId);
+    onNameOpened();
+  }, [askedId, open, onNameOpened]);
 
   const upload = useDocumentUpload((added) => {
     bumpDomains("documents");
@@ -140,7 +158,7 @@ export function DocumentsTab({ openName, onNameOpened }: { openName: string | nu
         </p>
       )}
       <div className={classNames("mv-documents__body", openId !== null && "mv-documents__body--detail")}>
-        <DocumentList documents={documents} failure={listFailure} openId={openId} onOpen={(id) => void open(id)} />
+        <DocumentList documents={kind === null ? documents : (documents?.filter((document) => kindOf(document.mediaType) === kind) ?? null)} failure={listFailure} openId={openId} onOpen={(id) => void open(id)} />
         {detail && openId !== null && (
           <DocumentDetail
             detail={detail}

@@ -1,157 +1,112 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorMessage } from "../../../client/errors";
-import { classNames } from "../../../components/classNames";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
-import { graphApi } from "./graphApi";
-import type { BrainNode, HubSummary } from "./graphTypes";
-import { ConstellationView } from "./ConstellationView";
-import { HubView } from "./HubView";
-import { HypothesisList } from "./HypothesisList";
-import { NodeDetail } from "./NodeDetail";
-import { NodeList } from "./NodeList";
-import { StoreKnowledge } from "./StoreKnowledge";
+import { Button } from "../../../components/Button";
+import { NetworkCanvas } from "./NetworkCanvas";
+import { NetworkList } from "./NetworkList";
+import { NetworkPanel } from "./NetworkPanel";
+import type { Placed } from "./networkLayout";
+import { topFocus, useNetwork } from "./useNetwork";
 import "./graph.css";
 
-const branches = ["user", "business", "system"] as const;
-
-type Hubs = { state: "loading" } | { state: "signedOut" } | { state: "failed"; error: string } | { state: "ready"; hubs: HubSummary[] };
-
-// The knowledge graph of the cloud account: its hubs by branch with their counts, a search over
-// its nodes, one hub's clusters and nodes, one node's details, and the hypotheses that wait for
-// a decision. Every write reloads what it may have changed.
+// The network explorer: the knowledge graph walked from its centre down through the branches,
+// hubs and clusters to single entries, as a canvas or a list, with a search over the whole
+// graph and a side panel that shows, edits and links what is selected.
 export function GraphTab() {
-  const { t } = useTranslation("brain");
-  const [hubs, setHubs] = useState<Hubs>({ state: "loading" });
-  const [hub, setHub] = useState<HubSummary | null>(null);
-  const main = useRef<HTMLDivElement>(null);
-  const [node, setNode] = useState<BrainNode | null>(null);
-  const [query, setQuery] = useState("");
-  const [hits, setHits] = useState<BrainNode[] | null>(null);
-  const [searchFailure, setSearchFailure] = useState<string | null>(null);
-  const [revision, setRevision] = useState(0);
-  const [whole, setWhole] = useState(false);
-  const hubGuard = useRequestGuard();
-  const searchGuard = useRequestGuard();
+  const { t, i18n } = useTranslation("brain");
+  const network = useNetwork();
+  const { hubs, focus, focusOn, clusters, shownNodes, select, selected, query } = network;
+  const [asList, setAsList] = useState(false);
+  const [fps, setFps] = useState(0);
 
-  const loadHubs = useCallback(async () => {
-    const current = hubGuard();
-    try {
-      const list = await graphApi.hubs();
-      if (!current()) return;
-      setHubs(list === null ? { state: "signedOut" } : { state: "ready", hubs: list });
-    } catch (failure) {
-      if (current()) setHubs({ state: "failed", error: errorMessage(failure) });
-    }
-  }, [hubGuard]);
+  const ready = hubs.state === "ready" ? hubs.hubs : null;
+  const text = query.trim().toLocaleLowerCase();
+  const input = useMemo(
+    () => ({
+      hubs: ready ?? [],
+      clusters: focus.level === "hubs" ? [] : clusters,
+      nodes: network.searching || focus.level === "nodes" ? shownNodes : [],
+      focus,
+      matches: network.searching ? (label: string) => label.toLocaleLowerCase().includes(text) : null,
+    }),
+    [ready, clusters, shownNodes, focus, network.searching, text],
+  );
 
-  useEffect(() => {
-    void loadHubs();
-  }, [loadHubs, revision]);
+  const pick = useCallback(
+    (element: Placed) => {
+      if (element.kind === "centre") focusOn(topFocus);
+      else if (element.kind === "hub") focusOn({ level: "clusters", hub: element.id.slice("hub:".length), cluster: null });
+      else if (element.kind === "cluster") focusOn({ ...focus, level: "nodes", cluster: element.id.slice("cluster:".length) });
+      else if (element.node) select(element.node);
+    },
+    [focus, focusOn, select],
+  );
 
-  const changed = useCallback(() => setRevision((value) => value + 1), []);
-  const closeNode = useCallback(() => {
-    setNode(null);
-    changed();
-  }, [changed]);
-
-  const search = async () => {
-    const current = searchGuard();
-    setSearchFailure(null);
-    try {
-      const found = await graphApi.search(query);
-      if (current()) setHits(found ?? []);
-    } catch (failure) {
-      if (current()) setSearchFailure(errorMessage(failure));
-    }
-  };
-
-  if (hubs.state === "loading") return <p className="mv-graph__note">{t("graph.loading")}</p>;
-  if (hubs.state === "signedOut") return <p className="mv-graph__note">{t("graph.signedOut")}</p>;
+  if (hubs.state === "loading") return <p className="mv-network__note">{t("network.loading")}</p>;
+  if (hubs.state === "signedOut") return <p className="mv-network__note">{t("network.signedOut")}</p>;
   if (hubs.state === "failed")
     return (
-      <p className="mv-graph__note mv-graph__note--failed" role="alert">
-        {t("graph.failed", { error: hubs.error })}
+      <p className="mv-alert mv-alert--error" role="alert">
+        {hubs.error}
       </p>
     );
 
+  const focusedHub = hubs.hubs.find((hub) => hub.id === focus.hub) ?? null;
+  const focusedCluster = clusters.find((cluster) => cluster.id === focus.cluster) ?? null;
+  const total = hubs.hubs.reduce((sum, hub) => sum + hub.count, 0);
+  const locale = i18n.language.startsWith("en") ? "en-US" : "de-DE";
+
   return (
-    <div className="mv-graph">
-      <aside className="mv-graph__hubs" aria-label={t("graph.hubs")}>
-        {branches.map((branch) => (
-          <section key={branch} className="mv-graph__branch">
-            <h2 className="mv-graph__branch-title">{t(`graph.branches.${branch}`)}</h2>
-            <ul className="mv-graph__hub-list">
-              {hubs.hubs
-                .filter((entry) => entry.branch === branch)
-                .map((entry) => (
-                  <li key={entry.id}>
-                    <button
-                      type="button"
-                      className={classNames("mv-graph__hub", hub?.id === entry.id && "mv-graph__hub--current")}
-                      aria-pressed={hub?.id === entry.id}
-                      onClick={() => {
-                        setHub(entry);
-                        setNode(null);
-                        // The list is taller than a window: bring the hub's view up to where it opens.
-                        main.current?.scrollIntoView?.({ block: "start" });
-                      }}
-                    >
-                      <span>{entry.label}</span>
-                      <span className="mv-graph__count">{entry.count}</span>
-                    </button>
-                  </li>
-                ))}
-            </ul>
-          </section>
-        ))}
-      </aside>
-      <div className="mv-graph__main" ref={main}>
-        <form
-          className="mv-graph__search"
-          role="search"
-          onSubmit={(event) => {
-            event.preventDefault();
-            void search();
-          }}
-        >
+    <div className="mv-network">
+      <div className="mv-network__main">
+        <div className="mv-network__bar">
+          <nav className="mv-network__crumbs" aria-label={t("network.breadcrumb")}>
+            <button type="button" className="mv-network__crumb" onClick={() => focusOn(topFocus)}>
+              {t("network.centre")}
+            </button>
+            {focusedHub && (
+              <>
+                <span aria-hidden="true">›</span>
+                <button type="button" className="mv-network__crumb" onClick={() => focusOn({ level: "clusters", hub: focusedHub.id, cluster: null })}>
+                  {focusedHub.label}
+                </button>
+              </>
+            )}
+            {focusedCluster && focus.level === "nodes" && (
+              <>
+                <span aria-hidden="true">›</span>
+                <span className="mv-network__crumb mv-network__crumb--here">{focusedCluster.label}</span>
+              </>
+            )}
+          </nav>
           <input
-            className="mv-input"
+            className="mv-input mv-network__search"
             type="search"
             value={query}
-            aria-label={t("graph.search.label")}
-            placeholder={t("graph.search.placeholder")}
-            onChange={(event) => setQuery(event.target.value)}
+            aria-label={t("network.searchLabel")}
+            placeholder={t("network.searchPlaceholder")}
+            onChange={(event) => network.setQuery(event.target.value)}
           />
-          <button type="submit" className="mv-button mv-button--secondary">
-            {t("graph.search.submit")}
-          </button>
-          <button type="button" className="mv-button mv-button--ghost" aria-pressed={whole} onClick={() => setWhole(!whole)}>
-            {t("graph.constellation.open")}
-          </button>
-        </form>
-        {searchFailure !== null && (
-          <p className="mv-graph__note mv-graph__note--failed" role="alert">
-            {searchFailure}
+          <Button variant="ghost" onClick={() => setAsList(!asList)}>
+            {asList ? t("network.asCanvas") : t("network.asList")}
+          </Button>
+        </div>
+        {network.alert !== null && (
+          <p className="mv-alert mv-alert--error" role="alert">
+            {network.alert}
           </p>
         )}
-        {hits !== null && (
-          <section aria-label={t("graph.search.results")}>
-            <h2 className="mv-graph__section-title">{t("graph.search.results")}</h2>
-            <NodeList nodes={hits} empty={t("graph.search.none")} onOpen={setNode} />
-          </section>
-        )}
-        {whole ? (
-          <ConstellationView onClose={() => setWhole(false)} />
-        ) : node !== null ? (
-          <NodeDetail key={node.id} node={node} onClose={() => setNode(null)} onChanged={changed} onDeleted={closeNode} />
-        ) : hub !== null ? (
-          <HubView key={`${hub.id}-${revision}`} hub={hub} onOpen={setNode} onChanged={changed} />
+        {asList ? (
+          <NetworkList network={network} hubs={hubs.hubs} />
         ) : (
-          <StoreKnowledge onStored={changed} />
+          <NetworkCanvas input={input} selectedId={selected?.id ?? null} onPick={pick} onFps={setFps} />
         )}
-        <HypothesisList revision={revision} onChanged={changed} />
+        <p className="mv-network__footer">
+          {t("network.footer", { total: total.toLocaleString(locale), count: hubs.hubs.length })}
+          {focus.level === "nodes" && t("network.visible", { count: shownNodes.length })}
+          {t("network.fps", { fps: asList ? 0 : fps })}
+        </p>
       </div>
+      <NetworkPanel network={network} hubs={hubs.hubs} />
     </div>
   );
 }

@@ -1,5 +1,6 @@
-import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { MemoryRouter } from "react-router";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeTransport } from "../../../testing/fakeTransport";
 import { resetStores } from "../../../testing/resetStores";
 import { registerBrainTexts } from "../texts/registerBrainTexts";
@@ -7,87 +8,112 @@ import { GraphTab } from "./GraphTab";
 import type { BrainNode, HubSummary } from "./graphTypes";
 
 registerBrainTexts();
-afterEach(resetStores);
-
-const hub = (id: string, label: string, branch: HubSummary["branch"], count: number, referenced: boolean): HubSummary => ({
-  id,
-  label,
-  branch,
-  count,
-  referenced,
+afterEach(() => {
+  vi.useRealTimers();
+  resetStores();
 });
 
-const hubs = [hub("people", "Personen", "user", 1, false), hub("payouts", "Auszahlungen", "business", 2, true)];
+const hubs: HubSummary[] = [
+  { id: "people", label: "Personen", branch: "user", count: 2, referenced: false },
+  { id: "payouts", label: "Auszahlungen", branch: "business", count: 1200, referenced: true },
+];
 
-const node = (id: string, label: string, editable: boolean): BrainNode => ({
+const node = (id: string, label: string): BrainNode => ({
   id,
   hub: "people",
-  cluster: "Kunde",
-  nodeType: "Kunde",
+  cluster: null,
+  nodeType: "Person",
   label,
   summary: null,
-  refTable: editable ? null : "payouts",
-  refId: editable ? null : id,
+  refTable: null,
+  refId: null,
   status: "active",
-  confidenceClass: editable ? "user_confirmed" : "system_observed",
-  createdAt: null,
+  confidenceClass: "user_confirmed",
+  createdAt: "2026-12-01T09:30:00Z",
   updatedAt: null,
-  editable,
+  editable: true,
 });
 
-describe("the knowledge graph tab", () => {
-  it("says that the graph needs a signed-in account", async () => {
-    installFakeTransport({ brain_list_hubs: () => null });
-    render(<GraphTab />);
-    expect(await screen.findByText(/Bitte melde dich an/)).toBeTruthy();
+const graph = (extra: Record<string, (args: Record<string, unknown>) => unknown> = {}) =>
+  installFakeTransport({
+    brain_list_hubs: () => hubs,
+    brain_list_hypotheses: () => [],
+    brain_list_clusters: () => [],
+    brain_list_nodes: () => [node("n1", "Frau Weber"), node("n2", "Herr Kaya")],
+    brain_node_relationships: () => [
+      { edgeId: "e1", relationType: "WORKS_FOR", direction: "in", otherNodeId: "n9", otherLabel: "Weber GmbH", otherNodeType: "Firma", otherHub: "people", confidenceClass: "user_confirmed" },
+    ],
+    brain_unlink_nodes: () => true,
+    brain_supersede_node: () => true,
+    brain_search: () => [node("n7", "Weber GmbH <i>neu</i>")],
+    ...extra,
   });
 
-  it("lists a hub's nodes and stores knowledge in the chosen hub as a confirmed fact", async () => {
-    const bridge = installFakeTransport({
-      brain_list_hubs: () => hubs,
-      brain_list_hypotheses: () => [],
-      brain_list_clusters: () => [],
-      brain_list_nodes: () => [node("n1", "Frau Weber", true)],
-      brain_create_node: () => true,
-    });
-    render(<GraphTab />);
-    const store = await screen.findByRole("form", { name: "Wissen speichern" });
-    fireEvent.change(within(store).getByLabelText("Hub"), { target: { value: "people" } });
-    fireEvent.change(within(store).getByLabelText("Bezeichnung"), { target: { value: "  Kunde seit 2020 " } });
-    fireEvent.click(within(store).getByRole("button", { name: "Speichern" }));
-    expect(await within(store).findByText("Gespeichert.")).toBeTruthy();
-    expect(bridge.invoke).toHaveBeenCalledWith("brain_create_node", {
-      hub: "people",
-      nodeType: "Fact",
-      label: "Kunde seit 2020",
-      summary: null,
-      confidenceClass: "user_confirmed",
-    });
+const show = () =>
+  render(
+    <MemoryRouter>
+      <GraphTab />
+    </MemoryRouter>,
+  );
 
-    fireEvent.click(screen.getByRole("button", { name: /Personen/ }));
-    expect(await screen.findByText("Frau Weber")).toBeTruthy();
-    expect(bridge.invoke).toHaveBeenCalledWith("brain_list_nodes", { hub: "people", cluster: null, limit: 500, offset: 0 });
+const openPeopleAsList = async () => {
+  fireEvent.click(await screen.findByRole("button", { name: "Liste" }));
+  fireEvent.click(screen.getByRole("button", { name: /^Personen/ }));
+  fireEvent.click(await screen.findByRole("button", { name: "Frau Weber" }));
+  return screen.findByRole("region", { name: "Frau Weber" });
+};
+
+describe("the network explorer", () => {
+  it("says that the brain lives in the cloud account when nobody is signed in", async () => {
+    installFakeTransport({ brain_list_hubs: () => null, brain_list_hypotheses: () => null });
+    show();
+    expect(await screen.findByText("Das Gehirn liegt in deinem Konto in der Cloud. Melde dich an, um es zu sehen.")).toBeTruthy();
   });
 
-  it("shows a mirrored entry as belonging to its own area and a refused write's text", async () => {
-    installFakeTransport({
-      brain_list_hubs: () => hubs,
-      brain_list_hypotheses: () => [],
-      brain_list_clusters: () => [],
-      brain_list_nodes: () => [node("p1", "Auszahlung März", false)],
-      brain_create_node: () => {
-        throw { message: "Das sieht aus wie ein Zugangsschlüssel oder Passwort." };
-      },
-    });
-    render(<GraphTab />);
-    const store = await screen.findByRole("form", { name: "Wissen speichern" });
-    fireEvent.change(within(store).getByLabelText("Bezeichnung"), { target: { value: "sk_live_1" } });
-    fireEvent.click(within(store).getByRole("button", { name: "Speichern" }));
-    expect(await within(store).findByText("Das sieht aus wie ein Zugangsschlüssel oder Passwort.")).toBeTruthy();
+  it("counts the entries in German and walks into a hub without clusters straight to its nodes", async () => {
+    graph();
+    show();
+    expect(await screen.findByText(/^1\.202 Einträge in 2 Bereichen/)).toBeTruthy();
+    const panel = await openPeopleAsList();
+    expect(screen.getByText(/ · 2 sichtbar · 0 fps$/)).toBeTruthy();
+    expect(within(panel).getByText("01.12.2026, 09:30")).toBeTruthy();
+  });
 
-    fireEvent.click(screen.getByRole("button", { name: /Auszahlungen/ }));
-    fireEvent.click(await screen.findByText("Auszahlung März"));
-    await waitFor(() => expect(screen.getByText(/gehört zu einem anderen Bereich \(payouts\)/)).toBeTruthy());
-    expect(screen.queryByRole("button", { name: "Löschen" })).toBeNull();
+  it("unlinks an incoming relation from the other node, and offers no correction while the label is unchanged", async () => {
+    const bridge = graph();
+    show();
+    const panel = await openPeopleAsList();
+    const correct = within(panel).getByRole("button", { name: "Korrigieren (mit Verlauf)" }) as HTMLButtonElement;
+    expect(correct.disabled).toBe(true);
+    fireEvent.click(await within(panel).findByRole("button", { name: "lösen" }));
+    await waitFor(() =>
+      expect(bridge.invoke).toHaveBeenCalledWith("brain_unlink_nodes", { fromNodeId: "n9", toNodeId: "n1", relationType: "WORKS_FOR" }),
+    );
+    fireEvent.change(within(panel).getByLabelText("Bezeichnung"), { target: { value: "  Frau Dr. Weber " } });
+    expect(correct.disabled).toBe(false);
+    fireEvent.click(correct);
+    await waitFor(() =>
+      expect(bridge.invoke).toHaveBeenCalledWith("brain_supersede_node", { nodeId: "n1", label: "Frau Dr. Weber", summary: null }),
+    );
+  });
+
+  it("searches the whole brain 220 ms after the last key, from two characters, and shows labels as text", async () => {
+    const bridge = graph();
+    show();
+    fireEvent.click(await screen.findByRole("button", { name: "Liste" }));
+    vi.useFakeTimers();
+    const field = screen.getByLabelText("Im ganzen Gehirn suchen");
+    fireEvent.change(field, { target: { value: "W" } });
+    fireEvent.change(field, { target: { value: "We" } });
+    act(() => void vi.advanceTimersByTime(200));
+    expect(bridge.invoke).not.toHaveBeenCalledWith("brain_search", expect.anything());
+    fireEvent.change(field, { target: { value: "Web" } });
+    await act(async () => void vi.advanceTimersByTime(220));
+    expect(bridge.invoke).toHaveBeenCalledTimes(3);
+    expect(bridge.invoke).toHaveBeenLastCalledWith("brain_search", { query: "Web", limit: 60 });
+    vi.useRealTimers();
+    const results = await screen.findByRole("region", { name: "Treffer" });
+    expect(within(results).getByRole("button", { name: "Weber GmbH <i>neu</i>" })).toBeTruthy();
+    expect(results.querySelector("i")).toBeNull();
   });
 });

@@ -1,0 +1,103 @@
+import { useCallback, useEffect, useMemo, useState } from "react";
+import { createPortal } from "react-dom";
+import { useTranslation } from "react-i18next";
+import { invoke } from "../../../client/transport";
+import { Button } from "../../../components/Button";
+import { useDomainReload } from "../../../refresh/useDomainReload";
+import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { documentsApi } from "../documents/documentsApi";
+import type { DocumentRecord } from "../documents/documentTypes";
+import { StarMapCanvas, type StarMapData } from "./StarMapCanvas";
+import { builtInGeometry, footnote, mapEntry, placeEntries, type DocumentKind, type Mentions, type StarGeometry } from "./starMap";
+import "./starmap.css";
+
+type Loaded = { state: "loading" } | { state: "failed" } | { state: "ready"; documents: DocumentRecord[]; mentions: Mentions };
+
+const loadMentions = () => invoke<Mentions>("document_mentions");
+
+// The documents as a star map: each in a slot near its kind's hub, the references between them
+// as lines. A click opens the document, or a hub's kind, in the documents tab.
+export function StarMapTab({
+  geometry = builtInGeometry,
+  onOpenDocument,
+  onOpenKind,
+}: {
+  geometry?: StarGeometry;
+  onOpenDocument: (id: string) => void;
+  onOpenKind: (kind: DocumentKind) => void;
+}) {
+  const { t } = useTranslation("brain");
+  const [loaded, setLoaded] = useState<Loaded>({ state: "loading" });
+  const [full, setFull] = useState(false);
+  const guard = useRequestGuard();
+
+  const load = useCallback(async () => {
+    const current = guard();
+    try {
+      const [documents, mentions] = await Promise.all([documentsApi.list(), loadMentions()]);
+      if (current()) setLoaded({ state: "ready", documents, mentions });
+      return true;
+    } catch {
+      if (current()) setLoaded({ state: "failed" });
+      return false;
+    }
+  }, [guard]);
+  useDomainReload(["documents", "account"], load);
+
+  const view = useMemo(() => {
+    if (loaded.state !== "ready") return null;
+    const entries = loaded.documents.map((document) => mapEntry(document, t("map.untitled")));
+    const placement = placeEntries(entries, geometry);
+    const neighbours = new Map<string, Set<string>>();
+    const join = (a: string, b: string) => neighbours.set(a, (neighbours.get(a) ?? new Set()).add(b));
+    for (const link of loaded.mentions.links) {
+      join(link.from, link.to);
+      join(link.to, link.from);
+    }
+    const data: StarMapData = { geometry, placement, neighbours };
+    return { data, lines: footnote(entries, loaded.mentions, placement.leftOut, t), count: entries.length };
+  }, [loaded, geometry, t]);
+
+  useEffect(() => {
+    if (!full) return;
+    const close = (event: KeyboardEvent) => event.key === "Escape" && setFull(false);
+    const overflow = document.body.style.overflow;
+    document.body.style.overflow = "hidden";
+    window.addEventListener("keydown", close);
+    return () => {
+      document.body.style.overflow = overflow;
+      window.removeEventListener("keydown", close);
+    };
+  }, [full]);
+
+  if (loaded.state === "loading") return <p className="mv-starmap__note">{t("map.loading")}</p>;
+  if (loaded.state === "failed")
+    return (
+      <p className="mv-alert mv-alert--error" role="alert">
+        {t("map.failed")}
+      </p>
+    );
+  if (view === null || view.count === 0) return <p className="mv-starmap__note">{t("map.empty")}</p>;
+
+  const map = (
+    <section className={full ? "mv-starmap mv-starmap--full" : "mv-starmap"} aria-label={t("map.label")}>
+      <div className="mv-starmap__bar">
+        {full ? (
+          <Button onClick={() => setFull(false)}>{t("map.close")}</Button>
+        ) : (
+          <Button variant="ghost" onClick={() => setFull(true)}>
+            {t("map.fullscreen")}
+          </Button>
+        )}
+      </div>
+      <StarMapCanvas key={full ? "full" : "inline"} data={view.data} onOpenDocument={onOpenDocument} onOpenKind={onOpenKind} />
+      {view.lines.map((line) => (
+        <p key={line} className="mv-starmap__note">
+          {line}
+        </p>
+      ))}
+    </section>
+  );
+  // Over the whole window: above the frame's island and tools, out of the page's stacking.
+  return full ? createPortal(map, document.body) : map;
+}
