@@ -1,3 +1,4 @@
+import { moduleOfTable } from "../graph/graphApi";
 import type { BrainConstellation, HubSummary } from "../graph/graphTypes";
 import type { DiamondLink, DiamondNode } from "./brainDiamondLayout";
 import { hubColour } from "./hubColours";
@@ -93,18 +94,8 @@ export function searchHits(nodes: readonly DiamondNode[], query: string): Set<st
 }
 
 // The module page a business record's entry opens, where it has one.
-const modulePaths: Record<string, string> = {
-  banking_transactions: "/banking",
-  commerce_invoices: "/invoices",
-  payouts: "/payouts",
-  trading_analyses: "/trading",
-  networking_leads: "/networking",
-  business_goals: "/goals",
-  commerce_customer_subscriptions: "/commerce",
-};
-
 export function modulePath(refTable: string | null): string | null {
-  return refTable !== null && Object.hasOwn(modulePaths, refTable) ? modulePaths[refTable] : null;
+  return refTable !== null && Object.hasOwn(moduleOfTable, refTable) ? moduleOfTable[refTable] : null;
 }
 
 // "RELATED_TO" as "related to".

@@ -1,5 +1,6 @@
 import { invoke } from "../../../client/transport";
 import type {
+  BrainConstellation,
   BrainHypothesis,
   BrainNode,
   ClusterSummary,
@@ -20,6 +21,7 @@ export const graphApi = {
   search: (query: string) => invoke<BrainNode[] | null>("brain_search", { query, limit: searchLimit }),
   relationships: (nodeId: string) => invoke<NodeRelationship[] | null>("brain_node_relationships", { nodeId }),
   hypotheses: () => invoke<BrainHypothesis[] | null>("brain_list_hypotheses"),
+  constellation: () => invoke<BrainConstellation | null>("brain_constellation"),
   create: (hub: string, label: string, summary: string | null) =>
     invoke<boolean>("brain_create_node", { hub, nodeType: "Fact", label, summary, confidenceClass: "user_confirmed" }),
   update: (nodeId: string, label: string, summary: string | null) =>
@@ -32,6 +34,9 @@ export const graphApi = {
   review: (patternId: string, decision: "confirmed" | "rejected") =>
     invoke<boolean>("brain_review_hypothesis", { patternId, decision }),
 };
+
+// The hubs the page offers to store knowledge in, the first preselected.
+export const storeHubs = ["knowledge", "identity", "preferences", "projects", "people", "goals"] as const;
 
 // The source tables whose records a module of their own shows.
 export const moduleOfTable: Record<string, string> = {

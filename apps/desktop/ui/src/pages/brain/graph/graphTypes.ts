@@ -50,3 +50,18 @@ export interface BrainHypothesis {
   status: string;
   createdAt: string | null;
 }
+
+export interface ConstellationEdge {
+  id: string;
+  from: string;
+  to: string;
+  relationType: string;
+  confidenceClass: string;
+}
+
+export interface BrainConstellation {
+  hubs: HubSummary[];
+  nodes: BrainNode[];
+  edges: ConstellationEdge[];
+  total: number;
+}
