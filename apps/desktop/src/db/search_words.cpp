@@ -157,4 +157,14 @@ std::expected<std::int64_t, DbError> counted_index_rows(sqlite3* db, std::string
   return counted_passages(db, scope, kRowsToken);
 }
 
+std::expected<std::vector<ScopeRows>, DbError> counted_scopes(sqlite3* db) {
+  // The rows token, '', spelt out.
+  MIREVAST_TRY(auto stmt, Statement::prepare(db,
+                                             "SELECT account_scope, passages FROM "
+                                             "source_search_words WHERE token = ''"));
+  return read_rows(stmt, [](const Statement& row) {
+    return ScopeRows{row.column_text(0), row.column_int64(1)};
+  });
+}
+
 }  // namespace mirevast::db

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/db_error.hpp"
 
@@ -36,5 +37,12 @@ std::expected<std::int64_t, DbError> counted_passages_everywhere(sqlite3* db,
                                                                  std::string_view token);
 // Rows of the account, as last counted.
 std::expected<std::int64_t, DbError> counted_index_rows(sqlite3* db, std::string_view scope);
+
+// Every account with rows in the index and their number, as last counted.
+struct ScopeRows {
+  std::string scope;
+  std::int64_t rows = 0;
+};
+std::expected<std::vector<ScopeRows>, DbError> counted_scopes(sqlite3* db);
 
 }  // namespace mirevast::db

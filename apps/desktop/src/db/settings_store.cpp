@@ -1,6 +1,7 @@
 #include "db/settings_store.hpp"
 
 #include "base/try.hpp"
+#include "db/row_reader.hpp"
 #include "db/statement.hpp"
 
 namespace mirevast::db {
@@ -32,6 +33,24 @@ std::expected<std::optional<std::string>, DbError> get_setting(sqlite3* db, std:
     return std::optional<std::string>{};
   }
   return std::optional<std::string>{stmt.column_text(0)};
+}
+
+std::expected<std::vector<SettingRow>, DbError> get_settings(
+    sqlite3* db, std::span<const std::string_view> keys) {
+  if (keys.empty()) {
+    return std::vector<SettingRow>{};
+  }
+  std::string sql = "SELECT key, value FROM settings WHERE key IN (?";
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    sql += ", ?";
+  }
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, sql + ")"));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    stmt.bind_text(static_cast<int>(i) + 1, keys[i]);
+  }
+  return read_rows(stmt, [](const Statement& row) {
+    return SettingRow{row.column_text(0), row.column_text(1)};
+  });
 }
 
 std::expected<void, DbError> put_setting(sqlite3* db, std::string_view key,

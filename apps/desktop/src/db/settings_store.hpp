@@ -5,11 +5,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <expected>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/record_form.hpp"
 #include "base/try.hpp"
@@ -24,6 +26,10 @@ struct SettingRow {
 
 std::expected<std::optional<std::string>, DbError> get_setting(sqlite3* db, std::string_view key);
 
+// The stored rows among the keys, in one statement; a key without a row is left out.
+std::expected<std::vector<SettingRow>, DbError> get_settings(
+    sqlite3* db, std::span<const std::string_view> keys);
+
 std::expected<void, DbError> put_setting(sqlite3* db, std::string_view key, std::string_view value);
 
 // Writes every row in one transaction, so a failure leaves none of them changed.
@@ -34,13 +40,17 @@ std::expected<void, DbError> put_settings(sqlite3* db, std::span<const SettingRo
 // database error ends the load, and no partly read section is returned.
 template <typename S>
 std::expected<S, DbError> load_record(sqlite3* db, const base::RecordForm<S>& form, S record) {
+  std::vector<std::string_view> keys;
   for (const base::Field<S>& member : form.fields) {
-    if (member.key.empty()) {
-      continue;
+    if (!member.key.empty()) {
+      keys.push_back(member.key);
     }
-    MIREVAST_TRY(auto text, get_setting(db, member.key));
-    if (text) {
-      member.read_stored(record, *text);
+  }
+  MIREVAST_TRY(const auto stored, get_settings(db, keys));
+  for (const base::Field<S>& member : form.fields) {
+    const auto row = std::ranges::find(stored, member.key, &SettingRow::key);
+    if (!member.key.empty() && row != stored.end()) {
+      member.read_stored(record, row->value);
     }
   }
   return record;

@@ -94,10 +94,8 @@ std::expected<void, ChatError> finish_direct_answer(const runtime::AppState& sta
                                                     std::int64_t conversation_id,
                                                     std::string_view input_mode) {
   MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
-                 return insert_message(db, conversation_id, "assistant", answer.text, input_mode);
+                 return store_answer(db, conversation_id, answer.text, input_mode);
                }));
-  MIREVAST_TRY(with_turn_connection(
-      state, [&](sqlite3* db) { return touch_conversation(db, conversation_id); }));
   for (const ChatStreamEvent& event : routed_answer_events(answer, stored.id, conversation_id)) {
     send_chat_event(sink, event);
   }

@@ -89,11 +89,8 @@ std::expected<void, ChatError> finish_cloud_answer(runtime::AppState& state,
     send_chat_event(sink, *settling);
   }
   MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
-                 return insert_message(db, conversation_id, "assistant", answer.reply,
-                                       turn.input_mode);
+                 return store_answer(db, conversation_id, answer.reply, turn.input_mode);
                }));
-  MIREVAST_TRY(with_turn_connection(
-      state, [&](sqlite3* db) { return touch_conversation(db, conversation_id); }));
   send_chat_event(sink, event::Done{stored.id, conversation_id, context.modules});
   emit_turn_complete(turn.trace, turn.cost_class, true);
   return {};

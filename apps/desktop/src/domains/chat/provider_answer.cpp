@@ -130,11 +130,8 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     send_chat_event(sink, event::Token{note});
   }
   MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
-                 return insert_message(db, conversation_id, "assistant", checked.text,
-                                       turn.input_mode);
+                 return store_answer(db, conversation_id, checked.text, turn.input_mode);
                }));
-  MIREVAST_TRY(with_turn_connection(
-      state, [&](sqlite3* db) { return touch_conversation(db, conversation_id); }));
   send_chat_event(sink, event::Done{stored.id, conversation_id, std::move(context.modules)});
   emit_turn_complete(turn.trace, turn.cost_class, true);
   return {};

@@ -24,9 +24,8 @@ std::expected<void, ChatError> finish_stopped_generation(sqlite3* db, const Chat
     send_chat_event(sink, event::Error{"cancelled", "Abgebrochen."});
     return {};
   }
-  MIREVAST_TRY(const MessageRecord stored, insert_message(db, conversation_id, "assistant",
-                                                          strip_context_tags(partial), input_mode));
-  MIREVAST_TRY(touch_conversation(db, conversation_id));
+  MIREVAST_TRY(const MessageRecord stored,
+               store_answer(db, conversation_id, strip_context_tags(partial), input_mode));
   send_chat_event(sink, event::Done{stored.id, conversation_id, {}});
   return {};
 }

@@ -43,17 +43,11 @@ std::expected<std::int64_t, db::DbError> count_rows(
   return stmt.column_int64(0);
 }
 
-// The rows of the whole index holding each phrase of account_match(scope, match_terms(terms)),
-// as passage_rank takes them: the account's own phrase first, unknown (-1) as the function
-// counts it only if a row ever weighs it, then one count per term. None unless every term is
-// one token of the index and the counts are current.
-std::expected<std::optional<std::vector<std::int64_t>>, db::DbError> phrase_hits(
+// The rows of the whole index holding each term, as passage_rank takes them. None unless every
+// term is one token of the index; the counts must be current.
+std::expected<std::optional<std::vector<std::int64_t>>, db::DbError> term_hits(
     sqlite3* db, const std::vector<std::string>& terms) {
-  MIREVAST_TRY(const bool counted, db::search_words_counted(db));
-  if (!counted) {
-    return std::nullopt;
-  }
-  std::vector<std::int64_t> hits = {-1};
+  std::vector<std::int64_t> hits;
   for (const std::string& term : terms) {
     MIREVAST_TRY(const auto token, db::single_search_token(db, term));
     if (!token) {
@@ -65,15 +59,66 @@ std::expected<std::optional<std::vector<std::int64_t>>, db::DbError> phrase_hits
   return hits;
 }
 
+// The other accounts of the index when their rows are no more than the account's own; none
+// when they are more, and the account's own token is then the cheaper filter.
+std::expected<std::optional<std::vector<std::string>>, db::DbError> fewer_other_scopes(
+    sqlite3* db, std::string_view scope) {
+  MIREVAST_TRY(const auto scopes, db::counted_scopes(db));
+  std::int64_t own_rows = 0;
+  std::int64_t other_rows = 0;
+  std::vector<std::string> others;
+  for (const db::ScopeRows& counted : scopes) {
+    if (counted.scope == scope) {
+      own_rows = counted.rows;
+    } else {
+      other_rows += counted.rows;
+      others.push_back(counted.scope);
+    }
+  }
+  if (other_rows > own_rows) {
+    return std::nullopt;
+  }
+  return others;
+}
+
+// The expression of the account's rows a search may show that hold every term, with the rows
+// of the whole index that hold each of its phrases where they are known (-1 for a phrase
+// passage_rank counts only if a row ever weighs it; an owner phrase never is).
+struct RankedMatch {
+  std::string expression;
+  std::optional<std::vector<std::int64_t>> hits;
+};
+
+std::expected<RankedMatch, db::DbError> ranked_match(sqlite3* db, std::string_view scope,
+                                                     const std::vector<std::string>& terms) {
+  const std::string expression = match_terms(terms);
+  MIREVAST_TRY(const bool counted, db::search_words_counted(db));
+  if (!counted) {
+    return RankedMatch{account_match(scope, expression), std::nullopt};
+  }
+  MIREVAST_TRY(auto hits, term_hits(db, terms));
+  MIREVAST_TRY(const auto others, fewer_other_scopes(db, scope));
+  if (!others) {
+    if (hits) {
+      hits->insert(hits->begin(), -1);
+    }
+    return RankedMatch{account_match(scope, expression), std::move(hits)};
+  }
+  if (hits) {
+    hits->resize(hits->size() + 1 + 2 * others->size(), -1);
+  }
+  return RankedMatch{visible_match(scope, *others, expression), std::move(hits)};
+}
+
 std::expected<std::vector<PassageHit>, db::DbError> matching_passages(
     sqlite3* db, std::string_view scope, const std::vector<std::string>& terms,
     std::int64_t limit) {
-  MIREVAST_TRY(const auto hits, phrase_hits(db, terms));
+  MIREVAST_TRY(const RankedMatch match, ranked_match(db, scope, terms));
   MIREVAST_TRY(db::Statement stmt, db::Statement::prepare(db, search_passages_sql()));
-  stmt.bind_text(1, account_match(scope, match_terms(terms))).bind_int64(2, limit);
-  if (hits) {
-    stmt.bind_blob(3, std::span(reinterpret_cast<const unsigned char*>(hits->data()),
-                                hits->size() * sizeof(std::int64_t)));
+  stmt.bind_text(1, match.expression).bind_int64(2, limit);
+  if (match.hits) {
+    stmt.bind_blob(3, std::span(reinterpret_cast<const unsigned char*>(match.hits->data()),
+                                match.hits->size() * sizeof(std::int64_t)));
   }
   return db::read_named_rows(stmt, read_passage_hit);
 }

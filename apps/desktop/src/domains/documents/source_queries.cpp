@@ -57,6 +57,15 @@ std::string account_match(std::string_view scope, std::string_view expression) {
   return account_match(scope) + in_text(expression);
 }
 
+std::string visible_match(std::string_view scope, std::span<const std::string> other_scopes,
+                          std::string_view expression) {
+  std::string hidden = owner_token('y', scope);
+  for (const std::string& other : other_scopes) {
+    hidden += " OR " + owner_token('x', other) + " OR " + owner_token('y', other);
+  }
+  return "({text context} : (" + std::string(expression) + ")) NOT (owner : (" + hidden + "))";
+}
+
 std::string account_rows_match(std::string_view scope) {
   return "owner : (" + owner_token('x', scope) + " OR " + owner_token('y', scope) + ")";
 }

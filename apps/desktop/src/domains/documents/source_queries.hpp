@@ -3,6 +3,7 @@
 // the full-text search of their passages. A version that a newer version of the same account
 // supersedes is neither listed nor searched. Each text is built once and then kept.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,9 @@ const std::string& latest_versions_filter();
 // Every current document of the scope, newest arrival first. Placeholders: scope, scope.
 const std::string& list_sources_sql();
 
-// The best passages matching an FTS5 expression made by account_match, by bm25 with the passage
-// text weighted 10.0 and file name with heading 4.0 (passage_rank), best first. Placeholders:
+// The best passages matching an FTS5 expression made by account_match or visible_match, by bm25
+// with the passage text weighted 10.0 and file name with heading 4.0 (passage_rank), best
+// first. Placeholders:
 // ?1 the match expression, ?2 the row limit, ?3 the rows of the index holding each phrase of
 // the expression (a blob for passage_rank) or NULL. Rows read with read_passage_hit.
 const std::string& search_passages_sql();
@@ -26,6 +28,14 @@ const std::string& search_passages_sql();
 // so the filter never reads a stored row.
 std::string account_match(std::string_view scope);
 std::string account_match(std::string_view scope, std::string_view expression);
+
+// The same rows told apart by what they are not: rows of no other owner token of the index,
+// neither the account's passages that may not be shown nor any of `other_scopes`. Where those
+// are the fewer rows, this is the cheaper filter: a phrase of the account's own, which nearly
+// every row holds, is walked whole by every search, the others only as far as they reach.
+// The expression's phrases are its own first, then 1 + 2 * other_scopes.size() owner tokens.
+std::string visible_match(std::string_view scope, std::span<const std::string> other_scopes,
+                          std::string_view expression);
 
 // The same over every row of the scope, whatever its document's state or version.
 std::string account_rows_match(std::string_view scope);

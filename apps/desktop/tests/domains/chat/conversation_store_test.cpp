@@ -44,6 +44,22 @@ TEST_F(ConversationStoreTest, ANewConversationKeepsItsModuleAndThePlaceholderUnt
   EXPECT_EQ(get_conversation(db(), created->id, "local")->title, "Eigener Titel");
 }
 
+TEST_F(ConversationStoreTest, AnAnswerIsStoredWithTheConversationMarkedOrNotAtAll) {
+  const auto created = create_conversation(db(), "ollama", "llama3.1", "chat", "local");
+  ASSERT_TRUE(created);
+  live.exec("UPDATE conversations SET updated_at = '2000-01-01 00:00:00'");
+  const auto stored = store_answer(db(), created->id, "Drei Rechnungen sind offen.", "voice");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->role, "assistant");
+  EXPECT_EQ(stored->content, "Drei Rechnungen sind offen.");
+  EXPECT_EQ(live.integer("SELECT updated_at > '2000-01-01 00:00:00' FROM conversations"), 1);
+
+  const auto missing = store_answer(db(), created->id + 1, "Verloren", "text");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, ChatError::Kind::conversation_missing);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM messages"), 1);
+}
+
 TEST_F(ConversationStoreTest, AnotherScopesConversationIsMissingLikeAnUnknownOne) {
   const auto mine = create_conversation(db(), "openai", "gpt-4o-mini", "chat", "local");
   ASSERT_TRUE(mine);

@@ -128,6 +128,19 @@ TEST_P(PassageSearchTest, OnlyCurrentReadableDocumentsOfTheAccountAreFound) {
   EXPECT_EQ(find("geheim").unknown, Terms{"geheim"});
 }
 
+// The other accounts' rows are filtered out by what they are while they are the fewer, by the
+// account's own mark once they are the more: either way none is found.
+TEST_P(PassageSearchTest, AnotherAccountWithMoreRowsIsNotFoundEither) {
+  add_source(live, {.id = "mine", .name = "eigen.txt"});
+  add_source(live, {.id = "other", .name = "fremd.txt", .scope = "cloud:o2"});
+  add_passage(live, {.source = "mine", .text = "wartungsplan eigen"});
+  for (std::int64_t ordinal = 0; ordinal < 3; ++ordinal) {
+    add_passage(live, {.source = "other", .ordinal = ordinal, .text = "wartungsplan fremd"});
+  }
+  EXPECT_EQ(hit_texts(find("wartungsplan")), Terms{"wartungsplan eigen"});
+  EXPECT_TRUE(find("fremd").hits.empty());
+}
+
 TEST_P(PassageSearchTest, FileNameAndHeadingAreSearchedAndWeighedBelowTheText) {
   add_source(live, {.id = "named", .name = "Orion.md"});
   add_source(live, {.id = "plain", .name = "notiz.md"});

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/try.hpp"
+#include "db/immediate_transaction.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "db/typed_columns.hpp"
@@ -122,6 +123,29 @@ std::expected<MessageRecord, ChatError> insert_message(sqlite3* db, std::int64_t
     }
     return std::move(*message);
   }());
+}
+
+std::expected<MessageRecord, ChatError> store_answer(sqlite3* db, std::int64_t conversation_id,
+                                                     std::string_view content,
+                                                     std::string_view input_mode) {
+  std::optional<std::expected<MessageRecord, ChatError>> stored;
+  const auto committed =
+      db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
+        stored = insert_message(db, conversation_id, "assistant", content, input_mode);
+        if (*stored) {
+          if (auto touched = touch_conversation(db, conversation_id); !touched) {
+            stored = std::unexpected(touched.error());
+          }
+        }
+        if (!*stored) {  // rolls back; the chat's own error is what the caller gets
+          return std::unexpected(db::DbError{db::DbErrorKind::engine, SQLITE_ERROR, "rolled back"});
+        }
+        return {};
+      });
+  if (!stored || (*stored && !committed)) {
+    return std::unexpected(chat_error(committed.error()));
+  }
+  return std::move(*stored);
 }
 
 std::expected<std::vector<MessageRecord>, ChatError> list_messages(sqlite3* db,

@@ -41,6 +41,12 @@ std::expected<MessageRecord, ChatError> insert_message(sqlite3* db, std::int64_t
                                                        std::string_view content,
                                                        std::string_view input_mode);
 
+// The assistant's answer and the conversation marked as just used, in one commit: the turn
+// waits for the disk once after answering, and an answer is never stored unmarked.
+std::expected<MessageRecord, ChatError> store_answer(sqlite3* db, std::int64_t conversation_id,
+                                                     std::string_view content,
+                                                     std::string_view input_mode);
+
 // Oldest first. Not scoped: the caller has read the conversation within its scope first.
 std::expected<std::vector<MessageRecord>, ChatError> list_messages(sqlite3* db,
                                                                    std::int64_t conversation_id);
