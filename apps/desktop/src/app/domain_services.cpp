@@ -21,10 +21,12 @@
 namespace mirevast::app {
 
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs) {
+  const std::filesystem::path modules =
+      inputs.modules.empty() ? platform::program_folder().value_or("") : inputs.modules;
   state.services.provide(std::make_unique<agent::AgentService>());
   state.services.provide(std::make_unique<app_control::AppControlService>(
       std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
-      platform::desktop_control_on_first_use(platform::program_folder().value_or(""))));
+      platform::desktop_control_on_first_use(modules)));
   state.services.provide(std::make_unique<automation::AutomationService>(mentor_focus_binding()));
   state.services.provide(std::make_unique<calendar::CalendarService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
