@@ -12,7 +12,8 @@
 #include "domains/chat/chat_service.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "domains/voice/voice_service.hpp"
-#include "platform/linux/desktop_control/linux_desktop_control.hpp"
+#include "platform/linux/engine_module.hpp"
+#include "platform/linux/engines_on_first_use.hpp"
 #include "platform/linux/glib_user_folders.hpp"
 #include "platform/linux/program_lookup.hpp"
 #include "runtime/pending_sign_ins.hpp"
@@ -20,10 +21,12 @@
 namespace mirevast::app {
 
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs) {
+  const std::filesystem::path modules =
+      inputs.modules.empty() ? platform::program_folder().value_or("") : inputs.modules;
   state.services.provide(std::make_unique<agent::AgentService>());
   state.services.provide(std::make_unique<app_control::AppControlService>(
       std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
-      std::make_shared<platform::LinuxDesktopControl>()));
+      platform::desktop_control_on_first_use(modules)));
   state.services.provide(std::make_unique<automation::AutomationService>(mentor_focus_binding()));
   state.services.provide(std::make_unique<calendar::CalendarService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());

@@ -3,6 +3,7 @@
 // knows them all. The start-up calls it once, and so does every test state that runs commands,
 // so that a command meets its service exactly as in the program.
 
+#include <filesystem>
 #include <string>
 
 #include "runtime/app_state.hpp"
@@ -15,6 +16,8 @@ struct DomainServiceInputs {
   bool minimize_to_tray = true;
   // The system's own voice service; blank: this build has none.
   std::string voice_service_base;
+  // The folder of the program's modules (the desktop control's); blank: beside the program.
+  std::filesystem::path modules;
 };
 
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs = {});

@@ -330,7 +330,7 @@ DatabaseFileState database_file_state(const fs::path& file) {
   return DatabaseFileState::encrypted;
 }
 
-std::expected<std::string, DbEncryptionError> load_or_create_database_key(
+std::expected<FoundDatabaseKey, DbEncryptionError> find_or_make_database_key(
     platform::SecretStore& store, const fs::path& database_file) {
   auto stored = store.get(kDatabaseKeyEntry);
   if (!stored) {
@@ -338,7 +338,7 @@ std::expected<std::string, DbEncryptionError> load_or_create_database_key(
         DbEncryptionError{DbEncryptionError::Kind::key_store, platform::describe(stored.error())});
   }
   if (*stored) {
-    return std::string((*stored)->view());
+    return FoundDatabaseKey{std::move(**stored), false};
   }
   std::error_code ec;
   bool has_encrypted_file = database_file_state(database_file) == DatabaseFileState::encrypted &&
@@ -352,12 +352,25 @@ std::expected<std::string, DbEncryptionError> load_or_create_database_key(
   if (key.empty()) {
     return std::unexpected(DbEncryptionError{DbEncryptionError::Kind::key_generation, {}});
   }
-  platform::SecretText secret = platform::SecretText::take(key);
-  if (auto saved = store.set(kDatabaseKeyEntry, secret); !saved) {
+  return FoundDatabaseKey{platform::SecretText::take(key), true};
+}
+
+std::expected<void, DbEncryptionError> store_database_key(platform::SecretStore& store,
+                                                          const platform::SecretText& key) {
+  if (auto saved = store.set(kDatabaseKeyEntry, key); !saved) {
     return std::unexpected(
         DbEncryptionError{DbEncryptionError::Kind::key_store, platform::describe(saved.error())});
   }
-  return std::string(secret.view());
+  return {};
+}
+
+std::expected<std::string, DbEncryptionError> load_or_create_database_key(
+    platform::SecretStore& store, const fs::path& database_file) {
+  MIREVAST_TRY(FoundDatabaseKey found, find_or_make_database_key(store, database_file));
+  if (found.made) {
+    MIREVAST_TRY(store_database_key(store, found.key));
+  }
+  return std::string(found.key.view());
 }
 
 std::expected<std::string, DbEncryptionError> database_key_literal(std::string_view key) {

@@ -36,6 +36,18 @@ DatabaseFileState database_file_state(const std::filesystem::path& file);
 std::expected<std::string, DbEncryptionError> load_or_create_database_key(
     platform::SecretStore& store, const std::filesystem::path& database_file);
 
+// The same in two steps, for a start that builds the database while the store writes a new
+// key: the key found, or one made and not yet stored (`made`), which the caller stores with
+// `store_database_key` before anything it encrypted with the key is put in place.
+struct FoundDatabaseKey {
+  platform::SecretText key;
+  bool made = false;
+};
+std::expected<FoundDatabaseKey, DbEncryptionError> find_or_make_database_key(
+    platform::SecretStore& store, const std::filesystem::path& database_file);
+std::expected<void, DbEncryptionError> store_database_key(platform::SecretStore& store,
+                                                          const platform::SecretText& key);
+
 // "x'<64 hex>'" of a stored key, checked to be 64 lowercase hexadecimal digits.
 std::expected<std::string, DbEncryptionError> database_key_literal(std::string_view key);
 

@@ -85,8 +85,12 @@ std::expected<void, std::string> build_schema(const fs::path& building,
 }
 
 std::expected<void, std::string> build_and_place(const fs::path& building, const fs::path& file,
-                                                 const std::optional<cipher::Key>& key) {
+                                                 const std::optional<cipher::Key>& key,
+                                                 const BeforePlacing& before_placing) {
   MIREVAST_TRY(build_schema(building, key));
+  if (before_placing) {
+    MIREVAST_TRY(before_placing());
+  }
   if (auto synced = base::sync_file(building); !synced) {
     return std::unexpected(failure("sync", synced.error()));
   }
@@ -100,19 +104,23 @@ std::expected<void, std::string> build_and_place(const fs::path& building, const
 }  // namespace
 
 std::expected<void, std::string> create_missing_database(const fs::path& file,
-                                                         const std::optional<cipher::Key>& key) {
+                                                         const std::optional<cipher::Key>& key,
+                                                         const BeforePlacing& before_placing) {
+  auto placed_beside = [&]() -> std::expected<void, std::string> {
+    return before_placing ? before_placing() : std::expected<void, std::string>{};
+  };
   if (is_present(file)) {
-    return {};
+    return placed_beside();
   }
   MIREVAST_TRY(auto lock, FolderLock::take(file.parent_path()));
   if (is_present(file)) {
-    return {};
+    return placed_beside();
   }
   fs::path building = file;
   building += kBuildingSuffix;
   std::error_code ignored;
   fs::remove(building, ignored);  // left by a start that stopped half-way
-  auto placed = build_and_place(building, file, key);
+  auto placed = build_and_place(building, file, key, before_placing);
   if (!placed) {
     fs::remove(building, ignored);
   }

@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,9 +15,15 @@
 
 namespace mirevast::db {
 
+// What must succeed before the database can be used (the storing of a key made for it): run
+// once the new file is built and before it is put in place, or at once when there is nothing
+// to build. Its failure leaves no database.
+using BeforePlacing = std::function<std::expected<void, std::string>()>;
+
 // Nothing to do when `file` exists, also when a start beside this one has just made it. Fails
 // with a text for the start-up's "Failed to setup app: " line; no half-built file stays.
 std::expected<void, std::string> create_missing_database(const std::filesystem::path& file,
-                                                         const std::optional<cipher::Key>& key);
+                                                         const std::optional<cipher::Key>& key,
+                                                         const BeforePlacing& before_placing = {});
 
 }  // namespace mirevast::db

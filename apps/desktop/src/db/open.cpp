@@ -1,5 +1,7 @@
 #include "db/open.hpp"
 
+#include <future>
+
 #include "base/try.hpp"
 #include "db/encryption.hpp"
 #include "db/first_database.hpp"
@@ -12,29 +14,58 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::db";
 
-// The key for the live file. A file that is still plain SQLite (its encryption did not complete
-// this start) is opened without one, so the program goes on with it as the start-up announced;
-// the next start tries the encryption again.
-std::expected<std::optional<cipher::Key>, std::string> key_for(platform::SecretStore& store,
-                                                               const std::filesystem::path& file) {
+constexpr std::string_view kKeyFailure =
+    "could not obtain the database encryption key from the OS keychain: ";
+
+// The key for the live file, and a key this start made, which is still to be stored.
+struct LiveKey {
+  std::optional<cipher::Key> key;
+  std::optional<platform::SecretText> unstored;
+};
+
+// A file that is still plain SQLite (its encryption did not complete this start) is opened
+// without a key, so the program goes on with it as the start-up announced; the next start
+// tries the encryption again.
+std::expected<LiveKey, std::string> key_for(platform::SecretStore& store,
+                                            const std::filesystem::path& file) {
   if (database_file_state(file) == DatabaseFileState::plaintext) {
     logging::warn(kTarget, "opening the database without encryption until its migration succeeds");
-    return std::optional<cipher::Key>{};
+    return LiveKey{};
   }
-  auto key = load_or_create_database_key(store, file);
-  if (!key) {
-    return std::unexpected("could not obtain the database encryption key from the OS keychain: " +
-                           describe(key.error()));
+  auto found = find_or_make_database_key(store, file);
+  if (!found) {
+    return std::unexpected(std::string(kKeyFailure) + describe(found.error()));
   }
-  auto literal = database_key_literal(*key);
-  platform::wipe_string(*key);
+  auto literal = database_key_literal(found->key.view());
   if (!literal) {
-    return std::unexpected("could not obtain the database encryption key from the OS keychain: " +
-                           describe(literal.error()));
+    return std::unexpected(std::string(kKeyFailure) + describe(literal.error()));
   }
   auto parsed = cipher::Key::parse(*literal);
   platform::wipe_string(*literal);
-  return parsed;
+  LiveKey live{std::move(parsed), std::nullopt};
+  if (found->made) {
+    live.unstored = std::move(found->key);
+  }
+  return live;
+}
+
+// The file as it is, or a new one built while the store writes the key made for it (writing
+// to the keyring takes about as long as building the schema); the new file is put in place
+// only once the key is stored.
+std::expected<void, std::string> ensure_database(platform::SecretStore& store,
+                                                 const std::filesystem::path& file,
+                                                 const LiveKey& live) {
+  if (!live.unstored) {
+    return create_missing_database(file, live.key);
+  }
+  auto stored =
+      std::async(std::launch::async, [&] { return store_database_key(store, *live.unstored); });
+  return create_missing_database(file, live.key, [&]() -> std::expected<void, std::string> {
+    if (auto kept = stored.get(); !kept) {
+      return std::unexpected(std::string(kKeyFailure) + describe(kept.error()));
+    }
+    return {};
+  });
 }
 
 }  // namespace
@@ -47,9 +78,9 @@ std::expected<std::shared_ptr<Pool>, std::string> open_database(
     return std::unexpected(ec.message());
   }
   auto file = data_dir / kDatabaseFileName;
-  MIREVAST_TRY(auto key, key_for(store, file));
-  MIREVAST_TRY(create_missing_database(file, key));
-  auto pool = Pool::open(file, std::move(key), settings);
+  MIREVAST_TRY(LiveKey live, key_for(store, file));
+  MIREVAST_TRY(ensure_database(store, file, live));
+  auto pool = Pool::open(file, std::move(live.key), settings);
   if (!pool) {
     return std::unexpected(pool.error().message);
   }

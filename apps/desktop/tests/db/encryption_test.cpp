@@ -178,6 +178,39 @@ TEST(OpenDatabase, AnEncryptedFileLeftInWalModeIsNamedInTheStartUpError) {
   EXPECT_EQ(db::cipher::testing::file_bytes(file), before);
 }
 
+// Reads as the store it is, but every write is refused.
+class WriteRefusingStore : public platform::MemorySecretStore {
+ protected:
+  platform::StoreResult<void> write_entry(std::string_view, const platform::SecretText&) override {
+    return std::unexpected(platform::CredentialStoreError{
+        platform::CredentialStoreError::Kind::no_access, "refused for the test"});
+  }
+};
+
+// The new database is built while the key is stored; it is placed only under a stored key.
+TEST(OpenDatabase, ANewProfileGetsItsDatabaseOnlyUnderAStoredKey) {
+  testing::TempProfile made;
+  platform::MemorySecretStore store;
+  auto pool = db::open_database(store, made.root());
+  ASSERT_TRUE(pool) << pool.error();
+  auto stored = store.get(db::kDatabaseKeyEntry);
+  ASSERT_TRUE(stored && *stored);
+  const auto key = db::cipher::Key::parse(*db::database_key_literal((*stored)->view()));
+  auto reopened = db::cipher::open(made.root() / db::kDatabaseFileName, key);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(db::cipher::testing::query_text(reopened->get(), "PRAGMA integrity_check"), "ok");
+
+  testing::TempProfile refused;
+  WriteRefusingStore refusing;
+  auto failed = db::open_database(refusing, refused.root());
+  ASSERT_FALSE(failed);
+  EXPECT_TRUE(failed.error().starts_with(
+      "could not obtain the database encryption key from the OS keychain: "))
+      << failed.error();
+  EXPECT_FALSE(fs::exists(refused.root() / db::kDatabaseFileName));
+  EXPECT_FALSE(fs::exists(refused.root() / (std::string(db::kDatabaseFileName) + ".new")));
+}
+
 TEST(DatabaseKeyLiteral, AcceptsOnlyLowercaseHex) {
   EXPECT_TRUE(db::database_key_literal(std::string(64, 'a')));
   for (std::string bad : {std::string(63, 'a'), std::string(64, 'A'), std::string(64, 'g'),

@@ -24,6 +24,12 @@ TEST(EnginesOnFirstUse, AModuleBesideTheProgramAnswersAsItsEngine) {
   auto missing = loader(profile.root() / "ggml-small.bin");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, VoiceError::Kind::model_not_found);
+
+  // A program run through the module: the desktop control answers as itself.
+  auto desktop = desktop_control_on_first_use(kModules);
+  auto run = desktop->run_captured({"/bin/echo", "bereit"}, 5000, 64);
+  ASSERT_TRUE(run) << run.error();
+  EXPECT_EQ(run->output, "bereit\n");
 }
 
 // The folder of a module that is not there, and a relative one, which dlopen would otherwise
@@ -48,6 +54,17 @@ TEST_P(EnginesWithoutModule, EveryCallFailsAsAMissingEngine) {
   auto voices = system_voices_on_first_use(folder);
   EXPECT_EQ(voices->find_german_male_voice().error(),
             synthesis_failure("Die Systemstimmen dieses Programms fehlen."));
+
+  // As a desktop without a display: no windows, no focus; what has to act reports the absence.
+  auto desktop = desktop_control_on_first_use(folder);
+  EXPECT_TRUE(desktop->list_windows().empty());
+  EXPECT_FALSE(desktop->active_window());
+  EXPECT_FALSE(desktop->focused_control());
+  desktop->type_characters(U"nichts");
+  EXPECT_EQ(desktop->start_program("/bin/true", {}).error(),
+            "Die Desktop-Steuerung dieses Programms fehlt.");
+  EXPECT_EQ(desktop->trash("/nonexistent").error(),
+            "Die Desktop-Steuerung dieses Programms fehlt.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, EnginesWithoutModule,

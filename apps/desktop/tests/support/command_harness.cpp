@@ -15,7 +15,7 @@ CommandHarness::CommandHarness() {
   app::register_all_commands(registry_);
   state_.tasks = &tasks_;
   state_.platform.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
-  app::provide_domain_services(state_);
+  app::provide_domain_services(state_, {.modules = MIREVAST_ENGINE_MODULE_DIR});
 }
 
 commands::Outcome CommandHarness::outcome(std::string_view name, Json args) {

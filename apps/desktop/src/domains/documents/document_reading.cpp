@@ -31,12 +31,14 @@ std::optional<Source> awaiting_recognition(db::Pool& pool, std::string_view scop
 }  // namespace
 
 std::expected<std::optional<std::string>, SourceError> read_document_text(
-    runtime::AppState& state, std::string_view scope, const Source& source, std::string_view bytes,
+    runtime::AppState& state, std::string_view scope, const Source& source, std::string bytes,
     const RecognitionBudget& budget) {
   db::Pool& pool = *state.pool;
-  const std::span original(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   // No connection is held while the file is read: a long PDF would keep it from others.
-  const ExtractionOutcome outcome = extract_document_text(original, source.media_type);
+  const ExtractionOutcome outcome = extract_document_text(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+      source.media_type);
+  std::string().swap(bytes);
   std::optional<std::string> note;
   {
     auto connection = pool.acquire();
@@ -46,7 +48,7 @@ std::expected<std::optional<std::string>, SourceError> read_document_text(
     MIREVAST_TRY(note, save_extracted_text(connection->get(), scope, source.id, outcome));
   }
   if (auto awaiting = awaiting_recognition(pool, scope, source.id)) {
-    MIREVAST_TRY(note, recognise_original(state, scope, *awaiting, original, budget));
+    MIREVAST_TRY(note, recognise_original(state, scope, *awaiting, budget));
   }
   return note;
 }
@@ -72,8 +74,9 @@ void read_unread_documents(runtime::AppState& state, std::span<const UnreadDocum
       if (source.state != source_state_name(SourceState::stored)) {
         return {};  // read since by an import of the same file
       }
-      MIREVAST_TRY(const std::string bytes, read_stored_original(state.data_dir, source));
-      MIREVAST_TRY(read_document_text(state, document.scope, source, bytes, {.abandoned = stop}));
+      MIREVAST_TRY(std::string bytes, read_stored_original(state.data_dir, source));
+      MIREVAST_TRY(
+          read_document_text(state, document.scope, source, std::move(bytes), {.abandoned = stop}));
       return {};
     }();
     if (!read) {

@@ -23,10 +23,11 @@ struct AppState;
 
 namespace mirevast::documents {
 
-// The note now standing as the extraction error, or none. `bytes` are the original's; text
-// recognition of a PDF's pages stays within the budget.
+// The note now standing as the extraction error, or none. `bytes` are the original's, let go
+// once its text is extracted: text recognition reads the stored file, a PDF's pages one at a
+// time and within the budget, so that a long scan is never held whole beside its pictures.
 std::expected<std::optional<std::string>, SourceError> read_document_text(
-    runtime::AppState& state, std::string_view scope, const Source& source, std::string_view bytes,
+    runtime::AppState& state, std::string_view scope, const Source& source, std::string bytes,
     const RecognitionBudget& budget = {});
 
 struct UnreadDocument {

@@ -27,8 +27,8 @@ SourceError unreadable(std::string reason) {
 }  // namespace
 
 // Only a file directly in the originals folder is read: a stored path is never joined blindly.
-std::expected<std::string, SourceError> read_stored_original(const std::filesystem::path& data_dir,
-                                                             const Source& source) {
+std::expected<std::filesystem::path, SourceError> stored_original_path(
+    const std::filesystem::path& data_dir, const Source& source) {
   db::ManagedFileOutcome place =
       db::resolve_managed_file(data_dir, runtime::kSourcesFolder, source.stored_path);
   if (auto* refused = std::get_if<db::ManagedFileRefused>(&place)) {
@@ -38,7 +38,13 @@ std::expected<std::string, SourceError> read_stored_original(const std::filesyst
     return std::unexpected(unreadable(
         platform::file_error_text(std::make_error_code(std::errc::no_such_file_or_directory))));
   }
-  auto bytes = base::read_whole_file(std::get<std::filesystem::path>(place));
+  return std::get<std::filesystem::path>(std::move(place));
+}
+
+std::expected<std::string, SourceError> read_stored_original(const std::filesystem::path& data_dir,
+                                                             const Source& source) {
+  MIREVAST_TRY(const std::filesystem::path file, stored_original_path(data_dir, source));
+  auto bytes = base::read_whole_file(file);
   if (!bytes) {
     return std::unexpected(unreadable(platform::file_error_text(bytes.error())));
   }
@@ -85,20 +91,21 @@ std::expected<std::optional<std::string>, SourceError> recognise_picture(
 std::expected<std::optional<std::string>, SourceError> recognise_document_text(
     runtime::AppState& state, std::string_view scope, std::string_view source_id) {
   MIREVAST_TRY(const Source source, load_source(*state.pool, scope, source_id));
-  MIREVAST_TRY(const std::string stored, read_stored_original(state.data_dir, source));
-  return recognise_original(
-      state, scope, source,
-      std::span(reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()), {});
+  return recognise_original(state, scope, source, {});
 }
 
 std::expected<std::optional<std::string>, SourceError> recognise_original(
     runtime::AppState& state, std::string_view scope, const Source& source,
-    std::span<const std::uint8_t> bytes, const RecognitionBudget& budget) {
+    const RecognitionBudget& budget) {
   if (source.media_type == "application/pdf") {
-    return recognise_pdf_pages(state, scope, source, bytes, budget);
+    MIREVAST_TRY(const std::filesystem::path file, stored_original_path(state.data_dir, source));
+    return recognise_pdf_pages(state, scope, source, file, budget);
   }
   if (source.media_type.starts_with("image/")) {
-    return recognise_picture(state, scope, source.id, bytes);
+    MIREVAST_TRY(const std::string picture, read_stored_original(state.data_dir, source));
+    return recognise_picture(
+        state, scope, source.id,
+        std::span(reinterpret_cast<const std::uint8_t*>(picture.data()), picture.size()));
   }
   return source.extraction_error;
 }

@@ -7,7 +7,6 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,11 +26,11 @@ namespace mirevast::documents {
 std::expected<std::optional<std::string>, SourceError> recognise_document_text(
     runtime::AppState& state, std::string_view scope, std::string_view source_id);
 
-// The same for a record at hand, with its original's bytes; a PDF's pages are read within the
-// budget.
+// The same for a record at hand; a PDF's pages are read within the budget, one at a time from
+// the stored file.
 std::expected<std::optional<std::string>, SourceError> recognise_original(
     runtime::AppState& state, std::string_view scope, const Source& source,
-    std::span<const std::uint8_t> bytes, const RecognitionBudget& budget);
+    const RecognitionBudget& budget);
 
 // The stored original's bytes; only a file directly in the originals folder is read.
 std::expected<std::string, SourceError> read_stored_original(const std::filesystem::path& data_dir,

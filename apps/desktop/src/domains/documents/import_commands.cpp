@@ -49,7 +49,7 @@ std::optional<std::string> upload_size_refusal(std::size_t byte_count) {
 }
 
 std::expected<AddedDocument, commands::CommandError> add_document(runtime::AppState& state,
-                                                                  const DocumentUpload& upload) {
+                                                                  DocumentUpload upload) {
   if (auto refusal = upload_size_refusal(upload.bytes.size())) {
     return Failure(commands::command_error(std::move(*refusal)));
   }
@@ -75,9 +75,10 @@ std::expected<AddedDocument, commands::CommandError> add_document(runtime::AppSt
   const bool read_before =
       stored->already_held && source.state == source_state_name(SourceState::extracted);
   if (!read_before) {
-    // The bytes of this call are read, not the file just written.
-    auto read =
-        read_document_text(state, *scope, source, upload.bytes, {.abandoned = upload.caller_gone});
+    // The bytes of this call are read, not the file just written; text recognition then reads
+    // the file, so that the bytes are let go first.
+    auto read = read_document_text(state, *scope, source, std::move(upload.bytes),
+                                   {.abandoned = upload.caller_gone});
     if (!read) {
       return Failure(to_failure(read.error()));
     }
@@ -100,10 +101,11 @@ Json added_document_json(const AddedDocument& added) {
 commands::Outcome add_document_command(commands::Call& call) {
   MIREVAST_TRY(const std::string file_name, commands::required_text(call, "fileName"));
   MIREVAST_TRY(const auto declared, commands::optional_text(call, "declaredMediaType"));
-  MIREVAST_TRY(const std::string bytes, commands::take_bytes(call, "bytes", kMaxUploadBytes));
+  MIREVAST_TRY(std::string bytes, commands::take_bytes(call, "bytes", kMaxUploadBytes));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const AddedDocument added,
-               add_document(*state, {file_name, declared, bytes, call.caller_gone.get()}));
+  MIREVAST_TRY(
+      const AddedDocument added,
+      add_document(*state, {file_name, declared, std::move(bytes), call.caller_gone.get()}));
   return added_document_json(added);
 }
 

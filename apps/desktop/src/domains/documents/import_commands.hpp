@@ -31,7 +31,7 @@ inline constexpr std::size_t kMaxUploadBytes = commands::kMaxByteArgument;
 struct DocumentUpload {
   std::string_view file_name;
   std::optional<std::string_view> declared_media_type;
-  std::string_view bytes;
+  std::string bytes;  // let go once the text is extracted
   // Set once the caller no longer waits: text recognition then stops.
   const std::atomic<bool>* caller_gone = nullptr;
 };
@@ -47,7 +47,7 @@ struct AddedDocument {
 std::optional<std::string> upload_size_refusal(std::size_t byte_count);
 
 std::expected<AddedDocument, commands::CommandError> add_document(runtime::AppState& state,
-                                                                  const DocumentUpload& upload);
+                                                                  DocumentUpload upload);
 
 // {"source", "alreadyHeld", "extractionNote", "passages"}, in this order.
 Json added_document_json(const AddedDocument& added);

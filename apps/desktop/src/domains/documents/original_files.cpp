@@ -4,7 +4,6 @@
 #include <span>
 
 #include "base/random_token.hpp"
-#include "base/read_file.hpp"
 #include "base/replace_file.hpp"
 #include "base/sha256.hpp"
 #include "base/try.hpp"
@@ -39,11 +38,11 @@ std::expected<fs::path, SourceError> fresh_fragment(const fs::path& folder, std:
 // The fragment's bytes as they now lie on disk, against the hash they must have.
 std::expected<void, SourceError> check_read_back(const fs::path& fragment,
                                                  std::string_view expected_hash) {
-  auto read = base::read_whole_file(fragment);
+  auto read = base::file_sha256_hex(fragment);
   if (!read) {
     return std::unexpected(storage_error(read.error()));
   }
-  if (base::sha256_hex(*read) != expected_hash) {
+  if (*read != expected_hash) {
     std::error_code ignored;
     fs::remove(fragment, ignored);
     return std::unexpected(SourceError{SourceError::Kind::content_mismatch, {}});

@@ -1,13 +1,14 @@
 #pragma once
-// The entries of the engines' modules, one per module, declared once for the module that defines
-// it and the program that looks it up by name. They keep C++ types: module and program are built
-// together, by one compiler.
+// The entries of the engines' modules (and of the desktop control's), one per module, declared once
+// for the module that defines it and the program that looks it up by name. They keep C++ types:
+// module and program are built together, by one compiler.
 
 #include <expected>
 #include <filesystem>
 #include <memory>
 
 #include "platform/audio.hpp"
+#include "platform/desktop_control.hpp"
 #include "platform/system_voices.hpp"
 #include "platform/text_recognition.hpp"
 #include "platform/transcriber.hpp"
@@ -18,6 +19,7 @@ inline constexpr char kTextRecognitionModule[] = "mirevast-text-recognition.so";
 inline constexpr char kSoundModule[] = "mirevast-sound.so";
 inline constexpr char kSpeechRecognitionModule[] = "mirevast-speech-recognition.so";
 inline constexpr char kSystemVoicesModule[] = "mirevast-system-voices.so";
+inline constexpr char kDesktopControlModule[] = "mirevast-desktop-control.so";
 
 }  // namespace mirevast::platform
 
@@ -27,4 +29,5 @@ std::shared_ptr<mirevast::platform::AudioHost> mirevast_sound(const std::string&
 std::expected<std::shared_ptr<mirevast::platform::Transcriber>, mirevast::platform::VoiceError>
 mirevast_speech_recognition(const std::filesystem::path& model);
 std::shared_ptr<mirevast::platform::SystemVoices> mirevast_system_voices();
+std::shared_ptr<mirevast::platform::DesktopControl> mirevast_desktop_control();
 }

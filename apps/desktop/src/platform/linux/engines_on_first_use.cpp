@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <type_traits>
 
 #include "logging/logging.hpp"
 #include "platform/linux/engine_entries.hpp"
@@ -166,6 +167,122 @@ class SystemVoicesOnFirstUse final : public SystemVoices {
   EngineOnFirstUse<SystemVoices> engine_;
 };
 
+// The desktop as its module sees it. Without the module, the answers are those of a desktop
+// without a display; what needs the module to act at all fails with its absence.
+class DesktopControlOnFirstUse final : public DesktopControl {
+ public:
+  explicit DesktopControlOnFirstUse(const std::filesystem::path& folder)
+      : engine_(folder, kDesktopControlModule, "mirevast_desktop_control", [](void* entry) {
+          return entry_as<decltype(&mirevast_desktop_control)>(entry)();
+        }) {}
+
+  std::vector<DesktopWindow> list_windows() override {
+    return on_desktop([](DesktopControl& desktop) { return desktop.list_windows(); }, {});
+  }
+  std::optional<WindowHandle> active_window() override {
+    return on_desktop([](DesktopControl& desktop) { return desktop.active_window(); },
+                      std::nullopt);
+  }
+  std::optional<DesktopWindow> describe_window(WindowHandle window) override {
+    return on_desktop([&](DesktopControl& desktop) { return desktop.describe_window(window); },
+                      std::nullopt);
+  }
+  void activate_window(WindowHandle window) override {
+    on_desktop([&](DesktopControl& desktop) { desktop.activate_window(window); });
+  }
+  std::optional<ScreenRect> window_rect(WindowHandle window) override {
+    return on_desktop([&](DesktopControl& desktop) { return desktop.window_rect(window); },
+                      std::nullopt);
+  }
+  std::optional<WindowHandle> window_at(int x, int y) override {
+    return on_desktop([&](DesktopControl& desktop) { return desktop.window_at(x, y); },
+                      std::nullopt);
+  }
+
+  void type_characters(std::u32string_view characters) override {
+    on_desktop([&](DesktopControl& desktop) { desktop.type_characters(characters); });
+  }
+  void press_keys(std::span<const std::uint32_t> keysyms) override {
+    on_desktop([&](DesktopControl& desktop) { desktop.press_keys(keysyms); });
+  }
+  void click_at(int x, int y, bool right_button) override {
+    on_desktop([&](DesktopControl& desktop) { desktop.click_at(x, y, right_button); });
+  }
+
+  std::optional<FocusedControl> focused_control() override {
+    return on_desktop([](DesktopControl& desktop) { return desktop.focused_control(); },
+                      std::nullopt);
+  }
+  bool move_caret_past_selection() override {
+    return on_desktop([](DesktopControl& desktop) { return desktop.move_caret_past_selection(); },
+                      false);
+  }
+  std::optional<std::string> focused_text(std::size_t characters) override {
+    return on_desktop([&](DesktopControl& desktop) { return desktop.focused_text(characters); },
+                      std::nullopt);
+  }
+
+  std::expected<std::shared_ptr<StartedProcess>, std::string> start_program(
+      const std::string& program, const std::vector<std::string>& arguments) override {
+    return on_desktop(
+        [&](DesktopControl& desktop) { return desktop.start_program(program, arguments); },
+        missing<std::shared_ptr<StartedProcess>>());
+  }
+  bool image_running(std::string_view file_name) override {
+    return on_desktop([&](DesktopControl& desktop) { return desktop.image_running(file_name); },
+                      false);
+  }
+  std::optional<std::string> startup_wm_class(const std::string& desktop_entry) override {
+    return on_desktop(
+        [&](DesktopControl& desktop) { return desktop.startup_wm_class(desktop_entry); },
+        std::nullopt);
+  }
+
+  std::expected<void, std::string> trash(const std::string& path) override {
+    return on_desktop([&](DesktopControl& desktop) { return desktop.trash(path); },
+                      missing<void>());
+  }
+  std::expected<void, std::string> show_item(const std::string& path) override {
+    return on_desktop([&](DesktopControl& desktop) { return desktop.show_item(path); },
+                      missing<void>());
+  }
+  std::expected<void, std::string> open_address(const std::string& address) override {
+    return on_desktop([&](DesktopControl& desktop) { return desktop.open_address(address); },
+                      missing<void>());
+  }
+
+  std::expected<CapturedRun, std::string> run_captured(const std::vector<std::string>& argv,
+                                                       int deadline_ms,
+                                                       std::size_t limit_bytes) override {
+    return on_desktop(
+        [&](DesktopControl& desktop) {
+          return desktop.run_captured(argv, deadline_ms, limit_bytes);
+        },
+        missing<CapturedRun>());
+  }
+
+ private:
+  template <class Value>
+  static std::expected<Value, std::string> missing() {
+    return std::unexpected(std::string("Die Desktop-Steuerung dieses Programms fehlt."));
+  }
+
+  template <class Call>
+  std::invoke_result_t<Call, DesktopControl&> on_desktop(
+      Call call, std::invoke_result_t<Call, DesktopControl&> without) {
+    DesktopControl* desktop = engine_.get();
+    return desktop == nullptr ? std::move(without) : call(*desktop);
+  }
+  template <class Call>
+  void on_desktop(Call call) {
+    if (DesktopControl* desktop = engine_.get()) {
+      call(*desktop);
+    }
+  }
+
+  EngineOnFirstUse<DesktopControl> engine_;
+};
+
 }  // namespace
 
 std::shared_ptr<TextRecogniser> text_recogniser_on_first_use(const std::filesystem::path& folder) {
@@ -194,6 +311,10 @@ TranscriberLoader speech_recognition_on_first_use(const std::filesystem::path& f
 
 std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::path& folder) {
   return std::make_shared<SystemVoicesOnFirstUse>(folder);
+}
+
+std::shared_ptr<DesktopControl> desktop_control_on_first_use(const std::filesystem::path& folder) {
+  return std::make_shared<DesktopControlOnFirstUse>(folder);
 }
 
 }  // namespace mirevast::platform

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/audio.hpp"
+#include "platform/desktop_control.hpp"
 #include "platform/system_voices.hpp"
 #include "platform/text_recognition.hpp"
 #include "platform/transcriber.hpp"
@@ -20,5 +21,8 @@ std::shared_ptr<AudioHost> sound_on_first_use(const std::filesystem::path& folde
                                               std::string client_name);
 TranscriberLoader speech_recognition_on_first_use(const std::filesystem::path& folder);
 std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::path& folder);
+// Without its module there are no windows and input reaches nothing, as without a display;
+// what starts programs or moves files fails with the module's absence as its error.
+std::shared_ptr<DesktopControl> desktop_control_on_first_use(const std::filesystem::path& folder);
 
 }  // namespace mirevast::platform

@@ -1,6 +1,7 @@
 #include "platform/linux/tesseract_text_recogniser.hpp"
 
 #include <leptonica/allheaders.h>
+#include <malloc.h>
 #include <omp.h>
 #include <tesseract/baseapi.h>
 
@@ -55,6 +56,13 @@ std::int32_t signed_code(RecognitionCode code) {
 class TesseractEngine : public RecognitionEngine {
  public:
   explicit TesseractEngine(std::unique_ptr<tesseract::TessBaseAPI> api) : api_(std::move(api)) {}
+  // The model and a page's working pictures take tens of megabytes, freed into the arena of
+  // the thread that read the page; the next page may be read on another thread. Handed back
+  // to the system at once, a long scan costs one page's memory instead of one per thread.
+  ~TesseractEngine() override {
+    api_.reset();
+    malloc_trim(0);
+  }
 
   std::expected<std::string, RecognitionCode> recognise(
       const RecognitionPicture& picture) override {

@@ -165,19 +165,38 @@ std::optional<std::string> page_content(QPDFObjectHandle page, std::size_t& byte
   return content;
 }
 
-bool read_pdf_pages(std::span<const std::uint8_t> bytes,
-                    const std::function<void(std::vector<QPDFObjectHandle>&)>& read) {
+namespace {
+
+bool read_opened_pages(const std::function<void(QPDF&)>& open,
+                       const std::function<void(std::vector<QPDFObjectHandle>&)>& read) {
   QPDF pdf;
   std::vector<QPDFObjectHandle> pages;
   try {
     pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    open(pdf);
     pages = pdf.getAllPages();
   } catch (const std::exception&) {
     return false;
   }
   read(pages);
   return true;
+}
+
+}  // namespace
+
+bool read_pdf_pages(std::span<const std::uint8_t> bytes,
+                    const std::function<void(std::vector<QPDFObjectHandle>&)>& read) {
+  return read_opened_pages(
+      [&](QPDF& pdf) {
+        pdf.processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()),
+                              bytes.size());
+      },
+      read);
+}
+
+bool read_pdf_file_pages(const std::filesystem::path& file,
+                         const std::function<void(std::vector<QPDFObjectHandle>&)>& read) {
+  return read_opened_pages([&](QPDF& pdf) { pdf.processFile(file.c_str()); }, read);
 }
 
 std::set<std::int64_t> pdf_pages_over_budget(std::span<const std::uint8_t> bytes) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -21,6 +22,9 @@ namespace mirevast::documents {
 // false, without a call, when the bytes are no PDF that can be parsed.
 bool read_pdf_pages(std::span<const std::uint8_t> bytes,
                     const std::function<void(std::vector<QPDFObjectHandle>&)>& read);
+// The same for a PDF file, read from the disk as its objects are needed: never held whole.
+bool read_pdf_file_pages(const std::filesystem::path& file,
+                         const std::function<void(std::vector<QPDFObjectHandle>&)>& read);
 
 // The first accepted value of the key on the page or up to `ancestors` nodes above it.
 std::optional<QPDFObjectHandle> inherited(QPDFObjectHandle page, const char* key, int ancestors,

@@ -278,36 +278,58 @@ std::string_view page_image_phrase(PageImageReason reason) {
   return "kein auslesbares Bild";
 }
 
+namespace {
+
+// True when any page object is a dictionary.
+bool visit_pages(std::vector<QPDFObjectHandle>& pages,
+                 const std::function<bool(std::int64_t)>& wanted,
+                 const std::function<void(PageImageOutcome)>& visit) {
+  bool any = false;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const auto number = static_cast<std::int64_t>(i) + 1;
+    bool page = false;
+    try {
+      page = pages[i].isDictionary();
+    } catch (const std::exception&) {
+      page = true;  // read below, as a page without a readable picture
+    }
+    if (!page) {
+      continue;
+    }
+    any = true;
+    if (!wanted(number)) {
+      continue;
+    }
+    std::optional<PageImageOutcome> outcome;
+    try {
+      outcome = page_outcome(pages[i], number);
+    } catch (const std::exception&) {
+      outcome = PageImageOutcome{{}, number, PageImageReason::NoReadableImage};
+    }
+    // Handed on and let go: a page's pictures are gone before the next page is read.
+    visit(std::move(*outcome));
+  }
+  return any;
+}
+
+}  // namespace
+
 bool visit_pdf_page_images(std::span<const std::uint8_t> bytes,
                            const std::function<bool(std::int64_t)>& wanted,
                            const std::function<void(PageImageOutcome)>& visit) {
   bool any = false;
   read_pdf_pages(bytes, [&](std::vector<QPDFObjectHandle>& pages) {
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-      const auto number = static_cast<std::int64_t>(i) + 1;
-      bool page = false;
-      try {
-        page = pages[i].isDictionary();
-      } catch (const std::exception&) {
-        page = true;  // read below, as a page without a readable picture
-      }
-      if (!page) {
-        continue;
-      }
-      any = true;
-      if (!wanted(number)) {
-        continue;
-      }
-      std::optional<PageImageOutcome> outcome;
-      try {
-        outcome = page_outcome(pages[i], number);
-      } catch (const std::exception&) {
-        outcome = PageImageOutcome{{}, number, PageImageReason::NoReadableImage};
-      }
-      // Handed on and let go: a page's pictures are gone before the next page is read.
-      visit(std::move(*outcome));
-    }
+    any = visit_pages(pages, wanted, visit);
   });
+  return any;
+}
+
+bool visit_pdf_file_page_images(const std::filesystem::path& file,
+                                const std::function<bool(std::int64_t)>& wanted,
+                                const std::function<void(PageImageOutcome)>& visit) {
+  bool any = false;
+  read_pdf_file_pages(
+      file, [&](std::vector<QPDFObjectHandle>& pages) { any = visit_pages(pages, wanted, visit); });
   return any;
 }
 

@@ -6,6 +6,7 @@
 // instead of being read silently, so that the user learns which pages were not read and why.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,5 +58,9 @@ std::vector<PageImageOutcome> pdf_page_images(std::span<const std::uint8_t> byte
 bool visit_pdf_page_images(std::span<const std::uint8_t> bytes,
                            const std::function<bool(std::int64_t)>& wanted,
                            const std::function<void(PageImageOutcome)>& visit);
+// The same for a PDF file, which is read as its pages are, never held whole.
+bool visit_pdf_file_page_images(const std::filesystem::path& file,
+                                const std::function<bool(std::int64_t)>& wanted,
+                                const std::function<void(PageImageOutcome)>& visit);
 
 }  // namespace mirevast::documents

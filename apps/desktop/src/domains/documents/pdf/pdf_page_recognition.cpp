@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "base/read_file.hpp"
 #include "base/try.hpp"
 #include "base/word_character.hpp"
 #include "db/pool.hpp"
@@ -52,9 +53,15 @@ struct ThinPage {
   std::string_view phrase;  // how the page stands when recognition brings no more
 };
 
-std::map<std::int64_t, ThinPage> thin_pages(std::span<const std::uint8_t> bytes) {
+// The text layer is read from the file in one piece, and let go before any page is recognised.
+std::map<std::int64_t, ThinPage> thin_pages(const std::filesystem::path& original) {
   std::map<std::int64_t, ThinPage> thin;
-  auto pages = pdf_page_texts(bytes);
+  const auto file = base::read_whole_file(original);
+  if (!file) {
+    return thin;
+  }
+  auto pages =
+      pdf_page_texts(std::span(reinterpret_cast<const std::uint8_t*>(file->data()), file->size()));
   if (!pages) {
     return thin;
   }
@@ -81,10 +88,10 @@ class PageVisit {
         budget_(budget),
         deadline_(std::chrono::steady_clock::now() + budget.time) {}
 
-  // False when the bytes are no PDF with pages.
-  bool run(std::span<const std::uint8_t> bytes) {
-    return visit_pdf_page_images(
-        bytes, [this](std::int64_t page) { return wanted(page); },
+  // False when the file is no PDF with pages.
+  bool run(const std::filesystem::path& original) {
+    return visit_pdf_file_page_images(
+        original, [this](std::int64_t page) { return wanted(page); },
         [this](PageImageOutcome outcome) { visit(outcome); });
   }
 
@@ -267,15 +274,15 @@ std::string nothing_more_note(const std::vector<UnreadPage>& unread) {
 
 std::expected<std::optional<std::string>, SourceError> recognise_pdf_pages(
     runtime::AppState& state, std::string_view scope, const Source& source,
-    std::span<const std::uint8_t> bytes, const RecognitionBudget& budget) {
+    const std::filesystem::path& original, const RecognitionBudget& budget) {
   db::Pool& pool = *state.pool;
   MIREVAST_TRY(load_source(pool, scope, source.id));
   MIREVAST_TRY(const std::set<std::int64_t> with_passages,
                read_pages_with_passages(pool, source.id));
   PageVisit visit(state, with_passages,
-                  with_passages.empty() ? std::map<std::int64_t, ThinPage>() : thin_pages(bytes),
+                  with_passages.empty() ? std::map<std::int64_t, ThinPage>() : thin_pages(original),
                   budget);
-  if (!visit.run(bytes)) {
+  if (!visit.run(original)) {
     return std::string(kUnreadableFile);
   }
   if (!visit.recognised.empty()) {

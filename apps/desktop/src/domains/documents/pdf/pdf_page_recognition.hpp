@@ -33,10 +33,10 @@ struct RecognitionBudget {
 
 // The note now standing for the user, or none. Of the record only its extraction error is
 // used. A file that is no readable PDF gives a note and touches nothing; a failure to read or
-// write the document is the error. The pages are read one at a time, each picture let go
-// before the next page.
+// write the document is the error. The pages are read one at a time from the original's file,
+// each picture let go before the next page, so that memory does not grow with the file.
 std::expected<std::optional<std::string>, SourceError> recognise_pdf_pages(
     runtime::AppState& state, std::string_view scope, const Source& source,
-    std::span<const std::uint8_t> bytes, const RecognitionBudget& budget = {});
+    const std::filesystem::path& original, const RecognitionBudget& budget = {});
 
 }  // namespace mirevast::documents
