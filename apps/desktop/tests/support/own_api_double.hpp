@@ -21,6 +21,16 @@ class OwnApiDouble {
   static constexpr const char* kSearch = "/api/research/search";
   static constexpr const char* kResearch = "/research";
 
+  // An analysis of one instrument on one timeframe, and one search hit, as the service answers.
+  static constexpr const char* kSampleAnalysis =
+      R"({"symbol":"EURUSD","market":{"displaySymbol":"EUR/USD",)"
+      R"("current":{"latestPrice":1.08,"freshness":"live","dataAgeSeconds":3},)"
+      R"("timeframes":{"1h":{"latestClose":1,"structure":{"trend":"up"}}},)"
+      R"("confluence":{"timeframesAnalyzed":1,"uptrendCount":1,"downtrendCount":0,)"
+      R"("rangeCount":0}}})";
+  static constexpr const char* kSampleHits =
+      R"({"results":[{"url":"u","title":"t","snippet":"s"}]})";
+
   struct Reply {
     int status = 200;
     std::string body = "{}";

@@ -13,19 +13,13 @@ namespace {
 
 using mirevast::testing::OwnApiDouble;
 
-constexpr const char* kAnalysis =
-    R"({"symbol":"EURUSD","market":{"displaySymbol":"EUR/USD",)"
-    R"("current":{"latestPrice":1.08,"freshness":"live","dataAgeSeconds":3},)"
-    R"("timeframes":{"1h":{"latestClose":1,"structure":{"trend":"up"}}},)"
-    R"("confluence":{"timeframesAnalyzed":1,"uptrendCount":1,"downtrendCount":0,"rangeCount":0}}})";
-constexpr const char* kHits = R"({"results":[{"url":"u","title":"t","snippet":"s"}]})";
 constexpr std::string_view kBoth = "Recherchiere aktuelle Nachrichten zu EURUSD";
 
 class OutsideDataTest : public ::testing::Test {
  protected:
   OutsideDataTest() {
-    api.answer(OwnApiDouble::kMarket, {200, kAnalysis});
-    api.answer(OwnApiDouble::kSearch, {200, kHits});
+    api.answer(OwnApiDouble::kMarket, {200, OwnApiDouble::kSampleAnalysis});
+    api.answer(OwnApiDouble::kSearch, {200, OwnApiDouble::kSampleHits});
   }
 
   OutsideData fetch(std::string_view message, std::string_view module, bool research_off = false) {

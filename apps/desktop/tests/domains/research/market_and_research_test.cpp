@@ -13,19 +13,12 @@ namespace {
 using testing::OwnApiDouble;
 using namespace std::chrono_literals;
 
-constexpr const char* kAnalysis =
-    R"({"symbol":"EURUSD","market":{"displaySymbol":"EUR/USD",)"
-    R"("current":{"latestPrice":1.08,"freshness":"live","dataAgeSeconds":3},)"
-    R"("timeframes":{"1h":{"latestClose":1,"structure":{"trend":"up"}}},)"
-    R"("confluence":{"timeframesAnalyzed":1,"uptrendCount":1,"downtrendCount":0,"rangeCount":0}}})";
-constexpr const char* kHits = R"({"results":[{"url":"u","title":"t","snippet":"s"}]})";
-
 class MarketAndResearchTest : public ::testing::Test {
  protected:
   MarketAndResearchTest() {
-    api.answer(OwnApiDouble::kMarket, {200, kAnalysis});
-    api.answer(OwnApiDouble::kSearch, {200, kHits});
-    api.answer(OwnApiDouble::kResearch, {200, kHits});
+    api.answer(OwnApiDouble::kMarket, {200, OwnApiDouble::kSampleAnalysis});
+    api.answer(OwnApiDouble::kSearch, {200, OwnApiDouble::kSampleHits});
+    api.answer(OwnApiDouble::kResearch, {200, OwnApiDouble::kSampleHits});
   }
 
   std::pair<ResearchOutcome, MarketOutcome> fetch(std::optional<CloudContext> cloud = {}) const {
@@ -38,8 +31,8 @@ class MarketAndResearchTest : public ::testing::Test {
 };
 
 TEST_F(MarketAndResearchTest, BothHalvesWaitTogether) {
-  api.answer(OwnApiDouble::kMarket, {200, kAnalysis, 1s});
-  api.answer(OwnApiDouble::kSearch, {200, kHits, 1s});
+  api.answer(OwnApiDouble::kMarket, {200, OwnApiDouble::kSampleAnalysis, 1s});
+  api.answer(OwnApiDouble::kSearch, {200, OwnApiDouble::kSampleHits, 1s});
   const auto started = std::chrono::steady_clock::now();
   const auto [research, market] = fetch();
   EXPECT_LT(std::chrono::steady_clock::now() - started, 1700ms);
@@ -68,7 +61,7 @@ TEST_F(MarketAndResearchTest, AFailingHalfLeavesTheOtherAlone) {
     EXPECT_EQ(market->error(), text);
     EXPECT_EQ((*research)->size(), 1u);
   }
-  api.answer(OwnApiDouble::kMarket, {201, kAnalysis});
+  api.answer(OwnApiDouble::kMarket, {201, OwnApiDouble::kSampleAnalysis});
   api.answer(OwnApiDouble::kSearch, {503, R"({"message":"busy"})"});
   const auto [research, market] = fetch();
   EXPECT_EQ(research->error(), "Web-Recherche fehlgeschlagen (503 Service Unavailable): busy");
