@@ -17,7 +17,7 @@ struct DomainServiceInputs {
   // The system's own voice service; blank: this build has none.
   std::string voice_service_base;
   // The folder of the program's modules (the desktop control's); blank: beside the program.
-  std::filesystem::path modules;
+  std::filesystem::path modules = {};
 };
 
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs = {});
