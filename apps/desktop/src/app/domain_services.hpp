@@ -15,7 +15,7 @@ struct DomainServiceInputs {
   // The stored close-to-tray switch.
   bool minimize_to_tray = true;
   // The system's own voice service; blank: this build has none.
-  std::string voice_service_base;
+  std::string voice_service_base = {};
   // The folder of the program's modules (the desktop control's); blank: beside the program.
   std::filesystem::path modules = {};
 };
