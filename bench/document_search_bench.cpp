@@ -35,6 +35,7 @@
 #include "domains/documents/search_commands.hpp"
 #include "platform/secret_store.hpp"
 #include "runtime/app_state.hpp"
+#include "seeded_pool.hpp"
 
 #include "figures.hpp"
 
@@ -188,15 +189,16 @@ std::shared_ptr<db::Pool> seeded_pool(int passages) {
   const std::filesystem::path dir(mkdtemp(pattern.data()));
   auto key =
       db::cipher::Key::parse("x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
-  auto pool = db::Pool::open(dir / "documents.db", *key);
+  auto opened = db::Pool::open(dir / "documents.db", *key);
+  auto pool = bench::removing_folder(opened ? *opened : nullptr, dir);
   if (!pool) {
     return nullptr;
   }
-  auto connection = (*pool)->acquire();
+  auto connection = pool->acquire();
   if (!connection || !seed(connection->get(), passages)) {
     return nullptr;
   }
-  return *pool;
+  return pool;
 }
 
 // Nobody signed in: the account is the local one.

@@ -55,7 +55,8 @@ std::string seed_rows(int memories) {
 std::shared_ptr<db::Pool> seeded_pool(int memories) {
   std::string pattern = (std::filesystem::temp_directory_path() / "memory-bench-XXXXXX").string();
   const std::filesystem::path dir(mkdtemp(pattern.data()));
-  auto pool = bench::seeded_pool(dir / "memory.db", seed_rows(memories));
+  auto pool =
+      bench::removing_folder(bench::seeded_pool(dir / "memory.db", seed_rows(memories)), dir);
   if (!pool) {
     return nullptr;
   }

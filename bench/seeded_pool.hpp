@@ -1,6 +1,7 @@
 #pragma once
 // An encrypted database of the benchmarks' own: migrated to the current schema, then filled by
-// the benchmark's script. None when any step fails.
+// the benchmark's script. None when any step fails. `removing_folder` ties a pool to the folder
+// its file stands in, which goes with the pool: the largest sets take gigabytes.
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,28 @@ inline std::shared_ptr<db::Pool> seeded_pool(const std::filesystem::path& file,
     return nullptr;
   }
   return *pool;
+}
+
+inline std::shared_ptr<db::Pool> removing_folder(std::shared_ptr<db::Pool> pool,
+                                                 std::filesystem::path folder) {
+  struct Owned {
+    Owned(std::shared_ptr<db::Pool> owned_pool, std::filesystem::path owned_folder)
+        : pool(std::move(owned_pool)), folder(std::move(owned_folder)) {}
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() {
+      pool.reset();
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+    std::shared_ptr<db::Pool> pool;
+    std::filesystem::path folder;
+  };
+  auto owned = std::make_shared<Owned>(std::move(pool), std::move(folder));
+  if (owned->pool == nullptr) {
+    return nullptr;
+  }
+  return {owned, owned->pool.get()};
 }
 
 }  // namespace mirevast::bench
