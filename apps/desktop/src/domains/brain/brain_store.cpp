@@ -31,14 +31,6 @@ constexpr std::string_view kActiveGoals =
     "     WHERE organization_id = ? AND scope = ? AND period_start <= ? AND period_end >= ?\n"
     "     ORDER BY period_start DESC, id";
 
-constexpr std::string_view kLatestBar =
-    "SELECT fb.bar_timestamp, fb.data_quality, fb.footprint_source, fb.buy_volume,\n"
-    "       fb.sell_volume, fb.delta, fb.poc, fb.vah, fb.val, fb.long_pressure_score\n"
-    "     FROM footprint_bars fb\n"
-    "     JOIN tradingview_connections c ON c.id = fb.connection_id AND c.scope = ?\n"
-    "     WHERE fb.symbol = ? AND fb.timeframe = ?\n"
-    "     ORDER BY fb.bar_timestamp DESC LIMIT 1";
-
 constexpr std::string_view kLatestAnalysis =
     "SELECT ta.long_pressure_pct, ta.short_pressure_pct, ta.confidence_pct, ta.momentum,\n"
     "       ta.data_source_label\n"
@@ -60,21 +52,6 @@ std::expected<double, db::DbError> required_real(const db::TypedColumns& row,
     return std::unexpected(db::column_decoding_error(column, "NULL where a number is required"));
   }
   return *value;
-}
-
-std::expected<BarReading, db::DbError> read_bar(const db::TypedColumns& row) {
-  BarReading read;
-  MIREVAST_TRY(read.bar_timestamp, row.text("bar_timestamp"));
-  MIREVAST_TRY(read.data_quality, row.text("data_quality"));
-  MIREVAST_TRY(read.footprint_source, row.text("footprint_source"));
-  MIREVAST_TRY(read.buy_volume, row.optional_real("buy_volume"));
-  MIREVAST_TRY(read.sell_volume, row.optional_real("sell_volume"));
-  MIREVAST_TRY(read.delta, row.optional_real("delta"));
-  MIREVAST_TRY(read.poc, row.optional_real("poc"));
-  MIREVAST_TRY(read.vah, row.optional_real("vah"));
-  MIREVAST_TRY(read.val, row.optional_real("val"));
-  MIREVAST_TRY(read.long_pressure_score, row.optional_real("long_pressure_score"));
-  return read;
 }
 
 std::expected<ActiveGoal, db::DbError> read_goal(const db::TypedColumns& row) {
@@ -155,13 +132,6 @@ std::expected<std::vector<ActiveGoal>, db::DbError> load_active_goals(sqlite3* d
       .bind_text(3, day)
       .bind_text(4, day);
   return db::read_typed_rows(stmt, read_goal);
-}
-
-std::expected<std::optional<BarReading>, db::DbError> latest_bar_reading(
-    sqlite3* db, std::string_view scope, std::string_view symbol, std::string_view timeframe) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kLatestBar));
-  stmt.bind_text(1, scope).bind_text(2, symbol).bind_text(3, timeframe);
-  return first_typed_row(stmt, read_bar);
 }
 
 std::expected<std::optional<AnalysisReading>, db::DbError> latest_analysis_reading(

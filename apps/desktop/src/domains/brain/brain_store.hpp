@@ -58,20 +58,6 @@ std::expected<std::vector<ActiveGoal>, db::DbError> load_active_goals(sqlite3* d
                                                                       std::string_view scope,
                                                                       std::string_view day);
 
-// The columns of a footprint bar the trading brain reads. A figure the chart script did not
-// compute is none.
-struct BarReading {
-  std::string bar_timestamp;  // RFC 3339 with offset, as the bridge stored it
-  std::string data_quality;
-  std::string footprint_source;
-  std::optional<double> buy_volume, sell_volume, delta, poc, vah, val, long_pressure_score;
-};
-
-// The newest bar of the symbol and timeframe among the account's chart connections; a row that
-// does not read fails.
-std::expected<std::optional<BarReading>, db::DbError> latest_bar_reading(
-    sqlite3* db, std::string_view scope, std::string_view symbol, std::string_view timeframe);
-
 struct AnalysisReading {
   double long_pressure_pct = 0;
   double short_pressure_pct = 0;

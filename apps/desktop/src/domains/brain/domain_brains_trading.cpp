@@ -9,6 +9,7 @@
 #include "base/rfc3339_time.hpp"
 #include "base/unicode_case.hpp"
 #include "domains/brain/brain_store.hpp"
+#include "domains/tradingview/tradingview_store.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::brain {
@@ -90,7 +91,8 @@ std::string signed_rounded(double value) {
   return text.starts_with('-') ? text : "+" + text;
 }
 
-bool is_usable(const BarReading& bar, const ChartTimeframe& timeframe, BrainNow now) {
+bool is_usable(const tradingview::FootprintBar& bar, const ChartTimeframe& timeframe,
+               BrainNow now) {
   const auto stamped = base::parse_rfc3339(bar.bar_timestamp);
   if (!stamped) {
     return false;
@@ -99,31 +101,33 @@ bool is_usable(const BarReading& bar, const ChartTimeframe& timeframe, BrainNow 
   return age >= age.zero() && age <= timeframe.oldest && bar.data_quality != "unavailable";
 }
 
-std::optional<std::string> bar_line(const BarReading& bar, std::string_view timeframe) {
-  if (!bar.buy_volume || !bar.sell_volume || !bar.delta) {
+std::optional<std::string> bar_line(const tradingview::FootprintBar& bar,
+                                    std::string_view timeframe) {
+  if (!bar.figures.buy_volume || !bar.figures.sell_volume || !bar.figures.delta) {
     return std::nullopt;
   }
-  std::string line = fmt::format("{}: Buy-Volume {}, Sell-Volume {}, Delta {}", timeframe,
-                                 rounded(*bar.buy_volume, 0), rounded(*bar.sell_volume, 0),
-                                 signed_rounded(*bar.delta));
-  if (bar.poc) {
-    line += fmt::format(", POC {}", rounded(*bar.poc, 5));
+  std::string line = fmt::format(
+      "{}: Buy-Volume {}, Sell-Volume {}, Delta {}", timeframe, rounded(*bar.figures.buy_volume, 0),
+      rounded(*bar.figures.sell_volume, 0), signed_rounded(*bar.figures.delta));
+  if (bar.figures.poc) {
+    line += fmt::format(", POC {}", rounded(*bar.figures.poc, 5));
   }
-  if (bar.val && bar.vah) {
-    line += fmt::format(", Value Area {}-{}", rounded(*bar.val, 5), rounded(*bar.vah, 5));
+  if (bar.figures.val && bar.figures.vah) {
+    line += fmt::format(", Value Area {}-{}", rounded(*bar.figures.val, 5),
+                        rounded(*bar.figures.vah, 5));
   }
   return line;
 }
 
-void add_bar(FootprintShare& share, const BarReading& bar, const ChartTimeframe& timeframe,
-             std::string_view symbol) {
+void add_bar(FootprintShare& share, const tradingview::FootprintBar& bar,
+             const ChartTimeframe& timeframe, std::string_view symbol) {
   const bool native = bar.footprint_source == "tradingview_native";
   BarGroup& group = native ? share.native : share.estimated;
   if (auto line = bar_line(bar, timeframe.name)) {
     group.lines.push_back(std::move(*line));
   }
-  if (bar.long_pressure_score) {
-    group.readings.push_back({*bar.long_pressure_score, timeframe.timeframe});
+  if (bar.figures.long_pressure_score) {
+    group.readings.push_back({*bar.figures.long_pressure_score, timeframe.timeframe});
   }
   share.sources.push_back(fmt::format("footprint_bars ({} {}, {})", symbol, timeframe.name,
                                       native ? kNativeLabel : kEstimatedLabel));
@@ -133,8 +137,9 @@ FootprintShare read_footprints(db::Pool& pool, std::string_view scope, std::stri
                                BrainNow now) {
   FootprintShare share;
   for (const ChartTimeframe& timeframe : kTimeframes) {
-    auto bar = read_pooled(
-        pool, [&](sqlite3* db) { return latest_bar_reading(db, scope, symbol, timeframe.name); });
+    auto bar = read_pooled(pool, [&](sqlite3* db) {
+      return tradingview::latest_footprint_bar(db, scope, symbol, timeframe.name);
+    });
     if (!bar) {
       logging::warn(kTradingTarget, "footprint read failed; the timeframe is left out",
                     {{"symbol", std::string(symbol)},
