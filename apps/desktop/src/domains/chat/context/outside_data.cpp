@@ -65,8 +65,7 @@ OutsideData fetch_outside_data(const OutsideDataRequest& request) {
   const bool run_research = wants_research && !skip_for_budget;
   OutsideData data;
   if (!run_research && !instrument) {
-    take_research(data, std::nullopt, skip_for_budget, false);
-    return data;
+    return data;  // nothing to fetch, and no budget skip beside an instrument to name
   }
   std::optional<research::CloudContext> cloud;
   if (request.cloud != nullptr) {
