@@ -258,6 +258,7 @@ std::vector<PageImageOutcome> pdf_page_images(platform::PdfReader& reader,
                                               std::span<const std::uint8_t> bytes) {
   std::vector<PageImageOutcome> outcomes;
   const auto keep = [&](PageImageOutcome outcome) { outcomes.push_back(std::move(outcome)); };
+  // Bytes that are no PDF, or a program without its PDF reading, give no outcome at all.
   (void)reader.visit_drawings(
       bytes, [](std::int64_t) { return true; }, page_image_visit(keep));
   return outcomes;
