@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "domains/documents/text_extraction.hpp"
+#include "platform/linux/pdf/linux_pdf_reader.hpp"
 #include "support/text_pdf.hpp"
 
 namespace {
@@ -44,10 +45,11 @@ std::vector<testing::PdfPage> contract_pages() {
 void BM_ExtractTextPdf300Pages(benchmark::State& state) {
   const std::string pdf = testing::text_pdf(contract_pages());
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size());
+  platform::LinuxPdfReader reader;
   std::size_t passages = 0;
   for (auto _ : state) {
     const documents::ExtractionOutcome outcome =
-        documents::extract_document_text(bytes, "application/pdf");
+        documents::extract_document_text(reader, bytes, "application/pdf");
     const auto* extracted = std::get_if<documents::Extracted>(&outcome);
     if (extracted == nullptr) {
       state.SkipWithError("the PDF was not read as fully extracted");

@@ -21,6 +21,7 @@
 #include "base/json.hpp"
 #include "domains/documents/image_recognition.hpp"
 #include "domains/documents/pdf/pdf_page_images.hpp"
+#include "platform/linux/pdf/linux_pdf_reader.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/task_pool.hpp"
@@ -142,10 +143,11 @@ void BM_ImportScannedPdf(benchmark::State& state) {
 void BM_AnalyseHostilePdf(benchmark::State& state) {
   const std::string pdf = testing::bomb_and_fan_out_pdf();
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size());
+  platform::LinuxPdfReader reader;
   for (auto _ : state) {
     testing::reset_own_peak_resident();
     const std::size_t before = testing::own_peak_resident_kib();
-    benchmark::DoNotOptimize(documents::pdf_page_images(bytes));
+    benchmark::DoNotOptimize(documents::pdf_page_images(reader, bytes));
     state.counters["rss_rise_mib"] =
         static_cast<double>(testing::own_peak_resident_kib() - before) / 1024.0;
   }

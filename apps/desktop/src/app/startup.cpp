@@ -120,6 +120,7 @@ PlatformLayer linux_platform() {
   // Without its own folder no engine opens; each then fails as a missing engine does.
   const std::filesystem::path engines = platform::program_folder().value_or("");
   services.recogniser = platform::text_recogniser_on_first_use(engines);
+  services.pdf = platform::pdf_reader_on_first_use(engines);
   services.audio = platform::sound_on_first_use(engines, std::string(runtime::kProductName));
   services.transcriber_loader = platform::speech_recognition_on_first_use(engines);
   services.system_voices = platform::system_voices_on_first_use(engines);

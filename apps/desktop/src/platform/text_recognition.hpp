@@ -33,6 +33,10 @@ enum class RecognitionCode : std::uint32_t {
   engine_failed = 0x4F435206,
 };
 
+// Pictures with a longer side are refused before they are decoded: their pixels alone would
+// take hundreds of megabytes.
+inline constexpr std::uint32_t kLongestPictureSide = 10'000;
+
 // A rectangle of pixels, from the picture's top-left corner.
 struct PixelBounds {
   std::uint32_t left = 0;

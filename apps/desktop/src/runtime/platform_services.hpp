@@ -12,6 +12,7 @@
 namespace mirevast::platform {
 class AudioHost;
 class ConsentVerifier;
+class PdfReader;
 class SystemVoices;
 class TextRecogniser;
 class UrlOpener;
@@ -26,6 +27,9 @@ struct PlatformServices {
   std::shared_ptr<platform::ConsentVerifier> consent;
   // Reads the text in pictures; none where the platform has no text recognition.
   std::shared_ptr<platform::TextRecogniser> recogniser;
+  // Reads PDF files: their text layer and what their pages draw. Never absent where documents
+  // are read: without its module every read reports the reading missing.
+  std::shared_ptr<platform::PdfReader> pdf;
   // The sound server's devices and streams.
   std::shared_ptr<platform::AudioHost> audio;
   // Makes the speech recognizer from the model file; the voice service keeps what it makes.

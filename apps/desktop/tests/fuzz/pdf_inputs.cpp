@@ -9,6 +9,7 @@
 
 #include "domains/documents/pdf/pdf_page_images.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "platform/linux/pdf/linux_pdf_reader.hpp"
 
 namespace mirevast::fuzz {
 
@@ -23,7 +24,8 @@ bool is_fraction(double value) {
 void read_pdf_pages(std::string_view bytes) {
   const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   std::int64_t last_page = 0;
-  for (const documents::PageImageOutcome& outcome : documents::pdf_page_images(data)) {
+  platform::LinuxPdfReader reader;
+  for (const documents::PageImageOutcome& outcome : documents::pdf_page_images(reader, data)) {
     expect(outcome.page > last_page, "pages come in ascending order, each once");
     last_page = outcome.page;
     expect(outcome.reason || outcome.images.size() == 1,

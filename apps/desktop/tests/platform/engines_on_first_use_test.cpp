@@ -30,6 +30,9 @@ TEST(EnginesOnFirstUse, AModuleBesideTheProgramAnswersAsItsEngine) {
   auto run = desktop->run_captured({"/bin/echo", "bereit"}, 5000, 64);
   ASSERT_TRUE(run) << run.error();
   EXPECT_EQ(run->output, "bereit\n");
+
+  auto pdf = pdf_reader_on_first_use(kModules);
+  EXPECT_EQ(pdf->text_layer(kNoPicture).error(), PdfUnread::not_readable);
 }
 
 // The folder of a module that is not there, and a relative one, which dlopen would otherwise
@@ -65,6 +68,15 @@ TEST_P(EnginesWithoutModule, EveryCallFailsAsAMissingEngine) {
             "Die Desktop-Steuerung dieses Programms fehlt.");
   EXPECT_EQ(desktop->trash("/nonexistent").error(),
             "Die Desktop-Steuerung dieses Programms fehlt.");
+
+  auto pdf = pdf_reader_on_first_use(folder);
+  EXPECT_EQ(pdf->text_layer(kNoPicture).error(), PdfUnread::reading_missing);
+  bool visited = false;
+  const auto drawings = pdf->visit_file_drawings(
+      "/nonexistent/scan.pdf", [&](std::int64_t) { return visited = true; },
+      [&](std::int64_t, std::optional<PdfPageDrawing>) { visited = true; });
+  EXPECT_EQ(drawings.error(), PdfUnread::reading_missing);
+  EXPECT_FALSE(visited);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, EnginesWithoutModule,

@@ -7,6 +7,7 @@
 #include "app/all_commands.hpp"
 #include "app/domain_services.hpp"
 #include "base/json_text.hpp"
+#include "platform/linux/pdf/linux_pdf_reader.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 
 namespace mirevast::testing {
@@ -15,6 +16,7 @@ CommandHarness::CommandHarness() {
   app::register_all_commands(registry_);
   state_.tasks = &tasks_;
   state_.platform.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
+  state_.platform.pdf = std::make_shared<platform::LinuxPdfReader>();
   app::provide_domain_services(state_, {.modules = MIREVAST_ENGINE_MODULE_DIR});
 }
 

@@ -53,6 +53,7 @@ std::expected<void, BankingError> read_table_text(runtime::AppState& state, std:
                                                   const documents::Source& source) {
   MIREVAST_TRY(const std::string bytes, archived_bytes(state.data_dir, source));
   const documents::ExtractionOutcome outcome = documents::extract_document_text(
+      *state.platform.pdf,
       std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
       source.media_type);
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));

@@ -36,6 +36,7 @@ std::expected<std::optional<std::string>, SourceError> read_document_text(
   db::Pool& pool = *state.pool;
   // No connection is held while the file is read: a long PDF would keep it from others.
   const ExtractionOutcome outcome = extract_document_text(
+      *state.platform.pdf,
       std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
       source.media_type);
   std::string().swap(bytes);

@@ -58,7 +58,7 @@ RawRecognition read_picture(platform::TextRecogniser& recogniser,
   if (!engine) {
     return RecognitionUnavailable{std::move(engine).error()};
   }
-  auto picture = recogniser.decode(bytes, kLongestPictureSide);
+  auto picture = recogniser.decode(bytes, platform::kLongestPictureSide);
   if (!picture) {
     return RecognitionFailed{failed_message(picture.error())};
   }

@@ -20,10 +20,6 @@ struct AppState;
 
 namespace mirevast::documents {
 
-// Pictures with a longer side are refused before they are decoded: their pixels alone would
-// take hundreds of megabytes.
-inline constexpr std::uint32_t kLongestPictureSide = 10'000;
-
 // The visible part of a picture in fractions of its width and height, from its top-left
 // corner; the whole picture is (0, 0, 1, 1).
 struct VisiblePart {

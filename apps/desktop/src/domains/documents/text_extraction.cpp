@@ -44,7 +44,8 @@ std::expected<std::string_view, std::string> decode_utf8_text(std::span<const st
   return text;
 }
 
-ExtractionOutcome extract_document_text(std::span<const std::uint8_t> bytes,
+ExtractionOutcome extract_document_text(platform::PdfReader& pdf,
+                                        std::span<const std::uint8_t> bytes,
                                         std::string_view media_type) {
   if (media_type == "text/tab-separated-values" || media_type == "text/csv") {
     return extract_table(bytes, media_type.ends_with("csv") ? ',' : '\t');
@@ -53,7 +54,7 @@ ExtractionOutcome extract_document_text(std::span<const std::uint8_t> bytes,
     return extract_plain_text(bytes);
   }
   if (media_type == "application/pdf") {
-    return extract_pdf_text(bytes);
+    return extract_pdf_text(pdf, bytes);
   }
   if (media_type.starts_with("image/")) {
     return NeedsTextRecognition{std::string(kPicture)};

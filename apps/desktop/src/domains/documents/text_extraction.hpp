@@ -10,12 +10,14 @@
 #include <string_view>
 
 #include "domains/documents/extraction_outcome.hpp"
+#include "platform/pdf_reader.hpp"
 
 namespace mirevast::documents {
 
 // Never fails: every problem is an outcome with its note, and the file stays stored. The media
 // type is compared exactly, so "text/csv; charset=utf-8" is read as plain text.
-ExtractionOutcome extract_document_text(std::span<const std::uint8_t> bytes,
+ExtractionOutcome extract_document_text(platform::PdfReader& pdf,
+                                        std::span<const std::uint8_t> bytes,
                                         std::string_view media_type);
 
 // The bytes as text, unchanged (a byte-order mark stays); or the note naming the offset of the

@@ -1,7 +1,7 @@
 #pragma once
-// The entries of the engines' modules (and of the desktop control's), one per module, declared once
-// for the module that defines it and the program that looks it up by name. They keep C++ types:
-// module and program are built together, by one compiler.
+// The entries of the engines' modules (and of the desktop control's and the PDF reading's), one per
+// module, declared once for the module that defines it and the program that looks it up by name.
+// They keep C++ types: module and program are built together, by one compiler.
 
 #include <expected>
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/desktop_control.hpp"
+#include "platform/pdf_reader.hpp"
 #include "platform/system_voices.hpp"
 #include "platform/text_recognition.hpp"
 #include "platform/transcriber.hpp"
@@ -20,6 +21,7 @@ inline constexpr char kSoundModule[] = "mirevast-sound.so";
 inline constexpr char kSpeechRecognitionModule[] = "mirevast-speech-recognition.so";
 inline constexpr char kSystemVoicesModule[] = "mirevast-system-voices.so";
 inline constexpr char kDesktopControlModule[] = "mirevast-desktop-control.so";
+inline constexpr char kPdfReadingModule[] = "mirevast-pdf-reading.so";
 
 }  // namespace mirevast::platform
 
@@ -30,4 +32,5 @@ std::expected<std::shared_ptr<mirevast::platform::Transcriber>, mirevast::platfo
 mirevast_speech_recognition(const std::filesystem::path& model);
 std::shared_ptr<mirevast::platform::SystemVoices> mirevast_system_voices();
 std::shared_ptr<mirevast::platform::DesktopControl> mirevast_desktop_control();
+std::shared_ptr<mirevast::platform::PdfReader> mirevast_pdf_reader();
 }

@@ -283,6 +283,41 @@ class DesktopControlOnFirstUse final : public DesktopControl {
   EngineOnFirstUse<DesktopControl> engine_;
 };
 
+class PdfReaderOnFirstUse final : public PdfReader {
+ public:
+  explicit PdfReaderOnFirstUse(const std::filesystem::path& folder)
+      : engine_(folder, kPdfReadingModule, "mirevast_pdf_reader",
+                [](void* entry) { return entry_as<decltype(&mirevast_pdf_reader)>(entry)(); }) {}
+
+  std::expected<std::vector<PdfLayerPage>, PdfUnread> text_layer(
+      std::span<const std::uint8_t> bytes) override {
+    return on_reader([&](PdfReader& reader) { return reader.text_layer(bytes); });
+  }
+  std::expected<void, PdfUnread> visit_drawings(std::span<const std::uint8_t> bytes,
+                                                const PdfPageWanted& wanted,
+                                                const PdfPageVisit& visit) override {
+    return on_reader(
+        [&](PdfReader& reader) { return reader.visit_drawings(bytes, wanted, visit); });
+  }
+  std::expected<void, PdfUnread> visit_file_drawings(const std::filesystem::path& file,
+                                                     const PdfPageWanted& wanted,
+                                                     const PdfPageVisit& visit) override {
+    return on_reader(
+        [&](PdfReader& reader) { return reader.visit_file_drawings(file, wanted, visit); });
+  }
+
+ private:
+  template <class Call>
+  auto on_reader(Call call) -> decltype(call(std::declval<PdfReader&>())) {
+    PdfReader* reader = engine_.get();
+    if (reader == nullptr)
+      return std::unexpected(PdfUnread::reading_missing);
+    return call(*reader);
+  }
+
+  EngineOnFirstUse<PdfReader> engine_;
+};
+
 }  // namespace
 
 std::shared_ptr<TextRecogniser> text_recogniser_on_first_use(const std::filesystem::path& folder) {
@@ -315,6 +350,10 @@ std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::
 
 std::shared_ptr<DesktopControl> desktop_control_on_first_use(const std::filesystem::path& folder) {
   return std::make_shared<DesktopControlOnFirstUse>(folder);
+}
+
+std::shared_ptr<PdfReader> pdf_reader_on_first_use(const std::filesystem::path& folder) {
+  return std::make_shared<PdfReaderOnFirstUse>(folder);
 }
 
 }  // namespace mirevast::platform

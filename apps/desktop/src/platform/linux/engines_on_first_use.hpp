@@ -10,6 +10,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/desktop_control.hpp"
+#include "platform/pdf_reader.hpp"
 #include "platform/system_voices.hpp"
 #include "platform/text_recognition.hpp"
 #include "platform/transcriber.hpp"
@@ -24,5 +25,7 @@ std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::
 // Without its module there are no windows and input reaches nothing, as without a display;
 // what starts programs or moves files fails with the module's absence as its error.
 std::shared_ptr<DesktopControl> desktop_control_on_first_use(const std::filesystem::path& folder);
+// Without its module no PDF is read: every call fails with the reading missing.
+std::shared_ptr<PdfReader> pdf_reader_on_first_use(const std::filesystem::path& folder);
 
 }  // namespace mirevast::platform

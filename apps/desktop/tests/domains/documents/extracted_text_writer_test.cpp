@@ -11,6 +11,7 @@
 #include "domains/documents/extracted_text_writer.hpp"
 #include "domains/documents/source_store.hpp"
 #include "domains/documents/text_extraction.hpp"
+#include "platform/linux/pdf/linux_pdf_reader.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::documents {
@@ -71,8 +72,9 @@ class ExtractedTextWriterTest : public ::testing::Test {
 
 TEST_F(ExtractedTextWriterTest, ExtractedTextIsStoredAndIndexed) {
   const std::string markdown = "# Projekt Orion\n\nDer Vertrag läuft bis 2025.";
+  platform::LinuxPdfReader pdf;
   const auto outcome = extract_document_text(
-      std::span(reinterpret_cast<const std::uint8_t*>(markdown.data()), markdown.size()),
+      pdf, std::span(reinterpret_cast<const std::uint8_t*>(markdown.data()), markdown.size()),
       "text/markdown");
   const auto saved = save_extracted_text(db(), "local", kId, outcome);
   ASSERT_TRUE(saved) << describe(saved.error());

@@ -9,8 +9,9 @@
 
 #include <span>
 
-#include "domains/documents/pdf/pdf_content_walk.hpp"
-#include "domains/documents/pdf/pdf_image_encoding.hpp"
+#include "platform/linux/pdf/linux_pdf_reader.hpp"
+#include "platform/linux/pdf/pdf_content_walk.hpp"
+#include "platform/linux/pdf/pdf_image_encoding.hpp"
 #include "support/child_process.hpp"
 #include "support/hostile_pdf.hpp"
 #include "support/pdf_objects.hpp"
@@ -30,6 +31,11 @@ constexpr std::string_view kFullPageImage = "q 595 0 0 842 0 0 cm /Im0 Do Q";
 
 std::span<const std::uint8_t> page_bytes_of(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::vector<PageImageOutcome> pdf_page_images(std::span<const std::uint8_t> bytes) {
+  platform::LinuxPdfReader reader;
+  return documents::pdf_page_images(reader, bytes);
 }
 
 PageImageOutcome only_outcome(const PdfTestPage& page) {
@@ -232,41 +238,47 @@ TEST(PdfPageImages, FormsClipByTheirBoxAndNestFourLevelsDeep) {
 }
 
 // What the content draws, fills included as if an image had been painted before.
-std::vector<DrawnItem> drawn(std::string_view content) {
-  WalkContext context;
+std::vector<platform::DrawnItem> drawn(std::string_view content) {
+  platform::WalkContext context;
   context.image_drawn = true;
-  walk_content(context, content, QPDFObjectHandle::newNull(), {ClipNone{}, PdfMatrix{}}, 0);
+  platform::walk_content(context, content, QPDFObjectHandle::newNull(),
+                         {platform::ClipNone{}, platform::PdfMatrix{}}, 0);
   return context.items;
 }
 
-std::optional<FillExtent> only_fill(std::string_view content) {
+std::optional<platform::FillExtent> only_fill(std::string_view content) {
   const auto items = drawn(content);
-  if (items.size() != 1 || !std::holds_alternative<FillExtent>(items[0].drawn)) {
+  if (items.size() != 1 || !std::holds_alternative<platform::FillExtent>(items[0].drawn)) {
     return std::nullopt;
   }
-  return std::get<FillExtent>(items[0].drawn);
+  return std::get<platform::FillExtent>(items[0].drawn);
 }
 
 TEST(PdfContentWalk, TracksFillsAndClipsAsRectangles) {
-  EXPECT_EQ(only_fill("10 10 100 50 re f"), FillExtent(FillExact{{10, 10, 110, 60}}));
-  EXPECT_EQ(only_fill("10 10 100 50 re h f"), FillExtent(FillBounded{{10, 10, 110, 60}}));
-  EXPECT_EQ(only_fill("0 0 m 100 0 l 100 100 l f"), FillExtent(FillBounded{{0, 0, 100, 100}}));
+  EXPECT_EQ(only_fill("10 10 100 50 re f"),
+            platform::FillExtent(platform::FillExact{{10, 10, 110, 60}}));
+  EXPECT_EQ(only_fill("10 10 100 50 re h f"),
+            platform::FillExtent(platform::FillBounded{{10, 10, 110, 60}}));
+  EXPECT_EQ(only_fill("0 0 m 100 0 l 100 100 l f"),
+            platform::FillExtent(platform::FillBounded{{0, 0, 100, 100}}));
   EXPECT_EQ(only_fill("0.985 0.174 -0.174 0.985 0 0 cm 0 0 100 100 re f"),
-            FillExtent(FillIndeterminate{}));
+            platform::FillExtent(platform::FillIndeterminate{}));
   EXPECT_TRUE(drawn("0 0 100 100 re S").empty());
 
   const auto clipped = drawn("0 0 100 100 re W n 10 10 20 20 re f 0 0 m 50 50 l W n 5 5 5 5 re f");
   ASSERT_EQ(clipped.size(), 2U);
-  EXPECT_EQ(clipped[0].clip, ClipRegion(PdfRect{0, 0, 100, 100}));
-  EXPECT_EQ(clipped[1].clip, ClipRegion(ClipIndeterminate{}));
-  EXPECT_EQ(std::get<FillExtent>(clipped[1].drawn), FillExtent(FillBounded{{5, 5, 10, 10}}));
+  EXPECT_EQ(clipped[0].clip, platform::ClipRegion(platform::PdfRect{0, 0, 100, 100}));
+  EXPECT_EQ(clipped[1].clip, platform::ClipRegion(platform::ClipIndeterminate{}));
+  EXPECT_EQ(std::get<platform::FillExtent>(clipped[1].drawn),
+            platform::FillExtent(platform::FillBounded{{5, 5, 10, 10}}));
 
   // "Q" without "q" goes back to the walk's first state, not below it.
   const auto restored = drawn("2 0 0 2 0 0 cm Q 0 0 10 10 re f");
-  EXPECT_EQ(std::get<FillExtent>(restored.at(0).drawn), FillExtent(FillExact{{0, 0, 10, 10}}));
+  EXPECT_EQ(std::get<platform::FillExtent>(restored.at(0).drawn),
+            platform::FillExtent(platform::FillExact{{0, 0, 10, 10}}));
   // "cm" with five operands, or a name among the six, changes nothing.
   EXPECT_EQ(only_fill("2 0 0 2 0 cm 2 0 /A 2 0 0 cm 0 0 10 10 re f"),
-            FillExtent(FillExact{{0, 0, 10, 10}}));
+            platform::FillExtent(platform::FillExact{{0, 0, 10, 10}}));
 }
 
 // A few kilobytes that decode to 256 MiB of samples, forms that paint forms fifty times over
@@ -291,7 +303,8 @@ std::optional<std::string> encoded(const std::string& image_body) {
   document.setSuppressWarnings(true);
   document.processMemoryFile("test", pdf.data(), pdf.size());
   QPDFObjectHandle page = document.getAllPages().at(0);
-  return encode_image_xobject(page.getKey("/Resources").getKey("/XObject").getKey("/Im0"));
+  return platform::encode_image_xobject(
+      page.getKey("/Resources").getKey("/XObject").getKey("/Im0"));
 }
 
 TEST(PdfImageEncoding, PassesJpegDataOnAndRepacksFlateSamplesAsBmp) {
@@ -346,7 +359,7 @@ std::span<const std::uint8_t> samples(std::string_view text) {
 }
 
 TEST(PdfImageEncoding, WritesBottomUpRowsOfBlueGreenRedPaddedToFourBytes) {
-  const auto grey = encode_bmp(samples("\x0A\x14\x1E"), 3, 1, 1);
+  const auto grey = platform::encode_bmp(samples("\x0A\x14\x1E"), 3, 1, 1);
   ASSERT_TRUE(grey);
   EXPECT_EQ(grey->size(), 66U);
   EXPECT_EQ(grey->substr(0, 2), "BM");
@@ -354,18 +367,18 @@ TEST(PdfImageEncoding, WritesBottomUpRowsOfBlueGreenRedPaddedToFourBytes) {
   EXPECT_EQ(static_cast<unsigned char>((*grey)[34]), 12);  // data size
   EXPECT_EQ(grey->substr(54), std::string("\x0A\x0A\x0A\x14\x14\x14\x1E\x1E\x1E\0\0\0", 12));
 
-  const auto rgb = encode_bmp(samples("123456abcdef"), 2, 2, 3);
+  const auto rgb = platform::encode_bmp(samples("123456abcdef"), 2, 2, 3);
   ASSERT_TRUE(rgb);
   EXPECT_EQ(rgb->substr(54), std::string("cbafed\0\0"
                                          "321654\0\0",
                                          16));
-  EXPECT_EQ(encode_bmp(samples(std::string(12, 'x')), 4, 1, 3)->size(), 54U + 12);
-  EXPECT_EQ(encode_bmp(samples(std::string(15, 'x')), 5, 1, 3)->size(), 54U + 16);
+  EXPECT_EQ(platform::encode_bmp(samples(std::string(12, 'x')), 4, 1, 3)->size(), 54U + 12);
+  EXPECT_EQ(platform::encode_bmp(samples(std::string(15, 'x')), 5, 1, 3)->size(), 54U + 16);
 
-  EXPECT_EQ(encode_bmp(samples("ab"), 3, 1, 1), std::nullopt);
-  EXPECT_EQ(encode_bmp(samples("abc"), 0, 1, 1), std::nullopt);
+  EXPECT_EQ(platform::encode_bmp(samples("ab"), 3, 1, 1), std::nullopt);
+  EXPECT_EQ(platform::encode_bmp(samples("abc"), 0, 1, 1), std::nullopt);
   // A file beyond the 32-bit size fields is refused before any sample is looked at.
-  EXPECT_EQ(encode_bmp({}, 40'000, 40'000, 1), std::nullopt);
+  EXPECT_EQ(platform::encode_bmp({}, 40'000, 40'000, 1), std::nullopt);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include "domains/documents/pdf/pdf_text.hpp"
 #include "domains/documents/text_extraction.hpp"
+#include "platform/linux/engines_on_first_use.hpp"
+#include "platform/linux/pdf/linux_pdf_reader.hpp"
 #include "support/hostile_pdf.hpp"
 #include "support/text_pdf.hpp"
 #include "support/text_pictures.hpp"
@@ -27,8 +29,10 @@ std::span<const std::uint8_t> text_bytes_of(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+platform::LinuxPdfReader pdf_reader;
+
 ExtractionOutcome extract(std::string_view bytes, std::string_view media_type) {
-  return extract_document_text(text_bytes_of(bytes), media_type);
+  return extract_document_text(pdf_reader, text_bytes_of(bytes), media_type);
 }
 
 std::string note_of(const ExtractionOutcome& outcome) {
@@ -115,6 +119,16 @@ TEST(ExtractDocumentText, NotesForWhatIsNotRead) {
     EXPECT_EQ(outcome.index(), c.variant) << c.media_type;
     EXPECT_EQ(note_of(outcome), c.note) << c.media_type;
   }
+}
+
+// A program whose PDF reading module is missing keeps the file and says what is missing.
+TEST(ExtractDocumentText, APdfWithoutThePdfReadingIsKeptWithTheReason) {
+  const auto reader = platform::pdf_reader_on_first_use("/nonexistent/mirevast");
+  const std::string pdf = text_pdf({{kParagraph}});
+  const auto outcome = extract_document_text(*reader, text_bytes_of(pdf), "application/pdf");
+  ASSERT_TRUE(std::holds_alternative<Failed>(outcome));
+  EXPECT_EQ(note_of(outcome),
+            "Das PDF-Lesen dieses Programms fehlt. Die Datei ist gespeichert und bleibt erhalten.");
 }
 
 TEST(ExtractDocumentText, PdfPagesWithLittleOrNoText) {

@@ -2,57 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <functional>
-
-#include "domains/documents/pdf/pdf_content_walk.hpp"
-#include "domains/documents/pdf/pdf_page_content.hpp"
 
 namespace mirevast::documents {
 
 namespace {
 
-constexpr int kAttributeAncestors = 7;
+using platform::ClipIndeterminate;
+using platform::ClipRegion;
+using platform::DrawnImage;
+using platform::DrawnItem;
+using platform::FillBounded;
+using platform::FillExact;
+using platform::FillExtent;
+using platform::FillIndeterminate;
+using platform::PdfMatrix;
+using platform::PdfRect;
+
 constexpr std::size_t kCountedImages = 8;
 // A share of 99.5 % counts as all of it: edges within half a percent are the same edge.
 constexpr double kWholeShare = 0.995;
-
-bool is_box(QPDFObjectHandle value) {
-  if (!value.isArray() || value.getArrayNItems() < 4) {
-    return false;
-  }
-  for (int i = 0; i < 4; ++i) {
-    if (!value.getArrayItem(i).isNumber()) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::optional<PdfRect> page_box(QPDFObjectHandle page) {
-  auto box = inherited(page, "/CropBox", kAttributeAncestors, is_box);
-  if (!box) {
-    box = inherited(page, "/MediaBox", kAttributeAncestors, is_box);
-  }
-  if (!box) {
-    return std::nullopt;
-  }
-  const auto corner = [&box](int i) { return box->getArrayItem(i).getNumericValue(); };
-  return PdfRect{std::min(corner(0), corner(2)), std::min(corner(1), corner(3)),
-                 std::max(corner(0), corner(2)), std::max(corner(1), corner(3))};
-}
-
-// Quarter turns taken towards minus infinity, so that -1 counts as a turn back.
-bool is_upright(QPDFObjectHandle page) {
-  auto rotate = inherited(page, "/Rotate", kAttributeAncestors,
-                          [](QPDFObjectHandle value) { return value.isInteger(); });
-  const long long degrees = rotate ? rotate->getIntValue() : 0;
-  long long quarters = degrees / 90;
-  if (degrees % 90 != 0 && degrees < 0) {
-    --quarters;
-  }
-  return quarters % 4 == 0;
-}
 
 bool all_finite_positive(double value) {
   return std::isfinite(value) && value > 0;
@@ -237,23 +206,23 @@ class Evaluation {
   std::vector<PageImage> pictures_;
 };
 
-PageImageOutcome page_outcome(QPDFObjectHandle page, std::int64_t number) {
-  WalkContext context;
-  const std::optional<PdfRect> box = page_box(page);
-  if (const auto content = page_content(page, context.content_bytes_left)) {
-    const GraphicsState initial{box ? ClipRegion(*box) : ClipRegion(ClipNone{}), PdfMatrix{}};
-    walk_content(context, *content, page_resources(page), initial, 0);
-  } else {
-    context.exhausted = true;
-  }
-  Evaluation evaluation(context.items, is_upright(page));
+PageImageOutcome page_outcome(std::int64_t number, const platform::PdfPageDrawing& drawing) {
+  Evaluation evaluation(drawing.items, drawing.upright);
   evaluation.run();
   // What an unfinished walk would still have drawn may hide any of the pictures.
-  if (context.exhausted) {
+  if (drawing.exhausted) {
     evaluation.mark_undetermined();
   }
   const std::optional<PageImageReason> reason = evaluation.reason();
   return {evaluation.take_pictures(), number, reason};
+}
+
+platform::PdfPageVisit page_image_visit(const std::function<void(PageImageOutcome)>& visit) {
+  return [visit](std::int64_t page, std::optional<platform::PdfPageDrawing> drawing) {
+    // Handed on and let go: a page's pictures are gone before the next page is read.
+    visit(drawing ? page_outcome(page, *drawing)
+                  : PageImageOutcome{{}, page, PageImageReason::NoReadableImage});
+  };
 }
 
 }  // namespace
@@ -278,66 +247,20 @@ std::string_view page_image_phrase(PageImageReason reason) {
   return "kein auslesbares Bild";
 }
 
-namespace {
-
-// True when any page object is a dictionary.
-bool visit_pages(std::vector<QPDFObjectHandle>& pages,
-                 const std::function<bool(std::int64_t)>& wanted,
-                 const std::function<void(PageImageOutcome)>& visit) {
-  bool any = false;
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    const auto number = static_cast<std::int64_t>(i) + 1;
-    bool page = false;
-    try {
-      page = pages[i].isDictionary();
-    } catch (const std::exception&) {
-      page = true;  // read below, as a page without a readable picture
-    }
-    if (!page) {
-      continue;
-    }
-    any = true;
-    if (!wanted(number)) {
-      continue;
-    }
-    std::optional<PageImageOutcome> outcome;
-    try {
-      outcome = page_outcome(pages[i], number);
-    } catch (const std::exception&) {
-      outcome = PageImageOutcome{{}, number, PageImageReason::NoReadableImage};
-    }
-    // Handed on and let go: a page's pictures are gone before the next page is read.
-    visit(std::move(*outcome));
-  }
-  return any;
+std::expected<void, platform::PdfUnread> visit_pdf_file_page_images(
+    platform::PdfReader& reader, const std::filesystem::path& file,
+    const std::function<bool(std::int64_t)>& wanted,
+    const std::function<void(PageImageOutcome)>& visit) {
+  return reader.visit_file_drawings(file, wanted, page_image_visit(visit));
 }
 
-}  // namespace
-
-bool visit_pdf_page_images(std::span<const std::uint8_t> bytes,
-                           const std::function<bool(std::int64_t)>& wanted,
-                           const std::function<void(PageImageOutcome)>& visit) {
-  bool any = false;
-  read_pdf_pages(bytes, [&](std::vector<QPDFObjectHandle>& pages) {
-    any = visit_pages(pages, wanted, visit);
-  });
-  return any;
-}
-
-bool visit_pdf_file_page_images(const std::filesystem::path& file,
-                                const std::function<bool(std::int64_t)>& wanted,
-                                const std::function<void(PageImageOutcome)>& visit) {
-  bool any = false;
-  read_pdf_file_pages(
-      file, [&](std::vector<QPDFObjectHandle>& pages) { any = visit_pages(pages, wanted, visit); });
-  return any;
-}
-
-std::vector<PageImageOutcome> pdf_page_images(std::span<const std::uint8_t> bytes) {
+std::vector<PageImageOutcome> pdf_page_images(platform::PdfReader& reader,
+                                              std::span<const std::uint8_t> bytes) {
   std::vector<PageImageOutcome> outcomes;
-  visit_pdf_page_images(
-      bytes, [](std::int64_t) { return true; },
-      [&](PageImageOutcome outcome) { outcomes.push_back(std::move(outcome)); });
+  const auto keep = [&](PageImageOutcome outcome) { outcomes.push_back(std::move(outcome)); };
+  // Bytes that are no PDF, or a program without its PDF reading, give no outcome at all.
+  (void)reader.visit_drawings(
+      bytes, [](std::int64_t) { return true; }, page_image_visit(keep));
   return outcomes;
 }
 

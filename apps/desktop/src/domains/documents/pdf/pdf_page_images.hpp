@@ -6,6 +6,7 @@
 // instead of being read silently, so that the user learns which pages were not read and why.
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "domains/documents/image_recognition.hpp"
+#include "platform/pdf_reader.hpp"
 
 namespace mirevast::documents {
 
@@ -49,18 +51,16 @@ struct PageImageOutcome {
 };
 
 // One outcome per page whose page object is a dictionary, in page order; empty when the bytes
-// are no PDF or it has no pages. Never fails.
-std::vector<PageImageOutcome> pdf_page_images(std::span<const std::uint8_t> bytes);
+// are no PDF, it has no pages or the program cannot read PDF files. Never fails.
+std::vector<PageImageOutcome> pdf_page_images(platform::PdfReader& reader,
+                                              std::span<const std::uint8_t> bytes);
 
-// The same, one page at a time: `wanted` is asked for each page first (a page it declines is
-// not read at all), `visit` gets the outcome, whose pictures go with it. False when the bytes
-// are no PDF or it has no pages.
-bool visit_pdf_page_images(std::span<const std::uint8_t> bytes,
-                           const std::function<bool(std::int64_t)>& wanted,
-                           const std::function<void(PageImageOutcome)>& visit);
-// The same for a PDF file, which is read as its pages are, never held whole.
-bool visit_pdf_file_page_images(const std::filesystem::path& file,
-                                const std::function<bool(std::int64_t)>& wanted,
-                                const std::function<void(PageImageOutcome)>& visit);
+// The same for a PDF file, one page at a time, read as its pages are, never held whole:
+// `wanted` is asked for each page first (a page it declines is not read at all), `visit` gets
+// the outcome, whose pictures go with it.
+std::expected<void, platform::PdfUnread> visit_pdf_file_page_images(
+    platform::PdfReader& reader, const std::filesystem::path& file,
+    const std::function<bool(std::int64_t)>& wanted,
+    const std::function<void(PageImageOutcome)>& visit);
 
 }  // namespace mirevast::documents

@@ -54,14 +54,15 @@ struct ThinPage {
 };
 
 // The text layer is read from the file in one piece, and let go before any page is recognised.
-std::map<std::int64_t, ThinPage> thin_pages(const std::filesystem::path& original) {
+std::map<std::int64_t, ThinPage> thin_pages(platform::PdfReader& reader,
+                                            const std::filesystem::path& original) {
   std::map<std::int64_t, ThinPage> thin;
   const auto file = base::read_whole_file(original);
   if (!file) {
     return thin;
   }
-  auto pages =
-      pdf_page_texts(std::span(reinterpret_cast<const std::uint8_t*>(file->data()), file->size()));
+  auto pages = pdf_page_texts(
+      reader, std::span(reinterpret_cast<const std::uint8_t*>(file->data()), file->size()));
   if (!pages) {
     return thin;
   }
@@ -88,10 +89,9 @@ class PageVisit {
         budget_(budget),
         deadline_(std::chrono::steady_clock::now() + budget.time) {}
 
-  // False when the file is no PDF with pages.
-  bool run(const std::filesystem::path& original) {
+  std::expected<void, platform::PdfUnread> run(const std::filesystem::path& original) {
     return visit_pdf_file_page_images(
-        original, [this](std::int64_t page) { return wanted(page); },
+        *state_.platform.pdf, original, [this](std::int64_t page) { return wanted(page); },
         [this](PageImageOutcome outcome) { visit(outcome); });
   }
 
@@ -280,10 +280,12 @@ std::expected<std::optional<std::string>, SourceError> recognise_pdf_pages(
   MIREVAST_TRY(const std::set<std::int64_t> with_passages,
                read_pages_with_passages(pool, source.id));
   PageVisit visit(state, with_passages,
-                  with_passages.empty() ? std::map<std::int64_t, ThinPage>() : thin_pages(original),
+                  with_passages.empty() ? std::map<std::int64_t, ThinPage>()
+                                        : thin_pages(*state.platform.pdf, original),
                   budget);
-  if (!visit.run(original)) {
-    return std::string(kUnreadableFile);
+  if (const auto visited = visit.run(original); !visited) {
+    return visited.error() == platform::PdfUnread::reading_missing ? pdf_reading_missing_note()
+                                                                   : std::string(kUnreadableFile);
   }
   if (!visit.recognised.empty()) {
     return store_recognised(pool, scope, source.id, visit);

@@ -1,7 +1,6 @@
 #include "domains/documents/pdf/pdf_text.hpp"
 
 #include "base/word_character.hpp"
-#include "domains/documents/pdf/pdf_text_layer.hpp"
 #include "domains/documents/text_passages.hpp"
 
 namespace mirevast::documents {
@@ -54,6 +53,11 @@ std::string unread_pages_note(const std::vector<std::int64_t>& empty,
 
 }  // namespace
 
+std::string pdf_reading_missing_note() {
+  return std::string(platform::kPdfReadingMissing) +
+         " Die Datei ist gespeichert und bleibt erhalten.";
+}
+
 PageTextAmount classify_page_text(std::string_view text) {
   const std::size_t count = base::count_word_characters_up_to(text, kEnoughLetters);
   if (count == 0) {
@@ -73,14 +77,16 @@ std::string page_list_text(const std::vector<std::int64_t>& pages) {
 }
 
 std::expected<std::vector<PageText>, std::string> pdf_page_texts(
-    std::span<const std::uint8_t> bytes) {
-  std::optional<std::vector<LayerPage>> layer = read_pdf_text_layer(bytes);
+    platform::PdfReader& reader, std::span<const std::uint8_t> bytes) {
+  auto layer = reader.text_layer(bytes);
   if (!layer) {
-    return std::unexpected(std::string(kUnreadable));
+    return std::unexpected(layer.error() == platform::PdfUnread::reading_missing
+                               ? pdf_reading_missing_note()
+                               : std::string(kUnreadable));
   }
   std::vector<PageText> pages;
   pages.reserve(layer->size());
-  for (LayerPage& page : *layer) {
+  for (platform::PdfLayerPage& page : *layer) {
     const PageTextAmount amount = classify_page_text(page.text);
     pages.push_back({std::move(page.text), static_cast<std::int64_t>(pages.size()) + 1, amount,
                      page.too_large});
@@ -88,8 +94,9 @@ std::expected<std::vector<PageText>, std::string> pdf_page_texts(
   return pages;
 }
 
-ExtractionOutcome extract_pdf_text(std::span<const std::uint8_t> bytes) {
-  auto pages = pdf_page_texts(bytes);
+ExtractionOutcome extract_pdf_text(platform::PdfReader& reader,
+                                   std::span<const std::uint8_t> bytes) {
+  auto pages = pdf_page_texts(reader, bytes);
   if (!pages) {
     return Failed{std::move(pages).error()};
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "domains/documents/extraction_outcome.hpp"
+#include "platform/pdf_reader.hpp"
 
 namespace mirevast::documents {
 
@@ -28,15 +29,19 @@ struct PageText {
 
 PageTextAmount classify_page_text(std::string_view text);
 
+// The note for a PDF file when this program's PDF reading is missing.
+std::string pdf_reading_missing_note();
+
 // "Seite 3", "Seiten 2, 5, 9", or the first twelve and " und weitere".
 std::string page_list_text(const std::vector<std::int64_t>& pages);
 
 // The pages in order; the German note for the user when the file cannot be read.
 std::expected<std::vector<PageText>, std::string> pdf_page_texts(
-    std::span<const std::uint8_t> bytes);
+    platform::PdfReader& reader, std::span<const std::uint8_t> bytes);
 
 // Passages of every page with their page number, numbered across the document; no heading
 // carries over from one page to the next.
-ExtractionOutcome extract_pdf_text(std::span<const std::uint8_t> bytes);
+ExtractionOutcome extract_pdf_text(platform::PdfReader& reader,
+                                   std::span<const std::uint8_t> bytes);
 
 }  // namespace mirevast::documents

@@ -1,4 +1,4 @@
-#include "domains/documents/pdf/pdf_content_reader.hpp"
+#include "platform/linux/pdf/pdf_content_reader.hpp"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
@@ -8,7 +8,7 @@
 #include <exception>
 #include <memory>
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 namespace {
 
@@ -147,4 +147,4 @@ ContentRead read_content(std::string_view content, std::size_t& operations_left,
   }
 }
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 // The pages of the PDF in the bytes, in page order, for `read` while the document is open;
 // false, without a call, when the bytes are no PDF that can be parsed.
@@ -42,4 +42,4 @@ std::optional<std::string> page_content(QPDFObjectHandle page, std::size_t& byte
 // the bytes are no PDF that can be parsed.
 std::set<std::int64_t> pdf_pages_over_budget(std::span<const std::uint8_t> bytes);
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

@@ -1,4 +1,4 @@
-#include "domains/documents/pdf/pdf_text_layer.hpp"
+#include "platform/linux/pdf/pdf_text_layer.hpp"
 
 #include <poppler-document.h>
 #include <poppler-global.h>
@@ -11,9 +11,9 @@
 #include <set>
 
 #include "base/utf8.hpp"
-#include "domains/documents/pdf/pdf_page_content.hpp"
+#include "platform/linux/pdf/pdf_page_content.hpp"
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string page_text(const poppler::page& page) {
 
 }  // namespace
 
-std::optional<std::vector<LayerPage>> read_pdf_text_layer(std::span<const std::uint8_t> bytes) {
+std::optional<std::vector<PdfLayerPage>> read_pdf_text_layer(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     return std::nullopt;
   }
@@ -48,7 +48,7 @@ std::optional<std::vector<LayerPage>> read_pdf_text_layer(std::span<const std::u
     if (!document || document->is_locked()) {
       return std::nullopt;
     }
-    std::vector<LayerPage> pages;
+    std::vector<PdfLayerPage> pages;
     const int count = document->pages();
     pages.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int index = 0; index < count; ++index) {
@@ -65,4 +65,4 @@ std::optional<std::vector<LayerPage>> read_pdf_text_layer(std::span<const std::u
   }
 }
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

@@ -16,61 +16,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "domains/documents/pdf/pdf_geometry.hpp"
+#include "platform/pdf_reader.hpp"
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 inline constexpr std::size_t kPageOperationBudget = 1'000'000;
 inline constexpr std::size_t kPageContentBudget = 64 * 1024 * 1024;
-
-// No clipping; exactly a rectangle; a clip that no rectangle bounds.
-struct ClipNone {
-  bool operator==(const ClipNone&) const = default;
-};
-struct ClipIndeterminate {
-  bool operator==(const ClipIndeterminate&) const = default;
-};
-using ClipRegion = std::variant<ClipNone, PdfRect, ClipIndeterminate>;
-
-// What a fill covers: unknown; somewhere within a rectangle; exactly a rectangle.
-struct FillIndeterminate {
-  bool operator==(const FillIndeterminate&) const = default;
-};
-struct FillBounded {
-  PdfRect rect;
-  bool operator==(const FillBounded&) const = default;
-};
-struct FillExact {
-  PdfRect rect;
-  bool operator==(const FillExact&) const = default;
-};
-using FillExtent = std::variant<FillIndeterminate, FillBounded, FillExact>;
-
-// An image's unit square maps through its matrix: (0, 0) is its lower-left corner. No picture
-// file means the format is unsupported. The same image painted again in the same place with
-// nothing in between is one item painted several times, so that a form painting forms many
-// times over costs no memory per painting.
-struct DrawnImage {
-  std::shared_ptr<const std::string> picture;
-  PdfMatrix matrix;
-  std::size_t repeats = 1;
-};
-
-struct DrawnItem {
-  ClipRegion clip;
-  std::variant<DrawnImage, FillExtent> drawn;
-};
 
 struct GraphicsState {
   ClipRegion clip;
   PdfMatrix matrix;
 };
 
-// The walk of one page: the drawn items in painting order, and what bounds the work. Fills
-// before the first image are left out: only a fill after an image can cover it.
+// The walk of one page: the drawn items in painting order, and what bounds the work.
 struct WalkContext {
   std::vector<DrawnItem> items;
   bool image_drawn = false;
@@ -92,4 +52,4 @@ std::optional<PdfMatrix> matrix_from_objects(const std::vector<QPDFObjectHandle>
 // Width × Height (direct Integer entries) of at least 40,000 pixels.
 bool image_is_large_enough(QPDFObjectHandle dict);
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

@@ -1,14 +1,14 @@
-#include "domains/documents/pdf/pdf_image_encoding.hpp"
+#include "platform/linux/pdf/pdf_image_encoding.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <string_view>
 #include <vector>
 
-#include "domains/documents/image_recognition.hpp"
-#include "domains/documents/pdf/pdf_stream_data.hpp"
+#include "platform/linux/pdf/pdf_stream_data.hpp"
+#include "platform/text_recognition.hpp"
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 namespace {
 
@@ -213,4 +213,4 @@ std::optional<std::string> encode_bmp(std::span<const std::uint8_t> samples, std
   return out;
 }
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 struct DecodedStream {
   enum class Status {
@@ -27,4 +27,4 @@ DecodedStream decode_stream(QPDFObjectHandle stream, std::size_t limit);
 // The data as stored, still encoded.
 std::string stored_stream_data(QPDFObjectHandle stream);
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

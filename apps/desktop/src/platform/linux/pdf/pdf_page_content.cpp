@@ -1,4 +1,4 @@
-#include "domains/documents/pdf/pdf_page_content.hpp"
+#include "platform/linux/pdf/pdf_page_content.hpp"
 
 #include <qpdf/QPDF.hh>
 
@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "domains/documents/pdf/pdf_content_reader.hpp"
-#include "domains/documents/pdf/pdf_content_walk.hpp"
-#include "domains/documents/pdf/pdf_stream_data.hpp"
+#include "platform/linux/pdf/pdf_content_reader.hpp"
+#include "platform/linux/pdf/pdf_content_walk.hpp"
+#include "platform/linux/pdf/pdf_stream_data.hpp"
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 namespace {
 
@@ -215,4 +215,4 @@ std::set<std::int64_t> pdf_pages_over_budget(std::span<const std::uint8_t> bytes
   return over;
 }
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 // Maps (x, y) to (a·x + c·y + e, b·x + d·y + f); the default is the identity.
 struct PdfMatrix {
@@ -32,4 +32,4 @@ PdfMatrix concat_matrix(const PdfMatrix& m, const PdfMatrix& n);
 // shears it by more than a thousandth of its scale, or has no finite scale.
 std::optional<PdfRect> transform_rect(const PdfMatrix& m, double x, double y, double w, double h);
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

@@ -1,4 +1,4 @@
-#include "domains/documents/pdf/pdf_stream_data.hpp"
+#include "platform/linux/pdf/pdf_stream_data.hpp"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
@@ -6,7 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::string stored_stream_data(QPDFObjectHandle stream) {
   }
 }
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

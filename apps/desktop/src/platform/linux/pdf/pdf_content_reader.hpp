@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 // A number (Integer or Real) with its value, a name without its slash, or anything else.
 struct ContentOperand {
@@ -34,4 +34,4 @@ using OperationHandler =
 ContentRead read_content(std::string_view content, std::size_t& operations_left,
                          const OperationHandler& handle);
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

@@ -1,15 +1,15 @@
-#include "domains/documents/pdf/pdf_content_walk.hpp"
+#include "platform/linux/pdf/pdf_content_walk.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
 
-#include "domains/documents/pdf/pdf_content_reader.hpp"
-#include "domains/documents/pdf/pdf_image_encoding.hpp"
-#include "domains/documents/pdf/pdf_stream_data.hpp"
+#include "platform/linux/pdf/pdf_content_reader.hpp"
+#include "platform/linux/pdf/pdf_image_encoding.hpp"
+#include "platform/linux/pdf/pdf_stream_data.hpp"
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 namespace {
 
@@ -411,4 +411,4 @@ bool image_is_large_enough(QPDFObjectHandle dict) {
   return saturating_product(width.getIntValue(), height.getIntValue()) >= kLargeEnoughPixels;
 }
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

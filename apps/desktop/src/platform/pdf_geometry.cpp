@@ -1,9 +1,9 @@
-#include "domains/documents/pdf/pdf_geometry.hpp"
+#include "platform/pdf_geometry.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::optional<PdfRect> transform_rect(const PdfMatrix& m, double x, double y, do
   return PdfRect{std::min(px, qx), std::min(py, qy), std::max(px, qx), std::max(py, qy)};
 }
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-namespace mirevast::documents {
+namespace mirevast::platform {
 
 // The picture file; none when the format is unsupported, the data is damaged or short, or the
 // picture is too large to be read.
@@ -23,4 +23,4 @@ std::optional<std::string> encode_image_xobject(QPDFObjectHandle stream);
 std::optional<std::string> encode_bmp(std::span<const std::uint8_t> samples, std::int64_t width,
                                       std::int64_t height, int components);
 
-}  // namespace mirevast::documents
+}  // namespace mirevast::platform
