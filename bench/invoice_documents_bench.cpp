@@ -13,6 +13,7 @@
 
 #include "domains/invoicing/invoice_pdf_layout.hpp"
 #include "domains/invoicing/xrechnung_xml.hpp"
+#include "platform/linux/cairo_pdf_pages.hpp"
 
 namespace {
 
@@ -60,7 +61,7 @@ void pdf_of(benchmark::State& state, int positions) {
   const InvoicePdfData document = document_of(positions);
   std::vector<std::uint8_t> pdf;
   for (auto _ : state) {
-    auto bytes = layout_invoice_pdf(document);
+    auto bytes = layout_invoice_pdf(platform::open_cairo_pdf_pages, document);
     if (!bytes) {
       state.SkipWithError(bytes.error().c_str());
       return;

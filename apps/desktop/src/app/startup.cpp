@@ -124,6 +124,9 @@ PlatformLayer linux_platform() {
   services.audio = platform::sound_on_first_use(engines, std::string(runtime::kProductName));
   services.transcriber_loader = platform::speech_recognition_on_first_use(engines);
   services.system_voices = platform::system_voices_on_first_use(engines);
+  services.invoice_pages = platform::invoice_pages_on_first_use(engines);
+  services.series_rules = platform::series_rules_on_first_use(engines);
+  services.workbooks = platform::workbook_reader_on_first_use(engines);
   services.speech_launcher = platform::tts_helper_beside_program();
   services.wake_launcher = platform::wake_helper_beside_program();
   return layer;

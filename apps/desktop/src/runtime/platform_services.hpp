@@ -5,9 +5,12 @@
 
 #include <memory>
 
+#include "platform/pdf_pages.hpp"
+#include "platform/series_rules.hpp"
 #include "platform/speech_engine.hpp"
 #include "platform/transcriber.hpp"
 #include "platform/wake_helper.hpp"
+#include "platform/workbook_reader.hpp"
 
 namespace mirevast::platform {
 class AudioHost;
@@ -40,6 +43,12 @@ struct PlatformServices {
   platform::SpeechEngineLauncher speech_launcher;
   // Starts the wake-word helper; none where the platform has none.
   platform::WakeHelperLauncher wake_launcher;
+  // Opens the pages of an invoice document; none where the platform has no page engine.
+  platform::PdfPagesOpener invoice_pages;
+  // Reads the rule of a calendar series; none where the platform has no recurrence engine.
+  platform::SeriesRules series_rules;
+  // Reads the first sheet of an Excel workbook; none where the platform has no workbook reader.
+  platform::WorkbookReader workbooks;
 };
 
 }  // namespace mirevast::runtime

@@ -31,8 +31,25 @@ TEST(EnginesOnFirstUse, AModuleBesideTheProgramAnswersAsItsEngine) {
   ASSERT_TRUE(run) << run.error();
   EXPECT_EQ(run->output, "bereit\n");
 
-  auto pdf = pdf_reader_on_first_use(kModules);
-  EXPECT_EQ(pdf->text_layer(kNoPicture).error(), PdfUnread::not_readable);
+  auto reader = pdf_reader_on_first_use(kModules);
+  EXPECT_EQ(reader->text_layer(kNoPicture).error(), PdfUnread::not_readable);
+
+  // The file formats' engines: a page made, a series stepped, a workbook refused as no workbook.
+  auto pages = invoice_pages_on_first_use(kModules)({}, "Rechnung");
+  ASSERT_TRUE(pages) << pages.error();
+  (*pages)->draw((*pages)->lay_out("Summe", {}, -1), 0);
+  auto pdf = (*pages)->finish();
+  ASSERT_TRUE(pdf) << pdf.error();
+  EXPECT_TRUE(std::string(pdf->begin(), pdf->end()).starts_with("%PDF-"));
+
+  auto rule = series_rules_on_first_use(kModules)("FREQ=DAILY;COUNT=2", {2024, 3, 1, 9}, false);
+  ASSERT_TRUE(rule && *rule);
+  EXPECT_EQ((*rule)->steps->next()->day, 1u);
+  EXPECT_EQ((*rule)->steps->next()->day, 2u);
+  EXPECT_FALSE((*rule)->steps->next());
+
+  EXPECT_EQ(workbook_reader_on_first_use(kModules)("kein Archiv").error(),
+            "Die Datei ist keine lesbare Excel-Arbeitsmappe (.xlsx).");
 }
 
 // The folder of a module that is not there, and a relative one, which dlopen would otherwise
@@ -77,6 +94,13 @@ TEST_P(EnginesWithoutModule, EveryCallFailsAsAMissingEngine) {
       [&](std::int64_t, std::optional<PdfPageDrawing>) { visited = true; });
   EXPECT_EQ(drawings.error(), PdfUnread::reading_missing);
   EXPECT_FALSE(visited);
+
+  EXPECT_EQ(invoice_pages_on_first_use(folder)({}, "Rechnung").error(),
+            "Die Rechnungs-PDF-Erzeugung dieses Programms fehlt.");
+  EXPECT_EQ(series_rules_on_first_use(folder)("FREQ=DAILY", {2024, 3, 1}, true).error(),
+            "Die Berechnung von Terminserien dieses Programms fehlt.");
+  EXPECT_EQ(workbook_reader_on_first_use(folder)("PK").error(),
+            "Der Excel-Import dieses Programms fehlt.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, EnginesWithoutModule,

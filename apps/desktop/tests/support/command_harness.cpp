@@ -8,6 +8,7 @@
 #include "app/domain_services.hpp"
 #include "base/json_text.hpp"
 #include "platform/linux/pdf/linux_pdf_reader.hpp"
+#include "platform/linux/engines_on_first_use.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 
 namespace mirevast::testing {
@@ -17,6 +18,9 @@ CommandHarness::CommandHarness() {
   state_.tasks = &tasks_;
   state_.platform.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
   state_.platform.pdf = std::make_shared<platform::LinuxPdfReader>();
+  state_.platform.invoice_pages = platform::invoice_pages_on_first_use(MIREVAST_ENGINE_MODULE_DIR);
+  state_.platform.series_rules = platform::series_rules_on_first_use(MIREVAST_ENGINE_MODULE_DIR);
+  state_.platform.workbooks = platform::workbook_reader_on_first_use(MIREVAST_ENGINE_MODULE_DIR);
   app::provide_domain_services(state_, {.modules = MIREVAST_ENGINE_MODULE_DIR});
 }
 

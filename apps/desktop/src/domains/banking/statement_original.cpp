@@ -89,9 +89,10 @@ std::expected<StatementOriginal, BankingError> store_statement_original(
 
 std::expected<KeptStatement, BankingError> read_and_keep_statement(
     runtime::AppState& state, const std::filesystem::path& path, ImportProgress& progress) {
-  auto statement = read_bank_statement(path, [&](std::size_t done, std::size_t total) {
-    progress.report(ImportPhase::reading, done, total);
-  });
+  auto statement =
+      read_bank_statement(state.platform.workbooks, path, [&](std::size_t done, std::size_t total) {
+        progress.report(ImportPhase::reading, done, total);
+      });
   if (!statement) {
     return std::unexpected(
         banking_error(BankingError::Kind::statement_unreadable, std::move(statement.error())));

@@ -36,10 +36,11 @@ std::string read_failure(const std::error_code& error) {
 }
 
 std::expected<std::vector<ParsedStatementRow>, std::string> parsed_rows(
-    std::string_view extension, std::string_view content, const RowProgress& progress) {
+    const platform::WorkbookReader& workbooks, std::string_view extension, std::string_view content,
+    const RowProgress& progress) {
   std::expected<std::vector<ParsedStatementRow>, StatementReadError> rows;
   if (extension == "xlsx") {
-    rows = read_statement_workbook(content, progress);
+    rows = read_statement_workbook(workbooks, content, progress);
   } else if (!base::is_valid_utf8(content)) {
     return std::unexpected(std::string(kNotText));
   } else {
@@ -64,8 +65,9 @@ std::string statement_file_name(const std::filesystem::path& path) {
   return name;
 }
 
-std::expected<StatementFile, std::string> read_bank_statement(const std::filesystem::path& path,
-                                                              const RowProgress& progress) {
+std::expected<StatementFile, std::string> read_bank_statement(
+    const platform::WorkbookReader& workbooks, const std::filesystem::path& path,
+    const RowProgress& progress) {
   const std::string extension = extension_of(path);
   StatementFile file;
   file.original_filename = statement_file_name(path);
@@ -79,7 +81,7 @@ std::expected<StatementFile, std::string> read_bank_statement(const std::filesys
                            " (nur .csv oder .xlsx werden unterstützt).");
   }
   file.content = std::move(*content);
-  auto rows = parsed_rows(extension, file.content, progress);
+  auto rows = parsed_rows(workbooks, extension, file.content, progress);
   if (!rows) {
     return std::unexpected(std::move(rows.error()));
   }

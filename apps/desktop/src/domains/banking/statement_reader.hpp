@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "domains/banking/statement_row.hpp"
+#include "platform/workbook_reader.hpp"
 
 namespace mirevast::banking {
 
@@ -26,7 +27,9 @@ struct StatementFile {
 // The name the statement is filed under, known before the file is read.
 std::string statement_file_name(const std::filesystem::path& path);
 
-std::expected<StatementFile, std::string> read_bank_statement(const std::filesystem::path& path,
-                                                              const RowProgress& progress = {});
+// A workbook is read by `workbooks`.
+std::expected<StatementFile, std::string> read_bank_statement(
+    const platform::WorkbookReader& workbooks, const std::filesystem::path& path,
+    const RowProgress& progress = {});
 
 }  // namespace mirevast::banking

@@ -45,6 +45,7 @@ std::optional<std::string> own_text(const CalendarError& error) {
     case Kind::subscription_lost:
       return "Der Kalender konnte nicht gespeichert werden.";
     case Kind::feed:
+    case Kind::engine_missing:
       return error.detail;
     case Kind::account:
     case Kind::database:

@@ -28,6 +28,7 @@ struct CalendarError {
     subscription_missing,  // no subscription of that id in the account
     subscription_lost,     // the row was gone after its first refresh
     feed,                  // detail: the German failure text, stored as the feed's last error
+    engine_missing,        // detail: the German text of the program's missing engine
     account,               // cause: the account's refusal or failure
     database,              // detail: the engine's text, for the log
   };

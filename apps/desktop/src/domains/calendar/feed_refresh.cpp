@@ -71,14 +71,17 @@ CalendarError recorded_failure(sqlite3* db, std::string_view scope, std::int64_t
 }
 
 std::expected<CalendarSyncResult, CalendarError> apply_fetched(
-    sqlite3* db, std::string_view scope, const CalendarSubscription& subscription,
-    const FeedFetched& fetched) {
-  const auto events = parse_ics(fetched.body);
-  if (events.empty() && fetched.body.find("BEGIN:VCALENDAR") == std::string::npos) {
+    sqlite3* db, const platform::SeriesRules& rules, std::string_view scope,
+    const CalendarSubscription& subscription, const FeedFetched& fetched) {
+  auto events = parse_ics(rules, fetched.body);
+  if (!events) {
+    return std::unexpected(recorded_failure(db, scope, subscription.id, std::move(events).error()));
+  }
+  if (events->empty() && fetched.body.find("BEGIN:VCALENDAR") == std::string::npos) {
     return std::unexpected(recorded_failure(db, scope, subscription.id, std::string(kWebPageText)));
   }
   MIREVAST_TRY(CalendarSyncResult result,
-               from_result(apply_feed_events(db, scope, subscription.source_key, events)));
+               from_result(apply_feed_events(db, scope, subscription.source_key, *events)));
   MIREVAST_TRY(
       from_result(record_sync_success(db, scope, subscription.id, result, fetched.validators)));
   return result;
@@ -86,7 +89,8 @@ std::expected<CalendarSyncResult, CalendarError> apply_fetched(
 
 // The fetch holds no connection: a slow feed must not keep one from the pool for 20 seconds.
 std::expected<CalendarSyncResult, CalendarError> refresh_in_scope(
-    db::Pool& pool, std::string_view scope, const CalendarSubscription& subscription) {
+    db::Pool& pool, const platform::SeriesRules& rules, std::string_view scope,
+    const CalendarSubscription& subscription) {
   std::optional<FeedValidators> stored;
   {
     MIREVAST_TRY(auto connection, from_result(pool.acquire()));
@@ -100,7 +104,7 @@ std::expected<CalendarSyncResult, CalendarError> refresh_in_scope(
     return std::unexpected(recorded_failure(db, scope, subscription.id, fetched.error()));
   }
   if (const auto* body = std::get_if<FeedFetched>(&*fetched)) {
-    return apply_fetched(db, scope, subscription, *body);
+    return apply_fetched(db, rules, scope, subscription, *body);
   }
   const CalendarSyncResult unchanged{subscription.source_key, 0, 0, 0, true};
   MIREVAST_TRY(
@@ -158,7 +162,7 @@ std::expected<CalendarSyncResult, CalendarError> refresh_calendar_subscription(
     return std::unexpected(calendar_error(CalendarError::Kind::subscription_missing));
   }
   const auto held = state.service<CalendarService>().lock_subscription(id);
-  return refresh_in_scope(*state.pool, scope, *subscription);
+  return refresh_in_scope(*state.pool, state.platform.series_rules, scope, *subscription);
 }
 
 std::expected<std::vector<CalendarSyncResult>, CalendarError> sync_all_calendar_subscriptions(

@@ -60,8 +60,12 @@ std::expected<IcsImportResult, CalendarError> import_ics_file(runtime::AppState&
   logging::info(kTarget, "calendar import started", {{"correlation_id", flow.id.to_string()}});
   IcsImportResult result{import_source_name(path), 0};
   MIREVAST_TRY(const std::string text, read_calendar_file(path));
-  const auto events = parse_ics(text);
-  if (events.empty()) {
+  auto events = parse_ics(state.platform.series_rules, text);
+  if (!events) {
+    return std::unexpected(
+        calendar_error(CalendarError::Kind::engine_missing, std::move(events).error()));
+  }
+  if (events->empty()) {
     return std::unexpected(calendar_error(CalendarError::Kind::no_events_in_file));
   }
   MIREVAST_TRY(const std::string scope, calendar_scope(state));
@@ -69,7 +73,7 @@ std::expected<IcsImportResult, CalendarError> import_ics_file(runtime::AppState&
   sqlite3* db = connection.get();
   MIREVAST_TRY(from_result(in_deferred_transaction(db, [&]() -> std::expected<void, db::DbError> {
     MIREVAST_TRY(auto writer, EventWriter::prepare(db, scope, result.source));
-    for (const EventValues& event : events) {
+    for (const EventValues& event : *events) {
       MIREVAST_TRY(const bool changed, writer.write(event));
       result.written += changed ? 1 : 0;
     }

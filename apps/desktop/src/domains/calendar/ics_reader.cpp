@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "base/zone_time.hpp"
 #include "domains/calendar/recurrence.hpp"
@@ -308,16 +309,19 @@ std::vector<ReadEvent> one_per_uid(std::vector<ReadEvent> events) {
 
 // A series as its occurrences near `now`, each its own event with the start in its UID; a rule
 // that cannot be read leaves the first occurrence alone.
-void add_occurrences(ReadEvent& series, std::chrono::sys_seconds now,
-                     std::vector<EventValues>& out) {
+std::expected<void, std::string> add_occurrences(const platform::SeriesRules& rules,
+                                                 ReadEvent& series, std::chrono::sys_seconds now,
+                                                 std::vector<EventValues>& out) {
   const IcsTime& first = *series.start;
   const RecurrenceWindow window{now - std::chrono::days(31), now + std::chrono::days(366)};
-  const auto starts = occurrence_starts(
-      *series.rule, first.local, first.date_only,
-      [&first](const base::LocalDateTime& local) { return place(first, local); }, window);
+  MIREVAST_TRY(
+      const auto starts,
+      occurrence_starts(
+          rules, *series.rule, first.local, first.date_only,
+          [&first](const base::LocalDateTime& local) { return place(first, local); }, window));
   if (!starts) {
     out.push_back(std::move(series.values));
-    return;
+    return {};
   }
   for (const auto instant : *starts) {
     const auto start_text = base::utc_instant_text(instant);
@@ -331,6 +335,7 @@ void add_occurrences(ReadEvent& series, std::chrono::sys_seconds now,
         series.length ? base::utc_instant_text(instant + *series.length) : std::nullopt;
     out.push_back(std::move(occurrence));
   }
+  return {};
 }
 
 }  // namespace
@@ -358,12 +363,16 @@ std::string unescape_ics_text(std::string_view value) {
   return out;
 }
 
-std::vector<EventValues> parse_ics(std::string_view text) {
+std::expected<std::vector<EventValues>, std::string> parse_ics(const platform::SeriesRules& rules,
+                                                               std::string_view text) {
   return parse_ics(
-      text, std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
+      rules, text,
+      std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
 }
 
-std::vector<EventValues> parse_ics(std::string_view text, std::chrono::sys_seconds now) {
+std::expected<std::vector<EventValues>, std::string> parse_ics(const platform::SeriesRules& rules,
+                                                               std::string_view text,
+                                                               std::chrono::sys_seconds now) {
   const std::vector<std::string> lines = unfolded_lines(text);
   std::vector<ReadEvent> events;
   std::optional<IcsProperties> open;
@@ -386,7 +395,7 @@ std::vector<EventValues> parse_ics(std::string_view text, std::chrono::sys_secon
   std::vector<EventValues> result;
   for (ReadEvent& event : one_per_uid(std::move(events))) {
     if (event.rule) {
-      add_occurrences(event, now, result);
+      MIREVAST_TRY(add_occurrences(rules, event, now, result));
     } else {
       result.push_back(std::move(event.values));
     }

@@ -13,7 +13,7 @@ std::expected<std::string, InvoicingError> render_cloud_invoice_pdf(
   MIREVAST_TRY(const DocumentInputs inputs, read_cloud_document_inputs(state, account, invoice_id));
   MIREVAST_TRY(require_document_inputs(inputs));
   MIREVAST_TRY(std::string path,
-               write_invoice_document(inputs, folder, "cloud-" + std::string(invoice_id)));
+               write_invoice_document(state, inputs, folder, "cloud-" + std::string(invoice_id)));
   MIREVAST_TRY(from_result(commerce::set_cloud_invoice_pdf_path(
       account.settings, account.access_token, invoice_id, path)));
   return path;

@@ -9,13 +9,19 @@
 #include "base/utf8.hpp"
 #include "domains/invoicing/money_format.hpp"
 #include "domains/invoicing/new_invoice.hpp"
-#include "domains/invoicing/pdf_pages.hpp"
 #include "domains/invoicing/present_text.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::invoicing {
 
 namespace {
+
+using platform::Align;
+using platform::PdfPages;
+using platform::PdfText;
+using platform::Rgb;
+using platform::rgb;
+using platform::TextStyle;
 
 constexpr std::string_view kTarget = "mirevast::invoicing::pdf";
 constexpr double kMm = 72.0 / 25.4;
@@ -287,9 +293,12 @@ void draw_invoice(PdfPages& pages, const InvoicePdfData& d) {
 }  // namespace
 
 std::expected<std::vector<std::uint8_t>, std::string> layout_invoice_pdf(
-    const InvoicePdfData& data) {
-  const PdfPages::Margins margins{20 * kMm, 18 * kMm, 20 * kMm, 18 * kMm};
-  auto pages = PdfPages::open(margins, "Rechnung " + data.invoice_number);
+    const platform::PdfPagesOpener& open_pages, const InvoicePdfData& data) {
+  if (!open_pages) {
+    return std::unexpected(std::string(platform::kPdfPagesMissing));
+  }
+  const platform::PdfMargins margins{20 * kMm, 18 * kMm, 20 * kMm, 18 * kMm};
+  auto pages = open_pages(margins, "Rechnung " + data.invoice_number);
   if (!pages) {
     return std::unexpected(std::move(pages).error());
   }

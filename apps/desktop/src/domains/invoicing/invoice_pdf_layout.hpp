@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "domains/invoicing/invoice_pdf_data.hpp"
+#include "platform/pdf_pages.hpp"
 
 namespace mirevast::invoicing {
 
-// The PDF bytes, or the drawing library's error text. Each layout warning is logged.
+// The PDF bytes on pages `open_pages` opens, or the German text of why there are none (the
+// drawing library's error, or no page engine). Each layout warning is logged.
 std::expected<std::vector<std::uint8_t>, std::string> layout_invoice_pdf(
-    const InvoicePdfData& data);
+    const platform::PdfPagesOpener& open_pages, const InvoicePdfData& data);
 
 }  // namespace mirevast::invoicing

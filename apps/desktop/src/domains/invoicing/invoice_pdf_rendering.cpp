@@ -54,8 +54,10 @@ InvoicePdfData invoice_pdf_data(std::string_view label, const DocumentInputs& in
 }
 
 std::expected<std::string, InvoicingError> write_invoice_document(
-    const DocumentInputs& inputs, const std::filesystem::path& folder, std::string_view stem) {
-  auto path = write_invoice_pdf(invoice_pdf_data(stem, inputs), folder, stem);
+    runtime::AppState& state, const DocumentInputs& inputs, const std::filesystem::path& folder,
+    std::string_view stem) {
+  auto path =
+      write_invoice_pdf(state.platform.invoice_pages, invoice_pdf_data(stem, inputs), folder, stem);
   if (!path) {
     return std::unexpected(
         invoicing_error(InvoicingError::Kind::document_not_written, std::move(path).error()));
@@ -81,7 +83,7 @@ std::expected<std::string, InvoicingError> render_invoice_pdf(runtime::AppState&
   MIREVAST_TRY(const DocumentInputs inputs, read_document_inputs(db, scope, invoice_id));
   MIREVAST_TRY(require_document_inputs(inputs));
   MIREVAST_TRY(std::string path,
-               write_invoice_document(inputs, folder, std::to_string(invoice_id)));
+               write_invoice_document(state, inputs, folder, std::to_string(invoice_id)));
   MIREVAST_TRY(from_result(set_invoice_pdf_path(db, path, invoice_id, scope)));
   audit::audit_committed_write(db, scope, "invoice_pdf_generated", "invoice", invoice_id,
                                std::nullopt);

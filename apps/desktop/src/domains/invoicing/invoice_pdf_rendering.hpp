@@ -26,10 +26,11 @@ namespace mirevast::invoicing {
 // warning about positions that do not give its stored tax.
 InvoicePdfData invoice_pdf_data(std::string_view label, const DocumentInputs& inputs);
 
-// `folder`/`stem`.pdf of a checked invoice (require_document_inputs); `stem` is also the label
-// above. The written file's path.
+// `folder`/`stem`.pdf of a checked invoice (require_document_inputs), on the state's invoice
+// page engine; `stem` is also the label above. The written file's path.
 std::expected<std::string, InvoicingError> write_invoice_document(
-    const DocumentInputs& inputs, const std::filesystem::path& folder, std::string_view stem);
+    runtime::AppState& state, const DocumentInputs& inputs, const std::filesystem::path& folder,
+    std::string_view stem);
 
 // The written file's path. Once the file is written, a failure to store its path is reported
 // (the file stays); a missing audit entry is only logged.

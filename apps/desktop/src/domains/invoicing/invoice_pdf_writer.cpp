@@ -7,10 +7,10 @@
 
 namespace mirevast::invoicing {
 
-std::expected<std::string, std::string> write_invoice_pdf(const InvoicePdfData& data,
-                                                          const std::filesystem::path& folder,
-                                                          std::string_view stem) {
-  auto bytes = layout_invoice_pdf(data);
+std::expected<std::string, std::string> write_invoice_pdf(
+    const platform::PdfPagesOpener& open_pages, const InvoicePdfData& data,
+    const std::filesystem::path& folder, std::string_view stem) {
+  auto bytes = layout_invoice_pdf(open_pages, data);
   if (!bytes) {
     return std::unexpected(std::move(bytes).error());
   }

@@ -9,13 +9,14 @@
 #include <string_view>
 
 #include "domains/invoicing/invoice_pdf_data.hpp"
+#include "platform/pdf_pages.hpp"
 
 namespace mirevast::invoicing {
 
 // `folder` / `stem`.pdf, creating the folder and its parents; answers the file's path as text
 // (characters that cannot be shown replaced), or the layout's or the file system's German text.
-std::expected<std::string, std::string> write_invoice_pdf(const InvoicePdfData& data,
-                                                          const std::filesystem::path& folder,
-                                                          std::string_view stem);
+std::expected<std::string, std::string> write_invoice_pdf(
+    const platform::PdfPagesOpener& open_pages, const InvoicePdfData& data,
+    const std::filesystem::path& folder, std::string_view stem);
 
 }  // namespace mirevast::invoicing

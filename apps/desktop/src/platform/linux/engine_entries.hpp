@@ -10,9 +10,12 @@
 #include "platform/audio.hpp"
 #include "platform/desktop_control.hpp"
 #include "platform/pdf_reader.hpp"
+#include "platform/pdf_pages.hpp"
+#include "platform/series_rules.hpp"
 #include "platform/system_voices.hpp"
 #include "platform/text_recognition.hpp"
 #include "platform/transcriber.hpp"
+#include "platform/workbook_reader.hpp"
 
 namespace mirevast::platform {
 
@@ -22,6 +25,9 @@ inline constexpr char kSpeechRecognitionModule[] = "mirevast-speech-recognition.
 inline constexpr char kSystemVoicesModule[] = "mirevast-system-voices.so";
 inline constexpr char kDesktopControlModule[] = "mirevast-desktop-control.so";
 inline constexpr char kPdfReadingModule[] = "mirevast-pdf-reading.so";
+inline constexpr char kInvoicePagesModule[] = "mirevast-invoice-pages.so";
+inline constexpr char kSeriesRulesModule[] = "mirevast-series-rules.so";
+inline constexpr char kWorkbookReaderModule[] = "mirevast-workbook-reader.so";
 
 }  // namespace mirevast::platform
 
@@ -33,4 +39,10 @@ mirevast_speech_recognition(const std::filesystem::path& model);
 std::shared_ptr<mirevast::platform::SystemVoices> mirevast_system_voices();
 std::shared_ptr<mirevast::platform::DesktopControl> mirevast_desktop_control();
 std::shared_ptr<mirevast::platform::PdfReader> mirevast_pdf_reader();
+std::expected<std::unique_ptr<mirevast::platform::PdfPages>, std::string> mirevast_invoice_pages(
+    const mirevast::platform::PdfMargins& margins, const std::string& title);
+std::optional<mirevast::platform::SeriesRule> mirevast_series_rules(
+    std::string_view rule, const mirevast::base::LocalDateTime& first, bool date_only);
+std::expected<std::optional<mirevast::platform::SheetRows>, std::string> mirevast_workbook_reader(
+    std::string_view bytes);
 }

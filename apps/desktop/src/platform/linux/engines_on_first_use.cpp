@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 
 #include "logging/logging.hpp"
@@ -47,6 +48,17 @@ class EngineOnFirstUse {
 template <class Entry>
 Entry entry_as(void* address) {
   return reinterpret_cast<Entry>(address);
+}
+
+// The entry of a module that makes a new object on each call; none, logged, without the module.
+template <class Entry>
+std::optional<Entry> loaded_entry(EngineModule& module) {
+  auto entry = module.entry();
+  if (!entry) {
+    logging::error(kTarget, "engine module not loaded: " + entry.error());
+    return std::nullopt;
+  }
+  return entry_as<Entry>(*entry);
 }
 
 class TextRecogniserOnFirstUse final : public TextRecogniser {
@@ -334,13 +346,12 @@ TranscriberLoader speech_recognition_on_first_use(const std::filesystem::path& f
                                                "mirevast_speech_recognition");
   return [module](const std::filesystem::path& model)
              -> std::expected<std::shared_ptr<Transcriber>, VoiceError> {
-    auto entry = module->entry();
+    const auto entry = loaded_entry<decltype(&mirevast_speech_recognition)>(*module);
     if (!entry) {
-      logging::error(kTarget, "engine module not loaded: " + entry.error());
       return std::unexpected(
           VoiceError{VoiceError::Kind::model_load, "Die Spracherkennung dieses Programms fehlt."});
     }
-    return entry_as<decltype(&mirevast_speech_recognition)>(*entry)(model);
+    return (*entry)(model);
   };
 }
 
@@ -354,6 +365,45 @@ std::shared_ptr<DesktopControl> desktop_control_on_first_use(const std::filesyst
 
 std::shared_ptr<PdfReader> pdf_reader_on_first_use(const std::filesystem::path& folder) {
   return std::make_shared<PdfReaderOnFirstUse>(folder);
+}
+
+PdfPagesOpener invoice_pages_on_first_use(const std::filesystem::path& folder) {
+  auto module =
+      std::make_shared<EngineModule>(folder / kInvoicePagesModule, "mirevast_invoice_pages");
+  return
+      [module](const PdfMargins& margins,
+               const std::string& title) -> std::expected<std::unique_ptr<PdfPages>, std::string> {
+        const auto entry = loaded_entry<decltype(&mirevast_invoice_pages)>(*module);
+        if (!entry) {
+          return std::unexpected(std::string(kPdfPagesMissing));
+        }
+        return (*entry)(margins, title);
+      };
+}
+
+SeriesRules series_rules_on_first_use(const std::filesystem::path& folder) {
+  auto module =
+      std::make_shared<EngineModule>(folder / kSeriesRulesModule, "mirevast_series_rules");
+  return [module](std::string_view rule, const base::LocalDateTime& first,
+                  bool date_only) -> std::expected<std::optional<SeriesRule>, std::string> {
+    const auto entry = loaded_entry<decltype(&mirevast_series_rules)>(*module);
+    if (!entry) {
+      return std::unexpected(std::string(kSeriesRulesMissing));
+    }
+    return (*entry)(rule, first, date_only);
+  };
+}
+
+WorkbookReader workbook_reader_on_first_use(const std::filesystem::path& folder) {
+  auto module =
+      std::make_shared<EngineModule>(folder / kWorkbookReaderModule, "mirevast_workbook_reader");
+  return [module](std::string_view bytes) -> std::expected<std::optional<SheetRows>, std::string> {
+    const auto entry = loaded_entry<decltype(&mirevast_workbook_reader)>(*module);
+    if (!entry) {
+      return std::unexpected(std::string(kWorkbookReaderMissing));
+    }
+    return (*entry)(bytes);
+  };
 }
 
 }  // namespace mirevast::platform

@@ -11,9 +11,12 @@
 #include "platform/audio.hpp"
 #include "platform/desktop_control.hpp"
 #include "platform/pdf_reader.hpp"
+#include "platform/pdf_pages.hpp"
+#include "platform/series_rules.hpp"
 #include "platform/system_voices.hpp"
 #include "platform/text_recognition.hpp"
 #include "platform/transcriber.hpp"
+#include "platform/workbook_reader.hpp"
 
 namespace mirevast::platform {
 
@@ -27,5 +30,11 @@ std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::
 std::shared_ptr<DesktopControl> desktop_control_on_first_use(const std::filesystem::path& folder);
 // Without its module no PDF is read: every call fails with the reading missing.
 std::shared_ptr<PdfReader> pdf_reader_on_first_use(const std::filesystem::path& folder);
+// Without its module no invoice document is made: opening its pages fails with the absence.
+PdfPagesOpener invoice_pages_on_first_use(const std::filesystem::path& folder);
+// Without its module a series is not read: reading its rule fails with the absence.
+SeriesRules series_rules_on_first_use(const std::filesystem::path& folder);
+// Without its module no workbook is read: reading one fails with the absence.
+WorkbookReader workbook_reader_on_first_use(const std::filesystem::path& folder);
 
 }  // namespace mirevast::platform

@@ -1,6 +1,6 @@
 // The statement file as the import reads it: the extension chooses the format in any letter
 // case, the file is read once and kept as read, and every way a file fails is the one German
-// text the import shows.
+// text the import shows; a workbook is read by the workbook reader's module beside the program.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "domains/banking/statement_reader.hpp"
+#include "platform/linux/engines_on_first_use.hpp"
 #include "support/live_database.hpp"
 #include "support/statement_workbooks.hpp"
 #include "support/temp_profile.hpp"
@@ -21,6 +22,12 @@ constexpr std::string_view kStatement =
 
 class StatementReaderTest : public ::testing::Test {
  protected:
+  std::expected<StatementFile, std::string> read_bank_statement(const std::filesystem::path& path) {
+    return banking::read_bank_statement(workbooks, path);
+  }
+
+  const platform::WorkbookReader workbooks =
+      platform::workbook_reader_on_first_use(MIREVAST_ENGINE_MODULE_DIR);
   std::filesystem::path file(const std::string& name, std::string_view bytes) {
     const auto path = profile.root() / name;
     testing::write_bytes(path, std::string(bytes));
@@ -80,6 +87,19 @@ TEST_F(StatementReaderTest, EveryFailureIsTheTextTheImportShows) {
             "Zeile 0: Die Datei ist keine lesbare Excel-Arbeitsmappe (.xlsx).");
   EXPECT_EQ(read_bank_statement(profile.root() / "fehlt.csv").error(),
             "Datei konnte nicht gelesen werden: No such file or directory");
+}
+
+// Without the workbook reader's module an Excel statement is refused with its absence; a CSV
+// statement never needs it.
+TEST_F(StatementReaderTest, AWorkbookWithoutItsReaderIsRefused) {
+  const auto missing = platform::workbook_reader_on_first_use("/nonexistent/mirevast");
+  const testing::WorkbookSpec workbook{
+      .sheet_data = R"(<row><c t="inlineStr"><is><t>Datum</t></is></c></row>)"};
+  EXPECT_EQ(
+      banking::read_bank_statement(missing, file("a.xlsx", testing::statement_workbook(workbook)))
+          .error(),
+      "Zeile 0: Der Excel-Import dieses Programms fehlt.");
+  EXPECT_TRUE(banking::read_bank_statement(missing, file("a.csv", kStatement)));
 }
 
 TEST_F(StatementReaderTest, AFileAboveTheLimitIsNotRead) {

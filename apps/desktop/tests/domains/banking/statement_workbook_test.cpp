@@ -15,7 +15,8 @@
 #include "domains/banking/statement_csv.hpp"
 #include "domains/banking/statement_identity.hpp"
 #include "domains/banking/statement_workbook.hpp"
-#include "domains/banking/workbook/workbook_archive.hpp"
+#include "platform/linux/workbook/workbook_archive.hpp"
+#include "platform/linux/workbook/workbook_first_sheet.hpp"
 #include "support/statement_workbooks.hpp"
 
 namespace mirevast::banking {
@@ -54,13 +55,14 @@ WorkbookSpec statement_spec(std::string prefix = "", bool date1904 = false) {
 }
 
 std::vector<ParsedStatementRow> workbook_rows(const WorkbookSpec& spec) {
-  auto rows = read_statement_workbook(testing::statement_workbook(spec));
+  auto rows = read_statement_workbook(platform::workbook::read_first_sheet,
+                                      testing::statement_workbook(spec));
   EXPECT_TRUE(rows) << statement_read_message(rows.error());
   return rows.value_or(std::vector<ParsedStatementRow>{});
 }
 
 std::string workbook_failure(std::string_view bytes) {
-  auto rows = read_statement_workbook(bytes);
+  auto rows = read_statement_workbook(platform::workbook::read_first_sheet, bytes);
   return rows ? std::string() : statement_read_message(rows.error());
 }
 
@@ -201,8 +203,8 @@ TEST(StatementWorkbook, ABrokenWorkbookIsRefusedWithItsReason) {
 TEST(StatementWorkbook, APartLargerThanTheCapIsNotUnpacked) {
   auto parts = testing::workbook_parts(statement_spec());
   std::erase_if(parts, [](const auto& part) { return part.first == "xl/sharedStrings.xml"; });
-  const std::string bytes = testing::zip_package_with_blank_part(parts, "xl/sharedStrings.xml",
-                                                                 workbook::kMaxPartBytes + 1);
+  const std::string bytes = testing::zip_package_with_blank_part(
+      parts, "xl/sharedStrings.xml", platform::workbook::kMaxPartBytes + 1);
   EXPECT_LT(bytes.size(), 2u * 1024 * 1024);
   EXPECT_EQ(workbook_failure(bytes),
             "Zeile 0: Der Teil „xl/sharedStrings.xml“ der Arbeitsmappe ist größer als 256 MB.");

@@ -1,25 +1,43 @@
 // The iCalendar reader on small documents: line ends and folding, which lines open and close
 // events, dates and date-times in UTC, zones by IANA and Windows name, impossible values, text
-// escapes, one event per UID with cancelled ones left out, and series unfolded near a moment.
+// escapes, one event per UID with cancelled ones left out, and series unfolded near a moment by
+// the recurrence engine, or refused without it.
 
 #include "domains/calendar/ics_reader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-
 #include <string>
 #include <vector>
 
+#include "platform/linux/engines_on_first_use.hpp"
+
 namespace mirevast::calendar {
 namespace {
+
+// Series are read by the recurrence engine's module beside the program.
+const platform::SeriesRules kRules =
+    platform::series_rules_on_first_use(MIREVAST_ENGINE_MODULE_DIR);
+
+std::vector<EventValues> read_ics(std::string_view text) {
+  auto events = parse_ics(kRules, text);
+  EXPECT_TRUE(events) << events.error();
+  return events.value_or(std::vector<EventValues>{});
+}
+
+std::vector<EventValues> read_ics(std::string_view text, std::chrono::sys_seconds now) {
+  auto events = parse_ics(kRules, text, now);
+  EXPECT_TRUE(events) << events.error();
+  return events.value_or(std::vector<EventValues>{});
+}
 
 std::string event_with(const std::string& lines, const std::string& uid = "u1") {
   return "BEGIN:VEVENT\r\nUID:" + uid + "\r\n" + lines + "END:VEVENT\r\n";
 }
 
 std::optional<EventValues> only_event(const std::string& lines) {
-  const auto events = parse_ics("BEGIN:VCALENDAR\r\n" + event_with(lines) + "END:VCALENDAR\r\n");
+  const auto events = read_ics("BEGIN:VCALENDAR\r\n" + event_with(lines) + "END:VCALENDAR\r\n");
   if (events.size() != 1) {
     return std::nullopt;
   }
@@ -39,7 +57,7 @@ TEST(IcsReader, ReadsLinesFoldsAndEvents) {
       "SUMMARY:Titel\nEnd:VEvent\n"
       "BEGIN:VEVENT \r\nUID:b\r\nDTSTART:20240103T100000Z\r\nEND:VEVENT\r\n"
       "END:VCALENDAR\n";
-  const auto events = parse_ics(text);
+  const auto events = read_ics(text);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].uid, "a");
   EXPECT_EQ(events[0].summary, "Titel");
@@ -104,7 +122,7 @@ TEST(IcsReader, KeepsOneEventPerUidAndSkipsCancelledOnes) {
       event_with("DTSTART:20240101T100000Z\r\nSUMMARY:First\r\n", "twice") +
       event_with("DTSTART:20240102T100000Z\r\nSUMMARY:Second\r\n", "twice") +
       event_with("DTSTART:20240103T100000Z\r\nSTATUS:CANCELLED\r\n", "cancelled");
-  const auto events = parse_ics(text);
+  const auto events = read_ics(text);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].uid, "series");
   EXPECT_EQ(events[0].summary, "Series");
@@ -113,16 +131,16 @@ TEST(IcsReader, KeepsOneEventPerUidAndSkipsCancelledOnes) {
 }
 
 TEST(IcsReader, FindsNothingInOtherText) {
-  EXPECT_TRUE(parse_ics("<html><body>Anmelden</body></html>").empty());
-  EXPECT_TRUE(parse_ics("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:t\r\nEND:VTODO\r\n").empty());
-  EXPECT_TRUE(parse_ics(event_with("SUMMARY:ohne Beginn\r\n")).empty());
+  EXPECT_TRUE(read_ics("<html><body>Anmelden</body></html>").empty());
+  EXPECT_TRUE(read_ics("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:t\r\nEND:VTODO\r\n").empty());
+  EXPECT_TRUE(read_ics(event_with("SUMMARY:ohne Beginn\r\n")).empty());
 }
 
 // The series' occurrences around 20 March 2024, 12:00 UTC: starts and UIDs of each.
 std::vector<EventValues> series(const std::string& lines) {
   using namespace std::chrono;
   const sys_seconds now = sys_days(2024y / March / 20) + 12h;
-  return parse_ics("BEGIN:VCALENDAR\r\n" + event_with(lines, "s") + "END:VCALENDAR\r\n", now);
+  return read_ics("BEGIN:VCALENDAR\r\n" + event_with(lines, "s") + "END:VCALENDAR\r\n", now);
 }
 
 std::vector<std::string> starts_of(const std::vector<EventValues>& events) {
@@ -164,6 +182,21 @@ TEST(IcsReader, BoundsASeries) {
   ASSERT_EQ(unread.size(), 1U);
   EXPECT_EQ(unread.front().uid, "s");
   EXPECT_EQ(unread.front().starts_at, "2024-03-01T08:00:00Z");
+}
+
+// Without the recurrence engine a document with a series is refused with its absence rather than
+// read short of its occurrences; one without a series never needs it.
+TEST(IcsReader, ASeriesWithoutItsEngineRefusesTheDocument) {
+  const auto missing = platform::series_rules_on_first_use("/nonexistent/mirevast");
+  const auto refused =
+      parse_ics(missing, event_with("DTSTART:20240301T080000Z\r\nRRULE:FREQ=DAILY\r\n"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "Die Berechnung von Terminserien dieses Programms fehlt.");
+  const auto single = parse_ics(missing, event_with("DTSTART:20240301T080000Z\r\n"));
+  ASSERT_TRUE(single);
+  EXPECT_EQ(single->size(), 1U);
+  EXPECT_FALSE(parse_ics(platform::SeriesRules{},
+                         event_with("DTSTART:20240301T080000Z\r\nRRULE:FREQ=DAILY\r\n")));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace mirevast::banking::workbook {
+namespace mirevast::platform::workbook {
 
 enum class DateSystem { from_1900, from_1904 };
 
@@ -25,4 +25,4 @@ std::string date_number_text(std::string_view value, DateSystem system);
 // A date cell's ISO text ("2024-03-01", "2024-03-01T10:00:00"): its day, else the text.
 std::string iso_date_text(std::string_view value);
 
-}  // namespace mirevast::banking::workbook
+}  // namespace mirevast::platform::workbook

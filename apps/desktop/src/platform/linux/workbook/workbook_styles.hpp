@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-namespace mirevast::banking::workbook {
+namespace mirevast::platform::workbook {
 
 bool is_date_format_code(std::string_view code);
 
 // By cell style index (the "s" of a cell): the entries of the style sheet's cellXfs.
 std::vector<bool> date_styles(pugi::xml_node style_sheet);
 
-}  // namespace mirevast::banking::workbook
+}  // namespace mirevast::platform::workbook

@@ -1,11 +1,11 @@
-#include "domains/banking/workbook/workbook_styles.hpp"
+#include "platform/linux/workbook/workbook_styles.hpp"
 
 #include <map>
 #include <string>
 
-#include "domains/banking/workbook/workbook_xml.hpp"
+#include "platform/linux/workbook/workbook_xml.hpp"
 
-namespace mirevast::banking::workbook {
+namespace mirevast::platform::workbook {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::vector<bool> date_styles(pugi::xml_node style_sheet) {
   return styles;
 }
 
-}  // namespace mirevast::banking::workbook
+}  // namespace mirevast::platform::workbook

@@ -1,4 +1,4 @@
-#include "domains/banking/workbook/workbook_sheet.hpp"
+#include "platform/linux/workbook/workbook_sheet.hpp"
 
 #include <charconv>
 #include <cstdint>
@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "base/try.hpp"
-#include "domains/banking/workbook/workbook_xml.hpp"
+#include "platform/linux/workbook/workbook_xml.hpp"
 
-namespace mirevast::banking::workbook {
+namespace mirevast::platform::workbook {
 
 namespace {
 
@@ -139,8 +139,8 @@ std::vector<std::string> table_row(const SheetRow& cells, std::uint32_t first_co
   return out;
 }
 
-StatementTable used_range(const UsedCells& used) {
-  StatementTable table;
+SheetRows used_range(const UsedCells& used) {
+  SheetRows table;
   if (used.rows.empty()) {
     return table;
   }
@@ -170,8 +170,8 @@ std::string string_item_text(pugi::xml_node item) {
   return text;
 }
 
-std::expected<StatementTable, std::string> sheet_table(pugi::xml_node worksheet,
-                                                       const SheetContext& context) {
+std::expected<SheetRows, std::string> sheet_table(pugi::xml_node worksheet,
+                                                  const SheetContext& context) {
   UsedCells used;
   std::uint32_t next_row = 1;
   for (pugi::xml_node row : child(worksheet, "sheetData").children()) {
@@ -191,4 +191,4 @@ std::expected<StatementTable, std::string> sheet_table(pugi::xml_node worksheet,
   return used_range(used);
 }
 
-}  // namespace mirevast::banking::workbook
+}  // namespace mirevast::platform::workbook

@@ -1,8 +1,8 @@
-#include "domains/banking/workbook/workbook_archive.hpp"
+#include "platform/linux/workbook/workbook_archive.hpp"
 
 #include <fmt/format.h>
 
-namespace mirevast::banking::workbook {
+namespace mirevast::platform::workbook {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::expected<std::optional<std::string>, std::string> WorkbookArchive::part(
   }
 }
 
-}  // namespace mirevast::banking::workbook
+}  // namespace mirevast::platform::workbook

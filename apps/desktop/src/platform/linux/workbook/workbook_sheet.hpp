@@ -1,5 +1,5 @@
 #pragma once
-// A worksheet as the statement table: its used range, the rectangle from the first to the last
+// A worksheet as a table of texts: its used range, the rectangle from the first to the last
 // row and column that hold a value. Rows are kept sparse: a row holds its cells up to its last
 // value, and no row is wider than the range's first row (the header), whose names decide every
 // column that is read. A sheet with values in A1 and XFD1048576 therefore costs a million empty
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "domains/banking/statement_row.hpp"
-#include "domains/banking/workbook/workbook_values.hpp"
+#include "platform/linux/workbook/workbook_values.hpp"
+#include "platform/workbook_reader.hpp"
 
-namespace mirevast::banking::workbook {
+namespace mirevast::platform::workbook {
 
 struct SheetContext {
   const std::vector<std::string>& shared_strings;
@@ -27,7 +27,7 @@ struct SheetContext {
 std::string string_item_text(pugi::xml_node item);
 
 // The error is German, for the user.
-std::expected<StatementTable, std::string> sheet_table(pugi::xml_node worksheet,
-                                                       const SheetContext& context);
+std::expected<SheetRows, std::string> sheet_table(pugi::xml_node worksheet,
+                                                  const SheetContext& context);
 
-}  // namespace mirevast::banking::workbook
+}  // namespace mirevast::platform::workbook

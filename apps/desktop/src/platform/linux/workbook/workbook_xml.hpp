@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace mirevast::banking::workbook {
+namespace mirevast::platform::workbook {
 
 class XmlPart {
  public:
@@ -38,4 +38,4 @@ pugi::xml_attribute attribute(pugi::xml_node node, std::string_view name);
 // The text of every child element of this local name, joined ("t" of a rich text run).
 std::string joined_text(pugi::xml_node node, std::string_view name);
 
-}  // namespace mirevast::banking::workbook
+}  // namespace mirevast::platform::workbook

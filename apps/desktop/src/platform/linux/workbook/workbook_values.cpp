@@ -1,4 +1,4 @@
-#include "domains/banking/workbook/workbook_values.hpp"
+#include "platform/linux/workbook/workbook_values.hpp"
 
 #include <charconv>
 #include <chrono>
@@ -7,7 +7,7 @@
 
 #include "base/calendar_date.hpp"
 
-namespace mirevast::banking::workbook {
+namespace mirevast::platform::workbook {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::string iso_date_text(std::string_view value) {
   return std::string(value);
 }
 
-}  // namespace mirevast::banking::workbook
+}  // namespace mirevast::platform::workbook

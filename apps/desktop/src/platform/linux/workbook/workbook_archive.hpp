@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace mirevast::banking::workbook {
+namespace mirevast::platform::workbook {
 
 inline constexpr std::size_t kMaxPartBytes = 256 * 1024 * 1024;
 
@@ -32,4 +32,4 @@ class WorkbookArchive {
   std::unique_ptr<zip_t, Close> archive_;
 };
 
-}  // namespace mirevast::banking::workbook
+}  // namespace mirevast::platform::workbook

@@ -1,6 +1,6 @@
-#include "domains/banking/workbook/workbook_xml.hpp"
+#include "platform/linux/workbook/workbook_xml.hpp"
 
-namespace mirevast::banking::workbook {
+namespace mirevast::platform::workbook {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::string joined_text(pugi::xml_node node, std::string_view name) {
   return text;
 }
 
-}  // namespace mirevast::banking::workbook
+}  // namespace mirevast::platform::workbook
