@@ -122,6 +122,14 @@ std::expected<MemoryRequestOutcome, ChatError> memory_requests(
   });
 }
 
+// A list that could not be read stands for no program at all in the model's instructions.
+TurnPrograms turn_programs(const std::optional<std::vector<app_control::AppAccessEntry>>& read) {
+  if (!read) {
+    return std::span<const app_control::AppAccessEntry>{};
+  }
+  return std::span<const app_control::AppAccessEntry>(*read);
+}
+
 }  // namespace
 
 std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
@@ -180,7 +188,8 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
     access_token = session->access_token.view();
   }
   const TurnTraceIds trace = start_turn_trace();
-  if (auto done = answer_pc_actions(state, input.content, input_mode)) {
+  const auto programs = read_program_list(state);
+  if (auto done = answer_pc_actions(state, programs, input.content, input_mode)) {
     MIREVAST_TRY(finish_direct_answer(
         state, sink,
         {.navigate = std::nullopt, .text = std::move(*done), .reports_turn_complete = true},
@@ -214,7 +223,8 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                               .shop_data_unavailable = routed.shop_unavailable,
                               .research_off = routed.research_off,
                               .candidate_hint = std::move(memory.candidate_hint),
-                              .memory = memory.memory},
+                              .memory = memory.memory,
+                              .programs = turn_programs(programs)},
                              cloud_settings, *session);
   }
   return answer_with_provider(state, sink,
@@ -227,7 +237,9 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                                .shop_data_unavailable = routed.shop_unavailable,
                                .research_off = routed.research_off,
                                .candidate_hint = std::move(memory.candidate_hint),
-                               .memory = memory.memory});
+                               .memory = memory.memory,
+                               .account = {cloud_settings, session ? &*session : nullptr},
+                               .programs = turn_programs(programs)});
 }
 
 }  // namespace mirevast::chat

@@ -99,15 +99,20 @@ void add_business_data(TurnContext& context, const TurnContextRequest& request,
 }
 
 // The identity's defaults when the settings cannot be read; no released program when the list
-// cannot be read. Neither is worth failing a turn over.
-std::string persona_message(const runtime::AppState& state, std::string_view module) {
+// cannot be read. Neither is worth failing a turn over. The list the turn read for its PC
+// actions serves here too: the machine is searched for programs once a turn.
+std::string persona_message(const runtime::AppState& state, std::string_view module,
+                            TurnPrograms programs) {
   settings::AiIdentity identity;
   std::vector<std::string> released;
   if (state.pool != nullptr) {
     if (auto connection = state.pool->acquire()) {
       identity = settings::load_ai_identity(connection->get()).value_or(settings::AiIdentity{});
-      if (auto entries = app_control::load_app_access(
-              connection->get(), state.service<app_control::AppControlService>().programs())) {
+      if (programs) {
+        released = filter_usable_apps(*programs);
+      } else if (auto entries = app_control::load_app_access(
+                     connection->get(),
+                     state.service<app_control::AppControlService>().programs())) {
         released = filter_usable_apps(*entries);
       }
     }
@@ -179,19 +184,19 @@ TurnContext build_turn_context(runtime::AppState& state, const TurnContextReques
   context.budget = log_budget(request.message);
   std::optional<std::string> claim_note = attributed_claim_note(request.message, request.history);
   const std::optional<ReferringResolution> referent = referent_of(request);
-  TurnKnowledge knowledge =
-      retrieve_turn_knowledge(state, {.question = request.message,
-                                      .budget = context.budget,
-                                      .cloud = request.cloud,
-                                      .referent = referent,
-                                      .domain_brains = request.domain_brains});
+  TurnKnowledge knowledge = retrieve_turn_knowledge(state, {.question = request.message,
+                                                            .budget = context.budget,
+                                                            .cloud = request.cloud,
+                                                            .referent = referent,
+                                                            .domain_brains = request.domain_brains,
+                                                            .account = request.account});
   add_knowledge(context, knowledge);
   add_business_data(context, request, std::move(knowledge.domains));
   add_outside_data(context, request);
   if (request.app_action_not_executed) {
     add_system(context, std::string(kNothingExecuted));
   }
-  add_system(context, persona_message(state, request.module));
+  add_system(context, persona_message(state, request.module, request.programs));
   if (auto offset = routing::resolve_date_offset(request.message)) {
     add_system(context, routing::format_date_arithmetic_note(*offset));
   }
