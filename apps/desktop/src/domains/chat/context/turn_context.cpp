@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "db/pool.hpp"
-#include "domains/account/account_scope.hpp"
 #include "domains/app_control/app_access_store.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/chat/answer_style.hpp"
@@ -120,21 +119,22 @@ std::string persona_message(const runtime::AppState& state, std::string_view mod
   return persona_text(identity, released, module);
 }
 
-// The local profile of the request's account; none, silently, when the account or the
-// profile cannot be read.
-std::optional<std::string> answer_style_message(runtime::AppState& state) {
+// The local profile of the account the turn was started for; none, silently, when the account
+// or the profile cannot be read.
+std::optional<std::string> answer_style_message(runtime::AppState& state,
+                                                const TurnAccount& account) {
   if (state.pool == nullptr) {
     return std::nullopt;
   }
-  auto scope = account::session_account_scope(state);
-  if (!scope) {
+  auto lookup = turn_scope(account);
+  if (!lookup) {
     return std::nullopt;
   }
   auto connection = state.pool->acquire();
   if (!connection) {
     return std::nullopt;
   }
-  auto profile = memory::load_communication_profile(connection->get(), *scope);
+  auto profile = memory::load_communication_profile(connection->get(), lookup->scope);
   if (!profile) {
     return std::nullopt;
   }
@@ -205,7 +205,7 @@ TurnContext build_turn_context(runtime::AppState& state, const TurnContextReques
   }
   // Added last, after the conversation, where the model reads it right before answering.
   std::optional<std::string> ambiguity_note = ambiguity_question_note(request.message);
-  if (auto style = answer_style_message(state)) {
+  if (auto style = answer_style_message(state, request.account)) {
     add_system(context, std::move(*style));
   }
   std::ranges::move(history_window(request.history, context.budget.history_messages),
