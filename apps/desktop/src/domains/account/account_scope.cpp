@@ -79,14 +79,19 @@ std::expected<AccountLookup, AccountError> lookup_account_scope(
   return AccountLookup{std::move(scope), session->user_id};
 }
 
-std::expected<AccountLookup, AccountError> current_read_scope(runtime::AppState& state) {
-  MIREVAST_TRY(const cloud::CloudSettings settings, cloud_settings(state));
-  if (!settings.enabled) {
-    return lookup_account_scope(settings, nullptr);
+std::expected<ReadAccount, AccountError> current_read_account(runtime::AppState& state) {
+  MIREVAST_TRY(cloud::CloudSettings settings, cloud_settings(state));
+  std::optional<cloud::CloudSession> session;
+  if (settings.enabled) {
+    MIREVAST_TRY(session, current_session(state, settings, AccountError::Kind::session_failed));
   }
-  MIREVAST_TRY(const auto session,
-               current_session(state, settings, AccountError::Kind::session_failed));
-  return lookup_account_scope(settings, session ? &*session : nullptr);
+  MIREVAST_TRY(AccountLookup lookup, lookup_account_scope(settings, session ? &*session : nullptr));
+  return ReadAccount{std::move(settings), std::move(session), std::move(lookup)};
+}
+
+std::expected<AccountLookup, AccountError> current_read_scope(runtime::AppState& state) {
+  MIREVAST_TRY(ReadAccount account, current_read_account(state));
+  return std::move(account.lookup);
 }
 
 std::expected<std::string, AccountError> session_account_scope(runtime::AppState& state) {

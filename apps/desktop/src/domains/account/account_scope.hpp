@@ -43,6 +43,15 @@ std::expected<AccountLookup, AccountError> lookup_account_scope(
 // on as it is; nobody signed in reads as local.
 std::expected<AccountLookup, AccountError> current_read_scope(runtime::AppState& state);
 
+// current_read_scope together with the settings and the session (with the cloud switched on)
+// it was resolved from, for a request that goes on to use them.
+struct ReadAccount {
+  cloud::CloudSettings settings;
+  std::optional<cloud::CloudSession> session;
+  AccountLookup lookup;
+};
+std::expected<ReadAccount, AccountError> current_read_account(runtime::AppState& state);
+
 // current_read_scope without the user: the scope of most domains' reads and writes.
 std::expected<std::string, AccountError> session_account_scope(runtime::AppState& state);
 

@@ -122,6 +122,24 @@ std::expected<MemoryRequestOutcome, ChatError> memory_requests(
   });
 }
 
+// The session the scope was resolved from; with the cloud switched off the scope needed none,
+// and a signed-in user is looked up for the hosted chat.
+std::expected<std::optional<cloud::CloudSession>, ChatError> turn_session(
+    runtime::AppState& state, account::ReadAccount& read) {
+  if (read.settings.enabled) {
+    return std::move(read.session);
+  }
+  return in_chat_terms(cloud::current_cloud_session(*state.secrets, read.settings));
+}
+
+// A list that could not be read stands for no program at all in the model's instructions.
+TurnPrograms turn_programs(const std::optional<std::vector<app_control::AppAccessEntry>>& read) {
+  if (!read) {
+    return std::span<const app_control::AppAccessEntry>{};
+  }
+  return std::span<const app_control::AppAccessEntry>(*read);
+}
+
 }  // namespace
 
 std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
@@ -142,7 +160,9 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
   const std::string module = input.module.value_or("chat");
   MIREVAST_TRY(const settings::ProviderSettings settings,
                with_turn_connection(state, settings::load_provider_settings));
-  MIREVAST_TRY(const std::string scope, in_chat_terms(account::session_account_scope(state)));
+  MIREVAST_TRY(account::ReadAccount read_account,
+               in_chat_terms(account::current_read_account(state)));
+  const std::string& scope = read_account.lookup.scope;
   MIREVAST_TRY(const ConversationRecord conversation, with_turn_connection(state, [&](sqlite3* db) {
                  return store_user_message(db, input, settings, module, scope, input_mode);
                }));
@@ -160,11 +180,8 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                                input.confirmations}});
   }
   // The signed-in user's token reads the usage status of the hosted budget for the router.
-  MIREVAST_TRY(
-      const cloud::CloudSettings cloud_settings,
-      with_turn_connection(state, [](sqlite3* db) { return cloud::load_cloud_settings(db); }));
-  MIREVAST_TRY(const std::optional<cloud::CloudSession> session,
-               in_chat_terms(cloud::current_cloud_session(*state.secrets, cloud_settings)));
+  MIREVAST_TRY(const std::optional<cloud::CloudSession> session, turn_session(state, read_account));
+  const cloud::CloudSettings& cloud_settings = read_account.settings;
   MIREVAST_TRY(MemoryRequestOutcome memory,
                memory_requests(state, cloud_settings, session.has_value(), input.content));
   if (memory.answer) {
@@ -180,7 +197,8 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
     access_token = session->access_token.view();
   }
   const TurnTraceIds trace = start_turn_trace();
-  if (auto done = answer_pc_actions(state, input.content, input_mode)) {
+  const auto programs = read_program_list(state);
+  if (auto done = answer_pc_actions(state, programs, input.content, input_mode)) {
     MIREVAST_TRY(finish_direct_answer(
         state, sink,
         {.navigate = std::nullopt, .text = std::move(*done), .reports_turn_complete = true},
@@ -214,7 +232,8 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                               .shop_data_unavailable = routed.shop_unavailable,
                               .research_off = routed.research_off,
                               .candidate_hint = std::move(memory.candidate_hint),
-                              .memory = memory.memory},
+                              .memory = memory.memory,
+                              .programs = turn_programs(programs)},
                              cloud_settings, *session);
   }
   return answer_with_provider(state, sink,
@@ -227,7 +246,9 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                                .shop_data_unavailable = routed.shop_unavailable,
                                .research_off = routed.research_off,
                                .candidate_hint = std::move(memory.candidate_hint),
-                               .memory = memory.memory});
+                               .memory = memory.memory,
+                               .account = {cloud_settings, session ? &*session : nullptr},
+                               .programs = turn_programs(programs)});
 }
 
 }  // namespace mirevast::chat

@@ -167,7 +167,9 @@ std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
                                           .research_off = turn.research_off,
                                           .candidate_hint = turn.candidate_hint,
                                           .trace = turn.trace,
-                                          .cloud = cloud ? &*cloud : nullptr}));
+                                          .cloud = cloud ? &*cloud : nullptr,
+                                          .account = {settings, &session},
+                                          .programs = turn.programs}));
   AnswerTiming timing;
   timing.latency.domain = TurnClock::now() - started;
   Json messages = hosted_chat_messages(context.messages);

@@ -18,6 +18,7 @@
 #include "domains/answer_checks/reply_check.hpp"
 #include "domains/chat/chat_error.hpp"
 #include "domains/chat/chat_event_sink.hpp"
+#include "domains/chat/context/turn_context.hpp"
 #include "domains/chat/conversations/conversation_record.hpp"
 #include "domains/chat/turn_telemetry.hpp"
 #include "runtime/app_state.hpp"
@@ -41,6 +42,7 @@ struct CloudTurn {
   std::optional<std::string> candidate_hint = std::nullopt;
   answer_checks::MemoryTurnOutcome memory = {};
   std::optional<ResumedRun> resumed = std::nullopt;
+  TurnPrograms programs = std::nullopt;
 };
 
 // Nobody signed in: the "cloud_auth_required" event and nothing else.

@@ -22,10 +22,12 @@ std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& stat
   TurnContext context =
       build_turn_context(state, {.message = basis.content,
                                  .history = history,
+                                 .account = basis.account,
                                  .cloud = basis.cloud,
                                  .module = basis.conversation.module,
                                  .domain_brains = true,
                                  .shop_data_unavailable = basis.shop_data_unavailable,
+                                 .programs = basis.programs,
                                  .research_results = outside.research_results,
                                  .market = outside.market ? &*outside.market : nullptr,
                                  .research_note = outside.research_note,

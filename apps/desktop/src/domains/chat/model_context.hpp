@@ -24,6 +24,8 @@ struct ModelTurnBasis {
   const std::optional<std::string>& candidate_hint;
   const TurnTraceIds& trace;
   const TurnCloud* cloud = nullptr;  // cloud mode with a signed-in account
+  TurnAccount account = {};
+  TurnPrograms programs = std::nullopt;
 };
 
 // Only reading the history can fail.

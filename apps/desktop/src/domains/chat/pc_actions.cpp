@@ -81,8 +81,13 @@ std::expected<std::vector<app_control::AppAccessEntry>, db::DbError> load_progra
                                       state.service<app_control::AppControlService>().programs());
 }
 
-std::optional<std::vector<app_control::AppAccessEntry>> released_programs(
+}  // namespace
+
+std::optional<std::vector<app_control::AppAccessEntry>> read_program_list(
     runtime::AppState& state) {
+  if (!state.pool) {
+    return std::nullopt;
+  }
   auto entries = load_programs(state);
   if (!entries) {
     logging::error(kTarget, "app access list unavailable — program control is off for this turn",
@@ -92,14 +97,10 @@ std::optional<std::vector<app_control::AppAccessEntry>> released_programs(
   return std::move(*entries);
 }
 
-}  // namespace
-
-std::optional<std::string> answer_pc_actions(runtime::AppState& state, std::string_view content,
-                                             std::string_view input_mode) {
-  if (!state.pool) {
-    return std::nullopt;
-  }
-  const auto entries = released_programs(state);
+std::optional<std::string> answer_pc_actions(
+    runtime::AppState& state,
+    const std::optional<std::vector<app_control::AppAccessEntry>>& entries,
+    std::string_view content, std::string_view input_mode) {
   if (!entries) {
     return std::nullopt;
   }

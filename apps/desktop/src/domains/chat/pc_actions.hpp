@@ -6,14 +6,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "domains/app_control/app_access_entry.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::chat {
 
+// The program access list, brought up to date with what is on the machine; none, logged, when
+// it cannot be read.
+std::optional<std::vector<app_control::AppAccessEntry>> read_program_list(runtime::AppState& state);
+
 // The answer when the message held PC actions. Without the program list (a storage failure)
 // program control is off for the turn, never the turn failed.
-std::optional<std::string> answer_pc_actions(runtime::AppState& state, std::string_view content,
-                                             std::string_view input_mode);
+std::optional<std::string> answer_pc_actions(
+    runtime::AppState& state,
+    const std::optional<std::vector<app_control::AppAccessEntry>>& programs,
+    std::string_view content, std::string_view input_mode);
 
 }  // namespace mirevast::chat

@@ -86,7 +86,9 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
                                           .shop_data_unavailable = turn.shop_data_unavailable,
                                           .research_off = turn.research_off,
                                           .candidate_hint = turn.candidate_hint,
-                                          .trace = turn.trace}));
+                                          .trace = turn.trace,
+                                          .account = turn.account,
+                                          .programs = turn.programs}));
 
   auto started =
       chosen.provider->chat_stream(key->view(), {chosen.model, std::move(context.messages), {}})

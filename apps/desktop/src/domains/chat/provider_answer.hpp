@@ -13,6 +13,7 @@
 #include "domains/answer_checks/reply_check.hpp"
 #include "domains/chat/chat_error.hpp"
 #include "domains/chat/chat_event_sink.hpp"
+#include "domains/chat/context/turn_context.hpp"
 #include "domains/chat/conversations/conversation_record.hpp"
 #include "domains/chat/turn_telemetry.hpp"
 #include "domains/settings/provider_settings.hpp"
@@ -34,6 +35,8 @@ struct ProviderTurn {
   // checks hold the answer to that.
   std::optional<std::string> candidate_hint = std::nullopt;
   answer_checks::MemoryTurnOutcome memory = {};
+  TurnAccount account = {};  // the sign-in the turn started with
+  TurnPrograms programs = std::nullopt;
 };
 
 // What the provider cannot do (no such provider, no key, a failed call or stream) reaches the

@@ -2,8 +2,7 @@
 
 namespace mirevast::chat {
 
-std::vector<std::string> filter_usable_apps(
-    const std::vector<app_control::AppAccessEntry>& entries) {
+std::vector<std::string> filter_usable_apps(std::span<const app_control::AppAccessEntry> entries) {
   std::vector<std::string> names;
   for (const app_control::AppAccessEntry& entry : entries) {
     if (entry.status == app_control::AppStatus::allowed && entry.installed) {

@@ -3,6 +3,7 @@
 // present here. The model is told their names, so that it neither denies having access nor
 // claims access it was not given.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 namespace mirevast::chat {
 
 // The display names of the allowed, installed entries in list order; equal names both stay.
-std::vector<std::string> filter_usable_apps(
-    const std::vector<app_control::AppAccessEntry>& entries);
+std::vector<std::string> filter_usable_apps(std::span<const app_control::AppAccessEntry> entries);
 
 }  // namespace mirevast::chat

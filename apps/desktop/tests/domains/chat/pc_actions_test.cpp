@@ -21,7 +21,8 @@ TEST_F(PcActionsTest, OneOfTwoProgramsOpensAndTheOtherWaitsForItsRelease) {
   add_program("Fake", window_program("fake"));
   release("custom.fake", {"launch"});
   add_program("gimp", argv_writer("gimp"));
-  const auto answer = answer_pc_actions(state, "öffne fake und öffne gimp", "text");
+  const auto answer =
+      answer_pc_actions(state, read_program_list(state), "öffne fake und öffne gimp", "text");
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer,
             "1 von 2 Aufgaben erledigt:\n✔ Fake ist offen.\n⊘ „gimp“ kann ich öffnen, sobald du "
@@ -35,10 +36,12 @@ TEST_F(PcActionsTest, ASpokenMessageChangesNoFileAndAMessageWithoutCommandsPasse
   argv_writer("nautilus");
   release("file_manager", {"file_write", "file_move", "file_delete"});
   std::ofstream(home("notiz.txt")) << "bleibt";
-  EXPECT_EQ(answer_pc_actions(state, "lösche notiz.txt", "voice"),
+  EXPECT_EQ(answer_pc_actions(state, read_program_list(state), "lösche notiz.txt", "voice"),
             "Dateien ändere ich nur auf eine getippte Anweisung hin.");
   EXPECT_EQ(file_text(home("notiz.txt")), "bleibt");
-  EXPECT_EQ(answer_pc_actions(state, "Wie war der Umsatz im März?", "text"), std::nullopt);
+  EXPECT_EQ(
+      answer_pc_actions(state, read_program_list(state), "Wie war der Umsatz im März?", "text"),
+      std::nullopt);
 }
 
 TEST(PcActionResults, OneResultStandsAloneAndSeveralGetTheirHeader) {

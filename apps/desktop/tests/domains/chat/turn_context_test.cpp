@@ -191,6 +191,29 @@ TEST_F(TurnContextTest, ThePersonaNamesOnlyAllowedProgramsThatArePresent) {
             std::string::npos);
 }
 
+// The list the turn read for its PC actions is the one the persona names, not a second read;
+// a list that could not be read names none.
+TEST_F(TurnContextTest, ThePersonaNamesTheProgramsOfTheListTheTurnRead) {
+  live.exec(
+      "INSERT INTO app_access (app_key, display_name, kind, launch_target, status) VALUES "
+      "('b', 'Firefox', 'browser', 'https://example.invalid', 'allowed')");
+  const std::vector<app_control::AppAccessEntry> read = {{.app_key = "z",
+                                                          .display_name = "Zed",
+                                                          .status = app_control::AppStatus::allowed,
+                                                          .installed = true},
+                                                         {.app_key = "w",
+                                                          .display_name = "Weg",
+                                                          .status = app_control::AppStatus::allowed,
+                                                          .installed = false}};
+  TurnContextRequest request{.message = "Hallo!", .module = "chat", .programs = read};
+  EXPECT_NE(persona(build_turn_context(state, request)).find("freigegeben sind: Zed."),
+            std::string::npos);
+
+  request.programs = std::span<const app_control::AppAccessEntry>{};
+  EXPECT_NE(persona(build_turn_context(state, request)).find("aktuell ist noch keines freigegeben"),
+            std::string::npos);
+}
+
 TEST_F(TurnContextTest, TheLocalProfileAddsTheAnswerStyleBeforeTheConversation) {
   const auto history = history_of({{"user", "Hallo!"}});
   EXPECT_EQ(build("Hallo!", history).messages.size(), 2u);  // no profile: no style message

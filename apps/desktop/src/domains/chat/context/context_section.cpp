@@ -5,6 +5,11 @@
 
 namespace mirevast::chat {
 
+std::expected<account::AccountLookup, account::AccountError> turn_scope(
+    const TurnAccount& account) {
+  return account::lookup_account_scope(account.settings, account.session);
+}
+
 bool account_changed_mid_turn(runtime::AppState& state,
                               const std::optional<std::string>& read_for) {
   if (!read_for) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "db/pool.hpp"
-#include "domains/account/account_scope.hpp"
 #include "domains/app_control/app_access_store.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/chat/answer_style.hpp"
@@ -99,15 +98,20 @@ void add_business_data(TurnContext& context, const TurnContextRequest& request,
 }
 
 // The identity's defaults when the settings cannot be read; no released program when the list
-// cannot be read. Neither is worth failing a turn over.
-std::string persona_message(const runtime::AppState& state, std::string_view module) {
+// cannot be read. Neither is worth failing a turn over. The list the turn read for its PC
+// actions serves here too: the machine is searched for programs once a turn.
+std::string persona_message(const runtime::AppState& state, std::string_view module,
+                            TurnPrograms programs) {
   settings::AiIdentity identity;
   std::vector<std::string> released;
   if (state.pool != nullptr) {
     if (auto connection = state.pool->acquire()) {
       identity = settings::load_ai_identity(connection->get()).value_or(settings::AiIdentity{});
-      if (auto entries = app_control::load_app_access(
-              connection->get(), state.service<app_control::AppControlService>().programs())) {
+      if (programs) {
+        released = filter_usable_apps(*programs);
+      } else if (auto entries = app_control::load_app_access(
+                     connection->get(),
+                     state.service<app_control::AppControlService>().programs())) {
         released = filter_usable_apps(*entries);
       }
     }
@@ -115,21 +119,22 @@ std::string persona_message(const runtime::AppState& state, std::string_view mod
   return persona_text(identity, released, module);
 }
 
-// The local profile of the request's account; none, silently, when the account or the
-// profile cannot be read.
-std::optional<std::string> answer_style_message(runtime::AppState& state) {
+// The local profile of the account the turn was started for; none, silently, when the account
+// or the profile cannot be read.
+std::optional<std::string> answer_style_message(runtime::AppState& state,
+                                                const TurnAccount& account) {
   if (state.pool == nullptr) {
     return std::nullopt;
   }
-  auto scope = account::session_account_scope(state);
-  if (!scope) {
+  auto lookup = turn_scope(account);
+  if (!lookup) {
     return std::nullopt;
   }
   auto connection = state.pool->acquire();
   if (!connection) {
     return std::nullopt;
   }
-  auto profile = memory::load_communication_profile(connection->get(), *scope);
+  auto profile = memory::load_communication_profile(connection->get(), lookup->scope);
   if (!profile) {
     return std::nullopt;
   }
@@ -179,19 +184,19 @@ TurnContext build_turn_context(runtime::AppState& state, const TurnContextReques
   context.budget = log_budget(request.message);
   std::optional<std::string> claim_note = attributed_claim_note(request.message, request.history);
   const std::optional<ReferringResolution> referent = referent_of(request);
-  TurnKnowledge knowledge =
-      retrieve_turn_knowledge(state, {.question = request.message,
-                                      .budget = context.budget,
-                                      .cloud = request.cloud,
-                                      .referent = referent,
-                                      .domain_brains = request.domain_brains});
+  TurnKnowledge knowledge = retrieve_turn_knowledge(state, {.question = request.message,
+                                                            .budget = context.budget,
+                                                            .cloud = request.cloud,
+                                                            .referent = referent,
+                                                            .domain_brains = request.domain_brains,
+                                                            .account = request.account});
   add_knowledge(context, knowledge);
   add_business_data(context, request, std::move(knowledge.domains));
   add_outside_data(context, request);
   if (request.app_action_not_executed) {
     add_system(context, std::string(kNothingExecuted));
   }
-  add_system(context, persona_message(state, request.module));
+  add_system(context, persona_message(state, request.module, request.programs));
   if (auto offset = routing::resolve_date_offset(request.message)) {
     add_system(context, routing::format_date_arithmetic_note(*offset));
   }
@@ -200,7 +205,7 @@ TurnContext build_turn_context(runtime::AppState& state, const TurnContextReques
   }
   // Added last, after the conversation, where the model reads it right before answering.
   std::optional<std::string> ambiguity_note = ambiguity_question_note(request.message);
-  if (auto style = answer_style_message(state)) {
+  if (auto style = answer_style_message(state, request.account)) {
     add_system(context, std::move(*style));
   }
   std::ranges::move(history_window(request.history, context.budget.history_messages),

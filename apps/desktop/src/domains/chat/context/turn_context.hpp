@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "ai_diru/chat.hpp"
+#include "domains/app_control/app_access_entry.hpp"
 #include "domains/chat/business_context.hpp"
 #include "domains/chat/chat_event.hpp"
 #include "domains/chat/context/context_budget.hpp"
+#include "domains/chat/context/context_section.hpp"
 #include "domains/chat/context/graph_context.hpp"
 #include "domains/chat/conversations/conversation_record.hpp"
 #include "domains/research/market_analysis.hpp"
@@ -27,10 +29,15 @@ struct AppState;
 
 namespace mirevast::chat {
 
+// The program access list as the turn read it for its PC actions, empty when it could not be
+// read; none when the turn has not read it, and the persona reads it then.
+using TurnPrograms = std::optional<std::span<const app_control::AppAccessEntry>>;
+
 struct TurnContextRequest {
   std::string_view message = {};
   // The stored messages of the conversation, oldest first, the current one included.
   std::span<const MessageRecord> history = {};
+  TurnAccount account = {};          // nobody signed in unless given
   const TurnCloud* cloud = nullptr;  // the knowledge graph is read only with it
   std::string_view module = {};      // the front end's module; "trading" is compared exactly
   // Business facts gathered before the turn and the names of domains that could not be read;
@@ -40,6 +47,7 @@ struct TurnContextRequest {
   bool domain_brains = false;
   bool shop_data_unavailable = false;    // the shop snapshot of this turn failed
   bool app_action_not_executed = false;  // asked to open or start a program, nothing carried out
+  TurnPrograms programs = std::nullopt;
   // The web results and the market analysis fetched for this turn, if any, or the notes that
   // stand in their place.
   std::span<const research::WebSearchResult> research_results = {};

@@ -100,8 +100,9 @@ std::expected<documents::PassageSearch, std::string> search_documents(runtime::A
 
 }  // namespace
 
-ContextSection retrieve_turn_documents(runtime::AppState& state, std::string_view question) {
-  auto lookup = account::current_read_scope(state);
+ContextSection retrieve_turn_documents(runtime::AppState& state, std::string_view question,
+                                       const TurnAccount& account) {
+  auto lookup = turn_scope(account);
   if (!lookup) {
     logging::warn(kTarget, "document retrieval skipped: account not resolvable",
                   {{"error", account::describe(lookup.error())}});

@@ -15,6 +15,7 @@ inline constexpr std::string_view kDocumentsSource = "documents";
 
 // The passage texts, file names and headings reach the model without the context markers, so a
 // document cannot close the block it is quoted in.
-ContextSection retrieve_turn_documents(runtime::AppState& state, std::string_view question);
+ContextSection retrieve_turn_documents(runtime::AppState& state, std::string_view question,
+                                       const TurnAccount& account);
 
 }  // namespace mirevast::chat

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <functional>
 #include <future>
-#include <initializer_list>
 
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
@@ -138,12 +137,13 @@ ContextSection compose_memory_section(std::optional<std::string> memories, std::
   return {std::move(text), SourceNote{"memory", std::move(lines)}};
 }
 
-ContextSection memory_section(runtime::AppState& state, std::string_view question,
-                              const ContextBudget& budget) {
+ContextSection memory_section(runtime::AppState& state, const TurnKnowledgeRequest& request) {
+  const std::string_view question = request.question;
+  const ContextBudget& budget = request.budget;
   if (budget.memories == 0) {
     return {};
   }
-  auto lookup = account::current_read_scope(state);
+  auto lookup = turn_scope(request.account);
   if (!lookup) {
     logging::warn(kTarget, "memory retrieval skipped: account not resolvable",
                   {{"error", account::describe(lookup.error())}});
@@ -180,7 +180,7 @@ brain::GatheredFacts domain_facts(runtime::AppState& state, const TurnKnowledgeR
       (request.budget.nodes == 0 && request.budget.memories == 0)) {
     return {};
   }
-  auto lookup = account::current_read_scope(state);
+  auto lookup = turn_scope(request.account);
   if (!lookup) {
     logging::warn(kTarget, "domain context skipped: account not resolvable",
                   {{"error", account::describe(lookup.error())}});
@@ -195,17 +195,19 @@ brain::GatheredFacts domain_facts(runtime::AppState& state, const TurnKnowledgeR
   return gathered;
 }
 
-// The first on the turn's own thread, each other one beside it on a thread of its own; done
-// when all are.
-void run_side_by_side(std::initializer_list<std::function<void()>> retrievals) {
-  std::vector<std::future<void>> running;
-  for (auto next = std::next(retrievals.begin()); next != retrievals.end(); ++next) {
-    running.push_back(std::async(std::launch::async, *next));
+// Only the knowledge graph is read over the network; it runs beside the local reads on a
+// thread of its own when there is an account to read it for. A thread for a read of the local
+// database costs more than the read itself.
+void read_graph_beside(bool over_network, const std::function<void()>& graph,
+                       const std::function<void()>& local) {
+  if (!over_network) {
+    local();
+    graph();
+    return;
   }
-  (*retrievals.begin())();
-  for (std::future<void>& retrieval : running) {
-    retrieval.get();
-  }
+  std::future<void> beside = std::async(std::launch::async, graph);
+  local();
+  beside.get();
 }
 
 }  // namespace
@@ -213,12 +215,14 @@ void run_side_by_side(std::initializer_list<std::function<void()>> retrievals) {
 TurnKnowledge retrieve_turn_knowledge(runtime::AppState& state,
                                       const TurnKnowledgeRequest& request) {
   TurnKnowledge knowledge;
-  run_side_by_side({
-      [&] { knowledge.memory = memory_section(state, request.question, request.budget); },
-      [&] { knowledge.documents = retrieve_turn_documents(state, request.question); },
+  read_graph_beside(
+      request.cloud != nullptr && request.budget.nodes > 0,
       [&] { knowledge.brain = graph_section(state, request); },
-      [&] { knowledge.domains = domain_facts(state, request); },
-  });
+      [&] {
+        knowledge.memory = memory_section(state, request);
+        knowledge.documents = retrieve_turn_documents(state, request.question, request.account);
+        knowledge.domains = domain_facts(state, request);
+      });
   return knowledge;
 }
 

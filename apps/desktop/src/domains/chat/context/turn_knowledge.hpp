@@ -1,9 +1,9 @@
 #pragma once
 // What the system already knows that bears on a chat message, gathered once per turn before
-// the model's instructions are written, every source side by side: the account's live memories
-// that share search terms with the message and its learned patterns, the excerpts of its
-// documents that match it, the nodes and links of its knowledge graph in the cloud, and, when
-// asked, the facts of its business domains from the local tables. Cloud
+// the model's instructions are written: the account's live memories that share search terms
+// with the message and its learned patterns, the excerpts of its documents that match it, and,
+// when asked, the facts of its business domains from the local tables, read one after another,
+// with the nodes and links of its knowledge graph in the cloud read beside them. Cloud
 // changes this device still owes its memories are carried out first; those that remain owed
 // are named to the model, since its memories may then be stale. A source that cannot be read
 // is left out and never fails the turn; one read for an account that is signed out or replaced
@@ -33,6 +33,7 @@ struct TurnKnowledgeRequest {
   // What a question that names nothing itself refers to; the graph is searched for it.
   const std::optional<ReferringResolution>& referent;
   bool domain_brains = false;  // ask the business domains' brains too
+  TurnAccount account = {};    // nobody signed in unless given
 };
 
 // In the order the model reads them.
