@@ -24,14 +24,14 @@ struct AppAccessEntry {
   std::string app_key;
   std::string display_name;
   AppKind kind = AppKind::desktop_app;
-  std::optional<std::string> executable_path;  // only when it names an existing file
-  std::optional<std::string> launch_target;
+  std::optional<std::string> executable_path = {};  // only when it names an existing file
+  std::optional<std::string> launch_target = {};
   AppStatus status = AppStatus::not_asked;
-  std::vector<AppCapability> capabilities;  // granted
-  std::optional<std::string> decided_at;
-  std::optional<std::string> last_used_at;
+  std::vector<AppCapability> capabilities = {};  // granted
+  std::optional<std::string> decided_at = {};
+  std::optional<std::string> last_used_at = {};
   bool installed = false;
-  std::vector<AppCapability> supported;
+  std::vector<AppCapability> supported = {};
 };
 
 // The stored columns of one app_access row, as read.

@@ -31,7 +31,7 @@ struct ContextSection {
 // someone is signed in. Each share resolves its account from this pair, so the keyring is asked
 // once per turn and not once per share.
 struct TurnAccount {
-  cloud::CloudSettings settings;
+  cloud::CloudSettings settings = {};
   const cloud::CloudSession* session = nullptr;
 };
 
