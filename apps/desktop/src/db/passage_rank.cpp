@@ -6,10 +6,12 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <vector>
 
 #include "db/index_tokens.hpp"
+#include "db/row_lengths.hpp"
 
 namespace mirevast::db {
 
@@ -35,11 +37,16 @@ struct RankQuery {
   std::priority_queue<double> kept;  // the best values so far, the worst of them on top
   sqlite3_int64 last_kept_row = 0;
   bool any_kept = false;
+  const RowLengths* lengths = nullptr;  // none: each row's length is read from the index
 };
 
 int count_row(const Fts5ExtensionApi*, Fts5Context*, void* hits) {
   ++*static_cast<sqlite3_int64*>(hits);
   return SQLITE_OK;
+}
+
+void free_lengths(void* lengths) {
+  delete static_cast<RowLengths*>(lengths);
 }
 
 void free_query(void* query) {
@@ -76,6 +83,10 @@ RankQuery* make_query(const Fts5ExtensionApi* api, Fts5Context* fts, int count,
   query->idf.assign(static_cast<std::size_t>(phrases), 0.0);
   query->idf_known.assign(static_cast<std::size_t>(phrases), false);
   query->frequency.assign(static_cast<std::size_t>(phrases), 0.0);
+  auto* lengths = static_cast<RowLengths*>(api->xUserData(fts));
+  if (lengths->current(query->rows)) {
+    query->lengths = lengths;
+  }
   RankQuery* made = query.release();
   rc = api->xSetAuxdata(fts, made, free_query);  // frees it on failure too
   return rc == SQLITE_OK ? made : nullptr;
@@ -156,13 +167,18 @@ void rank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result
   }
   const sqlite3_int64 row = api->xRowid(fts);
   const bool seen = query->any_kept && query->last_kept_row == row;
-  if (query->keep > 0 && query->kept.size() == query->keep && !seen &&
+  const auto kept_length =
+      query->lengths != nullptr ? query->lengths->of(row) : std::optional<int>();
+  // Only a length read from the index is worth a bound first.
+  if (!kept_length && query->keep > 0 && query->kept.size() == query->keep && !seen &&
       score_at(*query, least_length) > query->kept.top()) {
     sqlite3_result_double(result, std::numeric_limits<double>::infinity());
     return;
   }
-  int length = 0;
-  rc = api->xColumnSize(fts, -1, &length);
+  int length = kept_length.value_or(0);
+  if (!kept_length) {
+    rc = api->xColumnSize(fts, -1, &length);
+  }
   if (rc != SQLITE_OK) {
     sqlite3_result_error_code(result, rc);
     return;
@@ -186,9 +202,12 @@ std::expected<void, DbError> register_passage_rank(sqlite3* db) {
   if (!api) {
     return std::unexpected(api.error());
   }
-  if ((*api)->xCreateFunction(*api, "passage_rank", nullptr, rank, nullptr) != SQLITE_OK) {
+  auto lengths = std::make_unique<RowLengths>(db);
+  if ((*api)->xCreateFunction(*api, "passage_rank", lengths.get(), rank, free_lengths) !=
+      SQLITE_OK) {
     return std::unexpected(engine_error(db));
   }
+  lengths.release();  // the connection's now
   return {};
 }
 

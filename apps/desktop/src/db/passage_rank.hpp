@@ -6,8 +6,11 @@
 // - a phrase's rarity is worked out only once a row holds it (the account filter, weighted 0,
 //   is never walked), from `hits` (a blob of one 64-bit count per phrase, -1 where unknown)
 //   where the caller knows it;
-// - a row that cannot reach the best `limit` rows seen so far, even at the least length its
-//   matches allow, is not measured and gets +infinity.
+// - a row's length comes from the lengths the connection keeps of source_search (RowLengths),
+//   not from the stored size of each match;
+// - where a length must be read from the index after all (inside a transaction), a row that
+//   cannot reach the best `limit` rows seen so far, even at the least length its matches
+//   allow, is not measured and gets +infinity.
 // So the best `limit` rows of "ORDER BY passage_rank(...) LIMIT limit" are those of bm25.
 
 #include <sqlite3.h>

@@ -123,7 +123,7 @@ TEST(SearchWords, TheOwnerTokenFollowsStateAndReplacement) {
 }
 
 // A few thousand passages of a small vocabulary, so that common words have thousands of
-// matches and many rows share a value.
+// matches and many rows share a value; some are longer than a byte of the stored sizes counts.
 void seed_passages(TestDatabase& db) {
   const std::vector<std::string> words = {"der",   "die",   "vertrag", "frist", "rechnung",
                                           "kunde", "orion", "anlage",  "preis", "termin"};
@@ -133,7 +133,7 @@ void seed_passages(TestDatabase& db) {
     add_source(db, "d" + std::to_string(d), d % 7 == 6 ? "cloud:o2" : "local");
     for (int p = 0; p < 50; ++p) {
       std::string text;
-      const int length = 1 + static_cast<int>(random() % 40);
+      const int length = static_cast<int>(p % 17 == 3 ? 130 + random() % 200 : 1 + random() % 40);
       for (int w = 0; w < length; ++w) {
         text += (w ? " " : "") + words[random() % (w % 3 == 0 ? 3 : words.size())];
       }
@@ -169,19 +169,46 @@ Ranked ranked(TestDatabase& db, const std::string& sql, const std::string& match
   return out;
 }
 
+// Ties broken by row, which neither function does, so that the lists compare.
+std::string every_bm25_sql() {
+  return "SELECT rowid, bm25(source_search, 10.0, 4.0, 0.0) AS v FROM source_search WHERE "
+         "source_search MATCH ?1 ORDER BY v, rowid";
+}
+
+std::string every_rank_sql() {
+  return "SELECT rowid, passage_rank(source_search, 10.0, 4.0, 0.0, NULL, ?2) AS v FROM "
+         "source_search WHERE source_search MATCH ?1 ORDER BY v, rowid";
+}
+
+// The best rows as a search takes them, at several limits: bm25's best values, each row's value
+// its own.
+void expect_best_of(TestDatabase& db, const std::string& match, const Ranked& all,
+                    const std::vector<std::int64_t>* hits) {
+  for (const int limit : {1, 4, 10, 50}) {
+    const std::string best =
+        "SELECT rowid, passage_rank(source_search, 10.0, 4.0, 0.0, " + std::to_string(limit) +
+        ", ?2) AS v FROM source_search WHERE source_search MATCH ?1 ORDER BY v LIMIT " +
+        std::to_string(limit);
+    const Ranked top = ranked(db, best, match, hits);
+    ASSERT_EQ(top.values.size(), std::min<std::size_t>(limit, all.values.size())) << match;
+    EXPECT_TRUE(std::equal(top.values.begin(), top.values.end(), all.values.begin()))
+        << match << " " << limit;
+    for (std::size_t i = 0; i < top.rows.size(); ++i) {
+      const auto at = std::find(all.rows.begin(), all.rows.end(), top.rows[i]);
+      ASSERT_NE(at, all.rows.end());
+      EXPECT_EQ(all.values[static_cast<std::size_t>(at - all.rows.begin())], top.values[i]);
+    }
+  }
+}
+
 TEST(PassageRank, RanksExactlyLikeBm25) {
   TestDatabase db(testing::migrated_template());
   ASSERT_TRUE(register_passage_rank(db.handle()));
   seed_passages(db);
   ASSERT_TRUE(count_due_search_words(db.handle()));
   const std::string owner = "owner : \"x6c6f63616c\" AND {text context} : ";
-  // Ties broken by row, which neither function does, so that the lists compare.
-  const std::string every_bm25 =
-      "SELECT rowid, bm25(source_search, 10.0, 4.0, 0.0) AS v FROM source_search WHERE "
-      "source_search MATCH ?1 ORDER BY v, rowid";
-  const std::string every_rank =
-      "SELECT rowid, passage_rank(source_search, 10.0, 4.0, 0.0, NULL, ?2) AS v FROM "
-      "source_search WHERE source_search MATCH ?1 ORDER BY v, rowid";
+  const std::string every_bm25 = every_bm25_sql();
+  const std::string every_rank = every_rank_sql();
   const std::vector<std::vector<std::string>> questions = {
       {"orion"}, {"vertrag"}, {"der", "frist"}, {"kunde", "preis", "termin"}, {"fehlt"}};
   for (const auto& question : questions) {
@@ -197,24 +224,50 @@ TEST(PassageRank, RanksExactlyLikeBm25) {
     const Ranked all = ranked(db, every_bm25, match);
     EXPECT_EQ(ranked(db, every_rank, match), all) << terms;
     EXPECT_EQ(ranked(db, every_rank, match, &hits), all) << terms;
-
-    for (const int limit : {1, 4, 10, 50}) {
-      const std::string best =
-          "SELECT rowid, passage_rank(source_search, 10.0, 4.0, 0.0, " + std::to_string(limit) +
-          ", ?2) AS v FROM source_search WHERE source_search MATCH ?1 ORDER BY v LIMIT " +
-          std::to_string(limit);
-      const Ranked top = ranked(db, best, match, &hits);
-      ASSERT_EQ(top.values.size(), std::min<std::size_t>(limit, all.values.size())) << terms;
-      // The same values as bm25's best, and each row's value is its own.
-      EXPECT_TRUE(std::equal(top.values.begin(), top.values.end(), all.values.begin()))
-          << terms << " " << limit;
-      for (std::size_t i = 0; i < top.rows.size(); ++i) {
-        const auto at = std::find(all.rows.begin(), all.rows.end(), top.rows[i]);
-        ASSERT_NE(at, all.rows.end());
-        EXPECT_EQ(all.values[static_cast<std::size_t>(at - all.rows.begin())], top.values[i]);
-      }
-    }
+    expect_best_of(db, match, all, &hits);
   }
+}
+
+// The lengths the ranking keeps in memory must follow the index through every write: a passage
+// that shrinks in place, one grown inside a transaction that has not committed yet, one
+// removed and one added. Every passage holds the word once and the best are the shortest, last
+// in row order, so a stale or skipped length shows in the best rows.
+TEST(PassageRank, KeptLengthsFollowEveryWriteOfTheIndex) {
+  TestDatabase db(testing::migrated_template());
+  ASSERT_TRUE(register_passage_rank(db.handle()));
+  add_source(db, "a", "local");
+  for (int p = 0; p < 120; ++p) {
+    std::string text = "vertrag";
+    for (int w = 0; w < 160 - p; ++w) {
+      text += " wort";
+    }
+    add_passage(db, "a", p, text);
+  }
+  const std::string match = "{text context} : vertrag";
+  // The best row, as bm25 has it.
+  const auto expect_like_bm25 = [&](const std::string& step) -> std::int64_t {
+    SCOPED_TRACE(step);
+    const Ranked all = ranked(db, every_bm25_sql(), match);
+    EXPECT_EQ(ranked(db, every_rank_sql(), match), all);
+    expect_best_of(db, match, all, nullptr);
+    return all.rows.empty() ? -1 : all.rows.front();
+  };
+  const std::int64_t first = db.integer("SELECT min(id) FROM source_passages");
+  EXPECT_EQ(expect_like_bm25("as written"), first + 119);
+  db.exec("UPDATE source_passages SET text = 'vertrag' WHERE id = " + std::to_string(first));
+  EXPECT_EQ(expect_like_bm25("shrunk in place"), first);
+  std::string longer = "vertrag";
+  for (int w = 0; w < 100; ++w) {
+    longer += " wort";
+  }
+  db.exec("BEGIN");
+  db.exec("UPDATE source_passages SET text = '" + longer + "' WHERE id = " + std::to_string(first));
+  EXPECT_EQ(expect_like_bm25("grown, not committed"), first + 119);
+  db.exec("COMMIT");
+  EXPECT_EQ(expect_like_bm25("grown"), first + 119);
+  db.exec("DELETE FROM source_passages WHERE id = " + std::to_string(first + 119));
+  add_passage(db, "a", 200, "vertrag");
+  EXPECT_EQ(expect_like_bm25("replaced"), db.integer("SELECT max(id) FROM source_passages"));
 }
 
 }  // namespace

@@ -61,9 +61,8 @@ std::expected<std::optional<std::vector<std::int64_t>>, db::DbError> term_hits(
 
 // The other accounts of the index when their rows are no more than the account's own; none
 // when they are more, and the account's own token is then the cheaper filter.
-std::expected<std::optional<std::vector<std::string>>, db::DbError> fewer_other_scopes(
-    sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(const auto scopes, db::counted_scopes(db));
+std::optional<std::vector<std::string>> fewer_other_scopes(const std::vector<db::ScopeRows>& scopes,
+                                                           std::string_view scope) {
   std::int64_t own_rows = 0;
   std::int64_t other_rows = 0;
   std::vector<std::string> others;
@@ -81,6 +80,23 @@ std::expected<std::optional<std::vector<std::string>>, db::DbError> fewer_other_
   return others;
 }
 
+// Whether a term could match the owner column, which holds one token: an owner's, of one of
+// the index's accounts.
+std::expected<bool, db::DbError> names_an_owner(sqlite3* db, const std::vector<std::string>& terms,
+                                                const std::vector<db::ScopeRows>& scopes) {
+  std::vector<std::string> owners;
+  for (const db::ScopeRows& counted : scopes) {
+    owners.push_back(counted.scope);
+  }
+  for (const std::string& term : terms) {
+    MIREVAST_TRY(const auto token, db::single_search_token(db, term));
+    if (token && is_owner_token(*token, owners)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The expression of the account's rows a search may show that hold every term, with the rows
 // of the whole index that hold each of its phrases where they are known (-1 for a phrase
 // passage_rank counts only if a row ever weighs it; an owner phrase never is).
@@ -91,13 +107,18 @@ struct RankedMatch {
 
 std::expected<RankedMatch, db::DbError> ranked_match(sqlite3* db, std::string_view scope,
                                                      const std::vector<std::string>& terms) {
-  const std::string expression = match_terms(terms);
+  const std::string phrases = match_terms(terms);
   MIREVAST_TRY(const bool counted, db::search_words_counted(db));
   if (!counted) {
-    return RankedMatch{account_match(scope, expression), std::nullopt};
+    return RankedMatch{account_match(scope, in_text_columns(phrases)), std::nullopt};
   }
   MIREVAST_TRY(auto hits, term_hits(db, terms));
-  MIREVAST_TRY(const auto others, fewer_other_scopes(db, scope));
+  MIREVAST_TRY(const auto scopes, db::counted_scopes(db));
+  // Limiting the phrases to text and context costs a look at the columns of every match; it
+  // is needed only where the owner column could hold a term.
+  MIREVAST_TRY(const bool owner_like, names_an_owner(db, terms, scopes));
+  const std::string expression = owner_like ? in_text_columns(phrases) : "(" + phrases + ")";
+  const auto others = fewer_other_scopes(scopes, scope);
   if (!others) {
     if (hits) {
       hits->insert(hits->begin(), -1);

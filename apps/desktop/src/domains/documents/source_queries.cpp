@@ -18,7 +18,7 @@ std::string owner_token(char mark, std::string_view scope) {
 }
 
 std::string in_text(std::string_view expression) {
-  return " AND {text context} : (" + std::string(expression) + ")";
+  return " AND " + in_text_columns(expression);
 }
 
 }  // namespace
@@ -54,7 +54,24 @@ std::string account_match(std::string_view scope) {
 }
 
 std::string account_match(std::string_view scope, std::string_view expression) {
-  return account_match(scope) + in_text(expression);
+  return account_match(scope) + " AND " + std::string(expression);
+}
+
+std::string in_text_columns(std::string_view expression) {
+  return "{text context} : (" + std::string(expression) + ")";
+}
+
+bool is_owner_token(std::string_view token, std::span<const std::string> scopes) {
+  for (const std::string& scope : scopes) {
+    for (const char mark : {'x', 'y'}) {
+      // The quoted form without its quotes; the tokenizer lower-cases it as the index does.
+      const std::string owner = owner_token(mark, scope);
+      if (token == std::string_view(owner).substr(1, owner.size() - 2)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::string visible_match(std::string_view scope, std::span<const std::string> other_scopes,
@@ -63,7 +80,7 @@ std::string visible_match(std::string_view scope, std::span<const std::string> o
   for (const std::string& other : other_scopes) {
     hidden += " OR " + owner_token('x', other) + " OR " + owner_token('y', other);
   }
-  return "({text context} : (" + std::string(expression) + ")) NOT (owner : (" + hidden + "))";
+  return "(" + std::string(expression) + ") NOT (owner : (" + hidden + "))";
 }
 
 std::string account_rows_match(std::string_view scope) {

@@ -23,11 +23,18 @@ const std::string& list_sources_sql();
 const std::string& search_passages_sql();
 
 // The FTS5 expression of the scope's rows of the search index that a search may show (current
-// documents in a searchable state), and of those among them that match `expression` in their
-// text or file name and heading. The account and what may be shown are a token of the index,
-// so the filter never reads a stored row.
+// documents in a searchable state), and of those among them that match `expression`. The
+// account and what may be shown are a token of the index, so the filter never reads a stored
+// row.
 std::string account_match(std::string_view scope);
 std::string account_match(std::string_view scope, std::string_view expression);
+
+// `expression` matched in the text or the file name and heading only. Without this a phrase
+// may also match the owner column, which holds nothing but an owner token.
+std::string in_text_columns(std::string_view expression);
+
+// Whether `token` is an owner token of one of `scopes`, as the index's tokenizer makes it.
+bool is_owner_token(std::string_view token, std::span<const std::string> scopes);
 
 // The same rows told apart by what they are not: rows of no other owner token of the index,
 // neither the account's passages that may not be shown nor any of `other_scopes`. Where those

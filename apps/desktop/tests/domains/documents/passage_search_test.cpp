@@ -141,6 +141,13 @@ TEST_P(PassageSearchTest, AnotherAccountWithMoreRowsIsNotFoundEither) {
   EXPECT_TRUE(find("fremd").hits.empty());
 }
 
+// Every row of the account carries its owner token in a column of its own; a word spelt like
+// it is still found only where a passage or its heading holds it.
+TEST_P(PassageSearchTest, AWordSpeltLikeTheAccountsOwnerTokenIsFoundOnlyInTheText) {
+  passages({"vertrag x6c6f63616c", "vertrag", "vertrag kunde", "kunde"});
+  EXPECT_EQ(hit_texts(find("Vertrag x6c6f63616c")), Terms{"vertrag x6c6f63616c"});
+}
+
 TEST_P(PassageSearchTest, FileNameAndHeadingAreSearchedAndWeighedBelowTheText) {
   add_source(live, {.id = "named", .name = "Orion.md"});
   add_source(live, {.id = "plain", .name = "notiz.md"});
