@@ -183,9 +183,19 @@ std::optional<std::string_view> scope_variable() {
   return value == nullptr ? std::nullopt : std::optional<std::string_view>(value);
 }
 
+// The view paints its tiles on the processor. Painted through GL, every tile and Skia's texture
+// cache sit in GL's memory as well, which a software rasterizer (no GPU driver, a virtual
+// display) keeps inside the web process: about 80 MB of the home page's 650 there. Set before
+// any thread starts and before the web process inherits the environment; a value the user set
+// stands.
+void paint_tiles_on_processor() {
+  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+}
+
 }  // namespace
 
 int run_desktop_mode(int argc, char** argv, const app::PlatformFactory& platform) {
+  paint_tiles_on_processor();
   ApplicationContext context = create_application_context(embedded_front_end());
   std::error_code ec;
   auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
