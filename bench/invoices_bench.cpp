@@ -3,23 +3,28 @@
 // (median and 99th percentile per call, in milliseconds), and the invoice list with the payment
 // state of 10,000 invoices and 30,000 payments (per call, in milliseconds). The served figures
 // are real POSTs to the program, so they hold the request's way in and out; the list is also
-// measured in process on the program's encrypted database (reads, payment state, JSON text), which
-// is the list's own cost without the answer's 7 MB on the loopback connection. The served list
+// measured in process on a pooled connection to an encrypted database of the same rows (reads,
+// payment state, JSON text), which is the list's own cost without the answer's 7 MB on the
+// loopback connection. The served list
 // is paired with the floor of the same run: the round trip of a trivial command; both also as
 // the program's processor time per call.
 //   build/bench/invoices_bench
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json.hpp"
+#include "base/json_text.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
@@ -31,6 +36,7 @@
 #include "support/started_profile.hpp"
 
 #include "figures.hpp"
+#include "seeded_pool.hpp"
 
 namespace {
 
@@ -91,6 +97,12 @@ struct Spread {
 Spread spread_of(std::vector<double> millis) {
   std::ranges::sort(millis);
   return {millis[millis.size() / 2], millis[millis.size() * 99 / 100]};
+}
+
+// The kernel counts another process's time in 10 ms ticks: per call only the mean of many calls
+// is finer than a tick, where their median is a whole number of ticks.
+double mean_of(const std::vector<double>& millis) {
+  return std::accumulate(millis.begin(), millis.end(), 0.0) / static_cast<double>(millis.size());
 }
 
 // A development program with the seeded rows, signed in as a member of org-bench, serving.
@@ -205,8 +217,8 @@ void BM_ListInvoicesWithPaymentsServed(benchmark::State& state) {
   }
   state.counters["floor_ms"] = spread_of(floor).median_ms;
   // The program's own processor time per call, which a loaded machine does not stretch.
-  state.counters["cpu_ms"] = spread_of(cpu).median_ms;
-  state.counters["floor_cpu_ms"] = spread_of(floor_cpu).median_ms;
+  state.counters["cpu_ms"] = mean_of(cpu);
+  state.counters["floor_cpu_ms"] = mean_of(floor_cpu);
   const Json listed = Json::parse(answer);
   if (listed.size() != static_cast<std::size_t>(kInvoices)) {
     state.SkipWithError("the list is incomplete");
@@ -219,27 +231,41 @@ BENCHMARK(BM_ListInvoicesWithPaymentsServed)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The list's own cost on a connection of the program's pool (the program's connection settings):
+// the two reads, the payment state and the answer's carrier of the JSON text.
 void BM_ListInvoicesWithPaymentsInProcess(benchmark::State& state) {
-  ServedProgram served(true);
-  if (!served.ready()) {
-    state.SkipWithError("could not prepare the profile");
+  std::string pattern = (std::filesystem::temp_directory_path() / "invoices-bench-XXXXXX").string();
+  const std::filesystem::path dir(mkdtemp(pattern.data()));
+  auto pool =
+      bench::removing_folder(bench::seeded_pool(dir / "invoices.db", seeded_rows(true)), dir);
+  if (!pool) {
+    state.SkipWithError("could not prepare the database");
     return;
   }
-  served.with_database([&](sqlite3* db) {
-    std::size_t size = 0;
-    for (auto _ : state) {
-      const auto started = Clock::now();
-      const auto invoices = invoicing::list_written_invoices(db, kScope);
-      const auto totals = invoicing::paid_totals_by_invoice(db, kScope);
-      if (!invoices || !totals || invoices->size() != static_cast<std::size_t>(kInvoices)) {
-        state.SkipWithError("the list could not be read");
-        return;
-      }
-      size = invoicing::invoices_with_payments_text(*invoices, *totals, "2025-06-15").size();
-      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+  std::size_t size = 0;
+  std::vector<double> cpu;
+  for (auto _ : state) {
+    const auto started = Clock::now();
+    const double cpu_started = bench::thread_cpu_us();
+    auto connection = pool->acquire();
+    if (!connection) {
+      state.SkipWithError("no connection");
+      return;
     }
-    state.counters["answer_kib"] = static_cast<double>(size) / 1024.0;
-  });
+    const auto invoices = invoicing::list_written_invoices(connection->get(), kScope);
+    const auto totals = invoicing::paid_totals_by_invoice(connection->get(), kScope);
+    if (!invoices || !totals || invoices->size() != static_cast<std::size_t>(kInvoices)) {
+      state.SkipWithError("the list could not be read");
+      return;
+    }
+    size = base::prewritten_text(
+               invoicing::invoices_with_payments_json(*invoices, *totals, "2025-06-15"))
+               .size();
+    cpu.push_back((bench::thread_cpu_us() - cpu_started) / 1000.0);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+  }
+  state.counters["cpu_ms"] = spread_of(cpu).median_ms;
+  state.counters["answer_kib"] = static_cast<double>(size) / 1024.0;
 }
 BENCHMARK(BM_ListInvoicesWithPaymentsInProcess)
     ->Iterations(20)

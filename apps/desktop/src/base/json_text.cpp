@@ -87,16 +87,27 @@ Json prewritten_json(std::string_view text) {
   return Json::binary(Json::binary_t::container_type(bytes, bytes + text.size()), kTextSubtype);
 }
 
+Json prewritten_json(PrewrittenBytes text) {
+  const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
+  if (!is_valid_utf8(chars)) {
+    return prewritten_json(to_valid_utf8(chars));
+  }
+  return Json::binary(std::move(text), kTextSubtype);
+}
+
 bool is_prewritten_json(const Json& value) {
   return value.is_binary() && value.get_binary().has_subtype() &&
          value.get_binary().subtype() == kTextSubtype;
 }
 
+std::string_view prewritten_text(const Json& carrier) {
+  const auto& bytes = carrier.get_binary();
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 std::string json_text_of(const Json& value, Json::error_handler_t handler) {
   if (is_prewritten_json(value)) {
-    const auto& bytes = value.get_binary();
-    return std::string(reinterpret_cast<const char*>(bytes.data()),
-                       bytes.size());  // one block move
+    return std::string(prewritten_text(value));  // one block move
   }
   return value.dump(-1, ' ', false, handler);
 }

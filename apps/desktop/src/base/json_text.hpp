@@ -45,7 +45,16 @@ std::string json_array_text(const Items& items, std::size_t bytes_per_item, Appe
 // The carrier of a JSON text the caller has written; invalid UTF-8 in it is replaced.
 Json prewritten_json(std::string_view text);
 
+// The carrier's own container: text written straight into it is taken without a copy, which
+// for an answer of megabytes costs as much as writing it.
+using PrewrittenBytes = Json::binary_t::container_type;
+Json prewritten_json(PrewrittenBytes text);
+
 bool is_prewritten_json(const Json& value);
+
+// A carrier's text where it stands, for an edge that sends it without a copy; valid while the
+// value is.
+std::string_view prewritten_text(const Json& carrier);
 
 // For texts that go out whatever a value holds (answers, events, channel messages): invalid
 // UTF-8 becomes U+FFFD instead of failing the write.

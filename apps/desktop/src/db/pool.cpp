@@ -60,8 +60,20 @@ std::expected<std::shared_ptr<Pool>, DbError> Pool::open(std::filesystem::path p
   return pool;
 }
 
+// Without the connection's own mutex (multi-thread mode): the library would otherwise take it on
+// every step and column read, a tenth of a long list's time. That is safe only while no
+// connection is used by two threads at once, which holds here: a connection is reached only
+// through its lease, whose borrower uses it on one thread at a time and hands it back before
+// another can take it (a lease moved between threads is used by one after the other); idle
+// connections are checked and closed under the pool's lock. Nothing keeps a connection, a
+// statement or a raw handle past its lease (the readers that run side by side in a chat turn
+// take a lease each), no progress handler or hook runs on another thread, and nothing calls
+// sqlite3_interrupt, which the library allows from another thread in this mode too. The cipher
+// layer keeps its shared state under locks of its own, and its per-file state belongs to the
+// connection.
 std::expected<cipher::Connection, DbError> Pool::open_connection() const {
-  auto db = cipher::open(path_, key_, cipher::kDefaultOpenFlags, settings_.busy_timeout);
+  auto db = cipher::open(path_, key_, cipher::kDefaultOpenFlags | SQLITE_OPEN_NOMUTEX,
+                         settings_.busy_timeout);
   if (!db) {
     return std::unexpected(DbError{DbErrorKind::engine, db.error().code, db.error().message});
   }

@@ -6,6 +6,9 @@
 // connection older than 30 minutes or idle for 10 minutes is closed instead of reused; an
 // idle connection is checked before it is handed out. Every connection has foreign keys on and
 // a 30 s busy time-out.
+//
+// Connections run without the library's per-connection mutex: a borrowed connection, and every
+// statement prepared on it, is used by one thread at a time and not past the lease.
 
 #include <sqlite3.h>
 

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -172,15 +174,32 @@ std::optional<ArgumentStream> read_body(const httplib::ContentReader& content,
   return std::nullopt;
 }
 
-// Sent as a sized stream: httplib would otherwise compress every text body on each request at
-// Brotli's slowest setting (a month of bookings took over a second), or compress a stored
-// stream a second time.
+// Sent as a sized stream of `bytes`, which `owner` keeps alive: httplib would otherwise
+// compress every text body on each request at Brotli's slowest setting (a month of bookings
+// took over a second), or compress a stored stream a second time.
+void send_bytes(httplib::Response& res, std::shared_ptr<const void> owner, std::string_view bytes,
+                const std::string& content_type) {
+  res.set_content_provider(bytes.size(), content_type,
+                           [owner = std::move(owner), bytes](std::size_t offset, std::size_t length,
+                                                             httplib::DataSink& sink) {
+                             return sink.write(bytes.data() + offset, length);
+                           });
+}
+
 void send_as_is(httplib::Response& res, std::string text, const std::string& content_type) {
   auto body = std::make_shared<const std::string>(std::move(text));
-  res.set_content_provider(body->size(), content_type,
-                           [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                             return sink.write(body->data() + offset, length);
-                           });
+  send_bytes(res, body, *body, content_type);
+}
+
+// An answer written ahead (a list of thousands of records) goes out from the value that
+// carries it: a copy of its megabytes would cost more than the rest of the way out.
+void send_answer(httplib::Response& res, Json answer) {
+  if (!base::is_prewritten_json(answer)) {
+    send_as_is(res, base::json_text_of(answer, base::kLossyUtf8), kJson);
+    return;
+  }
+  auto carrier = std::make_shared<const Json>(std::move(answer));
+  send_bytes(res, carrier, base::prewritten_text(*carrier), kJson);
 }
 
 void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& req,
@@ -232,10 +251,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
   }
   commands::Outcome result = outcome.get();
   res.status = result ? 200 : 400;
-  send_as_is(res,
-             result ? base::json_text_of(*result, base::kLossyUtf8)
-                    : base::json_text_of(result.error().value, base::kLossyUtf8),
-             kJson);
+  send_answer(res, result ? std::move(*result) : std::move(result.error().value));
 }
 
 void serve_front_end(const EmbeddedFrontEndFiles& files, const httplib::Request& req,

@@ -1,7 +1,6 @@
 #include "domains/invoicing/invoice_commands.hpp"
 
 #include "base/json_list.hpp"
-#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/data_folder_arg.hpp"
@@ -67,14 +66,14 @@ commands::Outcome list_invoice_payments_command(commands::Call& call) {
 
 commands::Outcome list_invoices_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const std::string text, invoices_json_text(*state));
-  return base::prewritten_json(text);
+  MIREVAST_TRY(Json answer, invoices_json(*state));
+  return answer;
 }
 
 commands::Outcome list_invoices_with_payments_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const std::string text, invoices_with_payments_json_text(*state));
-  return base::prewritten_json(text);
+  MIREVAST_TRY(Json answer, invoices_with_payments_json(*state));
+  return answer;
 }
 
 commands::Outcome generate_invoice_pdf_command(commands::Call& call) {

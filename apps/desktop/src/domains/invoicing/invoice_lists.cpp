@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "base/calendar_date.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
@@ -39,24 +40,46 @@ PaymentPosition position_of(const PaidByInvoice& paid, std::int64_t id, std::int
   return payment_position(total_cents, found == paid.end() ? 0 : found->second, due_on, today);
 }
 
-// The invoices as one JSON array, each object appended by `write`.
+// What the payment members add to a record at most: their keys, two numbers of up to 20
+// characters and the longest state.
+constexpr std::size_t kPaymentMembersBytes = 96;
+
+// The members that follow a record's own, and its closing brace.
+void append_payment_members(std::string& text, const PaymentPosition& position) {
+  text += ",\"paidCents\":";
+  base::append_json_integer(text, position.paid_cents);
+  text += ",\"remainingCents\":";
+  base::append_json_integer(text, position.remaining_cents);
+  text += ",\"paymentState\":\"";
+  text += payment_state_text(position.state);
+  text += "\"}";
+}
+
+// As bytes of the container's own type, so that each piece is one block move.
+void append(base::PrewrittenBytes& out, std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  out.insert(out.end(), bytes, bytes + text.size());
+}
+
+// The invoices as one JSON array, written straight into the answer's carrier; `write` appends
+// an invoice's object. Room for `extra` bytes per invoice besides its record is made first.
 template <typename Write>
-std::string json_array(const std::vector<WrittenInvoice>& invoices, Write write) {
+Json invoice_array(const std::vector<WrittenInvoice>& invoices, std::size_t extra, Write write) {
   std::size_t size = 2;
   for (const WrittenInvoice& invoice : invoices) {
-    size += invoice.json.size() + 96;
+    size += invoice.json.size() + 1 + extra;
   }
-  std::string text;
+  base::PrewrittenBytes text;
   text.reserve(size);
-  text += '[';
+  append(text, "[");
   for (const WrittenInvoice& invoice : invoices) {
     if (text.size() > 1) {
-      text += ',';
+      append(text, ",");
     }
     write(text, invoice);
   }
-  text += ']';
-  return text;
+  append(text, "]");
+  return base::prewritten_json(std::move(text));
 }
 
 }  // namespace
@@ -75,35 +98,37 @@ std::vector<InvoiceWithPayments> with_payments(
   return entries;
 }
 
-std::expected<std::string, InvoicingError> invoices_json_text(runtime::AppState& state) {
+std::expected<Json, InvoicingError> invoices_json(runtime::AppState& state) {
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   MIREVAST_TRY(const auto invoices, from_result(list_written_invoices(connection.get(), scope)));
-  return json_array(invoices,
-                    [](std::string& text, const WrittenInvoice& invoice) { text += invoice.json; });
-}
-
-std::string invoices_with_payments_text(
-    const std::vector<WrittenInvoice>& invoices,
-    std::span<const std::pair<std::int64_t, std::int64_t>> paid_totals, std::string_view today) {
-  const auto paid = paid_by_invoice(paid_totals);
-  return json_array(invoices, [&](std::string& text, const WrittenInvoice& invoice) {
-    const PaymentPosition position =
-        position_of(paid, invoice.id, invoice.total_cents, invoice.due_on, today);
-    text.append(invoice.json, 0, invoice.json.size() - 1);  // all but its closing brace
-    text += ",\"paidCents\":" + std::to_string(position.paid_cents) +
-            ",\"remainingCents\":" + std::to_string(position.remaining_cents) +
-            ",\"paymentState\":\"" + std::string(payment_state_text(position.state)) + "\"}";
+  return invoice_array(invoices, 0, [](base::PrewrittenBytes& text, const WrittenInvoice& invoice) {
+    append(text, invoice.json);
   });
 }
 
-std::expected<std::string, InvoicingError> invoices_with_payments_json_text(
-    runtime::AppState& state) {
+Json invoices_with_payments_json(const std::vector<WrittenInvoice>& invoices,
+                                 std::span<const std::pair<std::int64_t, std::int64_t>> paid_totals,
+                                 std::string_view today) {
+  const auto paid = paid_by_invoice(paid_totals);
+  std::string members;  // kept from invoice to invoice
+  return invoice_array(
+      invoices, kPaymentMembersBytes,
+      [&](base::PrewrittenBytes& text, const WrittenInvoice& invoice) {
+        append(text, std::string_view(invoice.json).substr(0, invoice.json.size() - 1));
+        members.clear();
+        append_payment_members(
+            members, position_of(paid, invoice.id, invoice.total_cents, invoice.due_on, today));
+        append(text, members);
+      });
+}
+
+std::expected<Json, InvoicingError> invoices_with_payments_json(runtime::AppState& state) {
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   MIREVAST_TRY(const auto invoices, from_result(list_written_invoices(connection.get(), scope)));
   MIREVAST_TRY(const auto totals, from_result(paid_totals_by_invoice(connection.get(), scope)));
-  return invoices_with_payments_text(invoices, totals, base::local_today());
+  return invoices_with_payments_json(invoices, totals, base::local_today());
 }
 
 }  // namespace mirevast::invoicing

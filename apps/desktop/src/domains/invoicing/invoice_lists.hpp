@@ -37,19 +37,18 @@ std::vector<InvoiceWithPayments> with_payments(
     std::vector<InvoiceRecord> invoices,
     std::span<const std::pair<std::int64_t, std::int64_t>> paid_totals, std::string_view today);
 
-// The account's invoices, newest first, as the JSON text of a list of their records; and the
-// same with payments, from two statements whatever the number of invoices, as of the machine's
-// local date. The text holds what json_list writes over the records and with_payments; it is
-// written straight from the rows, since a list of thousands of invoices built as values first
-// costs more than its reads.
-std::expected<std::string, InvoicingError> invoices_json_text(runtime::AppState& state);
+// The account's invoices, newest first, as the carrier (base/json_text) of the JSON text of a
+// list of their records; and the same with payments, from two statements whatever the number of
+// invoices, as of the machine's local date. The text holds what json_list writes over the
+// records and with_payments; it is written straight from the rows into the carrier, since a
+// list of thousands of invoices built as values first costs more than its reads, and a copy of
+// its megabytes as much as writing it.
+std::expected<Json, InvoicingError> invoices_json(runtime::AppState& state);
+std::expected<Json, InvoicingError> invoices_with_payments_json(runtime::AppState& state);
 
-// The text of the list with payments from its two reads, as of `today`.
-std::string invoices_with_payments_text(
-    const std::vector<WrittenInvoice>& invoices,
-    std::span<const std::pair<std::int64_t, std::int64_t>> paid_totals, std::string_view today);
-
-std::expected<std::string, InvoicingError> invoices_with_payments_json_text(
-    runtime::AppState& state);
+// The list with payments from its two reads, as of `today`.
+Json invoices_with_payments_json(const std::vector<WrittenInvoice>& invoices,
+                                 std::span<const std::pair<std::int64_t, std::int64_t>> paid_totals,
+                                 std::string_view today);
 
 }  // namespace mirevast::invoicing

@@ -54,6 +54,7 @@ const db::RowObjects& invoice_objects() {
 constexpr int kIdColumn = 0;
 constexpr int kTotalColumn = 10;
 constexpr int kDueColumn = 18;
+constexpr std::size_t kFirstRecordRoom = 768;
 
 }  // namespace
 
@@ -94,6 +95,9 @@ std::expected<std::vector<WrittenInvoice>, db::DbError> list_written_invoices(
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
   stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
   std::vector<WrittenInvoice> invoices;
+  // Room for a record about as long as the one before: one allocation per record, not one per
+  // doubling of its text.
+  std::size_t room = kFirstRecordRoom;
   for (;;) {
     MIREVAST_TRY(const bool row, stmt.step());
     if (!row) {
@@ -103,7 +107,9 @@ std::expected<std::vector<WrittenInvoice>, db::DbError> list_written_invoices(
     invoice.id = stmt.column_int64(kIdColumn);
     invoice.total_cents = stmt.column_int64(kTotalColumn);
     invoice.due_on = stmt.column_optional_text(kDueColumn);
+    invoice.json.reserve(room);
     MIREVAST_TRY(invoice_objects().append(invoice.json, stmt));
+    room = invoice.json.size() + invoice.json.size() / 4;
     invoices.push_back(std::move(invoice));
   }
 }
@@ -130,15 +136,17 @@ std::expected<std::optional<InvoiceRecord>, db::DbError> find_invoice_by_operati
 
 std::expected<std::vector<std::pair<std::int64_t, std::int64_t>>, db::DbError>
 paid_totals_by_invoice(sqlite3* db, std::string_view scope) {
-  // Summed here, not by SUM(), which fails the whole statement on an overflow. The index walks
-  // the invoices in order: no sorting of the payments.
-  MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db,
-                                      "SELECT i.id, p.amount_cents\n"
-                                      "  FROM invoices i\n"
-                                      "  JOIN invoice_payments p ON p.invoice_id = i.id\n"
-                                      " WHERE i.organization_id = ? AND i.scope = ?\n"
-                                      " ORDER BY i.id"));
+  // Summed here, not by SUM(), which fails the whole statement on an overflow; each invoice's
+  // payments in booking order, since a sum held at the limit depends on it. The account's
+  // invoices come from an index that holds their scope, the payments from one that holds their
+  // order and amount: no row is read and nothing is sorted.
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db,
+                              "SELECT p.invoice_id, p.amount_cents\n"
+                              "  FROM invoice_payments p\n"
+                              " WHERE p.invoice_id IN (SELECT id FROM invoices\n"
+                              "                         WHERE organization_id = ? AND scope = ?)\n"
+                              " ORDER BY p.invoice_id, p.id"));
   stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
   MIREVAST_TRY(const auto payments, db::read_rows(stmt, [](const db::Statement& row) {
                  return std::pair{row.column_int64(0), row.column_int64(1)};
