@@ -1,14 +1,15 @@
 // Local invoices at scale in the development program, served on loopback and signed in against
 // the loopback hosted backend: issuing one invoice with 10,000 of the account's invoices stored
 // (median and 99th percentile per call, in milliseconds), and the invoice list with the payment
-// state of 10,000 invoices and 30,000 payments (per call, in milliseconds). The served figures
+// state of N invoices and 3 N payments (the argument: 10,000 and 100,000 served, up to 1,000,000
+// in process; per call, in milliseconds). The served figures
 // are real POSTs to the program, so they hold the request's way in and out; the list is also
 // measured in process on a pooled connection to an encrypted database of the same rows (reads,
 // payment state, JSON text), which is the list's own cost without the answer's 7 MB on the
 // loopback connection. The served list
 // is paired with the floor of the same run: the round trip of a trivial command; both also as
 // the program's processor time per call.
-//   build/bench/invoices_bench
+//   build/bench/invoices_bench --benchmark_filter='Payments.*/10000/'
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <numeric>
@@ -48,16 +50,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kEmail = "bench@example.test";
 constexpr const char* kScope = "cloud:org-bench";
-constexpr int kInvoices = 10'000;
+constexpr int kStoredInvoices = 10'000;  // beside which one is issued
 constexpr int kPaymentsPerInvoice = 3;
 constexpr int kSamples = 200;
 
 // Invoices of the account numbered 2025-00001 on, two items each; three payments each when
 // asked, so a third of the invoices is paid, a third partly and a third overdue or open.
-std::string seeded_rows(bool with_payments) {
+std::string seeded_rows(std::int64_t invoices, bool with_payments) {
   const std::string n =
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-      std::to_string(kInvoices) + ") ";
+      std::to_string(invoices) + ") ";
   std::string sql =
       n +
       "INSERT INTO invoices (id, organization_id, invoice_number, issued_on, customer_name, "
@@ -71,7 +73,7 @@ std::string seeded_rows(bool with_payments) {
       "line_total_cents, tax_rate_bp) SELECT i, 'Beratung', 2, 5000, 10000, 1900 FROM n;";
   if (with_payments) {
     sql += "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-           std::to_string(kInvoices * kPaymentsPerInvoice) +
+           std::to_string(invoices * kPaymentsPerInvoice) +
            ") INSERT INTO invoice_payments (invoice_id, paid_on, amount_cents, method) SELECT "
            "1 + (i - 1) / 3, '2025-06-01', CASE (i - 1) / 3 % 3 WHEN 0 THEN 4000 WHEN 1 THEN "
            "1000 ELSE 0 END + 1, 'bank_transfer' FROM n;";
@@ -108,12 +110,13 @@ double mean_of(const std::vector<double>& millis) {
 // A development program with the seeded rows, signed in as a member of org-bench, serving.
 class ServedProgram {
  public:
-  explicit ServedProgram(bool with_payments) : program_(testing::Program::development) {
+  ServedProgram(std::int64_t invoices, bool with_payments)
+      : program_(testing::Program::development) {
     backend_.add_organization("org-bench", "Bench GmbH");
     backend_.add_membership(backend_.add_user({.email = kEmail, .password = "passwort-bench"}),
                             "org-bench");
     program_.with_database([&](sqlite3* db) {
-      seeded_ = db::execute_script(db, seeded_rows(with_payments)).has_value() &&
+      seeded_ = db::execute_script(db, seeded_rows(invoices, with_payments)).has_value() &&
                 cloud::store_cloud_settings(db, {true, backend_.url(), backend_.publishable_key(),
                                                  backend_.functions_url()})
                     .has_value();
@@ -165,7 +168,7 @@ class ServedProgram {
 };
 
 void BM_CreateInvoiceAmongTenThousand(benchmark::State& state) {
-  ServedProgram served(false);
+  ServedProgram served(kStoredInvoices, false);
   if (!served.ready()) {
     state.SkipWithError("could not prepare the profile");
     return;
@@ -181,7 +184,8 @@ void BM_CreateInvoiceAmongTenThousand(benchmark::State& state) {
       }
       millis.push_back(ms);
     }
-    if (Json::parse(answer)["invoiceNumber"] != "2025-" + std::to_string(kInvoices + kSamples)) {
+    if (Json::parse(answer)["invoiceNumber"] !=
+        "2025-" + std::to_string(kStoredInvoices + kSamples)) {
       state.SkipWithError(("unexpected number: " + answer).c_str());
       return;
     }
@@ -193,7 +197,7 @@ void BM_CreateInvoiceAmongTenThousand(benchmark::State& state) {
 BENCHMARK(BM_CreateInvoiceAmongTenThousand)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ListInvoicesWithPaymentsServed(benchmark::State& state) {
-  ServedProgram served(true);
+  ServedProgram served(state.range(0), true);
   if (!served.ready()) {
     state.SkipWithError("could not prepare the profile");
     return;
@@ -220,13 +224,15 @@ void BM_ListInvoicesWithPaymentsServed(benchmark::State& state) {
   state.counters["cpu_ms"] = mean_of(cpu);
   state.counters["floor_cpu_ms"] = mean_of(floor_cpu);
   const Json listed = Json::parse(answer);
-  if (listed.size() != static_cast<std::size_t>(kInvoices)) {
+  if (listed.size() != static_cast<std::size_t>(state.range(0))) {
     state.SkipWithError("the list is incomplete");
     return;
   }
   state.counters["answer_kib"] = static_cast<double>(answer.size()) / 1024.0;
 }
 BENCHMARK(BM_ListInvoicesWithPaymentsServed)
+    ->Arg(10'000)
+    ->Arg(100'000)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -236,8 +242,8 @@ BENCHMARK(BM_ListInvoicesWithPaymentsServed)
 void BM_ListInvoicesWithPaymentsInProcess(benchmark::State& state) {
   std::string pattern = (std::filesystem::temp_directory_path() / "invoices-bench-XXXXXX").string();
   const std::filesystem::path dir(mkdtemp(pattern.data()));
-  auto pool =
-      bench::removing_folder(bench::seeded_pool(dir / "invoices.db", seeded_rows(true)), dir);
+  auto pool = bench::removing_folder(
+      bench::seeded_pool(dir / "invoices.db", seeded_rows(state.range(0), true)), dir);
   if (!pool) {
     state.SkipWithError("could not prepare the database");
     return;
@@ -254,7 +260,7 @@ void BM_ListInvoicesWithPaymentsInProcess(benchmark::State& state) {
     }
     const auto invoices = invoicing::list_written_invoices(connection->get(), kScope);
     const auto totals = invoicing::paid_totals_by_invoice(connection->get(), kScope);
-    if (!invoices || !totals || invoices->size() != static_cast<std::size_t>(kInvoices)) {
+    if (!invoices || !totals || invoices->size() != static_cast<std::size_t>(state.range(0))) {
       state.SkipWithError("the list could not be read");
       return;
     }
@@ -268,6 +274,9 @@ void BM_ListInvoicesWithPaymentsInProcess(benchmark::State& state) {
   state.counters["answer_kib"] = static_cast<double>(size) / 1024.0;
 }
 BENCHMARK(BM_ListInvoicesWithPaymentsInProcess)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
