@@ -105,6 +105,11 @@ void measure_blank_window(benchmark::State& state, testing::DesktopSession& sess
   state.counters["floor_web_cpu_percent"] = web_process_cpu_percent(floor);
   state.counters["floor_tree_pss_mib"] = tree_pss_mib(floor);
   stop(floor);
+  if (state.counters["floor_tree_pss_mib"] == 0) {
+    // Its processes were gone before they were read: no floor to divide by.
+    state.SkipWithError("the bare window ended before its figures were read");
+    return;
+  }
   state.counters["pss_ratio"] = window_pss_mib / state.counters["floor_tree_pss_mib"];
 }
 
