@@ -7,8 +7,8 @@
 #include "app/all_commands.hpp"
 #include "app/domain_services.hpp"
 #include "base/json_text.hpp"
-#include "platform/linux/pdf/linux_pdf_reader.hpp"
 #include "platform/linux/engines_on_first_use.hpp"
+#include "platform/linux/pdf/linux_pdf_reader.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 
 namespace mirevast::testing {

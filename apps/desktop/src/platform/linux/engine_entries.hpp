@@ -9,8 +9,8 @@
 
 #include "platform/audio.hpp"
 #include "platform/desktop_control.hpp"
-#include "platform/pdf_reader.hpp"
 #include "platform/pdf_pages.hpp"
+#include "platform/pdf_reader.hpp"
 #include "platform/series_rules.hpp"
 #include "platform/system_voices.hpp"
 #include "platform/text_recognition.hpp"
