@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "logging/logging.hpp"
 #include "platform/linux/engine_entries.hpp"
@@ -59,6 +60,20 @@ std::optional<Entry> loaded_entry(EngineModule& module) {
     return std::nullopt;
   }
   return entry_as<Entry>(*entry);
+}
+
+// A module's function behind `Function`, looked up at each call (the module opens once); a call
+// without the module gets `missing` as its error.
+template <class Function, class Entry, class Missing>
+Function module_function(const std::filesystem::path& file, const char* name, Missing missing) {
+  auto module = std::make_shared<EngineModule>(file, name);
+  return [module, missing](auto&&... args) -> typename Function::result_type {
+    const auto entry = loaded_entry<Entry>(*module);
+    if (!entry) {
+      return std::unexpected(missing);
+    }
+    return (*entry)(std::forward<decltype(args)>(args)...);
+  };
 }
 
 class TextRecogniserOnFirstUse final : public TextRecogniser {
@@ -342,17 +357,9 @@ std::shared_ptr<AudioHost> sound_on_first_use(const std::filesystem::path& folde
 }
 
 TranscriberLoader speech_recognition_on_first_use(const std::filesystem::path& folder) {
-  auto module = std::make_shared<EngineModule>(folder / kSpeechRecognitionModule,
-                                               "mirevast_speech_recognition");
-  return [module](const std::filesystem::path& model)
-             -> std::expected<std::shared_ptr<Transcriber>, VoiceError> {
-    const auto entry = loaded_entry<decltype(&mirevast_speech_recognition)>(*module);
-    if (!entry) {
-      return std::unexpected(
-          VoiceError{VoiceError::Kind::model_load, "Die Spracherkennung dieses Programms fehlt."});
-    }
-    return (*entry)(model);
-  };
+  return module_function<TranscriberLoader, decltype(&mirevast_speech_recognition)>(
+      folder / kSpeechRecognitionModule, "mirevast_speech_recognition",
+      VoiceError{VoiceError::Kind::model_load, "Die Spracherkennung dieses Programms fehlt."});
 }
 
 std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::path& folder) {
@@ -368,42 +375,19 @@ std::shared_ptr<PdfReader> pdf_reader_on_first_use(const std::filesystem::path& 
 }
 
 PdfPagesOpener invoice_pages_on_first_use(const std::filesystem::path& folder) {
-  auto module =
-      std::make_shared<EngineModule>(folder / kInvoicePagesModule, "mirevast_invoice_pages");
-  return
-      [module](const PdfMargins& margins,
-               const std::string& title) -> std::expected<std::unique_ptr<PdfPages>, std::string> {
-        const auto entry = loaded_entry<decltype(&mirevast_invoice_pages)>(*module);
-        if (!entry) {
-          return std::unexpected(std::string(kPdfPagesMissing));
-        }
-        return (*entry)(margins, title);
-      };
+  return module_function<PdfPagesOpener, decltype(&mirevast_invoice_pages)>(
+      folder / kInvoicePagesModule, "mirevast_invoice_pages", std::string(kPdfPagesMissing));
 }
 
 SeriesRules series_rules_on_first_use(const std::filesystem::path& folder) {
-  auto module =
-      std::make_shared<EngineModule>(folder / kSeriesRulesModule, "mirevast_series_rules");
-  return [module](std::string_view rule, const base::LocalDateTime& first,
-                  bool date_only) -> std::expected<std::optional<SeriesRule>, std::string> {
-    const auto entry = loaded_entry<decltype(&mirevast_series_rules)>(*module);
-    if (!entry) {
-      return std::unexpected(std::string(kSeriesRulesMissing));
-    }
-    return (*entry)(rule, first, date_only);
-  };
+  return module_function<SeriesRules, decltype(&mirevast_series_rules)>(
+      folder / kSeriesRulesModule, "mirevast_series_rules", std::string(kSeriesRulesMissing));
 }
 
 WorkbookReader workbook_reader_on_first_use(const std::filesystem::path& folder) {
-  auto module =
-      std::make_shared<EngineModule>(folder / kWorkbookReaderModule, "mirevast_workbook_reader");
-  return [module](std::string_view bytes) -> std::expected<std::optional<SheetRows>, std::string> {
-    const auto entry = loaded_entry<decltype(&mirevast_workbook_reader)>(*module);
-    if (!entry) {
-      return std::unexpected(std::string(kWorkbookReaderMissing));
-    }
-    return (*entry)(bytes);
-  };
+  return module_function<WorkbookReader, decltype(&mirevast_workbook_reader)>(
+      folder / kWorkbookReaderModule, "mirevast_workbook_reader",
+      std::string(kWorkbookReaderMissing));
 }
 
 }  // namespace mirevast::platform
