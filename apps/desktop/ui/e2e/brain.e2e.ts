@@ -28,6 +28,18 @@ const countFrames = () => {
 const framesAsked = (page: Page) => page.evaluate(() => (window as unknown as { counted: { frames: number } }).counted.frames);
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// A page at 1,280×800 on the brain page's network view, greetings passed, counting its frames
+// and keeping its script errors in `problems`.
+async function openNetworkView(chromium: OpenBrowser, served: Served, problems: string[]) {
+  const page = await chromium.newPage(1280, 800);
+  page.on("pageerror", (error) => problems.push(error.message));
+  await page.addInitScript(countFrames);
+  await markGreetingsSeen(page);
+  await page.goto(served.address);
+  await page.evaluate(() => (window.location.hash = "#/brain?tab=network"));
+  return page;
+}
+
 async function openTab(page: Page, name: string) {
   await page.getByRole("tab", { name }).click();
 }
@@ -56,12 +68,7 @@ describe("the brain page signed out", () => {
     await served.invoke("save_provider_settings", { settings: { ...(settings as object), activeProvider: "ollama", ollamaModel: model } });
     chromium = await openBrowser();
     mkdirSync(artifacts, { recursive: true });
-    page = await chromium.newPage(1280, 800);
-    page.on("pageerror", (error) => problems.push(error.message));
-    await page.addInitScript(countFrames);
-    await markGreetingsSeen(page);
-    await page.goto(served.address);
-    await page.evaluate(() => (window.location.hash = "#/brain?tab=network"));
+    page = await openNetworkView(chromium, served, problems);
   });
   afterAll(async () => {
     await chromium?.close();
@@ -183,12 +190,7 @@ describe("the network of a signed-in user", () => {
       const made = await served.invoke("brain_create_node", { hub: "people", nodeType: "Fact", label, summary: null, confidenceClass: "user_confirmed" });
       expect(made.status).toBe(200);
     }
-    page = await chromium.newPage(1280, 800);
-    page.on("pageerror", (error) => problems.push(error.message));
-    await page.addInitScript(countFrames);
-    await markGreetingsSeen(page);
-    await page.goto(served.address);
-    await page.evaluate(() => (window.location.hash = "#/brain?tab=network"));
+    page = await openNetworkView(chromium, served, problems);
   });
   afterAll(async () => {
     await chromium?.close();
