@@ -37,6 +37,8 @@ export default defineConfig({
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}", "tools/**/*.test.ts"],
     setupFiles: ["src/testing/setup.ts"],
+    // The fixtures' times are written in UTC; the pages show local time, so the run fixes the zone.
+    env: { TZ: "UTC" },
     restoreMocks: true,
     // A test waits up to five seconds per element (setup.ts); several waits must fit in one test
     // on a loaded machine.

@@ -65,8 +65,10 @@ describe("the memory card's mode", () => {
     expect(calls("list_memories")).toHaveLength(0);
 
     fireEvent.click(screen.getByRole("button", { name: "Bestätigen" }));
-    await waitFor(() => expect(calls("list_cloud_memories")).toHaveLength(2));
-    expect(calls("memory_mirror_lag")).toHaveLength(2);
+    await waitFor(() => {
+      expect(calls("list_cloud_memories")).toHaveLength(2);
+      expect(calls("memory_mirror_lag")).toHaveLength(2);
+    });
     expect(calls("cloud_confirm_memory")[0][1]).toEqual({ memoryId: cloudMemory.id });
 
     fireEvent.click(screen.getByRole("button", { name: "Ersetzen" }));
@@ -142,9 +144,12 @@ describe("bringing the cloud's memories over", () => {
     expect(screen.getByRole("button", { name: "Wird übernommen …" })).toHaveProperty("disabled", true);
     answer.resolve({ ...report, localOnly });
     expect((await screen.findByText(/in der Cloud ·/)).textContent).toBe(line);
-    expect(calls("list_cloud_memories")).toHaveLength(2);
-    expect(calls("memory_mirror_lag")).toHaveLength(2);
-    expect(screen.getByRole("button", { name: "Aus der Cloud übernehmen" })).toHaveProperty("disabled", false);
+    // The report shows before the button is freed and the reloads are asked for.
+    await findEnabledButton("Aus der Cloud übernehmen");
+    await waitFor(() => {
+      expect(calls("list_cloud_memories")).toHaveLength(2);
+      expect(calls("memory_mirror_lag")).toHaveLength(2);
+    });
   });
 
   it("shows a failed import above the list and reloads nothing", async () => {
