@@ -178,7 +178,7 @@ describe("creating an invoice", () => {
 
     // A pending attempt with other data blocks a new write until it is resolved.
     account.intents.answers.open_write_intent({ id: "earlier", kind: "invoice", target: "", arguments: { customerName: "Andere" } });
-    fireEvent.click(create);
+    fireEvent.click(await findEnabledButton("Rechnung erstellen & PDF generieren"));
     await screen.findByText(/Eine frühere Rechnungsanlage ist noch ungeklärt und hatte andere Daten\./);
     expect(account.createInvoice).toHaveBeenCalledTimes(1);
     // The attempt never reached the backend: asking finds nothing and leaves it open.
@@ -242,7 +242,7 @@ describe("the draft", () => {
     await screen.findByText("2026-00inv-1 · Atelier Nord");
     expect(account.invoices[0].request).toMatchObject({ serviceDateFrom: "2026-11-30" });
 
-    fireEvent.click(screen.getByRole("button", { name: "Neue Rechnung" }));
+    fireEvent.click(await findEnabledButton("Neue Rechnung"));
     expect((screen.getByLabelText("Leistungsdatum / -zeitraum von") as HTMLInputElement).value).toBe("");
     expect((screen.getByLabelText("Kundenname") as HTMLInputElement).value).toBe("");
   });
@@ -320,7 +320,7 @@ describe("payments", () => {
     fireEvent.click(screen.getByRole("button", { name: "Zahlung erfassen" }));
     await screen.findByText("Der Zahlbetrag muss größer als null sein.");
     await waitFor(() => expect(account.intents.intents[0].status).toBe("refused"));
-    fireEvent.click(screen.getByRole("button", { name: "Zahlung erfassen" }));
+    fireEvent.click(await findEnabledButton("Zahlung erfassen"));
     await screen.findByText(/10,00 € · .* · Überweisung/);
     expect(account.intents.intents.map((intent) => intent.status)).toEqual(["refused", "settled"]);
   });

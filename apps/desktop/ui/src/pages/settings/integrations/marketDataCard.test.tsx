@@ -34,6 +34,8 @@ describe("the market data card", () => {
     fireEvent.click(within(card()).getByRole("button", { name: "Real Data Provider" }));
     within(card()).getByText("REAL (nicht angebunden)");
     within(card()).getByText(/liefert `analyze_instrument` weiterhin ESTIMATED-Daten/);
+    // The providers come with their own answer; a value the list does not hold yet is not taken.
+    await within(card()).findByRole("option", { name: "Databento — CME-Futures" });
     fireEvent.change(within(card()).getByRole("combobox"), { target: { value: "databento" } });
     fireEvent.change(within(card()).getByLabelText("API-Schlüssel"), { target: { value: "  k1  " } });
     const before = useDomainStore.getState().revisions;

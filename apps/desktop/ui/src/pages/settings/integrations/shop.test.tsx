@@ -86,6 +86,6 @@ describe("the shop card", () => {
     });
     fireEvent.click(within(card).getByRole("button", { name: "Trennen" }));
     await within(card).findByText("Lokale Trennung erfolgreich, Cloud-Trennung fehlgeschlagen: Cloud nicht erreichbar: weg");
-    within(card).getByRole("button", { name: "Mit Shopify verbinden" });
+    await within(card).findByRole("button", { name: "Mit Shopify verbinden" });
   });
 });

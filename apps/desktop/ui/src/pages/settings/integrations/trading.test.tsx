@@ -140,13 +140,13 @@ describe("the TradingView bridge card", () => {
     expect(calls("add_tradingview_stream")[0][1]).toEqual({ symbol: "EURUSD", timeframe: "15m" });
     screen.getByText("Wartet");
 
-    const test = () => fireEvent.click(screen.getByRole("button", { name: "Test-Event senden/prüfen" }));
-    test();
+    const test = async () => fireEvent.click(await findEnabledButton("Test-Event senden/prüfen"));
+    await test();
     await screen.findByText("Empfangen — Kerze x, Latenz 1s, Quelle TradingView Native Footprint — Long-Pressure 63%");
     expect(screen.getAllByText("LIVE").length).toBeGreaterThan(0);
-    test();
+    await test();
     await screen.findByText("Empfangen — Kerze x, Latenz unbekannt, Quelle S");
-    test();
+    await test();
     await screen.findByText(/^Kein neues Event angekommen\./);
   });
 
