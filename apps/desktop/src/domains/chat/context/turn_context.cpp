@@ -6,15 +6,14 @@
 #include "db/pool.hpp"
 #include "domains/app_control/app_access_store.hpp"
 #include "domains/app_control/app_control_service.hpp"
-#include "domains/chat/answer_style.hpp"
 #include "domains/chat/context/history_window.hpp"
+#include "domains/chat/context/turn_answer_style.hpp"
 #include "domains/chat/context/turn_knowledge.hpp"
 #include "domains/chat/persona.hpp"
 #include "domains/chat/question_notes.hpp"
 #include "domains/chat/referring_expression.hpp"
 #include "domains/chat/released_programs.hpp"
 #include "domains/chat/research_blocks.hpp"
-#include "domains/memory/communication_profile_store.hpp"
 #include "domains/routing/date_math.hpp"
 #include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
@@ -119,28 +118,6 @@ std::string persona_message(const runtime::AppState& state, std::string_view mod
   return persona_text(identity, released, module);
 }
 
-// The local profile of the account the turn was started for; none, silently, when the account
-// or the profile cannot be read.
-std::optional<std::string> answer_style_message(runtime::AppState& state,
-                                                const TurnAccount& account) {
-  if (state.pool == nullptr) {
-    return std::nullopt;
-  }
-  auto lookup = turn_scope(account);
-  if (!lookup) {
-    return std::nullopt;
-  }
-  auto connection = state.pool->acquire();
-  if (!connection) {
-    return std::nullopt;
-  }
-  auto profile = memory::load_communication_profile(connection->get(), lookup->scope);
-  if (!profile) {
-    return std::nullopt;
-  }
-  return answer_style_instructions(answer_style_of(*profile));
-}
-
 void add_outside_data(TurnContext& context, const TurnContextRequest& request) {
   if (auto research = build_research_context(request.message, request.research_results)) {
     add_system(context, std::move(*research));
@@ -205,7 +182,7 @@ TurnContext build_turn_context(runtime::AppState& state, const TurnContextReques
   }
   // Added last, after the conversation, where the model reads it right before answering.
   std::optional<std::string> ambiguity_note = ambiguity_question_note(request.message);
-  if (auto style = answer_style_message(state, request.account)) {
+  if (auto style = turn_answer_style(state, request.account)) {
     add_system(context, std::move(*style));
   }
   std::ranges::move(history_window(request.history, context.budget.history_messages),
