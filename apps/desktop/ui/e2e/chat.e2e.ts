@@ -54,6 +54,25 @@ const input = () => page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-B
 const answers = () => page.locator(".mv-side--assistant");
 const bodyOf = (request: Request) => JSON.parse(request.postData() ?? "{}") as Record<string, unknown>;
 
+// The boxes that cut the orb's glow off: a box around it that clips, and the page's main area
+// when the glow sticks out of its sides before it has faded out (by nine tenths of its width).
+const glowCutBy = () =>
+  page.evaluate(() => {
+    const glow = document.querySelector(".mv-chat__orb .mv-orb-glow")!;
+    const main = document.querySelector(".mv-main")!;
+    const cut: string[] = [];
+    for (let box = glow.parentElement!; box !== main; box = box.parentElement!) {
+      const style = getComputedStyle(box);
+      if (style.overflowX !== "visible" || style.overflowY !== "visible") cut.push(box.className);
+    }
+    const box = glow.getBoundingClientRect();
+    const shown = 0.9 * (box.width / 2 - parseFloat(getComputedStyle(glow, "::before").left));
+    const room = main.getBoundingClientRect();
+    const middle = box.left + box.width / 2;
+    if (middle - shown < room.left || middle + shown > room.right) cut.push("mv-main");
+    return cut;
+  });
+
 async function send(text: string) {
   await input().fill(text);
   await input().press("Enter");
@@ -237,6 +256,7 @@ describe("the chat page in the served front end", () => {
       await page.setViewportSize({ width, height });
       await page.waitForTimeout(300);
       expect(await inside(), `${width}×${height}`).toEqual({ input: true, pageFits: true, answersScrollInside: true });
+      expect(await glowCutBy(), `${width}×${height}`).toEqual([]);
       await page.screenshot({ path: `${artifacts}chat-40-${width}.png` });
       await history.click();
       await page.getByRole("navigation", { name: "Unterhaltungen" }).waitFor();
@@ -250,6 +270,23 @@ describe("the chat page in the served front end", () => {
       await page.screenshot({ path: `${artifacts}chat-40-history-${width}.png` });
       await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
     }
+    // One column: the page scrolls, the glow still shows whole.
+    await page.setViewportSize({ width: 900, height: 800 });
+    await page.waitForTimeout(300);
+    expect(await glowCutBy(), "one column").toEqual([]);
+    await page.screenshot({ path: `${artifacts}chat-40-900.png` });
+    // Too low for the orb: its column scrolls and ends above the input.
+    await page.setViewportSize({ width: 1280, height: 560 });
+    await page.waitForTimeout(300);
+    const squeezed = await page.evaluate(() => {
+      const centre = document.querySelector(".mv-chat__centre")!;
+      return {
+        scrolls: getComputedStyle(centre).overflowY === "auto" && centre.scrollHeight > centre.clientHeight,
+        aboveInput: centre.getBoundingClientRect().bottom <= document.querySelector(".mv-chat-input")!.getBoundingClientRect().top,
+      };
+    });
+    expect(squeezed).toEqual({ scrolls: true, aboveInput: true });
+    await page.screenshot({ path: `${artifacts}chat-40-squeezed.png` });
     await page.setViewportSize({ width: 1400, height: 900 });
   }, 180_000);
 });

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "support/desktop_session.hpp"
 #include "support/local_http_server.hpp"
 
@@ -71,6 +73,22 @@ constexpr const char* kWatchStream =
 
 constexpr const char* kInput = "textarea[placeholder^='Oder tippen']";
 
+// The boxes that cut the orb's glow off: a box around it that clips, and the page's main area
+// when the glow sticks out of its sides before it has faded out (by nine tenths of its width).
+constexpr const char* kGlowCutBy =
+    "const glow = document.querySelector('.mv-chat__orb .mv-orb-glow');"
+    "const main = document.querySelector('.mv-main');"
+    "const cut = [];"
+    "for (let e = glow.parentElement; e !== main; e = e.parentElement) {"
+    "  const style = getComputedStyle(e);"
+    "  if (style.overflowX !== 'visible' || style.overflowY !== 'visible') cut.push(e.className);"
+    "}"
+    "const box = glow.getBoundingClientRect(), room = main.getBoundingClientRect();"
+    "const shown = 0.9 * (box.width / 2 - parseFloat(getComputedStyle(glow, '::before').left));"
+    "const middle = box.left + box.width / 2;"
+    "if (middle - shown < room.left || middle + shown > room.right) cut.push('mv-main');"
+    "return cut;";
+
 TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
   if (auto why = desktop_unavailable()) {
     GTEST_SKIP() << *why;
@@ -98,8 +116,20 @@ TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
   // The first token stood alone before the second arrived.
   EXPECT_EQ(session.execute("return window.streamSeen"), Json::array({"Hallo", "Hallo Welt"}));
   EXPECT_EQ(chats.load(), 1);
-  session.save_screenshot(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) /
-                          "../../../test-artifacts" / "chat-window.png");
+  const auto artifacts =
+      std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
+  session.save_screenshot(artifacts / "chat-window.png");
+
+  // With the answers beside it, and in one column, the orb's glow shows whole: a soft glow
+  // without an edge.
+  for (const auto& [width, height] :
+       {std::pair{1280, 800}, std::pair{1920, 1080}, std::pair{900, 800}}) {
+    ASSERT_TRUE(session.resize_page(width, height))
+        << session.execute("return [innerWidth, innerHeight]").dump();
+    EXPECT_TRUE(session.wait_for(kGlowCutBy, Json::array(), 5s))
+        << width << ": " << session.execute(kGlowCutBy).dump();
+    session.save_screenshot(artifacts / fmt::format("chat-window-{}.png", width));
+  }
 }
 
 }  // namespace

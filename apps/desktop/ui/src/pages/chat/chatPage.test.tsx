@@ -1,7 +1,7 @@
-import { render, screen, waitFor, within } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useChatStore } from "../../app/chat/chatStore";
 import type { SpeechMessage } from "../../app/voice/useSpeechOutput";
 import { useSpeechStore, useVoiceActionsStore, type VoiceActions } from "../../app/voice/voiceStores";
@@ -168,5 +168,48 @@ describe("the chat page", () => {
     expect(back.invoke).toHaveBeenLastCalledWith("stop_speaking", {});
     expect(useSpeechStore.getState().speakState).toBe("idle");
     expect(screen.queryByRole("button", { name: "Unterbrechen" })).toBeNull();
+  });
+});
+
+describe("the orb's column", () => {
+  // Resize observers as the browser runs them, fired by the test once it has set the sizes.
+  const observers: (() => void)[] = [];
+  beforeEach(() => {
+    observers.length = 0;
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        constructor(private readonly notify: () => void) {
+          observers.push(() => this.notify());
+        }
+        observe() {}
+        disconnect() {}
+      },
+    );
+  });
+  afterEach(() => vi.unstubAllGlobals());
+
+  it("scrolls only while its content is taller than the room it has, whatever the glow paints around it", async () => {
+    backEnd([]);
+    renderPage();
+    await screen.findByText("Lokaler Modus – deine Gespräche verlassen diesen PC nicht.");
+    const column = document.querySelector(".mv-chat__centre") as HTMLElement;
+    const content = column.querySelector(".mv-chat__stack") as HTMLElement;
+    // The glow stands out of the content on every side, as in the browser.
+    Object.defineProperty(column, "scrollHeight", { value: 2000 });
+    const layOut = (room: number, needed: number) => {
+      Object.defineProperty(column, "clientHeight", { configurable: true, value: room });
+      content.getBoundingClientRect = () => ({ height: needed }) as DOMRect;
+      act(() => observers.forEach((notify) => notify()));
+      return column.classList.contains("mv-chat__centre--squeezed");
+    };
+    const cases: [room: number, needed: number, squeezed: boolean][] = [
+      [520, 480, false],
+      [520, 520.8, false], // equal, apart from rounding
+      [520, 560, true],
+      [640, 560, false], // the panels below closed again
+      [300, 560, true],
+    ];
+    expect(cases.map(([room, needed]) => layOut(room, needed))).toEqual(cases.map(([, , squeezed]) => squeezed));
   });
 });
