@@ -106,7 +106,8 @@ void BM_TurnContext(benchmark::State& state) {
   app::provide_domain_services(app);
   const chat::TurnCloud cloud{{settings, std::string(session->access_token.view())},
                               session->user_id};
-  const chat::TurnContextRequest request{.message = kQuestion, .cloud = &cloud};
+  const chat::TurnAccount account{settings, &*session};
+  const chat::TurnContextRequest request{.message = kQuestion, .account = account, .cloud = &cloud};
 
   for (auto _ : state) {
     std::vector<double> wall;
@@ -128,8 +129,11 @@ void BM_TurnContext(benchmark::State& state) {
   }
   const chat::ContextBudget budget = chat::classify_turn_complexity(kQuestion);
   const std::optional<chat::ReferringResolution> referent;
-  const chat::TurnKnowledge knowledge = chat::retrieve_turn_knowledge(
-      app, {.question = kQuestion, .budget = budget, .cloud = &cloud, .referent = referent});
+  const chat::TurnKnowledge knowledge = chat::retrieve_turn_knowledge(app, {.question = kQuestion,
+                                                                            .budget = budget,
+                                                                            .cloud = &cloud,
+                                                                            .referent = referent,
+                                                                            .account = account});
   const auto bytes = [](const chat::ContextSection& section) {
     return section.text ? static_cast<double>(section.text->size()) : 0.0;
   };
