@@ -43,15 +43,16 @@ struct Cursor {
   double frequency() const { return postings->frequencies[at]; }
 };
 
-// Worse rows compare greater: a higher value, or an equal one later in row order.
-struct Worse {
+// Whether a ranks before b: a lower value, or an equal one earlier in row order. A queue
+// ordered by it has the worst of its rows on top.
+struct Better {
   bool operator()(const RankedRow& a, const RankedRow& b) const {
     return a.score != b.score ? a.score < b.score : a.row < b.row;
   }
 };
 
-// Rows in row order: the rare terms' matches where there are rare terms, else the shortest
-// kept list.
+// The rows matching every rare term, in row order, with the terms they stand for; where there
+// are none, the shortest kept list gives the rows to try.
 struct Candidates {
   const PhraseRows* rare = nullptr;
   std::vector<std::size_t> rare_terms;
@@ -63,7 +64,7 @@ struct Ranking {
   std::vector<double> rarity;
   double average_length = 0;
   const RowLengths& lengths;
-  std::priority_queue<RankedRow, std::vector<RankedRow>, Worse> best;
+  std::priority_queue<RankedRow, std::vector<RankedRow>, Better> best;
   std::vector<double> frequency;
 
   // False when the row's length is not kept.
@@ -75,7 +76,7 @@ struct Ranking {
     const RankedRow ranked{row, bm25_value(rarity, frequency, *length, average_length)};
     if (best.size() < static_cast<std::size_t>(question.limit)) {
       best.push(ranked);
-    } else if (Worse{}(ranked, best.top())) {
+    } else if (Better{}(ranked, best.top())) {
       best.pop();
       best.push(ranked);
     }
