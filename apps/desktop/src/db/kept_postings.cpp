@@ -42,18 +42,36 @@ void weighted_frequencies(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3
 std::optional<Postings> compact(const PhraseRows& found) {
   Postings postings;
   postings.rows.reserve(found.rows.size());
-  postings.frequencies.reserve(found.rows.size());
-  for (std::size_t i = 0; i < found.rows.size(); ++i) {
-    const double frequency = found.frequencies[i];
-    if (found.rows[i] < 0 || found.rows[i] > std::numeric_limits<std::uint32_t>::max() ||
-        !(frequency >= 0 && frequency <= std::numeric_limits<std::uint16_t>::max()) ||
+  postings.frequencies.reserve(found.frequencies.size());
+  for (const std::int64_t row : found.rows) {
+    if (row < 0 || row > std::numeric_limits<std::uint32_t>::max()) {
+      return std::nullopt;
+    }
+    postings.rows.push_back(static_cast<std::uint32_t>(row));
+  }
+  for (const double frequency : found.frequencies) {
+    if (!(frequency >= 0 && frequency <= std::numeric_limits<std::uint16_t>::max()) ||
         frequency != static_cast<double>(static_cast<std::uint16_t>(frequency))) {
       return std::nullopt;
     }
-    postings.rows.push_back(static_cast<std::uint32_t>(found.rows[i]));
     postings.frequencies.push_back(static_cast<std::uint16_t>(frequency));
   }
   return postings;
+}
+
+std::expected<PhraseRows, DbError> matching_rows(sqlite3* db, const std::string& match) {
+  MIREVAST_TRY(auto stmt, Statement::prepare(db,
+                                             "SELECT rowid FROM source_search WHERE "
+                                             "source_search MATCH ?"));
+  stmt.bind_text(1, match);
+  PhraseRows found;
+  for (;;) {
+    MIREVAST_TRY(const bool row, stmt.step());
+    if (!row) {
+      return found;
+    }
+    found.rows.push_back(stmt.column_int64(0));
+  }
 }
 
 }  // namespace
@@ -104,23 +122,27 @@ void KeptPostings::follow(std::span<const unsigned char> structure, const Column
 }
 
 std::expected<std::shared_ptr<const Postings>, DbError> KeptPostings::of(sqlite3* db,
-                                                                         const std::string& match) {
-  if (const auto entry = kept_.find(match); entry != kept_.end()) {
+                                                                         const std::string& match,
+                                                                         Reading reading) {
+  const std::string key = (reading == Reading::weighed ? "w " : "r ") + match;
+  if (const auto entry = kept_.find(key); entry != kept_.end()) {
     entry->second.used = ++uses_;
     return entry->second.postings;
   }
-  if (refused_.contains(match)) {
+  if (refused_.contains(key)) {
     return nullptr;
   }
-  MIREVAST_TRY(const PhraseRows found, phrase_rows(db, match, weights_));
+  MIREVAST_TRY(const PhraseRows found, reading == Reading::weighed
+                                           ? phrase_rows(db, match, weights_)
+                                           : matching_rows(db, match));
   auto postings = compact(found);
   if (!postings || !make_room(postings->bytes())) {
-    refused_.insert(match);
+    refused_.insert(key);
     return nullptr;
   }
   auto kept = std::make_shared<const Postings>(std::move(*postings));
   kept_bytes += kept->bytes();
-  kept_[match] = Kept{kept, ++uses_};
+  kept_[key] = Kept{kept, ++uses_};
   return kept;
 }
 

@@ -36,7 +36,7 @@ using ColumnWeights = std::array<double, kIndexedColumns>;
 
 struct Postings {
   std::vector<std::uint32_t> rows;         // ascending
-  std::vector<std::uint16_t> frequencies;  // weighted, one per row
+  std::vector<std::uint16_t> frequencies;  // weighted, one per row; none where not asked for
   std::size_t bytes() const;
 };
 
@@ -52,10 +52,13 @@ class KeptPostings {
   // these weights.
   void follow(std::span<const unsigned char> structure, const ColumnWeights& weights);
 
-  // The postings of `match`, an expression of one phrase, read from the index on first use;
-  // none when they would not fit the budget or cannot be kept (a row id or frequency too
-  // large).
-  std::expected<std::shared_ptr<const Postings>, DbError> of(sqlite3* db, const std::string& match);
+  // The postings of `match`, an expression of one phrase, read from the index on first use,
+  // with or without the frequencies (a filter needs only the rows, which read several times
+  // faster); none when they would not fit the budget or cannot be kept (a row id or frequency
+  // too large).
+  enum class Reading { weighed, rows_only };
+  std::expected<std::shared_ptr<const Postings>, DbError> of(sqlite3* db, const std::string& match,
+                                                             Reading reading = Reading::weighed);
 
  private:
   struct Kept {

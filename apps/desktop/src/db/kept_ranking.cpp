@@ -186,7 +186,8 @@ std::expected<std::optional<std::vector<RankedRow>>, DbError> rank_kept_rows(
   if (lists.empty()) {
     return std::nullopt;  // rare terms alone: the index's walk is short
   }
-  MIREVAST_TRY(auto owner, memory->postings.of(db, question.owner_match));
+  MIREVAST_TRY(auto owner,
+               memory->postings.of(db, question.owner_match, KeptPostings::Reading::rows_only));
   if (!owner) {
     return std::nullopt;
   }
