@@ -6,10 +6,13 @@
 // questions of one to four terms and longer ones, rare and common words, some with words in no
 // document and some that must be narrowed; the rare words change from round to round. Median
 // and 99th percentile in microseconds of the thread's processor time (the wall time beside it),
-// paired with the floor of the same run: one full-text probe of a rare word. The whole
-// search_documents body with its account lookup is measured the same way, and the agent's
-// document_search tool through the executor.
+// paired with the floor of the same run: one full-text probe of a rare word. Beside them the
+// first search of the run alone, which loads what the connection keeps of the index (as the
+// first search after an import does), and the postings kept after the run, in megabytes. The
+// whole search_documents body with its account lookup is measured the same way, and the
+// agent's document_search tool through the executor.
 //   build/bench/document_search_bench --benchmark_filter='/100000'
+// MIREVAST_SEARCH_BENCH_KEEP=<folder> keeps each seeded database there for the next run.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "db/cipher/key.hpp"
+#include "db/kept_postings.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
 #include "db/search_words.hpp"
@@ -183,13 +187,39 @@ bool seed(sqlite3* db, int passages) {
   return db::count_due_search_words(db).has_value() && db::execute_script(db, "COMMIT").has_value();
 }
 
+db::cipher::Key bench_key() {
+  return *db::cipher::Key::parse(
+      "x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
+}
+
+bool has_passages(sqlite3* db) {
+  auto stmt = db::Statement::prepare(db, "SELECT 1 FROM source_passages LIMIT 1");
+  return stmt && stmt->step().value_or(false);
+}
+
+// A database kept in the folder MIREVAST_SEARCH_BENCH_KEEP names, seeded by the first run that
+// finds it empty and reused by the next ones (a million passages take minutes to seed).
+std::shared_ptr<db::Pool> kept_pool(const std::filesystem::path& folder, int passages) {
+  auto opened =
+      db::Pool::open(folder / ("documents-" + std::to_string(passages) + ".db"), bench_key());
+  if (!opened) {
+    return nullptr;
+  }
+  auto connection = (*opened)->acquire();
+  if (!connection || (!has_passages(connection->get()) && !seed(connection->get(), passages))) {
+    return nullptr;
+  }
+  return *opened;
+}
+
 std::shared_ptr<db::Pool> seeded_pool(int passages) {
+  if (const char* keep = getenv("MIREVAST_SEARCH_BENCH_KEEP"); keep != nullptr) {
+    return kept_pool(keep, passages);
+  }
   std::string pattern =
       (std::filesystem::temp_directory_path() / "document-search-bench-XXXXXX").string();
   const std::filesystem::path dir(mkdtemp(pattern.data()));
-  auto key =
-      db::cipher::Key::parse("x'603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4'");
-  auto opened = db::Pool::open(dir / "documents.db", *key);
+  auto opened = db::Pool::open(dir / "documents.db", bench_key());
   auto pool = bench::removing_folder(opened ? *opened : nullptr, dir);
   if (!pool) {
     return nullptr;
@@ -253,6 +283,9 @@ void run_rounds(benchmark::State& state, sqlite3* db, Search search) {
         auto found = search(text);
         wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
         cpu.push_back(thread_cpu_us() - started_cpu);
+        if (cpu.size() == 1) {
+          state.counters["first_us"] = cpu.back();
+        }
         if (!found) {
           state.SkipWithError("a search failed");
           return;
@@ -285,6 +318,7 @@ void BM_FindPassages(benchmark::State& state) {
   run_rounds(state, connection.get(), [&](std::string_view question) {
     return documents::find_passages(connection.get(), "local", question, 10);
   });
+  state.counters["kept_postings_mb"] = static_cast<double>(db::kept_postings_bytes()) / 1e6;
 }
 BENCHMARK(BM_FindPassages)->Apply(mirevast::bench::at_row_counts);
 

@@ -4,9 +4,12 @@
 
 namespace mirevast::db {
 
-std::expected<void, DbError> in_immediate_transaction(
-    sqlite3* db, const std::function<std::expected<void, DbError>()>& work) {
-  if (auto begun = execute_script(db, "BEGIN IMMEDIATE"); !begun) {
+namespace {
+
+std::expected<void, DbError> in_transaction(
+    sqlite3* db, std::string_view begin,
+    const std::function<std::expected<void, DbError>()>& work) {
+  if (auto begun = execute_script(db, begin); !begun) {
     return begun;
   }
   auto done = work();
@@ -19,6 +22,21 @@ std::expected<void, DbError> in_immediate_transaction(
     return std::unexpected(std::move(error));
   }
   return done;
+}
+
+}  // namespace
+
+std::expected<void, DbError> in_immediate_transaction(
+    sqlite3* db, const std::function<std::expected<void, DbError>()>& work) {
+  return in_transaction(db, "BEGIN IMMEDIATE", work);
+}
+
+std::expected<void, DbError> in_read_transaction(
+    sqlite3* db, const std::function<std::expected<void, DbError>()>& work) {
+  if (sqlite3_get_autocommit(db) == 0) {
+    return work();
+  }
+  return in_transaction(db, "BEGIN", work);
 }
 
 }  // namespace mirevast::db

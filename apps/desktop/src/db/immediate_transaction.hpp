@@ -1,6 +1,7 @@
 #pragma once
 // Runs work inside BEGIN IMMEDIATE … COMMIT: the write lock is taken before the first read, so
-// a concurrent writer makes the busy time-out wait instead of failing the commit.
+// a concurrent writer makes the busy time-out wait instead of failing the commit. Or inside one
+// read of the database, so that several statements see one state of it.
 
 #include <sqlite3.h>
 
@@ -13,6 +14,10 @@ namespace mirevast::db {
 
 // Any failure of the work or the commit rolls everything back and is returned.
 std::expected<void, DbError> in_immediate_transaction(
+    sqlite3* db, const std::function<std::expected<void, DbError>()>& work);
+
+// BEGIN … COMMIT around work that only reads; inside the caller's transaction when it holds one.
+std::expected<void, DbError> in_read_transaction(
     sqlite3* db, const std::function<std::expected<void, DbError>()>& work);
 
 }  // namespace mirevast::db

@@ -1,7 +1,7 @@
 #include "db/passage_rank.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -10,17 +10,15 @@
 #include <queue>
 #include <vector>
 
+#include "db/bm25.hpp"
 #include "db/index_tokens.hpp"
-#include "db/row_lengths.hpp"
+#include "db/kept_postings.hpp"
+#include "db/search_memory.hpp"
 
 namespace mirevast::db {
 
 namespace {
 
-// The engine's bm25 constants.
-constexpr double kK1 = 1.2;
-constexpr double kB = 0.75;
-constexpr int kIndexedColumns = 3;  // text, context, owner
 constexpr int kLimitArgument = kIndexedColumns;
 constexpr int kHitsArgument = kIndexedColumns + 1;
 
@@ -28,7 +26,7 @@ constexpr int kHitsArgument = kIndexedColumns + 1;
 struct RankQuery {
   sqlite3_int64 rows = 0;
   double average_length = 0;
-  std::vector<double> weights;
+  ColumnWeights weights{};
   std::vector<sqlite3_int64> given_hits;  // -1: count them
   std::vector<double> idf;
   std::vector<bool> idf_known;
@@ -45,8 +43,8 @@ int count_row(const Fts5ExtensionApi*, Fts5Context*, void* hits) {
   return SQLITE_OK;
 }
 
-void free_lengths(void* lengths) {
-  delete static_cast<RowLengths*>(lengths);
+void free_memory(void* memory) {
+  forget_search_memory(static_cast<SearchMemory*>(memory));
 }
 
 void free_query(void* query) {
@@ -67,7 +65,8 @@ RankQuery* make_query(const Fts5ExtensionApi* api, Fts5Context* fts, int count,
   }
   query->average_length = static_cast<double>(tokens) / static_cast<double>(query->rows);
   for (int column = 0; column < kIndexedColumns; ++column) {
-    query->weights.push_back(count > column ? sqlite3_value_double(values[column]) : 1.0);
+    query->weights[static_cast<std::size_t>(column)] =
+        count > column ? sqlite3_value_double(values[column]) : 1.0;
   }
   if (count > kLimitArgument && sqlite3_value_type(values[kLimitArgument]) == SQLITE_INTEGER) {
     query->keep = static_cast<std::size_t>(
@@ -83,9 +82,9 @@ RankQuery* make_query(const Fts5ExtensionApi* api, Fts5Context* fts, int count,
   query->idf.assign(static_cast<std::size_t>(phrases), 0.0);
   query->idf_known.assign(static_cast<std::size_t>(phrases), false);
   query->frequency.assign(static_cast<std::size_t>(phrases), 0.0);
-  auto* lengths = static_cast<RowLengths*>(api->xUserData(fts));
-  if (lengths->current(query->rows)) {
-    query->lengths = lengths;
+  RowLengths& lengths = static_cast<SearchMemory*>(api->xUserData(fts))->lengths;
+  if (lengths.current(query->rows)) {
+    query->lengths = &lengths;
   }
   RankQuery* made = query.release();
   rc = api->xSetAuxdata(fts, made, free_query);  // frees it on failure too
@@ -102,27 +101,13 @@ int find_idf(const Fts5ExtensionApi* api, Fts5Context* fts, RankQuery& query, st
       return rc;
     }
   }
-  double idf = std::log((query.rows - hits + 0.5) / (hits + 0.5));
-  if (idf <= 0.0) {
-    idf = 1e-6;
-  }
-  query.idf[phrase] = idf;
+  query.idf[phrase] = bm25_rarity(query.rows, hits);
   query.idf_known[phrase] = true;
   return SQLITE_OK;
 }
 
-// bm25's sum in bm25's order; a phrase the row lacks adds exactly zero there.
 double score_at(const RankQuery& query, double length) {
-  double score = 0.0;
-  for (std::size_t i = 0; i < query.frequency.size(); ++i) {
-    if (query.frequency[i] == 0.0) {
-      continue;
-    }
-    score +=
-        query.idf[i] * ((query.frequency[i] * (kK1 + 1.0)) /
-                        (query.frequency[i] + kK1 * (1 - kB + kB * length / query.average_length)));
-  }
-  return -1.0 * score;
+  return bm25_value(query.idf, query.frequency, length, query.average_length);
 }
 
 void rank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int count,
@@ -139,20 +124,8 @@ void rank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result
   std::fill(query->frequency.begin(), query->frequency.end(), 0.0);
   // A column holds at least one token past the last match in it.
   int least_length = 0;
-  int last_offset[kIndexedColumns] = {-1, -1, -1};
-  int instances = 0;
-  rc = api->xInstCount(fts, &instances);
-  for (int i = 0; rc == SQLITE_OK && i < instances; ++i) {
-    int phrase = 0;
-    int column = 0;
-    int offset = 0;
-    rc = api->xInst(fts, i, &phrase, &column, &offset);
-    if (rc == SQLITE_OK && column >= 0 && column < kIndexedColumns) {
-      query->frequency[static_cast<std::size_t>(phrase)] +=
-          query->weights[static_cast<std::size_t>(column)];
-      last_offset[column] = std::max(last_offset[column], offset);
-    }
-  }
+  std::array<int, kIndexedColumns> last_offset{};
+  rc = weigh_instances(api, fts, query->weights, query->frequency, last_offset);
   for (std::size_t i = 0; rc == SQLITE_OK && i < query->frequency.size(); ++i) {
     if (query->frequency[i] != 0.0 && !query->idf_known[i]) {
       rc = find_idf(api, fts, *query, i);
@@ -202,13 +175,12 @@ std::expected<void, DbError> register_passage_rank(sqlite3* db) {
   if (!api) {
     return std::unexpected(api.error());
   }
-  auto lengths = std::make_unique<RowLengths>(db);
-  if ((*api)->xCreateFunction(*api, "passage_rank", lengths.get(), rank, free_lengths) !=
-      SQLITE_OK) {
+  SearchMemory* memory = remember_search_memory(db);
+  if ((*api)->xCreateFunction(*api, "passage_rank", memory, rank, free_memory) != SQLITE_OK) {
+    forget_search_memory(memory);
     return std::unexpected(engine_error(db));
   }
-  lengths.release();  // the connection's now
-  return {};
+  return register_passage_frequencies(db, *api);
 }
 
 }  // namespace mirevast::db

@@ -8,10 +8,13 @@
 //   where the caller knows it;
 // - a row's length comes from the lengths the connection keeps of source_search (RowLengths),
 //   not from the stored size of each match;
-// - where a length must be read from the index after all (inside a transaction), a row that
+// - where a length must be read from the index after all (inside a transaction that wrote), a row
+// that
 //   cannot reach the best `limit` rows seen so far, even at the least length its matches
 //   allow, is not measured and gets +infinity.
 // So the best `limit` rows of "ORDER BY passage_rank(...) LIMIT limit" are those of bm25.
+// The registration also makes the connection's SearchMemory and passage_frequencies, which
+// reads the postings kept there.
 
 #include <sqlite3.h>
 

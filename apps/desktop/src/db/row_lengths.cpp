@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "db/search_memory.hpp"
 #include "db/statement.hpp"
 
 namespace mirevast::db {
@@ -14,19 +15,6 @@ constexpr std::uint32_t kNoRow = std::numeric_limits<std::uint32_t>::max();
 // with more holes than that is ranked from its stored lengths.
 constexpr std::int64_t kSlotsPerRow = 4;
 constexpr std::int64_t kFreeSlots = 1 << 16;
-
-// The engine's structure record of source_search: its segments and a counter of their writes.
-std::optional<std::vector<unsigned char>> read_structure(sqlite3* db) {
-  auto stmt = Statement::prepare(db, "SELECT block FROM source_search_data WHERE id = 10");
-  if (!stmt) {
-    return std::nullopt;
-  }
-  const auto row = stmt->step();
-  if (!row || !*row) {
-    return std::nullopt;
-  }
-  return stmt->column_blob(0);
-}
 
 // A row's sizes as the engine stores them: one varint per column, most significant group of
 // seven bits first.
@@ -55,10 +43,10 @@ std::optional<std::uint32_t> summed_sizes(const unsigned char* at, int bytes) {
 }  // namespace
 
 bool RowLengths::current(std::int64_t rows) {
-  if (sqlite3_get_autocommit(db_) == 0) {
+  if (!reads_committed_index(db_)) {
     return false;
   }
-  auto structure = read_structure(db_);
+  auto structure = index_structure(db_);
   if (!structure) {
     return false;
   }

@@ -3,8 +3,8 @@
 // it), held in memory so that ranking a match reads no stored length: at a million passages
 // that read is most of a search's time. The lengths belong to one state of the index, known by
 // its structure record, which every write of the index changes when it commits; a search that
-// finds another state loads them again. Inside a transaction the caller's own writes need not
-// show in the structure yet, so there the lengths are not used.
+// finds another state loads them again. Inside a transaction that wrote, the caller's own writes
+// need not show in the structure yet, so there the lengths are not used.
 
 #include <sqlite3.h>
 
@@ -21,8 +21,8 @@ class RowLengths {
 
   // Whether the lengths are those of the index as the running statement reads it, loaded
   // again first when the index changed; `rows` is the index's number of rows. False inside a
-  // transaction or when they cannot be read; the caller then reads each row's length from the
-  // index.
+  // transaction that wrote or when they cannot be read; the caller then reads each row's length
+  // from the index.
   bool current(std::int64_t rows);
 
   // The row's length; none for a row the index did not hold when the lengths were loaded.

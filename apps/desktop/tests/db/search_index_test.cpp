@@ -1,6 +1,7 @@
 // What the search keeps beside the full-text index: the word counts per account, which must
 // equal what the index itself holds after any change; the owner token, which tells the passages
-// a search may show from the others; and passage_rank, which must rank like bm25.
+// a search may show from the others; passage_rank, which must rank like bm25; and the ranking
+// from the postings a connection keeps, which must give the rows and values passage_rank gives.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "db/kept_ranking.hpp"
 #include "db/passage_rank.hpp"
+#include "db/search_memory.hpp"
 #include "db/search_words.hpp"
 #include "support/test_database.hpp"
 
@@ -268,6 +271,174 @@ TEST(PassageRank, KeptLengthsFollowEveryWriteOfTheIndex) {
   db.exec("DELETE FROM source_passages WHERE id = " + std::to_string(first + 119));
   add_passage(db, "a", 200, "vertrag");
   EXPECT_EQ(expect_like_bm25("replaced"), db.integer("SELECT max(id) FROM source_passages"));
+}
+
+// Three thousand passages of two accounts: words in most rows, in many, and twenty in fewer
+// than a 64th of the rows each, so that questions mix kept and matched terms; headings;
+// replaced and unreadable documents; many rows of one length and frequency, so values tie.
+void seed_mixed(TestDatabase& db) {
+  const std::vector<std::string> words = {"der",   "die",   "vertrag", "frist", "rechnung",
+                                          "kunde", "orion", "anlage",  "preis", "termin"};
+  std::mt19937 random(11);
+  db.exec("BEGIN");
+  for (int d = 0; d < 60; ++d) {
+    const std::string id = "d" + std::to_string(d);
+    const bool other = d % 7 == 6;
+    add_source(db, id, other ? "cloud:o2" : "local", d % 11 == 4 ? "failed" : "extracted",
+               !other && d % 10 == 9 ? "'d" + std::to_string(d - 1) + "'" : "NULL");
+    for (int p = 0; p < 50; ++p) {
+      std::string text;
+      const int length = static_cast<int>(p % 17 == 3 ? 130 + random() % 200 : 1 + random() % 12);
+      for (int w = 0; w < length; ++w) {
+        text += (w ? " " : "") + words[random() % (w % 3 == 0 ? 3 : words.size())];
+      }
+      if (random() % 5 == 0) {
+        text += " r" + std::to_string(random() % 20);
+      }
+      add_passage(db, id, p, text,
+                  p % 5 == 0 ? "'" + words[random() % words.size()] + "'" : "NULL");
+    }
+  }
+  db.exec("COMMIT");
+}
+
+std::vector<RankedRow> best_rows(TestDatabase& db, const std::string& match,
+                                 const std::vector<std::int64_t>& hits, int limit) {
+  const Ranked best =
+      ranked(db,
+             "SELECT rowid, passage_rank(source_search, 10.0, 4.0, 0.0, " + std::to_string(limit) +
+                 ", ?2) AS v FROM source_search WHERE source_search MATCH ?1 "
+                 "ORDER BY v LIMIT " +
+                 std::to_string(limit),
+             match, &hits);
+  std::vector<RankedRow> rows;
+  for (std::size_t i = 0; i < best.rows.size(); ++i) {
+    rows.push_back({best.rows[i], best.values[i]});
+  }
+  return rows;
+}
+
+// For every question and limit: where a term is common, the kept ranking answers, with the rows
+// and values of passage_rank under both filters a search uses for the account; with rare terms
+// alone it leaves the question to the index.
+void expect_kept_like_statement(TestDatabase& db, bool answers) {
+  const std::vector<std::vector<std::string>> questions = {
+      {"der"},          {"vertrag"},
+      {"der", "die"},   {"vertrag", "r3"},
+      {"r7", "der"},    {"kunde", "preis", "termin"},
+      {"r1", "r2"},     {"r4"},
+      {"fehlt", "der"}, {"orion", "der", "die", "vertrag", "r5"}};
+  const std::int64_t rows = db.integer("SELECT count(*) FROM source_search");
+  const std::string local_only = "owner : \"x6c6f63616c\" AND ";
+  const std::string others =
+      " NOT (owner : (\"y6c6f63616c\" OR \"x636c6f75643a6f32\" OR "
+      "\"y636c6f75643a6f32\"))";
+  for (const auto& terms : questions) {
+    KeptQuestion question{terms, {}, "owner : \"x6c6f63616c\"", {10.0, 4.0, 0.0}, 0};
+    std::string phrases;
+    bool common = false;
+    for (const std::string& term : terms) {
+      phrases += (phrases.empty() ? "(\"" : " \"") + term + "\"";
+      question.hits.push_back(counted_passages_everywhere(db.handle(), term).value());
+      common = common || question.hits.back() * kCommonShare >= rows;
+    }
+    phrases += ")";
+    std::vector<std::int64_t> owner_first = {-1};
+    owner_first.insert(owner_first.end(), question.hits.begin(), question.hits.end());
+    std::vector<std::int64_t> owner_last = question.hits;
+    owner_last.resize(owner_last.size() + 3, -1);
+    for (const int limit : {1, 10, 400}) {
+      SCOPED_TRACE(phrases + " limit " + std::to_string(limit));
+      question.limit = limit;
+      const auto kept = rank_kept_rows(db.handle(), question);
+      ASSERT_TRUE(kept);
+      ASSERT_EQ(kept->has_value(), answers && common);
+      if (!*kept) {
+        continue;
+      }
+      EXPECT_EQ(**kept, best_rows(db, local_only + phrases, owner_first, limit));
+      EXPECT_EQ(**kept, best_rows(db, phrases + others, owner_last, limit));
+    }
+  }
+}
+
+// Through every kind of write the kept postings must be those of the index as it now stands:
+// rows removed, a document replaced, passages rewritten in place, a write not yet committed
+// (not answered then) and the other account grown. Kept postings of an earlier state give
+// other rows or values.
+TEST(KeptRanking, RanksLikePassageRankThroughEveryWriteOfTheIndex) {
+  TestDatabase db(testing::migrated_template());
+  ASSERT_TRUE(register_passage_rank(db.handle()));
+  seed_mixed(db);
+  const auto counted = [&](const std::string& change) {
+    db.exec(change);
+    ASSERT_TRUE(count_due_search_words(db.handle()));
+  };
+  counted("SELECT 1");
+  {
+    SCOPED_TRACE("as seeded");
+    expect_kept_like_statement(db, true);
+  }
+  const std::vector<std::string> changes = {
+      "DELETE FROM source_passages WHERE id % 13 = 0",
+      "INSERT INTO sources (id, account_scope, original_filename, media_type, byte_size, "
+      "content_hash, stored_path, state, supersedes_id, document_key) VALUES ('n5', 'local', "
+      "'n5.txt', 'text/plain', 1, 'h-n5', 'sources/n5', 'extracted', 'd5', 'n5')",
+      "UPDATE source_passages SET text = text || ' der der vertrag r3' WHERE id % 7 = 1",
+      "UPDATE source_passages SET text = 'vertrag', heading = NULL WHERE id % 9 = 2",
+      "INSERT INTO source_passages (source_id, ordinal, heading, text) SELECT 'd6', ordinal + "
+      "100 * (1 + rowid % 3), heading, text FROM source_passages WHERE source_id = 'd0'",
+  };
+  for (const std::string& change : changes) {
+    SCOPED_TRACE(change);
+    counted(change);
+    expect_kept_like_statement(db, true);
+  }
+  db.exec("BEGIN");
+  counted("UPDATE source_passages SET text = 'die die die' WHERE id % 5 = 3");
+  {
+    SCOPED_TRACE("written, not committed");
+    expect_kept_like_statement(db, false);
+  }
+  db.exec("COMMIT");
+  SCOPED_TRACE("committed");
+  expect_kept_like_statement(db, true);
+}
+
+// All connections together keep no more than the budget: the least recently used token goes
+// first, a token larger than the budget is not kept, and what a connection kept goes with it.
+TEST(KeptRanking, KeptPostingsStayWithinTheirBudget) {
+  TestDatabase db(testing::migrated_template());
+  ASSERT_TRUE(register_passage_rank(db.handle()));
+  seed_mixed(db);
+  const std::vector<unsigned char> structure = index_structure(db.handle()).value();
+  const ColumnWeights weights = {10.0, 4.0, 0.0};
+  const std::size_t before = kept_postings_bytes();
+  std::size_t der = 0;
+  std::size_t die = 0;
+  {
+    KeptPostings unbounded;
+    unbounded.follow(structure, weights);
+    der = unbounded.of(db.handle(), "\"der\"").value()->bytes();
+    die = unbounded.of(db.handle(), "\"die\"").value()->bytes();
+    EXPECT_EQ(kept_postings_bytes(), before + der + die);
+  }
+  EXPECT_EQ(kept_postings_bytes(), before);
+
+  KeptPostings one_at_a_time(before + std::max(der, die) + std::min(der, die) / 2);
+  one_at_a_time.follow(structure, weights);
+  const auto first = one_at_a_time.of(db.handle(), "\"der\"").value();
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(one_at_a_time.of(db.handle(), "\"die\"").value());
+  EXPECT_EQ(kept_postings_bytes(), before + die);
+  EXPECT_EQ(first->rows.size(), first->frequencies.size());  // still held by its user
+  ASSERT_TRUE(one_at_a_time.of(db.handle(), "\"der\"").value());
+  EXPECT_EQ(kept_postings_bytes(), before + der);
+
+  KeptPostings too_small(before + der / 2);
+  too_small.follow(structure, weights);
+  EXPECT_EQ(too_small.of(db.handle(), "\"die\"").value(), nullptr);
+  EXPECT_EQ(kept_postings_bytes(), before + der);
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <span>
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"
+#include "db/immediate_transaction.hpp"
+#include "db/kept_ranking.hpp"
 #include "db/named_columns.hpp"
+#include "db/search_memory.hpp"
 #include "db/search_words.hpp"
 #include "db/statement.hpp"
 #include "domains/documents/query_terms.hpp"
@@ -43,18 +47,36 @@ std::expected<std::int64_t, db::DbError> count_rows(
   return stmt.column_int64(0);
 }
 
-// The rows of the whole index holding each term, as passage_rank takes them. None unless every
-// term is one token of the index; the counts must be current.
-std::expected<std::optional<std::vector<std::int64_t>>, db::DbError> term_hits(
+// Each term's one token of the index and the rows of the whole index holding it, as
+// passage_rank takes them. None unless every term is one token; the counts must be current.
+struct TermToken {
+  std::string token;
+  std::int64_t hits = 0;
+};
+
+std::expected<std::optional<std::vector<TermToken>>, db::DbError> term_tokens(
     sqlite3* db, const std::vector<std::string>& terms) {
-  std::vector<std::int64_t> hits;
+  std::vector<TermToken> tokens;
   for (const std::string& term : terms) {
-    MIREVAST_TRY(const auto token, db::single_search_token(db, term));
+    MIREVAST_TRY(auto token, db::single_search_token(db, term));
     if (!token) {
       return std::nullopt;
     }
     MIREVAST_TRY(const std::int64_t count, db::counted_passages_everywhere(db, *token));
-    hits.push_back(count);
+    tokens.push_back({std::move(*token), count});
+  }
+  return tokens;
+}
+
+std::expected<std::optional<std::vector<std::int64_t>>, db::DbError> term_hits(
+    sqlite3* db, const std::vector<std::string>& terms) {
+  MIREVAST_TRY(const auto tokens, term_tokens(db, terms));
+  if (!tokens) {
+    return std::nullopt;
+  }
+  std::vector<std::int64_t> hits;
+  for (const TermToken& token : *tokens) {
+    hits.push_back(token.hits);
   }
   return hits;
 }
@@ -131,9 +153,70 @@ std::expected<RankedMatch, db::DbError> ranked_match(sqlite3* db, std::string_vi
   return RankedMatch{visible_match(scope, *others, expression), std::move(hits)};
 }
 
+// What the kept postings need of a search: none where only the index can answer it (a term of
+// several tokens, counts not current, a term that could match the owner column).
+std::expected<std::optional<db::KeptQuestion>, db::DbError> kept_question(
+    sqlite3* db, std::string_view scope, const std::vector<std::string>& terms,
+    std::int64_t limit) {
+  MIREVAST_TRY(const bool counted, db::search_words_counted(db));
+  if (!counted) {
+    return std::nullopt;
+  }
+  MIREVAST_TRY(auto tokens, term_tokens(db, terms));
+  MIREVAST_TRY(const auto scopes, db::counted_scopes(db));
+  MIREVAST_TRY(const bool owner_like, names_an_owner(db, terms, scopes));
+  if (!tokens || owner_like) {
+    return std::nullopt;
+  }
+  db::KeptQuestion question{{}, {}, account_match(scope), kPassageWeights, limit};
+  for (TermToken& token : *tokens) {
+    question.tokens.push_back(std::move(token.token));
+    question.hits.push_back(token.hits);
+  }
+  return question;
+}
+
+std::expected<std::vector<PassageHit>, db::DbError> passages_of(
+    sqlite3* db, const std::vector<db::RankedRow>& rows) {
+  MIREVAST_TRY(db::Statement stmt, db::Statement::prepare(db, passage_hit_sql()));
+  std::vector<PassageHit> hits;
+  for (const db::RankedRow& row : rows) {
+    stmt.reset().bind_int64(1, row.row);
+    MIREVAST_TRY(auto found, db::read_named_rows(stmt, read_passage_hit));
+    std::ranges::move(found, std::back_inserter(hits));
+  }
+  return hits;
+}
+
+// The best passages from the postings the connection keeps, ranked and read in one state of
+// the database; none where the index must answer.
+std::expected<std::optional<std::vector<PassageHit>>, db::DbError> kept_passages(
+    sqlite3* db, std::string_view scope, const std::vector<std::string>& terms,
+    std::int64_t limit) {
+  std::optional<std::vector<PassageHit>> found;
+  MIREVAST_TRY(db::in_read_transaction(db, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(const auto question, kept_question(db, scope, terms, limit));
+    if (!question) {
+      return {};
+    }
+    MIREVAST_TRY(const auto rows, db::rank_kept_rows(db, *question));
+    if (rows) {
+      MIREVAST_TRY(found, passages_of(db, *rows));
+    }
+    return {};
+  }));
+  return found;
+}
+
 std::expected<std::vector<PassageHit>, db::DbError> matching_passages(
     sqlite3* db, std::string_view scope, const std::vector<std::string>& terms,
     std::int64_t limit) {
+  if (db::reads_committed_index(db)) {
+    MIREVAST_TRY(auto kept, kept_passages(db, scope, terms, limit));
+    if (kept) {
+      return std::move(*kept);
+    }
+  }
   MIREVAST_TRY(const RankedMatch match, ranked_match(db, scope, terms));
   MIREVAST_TRY(db::Statement stmt, db::Statement::prepare(db, search_passages_sql()));
   stmt.bind_text(1, match.expression).bind_int64(2, limit);

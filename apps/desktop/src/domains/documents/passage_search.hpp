@@ -41,8 +41,9 @@ std::expected<std::vector<PassageHit>, SourceError> search_passages(
 std::expected<std::int64_t, SourceError> count_term_matches(sqlite3* db, std::string_view scope,
                                                             std::string_view term);
 
-// The statements run one after another on the connection, without a transaction; the first
-// failure ends the search and nothing found so far is returned.
+// The statements run one after another on the connection, without a transaction but for the
+// one read in which a search answered from the kept postings ranks and reads its hits; the
+// first failure ends the search and nothing found so far is returned.
 std::expected<PassageSearch, SourceError> find_passages(sqlite3* db, std::string_view scope,
                                                         std::string_view question,
                                                         std::int64_t limit);

@@ -38,14 +38,37 @@ const std::string& list_sources_sql() {
   return sql;
 }
 
+namespace {
+
+constexpr std::string_view kHitColumns =
+    "s.id AS source_id, s.original_filename, s.media_type, p.ordinal, p.heading, p.page, "
+    "p.text, s.received_at, p.extractor";
+
+std::string weights_sql() {
+  std::string listed;
+  for (const double weight : kPassageWeights) {
+    listed += std::to_string(weight) + ", ";
+  }
+  return listed;
+}
+
+}  // namespace
+
 const std::string& search_passages_sql() {
   // The best rows come from the index alone; only they are joined.
   static const std::string sql =
-      "SELECT s.id AS source_id, s.original_filename, s.media_type, p.ordinal, p.heading, "
-      "p.page, p.text, s.received_at, p.extractor FROM (SELECT rowid AS passage_id, "
-      "passage_rank(source_search, 10.0, 4.0, 0.0, ?2, ?3) AS score FROM source_search WHERE "
-      "source_search MATCH ?1 ORDER BY score LIMIT ?2) AS best JOIN source_passages p ON p.id = "
-      "best.passage_id JOIN sources s ON s.id = p.source_id ORDER BY best.score";
+      "SELECT " + std::string(kHitColumns) +
+      " FROM (SELECT rowid AS passage_id, passage_rank(source_search, " + weights_sql() +
+      "?2, ?3) AS score FROM source_search WHERE source_search MATCH ?1 ORDER BY score LIMIT "
+      "?2) AS best JOIN source_passages p ON p.id = best.passage_id JOIN sources s ON s.id = "
+      "p.source_id ORDER BY best.score";
+  return sql;
+}
+
+const std::string& passage_hit_sql() {
+  static const std::string sql = "SELECT " + std::string(kHitColumns) +
+                                 " FROM source_passages p JOIN sources s ON s.id = p.source_id "
+                                 "WHERE p.id = ?";
   return sql;
 }
 

@@ -3,6 +3,7 @@
 // the full-text search of their passages. A version that a newer version of the same account
 // supersedes is neither listed nor searched. Each text is built once and then kept.
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,12 +16,18 @@ const std::string& latest_versions_filter();
 // Every current document of the scope, newest arrival first. Placeholders: scope, scope.
 const std::string& list_sources_sql();
 
+// The weight of a match in the passage text, in the file name with heading, and in the owner
+// column.
+inline constexpr std::array<double, 3> kPassageWeights = {10.0, 4.0, 0.0};
+
 // The best passages matching an FTS5 expression made by account_match or visible_match, by bm25
-// with the passage text weighted 10.0 and file name with heading 4.0 (passage_rank), best
-// first. Placeholders:
+// with kPassageWeights (passage_rank), best first. Placeholders:
 // ?1 the match expression, ?2 the row limit, ?3 the rows of the index holding each phrase of
 // the expression (a blob for passage_rank) or NULL. Rows read with read_passage_hit.
 const std::string& search_passages_sql();
+
+// The same columns of one passage; placeholder: its id.
+const std::string& passage_hit_sql();
 
 // The FTS5 expression of the scope's rows of the search index that a search may show (current
 // documents in a searchable state), and of those among them that match `expression`. The

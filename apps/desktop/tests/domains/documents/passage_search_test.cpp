@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/search_words.hpp"
+#include "db/statement.hpp"
 #include "domains/documents/archive_rows.hpp"
 
 namespace mirevast::documents {
@@ -184,6 +185,41 @@ TEST_P(PassageSearchTest, HitsCarryTheirDocumentAndWhetherTheTextWasRecognised) 
             R"("receivedAt":"2024-02-03 04:05:06","recognised":true})");
   EXPECT_FALSE(find("gelesen").hits.at(0).recognised);
   EXPECT_FALSE(find("fremd").hits.at(0).recognised);
+}
+
+// A search answered from the postings the connection keeps finds the hits of the index's own
+// walk, in its order, ties by passage included; a transaction holding the write lock gets the
+// walk. Passages of one length tie for "vertrag".
+TEST_P(PassageSearchTest, KeptPostingsFindWhatTheIndexWalkFinds) {
+  add_source(live, {.id = "a", .name = "notiz.txt"});
+  add_source(live, {.id = "old", .name = "alt.txt"});
+  add_source(live, {.id = "new", .name = "alt.txt", .supersedes = "old"});
+  add_source(live, {.id = "other", .name = "fremd.txt", .scope = "cloud:o2"});
+  for (std::int64_t ordinal = 0; ordinal < 40; ++ordinal) {
+    const std::string n = std::to_string(ordinal);
+    add_passage(live, {.source = "a",
+                       .ordinal = ordinal,
+                       .text = ordinal % 3 == 0 ? "vertrag frist w" + n : "vertrag w" + n});
+    add_passage(live, {.source = ordinal % 2 == 0 ? "old" : "other",
+                       .ordinal = ordinal,
+                       .text = "vertrag frist kunde w" + n});
+  }
+  add_passage(live, {.source = "new", .text = "kunde vertrag frist vertrag"});
+  for (const std::string_view question :
+       {"Vertrag", "Vertrag Frist", "Frist Kunde", "Vertrag w7", "Kunde", "w12 w13", "fehlt"}) {
+    auto connection = live.pool().acquire();
+    ASSERT_TRUE(connection);
+    if (GetParam()) {
+      ASSERT_TRUE(db::count_due_search_words(connection->get()));
+    }
+    const auto kept = find_passages(connection->get(), "local", question, 5);
+    ASSERT_TRUE(db::execute_script(connection->get(), "BEGIN IMMEDIATE"));
+    const auto walked = find_passages(connection->get(), "local", question, 5);
+    ASSERT_TRUE(db::execute_script(connection->get(), "ROLLBACK"));
+    ASSERT_TRUE(kept && walked) << question;
+    EXPECT_EQ(hit_texts(*kept), hit_texts(*walked)) << question;
+    EXPECT_EQ(kept->terms, walked->terms) << question;
+  }
 }
 
 TEST_P(PassageSearchTest, NothingToSearchGivesTheEmptyOutcome) {
