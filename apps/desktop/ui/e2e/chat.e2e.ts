@@ -1,4 +1,4 @@
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import type { Page, Request } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -54,24 +54,9 @@ const input = () => page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-B
 const answers = () => page.locator(".mv-side--assistant");
 const bodyOf = (request: Request) => JSON.parse(request.postData() ?? "{}") as Record<string, unknown>;
 
-// The boxes that cut the orb's glow off: a box around it that clips, and the page's main area
-// when the glow sticks out of its sides before it has faded out (by nine tenths of its width).
-const glowCutBy = () =>
-  page.evaluate(() => {
-    const glow = document.querySelector(".mv-chat__orb .mv-orb-glow")!;
-    const main = document.querySelector(".mv-main")!;
-    const cut: string[] = [];
-    for (let box = glow.parentElement!; box !== main; box = box.parentElement!) {
-      const style = getComputedStyle(box);
-      if (style.overflowX !== "visible" || style.overflowY !== "visible") cut.push(box.className);
-    }
-    const box = glow.getBoundingClientRect();
-    const shown = 0.9 * (box.width / 2 - parseFloat(getComputedStyle(glow, "::before").left));
-    const room = main.getBoundingClientRect();
-    const middle = box.left + box.width / 2;
-    if (middle - shown < room.left || middle + shown > room.right) cut.push("mv-main");
-    return cut;
-  });
+// The boxes that cut the orb's glow off; the window test asks the same.
+const glowProbe = readFileSync(new URL("./probes/glowCutBy.js", import.meta.url), "utf8");
+const glowCutBy = () => page.evaluate(glowProbe) as Promise<string[]>;
 
 async function send(text: string) {
   await input().fill(text);

@@ -5,6 +5,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include <fmt/format.h>
@@ -73,21 +77,12 @@ constexpr const char* kWatchStream =
 
 constexpr const char* kInput = "textarea[placeholder^='Oder tippen']";
 
-// The boxes that cut the orb's glow off: a box around it that clips, and the page's main area
-// when the glow sticks out of its sides before it has faded out (by nine tenths of its width).
-constexpr const char* kGlowCutBy =
-    "const glow = document.querySelector('.mv-chat__orb .mv-orb-glow');"
-    "const main = document.querySelector('.mv-main');"
-    "const cut = [];"
-    "for (let e = glow.parentElement; e !== main; e = e.parentElement) {"
-    "  const style = getComputedStyle(e);"
-    "  if (style.overflowX !== 'visible' || style.overflowY !== 'visible') cut.push(e.className);"
-    "}"
-    "const box = glow.getBoundingClientRect(), room = main.getBoundingClientRect();"
-    "const shown = 0.9 * (box.width / 2 - parseFloat(getComputedStyle(glow, '::before').left));"
-    "const middle = box.left + box.width / 2;"
-    "if (middle - shown < room.left || middle + shown > room.right) cut.push('mv-main');"
-    "return cut;";
+// The boxes that cut the orb's glow off, asked as the browser test asks them.
+std::string glow_cut_by() {
+  std::ifstream probe(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) /
+                      "../ui/e2e/probes/glowCutBy.js");
+  return "return " + std::string(std::istreambuf_iterator<char>(probe), {});
+}
 
 TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
   if (auto why = desktop_unavailable()) {
@@ -122,12 +117,13 @@ TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
 
   // With the answers beside it, and in one column, the orb's glow shows whole: a soft glow
   // without an edge.
+  const std::string glow_cut = glow_cut_by();
   for (const auto& [width, height] :
        {std::pair{1280, 800}, std::pair{1920, 1080}, std::pair{900, 800}}) {
     ASSERT_TRUE(session.resize_page(width, height))
         << session.execute("return [innerWidth, innerHeight]").dump();
-    EXPECT_TRUE(session.wait_for(kGlowCutBy, Json::array(), 5s))
-        << width << ": " << session.execute(kGlowCutBy).dump();
+    EXPECT_TRUE(session.wait_for(glow_cut, Json::array(), 5s))
+        << width << ": " << session.execute(glow_cut).dump();
     session.save_screenshot(artifacts / fmt::format("chat-window-{}.png", width));
   }
 }
