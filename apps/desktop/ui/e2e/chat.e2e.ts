@@ -279,18 +279,31 @@ describe("the chat page in the served front end", () => {
       await page.screenshot({ path: `${artifacts}chat-40-history-${width}x${height}.png` });
       await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
     }
-    // Too low for the orb: its column scrolls and ends above the input.
+    // Low: the orb gives way, the voice buttons below it stay whole and its glow shows whole.
+    // Lower still, beside the open history, the orb stops at its smallest and its column
+    // scrolls, ending above the input.
     await page.setViewportSize({ width: 1280, height: 560 });
     await page.waitForTimeout(300);
-    const squeezed = await page.evaluate(() => {
-      const centre = document.querySelector(".mv-chat__centre")!;
-      return {
-        scrolls: getComputedStyle(centre).overflowY === "auto" && centre.scrollHeight > centre.clientHeight,
-        aboveInput: centre.getBoundingClientRect().bottom <= document.querySelector(".mv-chat-input")!.getBoundingClientRect().top,
-      };
-    });
-    expect(squeezed).toEqual({ scrolls: true, aboveInput: true });
+    const column = () =>
+      page.evaluate(() => {
+        const centre = document.querySelector(".mv-chat__centre")!;
+        const room = centre.getBoundingClientRect();
+        const buttons = centre.querySelector(".mv-voice-controls")!.getBoundingClientRect();
+        return {
+          scrolls: getComputedStyle(centre).overflowY === "auto" && centre.scrollHeight > centre.clientHeight,
+          buttonsWhole: buttons.top >= room.top && buttons.bottom <= room.bottom,
+          aboveInput: room.bottom <= document.querySelector(".mv-chat-input")!.getBoundingClientRect().top,
+        };
+      });
+    expect(await column()).toEqual({ scrolls: false, buttonsWhole: true, aboveInput: true });
+    expect(await glowCutBy(), "low").toEqual([]);
+    await page.screenshot({ path: `${artifacts}chat-40-low.png` });
+    await history.click();
+    await page.getByRole("navigation", { name: "Unterhaltungen" }).waitFor();
+    await page.waitForTimeout(300);
+    expect(await column()).toMatchObject({ scrolls: true, aboveInput: true });
     await page.screenshot({ path: `${artifacts}chat-40-squeezed.png` });
+    await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
     await page.setViewportSize({ width: 1400, height: 900 });
   }, 180_000);
 });

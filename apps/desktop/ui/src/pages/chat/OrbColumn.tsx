@@ -13,8 +13,13 @@ function statusKey(orbState: OrbState, wakeEnabled: boolean | null): string | nu
   return `status.${orbState}`;
 }
 
+// Below this the orb gives no more height to the voice buttons: the column scrolls instead.
+const smallestOrb = 120;
+
 // The centre: the orb, what the voice side does right now, and the voice buttons. `size` is the
-// orb's size by the window; a narrower column, beside the open history, makes it smaller.
+// orb's size by the window; a narrower column, beside the open history, makes it smaller, and a
+// lower one too, so that the buttons below it keep whole and the column need not scroll (which
+// would cut the glow off at its edges).
 export function OrbColumn({ size, historyOpen }: { size: number; historyOpen: boolean }) {
   const { t } = useTranslation("chat");
   const { orbState, orbLevel } = useOrbState();
@@ -25,14 +30,13 @@ export function OrbColumn({ size, historyOpen }: { size: number; historyOpen: bo
   const localSttAvailable = useVoiceActionsStore((s) => s.localSttAvailable);
   const chatError = useChatStore((s) => s.errorMessage);
   const key = statusKey(orbState, wakeEnabled);
-  // Scrolling only while squeezed: a scrolling column would cut the glow off at its edges.
-  const { column, content, width, squeezed } = useColumnFit<HTMLDivElement, HTMLDivElement>();
-  const orbSize = Math.min(size, width);
+  const { column, content, give, width, height, squeezed } = useColumnFit<HTMLDivElement, HTMLDivElement, HTMLDivElement>();
+  const orbSize = Math.min(size, width, Math.max(smallestOrb, height));
 
   return (
     <div ref={column} className={squeezed ? "mv-chat__centre mv-chat__centre--squeezed" : "mv-chat__centre"}>
       <div ref={content} className="mv-chat__stack">
-        <div className="mv-chat__orb">
+        <div ref={give} className="mv-chat__orb">
           <OrbGlow size={orbSize * 2.3} />
           <VoiceOrb state={orbState} level={orbLevel} size={orbSize} onActivate={onActivate} />
         </div>
