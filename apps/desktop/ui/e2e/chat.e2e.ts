@@ -279,11 +279,8 @@ describe("the chat page in the served front end", () => {
       await page.screenshot({ path: `${artifacts}chat-40-history-${width}x${height}.png` });
       await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
     }
-    // Low: the orb gives way, the voice buttons below it stay whole and its glow shows whole.
-    // Lower still, beside the open history, the orb stops at its smallest and its column
-    // scrolls, ending above the input.
-    await page.setViewportSize({ width: 1280, height: 560 });
-    await page.waitForTimeout(300);
+    // Low: the orb gives way, down to its smallest size by the window, the voice buttons below it
+    // stay whole and its glow shows whole. Lower still, the column scrolls and ends above the input.
     const column = () =>
       page.evaluate(() => {
         const centre = document.querySelector(".mv-chat__centre")!;
@@ -293,17 +290,19 @@ describe("the chat page in the served front end", () => {
           scrolls: getComputedStyle(centre).overflowY === "auto" && centre.scrollHeight > centre.clientHeight,
           buttonsWhole: buttons.top >= room.top && buttons.bottom <= room.bottom,
           aboveInput: room.bottom <= document.querySelector(".mv-chat-input")!.getBoundingClientRect().top,
+          orb: Math.round(centre.querySelector(".mv-orb__canvas")!.getBoundingClientRect().width),
         };
       });
-    expect(await column()).toEqual({ scrolls: false, buttonsWhole: true, aboveInput: true });
+    await page.setViewportSize({ width: 1280, height: 680 });
+    await page.waitForTimeout(300);
+    expect(await column()).toMatchObject({ scrolls: false, buttonsWhole: true, aboveInput: true });
+    expect((await column()).orb).toBeGreaterThanOrEqual(190);
     expect(await glowCutBy(), "low").toEqual([]);
     await page.screenshot({ path: `${artifacts}chat-40-low.png` });
-    await history.click();
-    await page.getByRole("navigation", { name: "Unterhaltungen" }).waitFor();
+    await page.setViewportSize({ width: 1280, height: 480 });
     await page.waitForTimeout(300);
-    expect(await column()).toMatchObject({ scrolls: true, aboveInput: true });
+    expect(await column()).toMatchObject({ scrolls: true, aboveInput: true, orb: 190 });
     await page.screenshot({ path: `${artifacts}chat-40-squeezed.png` });
-    await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
     await page.setViewportSize({ width: 1400, height: 900 });
   }, 180_000);
 });

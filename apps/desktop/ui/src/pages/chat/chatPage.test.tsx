@@ -235,7 +235,7 @@ describe("the orb's column", () => {
       [600, 800, true, 307],
       [232, 800, true, 232], // beside the open history
       [600, 400, true, 200],
-      [600, 250, true, 120], // no smaller: the column scrolls
+      [600, 250, true, 190], // no smaller: the column scrolls
       [600, 250, false, 307], // the page scrolls instead, in one column
     ];
     expect(cases.map(([width, height, fixed]) => layOut(width, height, fixed))).toEqual(cases.map(([, , , size]) => size));
