@@ -54,9 +54,13 @@ const input = () => page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-B
 const answers = () => page.locator(".mv-side--assistant");
 const bodyOf = (request: Request) => JSON.parse(request.postData() ?? "{}") as Record<string, unknown>;
 
-// The boxes that cut the orb's glow off; the window test asks the same.
-const glowProbe = readFileSync(new URL("./probes/glowCutBy.js", import.meta.url), "utf8");
+// The boxes that cut the orb's glow off, and what stands wrong around the orb and the send
+// button; the window test asks the same.
+const probe = (name: string) => readFileSync(new URL(`./probes/${name}`, import.meta.url), "utf8");
+const glowProbe = probe("glowCutBy.js");
 const glowCutBy = () => page.evaluate(glowProbe) as Promise<string[]>;
+const layoutProbe = probe("chatLayoutFaults.js");
+const layoutFaults = () => page.evaluate(layoutProbe) as Promise<string[]>;
 
 async function send(text: string) {
   await input().fill(text);
@@ -242,11 +246,13 @@ describe("the chat page in the served front end", () => {
       await page.waitForTimeout(300);
       expect(await inside(), `${width}×${height}`).toEqual({ input: true, pageFits: true, answersScrollInside: true });
       expect(await glowCutBy(), `${width}×${height}`).toEqual([]);
+      expect(await layoutFaults(), `${width}×${height}`).toEqual([]);
       await page.screenshot({ path: `${artifacts}chat-40-${width}.png` });
       await history.click();
       await page.getByRole("navigation", { name: "Unterhaltungen" }).waitFor();
       // The open history holds the conversation; beside it the orb's column is not covered.
       expect(await inside(), `${width}×${height}, history open`).toMatchObject({ input: true, pageFits: true });
+      expect(await layoutFaults(), `${width}×${height}, history open`).toEqual([]);
       const covered = await page.evaluate(() => {
         const status = document.querySelector(".mv-chat__centre")!.getBoundingClientRect();
         return status.right > document.querySelector(".mv-chat__history")!.getBoundingClientRect().left;
@@ -255,22 +261,47 @@ describe("the chat page in the served front end", () => {
       await page.screenshot({ path: `${artifacts}chat-40-history-${width}.png` });
       await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
     }
-    // One column: the page scrolls, the glow still shows whole.
-    await page.setViewportSize({ width: 900, height: 800 });
+    // One column: the page scrolls, the glow still shows whole, and the input stays clear of
+    // the fullscreen button; the open history leaves the orb its room, down to the smallest
+    // window.
+    for (const [width, height] of [
+      [900, 800],
+      [900, 600],
+    ]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForTimeout(300);
+      expect(await glowCutBy(), `${width}×${height}`).toEqual([]);
+      expect(await layoutFaults(), `${width}×${height}`).toEqual([]);
+      await page.screenshot({ path: `${artifacts}chat-40-${width}x${height}.png` });
+      await history.click();
+      await page.getByRole("navigation", { name: "Unterhaltungen" }).waitFor();
+      expect(await layoutFaults(), `${width}×${height}, history open`).toEqual([]);
+      await page.screenshot({ path: `${artifacts}chat-40-history-${width}x${height}.png` });
+      await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
+    }
+    // Low: the orb gives way, down to its smallest size by the window, the voice buttons below it
+    // stay whole and its glow shows whole. Lower still, the column scrolls and ends above the input.
+    const column = () =>
+      page.evaluate(() => {
+        const centre = document.querySelector(".mv-chat__centre")!;
+        const room = centre.getBoundingClientRect();
+        const buttons = centre.querySelector(".mv-voice-controls")!.getBoundingClientRect();
+        return {
+          scrolls: getComputedStyle(centre).overflowY === "auto" && centre.scrollHeight > centre.clientHeight,
+          buttonsWhole: buttons.top >= room.top && buttons.bottom <= room.bottom,
+          aboveInput: room.bottom <= document.querySelector(".mv-chat-input")!.getBoundingClientRect().top,
+          orb: Math.round(centre.querySelector(".mv-orb__canvas")!.getBoundingClientRect().width),
+        };
+      });
+    await page.setViewportSize({ width: 1280, height: 680 });
     await page.waitForTimeout(300);
-    expect(await glowCutBy(), "one column").toEqual([]);
-    await page.screenshot({ path: `${artifacts}chat-40-900.png` });
-    // Too low for the orb: its column scrolls and ends above the input.
-    await page.setViewportSize({ width: 1280, height: 560 });
+    expect(await column()).toMatchObject({ scrolls: false, buttonsWhole: true, aboveInput: true });
+    expect((await column()).orb).toBeGreaterThanOrEqual(190);
+    expect(await glowCutBy(), "low").toEqual([]);
+    await page.screenshot({ path: `${artifacts}chat-40-low.png` });
+    await page.setViewportSize({ width: 1280, height: 480 });
     await page.waitForTimeout(300);
-    const squeezed = await page.evaluate(() => {
-      const centre = document.querySelector(".mv-chat__centre")!;
-      return {
-        scrolls: getComputedStyle(centre).overflowY === "auto" && centre.scrollHeight > centre.clientHeight,
-        aboveInput: centre.getBoundingClientRect().bottom <= document.querySelector(".mv-chat-input")!.getBoundingClientRect().top,
-      };
-    });
-    expect(squeezed).toEqual({ scrolls: true, aboveInput: true });
+    expect(await column()).toMatchObject({ scrolls: true, aboveInput: true, orb: 190 });
     await page.screenshot({ path: `${artifacts}chat-40-squeezed.png` });
     await page.setViewportSize({ width: 1400, height: 900 });
   }, 180_000);

@@ -77,11 +77,19 @@ constexpr const char* kWatchStream =
 
 constexpr const char* kInput = "textarea[placeholder^='Oder tippen']";
 
-// The boxes that cut the orb's glow off, asked as the browser test asks them.
-std::string glow_cut_by() {
-  std::ifstream probe(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) /
-                      "../ui/e2e/probes/glowCutBy.js");
-  return "return " + std::string(std::istreambuf_iterator<char>(probe), {});
+// A probe the browser test asks too, as a script that answers its value.
+std::string probe(const char* name) {
+  std::ifstream file(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../ui/e2e/probes" / name);
+  return "return " + std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Opens or closes the history beside the orb by its button in the page's head.
+std::string toggle_history(bool open) {
+  return fmt::format(
+      "const button = document.querySelector('.mv-chat__head [aria-expanded]');"
+      "if (button.getAttribute('aria-expanded') !== '{}') button.click();"
+      "return !!document.querySelector('.mv-chat__history')",
+      open ? "true" : "false");
 }
 
 TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
@@ -116,15 +124,25 @@ TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
   session.save_screenshot(artifacts / "chat-window.png");
 
   // With the answers beside it, and in one column, the orb's glow shows whole: a soft glow
-  // without an edge.
-  const std::string glow_cut = glow_cut_by();
+  // without an edge. The orb keeps inside its column, beside the open history too, and at the
+  // page's end nothing stands over the send button.
+  const std::string glow_cut = probe("glowCutBy.js");
+  const std::string layout_faults = probe("chatLayoutFaults.js");
   for (const auto& [width, height] :
-       {std::pair{1280, 800}, std::pair{1920, 1080}, std::pair{900, 800}}) {
+       {std::pair{1280, 800}, std::pair{1920, 1080}, std::pair{900, 800}, std::pair{900, 600}}) {
     ASSERT_TRUE(session.resize_page(width, height))
         << session.execute("return [innerWidth, innerHeight]").dump();
     EXPECT_TRUE(session.wait_for(glow_cut, Json::array(), 5s))
         << width << ": " << session.execute(glow_cut).dump();
-    session.save_screenshot(artifacts / fmt::format("chat-window-{}.png", width));
+    EXPECT_TRUE(session.wait_for(layout_faults, Json::array(), 5s))
+        << width << "×" << height << ": " << session.execute(layout_faults).dump();
+    session.save_screenshot(artifacts / fmt::format("chat-window-{}x{}.png", width, height));
+    ASSERT_TRUE(session.wait_for(toggle_history(true), true, 5s));
+    EXPECT_TRUE(session.wait_for(layout_faults, Json::array(), 5s))
+        << width << "×" << height << ", history open: " << session.execute(layout_faults).dump();
+    session.save_screenshot(artifacts /
+                            fmt::format("chat-window-{}x{}-history.png", width, height));
+    ASSERT_TRUE(session.wait_for(toggle_history(false), false, 5s));
   }
 }
 

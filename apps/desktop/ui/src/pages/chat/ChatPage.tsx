@@ -1,9 +1,10 @@
-import { useMemo, useState } from "react";
+import { useMemo, useState, type CSSProperties } from "react";
 import { useTranslation } from "react-i18next";
 import { useChatStore } from "../../app/chat/chatStore";
 import { useAssistantName } from "../../app/identityStore";
 import { useSpeechOutput } from "../../app/voice/useSpeechOutput";
 import { useVoiceActionsStore } from "../../app/voice/voiceStores";
+import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { ChatHeader } from "./ChatHeader";
 import { ChatInputBar } from "./ChatInputBar";
 import { ConversationList } from "./ConversationList";
@@ -29,15 +30,18 @@ export function ChatPage() {
   const actions = useVoiceActionsStore((s) => s.actions);
   const speech = useSpeechOutput(() => {});
   const readAloud = useMemo(() => ({ speak: speech.speak, stop: speech.stop }), [speech.speak, speech.stop]);
+  // The orb's size by the window, bounded by its height too: the page never grows past the
+  // window. The open history lays out its room from it.
+  const orbSize = useResponsiveSize(190, 440, 0.34, 0.4);
 
   return (
     <ReadAloudContext.Provider value={readAloud}>
       <div className="mv-chat">
         <ChatHeader assistantName={assistantName} historyOpen={historyOpen} onToggleHistory={() => setHistoryOpen(!historyOpen)} trading={trading} />
-        <div className={historyOpen ? "mv-chat__body mv-chat__body--history" : "mv-chat__body"}>
+        <div className={historyOpen ? "mv-chat__body mv-chat__body--history" : "mv-chat__body"} style={{ "--mv-chat-orb": `${orbSize}px` } as CSSProperties}>
           <div className="mv-chat__columns">
             <SideStream role="assistant" assistantName={assistantName} />
-            <OrbColumn historyOpen={historyOpen} />
+            <OrbColumn size={orbSize} historyOpen={historyOpen} />
             <SideStream role="user" assistantName={assistantName} />
           </div>
           {historyOpen && (

@@ -4,9 +4,8 @@ import { useOrbAction, useOrbState, type OrbState } from "../../app/voice/orbSta
 import { VoiceControls } from "../../app/voice/VoiceControls";
 import { useMicStore, useVoiceActionsStore } from "../../app/voice/voiceStores";
 import { OrbGlow } from "../../components/OrbGlow";
-import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { VoiceOrb } from "../../components/VoiceOrb";
-import { useSqueezed } from "./useSqueezed";
+import { useColumnFit } from "./useColumnFit";
 import { VoiceStatePill } from "./VoiceStatePill";
 
 function statusKey(orbState: OrbState, wakeEnabled: boolean | null): string | null {
@@ -14,11 +13,16 @@ function statusKey(orbState: OrbState, wakeEnabled: boolean | null): string | nu
   return `status.${orbState}`;
 }
 
-// The centre: the orb, what the voice side does right now, and the voice buttons.
-export function OrbColumn({ historyOpen }: { historyOpen: boolean }) {
+// The orb's smallest size by the window: below it the orb gives no more height to the voice
+// buttons, and the column scrolls instead.
+const smallestOrb = 190;
+
+// The centre: the orb, what the voice side does right now, and the voice buttons. `size` is the
+// orb's size by the window; a narrower column, beside the open history, makes it smaller, and a
+// lower one too, so that the buttons below it keep whole and the column need not scroll (which
+// would cut the glow off at its edges).
+export function OrbColumn({ size, historyOpen }: { size: number; historyOpen: boolean }) {
   const { t } = useTranslation("chat");
-  // Bounded by the height too: the page never grows past the window.
-  const size = useResponsiveSize(190, 440, 0.34, 0.4);
   const { orbState, orbLevel } = useOrbState();
   const onActivate = useOrbAction(orbState);
   const micError = useMicStore((s) => s.errorMessage);
@@ -27,15 +31,15 @@ export function OrbColumn({ historyOpen }: { historyOpen: boolean }) {
   const localSttAvailable = useVoiceActionsStore((s) => s.localSttAvailable);
   const chatError = useChatStore((s) => s.errorMessage);
   const key = statusKey(orbState, wakeEnabled);
-  // Scrolling only while squeezed: a scrolling column would cut the glow off at its edges.
-  const { column, content, squeezed } = useSqueezed<HTMLDivElement, HTMLDivElement>();
+  const { column, content, give, width, height, squeezed } = useColumnFit<HTMLDivElement, HTMLDivElement, HTMLDivElement>();
+  const orbSize = Math.min(size, width, Math.max(smallestOrb, height));
 
   return (
     <div ref={column} className={squeezed ? "mv-chat__centre mv-chat__centre--squeezed" : "mv-chat__centre"}>
       <div ref={content} className="mv-chat__stack">
-        <div className="mv-chat__orb">
-          <OrbGlow size={size * 2.3} />
-          <VoiceOrb state={orbState} level={orbLevel} size={size} onActivate={onActivate} />
+        <div ref={give} className="mv-chat__orb">
+          <OrbGlow size={orbSize * 2.3} />
+          <VoiceOrb state={orbState} level={orbLevel} size={orbSize} onActivate={onActivate} />
         </div>
         <p className="mv-chat__status" aria-live="polite">
           {micError ? <span className="mv-tone--error">{micError}</span> : transcript ? `„${transcript}“` : key && t(key)}

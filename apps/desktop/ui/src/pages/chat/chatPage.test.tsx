@@ -212,4 +212,32 @@ describe("the orb's column", () => {
     ];
     expect(cases.map(([room, needed]) => layOut(room, needed))).toEqual(cases.map(([, , squeezed]) => squeezed));
   });
+
+  it("sizes the orb by the window, no wider than the column and, where the layout fixes the column's height, no higher than the room left", async () => {
+    backEnd([]);
+    renderPage();
+    await screen.findByText("Lokaler Modus – deine Gespräche verlassen diesen PC nicht.");
+    const column = document.querySelector(".mv-chat__centre") as HTMLElement;
+    const content = column.querySelector(".mv-chat__stack") as HTMLElement;
+    const orb = column.querySelector(".mv-chat__orb") as HTMLElement;
+    // The window of the test (1024×768) asks for 307 px; the orb's part of the content is 300 px
+    // high and the rest 200 px.
+    const layOut = (width: number, height: number, fixed: boolean) => {
+      Object.defineProperty(column, "clientWidth", { configurable: true, value: width });
+      Object.defineProperty(column, "clientHeight", { configurable: true, value: height });
+      column.style.maxHeight = fixed ? "100%" : "none";
+      content.getBoundingClientRect = () => ({ height: 500 }) as DOMRect;
+      orb.getBoundingClientRect = () => ({ height: 300 }) as DOMRect;
+      act(() => observers.forEach((notify) => notify()));
+      return parseFloat((column.querySelector(".mv-orb__canvas") as HTMLElement).style.width);
+    };
+    const cases: [width: number, height: number, fixed: boolean, size: number][] = [
+      [600, 800, true, 307],
+      [232, 800, true, 232], // beside the open history
+      [600, 400, true, 200],
+      [600, 250, true, 190], // no smaller: the column scrolls
+      [600, 250, false, 307], // the page scrolls instead, in one column
+    ];
+    expect(cases.map(([width, height, fixed]) => layOut(width, height, fixed))).toEqual(cases.map(([, , , size]) => size));
+  });
 });
