@@ -1,4 +1,4 @@
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -6,11 +6,12 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { rendererCpuSeconds } from "./processCpu";
 import { ok, startServe, type Served } from "./serve";
-import { shootAtEverySize } from "./pageFit";
+import { fitsTheWidth, shootAtEverySize } from "./pageFit";
 
 // The home page and the mentor of a signed-out owner with one goal: the greeting, the first
 // steps, the level readout at level 1 (no income yet), the 3D engine outside the main module,
-// the page at rest drawing next to nothing; and the mentor's card in the settings.
+// the page at rest drawing next to nothing, the module panes' texts whole from the window's
+// smallest size up; and the mentor's card in the settings.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 
@@ -19,6 +20,18 @@ let served: Served;
 let page: Page;
 const problems: string[] = [];
 const scripts: string[] = [];
+
+// The window's smallest size, its first size, and the two every page is looked at in.
+const paneSizes = [
+  [900, 600],
+  [1200, 800],
+  [1280, 800],
+  [1920, 1080],
+] as const;
+
+// The panes' parts that do not show whole; the window test asks the same.
+const paneProbe = readFileSync(new URL("./probes/paneTextsCut.js", import.meta.url), "utf8");
+const paneTextsCut = () => page.evaluate(paneProbe) as Promise<string[]>;
 
 const today = () => {
   const now = new Date();
@@ -89,6 +102,29 @@ describe("the home page of a signed-out owner", () => {
     const share = Math.round(((rendererCpuSeconds() - from) / 10) * 1000) / 1000;
     console.log(JSON.stringify({ homeIdleRendererCpuShare: share }));
     expect(share).toBeLessThan(0.05);
+  }, 60_000);
+
+  it("shows every pane's texts whole at every window size, a failed read's and a long amount's too", async () => {
+    // The trading status fails to load, and the month's payouts reach the millions.
+    await page.route("**/ipc/get_tradingview_status", (route) => route.fulfill({ status: 500, json: { error: "Status nicht lesbar" } }));
+    await page.route("**/ipc/payout_period_analytics", (route) =>
+      route.fulfill({ json: { currentTotalCents: 123456789, previousTotalCents: 150000000, absoluteChangeCents: -26543211, percentageChange: -17.7 } }),
+    );
+    await page.reload();
+    await page.locator(".mv-home-pane__status--error").waitFor();
+    await page.locator(".mv-home-pane__headline", { hasText: "1.234.567,89" }).waitFor();
+    for (const [width, height] of paneSizes) {
+      await page.setViewportSize({ width, height });
+      await page.waitForTimeout(300);
+      expect(await paneTextsCut(), `${width}×${height}`).toEqual([]);
+      expect(await fitsTheWidth(page, ".mv-home"), `${width}×${height}`).toEqual({ cut: 0, sideways: false });
+      for (const [k, pane] of (await page.locator(".mv-home-pane").all()).entries()) {
+        await pane.screenshot({ path: `${artifacts}home-pane-${k + 1}-${width}x${height}.png` });
+      }
+    }
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.unrouteAll();
+    expect(problems).toEqual([]);
   }, 60_000);
 
   it("shows the mentor and its focus in the settings", async () => {

@@ -9,7 +9,7 @@ import { startServe, type Served } from "./serve";
 import { shootAtEverySize } from "./pageFit";
 
 // The 3D scenes where WebGL draws (in software here): the crystal and the brain on the home
-// page, still and cheap once the owner rests; the growth page's eleven level pictures, taken
+// page, the brain made only once its card comes near, still and cheap once the owner rests; the growth page's eleven level pictures, taken
 // one at a time off screen; the globe on the commerce page.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
@@ -50,8 +50,17 @@ describe("the 3D scenes", () => {
       const paint = performance.getEntriesByType("paint").find((entry) => entry.name === "first-paint");
       return Math.round(at - (paint?.startTime ?? 0));
     }, (await shown.jsonValue()) as number);
+    // The brain card lies below the fold: its scene is made only once the card comes near, and
+    // then kept.
+    await page.waitForTimeout(3000);
+    expect(await page.locator(".mv-home-brain canvas").count()).toBe(0);
+    await page.locator(".mv-home-brain").scrollIntoViewIfNeeded();
     await page.locator(".mv-home-brain canvas").waitFor({ timeout: 30_000 });
+    await page.locator(".mv-home-brain canvas").evaluate((canvas) => canvas.setAttribute("data-first", ""));
+    await page.evaluate(() => document.querySelector(".mv-main")?.scrollTo(0, 0));
     await page.waitForTimeout(2000);
+    await page.locator(".mv-home-brain").scrollIntoViewIfNeeded();
+    expect(await page.locator(".mv-home-brain canvas[data-first]").count()).toBe(1);
     await shootAtEverySize(page, `${artifacts}scenes-home`, { within: ".mv-home" });
     await page.locator(".mv-home__cards").screenshot({ path: `${artifacts}scenes-home-brain.png` });
     await page.waitForTimeout(11_000);

@@ -1,9 +1,13 @@
 // The pages of the calendar, coding, commerce, networking and the ranking in the real window at the
 // two common window sizes, on a fresh profile: each shows its empty state whole, nothing reaching
-// past the window's edge.
+// past the window's edge. The home page's module panes from the window's smallest size up: every
+// text whole.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -12,6 +16,8 @@
 
 namespace mirevast::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct ModulePage {
   const char* hash;
@@ -25,6 +31,13 @@ constexpr ModulePage kModulePages[] = {
     {"#/networking", "Keine Leads in dieser Ansicht."},
     {"#/ranking", "Rangliste"},
 };
+
+// The home panes' parts that do not show whole, asked as the browser test asks them.
+std::string pane_texts_cut() {
+  std::ifstream probe(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) /
+                      "../ui/e2e/probes/paneTextsCut.js");
+  return "return " + std::string(std::istreambuf_iterator<char>(probe), {});
+}
 
 TEST(DesktopWindowModulePages, EachEmptyPageFitsTheWindowAtBothSizes) {
   if (auto why = desktop_unavailable()) {
@@ -49,6 +62,34 @@ TEST(DesktopWindowModulePages, EachEmptyPageFitsTheWindowAtBothSizes) {
       const std::string name = std::string(page.hash).substr(2);
       session.save_screenshot(artifacts / fmt::format("window-{}-{}.png", name, width));
     }
+  }
+}
+
+// The window's smallest size, its first size and the two common ones; a fresh profile's panes
+// say what is not connected yet and how to start.
+TEST(DesktopWindowModulePages, TheHomePanesShowTheirTextsWholeFromTheSmallestWindowUp) {
+  if (auto why = desktop_unavailable()) {
+    GTEST_SKIP() << *why;
+  }
+  DesktopSession session;
+  session.open_window({});
+  ASSERT_TRUE(pass_first_start(session, "#/"));
+  ASSERT_TRUE(session.wait_for(
+      "return [...document.querySelectorAll('.mv-home-pane__detail')].map(d => d.textContent)",
+      Json::array({"Shop verbinden, um Umsatz zu sehen", "ggü. Vormonat",
+                   "Kontoauszug importieren, um Cashflow zu sehen",
+                   "TradingView noch nicht verbunden", "Erste Rechnung erstellen"})))
+      << session.execute("return document.querySelector('.mv-home-stage')?.innerText").dump();
+  const std::string cut = pane_texts_cut();
+  const auto artifacts =
+      std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
+  for (const auto& [width, height] : {std::pair{900, 600}, std::pair{1200, 800},
+                                      std::pair{1280, 800}, std::pair{1920, 1080}}) {
+    ASSERT_TRUE(session.resize_page(width, height))
+        << session.execute("return [innerWidth, innerHeight]").dump();
+    EXPECT_TRUE(session.wait_for(cut, Json::array(), 5s)) << width << ": " << session.execute(cut).dump();
+    EXPECT_EQ(session.execute(kOutOfWindowScript), Json::array()) << width;
+    session.save_screenshot(artifacts / fmt::format("window-home-{}.png", width));
   }
 }
 

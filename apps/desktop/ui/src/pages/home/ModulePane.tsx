@@ -54,8 +54,8 @@ export function ModulePane({ view, slot, docking, receding, onOpen, openWord }: 
   const split = view.unit !== undefined ? { value: view.headline, unit: view.unit } : splitAmountUnit(view.headline);
   const light = lightOf(slot);
   const style = {
-    left: `${slot.left}%`,
-    top: `${slot.top}%`,
+    "--mv-pane-left": `${slot.left}%`,
+    "--mv-pane-top": `${slot.top}%`,
     "--mv-pane-colour": slot.primary,
     "--mv-pane-delay": `${slot.delay}s`,
     "--mv-pane-float": `${17 + 3 * (slot.variant % 3)}s`,
