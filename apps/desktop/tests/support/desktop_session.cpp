@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -320,6 +322,11 @@ bool pass_first_start(DesktopSession& session, const std::string& hash) {
       "location.hash = " +
       Json(hash).dump() + "; location.reload(); return null");
   return true;
+}
+
+std::string page_probe(const std::string& name) {
+  std::ifstream file(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../ui/e2e/probes" / name);
+  return "return " + std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 }  // namespace mirevast::testing

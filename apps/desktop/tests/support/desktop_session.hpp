@@ -94,4 +94,8 @@ class DesktopSession {
 // saved.
 bool pass_first_start(DesktopSession& session, const std::string& hash);
 
+// A probe of `ui/e2e/probes/` (`name`: "glowCutBy.js"), which the browser tests ask too, as a
+// script that answers its value.
+std::string page_probe(const std::string& name);
+
 }  // namespace mirevast::testing

@@ -6,8 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -77,12 +75,6 @@ constexpr const char* kWatchStream =
 
 constexpr const char* kInput = "textarea[placeholder^='Oder tippen']";
 
-// A probe the browser test asks too, as a script that answers its value.
-std::string probe(const char* name) {
-  std::ifstream file(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../ui/e2e/probes" / name);
-  return "return " + std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 // Opens or closes the history beside the orb by its button in the page's head.
 std::string toggle_history(bool open) {
   return fmt::format(
@@ -126,8 +118,8 @@ TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
   // With the answers beside it, and in one column, the orb's glow shows whole: a soft glow
   // without an edge. The orb keeps inside its column, beside the open history too, and at the
   // page's end nothing stands over the send button.
-  const std::string glow_cut = probe("glowCutBy.js");
-  const std::string layout_faults = probe("chatLayoutFaults.js");
+  const std::string glow_cut = page_probe("glowCutBy.js");
+  const std::string layout_faults = page_probe("chatLayoutFaults.js");
   for (const auto& [width, height] :
        {std::pair{1280, 800}, std::pair{1920, 1080}, std::pair{900, 800}, std::pair{900, 600}}) {
     ASSERT_TRUE(session.resize_page(width, height))

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -31,13 +29,6 @@ constexpr ModulePage kModulePages[] = {
     {"#/networking", "Keine Leads in dieser Ansicht."},
     {"#/ranking", "Rangliste"},
 };
-
-// The home panes' parts that do not show whole, asked as the browser test asks them.
-std::string pane_texts_cut() {
-  std::ifstream probe(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) /
-                      "../ui/e2e/probes/paneTextsCut.js");
-  return "return " + std::string(std::istreambuf_iterator<char>(probe), {});
-}
 
 TEST(DesktopWindowModulePages, EachEmptyPageFitsTheWindowAtBothSizes) {
   if (auto why = desktop_unavailable()) {
@@ -80,14 +71,15 @@ TEST(DesktopWindowModulePages, TheHomePanesShowTheirTextsWholeFromTheSmallestWin
                    "Kontoauszug importieren, um Cashflow zu sehen",
                    "TradingView noch nicht verbunden", "Erste Rechnung erstellen"})))
       << session.execute("return document.querySelector('.mv-home-stage')?.innerText").dump();
-  const std::string cut = pane_texts_cut();
+  const std::string cut = page_probe("paneTextsCut.js");
   const auto artifacts =
       std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
-  for (const auto& [width, height] : {std::pair{900, 600}, std::pair{1200, 800},
-                                      std::pair{1280, 800}, std::pair{1920, 1080}}) {
+  for (const auto& [width, height] :
+       {std::pair{900, 600}, std::pair{1200, 800}, std::pair{1280, 800}, std::pair{1920, 1080}}) {
     ASSERT_TRUE(session.resize_page(width, height))
         << session.execute("return [innerWidth, innerHeight]").dump();
-    EXPECT_TRUE(session.wait_for(cut, Json::array(), 5s)) << width << ": " << session.execute(cut).dump();
+    EXPECT_TRUE(session.wait_for(cut, Json::array(), 5s))
+        << width << ": " << session.execute(cut).dump();
     EXPECT_EQ(session.execute(kOutOfWindowScript), Json::array()) << width;
     session.save_screenshot(artifacts / fmt::format("window-home-{}.png", width));
   }
