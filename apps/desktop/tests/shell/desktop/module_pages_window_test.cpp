@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -81,6 +82,8 @@ TEST(DesktopWindowModulePages, TheHomePanesShowTheirTextsWholeFromTheSmallestWin
     EXPECT_TRUE(session.wait_for(cut, Json::array(), 5s))
         << width << ": " << session.execute(cut).dump();
     EXPECT_EQ(session.execute(kOutOfWindowScript), Json::array()) << width;
+    // The window paints a grown page a moment after the page has its new size.
+    std::this_thread::sleep_for(1s);
     session.save_screenshot(artifacts / fmt::format("window-home-{}.png", width));
   }
 }
