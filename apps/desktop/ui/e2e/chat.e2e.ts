@@ -1,4 +1,4 @@
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import type { Page, Request } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -7,6 +7,7 @@ import { rendererCpuSeconds } from "./processCpu";
 import { median, scriptSizes } from "./figures";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { startOllamaDouble, type OllamaDouble } from "./ollamaDouble";
+import { probe } from "./pageFit";
 import { startServe, type Served } from "./serve";
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
@@ -56,11 +57,10 @@ const bodyOf = (request: Request) => JSON.parse(request.postData() ?? "{}") as R
 
 // The boxes that cut the orb's glow off, and what stands wrong around the orb and the send
 // button; the window test asks the same.
-const probe = (name: string) => readFileSync(new URL(`./probes/${name}`, import.meta.url), "utf8");
 const glowProbe = probe("glowCutBy.js");
-const glowCutBy = () => page.evaluate(glowProbe) as Promise<string[]>;
+const glowCutBy = () => glowProbe(page);
 const layoutProbe = probe("chatLayoutFaults.js");
-const layoutFaults = () => page.evaluate(layoutProbe) as Promise<string[]>;
+const layoutFaults = () => layoutProbe(page);
 
 async function send(text: string) {
   await input().fill(text);

@@ -1,4 +1,4 @@
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -6,7 +6,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { rendererCpuSeconds } from "./processCpu";
 import { ok, startServe, type Served } from "./serve";
-import { fitsTheWidth, shootAtEverySize } from "./pageFit";
+import { fitsTheWidth, probe, shootAtEverySize } from "./pageFit";
 
 // The home page and the mentor of a signed-out owner with one goal: the greeting, the first
 // steps, the level readout at level 1 (no income yet), the 3D engine outside the main module,
@@ -30,8 +30,8 @@ const paneSizes = [
 ] as const;
 
 // The panes' parts that do not show whole; the window test asks the same.
-const paneProbe = readFileSync(new URL("./probes/paneTextsCut.js", import.meta.url), "utf8");
-const paneTextsCut = () => page.evaluate(paneProbe) as Promise<string[]>;
+const paneProbe = probe("paneTextsCut.js");
+const paneTextsCut = () => paneProbe(page);
 
 const today = () => {
   const now = new Date();

@@ -1,3 +1,4 @@
+import { readFileSync } from "node:fs";
 import { expect } from "vitest";
 import type { Page } from "playwright-core";
 
@@ -9,6 +10,12 @@ export const windowSizes = [
 
 // A text as the page shows it, with its non-breaking spaces as plain ones.
 export const bare = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
+
+// A probe of probes/, which the window tests ask too: evaluated in the page, what it finds wrong.
+export function probe(name: string): (page: Page) => Promise<string[]> {
+  const script = readFileSync(new URL(`./probes/${name}`, import.meta.url), "utf8");
+  return (page) => page.evaluate(script) as Promise<string[]>;
+}
 
 // Nothing inside `within` lies to the right of the window, and the frame does not scroll sideways.
 export const fitsTheWidth = (page: Page, within = ".mv-workspace") =>

@@ -9,8 +9,9 @@ import { startServe, type Served } from "./serve";
 import { shootAtEverySize } from "./pageFit";
 
 // The 3D scenes where WebGL draws (in software here): the crystal and the brain on the home
-// page, the brain made only once its card comes near, still and cheap once the owner rests; the growth page's eleven level pictures, taken
-// one at a time off screen; the globe on the commerce page.
+// page, the brain made only once its card comes near, still and cheap once the owner rests; the
+// growth page's eleven level pictures, taken one at a time off screen; the globe on the commerce
+// page.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 

@@ -10,7 +10,7 @@ import { ChatInputBar } from "./ChatInputBar";
 import { ConversationList } from "./ConversationList";
 import { MessageList } from "./MessageList";
 import { OpenRunsPanel } from "./OpenRunsPanel";
-import { OrbColumn } from "./OrbColumn";
+import { OrbColumn, smallestOrb } from "./OrbColumn";
 import { ReadAloudContext } from "./ReadAloudButton";
 import { SideStream } from "./SideStream";
 import { TurnStepsPanel } from "./TurnStepsPanel";
@@ -32,7 +32,7 @@ export function ChatPage() {
   const readAloud = useMemo(() => ({ speak: speech.speak, stop: speech.stop }), [speech.speak, speech.stop]);
   // The orb's size by the window, bounded by its height too: the page never grows past the
   // window. The open history lays out its room from it.
-  const orbSize = useResponsiveSize(190, 440, 0.34, 0.4);
+  const orbSize = useResponsiveSize(smallestOrb, 440, 0.34, 0.4);
 
   return (
     <ReadAloudContext.Provider value={readAloud}>

@@ -15,7 +15,7 @@ function statusKey(orbState: OrbState, wakeEnabled: boolean | null): string | nu
 
 // The orb's smallest size by the window: below it the orb gives no more height to the voice
 // buttons, and the column scrolls instead.
-const smallestOrb = 190;
+export const smallestOrb = 190;
 
 // The centre: the orb, what the voice side does right now, and the voice buttons. `size` is the
 // orb's size by the window; a narrower column, beside the open history, makes it smaller, and a
