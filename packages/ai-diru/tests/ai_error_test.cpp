@@ -24,6 +24,21 @@ TEST(DescribeAiError, GivesEachCaseItsText) {
   }
 }
 
+TEST(AiErrorUserText, IsGermanAndCarriesNoPeersWords) {
+  const std::vector<std::pair<AiError, std::string>> cases{
+      {AiError::of(AiErrorKind::LocalUnavailable),
+       "Das lokale KI-Modell ist gerade nicht verfügbar."},
+      {AiError::network("Couldn't resolve host name"), "Der KI-Anbieter ist nicht erreichbar."},
+      {AiError::server(503, R"({"error":"overloaded"})"),
+       "Der KI-Anbieter meldet einen Serverfehler (503)."},
+      {AiError::unknown("odd"), "Beim KI-Anbieter ist ein unbekannter Fehler aufgetreten."},
+      {AiError::of(AiErrorKind::InvalidApiKey), "Der API-Schlüssel wurde abgelehnt."},
+  };
+  for (const auto& [error, text] : cases) {
+    EXPECT_EQ(ai_error_user_text(error), text);
+  }
+}
+
 TEST(ToWireMessages, KeepsOrderAndUsesWireNames) {
   EXPECT_TRUE(to_wire_messages({}).empty());
   const auto wire =
