@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai_diru/ai_error.hpp"
+#include "ai_diru/ai_error_text.hpp"
 #include "ai_diru/chat.hpp"
 
 namespace mirevast::ai {

@@ -40,15 +40,6 @@ std::optional<std::chrono::year_month_day> parse_calendar_date(std::string_view 
   return date;
 }
 
-std::optional<std::chrono::year_month_day> parse_business_date(std::string_view text) {
-  const auto date = parse_calendar_date(text);
-  if (!date || static_cast<int>(date->year()) < kFirstBusinessYear ||
-      static_cast<int>(date->year()) > kLastBusinessYear) {
-    return std::nullopt;
-  }
-  return date;
-}
-
 std::string calendar_date_text(std::chrono::year_month_day date) {
   return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date.year()),
                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));

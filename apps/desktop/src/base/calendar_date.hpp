@@ -13,14 +13,6 @@ namespace mirevast::base {
 // The date of a "YYYY-MM-DD" text; none for any other text, also for 2025-02-30.
 std::optional<std::chrono::year_month_day> parse_calendar_date(std::string_view text);
 
-// The years a business record (a payout, an invoice, a subscription, a booking) may fall in:
-// "0000-01-01" is a date of the calendar, but no day money moved on.
-inline constexpr int kFirstBusinessYear = 1900;
-inline constexpr int kLastBusinessYear = 2999;
-
-// parse_calendar_date within the business years.
-std::optional<std::chrono::year_month_day> parse_business_date(std::string_view text);
-
 // "YYYY-MM-DD"; a year outside 0 to 9999 is written with as many digits as it has.
 std::string calendar_date_text(std::chrono::year_month_day date);
 

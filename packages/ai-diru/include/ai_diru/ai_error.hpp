@@ -42,9 +42,4 @@ struct AiError {
 // user's words, since nothing of it is kept to show.
 std::string describe_ai_error(const AiError& error);
 
-// The user's German text: fixed for each case, naming a server's status but never the words of
-// a library or a peer (a transport's "Couldn't resolve host name", a server's body), which
-// describe_ai_error keeps for the log.
-std::string ai_error_user_text(const AiError& error);
-
 }  // namespace mirevast::ai

@@ -1,5 +1,6 @@
 #include "domains/banking/cashflow.hpp"
 
+#include "base/business_date.hpp"
 #include "base/calendar_date.hpp"
 #include "base/try.hpp"
 #include "db/pool.hpp"

@@ -1,5 +1,6 @@
 #include "domains/invoicing/new_invoice.hpp"
 
+#include "base/business_date.hpp"
 #include "base/calendar_date.hpp"
 #include "base/iso_codes.hpp"
 #include "base/try.hpp"

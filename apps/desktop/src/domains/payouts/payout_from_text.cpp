@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "ai_diru/ai_error_text.hpp"
 #include "base/try.hpp"
 #include "db/pool.hpp"
 #include "domains/settings/credentials.hpp"

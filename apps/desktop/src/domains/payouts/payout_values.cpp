@@ -1,5 +1,6 @@
 #include "domains/payouts/payout_values.hpp"
 
+#include "base/business_date.hpp"
 #include "base/calendar_date.hpp"
 #include "base/echoed_value.hpp"
 #include "base/iso_codes.hpp"

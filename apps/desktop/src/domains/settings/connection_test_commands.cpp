@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "ai_diru/ai_error_text.hpp"
 #include "ai_diru/ollama/client.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
