@@ -85,7 +85,11 @@ struct Spawned {
   if (!enter_session_cut_off(cut_off)) {
     ::_exit(126);
   }
-  ::syscall(SYS_close_range, 3U, ~0U, 0U);
+  if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
+    for (int fd = 3; fd < 4096; ++fd) {
+      ::close(fd);
+    }
+  }
   ::execve(args[0], args.data(), environment.data());
   ::_exit(127);
 }
