@@ -114,7 +114,8 @@ TEST(LoopbackListener, WhatConnectsBeforeTheRedirectIsRefusedAndWaitedPast) {
     return (*listener)->serve_until_callback(steady_clock::now() + std::chrono::seconds(30));
   });
   const std::string too_long = "GET /" + std::string(kLongestRequestLine, 'a') + " HTTP/1.1\r\n";
-  EXPECT_EQ(send_request(port, ""), "");  // a port scan: connects and closes
+  // A port scan connects and closes at once: an empty request, refused like any other.
+  EXPECT_TRUE(send_request(port, "").starts_with("HTTP/1.1 404 Not Found\r\n"));
   EXPECT_EQ(send_request(port, "GET /cb?code=\xff HTTP/1.1\r\n"), "");
   EXPECT_EQ(send_request(port, too_long), "");
   for (const char* line :

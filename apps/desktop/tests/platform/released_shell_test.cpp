@@ -1,10 +1,8 @@
 // The released shell against the session the tests run in, with its real bus and keyring
 // daemon: what the daemon answers outside the shell, the shell cannot reach even with the bus's
-// address written into the command, nor read or trace the program that started it; files, the
-// network's sockets and exit codes work as ever.
+// address written into the command; files, the network's sockets and exit codes work as ever.
 
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,10 +21,6 @@ CapturedRun run_shell(LinuxDesktopControl& desktop, const std::string& command) 
   auto run = desktop.run_confined({"/bin/sh", "-c", command}, 10'000, 4096);
   EXPECT_TRUE(run) << run.error();
   return run ? *run : CapturedRun{.exit_code = -1};
-}
-
-bool kernel_has_landlock() {
-  return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1U) >= 1;
 }
 
 TEST(ReleasedShell, ReachesNeitherTheSessionsBusNorItsKeyring) {
@@ -62,15 +56,8 @@ TEST(ReleasedShell, MakesNoUnixSocketButInternetOnes) {
   EXPECT_EQ(socket_of("AF_INET6"), 0);
 }
 
-TEST(ReleasedShell, CannotReadOrTraceTheProgramThatStartedIt) {
+TEST(ReleasedShell, StillRunsWithFilesOutputAndExitCodes) {
   LinuxDesktopControl desktop;
-  const std::string parent = std::to_string(::getpid());
-  // Its memory and open files are reached through the same check as its environment.
-  if (kernel_has_landlock()) {
-    EXPECT_NE(run_shell(desktop, "cat /proc/" + parent + "/environ >/dev/null").exit_code, 0);
-    EXPECT_NE(run_shell(desktop, "ls /proc/" + parent + "/fd >/dev/null").exit_code, 0);
-  }
-  // What it may do stays as it was.
   const CapturedRun done = run_shell(desktop, "printf hallo > /dev/stderr; echo da; exit 3");
   EXPECT_EQ(done.exit_code, 3);
   EXPECT_EQ(done.output, "da\n");

@@ -16,8 +16,8 @@
 #include "domains/banking/statement_identity.hpp"
 #include "domains/banking/statement_workbook.hpp"
 #include "platform/linux/workbook/workbook_archive.hpp"
-#include "platform/linux/workbook/workbook_sheet.hpp"
 #include "platform/linux/workbook/workbook_first_sheet.hpp"
+#include "platform/linux/workbook/workbook_sheet.hpp"
 #include "support/statement_workbooks.hpp"
 
 namespace mirevast::banking {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/hosted_functions_profile.hpp"
 
 namespace mirevast::email {
@@ -54,11 +57,25 @@ TEST_F(EmailCommandsTest, RefusedBeforeAnyRequest) {
       "Absender und Empfänger müssen je genau eine E-Mail-Adresse mit höchstens 254 Zeichen "
       "sein.");
   const std::string long_local(250, 'a');
-  for (const std::string address :
-       {"a@b.de\r\nBcc: x@y.de", "a@b.de\n", "a\tb@c.de", "a\x7f@b.de", "a\xc2\x85@b.de",
-        "a@b.de\xe2\x80\xa8Bcc: x@y.de", "a@b.de, x@y.de", "a@b.de;x@y.de", "a@b@c.de", "", "   ",
-        "kein-at.de", "@b.de", "a@", "Name <a@b.de> <x@y.de>", long_local + "@b.de",
-        std::string(1024 * 1024, 'a') + "@b.de"}) {
+  const std::vector<std::string> refused_addresses = {"a@b.de\r\nBcc: x@y.de",
+                                                      "a@b.de\n",
+                                                      "a\tb@c.de",
+                                                      "a\x7f@b.de",
+                                                      "a\xc2\x85@b.de",
+                                                      "a@b.de\xe2\x80\xa8"
+                                                      "Bcc: x@y.de",
+                                                      "a@b.de, x@y.de",
+                                                      "a@b.de;x@y.de",
+                                                      "a@b@c.de",
+                                                      "",
+                                                      "   ",
+                                                      "kein-at.de",
+                                                      "@b.de",
+                                                      "a@",
+                                                      "Name <a@b.de> <x@y.de>",
+                                                      long_local + "@b.de",
+                                                      std::string(1024 * 1024, 'a') + "@b.de"};
+  for (const std::string& address : refused_addresses) {
     EXPECT_EQ(commands.call("send_test_email", {{"from", "a@b.de"}, {"to", address}}), refused)
         << address.substr(0, 40);
     EXPECT_EQ(commands.call("send_test_email", {{"from", address}, {"to", "c@d.de"}}), refused)
