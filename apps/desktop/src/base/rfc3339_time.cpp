@@ -65,15 +65,17 @@ bool take(std::string_view text, std::size_t& at, std::string_view choices) {
   return false;
 }
 
+// Any number of digits, as RFC 3339 allows; those past the ninth are cut, not rounded.
 std::optional<std::chrono::nanoseconds> fraction_at(std::string_view text, std::size_t& at) {
   if (!take(text, at, ".")) {
     return std::chrono::nanoseconds(0);
   }
   std::int64_t nanos = 0;
   std::size_t count = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && count < 9) {
-    nanos = nanos * 10 + (text[at++] - '0');
-    ++count;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++count) {
+    if (count < 9) {
+      nanos = nanos * 10 + (text[at] - '0');
+    }
   }
   if (count == 0) {
     return std::nullopt;
@@ -136,6 +138,15 @@ std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(
 std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment, Rfc3339Form form) {
   const auto day = std::chrono::floor<std::chrono::days>(moment);
   return format_day_and_time(day, moment - day, form);
+}
+
+std::optional<std::string> utc_instant_text(std::chrono::sys_seconds instant) {
+  using namespace std::chrono;
+  const auto millis = duration_cast<milliseconds>(instant.time_since_epoch()).count();
+  if (millis < kFirstWritable || millis >= kPastWritable) {
+    return std::nullopt;
+  }
+  return format_utc(instant, {.zone_letter = true});
 }
 
 std::optional<std::string> format_utc_millis(std::int64_t millis) {
