@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/json.hpp"
+#include "base/json_sax_types.hpp"
 
 namespace mirevast::base {
 
@@ -86,14 +87,8 @@ class ElementScanner {
 };
 
 // The number a record gives under one name at its top, or in one place of its array form.
-class MemberProbe {
+class MemberProbe : public JsonSaxTypes {
  public:
-  using number_integer_t = Json::number_integer_t;
-  using number_unsigned_t = Json::number_unsigned_t;
-  using number_float_t = Json::number_float_t;
-  using string_t = Json::string_t;
-  using binary_t = Json::binary_t;
-
   MemberProbe(std::string_view name, std::size_t position) : name_(name), position_(position) {}
 
   bool null() { return value({}); }

@@ -10,7 +10,7 @@ namespace {
 
 __extension__ typedef unsigned __int128 Magnitude;  // NOLINT
 
-std::string digits(Magnitude value, Grouping grouping) {
+std::string whole_digits(Magnitude value, Grouping grouping) {
   std::string text;
   int placed = 0;
   do {
@@ -27,7 +27,7 @@ std::string digits(Magnitude value, Grouping grouping) {
 std::string amount_text(Hundredths amount, char decimal_mark, Grouping grouping) {
   const Magnitude size =
       amount < 0 ? Magnitude{0} - static_cast<Magnitude>(amount) : static_cast<Magnitude>(amount);
-  return fmt::format("{}{}{}{:02}", amount < 0 ? "-" : "", digits(size / 100, grouping),
+  return fmt::format("{}{}{}{:02}", amount < 0 ? "-" : "", whole_digits(size / 100, grouping),
                      decimal_mark, static_cast<unsigned>(size % 100));
 }
 
