@@ -8,7 +8,10 @@ namespace mirevast::net {
 
 namespace {
 
-using namespace std::chrono;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using std::chrono::sys_seconds;
+using std::chrono::system_clock;
 
 // Far past any wait a caller honours, and small enough to count in milliseconds.
 constexpr std::int64_t kLongestSeconds = 1'000'000'000;
@@ -53,12 +56,13 @@ std::optional<sys_seconds> http_date(std::string_view text) {
       *second > 60) {
     return std::nullopt;
   }
-  const year_month_day date{std::chrono::year(*year), std::chrono::month(*month),
-                            std::chrono::day(static_cast<unsigned>(*day))};
+  const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(*month),
+                                         std::chrono::day(static_cast<unsigned>(*day))};
   if (!date.ok()) {
     return std::nullopt;
   }
-  return sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second);
+  return std::chrono::sys_days(date) + std::chrono::hours(*hour) + std::chrono::minutes(*minute) +
+         seconds(*second);
 }
 
 }  // namespace
@@ -75,13 +79,13 @@ std::optional<milliseconds> retry_after(std::string_view value, system_clock::ti
   if (!value.empty() && std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; })) {
     std::int64_t delay = kLongestSeconds;
     std::from_chars(value.data(), value.data() + value.size(), delay);  // too long: the longest
-    return duration_cast<milliseconds>(seconds(std::min(delay, kLongestSeconds)));
+    return std::chrono::duration_cast<milliseconds>(seconds(std::min(delay, kLongestSeconds)));
   }
   const auto when = http_date(value);
   if (!when) {
     return std::nullopt;
   }
-  return std::max(milliseconds(0), duration_cast<milliseconds>(*when - now));
+  return std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(*when - now));
 }
 
 }  // namespace mirevast::net
