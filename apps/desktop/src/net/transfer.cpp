@@ -82,6 +82,12 @@ std::string header_line(const HttpHeader& header) {
 }
 
 std::expected<UrlParts, HttpError> checked_address(std::string_view url, AddressRules rules) {
+  // First: whatever else is wrong with such an address, a secret must not be sent to it.
+  if (rules.carries_secret && !may_carry_secret(url)) {
+    HttpError error = refused("a secret goes only over https, or over plain http to this machine");
+    error.cause = HttpCause::insecure_address;
+    return std::unexpected(std::move(error));
+  }
   auto parts = parse_url(url);
   if (!parts) {
     return std::unexpected(refused("the address is not an absolute http or https address"));
@@ -91,11 +97,6 @@ std::expected<UrlParts, HttpError> checked_address(std::string_view url, Address
   }
   if (rules.https_only && parts->scheme != "https") {
     HttpError error = refused("only https addresses are fetched");
-    error.cause = HttpCause::insecure_address;
-    return std::unexpected(std::move(error));
-  }
-  if (rules.carries_secret && !may_carry_secret(url)) {
-    HttpError error = refused("a secret goes only over https, or over plain http to this machine");
     error.cause = HttpCause::insecure_address;
     return std::unexpected(std::move(error));
   }
