@@ -84,13 +84,13 @@ std::expected<net::HttpStream, CloudChatError> open_chat(const HostedChatRequest
   if (!functions_configured(chat.settings)) {
     return std::unexpected(CloudChatError{ReadErrorKind::not_configured});
   }
-  HostedRequest request{
-      .method = "POST",
-      .path = std::string(kChatPath),
-      .access_token = std::string(chat.access_token),
-      .json_body =
-          hosted_chat_request_body(chat.model, chat.messages, chat.tools, chat.run_id).dump(),
-      .body_limit = net::kAnswerStreamLimit};
+  HostedRequest request;
+  request.method = "POST";
+  request.path = std::string(kChatPath);
+  request.access_token = std::string(chat.access_token);
+  request.json_body =
+      hosted_chat_request_body(chat.model, chat.messages, chat.tools, chat.run_id).dump();
+  request.body_limit = net::kAnswerStreamLimit;
   auto stream = open_hosted(chat.settings.functions_base_url, chat.settings.supabase_anon_key,
                             request, chat.client);
   platform::wipe_string(*request.access_token);

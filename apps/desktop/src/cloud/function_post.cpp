@@ -21,10 +21,11 @@ std::expected<FunctionReply, FunctionPostFailure> post_to_function(const CloudSe
   if (!functions_configured(settings)) {
     return std::unexpected(FunctionPostFailure{Kind::not_configured, {}});
   }
-  HostedRequest request{.method = "POST",
-                        .path = std::string(path),
-                        .access_token = std::string(access_token),
-                        .json_body = std::move(json_body)};
+  HostedRequest request;
+  request.method = "POST";
+  request.path = std::string(path);
+  request.access_token = std::string(access_token);
+  request.json_body = std::move(json_body);
   auto answer =
       exchange_hosted(settings.functions_base_url, settings.supabase_anon_key, request, client);
   platform::wipe_string(*request.access_token);

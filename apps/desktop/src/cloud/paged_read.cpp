@@ -53,7 +53,9 @@ std::optional<std::int64_t> read_content_range_total(std::string_view header) {
 std::expected<PostgrestPage, CloudError> fetch_postgrest_page(
     std::string_view address, std::string_view publishable_key, std::string_view access_token,
     std::string_view path, std::uint64_t from, std::uint64_t limit) {
-  HostedRequest request{.path = std::string(path), .access_token = std::string(access_token)};
+  HostedRequest request;
+  request.path = std::string(path);
+  request.access_token = std::string(access_token);
   request.headers = {{"Prefer", "count=exact"},
                      {"Range-Unit", "items"},
                      {"Range", fmt::format("{}-{}", from, last_index(from, limit))}};

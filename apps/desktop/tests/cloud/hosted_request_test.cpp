@@ -18,8 +18,15 @@ constexpr std::string_view kRemote = "http://backend.example.invalid";
 
 const CloudSettings kInsecure{true, std::string(kRemote), "anon", std::string(kRemote)};
 
+HostedRequest read_of(std::string path) {
+  HostedRequest request;
+  request.path = std::move(path);
+  request.access_token = "token";
+  return request;
+}
+
 TEST(HostedRequest, PlainHttpToAnotherMachineIsRefusedBeforeTheTokenGoes) {
-  const HostedRequest read{.path = "/rest/v1/payouts?select=*", .access_token = "token"};
+  const HostedRequest read = read_of("/rest/v1/payouts?select=*");
   for (const auto& answer : {send_hosted(kInsecure, read), send_hosted_to(kRemote, "anon", read)}) {
     ASSERT_FALSE(answer.has_value());
     EXPECT_EQ(answer.error().kind, CloudError::Kind::insecure_address);
@@ -42,7 +49,7 @@ TEST(HostedRequest, PlainHttpToAnotherMachineIsRefusedBeforeTheTokenGoes) {
 }
 
 TEST(HostedRequest, ABlankConnectionSendsNothing) {
-  const HostedRequest read{.path = "/rest/v1/payouts", .access_token = "token"};
+  const HostedRequest read = read_of("/rest/v1/payouts");
   for (const auto& [address, key] : {std::pair{" ", "anon"}, std::pair{"https://x", "\t"}}) {
     const auto answer = send_hosted_to(address, key, read);
     ASSERT_FALSE(answer.has_value());
