@@ -146,7 +146,9 @@ std::optional<std::string> utc_instant_text(std::chrono::sys_seconds instant) {
   if (millis < kFirstWritable || millis >= kPastWritable) {
     return std::nullopt;
   }
-  return format_utc(instant, {.zone_letter = true});
+  // By the day: nanoseconds since 1970 do not reach the years before 1678.
+  const auto day = floor<days>(instant);
+  return format_day_and_time(day, duration_cast<nanoseconds>(instant - day), {.zone_letter = true});
 }
 
 std::optional<std::string> format_utc_millis(std::int64_t millis) {
