@@ -107,8 +107,7 @@ std::optional<std::chrono::minutes> offset_at(std::string_view text, std::size_t
 
 }  // namespace
 
-std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(
-    std::string_view text) {
+std::optional<Rfc3339Moment> read_rfc3339(std::string_view text) {
   using namespace std::chrono;
   std::size_t at = 0;
   const auto y = digits_at(text, at, 4);
@@ -132,7 +131,17 @@ std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(
   if (!date.ok() || *h > 23 || *mi > 59 || *s > 60 || !offset || at != text.size()) {
     return std::nullopt;
   }
-  return sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s) + *fraction - *offset;
+  return Rfc3339Moment{sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s) - *offset,
+                       *fraction};
+}
+
+std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(
+    std::string_view text) {
+  const auto moment = read_rfc3339(text);
+  if (!moment) {
+    return std::nullopt;
+  }
+  return moment->second + moment->fraction;
 }
 
 std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment, Rfc3339Form form) {

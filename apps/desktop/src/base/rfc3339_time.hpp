@@ -35,4 +35,12 @@ std::optional<std::string> format_utc_millis(std::int64_t millis);
 // None for anything else, a day the month does not have included.
 std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(std::string_view text);
 
+// The same reading with the second and its fraction apart, so that every year from 0000 to 9999
+// fits (nanoseconds since 1970 reach only the years 1678 to 2261).
+struct Rfc3339Moment {
+  std::chrono::sys_seconds second;
+  std::chrono::nanoseconds fraction;  // below one second
+};
+std::optional<Rfc3339Moment> read_rfc3339(std::string_view text);
+
 }  // namespace mirevast::base

@@ -45,11 +45,11 @@ std::optional<sys_time<milliseconds>> parse_rfc3339_millis(std::string_view text
   if (text.size() > 10 && text[10] == ' ') {
     return std::nullopt;
   }
-  const auto moment = parse_rfc3339(text);
+  const auto moment = read_rfc3339(text);
   if (!moment) {
     return std::nullopt;
   }
-  return floor<milliseconds>(*moment);
+  return sys_time<milliseconds>(moment->second) + floor<milliseconds>(moment->fraction);
 }
 
 std::optional<sys_seconds> parse_sql_utc_time(std::string_view text) {
