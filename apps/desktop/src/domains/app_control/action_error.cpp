@@ -1,5 +1,7 @@
 #include "domains/app_control/action_error.hpp"
 
+#include "base/echoed_value.hpp"
+
 #include <fmt/format.h>
 
 namespace mirevast::app_control {
@@ -13,13 +15,13 @@ std::string interrupted_text(const ActionError& error) {
     return fmt::format(
         "Abgebrochen, bevor etwas in „{}“ ankam — das Fenster war nicht mehr vorne oder du hast "
         "gestoppt.",
-        error.subject);
+        base::echoed_value(error.subject));
   }
   return fmt::format(
       "Abgebrochen: {} Zeichen waren an „{}“ gesendet, der Rest nicht — das Fenster war nicht "
       "mehr vorne oder du hast gestoppt. Ob alle gesendeten angekommen sind, sieh bitte im Feld "
       "nach.",
-      error.count, error.subject);
+      error.count, base::echoed_value(error.subject));
 }
 
 // The texts that carry one value, by kind; the three others are written out below.
@@ -86,15 +88,16 @@ ActionError action_error(ActionError::Kind kind, std::string subject) {
 std::string describe_action_error(const ActionError& error) {
   switch (error.kind) {
     case ErrorKind::capability_missing:
-      return fmt::format("„{}“ ist freigegeben, aber ohne die Berechtigung „{}“.", error.subject,
-                         capability_name(error.capability));
+      return fmt::format("„{}“ ist freigegeben, aber ohne die Berechtigung „{}“.",
+                         base::echoed_value(error.subject), capability_name(error.capability));
     case ErrorKind::command_timed_out:
       return fmt::format("Der Befehl lief länger als {} Sekunden und wurde abgebrochen.",
                          error.count);
     case ErrorKind::interrupted:
       return interrupted_text(error);
     default:
-      return fmt::format(fmt::runtime(single_value_template(error.kind)), error.subject);
+      return fmt::format(fmt::runtime(single_value_template(error.kind)),
+                         base::echoed_value(error.subject));
   }
 }
 

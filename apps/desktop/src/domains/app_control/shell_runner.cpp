@@ -110,7 +110,7 @@ std::expected<ShellOutput, ActionError> run_shell_command(platform::DesktopContr
   if (const auto label = shell_refusal(trimmed)) {
     return std::unexpected(action_error(ActionError::Kind::command_refused, std::string(*label)));
   }
-  const auto run = desktop.run_captured(shell_argv(script_shell, std::string(trimmed)),
+  const auto run = desktop.run_confined(shell_argv(script_shell, std::string(trimmed)),
                                         kShellTimeLimitSeconds * 1000, kMostShellOutputBytes);
   if (!run) {
     return std::unexpected(action_error(ActionError::Kind::not_installed, shell_key(script_shell)));

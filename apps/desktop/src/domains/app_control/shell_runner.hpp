@@ -1,7 +1,9 @@
 #pragma once
-// Running one command line in one of the two released shells: refused when it would raise
-// privileges, read credentials or weaken the system's defences, otherwise run without a
-// terminal for at most 20 seconds, with each captured stream cut to 16,000 bytes.
+// Running one command line in one of the two released shells: refused when its text names an
+// obvious attempt to raise privileges, read credentials or weaken the system's defences, then
+// run without a terminal for at most 20 seconds, with each captured stream cut to 16,000 bytes.
+// A text filter is no boundary (a quote or a glob spells any name): the boundary is the run
+// itself, cut off from the session's keyring, bus and processes, without raised rights.
 
 #include <cstdint>
 #include <string>

@@ -23,6 +23,7 @@ struct BankingError {
     archive,               // cause: the document archive's error
     database,              // detail: the engine's text, for the log
     booking_not_found,     // no booking of the account, or no category of its organisation
+    day_invalid,           // detail: a range's day as given, no real date
   };
   Kind kind;
   std::string detail = {};

@@ -22,6 +22,8 @@ struct InvoicingError {
     customer_name_empty,
     no_items,
     issue_date_invalid,         // detail: the date as given
+    quantity_not_positive,      // a position of less than one unit
+    unit_price_negative,        // a position's price below zero
     line_amount_too_large,      // a position's quantity × price beyond the limit
     invoice_amount_too_large,   // the positions' sum or the gross beyond the limit
     tax_rate_out_of_range,      // a rate below 0 or above 100 %

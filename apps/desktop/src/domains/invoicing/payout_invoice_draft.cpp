@@ -1,5 +1,6 @@
 #include "domains/invoicing/payout_invoice_draft.hpp"
 
+#include "base/money_limits.hpp"
 #include "base/record_form.hpp"
 #include "base/try.hpp"
 #include "db/pool.hpp"
@@ -23,16 +24,17 @@ struct BilledPayout {
   std::string description;
 };
 
-InvoiceDraft draft_of(BilledPayout payout, const InvoiceSettings& settings,
-                      std::int64_t payout_id) {
+std::expected<InvoiceDraft, InvoicingError> draft_of(BilledPayout payout,
+                                                     const InvoiceSettings& settings,
+                                                     std::int64_t payout_id) {
   InvoiceDraft draft;
   draft.customer_name = payout.customer_reference.value_or("");
   draft.issued_on = std::move(payout.occurred_on);
   draft.items.push_back(
       {payout.description.empty() ? std::string(kNoDescription) : std::move(payout.description), 1,
        payout.amount_cents, settings.default_tax_rate_bp});
-  const DraftTotals totals =
-      compute_draft_totals(draft.items, settings.default_tax_rate_bp, settings);
+  MIREVAST_TRY(const DraftTotals totals,
+               compute_draft_totals(draft.items, settings.default_tax_rate_bp, settings));
   draft.tax_rate_bp = totals.tax_rate_bp;
   draft.subtotal_cents = totals.breakdown.net_cents;
   draft.tax_cents = totals.breakdown.tax_cents;
@@ -83,18 +85,24 @@ std::expected<BilledPayout, InvoicingError> hosted_payout(runtime::AppState& sta
 
 }  // namespace
 
-DraftTotals compute_draft_totals(std::span<const InvoiceLineItemInput> items,
-                                 std::int64_t default_tax_rate_bp,
-                                 const InvoiceSettings& settings) {
+std::expected<DraftTotals, InvoicingError> compute_draft_totals(
+    std::span<const InvoiceLineItemInput> items, std::int64_t default_tax_rate_bp,
+    const InvoiceSettings& settings) {
   std::vector<TaxableLine> lines;
   lines.reserve(items.size());
   for (const InvoiceLineItemInput& item : items) {
     std::int64_t net = 0;
-    // Wraps like the breakdown's sums; a draft's one line cannot reach that far.
-    (void)__builtin_mul_overflow(item.quantity, item.unit_price_cents, &net);
+    if (__builtin_mul_overflow(item.quantity, item.unit_price_cents, &net) ||
+        !base::within_amount_limit(net)) {
+      return std::unexpected(invoicing_error(InvoicingError::Kind::line_amount_too_large));
+    }
     lines.push_back({net, item.tax_rate_bp.value_or(default_tax_rate_bp)});
   }
   DraftTotals totals{compute_tax_breakdown(lines, settings.small_business), 0};
+  if (totals.breakdown.overflowed || !base::within_amount_limit(totals.breakdown.gross_cents) ||
+      !base::within_amount_limit(totals.breakdown.net_cents)) {
+    return std::unexpected(invoicing_error(InvoicingError::Kind::invoice_amount_too_large));
+  }
   if (totals.breakdown.groups.size() == 1) {
     totals.tax_rate_bp = totals.breakdown.groups.front().tax_rate_bp;
   }

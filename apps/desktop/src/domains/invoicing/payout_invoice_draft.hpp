@@ -41,9 +41,12 @@ struct DraftTotals {
   std::int64_t tax_rate_bp = 0;  // the only group's rate, else 0
 };
 
-// Each line's net is quantity × unit price at its own rate or the default one.
-DraftTotals compute_draft_totals(std::span<const InvoiceLineItemInput> items,
-                                 std::int64_t default_tax_rate_bp, const InvoiceSettings& settings);
+// Each line's net is quantity × unit price at its own rate or the default one. A payout stored
+// before amounts were bounded may hold more than an invoice can: a line or total beyond
+// kMaxAmountCents is refused rather than wrapped.
+std::expected<DraftTotals, InvoicingError> compute_draft_totals(
+    std::span<const InvoiceLineItemInput> items, std::int64_t default_tax_rate_bp,
+    const InvoiceSettings& settings);
 
 // {"customerName", "customerAddress", "issuedOn", "taxRateBp", "items", "subtotalCents",
 // "taxCents", "totalCents", "currency", "payoutId"}.

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "base/calendar_date.hpp"
+#include "base/iso_codes.hpp"
 #include "base/unicode_space.hpp"
-#include "domains/invoicing/iso_codes.hpp"
 #include "domains/invoicing/present_text.hpp"
 
 namespace mirevast::invoicing {
@@ -15,7 +15,7 @@ namespace {
 
 // A code the document writes as it is (a blank one becomes "DE") that is not in the list.
 bool foreign_country(std::string_view written) {
-  return !is_blank(written) && !is_iso_country_code(written);
+  return !is_blank(written) && !base::is_iso_country_code(written);
 }
 
 bool not_a_date(const std::optional<std::string>& text) {
@@ -161,7 +161,7 @@ std::vector<XRechnungIssue> collect_xrechnung_issues(const InvoiceRecord& invoic
   Issues issues;
   seller_issues(issues, invoice, settings);
   buyer_issues(issues, invoice);
-  if (!is_iso_currency_code(invoice.currency)) {
+  if (!base::is_iso_currency_code(invoice.currency)) {
     issues.add("currency", "BT-5", "BR-CL-04", "Währung ist kein ISO-4217-Code (z. B. EUR).");
   }
   date_issues(issues, invoice);

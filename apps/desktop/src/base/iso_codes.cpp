@@ -1,9 +1,9 @@
-#include "domains/invoicing/iso_codes.hpp"
+#include "base/iso_codes.hpp"
 
 #include <algorithm>
 #include <array>
 
-namespace mirevast::invoicing {
+namespace mirevast::base {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool is_iso_currency_code(std::string_view code) {
   return std::ranges::binary_search(kCurrencies, code);
 }
 
-}  // namespace mirevast::invoicing
+}  // namespace mirevast::base
