@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "assistant/agent/agent_executor.hpp"
+#include "assistant/agent/tool_catalogue.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
 #include "db/cipher/key.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
-#include "domains/agent/agent_executor.hpp"
-#include "domains/agent/tool_catalogue.hpp"
 #include "domains/commerce/cloud_invoice_reads.hpp"
 #include "domains/invoicing/invoice_settings.hpp"
 #include "runtime/app_state.hpp"

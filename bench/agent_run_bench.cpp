@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "ai_diru/ollama/mod.hpp"
+#include "assistant/agent/gateway.hpp"
+#include "assistant/agent/provider_agent_model.hpp"
+#include "assistant/agent/run_journal.hpp"
+#include "assistant/agent/run_loop.hpp"
+#include "assistant/agent/tool_catalogue.hpp"
 #include "db/cipher/key.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
-#include "domains/agent/gateway.hpp"
-#include "domains/agent/provider_agent_model.hpp"
-#include "domains/agent/run_journal.hpp"
-#include "domains/agent/run_loop.hpp"
-#include "domains/agent/tool_catalogue.hpp"
 #include "support/chat_stream_reading.hpp"
 #include "support/ollama_double.hpp"
 

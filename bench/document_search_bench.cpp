@@ -27,14 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "assistant/agent/agent_executor.hpp"
+#include "assistant/agent/tool_catalogue.hpp"
 #include "db/cipher/key.hpp"
 #include "db/kept_postings.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
 #include "db/search_words.hpp"
 #include "db/statement.hpp"
-#include "domains/agent/agent_executor.hpp"
-#include "domains/agent/tool_catalogue.hpp"
 #include "domains/documents/passage_search.hpp"
 #include "domains/documents/search_commands.hpp"
 #include "platform/secret_store.hpp"

@@ -28,8 +28,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".inc", ".in"}
 
 
-def read_block(readme, name):
+def read_block(readme, name, required=True):
     match = re.search(r"```" + name + r"\n(.*?)```", readme, re.DOTALL)
+    if not match and not required:
+        return {}
     if not match:
         sys.exit(f"README.md has no ```{name} block")
     rules = {}
@@ -40,14 +42,19 @@ def read_block(readme, name):
     return rules
 
 
+# Floors whose folders are parts of their own: a domain, or the chat and the agent above them.
+SPLIT_FLOORS = ("domains", "assistant")
+
+
 def general(layer):
-    return "domains" if layer.startswith("domains/") else layer
+    return layer.split("/", 1)[0]
 
 
 class Rules:
     def __init__(self, readme):
         self.layers = read_block(readme, "layers")
         self.domains = read_block(readme, "domains")
+        self.assistant = read_block(readme, "assistant", required=False)
         arguments = read_block(readme, "arguments")
         self.argument_helpers = arguments.get("helpers", set())
         self.argument_readers = arguments.get("readers", set())
@@ -55,9 +62,9 @@ class Rules:
     def layer_of(self, path):
         """The layer of a path under the source folder ("db", "domains/chat"), or None."""
         parts = path.split("/")
-        if len(parts) < 2 or (parts[0] == "domains" and len(parts) < 3):
+        if len(parts) < 2 or (parts[0] in SPLIT_FLOORS and len(parts) < 3):
             return None
-        layer = "domains/" + parts[1] if parts[0] == "domains" else parts[0]
+        layer = "/".join(parts[:2]) if parts[0] in SPLIT_FLOORS else parts[0]
         return layer if general(layer) in self.layers else None
 
     def allows(self, source, target):
@@ -66,6 +73,13 @@ class Rules:
         if source.startswith("domains/") and target.startswith("domains/"):
             own, wanted = source.split("/", 1)[1], target.split("/", 1)[1]
             return wanted in self.domains.get(own, set()) | self.domains.get("*", set())
+        if source.startswith("assistant/") and general(target) in SPLIT_FLOORS:
+            # A part of the assistant names the other parts and the domains it uses.
+            own, wanted = source.split("/", 1)[1], target.split("/", 1)[1]
+            allowed = self.assistant.get(own, set())
+            if target.startswith("domains/"):
+                allowed = allowed | self.domains.get("*", set())
+            return wanted in allowed
         return general(target) in self.layers.get(general(source), set())
 
 
@@ -91,7 +105,7 @@ def edge_problem(rules, source, relative, include):
     """What the command-edge rules say against an include, or None."""
     if is_command_edge(relative):
         return None
-    if general(source) == "domains" and include.startswith("commands/"):
+    if general(source) in SPLIT_FLOORS and include.startswith("commands/"):
         reader = stem(relative) in rules.argument_readers
         if not (reader and include in rules.argument_helpers):
             return "domain code -> commands"
@@ -105,7 +119,7 @@ def lone_domain_runtime_files(includers):
     problems = []
     for include, layers in sorted(includers.items()):
         (layer,) = layers if len(layers) == 1 else (None,)
-        if layer is not None and layer.startswith("domains/"):
+        if layer is not None and general(layer) in SPLIT_FLOORS:
             problems.append(f"{include}: only {layer} includes it (runtime -> one domain)")
     return problems
 

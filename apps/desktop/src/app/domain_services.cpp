@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "app/mentor_focus_binding.hpp"
-#include "domains/agent/agent_service.hpp"
+#include "assistant/agent/agent_service.hpp"
+#include "assistant/chat/chat_service.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/automation/automation_service.hpp"
 #include "domains/calendar/calendar_service.hpp"
 #include "domains/change_watch/change_watch_service.hpp"
-#include "domains/chat/chat_service.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "platform/linux/engine_module.hpp"

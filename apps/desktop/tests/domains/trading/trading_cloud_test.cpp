@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "domains/agent/arm_call.hpp"
+#include "assistant/agent/arm_call.hpp"
 #include "support/hosted/trading_functions.hpp"
 #include "support/hosted_profile.hpp"
 
