@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "assistant/agent/agent_error_commands.hpp"
-#include "assistant/agent/argument_readers.hpp"
 #include "base/unicode_space.hpp"
 #include "base/value_forms.hpp"
 #include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "runtime/app_state.hpp"
+#include "tools/argument_readers.hpp"
 
 namespace mirevast::agent {
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "assistant/agent/operations.hpp"
 #include "assistant/agent/tool_executor.hpp"
+#include "tools/tool_operation.hpp"
 
 namespace mirevast::runtime {
 struct AppState;

@@ -5,9 +5,6 @@
 #include "assistant/agent/agent_executor.hpp"
 #include "assistant/agent/agent_service.hpp"
 #include "assistant/agent/agent_store.hpp"
-#include "assistant/agent/argument_readers.hpp"
-#include "assistant/agent/cloud_access.hpp"
-#include "assistant/agent/document_arms.hpp"
 #include "assistant/agent/edge_model.hpp"
 #include "assistant/agent/provider_agent_model.hpp"
 #include "assistant/agent/run_journal.hpp"
@@ -20,7 +17,10 @@
 #include "cloud/function_post.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/documents/documents_tools.hpp"
 #include "runtime/app_state.hpp"
+#include "tools/argument_readers.hpp"
+#include "tools/cloud_access.hpp"
 
 namespace mirevast::agent {
 

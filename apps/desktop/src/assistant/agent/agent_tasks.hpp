@@ -16,10 +16,10 @@
 #include "assistant/agent/agent_error.hpp"
 #include "assistant/agent/agent_model.hpp"
 #include "assistant/agent/confirmation.hpp"
-#include "assistant/agent/operations.hpp"
 #include "assistant/agent/run_loop.hpp"
 #include "assistant/agent/run_state.hpp"
 #include "base/json.hpp"
+#include "tools/tool_operation.hpp"
 
 namespace mirevast::runtime {
 struct AppState;

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "assistant/agent/tool_outcome.hpp"
 #include "base/json.hpp"
+#include "tools/tool_outcome.hpp"
 
 namespace mirevast::agent {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "assistant/agent/tool_catalogue.hpp"
-#include "assistant/agent/tool_outcome.hpp"
 #include "base/json.hpp"
+#include "tools/tool_outcome.hpp"
 
 namespace mirevast::agent {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "assistant/agent/arm_call.hpp"
-#include "assistant/agent/preference_arms.hpp"
 #include "domains/documents/documents_fixture.hpp"
+#include "domains/voice/preference_tools.hpp"
+#include "tools/arm_call.hpp"
 
 namespace mirevast::agent {
 namespace {

@@ -1,7 +1,7 @@
 // The agent's ranking read against the loopback ranking function: the placement's message and
 // evidence, and which failure fails the tool.
 
-#include "assistant/agent/ranking_arms.hpp"
+#include "domains/ranking/ranking_tools.hpp"
 
 #include <gtest/gtest.h>
 
