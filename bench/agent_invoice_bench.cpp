@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "assistant/agent/agent_executor.hpp"
-#include "assistant/agent/tool_catalogue.hpp"
+#include "assistant/agent/calls/agent_executor.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "ai_diru/ollama/mod.hpp"
-#include "assistant/agent/gateway.hpp"
-#include "assistant/agent/provider_agent_model.hpp"
-#include "assistant/agent/run_journal.hpp"
-#include "assistant/agent/run_loop.hpp"
-#include "assistant/agent/tool_catalogue.hpp"
+#include "assistant/agent/calls/gateway.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
+#include "assistant/agent/model/provider_agent_model.hpp"
+#include "assistant/agent/run/run_journal.hpp"
+#include "assistant/agent/run/run_loop.hpp"
 #include "db/cipher/key.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "assistant/agent/agent_executor.hpp"
-#include "assistant/agent/tool_catalogue.hpp"
+#include "assistant/agent/calls/agent_executor.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "db/cipher/key.hpp"
 #include "db/kept_postings.hpp"
 #include "db/migrations.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "assistant/agent/tool_executor.hpp"
+#include "assistant/agent/calls/tool_executor.hpp"
 #include "tools/cloud_access.hpp"
 
 namespace mirevast::runtime {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "assistant/agent/agent_executor.hpp"
-#include "assistant/agent/tool_catalogue.hpp"
+#include "assistant/agent/calls/agent_executor.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "base/json.hpp"
 #include "runtime/app_state.hpp"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "assistant/agent/agent_error.hpp"
-#include "assistant/agent/run_memory.hpp"
+#include "assistant/agent/run/run_memory.hpp"
 #include "db/db_error.hpp"
 
 namespace mirevast::agent {

@@ -2,15 +2,15 @@
 
 #include <chrono>
 
-#include "assistant/agent/agent_executor.hpp"
 #include "assistant/agent/agent_service.hpp"
 #include "assistant/agent/agent_store.hpp"
-#include "assistant/agent/edge_model.hpp"
-#include "assistant/agent/provider_agent_model.hpp"
-#include "assistant/agent/run_journal.hpp"
-#include "assistant/agent/run_locks.hpp"
-#include "assistant/agent/run_loop.hpp"
-#include "assistant/agent/run_summaries.hpp"
+#include "assistant/agent/calls/agent_executor.hpp"
+#include "assistant/agent/model/edge_model.hpp"
+#include "assistant/agent/model/provider_agent_model.hpp"
+#include "assistant/agent/run/run_journal.hpp"
+#include "assistant/agent/run/run_locks.hpp"
+#include "assistant/agent/run/run_loop.hpp"
+#include "assistant/agent/run/run_summaries.hpp"
 #include "base/rfc3339_time.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "assistant/agent/agent_error.hpp"
-#include "assistant/agent/agent_model.hpp"
-#include "assistant/agent/confirmation.hpp"
-#include "assistant/agent/run_loop.hpp"
-#include "assistant/agent/run_state.hpp"
+#include "assistant/agent/calls/confirmation.hpp"
+#include "assistant/agent/model/agent_model.hpp"
+#include "assistant/agent/run/run_loop.hpp"
+#include "assistant/agent/run/run_state.hpp"
 #include "base/json.hpp"
 #include "tools/tool_operation.hpp"
 

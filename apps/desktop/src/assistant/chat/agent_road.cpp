@@ -4,8 +4,8 @@
 
 #include "assistant/agent/agent_error_commands.hpp"
 #include "assistant/agent/agent_tasks.hpp"
-#include "assistant/agent/edge_model.hpp"
-#include "assistant/agent/run_summaries.hpp"
+#include "assistant/agent/model/edge_model.hpp"
+#include "assistant/agent/run/run_summaries.hpp"
 #include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/context/context_markers.hpp"
 #include "assistant/chat/stopped_generation.hpp"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assistant/agent/confirmation.hpp"
+#include "assistant/agent/calls/confirmation.hpp"
 #include "assistant/chat/chat_error.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/channel.hpp"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assistant/agent/confirmation.hpp"
+#include "assistant/agent/calls/confirmation.hpp"
 #include "assistant/chat/chat_error.hpp"
 #include "assistant/chat/chat_event_sink.hpp"
 #include "assistant/chat/context/turn_context.hpp"

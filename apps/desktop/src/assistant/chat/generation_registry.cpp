@@ -7,7 +7,7 @@
 #include <mutex>
 #include <utility>
 
-#include "domains/app_control/input_cancel.hpp"
+#include "domains/app_control/actions/input_cancel.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::chat {

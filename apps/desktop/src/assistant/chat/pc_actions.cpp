@@ -6,11 +6,11 @@
 #include "base/try.hpp"
 
 #include "assistant/chat/pc_action_results.hpp"
-#include "domains/app_control/app_access_store.hpp"
 #include "domains/app_control/app_control_service.hpp"
-#include "domains/app_control/guarded_run.hpp"
+#include "domains/app_control/guard/guarded_run.hpp"
 #include "domains/app_control/intent/folder_words.hpp"
 #include "domains/app_control/intent/message_split.hpp"
+#include "domains/app_control/programs/app_access_store.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::chat {

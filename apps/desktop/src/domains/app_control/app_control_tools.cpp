@@ -4,8 +4,8 @@
 
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
-#include "domains/app_control/app_access_store.hpp"
-#include "domains/app_control/guarded_run.hpp"
+#include "domains/app_control/guard/guarded_run.hpp"
+#include "domains/app_control/programs/app_access_store.hpp"
 #include "runtime/app_state.hpp"
 #include "tools/argument_readers.hpp"
 

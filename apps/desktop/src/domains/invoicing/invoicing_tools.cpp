@@ -7,12 +7,12 @@
 #include <system_error>
 #include <vector>
 
-#include "domains/invoicing/cloud_invoice_issuing.hpp"
-#include "domains/invoicing/cloud_invoice_lists.hpp"
-#include "domains/invoicing/cloud_invoice_payments.hpp"
-#include "domains/invoicing/cloud_invoice_pdf.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_issuing.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_lists.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_payments.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_pdf.hpp"
 #include "domains/invoicing/invoicing_error_commands.hpp"
-#include "domains/invoicing/payout_invoice_draft.hpp"
+#include "domains/invoicing/payments/payout_invoice_draft.hpp"
 #include "domains/write_intents/agent_intents.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
 #include "domains/write_intents/write_intent_error_commands.hpp"

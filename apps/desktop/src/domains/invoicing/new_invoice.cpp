@@ -4,7 +4,7 @@
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
-#include "domains/invoicing/iso_codes.hpp"
+#include "domains/invoicing/xrechnung/iso_codes.hpp"
 
 namespace mirevast::invoicing {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "assistant/agent/agent_model.hpp"
-#include "assistant/agent/run_journal.hpp"
-#include "assistant/agent/run_state.hpp"
-#include "assistant/agent/tool_catalogue.hpp"
-#include "assistant/agent/tool_executor.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
+#include "assistant/agent/calls/tool_executor.hpp"
+#include "assistant/agent/model/agent_model.hpp"
+#include "assistant/agent/run/run_journal.hpp"
+#include "assistant/agent/run/run_state.hpp"
 
 namespace mirevast::agent::testing {
 

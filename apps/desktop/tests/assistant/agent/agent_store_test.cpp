@@ -8,7 +8,7 @@
 
 #include "assistant/agent/agent_error_commands.hpp"
 #include "assistant/agent/agent_store.hpp"
-#include "assistant/agent/run_journal.hpp"
+#include "assistant/agent/run/run_journal.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::agent {

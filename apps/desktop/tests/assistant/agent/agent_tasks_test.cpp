@@ -10,7 +10,7 @@
 #include "assistant/agent/agent_error_commands.hpp"
 #include "assistant/agent/agent_service.hpp"
 #include "assistant/agent/agent_tasks.hpp"
-#include "assistant/agent/operation_id.hpp"
+#include "assistant/agent/run/operation_id.hpp"
 #include "base/canonical_json.hpp"
 #include "domains/account/hosted_account_fixture.hpp"
 

@@ -1,7 +1,7 @@
 // The agent's model over the loopback backend's scripted hosted AI chat: what a round sends,
 // what it hands back, and the rounds that hand back no call because they were cut short.
 
-#include "assistant/agent/edge_model.hpp"
+#include "assistant/agent/model/edge_model.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include <regex>
 
 #include "assistant/agent/agent_error_commands.hpp"
-#include "assistant/agent/confirmation.hpp"
-#include "assistant/agent/gateway.hpp"
-#include "assistant/agent/operation_id.hpp"
-#include "assistant/agent/schema_check.hpp"
+#include "assistant/agent/calls/confirmation.hpp"
+#include "assistant/agent/calls/gateway.hpp"
+#include "assistant/agent/calls/schema_check.hpp"
+#include "assistant/agent/run/operation_id.hpp"
 #include "base/canonical_json.hpp"
 #include "base/sha256.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "ai_diru/ollama/mod.hpp"
 #include "assistant/agent/agent_error_commands.hpp"
-#include "assistant/agent/provider_agent_model.hpp"
+#include "assistant/agent/model/provider_agent_model.hpp"
 #include "db/pool.hpp"
 #include "domains/settings/provider_settings.hpp"
 #include "runtime/app_state.hpp"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "assistant/agent/agent_doubles.hpp"
-#include "assistant/agent/operation_id.hpp"
-#include "assistant/agent/run_loop.hpp"
+#include "assistant/agent/run/operation_id.hpp"
+#include "assistant/agent/run/run_loop.hpp"
 
 namespace mirevast::agent {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assistant/agent/run_memory.hpp"
+#include "assistant/agent/run/run_memory.hpp"
 
 namespace mirevast::agent {
 namespace {

@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "assistant/agent/edge_tool_list.hpp"
-#include "assistant/agent/gateway.hpp"
-#include "assistant/agent/run_summaries.hpp"
-#include "assistant/agent/tool_catalogue.hpp"
+#include "assistant/agent/calls/gateway.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
+#include "assistant/agent/model/edge_tool_list.hpp"
+#include "assistant/agent/run/run_summaries.hpp"
 #include "base/json_parse.hpp"
 
 namespace mirevast::agent {

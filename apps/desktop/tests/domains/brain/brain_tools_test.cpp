@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "assistant/agent/agent_executor.hpp"
-#include "assistant/agent/operation_id.hpp"
-#include "assistant/agent/tool_catalogue.hpp"
+#include "assistant/agent/calls/agent_executor.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
+#include "assistant/agent/run/operation_id.hpp"
 #include "domains/brain/brain_cloud.hpp"
 #include "domains/brain/brain_fixture.hpp"
 #include "domains/memory/knowledge_store.hpp"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "assistant/agent/agent_executor.hpp"
-#include "assistant/agent/operation_id.hpp"
-#include "assistant/agent/tool_catalogue.hpp"
+#include "assistant/agent/calls/agent_executor.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
+#include "assistant/agent/run/operation_id.hpp"
 #include "domains/calendar/calendar_service.hpp"
 #include "domains/calendar/subscriptions.hpp"
 #include "runtime/app_state.hpp"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "assistant/agent/agent_executor.hpp"
-#include "assistant/agent/operation_id.hpp"
-#include "assistant/agent/tool_catalogue.hpp"
+#include "assistant/agent/calls/agent_executor.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
+#include "assistant/agent/run/operation_id.hpp"
 #include "db/settings_store.hpp"
 #include "domains/settings/credentials.hpp"
 #include "runtime/app_state.hpp"

@@ -19,7 +19,7 @@
 #include "assistant/chat/context/context_section.hpp"
 #include "assistant/chat/context/graph_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
-#include "domains/app_control/app_access_entry.hpp"
+#include "domains/app_control/programs/app_access_entry.hpp"
 #include "domains/research/market_analysis.hpp"
 #include "domains/research/search_results.hpp"
 
