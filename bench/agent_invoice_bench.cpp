@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/all_tools.hpp"
 #include "assistant/agent/calls/agent_executor.hpp"
 #include "assistant/agent/calls/tool_catalogue.hpp"
 #include "cloud/auth_client.hpp"
@@ -103,6 +104,7 @@ double millis(Clock::duration elapsed) {
 }
 
 void BM_ApprovedInvoiceCreate(benchmark::State& state) {
+  app::install_all_tools();
   testing::HostedBackend backend;
   testing::serve_commerce_invoices(backend);
   backend.add_organization("org-bench", "Bench GmbH");

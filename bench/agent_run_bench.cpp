@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ai_diru/ollama/mod.hpp"
+#include "app/all_tools.hpp"
 #include "assistant/agent/calls/gateway.hpp"
 #include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/model/provider_agent_model.hpp"
@@ -185,6 +186,7 @@ class InstantTools final : public ToolExecutor {
 // Legs of 12 rounds (the model-call limit); each sample is one leg's time over its rounds.
 // Without a pool the leg keeps no journal: what the loop costs beside the database.
 std::vector<double> round_times(AgentModel& model, const std::shared_ptr<db::Pool>& pool) {
+  app::install_all_tools();
   const InstantTools tools;
   std::vector<double> micros;
   for (int leg = 0; leg < 50; ++leg) {

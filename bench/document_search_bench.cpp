@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/all_tools.hpp"
 #include "assistant/agent/calls/agent_executor.hpp"
 #include "assistant/agent/calls/tool_catalogue.hpp"
 #include "db/cipher/key.hpp"
@@ -352,6 +353,7 @@ BENCHMARK(BM_SearchDocumentsCommand)
 // The same questions as the agent's tool: the whole call through the executor, with its argument
 // reading, its limit of 8 and the outcome's evidence for the model.
 void BM_DocumentSearchTool(benchmark::State& state) {
+  app::install_all_tools();
   runtime::AppState app;
   if (!seeded_app(app, state)) {
     return;

@@ -13,7 +13,13 @@ Inside a domain only its command edge (`*_commands.*`) reaches the command layer
 domain file that includes a `commands/` header is reported as (domain code -> commands), unless
 the README's `arguments` block names it as an argument reader and the header as an argument
 helper. An argument reader is included by command edges (and its own source) alone; any other
-includer is reported as (-> argument reader).
+includer is reported as (-> argument reader). Likewise only a domain's tool edge (`*_tools.*`)
+reaches the tool frame, `tools/` (domain code -> tools).
+
+A domain's edges are its own: a file under `domains/` or `assistant/` that includes another
+part's `*_commands.hpp` or `*_tools.hpp` is reported as (-> another domain's edge). The error
+edges (`*_error_commands.hpp`, `*_error_tools.hpp`: the user's text for an error a domain
+returns) are open to the domains that may include the domain.
 
 The runtime layer holds what several layers share: a `runtime/` file that one domain alone
 includes (its own source aside) is one domain's state and is reported as
@@ -74,12 +80,9 @@ class Rules:
             own, wanted = source.split("/", 1)[1], target.split("/", 1)[1]
             return wanted in self.domains.get(own, set()) | self.domains.get("*", set())
         if source.startswith("assistant/") and general(target) in SPLIT_FLOORS:
-            # A part of the assistant names the other parts and the domains it uses.
+            # A part of the assistant names every other part and every domain it uses.
             own, wanted = source.split("/", 1)[1], target.split("/", 1)[1]
-            allowed = self.assistant.get(own, set())
-            if target.startswith("domains/"):
-                allowed = allowed | self.domains.get("*", set())
-            return wanted in allowed
+            return wanted in self.assistant.get(own, set())
         return general(target) in self.layers.get(general(source), set())
 
 
@@ -101,8 +104,28 @@ def is_command_edge(path):
     return stem(path).endswith("_commands")
 
 
+def is_tool_edge(path):
+    return stem(path).endswith("_tools")
+
+
+def is_error_edge(path):
+    return stem(path).endswith(("_error_commands", "_error_tools"))
+
+
+def part_of(path):
+    """The domain or assistant part a path lies in ("domains/chat"), or None."""
+    parts = path.split("/")
+    return "/".join(parts[:2]) if parts[0] in SPLIT_FLOORS and len(parts) > 2 else None
+
+
 def edge_problem(rules, source, relative, include):
-    """What the command-edge rules say against an include, or None."""
+    """What the edge rules say against an include, or None."""
+    own, target = part_of(relative), part_of(include)
+    if (own and target and own != target and (is_command_edge(include) or is_tool_edge(include))
+            and not is_error_edge(include)):
+        return "-> another domain's edge"
+    if general(source) == "domains" and include.startswith("tools/") and not is_tool_edge(relative):
+        return "domain code -> tools"
     if is_command_edge(relative):
         return None
     if general(source) in SPLIT_FLOORS and include.startswith("commands/"):

@@ -4,7 +4,7 @@
 #include "base/record_json.hpp"
 #include "base/unicode_space.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::optional<double> argument_number(const Json& arguments, std::string_view na
   return value->get<double>();
 }
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

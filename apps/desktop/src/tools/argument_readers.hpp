@@ -10,7 +10,7 @@
 
 #include "base/json.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 // The string as passed, untrimmed; empty when absent or not a string.
 std::string argument_text(const Json& arguments, std::string_view name);
@@ -28,4 +28,4 @@ std::optional<std::int64_t> optional_argument_integer(const Json& arguments, std
 // Any number, whole or not.
 std::optional<double> argument_number(const Json& arguments, std::string_view name);
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

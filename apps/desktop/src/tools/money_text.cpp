@@ -4,7 +4,7 @@
 
 #include "base/unicode_space.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 std::string cents_text(std::int64_t cents, char separator) {
   const std::uint64_t magnitude =
@@ -27,4 +27,4 @@ std::string amount_text(std::int64_t cents, std::string_view currency) {
   return amount + " " + code;
 }
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 // Two decimals after `separator`, a leading "-" for a negative amount, no grouping; every
 // 64-bit amount exactly.
@@ -16,4 +16,4 @@ std::string cents_text(std::int64_t cents, char separator);
 // The amount with "," and the currency trimmed and in capitals; "€" for EUR or none.
 std::string amount_text(std::int64_t cents, std::string_view currency);
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

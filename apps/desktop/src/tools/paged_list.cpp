@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 namespace {
 
@@ -119,4 +119,4 @@ ToolOutcome paged_list_outcome(PagedList list, const Json& extra) {
   return ok_outcome(std::move(message), std::move(evidence));
 }
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

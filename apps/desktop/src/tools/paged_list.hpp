@@ -11,7 +11,7 @@
 #include "base/json.hpp"
 #include "tools/tool_outcome.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 inline constexpr std::int64_t kListPageSize = 50;
 inline constexpr std::int64_t kLastListPage = 20;
@@ -36,4 +36,4 @@ struct PagedList {
 // The evidence's members in alphabetical order, `extra`'s among them.
 ToolOutcome paged_list_outcome(PagedList list, const Json& extra = Json::object());
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

@@ -6,7 +6,7 @@
 
 #include "base/unicode_space.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 namespace {
 
@@ -104,4 +104,4 @@ ToolOutcome period_list_outcome(std::string_view noun, std::string_view store,
   return outcome;
 }
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

@@ -13,7 +13,7 @@
 #include "base/json.hpp"
 #include "tools/tool_outcome.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 // Where the listed rows came from.
 inline constexpr std::string_view kStoreLocal = "local";
@@ -51,4 +51,4 @@ ToolOutcome period_list_outcome(std::string_view noun, std::string_view store,
                                 const ReadPeriod& period, bool count_exact, std::int64_t count,
                                 std::vector<Json> items);
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

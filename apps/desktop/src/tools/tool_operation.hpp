@@ -1,23 +1,26 @@
 #pragma once
-// The executor's dispatch table: for each operation it offers, where it runs, what it obtains
-// before its body runs, the follow-up questions its arguments are checked against (in order,
-// the first failed one asked), and its arm. An arm is added by the domain that owns the
-// operation's data: one entry here. An entry without an arm is described to the model but
-// answers that it is not wired into this build.
+// What the executor does for one tool: where it runs, what it obtains before its body runs,
+// the follow-up questions its arguments are checked against (in order, the first failed one
+// asked), its body (the arm), and what the owner is shown beside a held call of it. The domain
+// that owns the tool's data registers it with its catalogue entry (tool_registry.hpp).
 
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "assistant/agent/calls/tool_executor.hpp"
+#include "base/json.hpp"
 #include "tools/cloud_access.hpp"
+#include "tools/tool_call.hpp"
+#include "tools/tool_error.hpp"
+#include "tools/tool_outcome.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
 }
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 // Where the operation's data lives. A tool whose catalogue entry names a hosted command always
 // runs its hosted body, signed in or not.
@@ -54,22 +57,24 @@ struct ArmInput {
   const std::string* scope = nullptr;  // with Needs::account_scope
 };
 
-// The outcome, or the German text of what failed. The frame turns such a text of a hosted
-// write into "unknown" when it says the backend could not be reached, since the write may
-// have landed.
-using Arm = std::expected<ToolOutcome, std::string> (*)(const ArmInput& input);
+// The outcome, or why the body failed. The frame turns such a failure of a hosted write into
+// "unknown" when it says the backend could not be reached, since the write may have landed.
+using ArmResult = std::expected<ToolOutcome, ToolError>;
+using Arm = ArmResult (*)(const ArmInput& input);
+
+// What the owner sees beside a held call besides its arguments (what a deletion takes along);
+// none when there is nothing to add.
+using CallDetails = std::optional<Json> (*)(runtime::AppState& state, const Json& arguments);
 
 struct Operation {
-  std::string_view name;
+  std::string_view name;  // the catalogue entry's; set when it is registered
   Place place = Place::device;
   Needs needs = Needs::nothing;
   std::span<const ArgumentCheck> checks = {};
   Arm arm = nullptr;
+  CallDetails details = nullptr;
 };
-
-// The 43 operations of this build, in no order that matters.
-std::span<const Operation> agent_operations();
 
 const Operation* find_operation(std::span<const Operation> operations, std::string_view name);
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

@@ -2,7 +2,7 @@
 
 #include "base/canonical_json.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 std::string_view outcome_status_name(OutcomeStatus status) {
   return kOutcomeStatusNames[static_cast<std::size_t>(status)];
@@ -52,4 +52,4 @@ Json make_tool_result(std::string_view call_id, const ToolOutcome& outcome) {
               {"is_error", is_error}};
 }
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

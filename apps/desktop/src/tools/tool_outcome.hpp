@@ -12,7 +12,7 @@
 
 #include "base/json.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 
 enum class OutcomeStatus { ok, needs_input, denied, failed, unknown, partial };
 
@@ -48,4 +48,4 @@ Json status_outcome(const ToolOutcome& outcome);
 // "content": status_outcome as compact canonical text, "is_error": denied or failed}.
 Json make_tool_result(std::string_view call_id, const ToolOutcome& outcome);
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

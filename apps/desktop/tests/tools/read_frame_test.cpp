@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace mirevast::agent {
+namespace mirevast::tools {
 namespace {
 
 TEST(ReadFrame, TheCountSentenceSaysWhetherTheModelSeesEverything) {
@@ -47,4 +47,4 @@ TEST(ReadFrame, APeriodNotGivenIsTheCurrentYearAndSaidSo) {
 }
 
 }  // namespace
-}  // namespace mirevast::agent
+}  // namespace mirevast::tools

@@ -10,8 +10,21 @@ AgentError agent_error(cloud::SessionError error) {
   return {AgentError::Kind::session_failed, {}, std::move(error)};
 }
 
-AgentError agent_error(account::AccountError error) {
+AgentError agent_error(tools::ToolError error) {
   return {AgentError::Kind::account, {}, std::move(error)};
+}
+
+AgentError agent_error(tools::CloudAccessError error) {
+  using Kind = tools::CloudAccessError::Kind;
+  switch (error.kind) {
+    case Kind::database:
+      return {AgentError::Kind::database, std::move(error.detail)};
+    case Kind::session_failed:
+      return agent_error(std::move(*error.session));
+    case Kind::sign_in_required:
+      break;
+  }
+  return {AgentError::Kind::sign_in_required};
 }
 
 AgentError agent_error(platform::CredentialStoreError error) {
@@ -53,8 +66,8 @@ std::string describe(const AgentError& error) {
   if (const auto* session = std::get_if<cloud::SessionError>(&error.cause)) {
     return "agent: " + cloud::describe(*session);
   }
-  if (const auto* account = std::get_if<account::AccountError>(&error.cause)) {
-    return "agent: " + account::describe(*account);
+  if (const auto* account = std::get_if<tools::ToolError>(&error.cause)) {
+    return "agent: " + account->detail;
   }
   if (const auto* store = std::get_if<platform::CredentialStoreError>(&error.cause)) {
     return "agent: " + platform::describe(*store);

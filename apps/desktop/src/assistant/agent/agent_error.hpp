@@ -8,8 +8,9 @@
 
 #include "cloud/session_store.hpp"
 #include "db/db_error.hpp"
-#include "domains/account/account_error.hpp"
 #include "platform/secret_store.hpp"
+#include "tools/cloud_access.hpp"
+#include "tools/tool_error.hpp"
 
 namespace mirevast::agent {
 
@@ -18,7 +19,7 @@ struct AgentError {
     database,           // detail: the engine's text, for the log
     session_failed,     // cause: the SessionError, shown as the session service shows it
     sign_in_required,   // nobody is signed in
-    account,            // cause: the account scope's refusal or failure
+    account,            // cause: the account scope's refusal or failure, as the tools word it
     empty_task,         // a new run without a task
     unknown_run,        // no run of this id for this account on this device
     unreadable_run,     // detail: the run id; the stored state does not read
@@ -30,14 +31,16 @@ struct AgentError {
   };
   Kind kind;
   std::string detail = {};
-  std::variant<std::monostate, cloud::SessionError, account::AccountError,
+  std::variant<std::monostate, cloud::SessionError, tools::ToolError,
                platform::CredentialStoreError>
       cause = {};
 };
 
 AgentError agent_error(const db::DbError& error);
 AgentError agent_error(cloud::SessionError error);
-AgentError agent_error(account::AccountError error);
+// The account scope's failure.
+AgentError agent_error(tools::ToolError error);
+AgentError agent_error(tools::CloudAccessError error);
 AgentError agent_error(platform::CredentialStoreError error);
 
 std::string describe(const AgentError& error);

@@ -4,7 +4,6 @@
 
 #include "commands/cloud_call.hpp"
 #include "commands/to_failure.hpp"
-#include "domains/account/account_error_commands.hpp"
 
 namespace mirevast::agent {
 
@@ -39,8 +38,10 @@ commands::CommandError to_failure(const AgentError& error) {
       return commands::to_failure(std::get<cloud::SessionError>(error.cause));
     case Kind::sign_in_required:
       return commands::command_error(std::string(cloud::kSignInRequired));
-    case Kind::account:
-      return account::to_failure(std::get<account::AccountError>(error.cause));
+    case Kind::account: {
+      const auto& failure = std::get<tools::ToolError>(error.cause);
+      return commands::command_error(failure.message, failure.code);
+    }
     case Kind::empty_task:
       return commands::command_error(std::string(kEmptyTask));
     case Kind::unknown_run:

@@ -11,13 +11,12 @@
 #include "assistant/agent/run/run_locks.hpp"
 #include "assistant/agent/run/run_loop.hpp"
 #include "assistant/agent/run/run_summaries.hpp"
+#include "assistant/agent/tool_frame.hpp"
 #include "base/rfc3339_time.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "cloud/function_post.hpp"
 #include "db/pool.hpp"
-#include "domains/account/account_scope.hpp"
-#include "domains/documents/documents_tools.hpp"
 #include "runtime/app_state.hpp"
 #include "tools/argument_readers.hpp"
 #include "tools/cloud_access.hpp"
@@ -28,6 +27,22 @@ namespace {
 
 AgentError failure(AgentError::Kind kind, std::string detail = {}) {
   return AgentError{kind, std::move(detail)};
+}
+
+std::expected<CloudAccess, AgentError> agent_cloud_session(runtime::AppState& state) {
+  auto access = cloud_access(state);
+  if (!access) {
+    return std::unexpected(agent_error(std::move(access).error()));
+  }
+  return std::move(*access);
+}
+
+std::expected<std::string, AgentError> run_scope(runtime::AppState& state) {
+  auto scope = installed_tools().account_scope(state);
+  if (!scope) {
+    return std::unexpected(agent_error(std::move(scope).error()));
+  }
+  return std::move(*scope);
 }
 
 std::string run_expiry_text(const RunState& run, const RunClock& clock) {
@@ -124,10 +139,11 @@ Json run_result(runtime::AppState& state, const RunReport& report) {
 
 CallDetails owner_call_details(runtime::AppState& state) {
   return [&state](const ProposedCall& call) -> std::optional<Json> {
-    if (call.name != "document_delete") {
+    const Operation* operation = find_operation(agent_operations(), call.name);
+    if (operation == nullptr || operation->details == nullptr) {
       return std::nullopt;
     }
-    return document_deletion_details(state, argument_id_text(call.input, "id"));
+    return operation->details(state, call.input);
   };
 }
 
@@ -151,9 +167,9 @@ std::expected<TaskLeg, AgentError> run_task_leg(runtime::AppState& state,
   if (!request.run_id && base::is_blank(request.prompt)) {
     return std::unexpected(failure(AgentError::Kind::empty_task));
   }
-  auto scope = account::session_account_scope(state);
+  auto scope = run_scope(state);
   if (!scope) {
-    return std::unexpected(agent_error(std::move(scope).error()));
+    return std::unexpected(std::move(scope).error());
   }
   auto prepared = request.run_id ? continue_run(state, request, account_key, *scope, clock)
                                  : std::expected<PreparedRun, AgentError>(PreparedRun{});
@@ -217,9 +233,9 @@ std::expected<Json, AgentError> open_agent_runs(runtime::AppState& state) {
     }
     return std::unexpected(std::move(access).error());
   }
-  auto scope = account::session_account_scope(state);
+  auto scope = run_scope(state);
   if (!scope) {
-    return std::unexpected(agent_error(std::move(scope).error()));
+    return std::unexpected(std::move(scope).error());
   }
   auto connection = state.pool->acquire();
   if (!connection) {

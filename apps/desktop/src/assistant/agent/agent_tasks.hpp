@@ -15,11 +15,12 @@
 
 #include "assistant/agent/agent_error.hpp"
 #include "assistant/agent/calls/confirmation.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/model/agent_model.hpp"
 #include "assistant/agent/run/run_loop.hpp"
 #include "assistant/agent/run/run_state.hpp"
+#include "assistant/agent/tool_frame.hpp"
 #include "base/json.hpp"
-#include "tools/tool_operation.hpp"
 
 namespace mirevast::runtime {
 struct AppState;

@@ -54,7 +54,7 @@ std::optional<ChatError> turn_failure(const agent::AgentError& error) {
     case Kind::session_failed:
       return chat_error(std::get<cloud::SessionError>(error.cause));
     case Kind::account:
-      return chat_error(std::get<account::AccountError>(error.cause));
+      return chat_error(std::get<tools::ToolError>(error.cause));
     default:
       return std::nullopt;
   }

@@ -20,6 +20,10 @@ ChatError chat_error(const account::AccountError& error) {
   return {ChatError::Kind::account, account::describe(error), error};
 }
 
+ChatError chat_error(const tools::ToolError& error) {
+  return {ChatError::Kind::account, error.detail, error};
+}
+
 ChatError chat_error(const cloud::SessionError& error) {
   return {ChatError::Kind::session, cloud::describe(error), error};
 }

@@ -16,6 +16,7 @@
 #include "domains/account/account_error.hpp"
 #include "domains/memory/cloud/cloud_memory_error.hpp"
 #include "platform/secret_store.hpp"
+#include "tools/tool_error.hpp"
 
 namespace mirevast::chat {
 
@@ -34,7 +35,7 @@ struct ChatError {
   Kind kind;
   std::string detail;  // English, for the log, but for memory_service
   std::variant<std::monostate, platform::CredentialStoreError, account::AccountError,
-               cloud::SessionError>
+               cloud::SessionError, tools::ToolError>
       cause = {};
 };
 
@@ -44,6 +45,8 @@ ChatError chat_error(const db::DbError& error);
 ChatError chat_error(const memory::CloudMemoryError& error);
 ChatError chat_error(const platform::CredentialStoreError& error);
 ChatError chat_error(const account::AccountError& error);
+// The account scope's failure as the agent's tools worded it.
+ChatError chat_error(const tools::ToolError& error);
 ChatError chat_error(const cloud::SessionError& error);
 
 std::string describe(const ChatError& error);

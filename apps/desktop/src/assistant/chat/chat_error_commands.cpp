@@ -18,8 +18,11 @@ constexpr std::string_view kBlankTitle = "Der Titel darf nicht leer sein.";
 commands::CommandError cause_failure(const ChatError& error) {
   return std::visit(
       [&error](const auto& cause) -> commands::CommandError {
-        if constexpr (std::is_same_v<std::decay_t<decltype(cause)>, std::monostate>) {
+        using Cause = std::decay_t<decltype(cause)>;
+        if constexpr (std::is_same_v<Cause, std::monostate>) {
           return commands::database_failure(error.detail);
+        } else if constexpr (std::is_same_v<Cause, tools::ToolError>) {
+          return commands::command_error(cause.message, cause.code);
         } else {
           using commands::to_failure;  // the engines'; the account's is found by its type
           return to_failure(cause);

@@ -9,7 +9,9 @@
 #include "runtime/app_state.hpp"
 #include "tools/argument_readers.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::app_control {
+
+using namespace tools;
 
 namespace {
 
@@ -199,7 +201,7 @@ std::expected<AppAccessEntry, ProgramLookupError> resolve_browser(
   return std::unexpected(lookup_error(LookupKind::not_installed, "Browser"));
 }
 
-std::expected<ToolOutcome, std::string> open_program_arm(const ArmInput& input) {
+ArmResult open_program_arm(const ArmInput& input) {
   const std::string program(base::trim_white_space(argument_text(input.call.arguments, "program")));
   return open_with(
       input.state, [&](const auto& entries) { return resolve_program(entries, program); },
@@ -209,7 +211,7 @@ std::expected<ToolOutcome, std::string> open_program_arm(const ArmInput& input) 
       });
 }
 
-std::expected<ToolOutcome, std::string> open_website_arm(const ArmInput& input) {
+ArmResult open_website_arm(const ArmInput& input) {
   const std::string url(base::trim_white_space(argument_text(input.call.arguments, "url")));
   const auto browser = optional_argument_text(input.call.arguments, "browser");
   return open_with(
@@ -224,7 +226,7 @@ std::expected<ToolOutcome, std::string> open_website_arm(const ArmInput& input) 
       });
 }
 
-std::expected<ToolOutcome, std::string> open_path_arm(const ArmInput& input) {
+ArmResult open_path_arm(const ArmInput& input) {
   const std::string path(base::trim_white_space(argument_text(input.call.arguments, "path")));
   return open_with(
       input.state, [](const auto& entries) { return resolve_program(entries, kFileManagerKey); },
@@ -234,4 +236,81 @@ std::expected<ToolOutcome, std::string> open_path_arm(const ArmInput& input) {
       });
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+constexpr std::string_view kOpenProgramRelated[] = {
+    "app_control_focus", "app_control_list", "app_control_catalog_paths", "app_control_test"};
+constexpr std::string_view kOpenProgramDomains[] = {"appControl"};
+constexpr std::string_view kOpenWebsiteRelated[] = {"app_control_browsers",
+                                                    "app_control_web_search"};
+constexpr std::string_view kOpenWebsiteDomains[] = {"appControl"};
+constexpr std::string_view kOpenPathDomains[] = {"appControl"};
+
+// The three openings wait for the customer: the program, address or path can come
+// from text the model read (a document, a web page) rather than from the customer.
+constexpr ToolSpec kOpenProgramTool = {
+    .local_command = "app_control_launch",
+    .cloud_command = "",
+    .name = "open_program",
+    .description = "Startet ein installiertes Programm oder holt sein Fenster nach vorn.",
+    .related_commands = kOpenProgramRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"program":{"type":"string","minLength":1}},"required":["program"],"additionalProperties":false})json",
+    .precondition = "Das Programm ist installiert und freigegeben.",
+    .result = "Ein Prozess mit dem erwarteten Startziel, oder ein benannter Grund.",
+    .domains = kOpenProgramDomains,
+    .kind = 11,
+    .risk = RiskTier::medium,
+    .writes = true,
+    .position = 41};
+constexpr ToolSpec kOpenWebsiteTool = {
+    .local_command = "app_control_open_path",
+    .cloud_command = "",
+    .name = "open_website",
+    .description = "Öffnet eine Adresse im bevorzugten oder ausdrücklich genannten Browser.",
+    .related_commands = kOpenWebsiteRelated,
+    .input_schema = R"json({
+  "type": "object",
+  "properties": {
+    "url": {"type": "string", "pattern": "^https?://"},
+    "browser": {"type": "string"}
+  },
+  "required": ["url"],
+  "additionalProperties": false
+})json",
+    .precondition = "Eine vollständige HTTP(S)-Adresse. Ein bloßer Name wird zuerst geklärt.",
+    .result =
+        "Der Browser läuft und hat die Adresse erhalten. Ob die Seite geladen "
+        "hat, ist ein eigener Nachweis und wird getrennt gemeldet.",
+    .domains = kOpenWebsiteDomains,
+    .kind = 11,
+    .risk = RiskTier::medium,
+    .writes = true,
+    .position = 42};
+constexpr ToolSpec kOpenPathTool = {
+    .local_command = "app_control_open_path",
+    .cloud_command = "",
+    .name = "open_path",
+    .description = "Öffnet eine Datei oder einen Ordner mit dem dafür vorgesehenen Programm.",
+    .related_commands = {},
+    .input_schema =
+        R"json({"type":"object","properties":{"path":{"type":"string","minLength":1}},"required":["path"],"additionalProperties":false})json",
+    .precondition = "Der Pfad existiert.",
+    .result = "Das zugehörige Programm wurde gestartet.",
+    .domains = kOpenPathDomains,
+    .kind = 11,
+    .risk = RiskTier::medium,
+    .writes = true,
+    .position = 43};
+
+}  // namespace
+
+void register_app_control_tools(ToolRegistry& registry) {
+  registry.add(kOpenProgramTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = open_program_arm});
+  registry.add(kOpenWebsiteTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = open_website_arm});
+  registry.describe(kOpenPathTool);
+}
+
+}  // namespace mirevast::app_control

@@ -12,8 +12,9 @@
 
 #include "domains/app_control/programs/app_access_entry.hpp"
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::app_control {
 
 struct ProgramLookupError {
   enum class Kind { not_listed, not_released, not_installed, ambiguous };
@@ -35,8 +36,11 @@ std::expected<app_control::AppAccessEntry, ProgramLookupError> resolve_browser(
     const std::vector<app_control::AppAccessEntry>& entries,
     const std::optional<std::string>& browser);
 
-std::expected<ToolOutcome, std::string> open_program_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> open_website_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> open_path_arm(const ArmInput& input);
+tools::ArmResult open_program_arm(const tools::ArmInput& input);
+tools::ArmResult open_website_arm(const tools::ArmInput& input);
+tools::ArmResult open_path_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_app_control_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::app_control

@@ -12,7 +12,9 @@
 #include "tools/argument_readers.hpp"
 #include "tools/read_frame.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::banking {
+
+using namespace tools;
 
 namespace {
 
@@ -48,7 +50,7 @@ std::string unknown_category_text(std::string_view asked,
 
 }  // namespace
 
-std::expected<ToolOutcome, std::string> bank_transactions_arm(const ArmInput& input) {
+ArmResult bank_transactions_arm(const ArmInput& input) {
   const ReadPeriod period = read_period(input.call.arguments);
   auto page = banking::fetch_cloud_bank_transactions_page(input.cloud->settings,
                                                           input.cloud->session.access_token.view(),
@@ -67,7 +69,7 @@ std::expected<ToolOutcome, std::string> bank_transactions_arm(const ArmInput& in
   return period_list_outcome(kBookingNoun, kStoreCloud, period, exact, count, std::move(items));
 }
 
-std::expected<ToolOutcome, std::string> bank_categorise_arm(const ArmInput& input) {
+ArmResult bank_categorise_arm(const ArmInput& input) {
   const Json& arguments = input.call.arguments;
   const std::string transaction_id = argument_text(arguments, "transaction_id");
   const std::string asked = argument_text(arguments, "category");
@@ -92,4 +94,63 @@ std::expected<ToolOutcome, std::string> bank_categorise_arm(const ArmInput& inpu
       Json{{"transaction_id", transaction_id}, {"category", found->name}, {"store", kStoreCloud}});
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+using Ask = ArgumentCheck::Kind;
+
+constexpr std::string_view kBankTransactionsRelated[] = {
+    "list_bank_imports", "list_cloud_bank_imports", "list_transaction_categories",
+    "list_cloud_transaction_categories"};
+constexpr std::string_view kBankCategoriseDomains[] = {"banking", "invoices"};
+constexpr std::string_view kTransactionIdName[] = {"transaction_id"};
+constexpr std::string_view kCategoryName[] = {"category"};
+constexpr ArgumentCheck kBankCategoriseChecks[] = {
+    {Ask::text_blank, kTransactionIdName,
+     "Welcher Umsatz? Ich brauche seine ID aus der Umsatzliste."},
+    {Ask::text_blank, kCategoryName, "Welche Kategorie?"},
+};
+
+constexpr ToolSpec kBankTransactionsTool = {
+    .local_command = "list_bank_transactions_in_range",
+    .cloud_command = "list_cloud_bank_transactions_in_range",
+    .name = "bank_transactions",
+    .description = "Listet Bankumsätze in einem Zeitraum, mit Kategorien.",
+    .related_commands = kBankTransactionsRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
+    .precondition = "Mindestens ein Kontoauszug wurde importiert.",
+    .result = "Umsätze mit Datum, Betrag und Kategorie.",
+    .domains = {},
+    .kind = 3,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 12};
+constexpr ToolSpec kBankCategoriseTool = {
+    .local_command = "set_transaction_category",
+    .cloud_command = "set_cloud_transaction_category",
+    .name = "bank_categorise",
+    .description = "Ordnet einem Bankumsatz eine Kategorie zu.",
+    .related_commands = {},
+    .input_schema =
+        R"json({"type":"object","properties":{"transaction_id":{"type":"string"},"category":{"type":"string"}},"required":["transaction_id","category"],"additionalProperties":false})json",
+    .precondition = "Der Umsatz existiert.",
+    .result = "Ein erneutes Lesen zeigt die neue Kategorie.",
+    .domains = kBankCategoriseDomains,
+    .kind = 3,
+    .risk = RiskTier::low_write,
+    .writes = true,
+    .position = 13};
+
+}  // namespace
+
+void register_banking_tools(ToolRegistry& registry) {
+  registry.add(
+      kBankTransactionsTool,
+      {.place = Place::hosted, .needs = Needs::cloud_access, .arm = bank_transactions_arm});
+  registry.add(kBankCategoriseTool, {.place = Place::hosted,
+                                     .needs = Needs::cloud_access,
+                                     .checks = kBankCategoriseChecks,
+                                     .arm = bank_categorise_arm});
+}
+
+}  // namespace mirevast::banking

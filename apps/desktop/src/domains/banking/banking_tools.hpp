@@ -4,10 +4,14 @@
 // organisation, named as the owner writes it.
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::banking {
 
-std::expected<ToolOutcome, std::string> bank_transactions_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> bank_categorise_arm(const ArmInput& input);
+tools::ArmResult bank_transactions_arm(const tools::ArmInput& input);
+tools::ArmResult bank_categorise_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_banking_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::banking

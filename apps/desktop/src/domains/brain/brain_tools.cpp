@@ -4,7 +4,6 @@
 
 #include <unordered_set>
 
-#include "assistant/agent/agent_error_commands.hpp"
 #include "base/try.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/paged_read.hpp"
@@ -20,7 +19,9 @@
 #include "tools/cloud_access.hpp"
 #include "tools/read_frame.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::brain {
+
+using namespace tools;
 
 namespace {
 
@@ -182,18 +183,18 @@ ToolOutcome knowledge_graph_outcome(std::string_view store, bool nodes_exact,
                          {"store", store}});
 }
 
-std::expected<ToolOutcome, std::string> knowledge_graph_write_arm(const ArmInput& input) {
+ArmResult knowledge_graph_write_arm(const ArmInput& input) {
   const Json& arguments = input.call.arguments;
   brain::NewBrainNode node{argument_text(arguments, "hub"), argument_text(arguments, "node_type"),
                            argument_text(arguments, "label"),
                            optional_argument_text(arguments, "summary"),
                            std::string(kAgentConfidenceClass)};
-  auto access = agent_cloud_session(input.state);
+  auto access = cloud_access(input.state);
   if (!access) {
-    if (access.error().kind == AgentError::Kind::sign_in_required) {
+    if (access.error().kind == CloudAccessError::Kind::sign_in_required) {
       return failed_outcome(std::string(kNotSignedIn));
     }
-    return std::unexpected(to_failure(access.error()).message);
+    return std::unexpected(tool_error(access.error()));
   }
   const brain::BrainCloudContext context{access->settings,
                                          std::string(access->session.access_token.view())};
@@ -214,7 +215,7 @@ std::expected<ToolOutcome, std::string> knowledge_graph_write_arm(const ArmInput
       input.call.operation_id);
 }
 
-std::expected<ToolOutcome, std::string> knowledge_graph_read_arm(const ArmInput& input) {
+ArmResult knowledge_graph_read_arm(const ArmInput& input) {
   return read_knowledge_graph_cloud(input.cloud->settings,
                                     input.cloud->session.access_token.view());
 }
@@ -265,4 +266,64 @@ ToolOutcome read_knowledge_graph_local(runtime::AppState& state, std::string_vie
                                  edge_count, std::move(node_items), std::move(edge_items));
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+using Ask = ArgumentCheck::Kind;
+
+constexpr std::string_view kKnowledgeGraphReadRelated[] = {
+    "get_brain_graph",     "get_cloud_brain_graph", "brain_list_hubs",
+    "brain_list_clusters", "brain_list_nodes",      "brain_node_relationships",
+    "brain_constellation", "brain_list_hypotheses", "brain_relation_types"};
+constexpr std::string_view kKnowledgeGraphWriteRelated[] = {
+    "brain_update_node",  "brain_delete_node",    "brain_link_nodes",
+    "brain_unlink_nodes", "brain_supersede_node", "brain_review_hypothesis"};
+constexpr std::string_view kKnowledgeGraphWriteDomains[] = {"memory"};
+constexpr std::string_view kHubNodeTypeLabelNames[] = {"hub", "node_type", "label"};
+constexpr ArgumentCheck kKnowledgeGraphWriteChecks[] = {
+    {Ask::any_blank, kHubNodeTypeLabelNames,
+     "Ich brauche den Hub, die Art des Knotens und seine Bezeichnung."},
+};
+
+constexpr ToolSpec kKnowledgeGraphReadTool = {
+    .local_command = "get_knowledge_graph",
+    .cloud_command = "get_cloud_knowledge_graph",
+    .name = "knowledge_graph_read",
+    .description = "Liest den Wissensgraphen: Knoten, Beziehungen und Hypothesen.",
+    .related_commands = kKnowledgeGraphReadRelated,
+    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
+    .precondition = "Keine.",
+    .result = "Knoten und Kanten mit Konfidenzklasse.",
+    .domains = {},
+    .kind = 9,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 37};
+constexpr ToolSpec kKnowledgeGraphWriteTool = {
+    .local_command = "",
+    .cloud_command = "brain_create_node",
+    .name = "knowledge_graph_write",
+    .description = "Legt einen Knoten im Wissensgraphen an.",
+    .related_commands = kKnowledgeGraphWriteRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"hub":{"type":"string","minLength":1},"node_type":{"type":"string","minLength":1},"label":{"type":"string","minLength":1},"summary":{"type":"string"}},"required":["hub","node_type","label"],"additionalProperties":false})json",
+    .precondition = "Ein Hub, den es im Graphen gibt.",
+    .result = "Die Knoten-ID, und der Knoten ist über den Graphen auffindbar.",
+    .domains = kKnowledgeGraphWriteDomains,
+    .kind = 9,
+    .risk = RiskTier::low_write,
+    .writes = true,
+    .position = 38};
+
+}  // namespace
+
+void register_brain_tools(ToolRegistry& registry) {
+  registry.add(
+      kKnowledgeGraphReadTool,
+      {.place = Place::hosted, .needs = Needs::cloud_access, .arm = knowledge_graph_read_arm});
+  registry.add(kKnowledgeGraphWriteTool, {.place = Place::hosted,
+                                          .needs = Needs::nothing,
+                                          .checks = kKnowledgeGraphWriteChecks,
+                                          .arm = knowledge_graph_write_arm});
+}
+
+}  // namespace mirevast::brain

@@ -9,7 +9,9 @@
 #include "tools/argument_readers.hpp"
 #include "tools/read_frame.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::calendar {
+
+using namespace tools;
 
 namespace {
 
@@ -51,7 +53,7 @@ Json listed_event(const calendar::CalendarEvent& event) {
 
 }  // namespace
 
-std::expected<ToolOutcome, std::string> calendar_events_arm(const ArmInput& input) {
+ArmResult calendar_events_arm(const ArmInput& input) {
   const ReadPeriod period = read_period(input.call.arguments);
   auto events = calendar::list_calendar_events(input.state, period.from, period.to);
   if (!events) {
@@ -68,7 +70,7 @@ std::expected<ToolOutcome, std::string> calendar_events_arm(const ArmInput& inpu
                              static_cast<std::int64_t>(events->size()), std::move(items));
 }
 
-std::expected<ToolOutcome, std::string> calendar_create_event_arm(const ArmInput& input) {
+ArmResult calendar_create_event_arm(const ArmInput& input) {
   const Json& arguments = input.call.arguments;
   calendar::NewEvent event;
   event.summary = argument_text(arguments, "summary");
@@ -93,7 +95,7 @@ std::expected<ToolOutcome, std::string> calendar_create_event_arm(const ArmInput
                          {"source", created->source}});
 }
 
-std::expected<ToolOutcome, std::string> calendar_delete_event_arm(const ArmInput& input) {
+ArmResult calendar_delete_event_arm(const ArmInput& input) {
   const auto id = optional_argument_integer(input.call.arguments, "id");
   if (!id) {
     return failed_outcome(std::string(kNoIdText));
@@ -108,7 +110,7 @@ std::expected<ToolOutcome, std::string> calendar_delete_event_arm(const ArmInput
   return ok_outcome(message, Json{{"id", std::to_string(*id)}, {"removed", *removed}});
 }
 
-std::expected<ToolOutcome, std::string> calendar_sync_arm(const ArmInput& input) {
+ArmResult calendar_sync_arm(const ArmInput& input) {
   auto results = calendar::sync_all_calendar_subscriptions(input.state);
   if (!results) {
     return std::unexpected(calendar_failure_text(results.error()));
@@ -134,4 +136,87 @@ std::expected<ToolOutcome, std::string> calendar_sync_arm(const ArmInput& input)
                                   {"unchanged_sources", unchanged}});
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+constexpr std::string_view kCalendarEventsRelated[] = {
+    "list_calendar_sources", "list_calendar_subscriptions", "calendar_providers"};
+constexpr std::string_view kCalendarCreateEventDomains[] = {"calendar"};
+constexpr std::string_view kCalendarDeleteEventDomains[] = {"calendar"};
+constexpr std::string_view kCalendarSyncRelated[] = {"sync_calendar_subscription",
+                                                     "set_calendar_subscription_enabled"};
+constexpr std::string_view kCalendarSyncDomains[] = {"calendar"};
+
+constexpr ToolSpec kCalendarEventsTool = {
+    .local_command = "list_calendar_events",
+    .cloud_command = "",
+    .name = "calendar_events",
+    .description = "Listet Termine, wahlweise für einen Zeitraum.",
+    .related_commands = kCalendarEventsRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
+    .precondition = "Mindestens eine Kalenderquelle.",
+    .result = "Termine mit Zeit und Titel.",
+    .domains = {},
+    .kind = 6,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 22};
+constexpr ToolSpec kCalendarCreateEventTool = {
+    .local_command = "create_calendar_event",
+    .cloud_command = "",
+    .name = "calendar_create_event",
+    .description = "Legt einen Termin an. Zeitzone ist Pflicht, nicht geraten.",
+    .related_commands = {},
+    .input_schema =
+        R"json({"type":"object","properties":{"summary":{"type":"string","minLength":1},"startsAtLocal":{"type":"string","minLength":1},"endsAtLocal":{"type":"string"},"timezone":{"type":"string","minLength":1},"allDay":{"type":"boolean"},"location":{"type":"string"}},"required":["summary","startsAtLocal","timezone"],"additionalProperties":false})json",
+    .precondition = "Titel, Startzeit und eine IANA-Zeitzone wie Europe/Berlin.",
+    .result = "Der angelegte Termin mit seinem gespeicherten Zeitpunkt.",
+    .domains = kCalendarCreateEventDomains,
+    .kind = 6,
+    .risk = RiskTier::high,
+    .writes = true,
+    .position = 23};
+constexpr ToolSpec kCalendarDeleteEventTool = {
+    .local_command = "delete_calendar_event",
+    .cloud_command = "",
+    .name = "calendar_delete_event",
+    .description = "Löscht einen selbst angelegten Termin.",
+    .related_commands = {},
+    .input_schema =
+        R"json({"type":"object","properties":{"id":{"type":"integer"}},"required":["id"],"additionalProperties":false})json",
+    .precondition = "Die Id eines vorhandenen Termins.",
+    .result = "Ob tatsächlich ein Termin entfernt wurde.",
+    .domains = kCalendarDeleteEventDomains,
+    .kind = 6,
+    .risk = RiskTier::high,
+    .writes = true,
+    .position = 24};
+constexpr ToolSpec kCalendarSyncTool = {
+    .local_command = "sync_all_calendar_subscriptions",
+    .cloud_command = "",
+    .name = "calendar_sync",
+    .description = "Holt die abonnierten Kalender neu ab.",
+    .related_commands = kCalendarSyncRelated,
+    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
+    .precondition = "Mindestens ein Abonnement.",
+    .result = "Die Zahl der aktualisierten Quellen.",
+    .domains = kCalendarSyncDomains,
+    .kind = 6,
+    .risk = RiskTier::low_write,
+    .writes = true,
+    .position = 25};
+
+}  // namespace
+
+void register_calendar_tools(ToolRegistry& registry) {
+  registry.add(kCalendarEventsTool,
+               {.place = Place::device, .needs = Needs::account_scope, .arm = calendar_events_arm});
+  registry.add(kCalendarCreateEventTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = calendar_create_event_arm});
+  registry.add(kCalendarDeleteEventTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = calendar_delete_event_arm});
+  registry.add(kCalendarSyncTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = calendar_sync_arm});
+}
+
+}  // namespace mirevast::calendar

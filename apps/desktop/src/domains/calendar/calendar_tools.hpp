@@ -5,12 +5,16 @@
 // zone, a whole-number id), and runs the calendar's own operation.
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::calendar {
 
-std::expected<ToolOutcome, std::string> calendar_events_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> calendar_create_event_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> calendar_delete_event_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> calendar_sync_arm(const ArmInput& input);
+tools::ArmResult calendar_events_arm(const tools::ArmInput& input);
+tools::ArmResult calendar_create_event_arm(const tools::ArmInput& input);
+tools::ArmResult calendar_delete_event_arm(const tools::ArmInput& input);
+tools::ArmResult calendar_sync_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_calendar_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::calendar

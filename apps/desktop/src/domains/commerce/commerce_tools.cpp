@@ -9,13 +9,15 @@
 #include "domains/commerce/commerce_cloud.hpp"
 #include "domains/commerce/subscriptions_store.hpp"
 #include "domains/payouts/payouts_cloud.hpp"
-#include "domains/payouts/payouts_error_commands.hpp"
+#include "domains/payouts/payouts_error_tools.hpp"
 #include "domains/payouts/payouts_store.hpp"
 #include "runtime/app_state.hpp"
 #include "tools/money_text.hpp"
 #include "tools/read_frame.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::commerce {
+
+using namespace tools;
 
 namespace {
 
@@ -105,11 +107,11 @@ bool add_received(RevenueSummary& summary, const std::vector<Payout>& payouts) {
 }
 
 std::string revenue_failure_text(cloud::CloudError error) {
-  return payouts::to_failure(payouts::payouts_error(std::move(error))).message;
+  return payouts::tool_error(payouts::payouts_error(std::move(error))).message;
 }
 
 std::string local_failure_text(const db::DbError& error) {
-  return payouts::to_failure(payouts::payouts_error(error)).message;
+  return payouts::tool_error(payouts::payouts_error(error)).message;
 }
 
 ToolOutcome summed_outcome(bool in_range, const RevenueSummary& summary) {
@@ -122,7 +124,7 @@ ToolOutcome summed_outcome(bool in_range, const RevenueSummary& summary) {
 
 }  // namespace
 
-std::expected<ToolOutcome, std::string> revenue_summary_arm(const ArmInput& input) {
+ArmResult revenue_summary_arm(const ArmInput& input) {
   const cloud::CloudSettings& settings = input.cloud->settings;
   const std::string_view token = input.cloud->session.access_token.view();
   RevenueSummary summary{kStoreCloud, read_period(input.call.arguments)};
@@ -160,4 +162,34 @@ ToolOutcome read_revenue_summary_local(runtime::AppState& state, std::string_vie
   return summed_outcome(in_range, summary);
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+constexpr std::string_view kRevenueSummaryRelated[] = {"cashflow_summary", "cloud_cashflow_summary",
+                                                       "scale_readiness", "cloud_scale_readiness"};
+
+constexpr ToolSpec kRevenueSummaryTool = {
+    .local_command = "monthly_recurring_revenue",
+    .cloud_command = "monthly_recurring_revenue_cloud",
+    .name = "revenue_summary",
+    .description =
+        "Wiederkehrender Monatsumsatz und Cashflow-Übersicht, wahlweise "
+        "für einen Zeitraum.",
+    .related_commands = kRevenueSummaryRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
+    .precondition = "Keine.",
+    .result = "Zahlen mit Bezugszeitraum.",
+    .domains = {},
+    .kind = 1,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 8};
+
+}  // namespace
+
+void register_commerce_tools(ToolRegistry& registry) {
+  registry.add(kRevenueSummaryTool,
+               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = revenue_summary_arm});
+}
+
+}  // namespace mirevast::commerce

@@ -8,13 +8,17 @@
 #include <string_view>
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::commerce {
 
-std::expected<ToolOutcome, std::string> revenue_summary_arm(const ArmInput& input);
+tools::ArmResult revenue_summary_arm(const tools::ArmInput& input);
 
 // The same figures from the device's tables of the account scope.
-ToolOutcome read_revenue_summary_local(runtime::AppState& state, std::string_view scope,
-                                       const Json& arguments);
+tools::ToolOutcome read_revenue_summary_local(runtime::AppState& state, std::string_view scope,
+                                              const Json& arguments);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_commerce_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::commerce

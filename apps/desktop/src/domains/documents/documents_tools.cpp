@@ -14,7 +14,9 @@
 #include "runtime/app_state.hpp"
 #include "tools/argument_readers.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::documents {
+
+using namespace tools;
 
 namespace {
 
@@ -104,7 +106,7 @@ std::optional<Json> document_deletion_details(runtime::AppState& state, std::str
   return Json{{"versions", chain->size()}, {"files", std::move(files)}};
 }
 
-std::expected<ToolOutcome, std::string> document_search_arm(const ArmInput& input) {
+ArmResult document_search_arm(const ArmInput& input) {
   const Json& arguments = input.call.arguments;
   if (const auto source_id = optional_argument_text(arguments, "source_id")) {
     return passage_outcome(input.state, *source_id, argument_integer(arguments, "ordinal"));
@@ -129,7 +131,7 @@ std::expected<ToolOutcome, std::string> document_search_arm(const ArmInput& inpu
                                                   {"unknown", search->unknown}});
 }
 
-std::expected<ToolOutcome, std::string> document_links_arm(const ArmInput& input) {
+ArmResult document_links_arm(const ArmInput& input) {
   auto mentions = documents::document_mentions_body(input.state);
   if (!mentions) {
     return failed_outcome(mentions.error().message);
@@ -151,7 +153,7 @@ std::expected<ToolOutcome, std::string> document_links_arm(const ArmInput& input
                                              {"documents", mentions->documents}});
 }
 
-std::expected<ToolOutcome, std::string> document_delete_arm(const ArmInput& input) {
+ArmResult document_delete_arm(const ArmInput& input) {
   const std::string id = argument_id_text(input.call.arguments, "id");
   if (id.empty()) {
     return failed_outcome("Ohne id lässt sich nichts löschen.");
@@ -173,4 +175,84 @@ std::expected<ToolOutcome, std::string> document_delete_arm(const ArmInput& inpu
       deletion_evidence(*deleted, details));
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+constexpr std::string_view kDocumentSearchRelated[] = {"list_documents", "document_detail",
+                                                       "document_passage"};
+constexpr std::string_view kDocumentDeleteDomains[] = {"documents"};
+
+constexpr ToolSpec kDocumentSearchTool = {
+    .local_command = "search_documents",
+    .cloud_command = "search_documents",
+    .name = "document_search",
+    .description =
+        "Durchsucht die Dokumente, die der Kunde selbst hinterlegt hat, und liest     "
+        "              einzelne Fundstellen vollständig nach.",
+    .related_commands = kDocumentSearchRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"query":{"type":"string"},"limit":{"type":"integer"},"source_id":{"type":"string"},"ordinal":{"type":"integer"}},"additionalProperties":false})json",
+    .precondition =
+        "Entweder eine Suchanfrage, oder source_id und ordinal für einen  "
+        "                      bestimmten Abschnitt.",
+    .result =
+        "Fundstellen mit Datei, Abschnitt und Text — und, wenn nichts gefunden wurde, "
+        "                  welche Begriffe in den Dokumenten nicht vorkommen.",
+    .domains = {},
+    .kind = 9,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 32};
+constexpr ToolSpec kDocumentLinksTool = {
+    .local_command = "document_mentions",
+    .cloud_command = "document_mentions",
+    .name = "document_links",
+    .description = "Zeigt, welche Dokumente einander namentlich erwähnen.",
+    .related_commands = {},
+    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
+    .precondition = "Es liegen Dokumente vor.",
+    .result =
+        "Paare aus Dokumenten, die einander nennen — und wie viele Titel "
+        "überhaupt                        durchsuchbar waren.",
+    .domains = {},
+    .kind = 9,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 33};
+constexpr ToolSpec kDocumentDeleteTool = {
+    .local_command = "delete_document",
+    .cloud_command = "delete_document",
+    .name = "document_delete",
+    .description = "Löscht ein hinterlegtes Dokument samt Original und Fundstellen.",
+    .related_commands = {},
+    .input_schema =
+        R"json({"type":"object","properties":{"id":{"type":"string"}},"required":["id"],"additionalProperties":false})json",
+    .precondition = "Der Kunde hat genau dieses Dokument zum Löschen benannt.",
+    .result =
+        "Das Dokument steht nicht mehr in der Liste und liefert keine "
+        "Fundstellen                   mehr; die Antwort sagt außerdem, ob die "
+        "Originaldatei entfernt werden konnte.",
+    .domains = kDocumentDeleteDomains,
+    .kind = 9,
+    .risk = RiskTier::high,
+    .writes = true,
+    .position = 36};
+
+// A held deletion shows the owner what it takes along.
+std::optional<Json> held_deletion_details(runtime::AppState& state, const Json& arguments) {
+  return document_deletion_details(state, argument_id_text(arguments, "id"));
+}
+
+}  // namespace
+
+void register_documents_tools(ToolRegistry& registry) {
+  registry.add(kDocumentSearchTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = document_search_arm});
+  registry.add(kDocumentLinksTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = document_links_arm});
+  registry.add(kDocumentDeleteTool, {.place = Place::device,
+                                     .needs = Needs::nothing,
+                                     .arm = document_delete_arm,
+                                     .details = held_deletion_details});
+}
+
+}  // namespace mirevast::documents

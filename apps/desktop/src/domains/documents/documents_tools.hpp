@@ -8,15 +8,19 @@
 
 #include "base/json.hpp"
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::documents {
 
-std::expected<ToolOutcome, std::string> document_search_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> document_links_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> document_delete_arm(const ArmInput& input);
+tools::ArmResult document_search_arm(const tools::ArmInput& input);
+tools::ArmResult document_links_arm(const tools::ArmInput& input);
+tools::ArmResult document_delete_arm(const tools::ArmInput& input);
 
 // What deleting the document takes with it: {"versions": n, "files": [names, newest first]};
 // none when the account has no such document or it cannot be read.
 std::optional<Json> document_deletion_details(runtime::AppState& state, std::string_view id);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_documents_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::documents

@@ -5,12 +5,16 @@
 // units, the store in hundredths of them; ids travel as decimal text.
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::goals {
 
-std::expected<ToolOutcome, std::string> goal_list_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> goal_create_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> goal_update_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> goal_update_progress_arm(const ArmInput& input);
+tools::ArmResult goal_list_arm(const tools::ArmInput& input);
+tools::ArmResult goal_create_arm(const tools::ArmInput& input);
+tools::ArmResult goal_update_arm(const tools::ArmInput& input);
+tools::ArmResult goal_update_progress_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_goals_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::goals

@@ -15,14 +15,16 @@
 #include "domains/invoicing/payments/payout_invoice_draft.hpp"
 #include "domains/write_intents/agent_intents.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
-#include "domains/write_intents/write_intent_error_commands.hpp"
+#include "domains/write_intents/write_intent_error_tools.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/app_state.hpp"
 #include "tools/argument_readers.hpp"
 #include "tools/money_text.hpp"
 #include "tools/read_frame.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::invoicing {
+
+using namespace tools;
 
 namespace {
 
@@ -36,7 +38,7 @@ std::string invoicing_text(const invoicing::InvoicingError& error) {
 }
 
 std::string intent_text(const write_intents::WriteIntentError& error) {
-  return write_intents::to_failure(error).message;
+  return write_intents::tool_error(error).message;
 }
 
 invoicing::CloudAccount account_of(const CloudAccess& access) {
@@ -148,8 +150,8 @@ ArmResult invoice_create_arm(const ArmInput& input) {
   if (!token) {
     return failed_outcome(intent_text(token.error()));
   }
-  auto intent = open_agent_intent(input.state, authorised->scope, operation_id, "invoice",
-                                  input.call.arguments);
+  auto intent = write_intents::open_agent_intent(input.state, authorised->scope, operation_id,
+                                                 "invoice", input.call.arguments);
   if (!intent) {
     return failed_outcome(std::move(intent).error());
   }
@@ -157,11 +159,11 @@ ArmResult invoice_create_arm(const ArmInput& input) {
                                                std::nullopt, operation_id);
   if (!issued) {
     if (issued.error().write_refused) {
-      refuse_agent_intent(input.state, *intent);
+      write_intents::refuse_agent_intent(input.state, *intent);
     }
     return std::unexpected(invoicing_text(issued.error()));
   }
-  settle_agent_intent(input.state, *intent, std::get<std::string>(issued->id));
+  write_intents::settle_agent_intent(input.state, *intent, std::get<std::string>(issued->id));
   return invoice_created_outcome(*issued);
 }
 
@@ -188,19 +190,19 @@ ArmResult invoice_record_payment_arm(const ArmInput& input) {
   if (!scope) {
     return failed_outcome(intent_text(scope.error()));
   }
-  auto intent = open_agent_intent(input.state, scope->scope, input.call.operation_id,
-                                  "invoice_payment", arguments);
+  auto intent = write_intents::open_agent_intent(input.state, scope->scope, input.call.operation_id,
+                                                 "invoice_payment", arguments);
   if (!intent) {
     return failed_outcome(std::move(intent).error());
   }
   auto booked = invoicing::record_cloud_invoice_payment(input.state, payment);
   if (!booked) {
     if (booked.error().write_refused) {
-      refuse_agent_intent(input.state, *intent);
+      write_intents::refuse_agent_intent(input.state, *intent);
     }
     return std::unexpected(invoicing_text(booked.error()));
   }
-  settle_agent_intent(input.state, *intent, booked->id);
+  write_intents::settle_agent_intent(input.state, *intent, booked->id);
   return ok_outcome(
       fmt::format("{} auf Rechnung {} verbucht.",
                   amount_text(payment.amount_cents, invoice->currency), invoice->invoice_number),
@@ -249,4 +251,192 @@ ArmResult invoice_pdf_arm(const ArmInput& input) {
   return invoice_pdf_outcome(*path, input.call.operation_id);
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+using Ask = ArgumentCheck::Kind;
+
+constexpr std::string_view kInvoiceListRelated[] = {
+    "list_cloud_invoice_items", "list_invoices_with_payments", "list_cloud_invoices_with_payments"};
+constexpr std::string_view kInvoiceCreateDomains[] = {"invoices", "commerce"};
+constexpr std::string_view kInvoicePdfRelated[] = {"get_invoice_settings"};
+constexpr std::string_view kInvoicePdfDomains[] = {"invoices"};
+constexpr std::string_view kInvoiceRecordPaymentRelated[] = {
+    "list_invoice_payments", "delete_invoice_payment", "list_cloud_invoice_payments",
+    "delete_cloud_invoice_payment"};
+constexpr std::string_view kInvoiceRecordPaymentDomains[] = {"invoices", "payouts", "banking",
+                                                             "commerce"};
+constexpr std::string_view kInvoiceDraftFromPayoutRelated[] = {"link_cloud_payout_invoice"};
+constexpr std::string_view kInvoiceXrechnungRelated[] = {"check_xrechnung_readiness"};
+constexpr std::string_view kInvoiceXrechnungDomains[] = {"invoices"};
+constexpr std::string_view kInvoiceIdName[] = {"invoice_id"};
+constexpr std::string_view kAmountCentsName[] = {"amount_cents"};
+constexpr std::string_view kPaidOnName[] = {"paid_on"};
+constexpr std::string_view kPayoutIdName[] = {"payout_id"};
+constexpr ArgumentCheck kInvoiceRecordPaymentChecks[] = {
+    {Ask::id_empty, kInvoiceIdName,
+     "Welche Rechnung? Ich brauche die Nummer aus der Rechnungsliste."},
+    {Ask::below_one, kAmountCentsName, "Der Zahlbetrag muss größer als null sein."},
+    {Ask::text_empty, kPaidOnName, "An welchem Tag ist das Geld eingegangen?"},
+};
+constexpr ArgumentCheck kInvoiceDraftFromPayoutChecks[] = {
+    {Ask::id_empty, kPayoutIdName, "Aus welcher Auszahlung? Ich brauche ihre ID aus der Liste."},
+};
+
+constexpr ToolSpec kInvoiceListTool = {
+    .local_command = "list_invoices",
+    .cloud_command = "list_cloud_invoices",
+    .name = "invoice_list",
+    .description = "Listet die Rechnungen des Kontos mit Nummer, Kunde, Betrag und Status.",
+    .related_commands = kInvoiceListRelated,
+    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
+    .precondition = "Angemeldetes Konto.",
+    .result = "Eine Liste, auch wenn sie leer ist.",
+    .domains = {},
+    .kind = 0,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 0};
+constexpr ToolSpec kInvoiceCreateTool = {
+    .local_command = "create_invoice",
+    .cloud_command = "create_cloud_invoice",
+    .name = "invoice_create",
+    .description =
+        "Legt eine Rechnung mit Kundendaten und Positionen an. Beträge "
+        "werden vom Rechnungsdienst berechnet, nicht übergeben.",
+    .related_commands = {},
+    .input_schema = R"json({
+  "type": "object",
+  "properties": {
+    "customer_name": {"type": "string", "minLength": 1},
+    "customer_address": {"type": "string"},
+    "issued_on": {"type": "string", "pattern": "^\\d{4}-\\d{2}-\\d{2}$"},
+    "tax_rate_bp": {"type": "integer", "minimum": 0, "maximum": 10000},
+    "currency": {"type": "string", "minLength": 3, "maxLength": 3},
+    "items": {
+      "type": "array",
+      "minItems": 1,
+      "items": {
+        "type": "object",
+        "properties": {
+          "description": {"type": "string", "minLength": 1},
+          "quantity": {"type": "integer", "minimum": 1},
+          "unit_price_cents": {"type": "integer", "minimum": 0},
+          "tax_rate_bp": {"type": "integer", "minimum": 0, "maximum": 10000}
+        },
+        "required": ["description", "quantity", "unit_price_cents"],
+        "additionalProperties": false
+      }
+    },
+    "service_date_from": {"type": "string"},
+    "service_date_to": {"type": "string"},
+    "buyer_reference": {"type": "string"},
+    "customer_postal_code": {"type": "string"},
+    "customer_city": {"type": "string"},
+    "customer_country_code": {"type": "string"}
+  },
+  "required": ["customer_name", "issued_on", "tax_rate_bp", "currency", "items"],
+  "additionalProperties": false
+})json",
+    .precondition = "Kundenname und mindestens eine Position mit Menge und Einzelpreis.",
+    .result = "Eine Rechnungs-ID und eine Rechnungsnummer aus dem Rechnungsdienst.",
+    .domains = kInvoiceCreateDomains,
+    .kind = 0,
+    .risk = RiskTier::medium,
+    .writes = true,
+    .position = 1};
+constexpr ToolSpec kInvoicePdfTool = {
+    .local_command = "generate_invoice_pdf",
+    .cloud_command = "generate_cloud_invoice_pdf",
+    .name = "invoice_pdf",
+    .description = "Erzeugt das PDF einer vorhandenen Rechnung und gibt den Dateipfad zurück.",
+    .related_commands = kInvoicePdfRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"invoice_id":{"type":"string","minLength":1}},"required":["invoice_id"],"additionalProperties":false})json",
+    .precondition =
+        "Die Rechnung existiert, und die Rechnungseinstellungen enthalten "
+        "Absenderdaten.",
+    .result =
+        "Ein Pfad zu einer Datei, die auf der Platte liegt und größer als null "
+        "Bytes ist.",
+    .domains = kInvoicePdfDomains,
+    .kind = 0,
+    .risk = RiskTier::low_write,
+    .writes = true,
+    .position = 2};
+constexpr ToolSpec kInvoiceRecordPaymentTool = {
+    .local_command = "record_invoice_payment",
+    .cloud_command = "record_cloud_invoice_payment",
+    .name = "invoice_record_payment",
+    .description = "Verbucht eine Zahlung auf eine Rechnung.",
+    .related_commands = kInvoiceRecordPaymentRelated,
+    .input_schema = R"json({
+  "type": "object",
+  "properties": {
+    "invoice_id": {"type": "string", "minLength": 1},
+    "amount_cents": {"type": "integer", "minimum": 1},
+    "paid_on": {"type": "string", "pattern": "^\\d{4}-\\d{2}-\\d{2}$"},
+    "method": {"type": "string", "enum": ["bank_transfer", "cash", "card", "paypal", "other"]},
+    "note": {"type": "string"}
+  },
+  "required": ["invoice_id", "amount_cents", "paid_on"],
+  "additionalProperties": false
+})json",
+    .precondition = "Die Rechnung existiert.",
+    .result = "Die Zahlung erscheint in der Zahlungsliste der Rechnung.",
+    .domains = kInvoiceRecordPaymentDomains,
+    .kind = 0,
+    .risk = RiskTier::medium,
+    .writes = true,
+    .position = 3};
+constexpr ToolSpec kInvoiceDraftFromPayoutTool = {
+    .local_command = "draft_invoice_from_payout",
+    .cloud_command = "draft_cloud_invoice_from_payout",
+    .name = "invoice_draft_from_payout",
+    .description = "Erzeugt einen Rechnungsentwurf aus einer vorhandenen Auszahlung.",
+    .related_commands = kInvoiceDraftFromPayoutRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"payout_id":{"type":"string","minLength":1}},"required":["payout_id"],"additionalProperties":false})json",
+    .precondition = "Die Auszahlung existiert.",
+    .result = "Ein Entwurf mit Kunde und Positionen — noch keine Rechnung.",
+    .domains = {},
+    .kind = 0,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 4};
+constexpr ToolSpec kInvoiceXrechnungTool = {
+    .local_command = "generate_invoice_xrechnung",
+    .cloud_command = "",
+    .name = "invoice_xrechnung",
+    .description = "Prüft die XRechnung-Tauglichkeit einer Rechnung und erzeugt die XML-Datei.",
+    .related_commands = kInvoiceXrechnungRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"invoice_id":{"type":"integer"}},"required":["invoice_id"],"additionalProperties":false})json",
+    .precondition = "Die Rechnung trägt die für XRechnung nötigen Pflichtfelder.",
+    .result = "Ein Pfad zu einer XML-Datei; fehlende Pflichtfelder werden einzeln benannt.",
+    .domains = kInvoiceXrechnungDomains,
+    .kind = 0,
+    .risk = RiskTier::low_write,
+    .writes = true,
+    .position = 5};
+
+}  // namespace
+
+void register_invoicing_tools(ToolRegistry& registry) {
+  registry.add(kInvoiceListTool,
+               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = invoice_list_arm});
+  registry.add(kInvoiceCreateTool,
+               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = invoice_create_arm});
+  registry.add(kInvoicePdfTool,
+               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = invoice_pdf_arm});
+  registry.add(kInvoiceRecordPaymentTool, {.place = Place::hosted,
+                                           .needs = Needs::cloud_access,
+                                           .checks = kInvoiceRecordPaymentChecks,
+                                           .arm = invoice_record_payment_arm});
+  registry.add(kInvoiceDraftFromPayoutTool, {.place = Place::hosted,
+                                             .needs = Needs::nothing,
+                                             .checks = kInvoiceDraftFromPayoutChecks,
+                                             .arm = invoice_draft_from_payout_arm});
+  registry.describe(kInvoiceXrechnungTool);
+}
+
+}  // namespace mirevast::invoicing

@@ -5,15 +5,17 @@
 // that a repeat finds the first write instead of making a second.
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::invoicing {
 
-using ArmResult = std::expected<ToolOutcome, std::string>;
+tools::ArmResult invoice_list_arm(const tools::ArmInput& input);
+tools::ArmResult invoice_create_arm(const tools::ArmInput& input);
+tools::ArmResult invoice_record_payment_arm(const tools::ArmInput& input);
+tools::ArmResult invoice_draft_from_payout_arm(const tools::ArmInput& input);
+tools::ArmResult invoice_pdf_arm(const tools::ArmInput& input);
 
-ArmResult invoice_list_arm(const ArmInput& input);
-ArmResult invoice_create_arm(const ArmInput& input);
-ArmResult invoice_record_payment_arm(const ArmInput& input);
-ArmResult invoice_draft_from_payout_arm(const ArmInput& input);
-ArmResult invoice_pdf_arm(const ArmInput& input);
+// Adds the catalogue entries and operations of these tools.
+void register_invoicing_tools(tools::ToolRegistry& registry);
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::invoicing

@@ -5,14 +5,16 @@
 #include "base/try.hpp"
 #include "base/value_forms.hpp"
 #include "db/pool.hpp"
-#include "domains/account/account_error_commands.hpp"
+#include "domains/account/account_error_tools.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/learning/learning_error_commands.hpp"
 #include "domains/learning/learning_operations.hpp"
 #include "runtime/app_state.hpp"
 #include "tools/argument_readers.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::learning {
+
+using namespace tools;
 
 namespace {
 
@@ -25,7 +27,7 @@ auto on_learnings(runtime::AppState& state, Work work)
                      std::string> {
   auto scope = account::require_memory_scope(state);
   if (!scope) {
-    return std::unexpected(account::to_failure(scope.error()).message);
+    return std::unexpected(account::tool_error(scope.error()).message);
   }
   auto connection = state.pool->acquire();
   if (!connection) {
@@ -50,7 +52,7 @@ Json listed(const learning::LearningCandidate& candidate) {
 
 }  // namespace
 
-std::expected<ToolOutcome, std::string> learning_list_arm(const ArmInput& input) {
+ArmResult learning_list_arm(const ArmInput& input) {
   auto learnings = on_learnings(input.state, [](sqlite3* db, std::string_view scope) {
     return learning::list_learning(db, scope);
   });
@@ -68,7 +70,7 @@ std::expected<ToolOutcome, std::string> learning_list_arm(const ArmInput& input)
 }
 
 // The frame has asked back already when the id is no whole number.
-std::expected<ToolOutcome, std::string> learning_why_arm(const ArmInput& input) {
+ArmResult learning_why_arm(const ArmInput& input) {
   const std::string text = argument_id_text(input.call.arguments, "id");
   const std::optional<std::int64_t> id = base::read_int64_text(text);
   if (!id) {
@@ -96,4 +98,54 @@ std::expected<ToolOutcome, std::string> learning_why_arm(const ArmInput& input) 
            {"evidence", std::move(evidence)}});
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+using Ask = ArgumentCheck::Kind;
+
+constexpr std::string_view kIdName[] = {"id"};
+constexpr ArgumentCheck kLearningWhyChecks[] = {
+    {Ask::not_whole_number, kIdName, "„{}“ ist kein Lernergebnis aus diesem Konto."},
+};
+
+constexpr ToolSpec kLearningListTool = {
+    .local_command = "list_learning",
+    .cloud_command = "list_learning",
+    .name = "learning_list",
+    .description = "Zeigt, was MIREVAST aus der bisherigen Nutzung abgeleitet hat.",
+    .related_commands = {},
+    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
+    .precondition = "Keine.",
+    .result = "Die Lernergebnisse mit Status, Quelle und Zahl der Beobachtungen.",
+    .domains = {},
+    .kind = 9,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 34};
+constexpr ToolSpec kLearningWhyTool = {
+    .local_command = "learning_evidence",
+    .cloud_command = "learning_evidence",
+    .name = "learning_why",
+    .description = "Nennt die Gelegenheiten, auf denen ein Lernergebnis beruht.",
+    .related_commands = {},
+    .input_schema =
+        R"json({"type":"object","properties":{"id":{"type":"string","minLength":1}},"required":["id"],"additionalProperties":false})json",
+    .precondition = "Das Lernergebnis existiert — die id stammt aus learning_list.",
+    .result = "Die einzelnen Beobachtungen mit Zeitpunkt und Herkunft.",
+    .domains = {},
+    .kind = 9,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 35};
+
+}  // namespace
+
+void register_learning_tools(ToolRegistry& registry) {
+  registry.add(kLearningListTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = learning_list_arm});
+  registry.add(kLearningWhyTool, {.place = Place::device,
+                                  .needs = Needs::nothing,
+                                  .checks = kLearningWhyChecks,
+                                  .arm = learning_why_arm});
+}
+
+}  // namespace mirevast::learning

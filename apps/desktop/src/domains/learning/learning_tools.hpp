@@ -4,10 +4,14 @@
 // one. The model reads the same as the owner's page, in the same order.
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::learning {
 
-std::expected<ToolOutcome, std::string> learning_list_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> learning_why_arm(const ArmInput& input);
+tools::ArmResult learning_list_arm(const tools::ArmInput& input);
+tools::ArmResult learning_why_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_learning_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::learning

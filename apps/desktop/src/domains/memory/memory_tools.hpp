@@ -4,12 +4,16 @@
 // the owner's review like any other memory the assistant suggested.
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::memory {
 
 inline constexpr std::size_t kMostMemoryHits = 20;
 
-std::expected<ToolOutcome, std::string> memory_search_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> memory_correct_arm(const ArmInput& input);
+tools::ArmResult memory_search_arm(const tools::ArmInput& input);
+tools::ArmResult memory_correct_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_memory_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::memory

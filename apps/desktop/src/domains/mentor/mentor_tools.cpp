@@ -9,7 +9,9 @@
 #include "domains/mentor/mentor_advice.hpp"
 #include "domains/mentor/mentor_error_commands.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::mentor {
+
+using namespace tools;
 
 namespace {
 
@@ -29,7 +31,7 @@ std::string advice_day(const Json& arguments) {
 
 }  // namespace
 
-std::expected<ToolOutcome, std::string> mentor_advice_arm(const ArmInput& input) {
+ArmResult mentor_advice_arm(const ArmInput& input) {
   auto advice = mentor::mentor_advice(input.state, advice_day(input.call.arguments));
   if (!advice) {
     return failed_outcome(mentor::to_failure(advice.error()).message);
@@ -45,4 +47,31 @@ std::expected<ToolOutcome, std::string> mentor_advice_arm(const ArmInput& input)
                          {"advice", json_list(*advice, mentor::goal_advice_json)}});
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+constexpr std::string_view kMentorAdviceRelated[] = {"mentor_tasks_for_goal", "mentor_focus"};
+
+constexpr ToolSpec kMentorAdviceTool = {
+    .local_command = "mentor_advice",
+    .cloud_command = "",
+    .name = "mentor_advice",
+    .description = "Beobachtungen zu jedem Ziel und höchstens ein begründeter nächster Schritt.",
+    .related_commands = kMentorAdviceRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"today":{"type":"string","minLength":10}},"required":["today"],"additionalProperties":false})json",
+    .precondition = "Mindestens ein Ziel mit Zielwert und erfasstem Ist-Wert.",
+    .result = "Beobachtungen mit Belegen, und getrennt davon höchstens eine Empfehlung.",
+    .domains = {},
+    .kind = 5,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 26};
+
+}  // namespace
+
+void register_mentor_tools(ToolRegistry& registry) {
+  registry.add(kMentorAdviceTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = mentor_advice_arm});
+}
+
+}  // namespace mirevast::mentor

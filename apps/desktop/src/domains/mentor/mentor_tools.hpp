@@ -4,9 +4,13 @@
 // on this machine's calendar.
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::mentor {
 
-std::expected<ToolOutcome, std::string> mentor_advice_arm(const ArmInput& input);
+tools::ArmResult mentor_advice_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_mentor_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::mentor

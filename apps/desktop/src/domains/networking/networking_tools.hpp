@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::networking {
 
 struct TemplateOption {
   std::string id;
@@ -31,9 +32,12 @@ struct TemplateQuestion {
 std::variant<std::string, TemplateQuestion> choose_outreach_template(
     const std::vector<TemplateOption>& options);
 
-std::expected<ToolOutcome, std::string> lead_search_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> lead_create_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> lead_update_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> outreach_draft_arm(const ArmInput& input);
+tools::ArmResult lead_search_arm(const tools::ArmInput& input);
+tools::ArmResult lead_create_arm(const tools::ArmInput& input);
+tools::ArmResult lead_update_arm(const tools::ArmInput& input);
+tools::ArmResult outreach_draft_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_networking_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::networking

@@ -10,13 +10,15 @@
 #include "domains/payouts/payouts_store.hpp"
 #include "domains/write_intents/agent_intents.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
-#include "domains/write_intents/write_intent_error_commands.hpp"
+#include "domains/write_intents/write_intent_error_tools.hpp"
 #include "runtime/app_state.hpp"
 #include "tools/argument_readers.hpp"
 #include "tools/money_text.hpp"
 #include "tools/read_frame.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::payouts {
+
+using namespace tools;
 
 namespace {
 
@@ -82,7 +84,7 @@ payouts::NewCloudPayout agent_new_payout(const AcceptedCall& call) {
 
 }  // namespace
 
-std::expected<ToolOutcome, std::string> payout_list_arm(const ArmInput& input) {
+ArmResult payout_list_arm(const ArmInput& input) {
   const ReadPeriod period = read_period(input.call.arguments);
   auto page = payouts::fetch_cloud_payouts_in_range(input.cloud->settings,
                                                     input.cloud->session.access_token.view(),
@@ -110,26 +112,26 @@ ToolOutcome list_payouts_local(runtime::AppState& state, std::string_view scope,
                              static_cast<std::int64_t>(rows->size()), listed_payouts(*rows));
 }
 
-std::expected<ToolOutcome, std::string> payout_create_arm(const ArmInput& input) {
+ArmResult payout_create_arm(const ArmInput& input) {
   const std::string& operation_id = input.call.operation_id;
   const payouts::NewCloudPayout payout = agent_new_payout(input.call);
   auto scope = write_intents::ensure_intent_scope(input.state, operation_id);
   if (!scope) {
-    return failed_outcome(write_intents::to_failure(scope.error()).message);
+    return failed_outcome(write_intents::tool_error(scope.error()).message);
   }
-  auto intent =
-      open_agent_intent(input.state, scope->scope, operation_id, "payout", input.call.arguments);
+  auto intent = write_intents::open_agent_intent(input.state, scope->scope, operation_id, "payout",
+                                                 input.call.arguments);
   if (!intent) {
     return failed_outcome(std::move(intent).error());
   }
   auto created = payouts::create_cloud_payout(input.state, payout);
   if (!created) {
     if (created.error().write_refused) {
-      refuse_agent_intent(input.state, *intent);
+      write_intents::refuse_agent_intent(input.state, *intent);
     }
     return std::unexpected(payouts_text(created.error()));
   }
-  settle_agent_intent(input.state, *intent, created->id);
+  write_intents::settle_agent_intent(input.state, *intent, created->id);
   return ok_outcome(fmt::format("Auszahlung über {} angelegt.",
                                 amount_text(created->amount_cents, created->currency)),
                     Json{{"payout_id", created->id},
@@ -139,7 +141,7 @@ std::expected<ToolOutcome, std::string> payout_create_arm(const ArmInput& input)
                          {"store", kStoreCloud}});
 }
 
-std::expected<ToolOutcome, std::string> payout_update_arm(const ArmInput& input) {
+ArmResult payout_update_arm(const ArmInput& input) {
   const Json& arguments = input.call.arguments;
   const std::string id = argument_text(arguments, "id");
   auto found = payouts::fetch_cloud_payout(input.cloud->settings,
@@ -168,4 +170,102 @@ std::expected<ToolOutcome, std::string> payout_update_arm(const ArmInput& input)
                          {"store", kStoreCloud}});
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+using Ask = ArgumentCheck::Kind;
+
+constexpr std::string_view kPayoutListRelated[] = {
+    "list_payouts_in_range", "payout_period_analytics", "cloud_payout_period_analytics"};
+constexpr std::string_view kPayoutCreateRelated[] = {"draft_payout_from_text"};
+constexpr std::string_view kPayoutCreateDomains[] = {"payouts", "banking", "commerce"};
+constexpr std::string_view kPayoutUpdateDomains[] = {"payouts", "banking", "commerce"};
+constexpr std::string_view kAmountCentsName[] = {"amount_cents"};
+constexpr std::string_view kDescriptionName[] = {"description"};
+constexpr std::string_view kOccurredOnName[] = {"occurred_on"};
+constexpr std::string_view kIdName[] = {"id"};
+constexpr std::string_view kAmountCentsDescriptionNames[] = {"amount_cents", "description"};
+constexpr ArgumentCheck kPayoutCreateChecks[] = {
+    {Ask::below_one, kAmountCentsName, "Der Betrag muss größer als null sein."},
+    {Ask::text_blank, kDescriptionName,
+     "Wofür ist die Auszahlung? Ohne Beschreibung ist sie später nicht zuzuordnen."},
+    {Ask::text_empty, kOccurredOnName, "An welchem Tag?"},
+};
+constexpr ArgumentCheck kPayoutUpdateChecks[] = {
+    {Ask::text_blank, kIdName, "Welche Auszahlung? Ich brauche ihre ID aus der Liste."},
+    {Ask::given_below_one, kAmountCentsName, "Der Betrag muss größer als null sein."},
+    {Ask::none_given, kAmountCentsDescriptionNames,
+     "Was soll sich ändern — Betrag oder Beschreibung?"},
+};
+
+constexpr ToolSpec kPayoutListTool = {
+    .local_command = "list_payouts",
+    .cloud_command = "list_cloud_payouts",
+    .name = "payout_list",
+    .description = "Listet Auszahlungen, wahlweise für einen Zeitraum.",
+    .related_commands = kPayoutListRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
+    .precondition = "Keine.",
+    .result = "Eine Liste mit Beträgen und Zeitpunkten.",
+    .domains = {},
+    .kind = 2,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 9};
+constexpr ToolSpec kPayoutCreateTool = {
+    .local_command = "create_payout",
+    .cloud_command = "create_cloud_payout",
+    .name = "payout_create",
+    .description = "Legt eine Auszahlung an.",
+    .related_commands = kPayoutCreateRelated,
+    .input_schema = R"json({
+  "type": "object",
+  "properties": {
+    "description": {"type": "string", "minLength": 1},
+    "amount_cents": {"type": "integer"},
+    "currency": {"type": "string", "minLength": 3, "maxLength": 3},
+    "occurred_on": {"type": "string", "pattern": "^\\d{4}-\\d{2}-\\d{2}$"},
+    "customer_reference": {"type": "string"}
+  },
+  "required": ["description", "amount_cents", "currency", "occurred_on"],
+  "additionalProperties": false
+})json",
+    .precondition = "Betrag, Währung und Datum.",
+    .result = "Die Auszahlung erscheint in der Liste mit der angelegten ID.",
+    .domains = kPayoutCreateDomains,
+    .kind = 2,
+    .risk = RiskTier::medium,
+    .writes = true,
+    .position = 10};
+constexpr ToolSpec kPayoutUpdateTool = {
+    .local_command = "update_payout",
+    .cloud_command = "update_cloud_payout",
+    .name = "payout_update",
+    .description = "Ändert eine vorhandene Auszahlung.",
+    .related_commands = {},
+    .input_schema =
+        R"json({"type":"object","properties":{"id":{"type":"string"},"description":{"type":"string"},"amount_cents":{"type":"integer"}},"required":["id"],"additionalProperties":false})json",
+    .precondition = "Die Auszahlung existiert.",
+    .result = "Ein erneutes Lesen zeigt die geänderten Werte.",
+    .domains = kPayoutUpdateDomains,
+    .kind = 2,
+    .risk = RiskTier::medium,
+    .writes = true,
+    .position = 11};
+
+}  // namespace
+
+void register_payouts_tools(ToolRegistry& registry) {
+  registry.add(kPayoutListTool,
+               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = payout_list_arm});
+  registry.add(kPayoutCreateTool, {.place = Place::hosted,
+                                   .needs = Needs::nothing,
+                                   .checks = kPayoutCreateChecks,
+                                   .arm = payout_create_arm});
+  registry.add(kPayoutUpdateTool, {.place = Place::hosted,
+                                   .needs = Needs::cloud_access,
+                                   .checks = kPayoutUpdateChecks,
+                                   .arm = payout_update_arm});
+}
+
+}  // namespace mirevast::payouts

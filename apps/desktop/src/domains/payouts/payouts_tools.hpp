@@ -6,15 +6,19 @@
 #include <string_view>
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::payouts {
 
-std::expected<ToolOutcome, std::string> payout_list_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> payout_create_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> payout_update_arm(const ArmInput& input);
+tools::ArmResult payout_list_arm(const tools::ArmInput& input);
+tools::ArmResult payout_create_arm(const tools::ArmInput& input);
+tools::ArmResult payout_update_arm(const tools::ArmInput& input);
 
 // The same list from the device's payouts of the account scope, counted whole.
-ToolOutcome list_payouts_local(runtime::AppState& state, std::string_view scope,
-                               const Json& arguments);
+tools::ToolOutcome list_payouts_local(runtime::AppState& state, std::string_view scope,
+                                      const Json& arguments);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_payouts_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::payouts

@@ -4,7 +4,9 @@
 
 #include "domains/ranking/ranking_cloud.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::ranking {
+
+using namespace tools;
 
 namespace {
 
@@ -48,8 +50,34 @@ ToolOutcome read_ranking_view(const cloud::CloudSettings& settings, std::string_
                     ranking_evidence(*me, summary ? std::optional(*summary) : std::nullopt));
 }
 
-std::expected<ToolOutcome, std::string> ranking_view_arm(const ArmInput& input) {
+ArmResult ranking_view_arm(const ArmInput& input) {
   return read_ranking_view(input.cloud->settings, input.cloud->session.access_token.view());
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+constexpr std::string_view kRankingViewRelated[] = {"ranking_board", "ranking_summary"};
+
+constexpr ToolSpec kRankingViewTool = {
+    .local_command = "ranking_me",
+    .cloud_command = "",
+    .name = "ranking_view",
+    .description = "Zeigt die eigene Platzierung und die Rangliste.",
+    .related_commands = kRankingViewRelated,
+    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
+    .precondition = "Ein Ranking-Profil.",
+    .result = "Platz und Kennzahlen.",
+    .domains = {},
+    .kind = 8,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 29};
+
+}  // namespace
+
+void register_ranking_tools(ToolRegistry& registry) {
+  registry.add(kRankingViewTool,
+               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = ranking_view_arm});
+}
+
+}  // namespace mirevast::ranking

@@ -10,14 +10,19 @@
 #include "net/http_client.hpp"
 #include "tools/tool_operation.hpp"
 #include "tools/tool_outcome.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::ranking {
 
 // The placement first; its failure fails the tool with the ranking's text. The board's figures
 // after it; their failure only leaves them null.
-ToolOutcome read_ranking_view(const cloud::CloudSettings& settings, std::string_view access_token,
-                              const net::HttpClient& client = net::general_http_client());
+tools::ToolOutcome read_ranking_view(const cloud::CloudSettings& settings,
+                                     std::string_view access_token,
+                                     const net::HttpClient& client = net::general_http_client());
 
-std::expected<ToolOutcome, std::string> ranking_view_arm(const ArmInput& input);
+tools::ArmResult ranking_view_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_ranking_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::ranking

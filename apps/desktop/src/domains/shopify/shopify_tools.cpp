@@ -10,7 +10,9 @@
 #include "runtime/app_state.hpp"
 #include "tools/paged_list.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::shopify {
+
+using namespace tools;
 
 namespace {
 
@@ -107,7 +109,7 @@ ToolOutcome customers_outcome(const std::vector<shopify::ShopifyCustomer>& custo
 
 }  // namespace
 
-std::expected<ToolOutcome, std::string> shop_status_arm(const ArmInput& input) {
+ArmResult shop_status_arm(const ArmInput& input) {
   auto view = shopify::read_shop_status(input.state, *input.scope);
   if (!view) {
     return failed_outcome(shopify::describe(view.error()));
@@ -119,7 +121,7 @@ std::expected<ToolOutcome, std::string> shop_status_arm(const ArmInput& input) {
                          {"shop", or_null(view->shop)}});
 }
 
-std::expected<ToolOutcome, std::string> shop_customers_arm(const ArmInput& input) {
+ArmResult shop_customers_arm(const ArmInput& input) {
   auto connection = shopify::load_account_connection(input.state, *input.scope);
   if (!connection) {
     return failed_outcome(shopify::describe(connection.error()));
@@ -149,4 +151,51 @@ std::expected<ToolOutcome, std::string> shop_customers_arm(const ArmInput& input
   return customers_outcome(*customers, input.call.arguments);
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+constexpr std::string_view kShopCustomersRelated[] = {"get_shopify_connection",
+                                                      "get_cloud_shop_connection"};
+constexpr std::string_view kShopStatusRelated[] = {"refresh_shopify_shop_info"};
+
+constexpr ToolSpec kShopCustomersTool = {
+    .local_command = "",
+    .cloud_command = "list_shopify_customers",
+    .name = "shop_customers",
+    .description = "Listet die Kunden aus dem verbundenen Shop.",
+    .related_commands = kShopCustomersRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"query":{"type":"string"},"page":{"type":"integer","minimum":1,"maximum":20}},"additionalProperties":false})json",
+    .precondition = "Ein verbundener Shop.",
+    .result =
+        "Kunden mit ID und E-Mail, seitenweise ab Seite 1; ohne Verbindung eine "
+        "benannte Voraussetzung.",
+    .domains = {},
+    .kind = 1,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 6};
+constexpr ToolSpec kShopStatusTool = {
+    .local_command = "get_shopify_status",
+    .cloud_command = "",
+    .name = "shop_status",
+    .description = "Zeigt, ob und mit welchem Shop das Konto verbunden ist.",
+    .related_commands = kShopStatusRelated,
+    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
+    .precondition = "Keine.",
+    .result = "Verbindungszustand mit Shop-Namen, oder ausdrücklich „nicht verbunden“.",
+    .domains = {},
+    .kind = 1,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 7};
+
+}  // namespace
+
+void register_shopify_tools(ToolRegistry& registry) {
+  registry.add(kShopCustomersTool,
+               {.place = Place::device, .needs = Needs::account_scope, .arm = shop_customers_arm});
+  registry.add(kShopStatusTool,
+               {.place = Place::device, .needs = Needs::account_scope, .arm = shop_status_arm});
+}
+
+}  // namespace mirevast::shopify

@@ -3,10 +3,14 @@
 // the connected store's customers, fetched whole from the store, filtered and paged here.
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::shopify {
 
-std::expected<ToolOutcome, std::string> shop_status_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> shop_customers_arm(const ArmInput& input);
+tools::ArmResult shop_status_arm(const tools::ArmInput& input);
+tools::ArmResult shop_customers_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_shopify_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::shopify

@@ -9,7 +9,9 @@
 #include "tools/argument_readers.hpp"
 #include "tools/cloud_access.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::trading {
+
+using namespace tools;
 
 namespace {
 
@@ -26,7 +28,7 @@ Json analysis_evidence(const trading::InstrumentAnalysis& analysis) {
 
 }  // namespace
 
-std::expected<ToolOutcome, std::string> instrument_analysis_arm(const ArmInput& input) {
+ArmResult instrument_analysis_arm(const ArmInput& input) {
   const std::string symbol = argument_text(input.call.arguments, "symbol");
   const std::string timeframe =
       optional_argument_text(input.call.arguments, "timeframe").value_or("1h");
@@ -42,4 +44,45 @@ std::expected<ToolOutcome, std::string> instrument_analysis_arm(const ArmInput& 
                     analysis_evidence(*analysis));
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+using Ask = ArgumentCheck::Kind;
+
+constexpr std::string_view kInstrumentAnalysisRelated[] = {
+    "get_multi_timeframe_bias", "list_footprint_bars", "get_footprint_snapshot",
+    "list_tradingview_streams"};
+constexpr std::string_view kInstrumentAnalysisDomains[] = {"trading"};
+constexpr std::string_view kSymbolName[] = {"symbol"};
+constexpr ArgumentCheck kInstrumentAnalysisChecks[] = {
+    {Ask::text_blank, kSymbolName, "Welches Instrument soll ich ansehen?"},
+};
+
+constexpr ToolSpec kInstrumentAnalysisTool = {
+    .local_command = "analyze_instrument",
+    .cloud_command = "analyze_instrument_cloud",
+    .name = "instrument_analysis",
+    .description = "Analysiert ein Instrument über die vorhandenen Marktdaten.",
+    .related_commands = kInstrumentAnalysisRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"symbol":{"type":"string","minLength":1},"timeframe":{"type":"string","enum":["5m","15m","30m","1h"],"description":"Ohne Angabe 1h."}},"required":["symbol"],"additionalProperties":false})json",
+    .precondition = "Marktdaten für das Symbol und das Zeitfenster.",
+    .result =
+        "Eine Analyse mit den Daten, auf denen sie beruht, und dem Zeitfenster, "
+        "für das sie gilt.",
+    // Every call stores an analysis in the account.
+    .domains = kInstrumentAnalysisDomains,
+    .kind = 7,
+    .risk = RiskTier::low_write,
+    .writes = true,
+    .position = 27};
+
+}  // namespace
+
+void register_trading_tools(ToolRegistry& registry) {
+  registry.add(kInstrumentAnalysisTool, {.place = Place::hosted,
+                                         .needs = Needs::cloud_access,
+                                         .checks = kInstrumentAnalysisChecks,
+                                         .arm = instrument_analysis_arm});
+}
+
+}  // namespace mirevast::trading

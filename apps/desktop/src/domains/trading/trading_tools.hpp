@@ -3,9 +3,13 @@
 // a timeframe is given), the figures as evidence and never a buy or sell instruction.
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::trading {
 
-std::expected<ToolOutcome, std::string> instrument_analysis_arm(const ArmInput& input);
+tools::ArmResult instrument_analysis_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_trading_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::trading

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "assistant/agent/agent_error_commands.hpp"
 #include "base/try.hpp"
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
@@ -17,7 +16,9 @@
 #include "tools/argument_readers.hpp"
 #include "tools/read_frame.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::voice {
+
+using namespace tools;
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr std::array<std::string_view, 7> kYesWords = {"1", "ja", "an", "on", "e
 constexpr std::array<std::string_view, 6> kNoWords = {"0", "no", "aus", "off", "nein", "false"};
 
 std::string database_text(const db::DbError& error) {
-  return to_failure(agent_error(error)).message;
+  return tool_error(error).message;
 }
 
 struct Preferences {
@@ -83,7 +84,7 @@ std::optional<bool> parse_yes_no(std::string_view text) {
   return std::nullopt;
 }
 
-std::expected<ToolOutcome, std::string> preferences_read_arm(const ArmInput& input) {
+ArmResult preferences_read_arm(const ArmInput& input) {
   auto connection = input.state.pool->acquire();
   if (!connection) {
     return failed_outcome(database_text(connection.error()));
@@ -102,7 +103,7 @@ std::expected<ToolOutcome, std::string> preferences_read_arm(const ArmInput& inp
                          {"voice_input_enabled", preferences.voice.enabled}});
 }
 
-std::expected<ToolOutcome, std::string> preferences_write_arm(const ArmInput& input) {
+ArmResult preferences_write_arm(const ArmInput& input) {
   const std::string key = argument_text(input.call.arguments, "key");
   const std::string value = argument_text(input.call.arguments, "value");
   auto connection = input.state.pool->acquire();
@@ -131,4 +132,55 @@ std::expected<ToolOutcome, std::string> preferences_write_arm(const ArmInput& in
                          {"minimize_to_tray", general->minimize_to_tray}});
 }
 
-}  // namespace mirevast::agent
+namespace {
+
+constexpr std::string_view kPreferencesReadRelated[] = {
+    "get_tts_settings",          "get_voice_settings", "get_wake_word_settings",
+    "get_communication_profile", "get_ai_identity",    "get_market_data_settings",
+    "get_provider_settings",     "get_organization"};
+constexpr std::string_view kPreferencesWriteRelated[] = {
+    "save_tts_settings",          "save_voice_settings", "save_wake_word_settings",
+    "save_communication_profile", "save_ai_identity",    "save_invoice_settings",
+    "save_market_data_settings",  "rename_organization"};
+constexpr std::string_view kPreferencesWriteDomains[] = {"settings"};
+
+constexpr ToolSpec kPreferencesReadTool = {
+    .local_command = "get_general_settings",
+    .cloud_command = "",
+    .name = "preferences_read",
+    .description = "Liest die Benutzerpräferenzen: Sprache, Sprachausgabe, bevorzugter Browser.",
+    .related_commands = kPreferencesReadRelated,
+    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
+    .precondition = "Keine.",
+    .result = "Die aktuellen Werte.",
+    .domains = {},
+    .kind = 10,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 39};
+constexpr ToolSpec kPreferencesWriteTool = {
+    .local_command = "save_general_settings",
+    .cloud_command = "",
+    .name = "preferences_write",
+    .description = "Ändert eine erlaubte Benutzerpräferenz auf ausdrücklichen Auftrag.",
+    .related_commands = kPreferencesWriteRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"key":{"type":"string","enum":["language","minimize_to_tray"]},"value":{"type":"string","minLength":1}},"required":["key","value"],"additionalProperties":false})json",
+    .precondition = "Ein ausdrücklicher Auftrag des Benutzers, diese Einstellung zu ändern.",
+    .result = "Ein erneutes Lesen zeigt den neuen Wert.",
+    .domains = kPreferencesWriteDomains,
+    .kind = 10,
+    .risk = RiskTier::medium,
+    .writes = true,
+    .position = 40};
+
+}  // namespace
+
+void register_preference_tools(ToolRegistry& registry) {
+  registry.add(kPreferencesReadTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = preferences_read_arm});
+  registry.add(kPreferencesWriteTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = preferences_write_arm});
+}
+
+}  // namespace mirevast::voice

@@ -7,14 +7,18 @@
 #include <string_view>
 
 #include "tools/tool_operation.hpp"
+#include "tools/tool_registry.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::voice {
 
 // A yes or no in German or English ("ja", "aus", "true", "0", …), trimmed and lower-cased;
 // none for anything else.
 std::optional<bool> parse_yes_no(std::string_view text);
 
-std::expected<ToolOutcome, std::string> preferences_read_arm(const ArmInput& input);
-std::expected<ToolOutcome, std::string> preferences_write_arm(const ArmInput& input);
+tools::ArmResult preferences_read_arm(const tools::ArmInput& input);
+tools::ArmResult preferences_write_arm(const tools::ArmInput& input);
 
-}  // namespace mirevast::agent
+// Adds the catalogue entries and operations of these tools.
+void register_preference_tools(tools::ToolRegistry& registry);
+
+}  // namespace mirevast::voice

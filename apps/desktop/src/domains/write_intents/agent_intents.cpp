@@ -7,7 +7,7 @@
 #include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
 
-namespace mirevast::agent {
+namespace mirevast::write_intents {
 
 namespace {
 
@@ -73,4 +73,4 @@ void refuse_agent_intent(runtime::AppState& state, const AgentIntent& intent) {
   }
 }
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::write_intents

@@ -16,7 +16,7 @@ namespace mirevast::runtime {
 struct AppState;
 }
 
-namespace mirevast::agent {
+namespace mirevast::write_intents {
 
 struct AgentIntent {
   std::string scope;
@@ -35,4 +35,4 @@ void settle_agent_intent(runtime::AppState& state, const AgentIntent& intent,
                          std::string_view result_id);
 void refuse_agent_intent(runtime::AppState& state, const AgentIntent& intent);
 
-}  // namespace mirevast::agent
+}  // namespace mirevast::write_intents

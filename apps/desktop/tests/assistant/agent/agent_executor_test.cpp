@@ -24,16 +24,16 @@ constexpr ArgumentCheck kLeadChecks[] = {{Check::text_blank, kPlatform, "Auf wel
 constexpr ArgumentCheck kLearningChecks[] = {
     {Check::not_whole_number, kId, "„{}“ ist kein Lernergebnis aus diesem Konto."}};
 
-std::expected<ToolOutcome, std::string> created(const ArmInput& input) {
+ArmResult created(const ArmInput& input) {
   return ok_outcome("Angelegt.", Json{{"operation", input.call.operation_id}});
 }
-std::expected<ToolOutcome, std::string> unreachable(const ArmInput&) {
+ArmResult unreachable(const ArmInput&) {
   return std::unexpected(std::string("Cloud nicht erreichbar: Zeitüberschreitung"));
 }
-std::expected<ToolOutcome, std::string> refused(const ArmInput&) {
+ArmResult refused(const ArmInput&) {
   return std::unexpected(std::string("Ziel abgelehnt."));
 }
-std::expected<ToolOutcome, std::string> listed(const ArmInput&) {
+ArmResult listed(const ArmInput&) {
   return ok_outcome("Liste.", Json{{"n", 0}});
 }
 

@@ -28,7 +28,7 @@ const Json kRent = {{"amount_cents", 4200},
 
 int payouts_made = 0;
 
-std::expected<ToolOutcome, std::string> make_payout(const ArmInput& input) {
+ArmResult make_payout(const ArmInput& input) {
   ++payouts_made;
   return ok_outcome("Angelegt.", Json{{"operation_id", input.call.operation_id}});
 }

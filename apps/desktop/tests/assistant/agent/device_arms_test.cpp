@@ -14,6 +14,8 @@
 namespace mirevast::agent {
 namespace {
 
+using voice::parse_yes_no;
+
 using testing::execute_tool;
 
 Json upload(std::string_view name, std::string_view text) {

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "assistant/agent/tool_frame.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/research_functions.hpp"
 
 namespace mirevast::agent {
 namespace {
+
+using ranking::read_ranking_view;
 
 std::string me_reply(std::string_view rank, bool listed, int level) {
   return R"({"period":"monthly","rank":)" + std::string(rank) +

@@ -10,6 +10,11 @@
 namespace mirevast::agent {
 namespace {
 
+using app_control::describe_lookup_error;
+using app_control::ProgramLookupError;
+using app_control::resolve_browser;
+using app_control::resolve_program;
+
 using app_control::AppAccessEntry;
 using app_control::AppKind;
 using app_control::AppStatus;

@@ -20,6 +20,8 @@
 namespace mirevast::agent {
 namespace {
 
+using commerce::read_revenue_summary_local;
+
 using testing::execute_tool;
 
 int utc_year() {

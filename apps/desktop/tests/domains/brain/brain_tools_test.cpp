@@ -18,6 +18,8 @@
 namespace mirevast::agent {
 namespace {
 
+using brain::read_knowledge_graph_local;
+
 class GraphArmsTest : public brain::BrainGraphTest {
  protected:
   ToolOutcome execute(std::string_view tool, Json arguments) {

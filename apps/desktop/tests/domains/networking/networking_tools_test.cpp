@@ -17,6 +17,9 @@
 namespace mirevast::agent {
 namespace {
 
+using networking::choose_outreach_template;
+using networking::TemplateQuestion;
+
 using testing::execute_tool;
 
 constexpr std::string_view kSignIn = "Bitte melde dich an, um Mirevast zu nutzen.";

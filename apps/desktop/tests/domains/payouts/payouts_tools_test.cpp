@@ -20,6 +20,8 @@
 namespace mirevast::agent {
 namespace {
 
+using payouts::list_payouts_local;
+
 using testing::execute_tool;
 
 constexpr std::string_view kPayoutCreateRpc = "/rest/v1/rpc/create_payout";

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "assistant/agent/agent_error_commands.hpp"
+#include "assistant/agent/tool_frame.hpp"
 #include "base/unicode_space.hpp"
 #include "base/value_forms.hpp"
-#include "domains/account/account_error_commands.hpp"
-#include "domains/account/account_scope.hpp"
 #include "runtime/app_state.hpp"
 #include "tools/argument_readers.hpp"
 
@@ -73,13 +71,12 @@ ToolOutcome not_wired(std::string_view name) {
 
 // A failed hosted write may still have landed: its outcome names the operation id it was sent
 // under instead of calling it failed.
-ToolOutcome failure_outcome(const Operation& operation, const AcceptedCall& call,
-                            std::string text) {
+ToolOutcome failure_outcome(const Operation& operation, const AcceptedCall& call, ToolError error) {
   const bool hosted_write = operation.place == Place::hosted && call.tool->writes;
-  if (hosted_write && text.find(kUnreachableMarker) != std::string::npos) {
-    return with_operation_id(std::move(text), call.operation_id);
+  if (hosted_write && error.message.find(kUnreachableMarker) != std::string::npos) {
+    return with_operation_id(std::move(error.message), call.operation_id);
   }
-  return failed_outcome(std::move(text));
+  return failed_outcome(std::move(error.message));
 }
 
 }  // namespace
@@ -118,16 +115,16 @@ ToolOutcome AgentExecutor::execute_operation(const Operation& operation,
   std::optional<CloudAccess> cloud;
   std::optional<std::string> scope;
   if (operation.needs == Needs::cloud_access) {
-    auto access = agent_cloud_session(state_);
+    auto access = cloud_access(state_);
     if (!access) {
-      return failed_outcome(to_failure(access.error()).message);
+      return failed_outcome(tool_error(access.error()).message);
     }
     cloud = std::move(*access);
     input.cloud = &*cloud;
   } else if (operation.needs == Needs::account_scope) {
-    auto found = account::session_account_scope(state_);
+    auto found = installed_tools().account_scope(state_);
     if (!found) {
-      return failed_outcome(account::to_failure(found.error()).message);
+      return failed_outcome(std::move(found).error().message);
     }
     scope = std::move(*found);
     input.scope = &*scope;

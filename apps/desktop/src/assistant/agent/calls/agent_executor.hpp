@@ -9,7 +9,9 @@
 #include <span>
 #include <string_view>
 
+#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/calls/tool_executor.hpp"
+#include "assistant/agent/tool_frame.hpp"
 #include "tools/tool_operation.hpp"
 
 namespace mirevast::runtime {

@@ -1,23 +1,12 @@
 #pragma once
-// How the run loop has a cleared call carried out: the call as the gateway hands it on, and the
-// executor that answers every call with one outcome (it never fails as a function).
+// How the run loop has a cleared call carried out: the executor that answers every call (the
+// frame's AcceptedCall) with one outcome; it never fails as a function.
 
-#include <string>
 #include <string_view>
 
-#include "assistant/agent/calls/tool_catalogue.hpp"
-#include "base/json.hpp"
-#include "tools/tool_outcome.hpp"
+#include "assistant/agent/tool_frame.hpp"
 
 namespace mirevast::agent {
-
-struct AcceptedCall {
-  std::string operation_id;  // identifies this call's effect within its run
-  std::string call_id;       // the model's id of the call
-  Json arguments;
-  const ToolSpec* tool = nullptr;  // the catalogue entry; lives for the whole program
-  bool confirmed = false;          // it runs on the customer's approval, not by its tier
-};
 
 class ToolExecutor {
  public:

@@ -6,11 +6,10 @@
 #include <map>
 
 #include "ai_diru/ai_error.hpp"
+#include "assistant/agent/agent_service.hpp"
 #include "base/json_parse.hpp"
 #include "base/unicode_space.hpp"
 #include "db/pool.hpp"
-#include "domains/settings/credentials.hpp"
-#include "domains/settings/provider_settings.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::agent {
@@ -97,7 +96,7 @@ std::expected<void, AgentError> load_key(runtime::AppState& state, const ai::AiP
   if (!provider.requires_api_key()) {
     return {};
   }
-  auto stored = settings::load_provider_api_key(*state.secrets, provider.id());
+  auto stored = state.service<AgentService>().provider.key(*state.secrets, provider.id());
   if (!stored) {
     return std::unexpected(agent_error(std::move(stored).error()));
   }
@@ -177,11 +176,11 @@ std::expected<std::unique_ptr<AgentModel>, AgentError> make_agent_model(runtime:
   if (!connection) {
     return std::unexpected(agent_error(connection.error()));
   }
-  auto chosen = settings::load_provider_settings(connection->get());
+  auto chosen = state.service<AgentService>().provider.choice(connection->get());
   if (!chosen) {
     return std::unexpected(agent_error(chosen.error()));
   }
-  const ai::AiProvider* provider = state.providers.find(chosen->active_provider);
+  const ai::AiProvider* provider = state.providers.find(chosen->provider_id);
   if (provider == nullptr) {
     return std::unexpected(
         AgentError{AgentError::Kind::model_unavailable, std::string(kUnknownProvider)});
@@ -190,8 +189,7 @@ std::expected<std::unique_ptr<AgentModel>, AgentError> make_agent_model(runtime:
   if (auto loaded = load_key(state, *provider, key); !loaded) {
     return std::unexpected(std::move(loaded).error());
   }
-  return std::make_unique<ProviderAgentModel>(*provider, settings::active_provider_model(*chosen),
-                                              std::move(key));
+  return std::make_unique<ProviderAgentModel>(*provider, std::move(chosen->model), std::move(key));
 }
 
 }  // namespace mirevast::agent

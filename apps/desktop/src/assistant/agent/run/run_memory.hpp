@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "assistant/agent/tool_frame.hpp"
 #include "base/json.hpp"
 #include "tools/tool_outcome.hpp"
 

@@ -14,7 +14,7 @@
 #include "commands/with_connection.hpp"
 #include "db/db_error.hpp"
 
-namespace mirevast::settings {
+namespace mirevast::commands {
 
 inline constexpr std::string_view kSectionKey = "settings";
 
@@ -24,19 +24,17 @@ template <typename S>
 using SectionStorer = std::expected<void, db::DbError> (*)(sqlite3*, const S&);
 
 template <typename S>
-commands::Outcome get_section(const commands::Call& call, const base::RecordForm<S>& form,
-                              SectionLoader<S> load) {
-  MIREVAST_TRY(const S section, commands::with_connection(call, load));
+Outcome get_section(const Call& call, const base::RecordForm<S>& form, SectionLoader<S> load) {
+  MIREVAST_TRY(const S section, with_connection(call, load));
   return base::record_json(form, section);
 }
 
 // Answers the record as stored.
 template <typename S>
-commands::Arg<S> save_section(const commands::Call& call, const base::RecordForm<S>& form,
-                              SectionStorer<S> store) {
-  MIREVAST_TRY(S record, commands::read_record_argument(call, kSectionKey, form));
-  MIREVAST_TRY(commands::with_connection(call, [&](sqlite3* db) { return store(db, record); }));
+Arg<S> save_section(const Call& call, const base::RecordForm<S>& form, SectionStorer<S> store) {
+  MIREVAST_TRY(S record, read_record_argument(call, kSectionKey, form));
+  MIREVAST_TRY(with_connection(call, [&](sqlite3* db) { return store(db, record); }));
   return record;
 }
 
-}  // namespace mirevast::settings
+}  // namespace mirevast::commands
