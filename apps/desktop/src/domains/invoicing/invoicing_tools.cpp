@@ -151,7 +151,7 @@ ArmResult invoice_create_arm(const ArmInput& input) {
     return failed_outcome(intent_text(token.error()));
   }
   auto intent = write_intents::open_agent_intent(input.state, authorised->scope, operation_id,
-                                                 "invoice", input.call.arguments);
+                                                 "invoice", "", input.call.arguments);
   if (!intent) {
     return failed_outcome(std::move(intent).error());
   }
@@ -191,7 +191,7 @@ ArmResult invoice_record_payment_arm(const ArmInput& input) {
     return failed_outcome(intent_text(scope.error()));
   }
   auto intent = write_intents::open_agent_intent(input.state, scope->scope, input.call.operation_id,
-                                                 "invoice_payment", arguments);
+                                                 "invoice_payment", invoice_id, arguments);
   if (!intent) {
     return failed_outcome(std::move(intent).error());
   }

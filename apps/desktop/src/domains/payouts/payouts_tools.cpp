@@ -120,7 +120,7 @@ ArmResult payout_create_arm(const ArmInput& input) {
     return failed_outcome(write_intents::tool_error(scope.error()).message);
   }
   auto intent = write_intents::open_agent_intent(input.state, scope->scope, operation_id, "payout",
-                                                 input.call.arguments);
+                                                 "", input.call.arguments);
   if (!intent) {
     return failed_outcome(std::move(intent).error());
   }

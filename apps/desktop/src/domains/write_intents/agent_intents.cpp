@@ -23,19 +23,17 @@ void log_unresolved(std::string_view what, const AgentIntent& intent, std::strin
 
 }  // namespace
 
-std::expected<AgentIntent, std::string> open_agent_intent(runtime::AppState& state,
-                                                          std::string_view scope,
-                                                          std::string_view operation_id,
-                                                          std::string_view kind,
-                                                          const Json& arguments) {
+std::expected<AgentIntent, std::string> open_agent_intent(
+    runtime::AppState& state, std::string_view scope, std::string_view operation_id,
+    std::string_view kind, std::string_view target, const Json& arguments) {
   auto connection = state.pool->acquire();
   if (!connection) {
     return std::unexpected(
         intent_failure_text(write_intents::write_intent_error(connection.error())));
   }
   const std::string canonical = write_intents::canonical_arguments(arguments);
-  auto opened = write_intents::open_write_intent(connection->get(), scope, operation_id, kind,
-                                                 operation_id, canonical);
+  auto opened = write_intents::open_agent_write_intent(connection->get(), scope, operation_id, kind,
+                                                       target, canonical);
   if (!opened) {
     return std::unexpected(intent_failure_text(write_intents::write_intent_error(opened.error())));
   }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kColumns =
     "SELECT id, scope, kind, target, arguments, status, blocking, result_id, created_at, "
-    "resolved_at FROM write_intents ";
+    "resolved_at, origin FROM write_intents ";
 // Within one second the row id keeps the order of the inserts.
 constexpr std::string_view kOldestFirst = " ORDER BY created_at ASC, rowid ASC";
 // Each pass can lose the race only to a caller that claimed and resolved the record in between.
@@ -22,10 +22,11 @@ constexpr std::string_view kClaimExhausted =
     "another caller";
 
 WriteIntent read_intent(const db::Statement& stmt) {
-  return WriteIntent{stmt.column_text(0),         stmt.column_text(1),          stmt.column_text(2),
-                     stmt.column_text(3),         stmt.column_text(4),          stmt.column_text(5),
-                     stmt.column_int64(6),        stmt.column_optional_text(7), stmt.column_text(8),
-                     stmt.column_optional_text(9)};
+  return WriteIntent{
+      stmt.column_text(0),          stmt.column_text(1),          stmt.column_text(2),
+      stmt.column_text(3),          stmt.column_text(4),          stmt.column_text(5),
+      stmt.column_int64(6),         stmt.column_optional_text(7), stmt.column_text(8),
+      stmt.column_optional_text(9), stmt.column_text(10)};
 }
 
 std::expected<db::Statement, db::DbError> select_intents(sqlite3* db, std::string_view where) {
@@ -102,6 +103,7 @@ Json write_intent_json(const WriteIntent& intent) {
   out["resultId"] = or_null(intent.result_id);
   out["createdAt"] = intent.created_at;
   out["resolvedAt"] = or_null(intent.resolved_at);
+  out["origin"] = intent.origin;
   return out;
 }
 
@@ -165,6 +167,31 @@ std::expected<OpenOutcome, db::DbError> open_write_intent(sqlite3* db, std::stri
   }
   return std::unexpected(
       db::DbError{db::DbErrorKind::engine, SQLITE_ERROR, std::string(kClaimExhausted)});
+}
+
+std::expected<OpenOutcome, db::DbError> open_agent_write_intent(sqlite3* db, std::string_view scope,
+                                                                std::string_view id,
+                                                                std::string_view kind,
+                                                                std::string_view target,
+                                                                std::string_view arguments) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db,
+                              "INSERT INTO write_intents (id, scope, kind, target, arguments, "
+                              "blocking, origin) VALUES (?, ?, ?, ?, ?, 0, 'agent')"));
+  stmt.bind_text(1, id).bind_text(2, scope).bind_text(3, kind).bind_text(4, target).bind_text(
+      5, arguments);
+  auto inserted = stmt.run();
+  if (!inserted && !db::is_unique_violation(inserted.error())) {
+    return std::unexpected(inserted.error());
+  }
+  MIREVAST_TRY(auto row, get_write_intent(db, id));
+  if (!row) {
+    return std::unexpected(db::row_not_found_error());
+  }
+  if (inserted) {
+    return OpenOutcome{OpenResult::started, std::move(*row)};
+  }
+  return reopened(std::move(*row), scope, kind, target, arguments);
 }
 
 std::expected<std::vector<WriteIntent>, db::DbError> unresolved_for_record(

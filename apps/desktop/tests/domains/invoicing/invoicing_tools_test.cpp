@@ -13,6 +13,7 @@
 #include "assistant/agent/agent_doubles.hpp"
 #include "assistant/agent/agent_tasks.hpp"
 #include "domains/invoicing/cloud_invoice_fixture.hpp"
+#include "domains/write_intents/write_intent_store.hpp"
 #include "support/hosted/hosted_fault.hpp"
 #include "support/hosted/path_requests.hpp"
 #include "support/recording_events.hpp"
@@ -156,6 +157,36 @@ TEST_F(InvoiceArmsTest, ACreationWhoseAnswerIsLostIsUnknownAndTheRetryFindsIt) {
   EXPECT_EQ(found.evidence["reused"], true);
   EXPECT_EQ(requests_to(kCreateRpc).size(), 1u);
   EXPECT_EQ(pending_intents(), 0);
+}
+
+TEST_F(InvoiceArmsTest, ALostCreationShowsAmongThePagesAttemptsAndHoldsTheOwnerNotBack) {
+  backend.add_fault({.method = "POST",
+                     .path_prefix = std::string(kCreateRpc),
+                     .action = mirevast::testing::FaultAction::serve_then_cut,
+                     .times = 1});
+  ASSERT_EQ(run("invoice_create", bars_mueller_invoice(), "op-lost").status,
+            OutcomeStatus::unknown);
+
+  // The invoice page reads the new invoice's record, kind "invoice" and target "".
+  auto connection = state.pool->acquire();
+  ASSERT_TRUE(connection);
+  const std::string scope = live.text("SELECT scope FROM write_intents WHERE id = 'op-lost'");
+  const auto unresolved =
+      write_intents::unresolved_for_record(connection->get(), scope, "invoice", "");
+  ASSERT_TRUE(unresolved);
+  ASSERT_EQ(unresolved->size(), 1u);
+  EXPECT_EQ(unresolved->front().id, "op-lost");
+  EXPECT_EQ(unresolved->front().origin, "agent");
+  EXPECT_EQ(unresolved->front().blocking, 0);
+
+  // The owner's next attempt on the page, and the agent's next call, both go ahead.
+  const auto owner = write_intents::open_write_intent(connection->get(), scope, "page-1", "invoice",
+                                                      "", R"({"customerName":"B"})");
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(owner->result, write_intents::OpenResult::started);
+  Json other = bars_mueller_invoice();
+  other["customer_name"] = "Café Sommer";
+  EXPECT_EQ(run("invoice_create", other, "op-next").status, OutcomeStatus::ok);
 }
 
 TEST_F(InvoiceArmsTest, APaymentIsBookedOnAnInvoiceOfTheAccount) {
