@@ -5,6 +5,7 @@
 
 #include "app/agent_provider_binding.hpp"
 #include "app/all_tools.hpp"
+#include "app/chat_turn_stages.hpp"
 #include "app/mentor_focus_binding.hpp"
 #include "assistant/agent/agent_service.hpp"
 #include "assistant/chat/chat_service.hpp"
@@ -39,7 +40,7 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
     news->calendar_base = std::move(inputs.news_calendar_base);
   }
   state.services.provide(std::move(news));
-  state.services.provide(std::make_unique<chat::ChatService>());
+  state.services.provide(std::make_unique<chat::ChatService>(chat_turn_stages()));
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray));
   state.services.provide(std::make_unique<runtime::PendingSignIns>());
   state.services.provide(

@@ -10,7 +10,10 @@
 #include "assistant/chat/plain_stream.hpp"
 #include "assistant/chat/stopped_generation.hpp"
 #include "assistant/chat/turn_connection.hpp"
+#include "assistant/chat/turn_stage.hpp"
 #include "base/try.hpp"
+#include "base/unicode_space.hpp"
+#include "cloud/function_post.hpp"
 #include "cloud/session_store.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
@@ -186,6 +189,44 @@ std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
     return {};
   }
   return finish_cloud_answer(state, sink, turn, context, std::move(*answer), timing);
+}
+
+StageResult resumed_run_stage(StagedTurn& turn) {
+  if (!resume_requested(turn.input)) {
+    return StageEnd::go_on;
+  }
+  const TurnTraceIds trace = start_turn_trace();
+  MIREVAST_TRY(run_cloud_chat_turn(
+      turn.state, turn.sink,
+      {.conversation = turn.conversation,
+       .content = turn.input.content,
+       .input_mode = turn.input_mode,
+       .trace = trace,
+       .cost_class = routing::cost_class_name(routing::RouteDecision{}.cost_class),
+       .resumed = ResumedRun{std::string(base::trim_white_space(*turn.input.resume_run_id)),
+                             turn.input.confirmations}}));
+  return StageEnd::answered;
+}
+
+StageResult cloud_answer_stage(StagedTurn& turn) {
+  const cloud::CloudSettings& cloud_settings = turn.read_account.settings;
+  if (!turn.session || !cloud::functions_configured(cloud_settings)) {
+    return StageEnd::go_on;
+  }
+  MIREVAST_TRY(
+      stream_cloud_chat(turn.state, turn.sink,
+                        {.conversation = turn.conversation,
+                         .content = turn.input.content,
+                         .input_mode = turn.input_mode,
+                         .trace = turn.trace,
+                         .cost_class = routing::cost_class_name(turn.routed.decision.cost_class),
+                         .shop_data_unavailable = turn.routed.shop_unavailable,
+                         .research_off = turn.routed.research_off,
+                         .candidate_hint = std::move(turn.memory.candidate_hint),
+                         .memory = turn.memory.memory,
+                         .programs = turn_programs(turn)},
+                        cloud_settings, *turn.session));
+  return StageEnd::answered;
 }
 
 }  // namespace mirevast::chat

@@ -18,6 +18,7 @@
 #include "assistant/chat/chat_event_sink.hpp"
 #include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
+#include "assistant/chat/turn_stage_result.hpp"
 #include "assistant/chat/turn_telemetry.hpp"
 #include "cloud/ai_chat_stream.hpp"
 #include "domains/answer_checks/reply_check.hpp"
@@ -55,5 +56,12 @@ std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
                                                  const ChatEventSink& sink, const CloudTurn& turn,
                                                  const cloud::CloudSettings& settings,
                                                  const cloud::CloudSession& session);
+
+// The stage of a paused agent run that the user answers: continued through the hosted chat.
+StageResult resumed_run_stage(StagedTurn& turn);
+
+// The stage of the hosted AI chat, which answers whoever is signed in where its functions
+// address is set.
+StageResult cloud_answer_stage(StagedTurn& turn);
 
 }  // namespace mirevast::chat

@@ -6,6 +6,7 @@
 #include "base/try.hpp"
 
 #include "assistant/chat/pc_action_results.hpp"
+#include "assistant/chat/turn_stage.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/app_control/guard/guarded_run.hpp"
 #include "domains/app_control/intent/folder_words.hpp"
@@ -129,6 +130,18 @@ std::optional<std::string> answer_pc_actions(
     return std::nullopt;
   }
   return summarize_app_results(results);
+}
+
+StageResult pc_action_stage(StagedTurn& turn) {
+  turn.programs = read_program_list(turn.state);
+  auto done = answer_pc_actions(turn.state, turn.programs, turn.input.content, turn.input_mode);
+  if (!done) {
+    return StageEnd::go_on;
+  }
+  MIREVAST_TRY(finish_direct_answer(
+      turn, {.navigate = std::nullopt, .text = std::move(*done), .reports_turn_complete = true}));
+  emit_turn_complete(turn.trace, routing::cost_class_name(routing::CostClass::Free), true);
+  return StageEnd::answered;
 }
 
 }  // namespace mirevast::chat

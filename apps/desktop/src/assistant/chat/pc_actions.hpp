@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assistant/chat/turn_stage_result.hpp"
 #include "domains/app_control/programs/app_access_entry.hpp"
 #include "runtime/app_state.hpp"
 
@@ -23,5 +24,9 @@ std::optional<std::string> answer_pc_actions(
     runtime::AppState& state,
     const std::optional<std::vector<app_control::AppAccessEntry>>& programs,
     std::string_view content, std::string_view input_mode);
+
+// The stage of the program actions: the program list read for the later stages, and a message
+// that is one or more actions carried out and answered.
+StageResult pc_action_stage(StagedTurn& turn);
 
 }  // namespace mirevast::chat

@@ -15,6 +15,7 @@
 #include "assistant/chat/streamed_reply.hpp"
 #include "assistant/chat/trading_advice.hpp"
 #include "assistant/chat/turn_connection.hpp"
+#include "assistant/chat/turn_stage.hpp"
 #include "base/try.hpp"
 #include "domains/answer_checks/answer_check.hpp"
 #include "domains/settings/credentials.hpp"
@@ -137,6 +138,25 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
   send_chat_event(sink, event::Done{stored.id, conversation_id, std::move(context.modules)});
   emit_turn_complete(turn.trace, turn.cost_class, true);
   return {};
+}
+
+StageResult provider_answer_stage(StagedTurn& turn) {
+  const cloud::CloudSettings& cloud_settings = turn.read_account.settings;
+  MIREVAST_TRY(
+      answer_with_provider(turn.state, turn.sink,
+                           {.conversation = turn.conversation,
+                            .content = turn.input.content,
+                            .input_mode = turn.input_mode,
+                            .settings = turn.settings,
+                            .trace = turn.trace,
+                            .cost_class = routing::cost_class_name(turn.routed.decision.cost_class),
+                            .shop_data_unavailable = turn.routed.shop_unavailable,
+                            .research_off = turn.routed.research_off,
+                            .candidate_hint = std::move(turn.memory.candidate_hint),
+                            .memory = turn.memory.memory,
+                            .account = {cloud_settings, turn.session ? &*turn.session : nullptr},
+                            .programs = turn_programs(turn)}));
+  return StageEnd::answered;
 }
 
 }  // namespace mirevast::chat

@@ -14,6 +14,7 @@
 #include "assistant/chat/chat_event_sink.hpp"
 #include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
+#include "assistant/chat/turn_stage_result.hpp"
 #include "assistant/chat/turn_telemetry.hpp"
 #include "domains/answer_checks/reply_check.hpp"
 #include "domains/settings/provider_settings.hpp"
@@ -45,5 +46,8 @@ struct ProviderTurn {
 std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
                                                     const ChatEventSink& sink,
                                                     const ProviderTurn& turn);
+
+// The last stage: the provider set up on this device answers a signed-out user.
+StageResult provider_answer_stage(StagedTurn& turn);
 
 }  // namespace mirevast::chat

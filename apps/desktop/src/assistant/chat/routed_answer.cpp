@@ -5,12 +5,15 @@
 #include <cmath>
 
 #include "assistant/chat/router_plan.hpp"
+#include "assistant/chat/turn_stage.hpp"
 #include "base/money_text.hpp"
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "cloud/session_store.hpp"
 #include "domains/routing/market_request.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
+#include "runtime/build_info.hpp"
 
 namespace mirevast::chat {
 
@@ -165,6 +168,29 @@ std::vector<ChatStreamEvent> routed_answer_events(const DirectAnswer& answer,
   events.emplace_back(event::Token{answer.text});
   events.emplace_back(event::Done{message_id, conversation_id, {}});
   return events;
+}
+
+StageResult routing_stage(StagedTurn& turn) {
+  // The signed-in user's token reads the usage status of the hosted budget for the router.
+  std::optional<std::string_view> access_token;
+  if (turn.session) {
+    access_token = turn.session->access_token.view();
+  }
+  const cloud::CloudSettings& cloud_settings = turn.read_account.settings;
+  turn.routed = route_turn(
+      turn.trace, {.content = turn.input.content,
+                   .module = turn.conversation.module,
+                   .access_token = access_token,
+                   .api_base = build_info::kApiBaseUrl,
+                   .cloud = cloud_settings.enabled && turn.session ? &cloud_settings : nullptr});
+  if (!turn.routed.answer) {
+    return StageEnd::go_on;
+  }
+  MIREVAST_TRY(finish_direct_answer(turn, *turn.routed.answer));
+  if (turn.routed.answer->reports_turn_complete) {
+    emit_turn_complete(turn.trace, routing::cost_class_name(turn.routed.decision.cost_class), true);
+  }
+  return StageEnd::answered;
 }
 
 }  // namespace mirevast::chat

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assistant/chat/chat_event.hpp"
+#include "assistant/chat/turn_stage_result.hpp"
 #include "assistant/chat/turn_telemetry.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "domains/routing/chat_router.hpp"
@@ -65,5 +66,8 @@ std::string usage_answer_text(
 std::vector<ChatStreamEvent> routed_answer_events(const DirectAnswer& answer,
                                                   std::int64_t message_id,
                                                   std::int64_t conversation_id);
+
+// The stage of the router: its decision kept for the answer, and a routed answer given.
+StageResult routing_stage(StagedTurn& turn);
 
 }  // namespace mirevast::chat
