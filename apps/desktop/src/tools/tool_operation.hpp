@@ -67,7 +67,7 @@ using Arm = ArmResult (*)(const ArmInput& input);
 using CallDetails = std::optional<Json> (*)(runtime::AppState& state, const Json& arguments);
 
 struct Operation {
-  std::string_view name;  // the catalogue entry's; set when it is registered
+  std::string_view name = {};  // the catalogue entry's; set when it is registered
   Place place = Place::device;
   Needs needs = Needs::nothing;
   std::span<const ArgumentCheck> checks = {};
