@@ -17,6 +17,8 @@ constexpr std::string_view kColumns =
 constexpr std::string_view kOldestFirst = " ORDER BY created_at ASC, rowid ASC";
 // Each pass can lose the race only to a caller that claimed and resolved the record in between.
 constexpr int kOpenPasses = 8;
+constexpr std::string_view kOwnerOrigin = "owner";
+constexpr std::string_view kAgentOrigin = "agent";
 constexpr std::string_view kClaimExhausted =
     "write intent could not be claimed: the record was repeatedly claimed and resolved by "
     "another caller";
@@ -46,16 +48,19 @@ std::expected<bool, db::DbError> changed_one_row(sqlite3* db, db::Statement& stm
   return sqlite3_changes(db) > 0;
 }
 
+// The owner's attempt holds its record; the agent's stands beside it and holds nothing.
 std::expected<void, db::DbError> insert_write_intent(sqlite3* db, std::string_view id,
                                                      std::string_view scope, std::string_view kind,
                                                      std::string_view target,
-                                                     std::string_view arguments) {
+                                                     std::string_view arguments,
+                                                     std::string_view origin = kOwnerOrigin) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(
                               db,
-                              "INSERT INTO write_intents (id, scope, kind, target, arguments) "
-                              "VALUES (?, ?, ?, ?, ?)"));
+                              "INSERT INTO write_intents (id, scope, kind, target, arguments, "
+                              "blocking, origin) VALUES (?, ?, ?, ?, ?, ?, ?)"));
   stmt.bind_text(1, id).bind_text(2, scope).bind_text(3, kind).bind_text(4, target).bind_text(
       5, arguments);
+  stmt.bind_int64(6, origin == kOwnerOrigin ? 1 : 0).bind_text(7, origin);
   return stmt.run();
 }
 
@@ -174,13 +179,7 @@ std::expected<OpenOutcome, db::DbError> open_agent_write_intent(sqlite3* db, std
                                                                 std::string_view kind,
                                                                 std::string_view target,
                                                                 std::string_view arguments) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
-                              db,
-                              "INSERT INTO write_intents (id, scope, kind, target, arguments, "
-                              "blocking, origin) VALUES (?, ?, ?, ?, ?, 0, 'agent')"));
-  stmt.bind_text(1, id).bind_text(2, scope).bind_text(3, kind).bind_text(4, target).bind_text(
-      5, arguments);
-  auto inserted = stmt.run();
+  auto inserted = insert_write_intent(db, id, scope, kind, target, arguments, kAgentOrigin);
   if (!inserted && !db::is_unique_violation(inserted.error())) {
     return std::unexpected(inserted.error());
   }
