@@ -310,7 +310,8 @@ void register_app_control_tools(ToolRegistry& registry) {
                {.place = Place::device, .needs = Needs::nothing, .arm = open_program_arm});
   registry.add(kOpenWebsiteTool,
                {.place = Place::device, .needs = Needs::nothing, .arm = open_website_arm});
-  registry.describe(kOpenPathTool);
+  registry.add(kOpenPathTool,
+               {.place = Place::device, .needs = Needs::nothing, .arm = open_path_arm});
 }
 
 }  // namespace mirevast::app_control

@@ -108,7 +108,9 @@ Json write_intent_json(const WriteIntent& intent) {
   out["resultId"] = or_null(intent.result_id);
   out["createdAt"] = intent.created_at;
   out["resolvedAt"] = or_null(intent.resolved_at);
-  out["origin"] = intent.origin;
+  if (intent.origin != kOwnerOrigin) {
+    out["origin"] = intent.origin;
+  }
   return out;
 }
 

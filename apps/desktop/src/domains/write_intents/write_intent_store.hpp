@@ -36,7 +36,7 @@ struct WriteIntent {
 };
 
 // {"id", "scope", "kind", "target", "arguments" (the stored text), "status", "blocking",
-//  "resultId", "createdAt", "resolvedAt", "origin"}.
+//  "resultId", "createdAt", "resolvedAt"}, and "origin": "agent" for an agent's attempt.
 Json write_intent_json(const WriteIntent& intent);
 
 // done: the id's own attempt already wrote (its intent is settled, with the result); taken:

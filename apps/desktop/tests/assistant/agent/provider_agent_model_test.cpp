@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "ai_diru/ollama/mod.hpp"
+#include "app/domain_services.hpp"
 #include "assistant/agent/agent_error_commands.hpp"
 #include "assistant/agent/model/provider_agent_model.hpp"
 #include "db/pool.hpp"
@@ -122,6 +123,7 @@ class ProviderAgentModelWiring : public ::testing::Test {
     state.pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});
     state.secrets = std::make_shared<platform::MemorySecretStore>();
     state.providers = ai::build_provider_registry(ai::LogSink{}, ollama.base_url());
+    app::provide_domain_services(state);
   }
 
   void choose(std::string provider) {
