@@ -13,16 +13,16 @@ namespace mirevast::commerce {
 
 namespace {
 
-using Kind = CommerceError::Kind;
+using InputKind = CommerceError::Kind;
 
-std::unexpected<CommerceError> refused(Kind kind, std::string detail = {}) {
+std::unexpected<CommerceError> refused(InputKind kind, std::string detail = {}) {
   return std::unexpected(commerce_error(kind, std::move(detail)));
 }
 
 std::expected<void, CommerceError> check_line(std::string_view text) {
   if (base::utf8_length(text) > kMaxSubscriptionTextCharacters || !base::is_valid_utf8(text) ||
       base::has_control_characters(text)) {
-    return refused(Kind::text_invalid);
+    return refused(InputKind::text_invalid);
   }
   return {};
 }
@@ -48,20 +48,20 @@ const base::RecordForm<CreateSubscriptionInput>& create_subscription_input_form(
 std::expected<void, CommerceError> check_subscription_input(const CreateSubscriptionInput& input) {
   MIREVAST_TRY(check_line(input.customer_name));
   if (input.customer_email && !base::is_single_mailbox(*input.customer_email)) {
-    return refused(Kind::email_invalid);
+    return refused(InputKind::email_invalid);
   }
   MIREVAST_TRY(check_line(input.plan_name));
   if (input.amount_cents < 0 || !base::within_amount_limit(input.amount_cents)) {
-    return refused(Kind::amount_out_of_range);
+    return refused(InputKind::amount_out_of_range);
   }
   if (!base::is_iso_currency_code(input.currency)) {
-    return refused(Kind::currency_invalid, input.currency);
+    return refused(InputKind::currency_invalid, input.currency);
   }
   if (input.interval != "monthly" && input.interval != "yearly") {
-    return refused(Kind::interval_invalid);
+    return refused(InputKind::interval_invalid);
   }
   if (!base::parse_business_date(input.started_at)) {
-    return refused(Kind::start_invalid, input.started_at);
+    return refused(InputKind::start_invalid, input.started_at);
   }
   return {};
 }

@@ -12,20 +12,20 @@ namespace mirevast::payouts {
 
 namespace {
 
-using Kind = PayoutsError::Kind;
+using ValueKind = PayoutsError::Kind;
 
-std::unexpected<PayoutsError> refused(Kind kind, std::string detail = {}) {
+std::unexpected<PayoutsError> refused(ValueKind kind, std::string detail = {}) {
   return std::unexpected(payouts_error(kind, std::move(detail)));
 }
 
 // `field` names the text in the refusal; `too_long` is the refusal beyond `longest`.
 std::expected<void, PayoutsError> check_line(std::string_view text, std::size_t longest,
-                                             Kind too_long, std::string_view field) {
+                                             ValueKind too_long, std::string_view field) {
   if (base::utf8_length(text) > longest) {
     return refused(too_long);
   }
   if (!base::is_valid_utf8(text) || base::has_control_characters(text)) {
-    return refused(Kind::text_not_one_line, std::string(field));
+    return refused(ValueKind::text_not_one_line, std::string(field));
   }
   return {};
 }
@@ -36,15 +36,15 @@ std::expected<void, PayoutsError> check_payout_change(std::string_view occurred_
                                                       std::int64_t amount_cents,
                                                       std::string_view description) {
   if (amount_cents <= 0) {
-    return refused(Kind::amount_not_positive);
+    return refused(ValueKind::amount_not_positive);
   }
   if (!base::within_amount_limit(amount_cents)) {
-    return refused(Kind::amount_too_large);
+    return refused(ValueKind::amount_too_large);
   }
   if (!base::parse_business_date(occurred_on)) {
-    return refused(Kind::day_invalid, std::string(occurred_on));
+    return refused(ValueKind::day_invalid, std::string(occurred_on));
   }
-  return check_line(description, kMaxDescriptionCharacters, Kind::description_too_long,
+  return check_line(description, kMaxDescriptionCharacters, ValueKind::description_too_long,
                     "Die Beschreibung");
 }
 
@@ -53,18 +53,18 @@ std::expected<void, PayoutsError> check_new_payout(
     const std::optional<std::string>& customer_reference, std::string_view description) {
   MIREVAST_TRY(check_payout_change(occurred_on, amount_cents, description));
   if (!base::is_iso_currency_code(currency)) {
-    return refused(Kind::currency_invalid, std::string(currency));
+    return refused(ValueKind::currency_invalid, std::string(currency));
   }
   if (customer_reference) {
     MIREVAST_TRY(check_line(*customer_reference, kMaxCustomerReferenceCharacters,
-                            Kind::reference_too_long, "Die Kundenreferenz"));
+                            ValueKind::reference_too_long, "Die Kundenreferenz"));
   }
   return {};
 }
 
 std::expected<void, PayoutsError> check_range_day(std::string_view day) {
   if (!base::parse_business_date(day)) {
-    return refused(Kind::day_invalid, std::string(day));
+    return refused(ValueKind::day_invalid, std::string(day));
   }
   return {};
 }

@@ -39,7 +39,7 @@ std::string status_message(const shopify::ShopStatusView& view) {
 
 constexpr std::string_view kNoShop =
     "Kein Shop verbunden — dafür muss zuerst ein Shopify-Konto verbunden werden.";
-constexpr std::string_view kNoToken =
+constexpr std::string_view kTokenGone =
     "Der Shop war verbunden, das Zugangstoken fehlt jetzt — eine erneute Anmeldung ist nötig.";
 constexpr std::string_view kTokenUnreadable =
     "Das Zugangstoken des Shops konnte nicht gelesen werden.";
@@ -134,7 +134,7 @@ ArmResult shop_customers_arm(const ArmInput& input) {
     return failed_outcome(std::string(kTokenUnreadable));
   }
   if (!*token) {
-    return failed_outcome(std::string(kNoToken));
+    return failed_outcome(std::string(kTokenGone));
   }
   auto base = shopify::shop_base_address((*connection)->shop_domain);
   if (!base) {
