@@ -356,12 +356,6 @@ std::shared_ptr<AudioHost> sound_on_first_use(const std::filesystem::path& folde
   return std::make_shared<SoundOnFirstUse>(folder, std::move(client_name));
 }
 
-TranscriberLoader speech_recognition_on_first_use(const std::filesystem::path& folder) {
-  return module_function<TranscriberLoader, decltype(&mirevast_speech_recognition)>(
-      folder / kSpeechRecognitionModule, "mirevast_speech_recognition",
-      VoiceError{VoiceError::Kind::model_load, "Die Spracherkennung dieses Programms fehlt."});
-}
-
 std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::path& folder) {
   return std::make_shared<SystemVoicesOnFirstUse>(folder);
 }
