@@ -179,12 +179,12 @@ class SystemVoicesOnFirstUse final : public SystemVoices {
       return std::unexpected(voices_missing());
     return voices->find_german_male_voice();
   }
-  std::expected<std::string, VoiceError> synthesize(std::string_view text,
-                                                    float length_scale) override {
+  std::expected<std::string, VoiceError> synthesize(std::string_view text, float length_scale,
+                                                    const std::atomic<bool>* stop) override {
     SystemVoices* voices = engine_.get();
     if (voices == nullptr)
       return std::unexpected(voices_missing());
-    return voices->synthesize(text, length_scale);
+    return voices->synthesize(text, length_scale, stop);
   }
 
  private:
