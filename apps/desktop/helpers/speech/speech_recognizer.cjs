@@ -46,6 +46,8 @@ async function transcribe(context, request) {
     language: String(request.language),
     maxThreads: Number.isInteger(request.threads) && request.threads > 0 ? request.threads : 4,
     bestOf: 1,
+    // No text of an earlier recognition as this one's prompt: calls share nothing.
+    maxContext: 0,
   });
   const result = await promise;
   return (result.segments || []).map(segmentText);

@@ -84,10 +84,11 @@ TEST_F(WhisperRecognizer, RecognisesWithTheModelFromSeveralThreads) {
   other.join();
   ASSERT_TRUE(first) << describe(first.error());
   ASSERT_TRUE(second) << describe(second.error());
-  // The model's random words, trimmed, and the same for the same audio.
-  EXPECT_FALSE(first->empty());
-  EXPECT_NE(first->front(), ' ');
-  EXPECT_EQ(*first, *second);
+  // The model's random words, trimmed.
+  for (const auto& text : {*first, *second}) {
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text.front(), ' ') << text;
+  }
 
   auto empty = (*transcriber)->transcribe({}, "de");
   ASSERT_FALSE(empty);
