@@ -1,16 +1,13 @@
 #include "domains/agent/money_text.hpp"
 
-#include <fmt/format.h>
-
+#include "base/money_text.hpp"
 #include "base/unicode_space.hpp"
 
 namespace mirevast::agent {
 
 std::string cents_text(std::int64_t cents, char separator) {
-  const std::uint64_t magnitude =
-      cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  return fmt::format("{}{}{}{:02}", cents < 0 ? "-" : "", magnitude / 100, separator,
-                     magnitude % 100);
+  return separator == '.' ? base::machine_money_amount(cents)
+                          : base::format_money_amount(cents, base::Grouping::none);
 }
 
 std::string amount_text(std::int64_t cents, std::string_view currency) {

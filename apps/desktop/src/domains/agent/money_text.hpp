@@ -9,8 +9,8 @@
 
 namespace mirevast::agent {
 
-// Two decimals after `separator`, a leading "-" for a negative amount, no grouping; every
-// 64-bit amount exactly.
+// No grouping, two decimals after `separator`: "." gives the machine text, "," the owner's
+// (base/money_text.hpp).
 std::string cents_text(std::int64_t cents, char separator);
 
 // The amount with "," and the currency trimmed and in capitals; "€" for EUR or none.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/path_inside.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
@@ -49,14 +50,17 @@ bool is_folder(const std::string& path) {
   return ::stat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
 }
 
+// A home folder that does not resolve guards nothing, so every path is then refused.
 std::expected<fs::path, ActionError> canonical_home(std::string_view trimmed) {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') {
     return path_refusal(ActionError::Kind::program_switch, trimmed);
   }
-  std::error_code error;
-  fs::path canonical = fs::canonical(home, error);
-  return error ? fs::path(home) : canonical;
+  auto canonical = base::canonical_path(home);
+  if (!canonical) {
+    return path_refusal(ActionError::Kind::outside_user_folder, trimmed);
+  }
+  return std::move(*canonical);
 }
 
 fs::path joined_onto_home(const fs::path& home, std::string_view trimmed) {
@@ -68,17 +72,6 @@ fs::path joined_onto_home(const fs::path& home, std::string_view trimmed) {
   }
   const fs::path given{std::string(trimmed)};
   return given.is_absolute() ? given : home / given;
-}
-
-// Component-wise: the home folder itself counts, a sibling whose name starts alike does not.
-bool lies_in(const fs::path& folder, const fs::path& home) {
-  auto inner = folder.begin();
-  for (auto outer = home.begin(); outer != home.end(); ++outer, ++inner) {
-    if (inner == folder.end() || *inner != *outer) {
-      return false;
-    }
-  }
-  return true;
 }
 
 std::expected<void, ActionError> write_contents(const std::string& path, std::string_view contents,
@@ -128,15 +121,16 @@ std::expected<std::string, ActionError> resolve_user_path(std::string_view path)
   if (last.empty() || last == ".." || last == "." || !full.has_parent_path()) {
     return path_refusal(ActionError::Kind::program_switch, trimmed);
   }
+  const auto parent = base::canonical_path(full.parent_path());
   std::error_code error;
-  const fs::path parent = fs::canonical(full.parent_path(), error);
-  if (error || !fs::is_directory(parent, error)) {
+  if (!parent || !fs::is_directory(*parent, error)) {
     return path_refusal(ActionError::Kind::program_switch, trimmed);
   }
-  if (!lies_in(parent, home)) {
+  // The home folder itself counts, a sibling whose name starts alike does not.
+  if (!base::path_inside(*parent, home, base::PathBound::equal_allowed)) {
     return path_refusal(ActionError::Kind::outside_user_folder, trimmed);
   }
-  const std::string resolved = (parent / last).string();
+  const std::string resolved = (*parent / last).string();
   if (is_credential_path(resolved)) {
     return path_refusal(ActionError::Kind::credential_area, trimmed);
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
@@ -39,17 +40,8 @@ CommerceError commerce_error(cloud::CloudError error);
 // The backend's error, marked when the answer was lost.
 CommerceError commerce_error(CommerceCallFailure failure);
 
-template <typename T, typename E>
-std::expected<T, CommerceError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(commerce_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result =
+    base::result_in<CommerceError>([](auto error) { return commerce_error(std::move(error)); });
 
 std::string describe(const CommerceError& error);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/money_text.hpp"
 #include "base/unicode_space.hpp"
 #include "domains/invoicing/present_text.hpp"
 #include "domains/invoicing/stored_tax_breakdown.hpp"
@@ -69,13 +70,6 @@ std::string xml_escape(std::string_view text) {
   return out;
 }
 
-// Cents, or basis points, with two decimals after a full stop: 123456 "1234.56", -5 "-0.05".
-std::string decimal_text(std::int64_t hundredths) {
-  const std::uint64_t magnitude = hundredths < 0 ? 0 - static_cast<std::uint64_t>(hundredths)
-                                                 : static_cast<std::uint64_t>(hundredths);
-  return fmt::format("{}{}.{:02}", hundredths < 0 ? "-" : "", magnitude / 100, magnitude % 100);
-}
-
 std::string_view category(std::int64_t rate_bp, bool small_business) {
   if (small_business) {
     return "E";
@@ -105,7 +99,7 @@ class Xml {
   }
 
   void amount(int indent, std::string_view element, std::string_view currency, std::int64_t cents) {
-    value(indent, element, "currencyID", currency, decimal_text(cents));
+    value(indent, element, "currencyID", currency, base::machine_money_amount(cents));
   }
 
   std::string take() { return std::move(out_); }
@@ -264,7 +258,7 @@ void tax_total(Xml& xml, const TaxBreakdown& breakdown, std::string_view currenc
     xml.amount(6, "cbc:TaxAmount", currency, group.tax_cents);
     xml.line(6, "<cac:TaxCategory>");
     xml.value(8, "cbc:ID", category(group.tax_rate_bp, small_business));
-    xml.value(8, "cbc:Percent", decimal_text(group.tax_rate_bp));
+    xml.value(8, "cbc:Percent", base::machine_money_amount(group.tax_rate_bp));
     if (small_business) {
       xml.line(8,
                "<cbc:TaxExemptionReason>Kleinunternehmer gemäß § 19 UStG</cbc:TaxExemptionReason>");
@@ -297,7 +291,8 @@ void invoice_lines(Xml& xml, std::span<const InvoiceItemRecord> items, std::stri
     xml.value(6, "cbc:Name", xml_escape(item.description));
     xml.line(6, "<cac:ClassifiedTaxCategory>");
     xml.value(8, "cbc:ID", category(item.tax_rate_bp, small_business));
-    xml.value(8, "cbc:Percent", small_business ? "0.00" : decimal_text(item.tax_rate_bp));
+    xml.value(8, "cbc:Percent",
+              small_business ? "0.00" : base::machine_money_amount(item.tax_rate_bp));
     xml.line(8, kVatScheme);
     xml.line(6, "</cac:ClassifiedTaxCategory>");
     xml.line(4, "</cac:Item>");

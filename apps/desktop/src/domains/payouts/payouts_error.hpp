@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
@@ -60,17 +61,8 @@ PayoutsError payouts_error(account::AccountError error);
 PayoutsError payouts_error(write_intents::WriteIntentError error);
 
 // A result of a store, the backend, the account or the guard in the domain's terms.
-template <typename T, typename E>
-std::expected<T, PayoutsError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(payouts_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result =
+    base::result_in<PayoutsError>([](auto error) { return payouts_error(std::move(error)); });
 
 // The same error, marked as a refusal before anything was written.
 PayoutsError refused_write(PayoutsError error);

@@ -30,7 +30,7 @@ enum class Outcome { known, parsed, failed };
 
 // The payload as stored: compact, every object's members sorted by name.
 std::string stored_payload(const Json& payload) {
-  return nlohmann::json::parse(payload.dump()).dump();
+  return nlohmann::json(payload).dump();
 }
 
 std::string fired_at_text(const RelayEvent& event) {

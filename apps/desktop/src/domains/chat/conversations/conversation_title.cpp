@@ -101,14 +101,6 @@ std::string_view strip_end(std::string_view text, CharSet chars) {
   return text;
 }
 
-std::string_view trim_start_white_space(std::string_view text) {
-  std::string_view trimmed = base::trim_white_space(text);
-  if (trimmed.empty()) {
-    return {};
-  }
-  return text.substr(static_cast<std::size_t>(trimmed.data() - text.data()));
-}
-
 // Bytes that are not UTF-8 count as non-space, as in trim_white_space.
 std::vector<std::string_view> split_white_space(std::string_view text) {
   std::vector<std::string_view> words;
@@ -175,12 +167,12 @@ std::string_view strip_fillers(std::string_view text) {
     if (length == 0 || length == text.size()) {
       return text;
     }
-    text = trim_start_white_space(strip_start(text.substr(length), kSeparators));
+    text = base::trim_white_space_start(strip_start(text.substr(length), kSeparators));
   }
 }
 
 std::string_view strip_quotes(std::string_view text) {
-  return trim_start_white_space(strip_end(strip_start(text, kQuotes), kQuotes));
+  return base::trim_white_space_start(strip_end(strip_start(text, kQuotes), kQuotes));
 }
 
 // Whole words only, unless the first word alone is too long: then its first characters.
