@@ -179,12 +179,12 @@ class SystemVoicesOnFirstUse final : public SystemVoices {
       return std::unexpected(voices_missing());
     return voices->find_german_male_voice();
   }
-  std::expected<std::string, VoiceError> synthesize(std::string_view text,
-                                                    float length_scale) override {
+  std::expected<std::string, VoiceError> synthesize(std::string_view text, float length_scale,
+                                                    const std::atomic<bool>* stop) override {
     SystemVoices* voices = engine_.get();
     if (voices == nullptr)
       return std::unexpected(voices_missing());
-    return voices->synthesize(text, length_scale);
+    return voices->synthesize(text, length_scale, stop);
   }
 
  private:
@@ -354,12 +354,6 @@ std::shared_ptr<TextRecogniser> text_recogniser_on_first_use(const std::filesyst
 std::shared_ptr<AudioHost> sound_on_first_use(const std::filesystem::path& folder,
                                               std::string client_name) {
   return std::make_shared<SoundOnFirstUse>(folder, std::move(client_name));
-}
-
-TranscriberLoader speech_recognition_on_first_use(const std::filesystem::path& folder) {
-  return module_function<TranscriberLoader, decltype(&mirevast_speech_recognition)>(
-      folder / kSpeechRecognitionModule, "mirevast_speech_recognition",
-      VoiceError{VoiceError::Kind::model_load, "Die Spracherkennung dieses Programms fehlt."});
 }
 
 std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::path& folder) {
