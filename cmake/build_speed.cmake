@@ -17,7 +17,7 @@
 # batches may take fewer, so that a change compiles fewer files again.
 #
 # MIREVAST_PRECOMPILED_HEADERS precompiles those headers once, into one header for the
-# program's targets and one for the test and benchmark targets. In a developer's build (-O2, full
+# program's targets and benchmarks and one for the test targets. In a developer's build (-O2, full
 # debug information, one file at a time) restoring the precompiled state costs about what
 # parsing the headers would; in the batched check build below it saves about a fifth of a test
 # batch and more of a benchmark, which is a single file. CI builds with it.
@@ -142,13 +142,14 @@ function(mirevast_speed_up_targets)
       mirevast_unity_batches(${target})
     endif()
     # A precompiled header serves only code built with the same definitions and code model: the
-    # test header a target on GoogleTest, the program's one a target on our libraries; the
-    # position-independent libraries (linked into the modules) and the small programs on
-    # system libraries alone parse their headers themselves.
+    # test header a target on GoogleTest (not a benchmark: GoogleTest's `testing` would meet
+    # ours), the program's one a target on our libraries; the position-independent libraries
+    # (linked into the modules) and the small programs on system libraries alone parse their
+    # headers themselves.
     get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
     get_target_property(links ${target} LINK_LIBRARIES)
     if(NOT MIREVAST_PRECOMPILED_HEADERS OR pic)
-    elseif(MIREVAST_BUILD_TESTS AND links MATCHES "(^|;)(GTest::|[a-z_]+_test_support(;|$))")
+    elseif(MIREVAST_BUILD_TESTS AND links MATCHES "(^|;)GTest::")
       target_precompile_headers(${target} REUSE_FROM mirevast_test_pch)
     elseif(links MATCHES "(^|;)(mirevast_|ai_diru|business_diru)")
       target_precompile_headers(${target} REUSE_FROM mirevast_pch)
