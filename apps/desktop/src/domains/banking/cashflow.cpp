@@ -1,5 +1,7 @@
 #include "domains/banking/cashflow.hpp"
 
+#include "base/business_date.hpp"
+#include "base/calendar_date.hpp"
 #include "base/try.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
@@ -27,9 +29,19 @@ std::optional<CashflowSummary> cashflow_of(std::int64_t income_cents, std::int64
   return summary;
 }
 
+std::expected<void, BankingError> check_range_days(std::string_view from, std::string_view to) {
+  for (const std::string_view day : {from, to}) {
+    if (!base::parse_business_date(day)) {
+      return std::unexpected(banking_error(BankingError::Kind::day_invalid, std::string(day)));
+    }
+  }
+  return {};
+}
+
 std::expected<CashflowSummary, BankingError> local_cashflow_summary(runtime::AppState& state,
                                                                     std::string_view from,
                                                                     std::string_view to) {
+  MIREVAST_TRY(check_range_days(from, to));
   MIREVAST_TRY(const std::string scope, from_result(account::session_account_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   MIREVAST_TRY(const std::int64_t income, from_result(sum_bank_transactions_in_range(
@@ -66,6 +78,7 @@ std::expected<CashflowSummary, cloud::CloudError> cashflow_of_rows(
 std::expected<CashflowSummary, BankingError> cloud_cashflow_summary(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
     std::string_view to) {
+  MIREVAST_TRY(check_range_days(from, to));
   MIREVAST_TRY(const auto rows, from_result(fetch_cloud_bank_transactions_in_range(
                                     settings, access_token, from, to)));
   return from_result(cashflow_of_rows(rows));

@@ -35,7 +35,10 @@ struct CashflowSummary {
 // None when the net does not fit 64 bits.
 std::optional<CashflowSummary> cashflow_of(std::int64_t income_cents, std::int64_t expenses_cents);
 
-// The account's local bookings of the range.
+// Both days of a range real dates of the business years.
+std::expected<void, BankingError> check_range_days(std::string_view from, std::string_view to);
+
+// The account's local bookings of the range; a day that is no real date is refused.
 std::expected<CashflowSummary, BankingError> local_cashflow_summary(runtime::AppState& state,
                                                                     std::string_view from,
                                                                     std::string_view to);
@@ -44,7 +47,8 @@ std::expected<CashflowSummary, BankingError> local_cashflow_summary(runtime::App
 std::expected<CashflowSummary, cloud::CloudError> cashflow_of_rows(
     const std::vector<BankTransactionRow>& rows);
 
-// The organisation's hosted bookings of the range.
+// The organisation's hosted bookings of the range; a day that is no real date is refused
+// before the request.
 std::expected<CashflowSummary, BankingError> cloud_cashflow_summary(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
     std::string_view to);

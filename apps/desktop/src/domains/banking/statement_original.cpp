@@ -13,6 +13,7 @@
 #include "domains/documents/import_writer.hpp"
 #include "domains/documents/source_store.hpp"
 #include "domains/documents/text_extraction.hpp"
+#include "platform/file_error_text.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/app_state.hpp"
 
@@ -39,12 +40,12 @@ std::expected<std::string, BankingError> archived_bytes(const std::filesystem::p
   }
   const auto* path = std::get_if<std::filesystem::path>(&checked);
   if (path == nullptr) {
-    return std::unexpected(
-        unreadable_original(std::make_error_code(std::errc::no_such_file_or_directory).message()));
+    return std::unexpected(unreadable_original(
+        platform::file_error_text(std::make_error_code(std::errc::no_such_file_or_directory))));
   }
   auto bytes = base::read_whole_file(*path);
   if (!bytes) {
-    return std::unexpected(unreadable_original(bytes.error().message()));
+    return std::unexpected(unreadable_original(platform::file_error_text(bytes.error())));
   }
   return std::move(*bytes);
 }

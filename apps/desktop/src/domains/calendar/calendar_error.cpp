@@ -1,5 +1,7 @@
 #include "domains/calendar/calendar_error.hpp"
 
+#include "base/echoed_value.hpp"
+
 #include <fmt/core.h>
 
 namespace mirevast::calendar {
@@ -24,9 +26,9 @@ std::optional<std::string> own_text(const CalendarError& error) {
     case Kind::empty_title:
       return "Ein Termin braucht einen Titel.";
     case Kind::bad_date:
-      return "Kein gültiges Datum: " + error.detail;
+      return "Kein gültiges Datum: " + base::echoed_value(error.detail);
     case Kind::bad_time:
-      return "Keine gültige Uhrzeit: " + error.detail;
+      return "Keine gültige Uhrzeit: " + base::echoed_value(error.detail);
     case Kind::unknown_zone:
       return fmt::format("Unbekannte Zeitzone: {}. Erwartet wird ein IANA-Name wie Europe/Berlin.",
                          error.detail);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/rfc3339_time.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "base/zone_time.hpp"

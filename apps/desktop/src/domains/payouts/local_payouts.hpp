@@ -23,12 +23,13 @@ namespace mirevast::payouts {
 // The account's payouts, newest day first, as the JSON text of a list of their records.
 std::expected<std::string, PayoutsError> payouts_json_text(runtime::AppState& state);
 
-// Both days included, compared as text; oldest first.
+// Both days included, each a real day; oldest first.
 std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts_in_range(
     runtime::AppState& state, std::string_view from, std::string_view to);
 
 // The new payout, or the one an earlier create of the operation wrote (the answer does not
-// tell which; a repeat's other values are not looked at).
+// tell which; a repeat's other values are not looked at). Values outside payout_values.hpp's
+// bounds are refused before anything is written.
 std::expected<PayoutRecord, PayoutsError> create_payout(
     runtime::AppState& state, const NewPayout& payout,
     std::optional<std::string_view> operation_id);

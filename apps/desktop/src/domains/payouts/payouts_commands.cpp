@@ -110,7 +110,7 @@ commands::Outcome draft_payout_from_text_command(commands::Call& call) {
   MIREVAST_TRY(const std::string text, commands::required_text(call, "text"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const routing::PayoutDraft draft, draft_payout_from_text(*state, text));
-  return Json::parse(routing::serialize_payout_draft(draft));
+  return routing::payout_draft_json(draft);
 }
 
 commands::Outcome create_cloud_payout_command(commands::Call& call) {

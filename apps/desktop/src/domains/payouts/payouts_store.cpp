@@ -18,8 +18,10 @@ constexpr std::string_view kInRange =
     "SELECT * FROM payouts\n"
     "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?\n"
     "         ORDER BY occurred_on ASC";
-constexpr std::string_view kSumInRange =
-    "SELECT SUM(amount_cents) FROM payouts\n"
+// Added up here, not by SUM: the engine fails a sum beyond the 64-bit range like a broken
+// statement, and one such row stored would fail every later total.
+constexpr std::string_view kAmountsInRange =
+    "SELECT amount_cents FROM payouts\n"
     "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?";
 constexpr std::string_view kInsert =
     "INSERT INTO payouts\n"
@@ -168,15 +170,21 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqli
   return db::read_named_rows(stmt, read_payout);
 }
 
-std::expected<std::int64_t, db::DbError> sum_payouts_in_range(sqlite3* db, std::string_view scope,
-                                                              std::string_view from,
-                                                              std::string_view to) {
-  MIREVAST_TRY(auto stmt, range_statement(db, kSumInRange, scope, from, to));
-  MIREVAST_TRY(const bool row, stmt.step());
-  if (!row) {
-    return 0;
+std::expected<std::optional<std::int64_t>, db::DbError> sum_payouts_in_range(sqlite3* db,
+                                                                             std::string_view scope,
+                                                                             std::string_view from,
+                                                                             std::string_view to) {
+  MIREVAST_TRY(auto stmt, range_statement(db, kAmountsInRange, scope, from, to));
+  std::int64_t sum = 0;
+  for (;;) {
+    MIREVAST_TRY(const bool row, stmt.step());
+    if (!row) {
+      return sum;
+    }
+    if (__builtin_add_overflow(sum, stmt.column_int64(0), &sum)) {
+      return std::nullopt;
+    }
   }
-  return stmt.column_optional_int64(0).value_or(0);
 }
 
 std::expected<PayoutRecord, db::DbError> get_payout(sqlite3* db, std::int64_t id,

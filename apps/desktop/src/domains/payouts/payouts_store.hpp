@@ -64,10 +64,11 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqli
                                                                             std::string_view from,
                                                                             std::string_view to);
 
-// 0 for no row; the engine refuses a sum beyond the 64-bit range.
-std::expected<std::int64_t, db::DbError> sum_payouts_in_range(sqlite3* db, std::string_view scope,
-                                                              std::string_view from,
-                                                              std::string_view to);
+// 0 for no row; none for a sum beyond the 64-bit range.
+std::expected<std::optional<std::int64_t>, db::DbError> sum_payouts_in_range(sqlite3* db,
+                                                                             std::string_view scope,
+                                                                             std::string_view from,
+                                                                             std::string_view to);
 
 // The payout of this scope with the id; row-not-found when there is none.
 std::expected<PayoutRecord, db::DbError> get_payout(sqlite3* db, std::int64_t id,

@@ -278,12 +278,12 @@ class DesktopControlOnFirstUse final : public DesktopControl {
                       missing<void>());
   }
 
-  std::expected<CapturedRun, std::string> run_captured(const std::vector<std::string>& argv,
+  std::expected<CapturedRun, std::string> run_confined(const std::vector<std::string>& argv,
                                                        int deadline_ms,
                                                        std::size_t limit_bytes) override {
     return on_desktop(
         [&](DesktopControl& desktop) {
-          return desktop.run_captured(argv, deadline_ms, limit_bytes);
+          return desktop.run_confined(argv, deadline_ms, limit_bytes);
         },
         missing<CapturedRun>());
   }

@@ -119,7 +119,7 @@ TEST_F(BrainCountsTest, ClustersGroupEdgesAndNodesOrCountTheStaticOnes) {
   EXPECT_EQ(preferences[0]["count"], 5);
   EXPECT_EQ(call("brain_list_clusters", {{"hub", "commerce"}}), Json::array());
   EXPECT_EQ(call("brain_list_clusters", {{"hub", "Goals"}}),
-            message_of("Unerwartete Antwort vom Cloud-Dienst: unknown hub: Goals"));
+            message_of("Unerwartete Antwort vom Cloud-Dienst: Unbekannter Bereich „Goals“."));
 }
 
 TEST_F(BrainCountsTest, ClusterReadsPageToTheTotalUnderTheRowCap) {
@@ -166,7 +166,7 @@ TEST_F(BrainGraphTest, ATableHubPagesKnowledgeNodesThenItsRowsWithoutLosingAny) 
             std::string::npos)
       << graph_requests()[0];
   EXPECT_EQ(call("brain_list_nodes", {{"hub", "Payouts"}}),
-            message_of("Unerwartete Antwort vom Cloud-Dienst: unknown hub: Payouts"));
+            message_of("Unerwartete Antwort vom Cloud-Dienst: Unbekannter Bereich „Payouts“."));
   EXPECT_EQ(call("brain_list_nodes", {{"hub", "payouts"}, {"limit", -1}}),
             Json("„limit“ liegt außerhalb des erlaubten Bereichs."));
 }
@@ -249,11 +249,11 @@ TEST_F(BrainGraphTest, ACreatedNodeGoesOutAsGivenAndRefusalsSendNothing) {
         {"nodeType", "Fact"},
         {"label", "A"},
         {"confidenceClass", "User_confirmed"}},
-       "Unerwartete Antwort vom Cloud-Dienst: unknown confidence class: User_confirmed"},
+       "Unerwartete Antwort vom Cloud-Dienst: Unbekannte Sicherheitsstufe „User_confirmed“."},
       {{{"hub", "nope"}, {"nodeType", "Fact"}, {"label", "A"}},
-       "Unerwartete Antwort vom Cloud-Dienst: unknown hub: nope"},
+       "Unerwartete Antwort vom Cloud-Dienst: Unbekannter Bereich „nope“."},
       {{{"hub", "relationships"}, {"nodeType", "Fact"}, {"label", "A"}},
-       "Unerwartete Antwort vom Cloud-Dienst: unknown hub: relationships"},
+       "Unerwartete Antwort vom Cloud-Dienst: Unbekannter Bereich „relationships“."},
   };
   for (const auto& [args, message] : refused) {
     EXPECT_EQ(call("brain_create_node", args), message_of(message)) << args.dump();
@@ -272,9 +272,10 @@ TEST_F(BrainGraphTest, EditsLinksAndReviewsReachTheirFunctions) {
   EXPECT_EQ(
       last_body(),
       Json({{"org_id", "o1"}, {"p_label", "A2"}, {"p_node_id", a}, {"p_summary", ""}}).dump());
-  EXPECT_EQ(call("brain_link_nodes",
-                 {{"fromNodeId", a}, {"toNodeId", b}, {"relationType", "related_to"}}),
-            message_of("Unerwartete Antwort vom Cloud-Dienst: unknown relation type: related_to"));
+  EXPECT_EQ(
+      call("brain_link_nodes",
+           {{"fromNodeId", a}, {"toNodeId", b}, {"relationType", "related_to"}}),
+      message_of("Unerwartete Antwort vom Cloud-Dienst: Unbekannte Beziehungsart „related_to“."));
   EXPECT_EQ(
       call("brain_link_nodes", {{"fromNodeId", a}, {"toNodeId", b}, {"relationType", "WORKS_ON"}}),
       Json(true));
@@ -298,8 +299,8 @@ TEST_F(BrainGraphTest, EditsLinksAndReviewsReachTheirFunctions) {
             R"([{"id":"lp1","patternType":"timing","description":"Zahlt spät","hypothesis":null,)"
             R"("source":"system","status":"pending_confirmation","createdAt":"2025-01-01"}])");
   EXPECT_EQ(call("brain_review_hypothesis", {{"patternId", "lp1"}, {"decision", "Confirmed"}}),
-            message_of("Unerwartete Antwort vom Cloud-Dienst: decision must be confirmed or "
-                       "rejected, got Confirmed"));
+            message_of("Unerwartete Antwort vom Cloud-Dienst: Die Entscheidung muss „confirmed“ "
+                       "oder „rejected“ sein, nicht „Confirmed“."));
   EXPECT_EQ(call("brain_review_hypothesis", {{"patternId", "lp1"}, {"decision", "confirmed"}}),
             Json(true));
   EXPECT_EQ(call("brain_list_hypotheses"), Json::array());

@@ -61,6 +61,15 @@ TEST_F(CloudPayoutCommandsTest, RefusalsBeforeTheCallSendNothing) {
   EXPECT_EQ(call("create_cloud_payout", new_payout({{"amountCents", 0}})), refused_amount);
   EXPECT_EQ(call("update_cloud_payout", new_payout({{"id", "p-1"}, {"amountCents", -5}})),
             (Json{{"message", refused_amount["message"]}}));
+  for (const Json& values :
+       {Json{{"amountCents", 9'223'372'036'854'775'807LL}}, Json{{"occurredOn", "2026-02-30"}},
+        Json{{"currency", "eur€"}}, Json{{"description", std::string(1'000'001, 'x')}}}) {
+    EXPECT_EQ(call("create_cloud_payout", new_payout(values))["code"], "write_refused")
+        << values.dump().substr(0, 60);
+  }
+  EXPECT_EQ(call("update_cloud_payout", new_payout({{"id", "p-1"}, {"occurredOn", "0000-01-01"}})),
+            (Json{{"message", "„0000-01-01“ ist kein gültiges Datum. Erwartet wird ein echter Tag "
+                              "im Format JJJJ-MM-TT."}}));
   EXPECT_EQ(payout_requests(), std::vector<std::string>{});
 
   ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry));

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "domains/agent/arm_call.hpp"
 #include "support/hosted/trading_functions.hpp"
 #include "support/hosted_profile.hpp"
+#include "tools/arm_call.hpp"
 
 namespace mirevast::trading {
 namespace {
