@@ -22,18 +22,18 @@ namespace mirevast::platform {
 namespace {
 
 constexpr std::string_view kTarget = "mirevast::voice::recognizer";
-constexpr std::size_t kErrorTextLimit = 16 * 1024;
-constexpr std::chrono::seconds kErrorTextWait{2};
+constexpr std::size_t kRecognizerErrorLimit = 16 * 1024;
+constexpr std::chrono::seconds kRecognizerErrorWait{2};
 constexpr std::string_view kEnded = "Der Spracherkennungs-Hilfsprozess wurde unerwartet beendet.";
 constexpr std::string_view kTooSlow = "Die Spracherkennung hat nicht rechtzeitig geantwortet.";
 
-using Pending = PendingAnswers<RecognizerAnswer>;
+using PendingTexts = PendingAnswers<RecognizerAnswer>;
 
 VoiceError transcription_failure(std::string text) {
   return {VoiceError::Kind::transcription, std::move(text)};
 }
 
-VoiceError model_load(std::string text) {
+VoiceError load_refused(std::string text) {
   return {VoiceError::Kind::model_load, std::move(text)};
 }
 
@@ -47,7 +47,7 @@ struct Unanswered {
 // request still waiting learns that no answer comes.
 class Recognizer {
  public:
-  Recognizer(pid_t pid, int input, std::shared_ptr<Pending> pending)
+  Recognizer(pid_t pid, int input, std::shared_ptr<PendingTexts> pending)
       : pid_(pid), input_(input), pending_(std::move(pending)) {}
   Recognizer(const Recognizer&) = delete;
   Recognizer& operator=(const Recognizer&) = delete;
@@ -95,7 +95,7 @@ class Recognizer {
   const pid_t pid_;
   std::mutex input_mutex_;
   const int input_;
-  std::shared_ptr<Pending> pending_;
+  std::shared_ptr<PendingTexts> pending_;
   std::atomic<bool> ended_ = false;
 };
 
@@ -104,17 +104,18 @@ VoiceError not_ready(const HelperChild& child, PipeLines& errors, const PipeLine
   kill_and_reap(child.pid);
   close_all({child.input});
   if (const auto* line = std::get_if<PipeLines::Line>(&read)) {
-    return model_load(parse_recognizer_start(line->text).error());
+    return load_refused(parse_recognizer_start(line->text).error());
   }
   if (std::holds_alternative<PipeLines::TimedOut>(read)) {
-    return model_load("Spracherkennungs-Hilfsprozess antwortet nicht.");
+    return load_refused("Spracherkennungs-Hilfsprozess antwortet nicht.");
   }
   if (const auto* failed = std::get_if<PipeLines::Failed>(&read)) {
-    return model_load("Spracherkennungs-Hilfsprozess antwortet nicht: " + failed->text);
+    return load_refused("Spracherkennungs-Hilfsprozess antwortet nicht: " + failed->text);
   }
-  const std::string said = errors.rest(kErrorTextLimit, PipeLines::Clock::now() + kErrorTextWait);
-  return model_load("Spracherkennungs-Hilfsprozess wurde sofort beendet: " +
-                    std::string(base::trim_white_space(said)));
+  const std::string said =
+      errors.rest(kRecognizerErrorLimit, PipeLines::Clock::now() + kRecognizerErrorWait);
+  return load_refused("Spracherkennungs-Hilfsprozess wurde sofort beendet: " +
+                      std::string(base::trim_white_space(said)));
 }
 
 std::expected<std::shared_ptr<Recognizer>, VoiceError> start_recognizer(
@@ -122,7 +123,7 @@ std::expected<std::shared_ptr<Recognizer>, VoiceError> start_recognizer(
     std::chrono::milliseconds ready_wait) {
   auto child = start_helper_child({program.node.string(), program.script.string(), model.string()});
   if (!child) {
-    return std::unexpected(model_load(
+    return std::unexpected(load_refused(
         "Spracherkennungs-Hilfsprozess konnte nicht gestartet werden: " + child.error().detail));
   }
   auto output = std::make_unique<PipeLines>(child->output);
@@ -132,7 +133,7 @@ std::expected<std::shared_ptr<Recognizer>, VoiceError> start_recognizer(
   if (line == nullptr || !parse_recognizer_start(line->text)) {
     return std::unexpected(not_ready(*child, *errors, read));
   }
-  auto pending = std::make_shared<Pending>();
+  auto pending = std::make_shared<PendingTexts>();
   std::thread(route_answers<RecognizerAnswer, decltype(&parse_recognizer_answer)>,
               std::move(output), pending, &parse_recognizer_answer)
       .detach();
