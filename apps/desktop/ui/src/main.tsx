@@ -5,7 +5,7 @@ import { setTransport } from "./client/transport";
 import { AppRoot } from "./app/AppRoot";
 import { followPageVisibility } from "./app/pageVisibility";
 import { createAppRouter } from "./app/router";
-import { followAccount } from "./app/sessionStore";
+import { followAccount } from "./client/sessionStore";
 import "./styles/index.css";
 import { initTexts } from "./texts/i18n";
 

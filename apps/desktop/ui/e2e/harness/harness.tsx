@@ -4,7 +4,7 @@
 import { createRoot } from "react-dom/client";
 import { StrictMode } from "react";
 import { AppRoot } from "../../src/app/AppRoot";
-import { pages } from "../../src/app/pages";
+import { routedPages } from "../../src/app/pages";
 import { createAppRouter } from "../../src/app/router";
 import { api } from "../../src/client/api";
 import { errorCode, errorMessage } from "../../src/client/errors";
@@ -17,8 +17,8 @@ initTexts();
 setTransport(pickTransport());
 Object.assign(window, { harness: { api, errorMessage, errorCode } });
 
-const faulty = { path: "faulty", routeLabel: "Testseite", load: () => import("./FaultyPage").then((m) => m.FaultyPage) };
-const router = createAppRouter([...pages, faulty]);
+const faulty = { route: { path: "/faulty", routeLabel: "Testseite" }, load: () => import("./FaultyPage").then((m) => m.FaultyPage) };
+const router = createAppRouter([...routedPages, faulty]);
 createRoot(document.getElementById("root") as HTMLElement).render(
   <StrictMode>
     <AppRoot router={router} />

@@ -5,11 +5,11 @@ import { AmbientBackground } from "../components/AmbientBackground";
 import type { AiIdentity } from "../client/types";
 import { useDomainChangedEvent } from "../refresh/useDomainChangedEvent";
 import { BottomNav } from "./BottomNav";
-import { useMonthlyIncomeLevel } from "./growth/useMonthlyIncomeLevel";
+import { useMonthlyIncomeLevel } from "../client/useMonthlyIncomeLevel";
 import { FullscreenButton } from "./FullscreenButton";
 import { useF11, useFullscreen } from "./fullscreen";
-import { useAssistantName, useIdentityStore } from "./identityStore";
-import { isEntryActive, type NavigationEntry } from "./navigation";
+import { useAssistantName, useIdentityStore } from "../client/identityStore";
+import { isEntryActive, type PageDefinition } from "../navigation/pageDefinition";
 import { AiSetupWizard } from "./onboarding/AiSetupWizard";
 import { isTourDone } from "./onboarding/onboardingFlags";
 import { ProductTour } from "./onboarding/ProductTour";
@@ -22,7 +22,7 @@ import { StatusIsland } from "./status/StatusIsland";
 import { useFrameState } from "./status/useFrameState";
 import { useVoiceOrchestrator } from "./voice/useVoiceOrchestrator";
 
-export function AppLayout({ entries }: { entries: readonly NavigationEntry[] }) {
+export function AppLayout({ entries }: { entries: readonly PageDefinition[] }) {
   const { pathname } = useLocation();
   const { fullscreen, toggle } = useFullscreen();
   const [touring, setTouring] = useState(() => !isTourDone());

@@ -6,7 +6,7 @@ import { ErrorBoundary } from "./errors/ErrorBoundary";
 import { reportClientError } from "./errors/reportClientError";
 import { isWelcomeShown } from "./onboarding/onboardingFlags";
 import { WelcomeSplash } from "./onboarding/WelcomeSplash";
-import { useSessionStore } from "./sessionStore";
+import { useSessionStore } from "../client/sessionStore";
 
 type Router = Parameters<typeof RouterProvider>[0]["router"];
 

@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { Channel } from "../../client/channel";
 import type { ChatMessage, ChatStreamEvent } from "../../client/chatTypes";
 import { installFakeTransport } from "../../testing/fakeTransport";
-import { useChatStore } from "./chatStore";
+import { useChatStore } from "../../client/chat/chatStore";
 import { createChatTurn, type ChatTurnCallbacks } from "./useChatTurn";
 
 const chatStart = useChatStore.getState();

@@ -7,9 +7,9 @@ import { Button } from "../../components/Button";
 import { classNames } from "../../components/classNames";
 import { Input } from "../../components/Input";
 import { bumpDomains } from "../../refresh/domainStore";
-import { identityTextLimit, isIdentityGender, isValidIdentityName, voiceIds } from "../identity";
-import { stopVoicePreview } from "../voice/voicePreview";
-import { VoicePicker } from "./VoicePicker";
+import { identityTextLimit, isIdentityGender, isValidIdentityName, voiceIds } from "../../client/identity";
+import { stopVoicePreview } from "../../client/voice/voicePreview";
+import { VoicePicker } from "../../components/voice/VoicePicker";
 import { orbIntensity, wizardSteps, type WizardStep } from "./wizardSteps";
 import { WizardOrb } from "./WizardOrb";
 

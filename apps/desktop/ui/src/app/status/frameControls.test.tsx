@@ -3,8 +3,8 @@ import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { beforeEach, describe, expect, it } from "vitest";
 import { LineIcon } from "../../components/LineIcon";
-import type { NavigationEntry } from "../navigation";
-import { useMicStore } from "../voice/voiceStores";
+import type { PageDefinition } from "../../navigation/pageDefinition";
+import { useMicStore } from "../../client/voice/voiceStores";
 import { countBadge, notificationsOf } from "./frameStatus";
 import { ModuleSwitcher } from "./ModuleSwitcher";
 import { NotificationBell } from "./NotificationBell";
@@ -16,9 +16,9 @@ const icon = (
     <circle cx="12" cy="12" r="8" />
   </LineIcon>
 );
-const entries: NavigationEntry[] = [
-  { path: "/chat", labelKey: "nav.chat", icon, section: "primary" },
-  { path: "/settings", labelKey: "nav.settings", icon, section: "primary" },
+const entries: PageDefinition[] = [
+  { path: "/chat", routeLabel: "Chat", labelKey: "nav.chat", icon, section: "primary" },
+  { path: "/settings", routeLabel: "Einstellungen", labelKey: "nav.settings", icon, section: "primary" },
 ];
 
 function Bell() {

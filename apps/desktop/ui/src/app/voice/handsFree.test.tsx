@@ -2,8 +2,8 @@ import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it } from "vitest";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { listenForFollowUp } from "./useWakeWordEvents";
-import { WakeWordToggle } from "./VoiceControls";
-import { useMicStore, useVoiceActionsStore } from "./voiceStores";
+import { WakeWordToggle } from "../../components/voice/VoiceControls";
+import { useMicStore, useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { findEnabledButton } from "../../testing/enabledButton";
 
 const actionsStart = useVoiceActionsStore.getState();

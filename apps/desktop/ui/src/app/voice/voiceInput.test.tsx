@@ -3,11 +3,11 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { Channel } from "../../client/channel";
 import type { VoiceEvent } from "../../client/chatTypes";
 import { installFakeTransport } from "../../testing/fakeTransport";
-import { orbStateOf } from "./orbState";
+import { orbStateOf } from "../../client/voice/orbState";
 import { matchesPushToTalkKey, parsePushToTalkKey } from "./pushToTalkKey";
 import { usePushToTalk } from "./usePushToTalk";
 import { isEndPhrase } from "./useWakeWordEvents";
-import { useMicStore } from "./voiceStores";
+import { useMicStore } from "../../client/voice/voiceStores";
 
 const micStart = useMicStore.getState();
 beforeEach(() => useMicStore.setState(micStart, true));

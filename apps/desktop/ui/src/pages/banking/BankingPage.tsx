@@ -7,13 +7,13 @@ import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
 import { openFileDialog } from "../../components/fileDialogs";
-import { LineIcon } from "../../components/LineIcon";
 import { ModuleSection } from "../../components/ModuleSection";
 import { HeroInstrument } from "../../components/workspace/HeroInstrument";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { ModuleWorkspace, orbSizeFor } from "../../components/workspace/ModuleWorkspace";
 import { useWindowWidth } from "../../components/workspace/useWindowWidth";
 import { formatCents } from "../../texts/money";
+import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";
@@ -32,13 +32,6 @@ import "./banking.css";
 import { registerBankingTexts } from "./texts/registerBankingTexts";
 
 registerBankingTexts();
-
-const icon = (
-  <LineIcon>
-    <path d="M3 10l9-6 9 6" />
-    <path d="M5 10v8M9.5 10v8M14.5 10v8M19 10v8M3 20h18" />
-  </LineIcon>
-);
 
 const statementFilter = { name: "Kontoauszug", extensions: ["csv", "xlsx"] };
 
@@ -181,8 +174,7 @@ export function BankingPage() {
 
   return (
     <ModuleWorkspace
-      accent="banking"
-      icon={icon}
+      page={pageDefinitions.banking}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={

@@ -1,6 +1,6 @@
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
-import { useOrbState } from "../../app/voice/orbState";
+import { useChatStore } from "../../client/chat/chatStore";
+import { useOrbState } from "../../client/voice/orbState";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";

@@ -9,7 +9,7 @@ import { LearnedTab } from "./learned/LearnedTab";
 import { documentKinds, type DocumentKind } from "./starmap/starMap";
 import { StarMapTab } from "./starmap/StarMapTab";
 import { TimelineTab } from "./timeline/TimelineTab";
-import { brainTabs, type BrainTab } from "../../app/brainLinks";
+import { brainTabs, type BrainTab } from "../../navigation/brainLinks";
 import { BrainHead } from "./BrainHead";
 import "./brain.css";
 import { registerBrainTexts } from "./texts/registerBrainTexts";

@@ -9,7 +9,7 @@ import { openFileDialog } from "../../components/fileDialogs";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";
-import { settingsPath } from "../../app/navigation";
+import { settingsPath } from "../../navigation/pageDefinitions";
 import { calendarApi } from "./calendarApi";
 import { ownSource, type CalendarEvent, type CalendarSource } from "./calendarTypes";
 import { EventForm } from "./EventForm";

@@ -1,6 +1,6 @@
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
-import { settingsPath } from "../../app/navigation";
+import { settingsPath } from "../../navigation/pageDefinitions";
 import { Badge } from "../../components/Badge";
 import { LineIcon } from "../../components/LineIcon";
 import { ProductMark } from "../../components/ProductMark";

@@ -1,6 +1,6 @@
 import { useTranslation } from "react-i18next";
 import { Link } from "react-router";
-import { documentPath } from "../../app/brainLinks";
+import { documentPath } from "../../navigation/brainLinks";
 import type { ContextEntry } from "../../client/chatTypes";
 import { classNames } from "../../components/classNames";
 

@@ -1,6 +1,6 @@
 import { useEffect } from "react";
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
+import { useChatStore } from "../../client/chat/chatStore";
 import { api } from "../../client/api";
 import { chatApi } from "./chatApi";
 import { groupConversations } from "./conversationGroups";

@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
-import { useSessionStore } from "../../app/sessionStore";
-import { useVoiceActionsStore } from "../../app/voice/voiceStores";
+import { useChatStore } from "../../client/chat/chatStore";
+import { useSessionStore } from "../../client/sessionStore";
+import { useVoiceActionsStore } from "../../client/voice/voiceStores";
 import type { OpenRun } from "../../client/chatTypes";
 import { chatApi } from "./chatApi";
 

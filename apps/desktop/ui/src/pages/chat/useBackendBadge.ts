@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { useSessionStore } from "../../app/sessionStore";
+import { useSessionStore } from "../../client/sessionStore";
 import { api } from "../../client/api";
 import { chatApi } from "./chatApi";
 

@@ -7,11 +7,11 @@ import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
 import { EmptyState } from "../../components/EmptyState";
-import { LineIcon } from "../../components/LineIcon";
 import { ModuleSection } from "../../components/ModuleSection";
 import { HeroInstrument } from "../../components/workspace/HeroInstrument";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
+import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";
@@ -28,13 +28,6 @@ import "./commerce.css";
 import { registerCommerceTexts } from "./texts/registerCommerceTexts";
 
 registerCommerceTexts();
-
-const icon = (
-  <LineIcon>
-    <circle cx="12" cy="12" r="8.5" />
-    <path d="M3.5 12h17M12 3.5c2.5 2.4 3.8 5.2 3.8 8.5s-1.3 6.1-3.8 8.5c-2.5-2.4-3.8-5.2-3.8-8.5s1.3-6.1 3.8-8.5z" />
-  </LineIcon>
-);
 
 // The owner's shop: its connection, where its customers are, and the subscriptions kept by hand
 // with their monthly recurring revenue against the revenue goal.
@@ -172,8 +165,7 @@ export function CommercePage() {
 
   return (
     <ModuleWorkspace
-      accent="commerce"
-      icon={icon}
+      page={pageDefinitions.commerce}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={connection ? undefined : <Badge tone="warning">{t("notConnectedBadge")}</Badge>}

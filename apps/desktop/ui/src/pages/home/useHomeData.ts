@@ -3,7 +3,7 @@ import { errorMessage } from "../../client/errors";
 import { invoke, type InvokeName } from "../../client/transport";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
-import { last30Days } from "../../app/growth/useMonthlyIncomeLevel";
+import { last30Days } from "../../client/useMonthlyIncomeLevel";
 import { activeLanguage, formatLocale } from "../../texts/language";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";

@@ -6,10 +6,10 @@ import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
-import { LineIcon } from "../../components/LineIcon";
 import { ModuleSection } from "../../components/ModuleSection";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
+import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";
@@ -34,13 +34,6 @@ import "./invoices.css";
 import { registerInvoicesTexts } from "./texts/registerInvoicesTexts";
 
 registerInvoicesTexts();
-
-const icon = (
-  <LineIcon>
-    <path d="M6 3h9l4 4v14H6z" />
-    <path d="M14 3v5h5M9 12h7M9 16h5" />
-  </LineIcon>
-);
 
 function emptyDraft(settings: InvoiceSettings | null): Draft {
   const rate = settings?.defaultTaxRateBp ?? 1900;
@@ -168,8 +161,8 @@ export function InvoicesPage() {
 
   return (
     <ModuleWorkspace
+      page={pageDefinitions.invoices}
       accent="payouts"
-      icon={icon}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={cloud ? <Badge tone="accent">{t("cloudBadge")}</Badge> : undefined}

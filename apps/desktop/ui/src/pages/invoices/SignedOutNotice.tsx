@@ -1,7 +1,7 @@
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { Button } from "../../components/Button";
-import { settingsPath } from "../../app/navigation";
+import { settingsPath } from "../../navigation/pageDefinitions";
 
 // Signed out, no invoice can be issued: numbers, documents and payments live in the cloud
 // account. Says so and leads to the sign-in.

@@ -8,10 +8,10 @@ import { Badge } from "../../components/Badge";
 import { classNames } from "../../components/classNames";
 import { EmptyState } from "../../components/EmptyState";
 import { Input } from "../../components/Input";
-import { LineIcon } from "../../components/LineIcon";
 import { ModuleSection } from "../../components/ModuleSection";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
+import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";
@@ -29,15 +29,6 @@ import { registerNetworkingTexts } from "./texts/registerNetworkingTexts";
 registerNetworkingTexts();
 
 export const searchDelayMs = 300;
-
-const icon = (
-  <LineIcon>
-    <circle cx="12" cy="6" r="2.5" />
-    <circle cx="5.5" cy="17" r="2.5" />
-    <circle cx="18.5" cy="17" r="2.5" />
-    <path d="M10.8 8.2l-4 6.6M13.2 8.2l4 6.6M8 17h8" />
-  </LineIcon>
-);
 
 const bump = () => bumpDomains("networking");
 
@@ -122,8 +113,7 @@ export function NetworkingPage() {
 
   return (
     <ModuleWorkspace
-      accent="networking"
-      icon={icon}
+      page={pageDefinitions.networking}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={cloud ? <Badge tone="accent">{t("cloudBadge")}</Badge> : undefined}

@@ -7,11 +7,11 @@ import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
 import { Input } from "../../components/Input";
-import { LineIcon } from "../../components/LineIcon";
 import { ModuleSection } from "../../components/ModuleSection";
 import { HeroInstrument } from "../../components/workspace/HeroInstrument";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
+import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";
@@ -32,14 +32,6 @@ import "./payouts.css";
 import { registerPayoutsTexts } from "./texts/registerPayoutsTexts";
 
 registerPayoutsTexts();
-
-const icon = (
-  <LineIcon>
-    <circle cx="12" cy="12" r="8.5" />
-    <circle cx="12" cy="12" r="5" strokeDasharray="2 2.5" />
-    <circle cx="12" cy="12" r="1.5" />
-  </LineIcon>
-);
 
 // A new payout is a change to the money the other pages count as well.
 const changedDomains = ["payouts", "banking", "growth"] as const;
@@ -180,8 +172,7 @@ export function PayoutsPage() {
 
   return (
     <ModuleWorkspace
-      accent="payouts"
-      icon={icon}
+      page={pageDefinitions.payouts}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={cloud ? <Badge tone="accent">{t("cloudBadge")}</Badge> : undefined}

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { useIncomeLevel } from "../../app/growth/useMonthlyIncomeLevel";
+import { useIncomeLevel } from "../../client/useMonthlyIncomeLevel";
 import { api } from "../../client/api";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
@@ -9,10 +9,10 @@ import { snapshotEntries } from "../../components/crystal/diamondSnapshots";
 import { useDiamondSnapshots } from "../../components/crystal/useDiamondSnapshots";
 import { levelName } from "../../components/growthLevels";
 import { Input } from "../../components/Input";
-import { LineIcon } from "../../components/LineIcon";
 import { ModuleSection } from "../../components/ModuleSection";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
+import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { invitationAnswered, rememberInvitationAnswered } from "./optInStorage";
@@ -27,13 +27,6 @@ import "./ranking.css";
 import { registerRankingTexts } from "./texts/registerRankingTexts";
 
 registerRankingTexts();
-
-const icon = (
-  <LineIcon>
-    <path d="M3 17l6-6 4 4 8-8" />
-    <path d="M15 7h6v6" />
-  </LineIcon>
-);
 
 const searchDelayMs = 250;
 const periods: RankingPeriod[] = ["current", "alltime"];
@@ -180,8 +173,8 @@ export function RankingPage() {
 
   return (
     <ModuleWorkspace
+      page={pageDefinitions.ranking}
       accent="payouts"
-      icon={icon}
       title={t("title")}
       subtitle={t("subtitle")}
       hero={withPodium ? <RankingPodium top={shown.slice(0, 3)} listed={listed} snapshots={snapshots} /> : undefined}

@@ -1,7 +1,7 @@
 import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
-import { useChatStore } from "../../app/chat/chatStore";
+import { useChatStore } from "../../client/chat/chatStore";
 import { errorMessage } from "../../client/errors";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
@@ -9,12 +9,12 @@ import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
 import { openFileDialog } from "../../components/fileDialogs";
 import { Input } from "../../components/Input";
-import { LineIcon } from "../../components/LineIcon";
 import { ModuleSection } from "../../components/ModuleSection";
 import { Select } from "../../components/Select";
 import { HeroInstrument } from "../../components/workspace/HeroInstrument";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
+import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";
@@ -30,12 +30,6 @@ import "./trading.css";
 import { registerTradingTexts } from "./texts/registerTradingTexts";
 
 registerTradingTexts();
-
-const icon = (
-  <LineIcon>
-    <path d="M3 12h4l3-7 4 14 3-7h4" />
-  </LineIcon>
-);
 
 type Busy = "importing" | "analysing" | null;
 
@@ -130,8 +124,7 @@ export function TradingPage() {
 
   return (
     <ModuleWorkspace
-      accent="trading"
-      icon={icon}
+      page={pageDefinitions.trading}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={cloud ? <Badge tone="accent">{t("cloudBadge")}</Badge> : undefined}

@@ -4,7 +4,7 @@ import type { AddressInfo } from "node:net";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import WebSocket, { WebSocketServer, type WebSocket as ServerSocket } from "ws";
 import { LiveVoiceClient, type LiveVoicePlatform } from "./liveVoiceClient";
-import { useLiveVoiceStore } from "./liveVoiceStore";
+import { useLiveVoiceStore } from "../../../client/voice/liveVoiceStore";
 import { isStopPhrase } from "./stopPhrases";
 
 const storeStart = useLiveVoiceStore.getState();

@@ -4,7 +4,7 @@ import { useNavigate } from "react-router";
 import { invoke } from "../../../client/transport";
 import { isCloudActive } from "../../../client/types";
 import { useCloudSession } from "../../../client/useCloudSession";
-import { useChatStore } from "../../../app/chat/chatStore";
+import { useChatStore } from "../../../client/chat/chatStore";
 import { Button } from "../../../components/Button";
 import { classNames } from "../../../components/classNames";
 import { useDomainReload } from "../../../refresh/useDomainReload";

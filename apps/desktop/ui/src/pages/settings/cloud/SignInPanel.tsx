@@ -5,7 +5,7 @@ import type { CloudSessionStatus } from "../../../client/types";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Input } from "../../../components/Input";
-import { useSessionStore } from "../../../app/sessionStore";
+import { useSessionStore } from "../../../client/sessionStore";
 import { settingsApi } from "../api";
 import type { CloudSession } from "./useCloudSession";
 

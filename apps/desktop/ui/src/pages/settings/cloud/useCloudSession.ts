@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from "react";
 import { api } from "../../../client/api";
 import { errorMessage } from "../../../client/errors";
 import type { CloudSessionStatus } from "../../../client/types";
-import { useSessionStore } from "../../../app/sessionStore";
+import { useSessionStore } from "../../../client/sessionStore";
 
 export interface CloudSession {
   status: CloudSessionStatus | null;

@@ -1,9 +1,9 @@
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { CustomerVoice } from "../../client/types";
-import { classNames } from "../../components/classNames";
-import { previewGreeting } from "../identity";
-import { playVoicePreview, stopVoicePreview, VoicePreviewError } from "../voice/voicePreview";
+import { classNames } from "../classNames";
+import { previewGreeting } from "../../client/identity";
+import { playVoicePreview, stopVoicePreview, VoicePreviewError } from "../../client/voice/voicePreview";
 
 const groups = [
   { gender: "male", ids: ["male_1", "male_2"] },

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { AiIdentity } from "../client/types";
+import type { AiIdentity } from "./types";
 import { isIdentityComplete, isValidIdentityName, sanitizeIdentityText } from "./identity";
 
 const complete: AiIdentity = {

@@ -1,6 +1,6 @@
 import { create } from "zustand";
-import { api } from "../client/api";
-import type { CloudSessionStatus, RuntimeMode } from "../client/types";
+import { api } from "./api";
+import type { CloudSessionStatus, RuntimeMode } from "./types";
 import { useDomainStore } from "../refresh/domainStore";
 
 interface SessionState {

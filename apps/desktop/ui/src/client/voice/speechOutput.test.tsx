@@ -1,7 +1,7 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { Channel } from "../../client/channel";
-import type { SpeechMessage } from "../../pages/settings/api";
+import type { Channel } from "../channel";
+import type { SpeechMessage } from "./voiceSettingsApi";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { useSpeechOutput } from "./useSpeechOutput";
 import { useSpeechStore } from "./voiceStores";
