@@ -44,12 +44,14 @@ describe("useDomainQuery", () => {
     let second: Promise<boolean> = Promise.resolve(false);
     act(() => void (second = result.current.reload()));
     await act(async () => waiting[1].resolve("neu"));
+    expect(result.current).toMatchObject({ data: "neu", pending: false });
     await act(async () => waiting[0].resolve("alt"));
     expect(await second).toBe(true);
     expect(result.current.data).toBe("neu");
 
     await act(async () => useDomainStore.getState().setAccount("b@example.de"));
     await act(async () => useDomainStore.getState().setAccount("c@example.de"));
+    expect(result.current.pending).toBe(true);
     await act(async () => waiting[2].reject(new Error("fremd")));
     await act(async () => waiting[3].resolve("für c"));
     expect(result.current).toMatchObject({ data: "für c", error: null });
