@@ -6,6 +6,8 @@ import type { PageDefinition } from "../../navigation/pageDefinition";
 import { moduleColours, type ModuleAccent } from "../moduleColours";
 import { OrbGlow } from "../OrbGlow";
 import { VoiceOrb } from "../VoiceOrb";
+import { ModuleEntrySplash } from "./ModuleEntrySplash";
+import { entrySeen, markEntrySeen, type ModuleEntry } from "./moduleEntry";
 import { useWindowWidth } from "./useWindowWidth";
 import "./workspace.css";
 
@@ -24,6 +26,8 @@ type Props = Frame & {
   talkLabel?: string;
   onTalk?: () => void;
   centreExtra?: ReactNode;
+  // The splash shown before the module is first opened in this run.
+  entry?: ModuleEntry;
   children: ReactNode;
 };
 
@@ -37,8 +41,20 @@ export function orbSizeFor(width: number): { size: number; wide: boolean } {
 // The frame of a business page: its header, a grid of sections, the orb with the voice controls,
 // and the insight at the right (folded under the header on narrow windows).
 export function ModuleWorkspace(props: Props) {
-  const { page, title, subtitle, badge, headerExtra, hero, insight, talkLabel, onTalk, centreExtra, children } = props;
   const accent = accentOf(props);
+  const [entered, setEntered] = useState(() => !props.entry || entrySeen(accent));
+  if (props.entry && !entered) {
+    const enter = () => {
+      markEntrySeen(accent);
+      setEntered(true);
+    };
+    return <ModuleEntrySplash accent={accent} icon={props.page.icon} title={props.title} entry={props.entry} onOpen={enter} />;
+  }
+  return <Workspace {...props} accent={accent} />;
+}
+
+function Workspace(props: Props & { accent: ModuleAccent }) {
+  const { accent, page, title, subtitle, badge, headerExtra, hero, insight, talkLabel, onTalk, centreExtra, children } = props;
   const { size, wide } = orbSizeFor(useWindowWidth());
   const { orbState, orbLevel } = useOrbState();
   const onActivate = useOrbAction(orbState);

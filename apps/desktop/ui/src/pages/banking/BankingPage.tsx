@@ -7,6 +7,7 @@ import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
 import { ModuleSection } from "../../components/ModuleSection";
 import { InsightCard } from "../../components/workspace/InsightCard";
+import { moduleEntry } from "../../components/workspace/moduleEntry";
 import { ModuleWorkspace, orbSizeFor } from "../../components/workspace/ModuleWorkspace";
 import { useWindowWidth } from "../../components/workspace/useWindowWidth";
 import { pageDefinitions } from "../../navigation/pageDefinitions";
@@ -64,6 +65,7 @@ export function BankingPage() {
   return (
     <ModuleWorkspace
       page={pageDefinitions.banking}
+      entry={moduleEntry(t, "003", () => void navigate("/"))}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={

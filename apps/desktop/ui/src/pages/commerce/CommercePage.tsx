@@ -6,6 +6,7 @@ import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { ModuleSection } from "../../components/ModuleSection";
 import { InsightCard } from "../../components/workspace/InsightCard";
+import { moduleEntry } from "../../components/workspace/moduleEntry";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
 import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
@@ -47,6 +48,7 @@ export function CommercePage() {
   return (
     <ModuleWorkspace
       page={pageDefinitions.commerce}
+      entry={moduleEntry(t, "001", () => void navigate("/"))}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={connection ? undefined : <Badge tone="warning">{t("notConnectedBadge")}</Badge>}

@@ -10,6 +10,7 @@ import { EmptyState } from "../../components/EmptyState";
 import { Input } from "../../components/Input";
 import { ModuleSection } from "../../components/ModuleSection";
 import { InsightCard } from "../../components/workspace/InsightCard";
+import { moduleEntry } from "../../components/workspace/moduleEntry";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
 import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { bumpDomains } from "../../refresh/domainStore";
@@ -91,6 +92,7 @@ export function NetworkingPage() {
   return (
     <ModuleWorkspace
       page={pageDefinitions.networking}
+      entry={moduleEntry(t, "004", () => void navigate("/"))}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={cloud ? <Badge tone="accent">{t("cloudBadge")}</Badge> : undefined}

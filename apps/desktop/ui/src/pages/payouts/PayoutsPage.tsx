@@ -6,6 +6,7 @@ import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { ModuleSection } from "../../components/ModuleSection";
 import { InsightCard } from "../../components/workspace/InsightCard";
+import { moduleEntry } from "../../components/workspace/moduleEntry";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
 import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
@@ -69,6 +70,7 @@ export function PayoutsPage() {
   return (
     <ModuleWorkspace
       page={pageDefinitions.payouts}
+      entry={moduleEntry(t, "005", () => void navigate("/"))}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={cloud ? <Badge tone="accent">{t("cloudBadge")}</Badge> : undefined}
