@@ -5,6 +5,7 @@ import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
 import { ModuleSection } from "../../components/ModuleSection";
+import { SignInNotice } from "../../components/SignInNotice";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
 import { pageDefinitions } from "../../navigation/pageDefinitions";
@@ -21,7 +22,6 @@ import { invoicesApi } from "./invoicesApi";
 import type { InvoiceId } from "./invoiceTypes";
 import { PaymentPanel } from "./PaymentPanel";
 import { SettingsCard } from "./SettingsCard";
-import { SignedOutNotice } from "./SignedOutNotice";
 import { useInvoiceDraft } from "./useInvoiceDraft";
 import { useInvoiceWrites } from "./useInvoiceWrites";
 import { useXRechnung } from "./useXRechnung";
@@ -112,7 +112,7 @@ export function InvoicesPage() {
           ) : undefined
         }
       >
-        {signedOut && <SignedOutNotice />}
+        {signedOut && <SignInNotice title={t("signedOut.title")} body={t("signedOut.body")} signIn={t("signedOut.signIn")} />}
         {(!signedOut || invoices.length > 0) && (
           <InvoiceList
             invoices={invoices}

@@ -7,6 +7,7 @@ import { snapshotEntries } from "../../components/crystal/diamondSnapshots";
 import { useDiamondSnapshots } from "../../components/crystal/useDiamondSnapshots";
 import { levelName } from "../../components/growthLevels";
 import { ModuleSection } from "../../components/ModuleSection";
+import { SignInNotice } from "../../components/SignInNotice";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
 import { pageDefinitions } from "../../navigation/pageDefinitions";
@@ -20,7 +21,6 @@ import { RankingPaging } from "./RankingPaging";
 import { RankingPodium } from "./RankingPodium";
 import { RankingProfile } from "./RankingProfile";
 import { germanNumber, representativeProgress } from "./rankingRules";
-import { RankingSignedOut } from "./RankingSignedOut";
 import { rankingStanding } from "./rankingStanding";
 import type { RankingVisibility } from "./rankingTypes";
 import { useRankingBoard } from "./useRankingBoard";
@@ -80,7 +80,7 @@ export function RankingPage() {
     >
       <ModuleSection title={t("title")} span="full">
         {!session.loading && !signedIn ? (
-          <RankingSignedOut />
+          <SignInNotice title={t("signedOut.title")} body={t("signedOut.body")} signIn={t("signedOut.signIn")} />
         ) : (
           <>
             <div className="mv-ranking-summary">
