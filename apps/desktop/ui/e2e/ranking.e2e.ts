@@ -5,8 +5,8 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
-import { ok, startServe, type Served } from "./serve";
 import { bare, shootAtEverySize, windowSizes } from "./pageFit";
+import { ok, startServe, type Served } from "./serve";
 
 // The ranking page and the e-mail card against serve mode, signed in to the loopback backend
 // whose ranking board holds 1,234 generated accounts.

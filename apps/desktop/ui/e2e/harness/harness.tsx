@@ -1,8 +1,8 @@
 // The real frame with one extra page that always fails, loaded lazily like every page, and the
 // command client exposed to the test: served by the test itself on the program's origin, so it
 // talks to the real bridge.
-import { createRoot } from "react-dom/client";
 import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
 import { AppRoot } from "../../src/app/AppRoot";
 import { routedPages } from "../../src/app/pages";
 import { createAppRouter } from "../../src/app/router";

@@ -1,6 +1,6 @@
 import { useTranslation } from "react-i18next";
-import { NavLinkItem } from "./NavLinkItem";
 import type { PageDefinition } from "../navigation/pageDefinition";
+import { NavLinkItem } from "./NavLinkItem";
 
 export function BottomNav({ entries }: { entries: readonly PageDefinition[] }) {
   const { t } = useTranslation("shell");

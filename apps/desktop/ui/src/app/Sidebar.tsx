@@ -1,10 +1,10 @@
 import { useTranslation } from "react-i18next";
 import { Link } from "react-router";
 import { ProductMark } from "../components/ProductMark";
-import { AccountCard } from "./AccountCard";
-import { NavLinkItem } from "./NavLinkItem";
 import { navigationSections, type PageDefinition } from "../navigation/pageDefinition";
 import { settingsPath } from "../navigation/pageDefinitions";
+import { AccountCard } from "./AccountCard";
+import { NavLinkItem } from "./NavLinkItem";
 
 export function Sidebar({ entries }: { entries: readonly PageDefinition[] }) {
   const { t } = useTranslation("shell");

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useSessionStore } from "../client/sessionStore";
 import { LineIcon } from "../components/LineIcon";
 import { installFakeTransport } from "../testing/fakeTransport";
 import { resetStores } from "../testing/resetStores";
@@ -8,7 +9,6 @@ import { AppRoot } from "./AppRoot";
 import { tourDoneKey, welcomeShownKey } from "./onboarding/onboardingFlags";
 import { routedPages, type RoutedPage } from "./pages";
 import { createAppRouter } from "./router";
-import { useSessionStore } from "../client/sessionStore";
 
 const icon = (
   <LineIcon>

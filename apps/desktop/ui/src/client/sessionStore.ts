@@ -1,7 +1,7 @@
 import { create } from "zustand";
+import { useDomainStore } from "../refresh/domainStore";
 import { api } from "./api";
 import type { CloudSessionStatus, RuntimeMode } from "./types";
-import { useDomainStore } from "../refresh/domainStore";
 
 interface SessionState {
   runtimeMode: RuntimeMode | null;

@@ -1,7 +1,7 @@
 import { cleanup, configure } from "@testing-library/react";
 import { afterEach, beforeEach } from "vitest";
-import { entryDots, markEntrySeen } from "../components/workspace/moduleEntry";
 import type { ModuleAccent } from "../components/moduleColours";
+import { entryDots, markEntrySeen } from "../components/workspace/moduleEntry";
 import { initTexts } from "../texts/i18n";
 
 initTexts();

@@ -1,9 +1,9 @@
 import { useLayoutEffect, useRef, useState } from "react";
 import { api } from "../../client/api";
 import { trailingMessagesMs } from "../../client/channel";
+import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
 import { chatErrorText, shownErrorText } from "./chatErrorText";
-import { useChatStore } from "../../client/chat/chatStore";
 import { splitSpeakableSentences } from "./speakablePieces";
 
 export interface ChatTurnCallbacks {

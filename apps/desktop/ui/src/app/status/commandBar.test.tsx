@@ -4,8 +4,8 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { LineIcon } from "../../components/LineIcon";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { AppRoot } from "../AppRoot";
-import type { RoutedPage } from "../pages";
 import { tourDoneKey, welcomeShownKey } from "../onboarding/onboardingFlags";
+import type { RoutedPage } from "../pages";
 import { createAppRouter } from "../router";
 
 const icon = (

@@ -2,14 +2,14 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { beforeEach, describe, expect, it } from "vitest";
+import { useMicStore } from "../../client/voice/voiceStores";
 import { LineIcon } from "../../components/LineIcon";
 import type { PageDefinition } from "../../navigation/pageDefinition";
-import { useMicStore } from "../../client/voice/voiceStores";
+import { installFakeTransport } from "../../testing/fakeTransport";
 import { countBadge, notificationsOf } from "./frameStatus";
 import { ModuleSwitcher } from "./ModuleSwitcher";
 import { NotificationBell } from "./NotificationBell";
 import { useDismissedStore, useFrameState } from "./useFrameState";
-import { installFakeTransport } from "../../testing/fakeTransport";
 
 const icon = (
   <LineIcon>

@@ -1,8 +1,8 @@
 import { useEffect, useState } from "react";
 import { create } from "zustand";
 import { api } from "../../client/api";
-import type { CloudSessionStatus } from "../../client/types";
 import { useSessionStore } from "../../client/sessionStore";
+import type { CloudSessionStatus } from "../../client/types";
 import { useMicStore, useSpeechStore } from "../../client/voice/voiceStores";
 import { activeProcessesOf, connectionOf, frameStatusOf, notificationsOf } from "./frameStatus";
 

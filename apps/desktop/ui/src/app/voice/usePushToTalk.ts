@@ -3,9 +3,9 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from "react"
 import { api } from "../../client/api";
 import { errorMessage } from "../../client/errors";
 import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
+import { useMicStore } from "../../client/voice/voiceStores";
 import { handleListeningMessage, showListeningFailure } from "./listeningMessages";
 import { matchesPushToTalkKey, parsePushToTalkKey, releasesPushToTalkKey } from "./pushToTalkKey";
-import { useMicStore } from "../../client/voice/voiceStores";
 
 export interface PushToTalk {
   start: () => Promise<void>;

@@ -2,15 +2,15 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { api } from "../../client/api";
 import type { InputMode } from "../../client/chatTypes";
-import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
-import { useChatTurn } from "../chat/useChatTurn";
 import { isLiveVoiceActive, useLiveVoiceStore } from "../../client/voice/liveVoiceStore";
+import { useSpeechOutput } from "../../client/voice/useSpeechOutput";
+import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
+import { useMicStore, useVoiceActionsStore, type TurnOrigin } from "../../client/voice/voiceStores";
+import { useChatTurn } from "../chat/useChatTurn";
 import { useLiveVoice, type LiveVoiceControls } from "./live/useLiveVoice";
 import { usePushToTalk } from "./usePushToTalk";
 import { useVoiceDialogSync } from "./useVoiceDialogSync";
-import { useSpeechOutput } from "../../client/voice/useSpeechOutput";
 import { listenForFollowUp, useWakeWordEvents } from "./useWakeWordEvents";
-import { useMicStore, useVoiceActionsStore, type TurnOrigin } from "../../client/voice/voiceStores";
 
 interface SpeechSettings {
   speed: number;

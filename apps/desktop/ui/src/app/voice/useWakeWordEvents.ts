@@ -3,8 +3,8 @@ import { api } from "../../client/api";
 import type { VoiceEvent } from "../../client/chatTypes";
 import { listen } from "../../client/transport";
 import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
-import { handleListeningMessage } from "./listeningMessages";
 import { useMicStore } from "../../client/voice/voiceStores";
+import { handleListeningMessage } from "./listeningMessages";
 
 // Saying one of these ends a hands-free conversation; it is not sent to the chat.
 const endPhrases = new Set(["danke mirevast", "das wars", "das war's", "stopp mirevast", "mirevast stopp", "beenden"]);

@@ -1,8 +1,8 @@
 import i18n from "i18next";
 import { useCallback, useEffect, useLayoutEffect, useRef } from "react";
-import { voiceSettingsApi, type SpeechMessage } from "./voiceSettingsApi";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { trailingMessagesMs } from "../channel";
+import { voiceSettingsApi, type SpeechMessage } from "./voiceSettingsApi";
 import { useSpeechStore, type SpeakState } from "./voiceStores";
 
 export type { SpeechMessage };

@@ -1,10 +1,10 @@
 import type { PointerEvent } from "react";
 import { useTranslation } from "react-i18next";
+import { isLiveVoiceActive, useLiveVoiceStore } from "../../client/voice/liveVoiceStore";
+import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
+import { useMicStore, useSpeechStore, useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { classNames } from "../classNames";
 import { LineIcon } from "../LineIcon";
-import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
-import { isLiveVoiceActive, useLiveVoiceStore } from "../../client/voice/liveVoiceStore";
-import { useMicStore, useSpeechStore, useVoiceActionsStore } from "../../client/voice/voiceStores";
 
 const microphone = (
   <LineIcon size={18}>

@@ -1,13 +1,13 @@
 import { useState, type CSSProperties, type ReactNode } from "react";
 import { useOrbAction, useOrbState } from "../../client/voice/orbState";
-import { VoiceControls } from "../voice/VoiceControls";
-import { classNames } from "../classNames";
 import type { PageDefinition } from "../../navigation/pageDefinition";
+import { classNames } from "../classNames";
 import { moduleColours, type ModuleAccent } from "../moduleColours";
 import { OrbGlow } from "../OrbGlow";
+import { VoiceControls } from "../voice/VoiceControls";
 import { VoiceOrb } from "../VoiceOrb";
-import { ModuleEntrySplash } from "./ModuleEntrySplash";
 import { entrySeen, markEntrySeen, type ModuleEntry } from "./moduleEntry";
+import { ModuleEntrySplash } from "./ModuleEntrySplash";
 import { useWindowWidth } from "./useWindowWidth";
 import "./workspace.css";
 

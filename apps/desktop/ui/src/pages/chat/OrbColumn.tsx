@@ -1,9 +1,9 @@
 import { useTranslation } from "react-i18next";
 import { useChatStore } from "../../client/chat/chatStore";
 import { useOrbAction, useOrbState, type OrbState } from "../../client/voice/orbState";
-import { VoiceControls } from "../../components/voice/VoiceControls";
 import { useMicStore, useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { OrbGlow } from "../../components/OrbGlow";
+import { VoiceControls } from "../../components/voice/VoiceControls";
 import { VoiceOrb } from "../../components/VoiceOrb";
 import { useColumnFit } from "./useColumnFit";
 import { VoiceStatePill } from "./VoiceStatePill";

@@ -18,8 +18,8 @@ import { PayoutOverview } from "./PayoutOverview";
 import { payoutsApi } from "./payoutsApi";
 import { PayoutSuggestion } from "./PayoutSuggestion";
 import type { Payout } from "./payoutTypes";
-import { bumpPayoutDomains, usePayoutWrites } from "./usePayoutWrites";
 import { inRange, monthRanges } from "./periodRanges";
+import { bumpPayoutDomains, usePayoutWrites } from "./usePayoutWrites";
 import "./payouts.css";
 import { registerPayoutsTexts } from "./texts/registerPayoutsTexts";
 

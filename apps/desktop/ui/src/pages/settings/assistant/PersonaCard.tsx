@@ -2,15 +2,15 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../../client/api";
 import { errorMessage } from "../../../client/errors";
-import type { AiIdentity, CustomerVoice } from "../../../client/types";
 import { identityTextLimit, isIdentityGender, isValidIdentityName, voiceIds } from "../../../client/identity";
-import { VoicePicker } from "../../../components/voice/VoicePicker";
-import { stopVoicePreview } from "../../../client/voice/voicePreview";
 import { useIdentityStore } from "../../../client/identityStore";
+import type { AiIdentity, CustomerVoice } from "../../../client/types";
+import { stopVoicePreview } from "../../../client/voice/voicePreview";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { classNames } from "../../../components/classNames";
 import { Input } from "../../../components/Input";
+import { VoicePicker } from "../../../components/voice/VoicePicker";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { useTransientFlag } from "../useTransientFlag";
 

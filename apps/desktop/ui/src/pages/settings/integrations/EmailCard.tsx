@@ -2,11 +2,11 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { invoke } from "../../../client/transport";
+import { useCloudSession } from "../../../client/useCloudSession";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
-import { useCloudSession } from "../../../client/useCloudSession";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { settingsApi, type ProviderKeyStatus } from "../api";
 

@@ -7,8 +7,8 @@ import { Badge, type BadgeTone } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
-import { relativeSync } from "./relativeSync";
 import { SaveAndConnect, SecretField } from "./CredentialFields";
+import { relativeSync } from "./relativeSync";
 import { useConnectionCard } from "./useConnectionCard";
 import {
   connectionStatuses,
