@@ -118,7 +118,7 @@ describe("the served front end", () => {
     const atHome = () => page.waitForFunction(() => window.location.hash === "#/");
     const away = async () => {
       await page.evaluate(() => (window.location.hash = "#/calendar"));
-      await page.getByRole("heading", { name: "Kalender" }).waitFor();
+      await page.getByRole("heading", { name: "Kalender", exact: true }).waitFor();
     };
     await away();
     await page.locator(".mv-sidebar").getByRole("link", { name: "Startseite" }).click();
