@@ -136,8 +136,14 @@ describe("the served front end", () => {
     await away();
     await page.locator(".mv-sidebar__brand").click();
     await atHome();
+    // Every entry shows whole, the sidebar's list does not scroll.
+    const listScrolls = () => page.evaluate(() => {
+      const list = document.querySelector(".mv-sidebar__nav") as HTMLElement;
+      return list.scrollHeight > list.clientHeight + 1;
+    });
     for (const [width, height] of windowSizes) {
       await page.setViewportSize({ width, height });
+      expect(await listScrolls()).toBe(false);
       await page.screenshot({ path: `${artifacts}frame-home-entry-${width}x${height}.png` });
     }
     expect(problems).toEqual([]);

@@ -66,6 +66,11 @@ TEST(DesktopWindowModulePages, TheEntrySplashStandsWholeAndStillBeforeTheModule)
   DesktopSession session;
   session.open_window({});
   ASSERT_TRUE(pass_first_start(session, "#/chat"));
+  // The reloaded document, not the one before it.
+  ASSERT_TRUE(
+      session.wait_for("return performance.getEntriesByType('navigation')[0]?.type === 'reload' && "
+                       "!!document.querySelector('.mv-chat')",
+                       true));
   session.execute(
       "sessionStorage.removeItem('mirevast.module-entry-seen.banking');"
       "window.location.hash = '#/banking'; return true;");
