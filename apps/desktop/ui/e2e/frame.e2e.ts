@@ -170,16 +170,17 @@ describe("the served front end", () => {
     await page.evaluate(() => (window.location.hash = "#/payouts"));
     await splash.getByText("Auszahlungshistorie, monatlicher Verlauf, Kalender, Vergleich und Status.").waitFor();
 
-    // Ten seconds without input: the ring stops, and the splash stands whole at both sizes.
-    await sleep(11_000);
-    const from = rendererCpuSeconds();
-    await sleep(3000);
-    console.log(JSON.stringify({ entrySplashIdleRendererCpuShare: Math.round(((rendererCpuSeconds() - from) / 3) * 1000) / 1000 }));
+    // Ten seconds without input stop the ring (the browser takes a resize for a move of the
+    // pointer), and the splash stands whole at both sizes.
     for (const [width, height] of windowSizes) {
       await page.setViewportSize({ width, height });
+      await sleep(11_000);
       expect(await entrySplashFaults(page)).toEqual([]);
       await page.screenshot({ path: `${artifacts}entry-splash-payouts-${width}x${height}.png` });
     }
+    const from = rendererCpuSeconds();
+    await sleep(3000);
+    console.log(JSON.stringify({ entrySplashIdleRendererCpuShare: Math.round(((rendererCpuSeconds() - from) / 3) * 1000) / 1000 }));
     await page.setViewportSize({ width: 1280, height: 800 });
 
     await splash.getByRole("button", { name: "Payouts öffnen" }).click();
