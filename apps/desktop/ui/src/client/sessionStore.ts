@@ -1,7 +1,7 @@
 import { create } from "zustand";
-import { api } from "../client/api";
-import type { CloudSessionStatus, RuntimeMode } from "../client/types";
 import { useDomainStore } from "../refresh/domainStore";
+import { api } from "./api";
+import type { CloudSessionStatus, RuntimeMode } from "./types";
 
 interface SessionState {
   runtimeMode: RuntimeMode | null;

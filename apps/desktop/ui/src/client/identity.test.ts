@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { AiIdentity } from "../client/types";
 import { isIdentityComplete, isValidIdentityName, sanitizeIdentityText } from "./identity";
+import type { AiIdentity } from "./types";
 
 const complete: AiIdentity = {
   preferredAddress: "Jana",

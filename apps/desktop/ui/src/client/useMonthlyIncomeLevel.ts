@@ -1,11 +1,11 @@
 import { useCallback, useEffect } from "react";
 import { create } from "zustand";
-import { api } from "../../client/api";
-import { invoke } from "../../client/transport";
-import { isCloudActive } from "../../client/types";
-import { growthProgress, type GrowthProgress } from "../../components/growthLevels";
-import { useDomainReload } from "../../refresh/useDomainReload";
-import { useRequestGuard } from "../../refresh/useRequestGuard";
+import { growthProgress, type GrowthProgress } from "../components/growthLevels";
+import { useDomainReload } from "../refresh/useDomainReload";
+import { useRequestGuard } from "../refresh/useRequestGuard";
+import { api } from "./api";
+import { invoke } from "./transport";
+import { isCloudActive } from "./types";
 
 // The growth level of the last 30 days' income, loaded by the frame and read by every view
 // that shows it.

@@ -1,5 +1,5 @@
 import { create } from "zustand";
-import type { AiIdentity } from "../client/types";
+import type { AiIdentity } from "./types";
 
 // The assistant identity for the whole run: null until loaded, and when it cannot be read (the
 // frame then shows the default name and no setup wizard).

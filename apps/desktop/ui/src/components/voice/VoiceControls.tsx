@@ -1,10 +1,10 @@
 import type { PointerEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { classNames } from "../../components/classNames";
-import { LineIcon } from "../../components/LineIcon";
-import { settingsApi } from "../../pages/settings/api";
-import { isLiveVoiceActive, useLiveVoiceStore } from "./live/liveVoiceStore";
-import { useMicStore, useSpeechStore, useVoiceActionsStore } from "./voiceStores";
+import { isLiveVoiceActive, useLiveVoiceStore } from "../../client/voice/liveVoiceStore";
+import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
+import { useMicStore, useSpeechStore, useVoiceActionsStore } from "../../client/voice/voiceStores";
+import { classNames } from "../classNames";
+import { LineIcon } from "../LineIcon";
 
 const microphone = (
   <LineIcon size={18}>
@@ -78,8 +78,8 @@ export function WakeWordToggle() {
   const wakeEnabled = useVoiceActionsStore((s) => s.wakeEnabled);
   const setWakeEnabled = useVoiceActionsStore((s) => s.setWakeEnabled);
   const toggle = async () => {
-    const stored = await settingsApi.getWakeWordSettings();
-    await settingsApi.saveWakeWordSettings({ ...stored, enabled: !stored.enabled });
+    const stored = await voiceSettingsApi.getWakeWordSettings();
+    await voiceSettingsApi.saveWakeWordSettings({ ...stored, enabled: !stored.enabled });
     setWakeEnabled(!stored.enabled);
   };
   const label = t(wakeEnabled ? "wakeWord.turnOff" : "wakeWord.turnOn");

@@ -1,5 +1,5 @@
 import { create } from "zustand";
-import type { ChatMessage, ContextEntry, Conversation, PendingAction, TurnStep } from "../../client/chatTypes";
+import type { ChatMessage, ContextEntry, Conversation, PendingAction, TurnStep } from "../chatTypes";
 
 // The chat of the whole front end: the conversations, the open one and the running turn. It
 // lives in the frame, so a turn goes on while the user is on another page.

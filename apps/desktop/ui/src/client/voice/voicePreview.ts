@@ -1,6 +1,6 @@
-import { api } from "../../client/api";
-import type { CustomerVoice } from "../../client/types";
-import { configuredVoiceServiceUrl, tokenCache, voiceServiceHeaders } from "./live/voiceService";
+import { api } from "../api";
+import type { CustomerVoice } from "../types";
+import { configuredVoiceServiceUrl, tokenCache, voiceServiceHeaders } from "./voiceService";
 
 // The speed every preview is spoken at.
 export const previewSpeed = 1.45;

@@ -1,9 +1,9 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { Channel } from "../../client/channel";
-import type { SpeechMessage } from "../../pages/settings/api";
 import { installFakeTransport } from "../../testing/fakeTransport";
+import type { Channel } from "../channel";
 import { useSpeechOutput } from "./useSpeechOutput";
+import type { SpeechMessage } from "./voiceSettingsApi";
 import { useSpeechStore } from "./voiceStores";
 
 const speechStart = useSpeechStore.getState();

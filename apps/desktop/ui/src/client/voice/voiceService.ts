@@ -1,5 +1,5 @@
 import i18n from "i18next";
-import { version } from "../../../../package.json";
+import { version } from "../../../package.json";
 
 // The system's own voice service: one base URL set when the front end is built (empty: not
 // configured), its request headers and the access token taken from the back end.

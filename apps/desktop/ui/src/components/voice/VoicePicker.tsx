@@ -1,9 +1,9 @@
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { previewGreeting } from "../../client/identity";
 import type { CustomerVoice } from "../../client/types";
-import { classNames } from "../../components/classNames";
-import { previewGreeting } from "../identity";
-import { playVoicePreview, stopVoicePreview, VoicePreviewError } from "../voice/voicePreview";
+import { playVoicePreview, stopVoicePreview, VoicePreviewError } from "../../client/voice/voicePreview";
+import { classNames } from "../classNames";
 
 const groups = [
   { gender: "male", ids: ["male_1", "male_2"] },

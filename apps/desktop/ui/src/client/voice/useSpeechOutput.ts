@@ -1,8 +1,8 @@
 import i18n from "i18next";
 import { useCallback, useEffect, useLayoutEffect, useRef } from "react";
-import { settingsApi, type SpeechMessage } from "../../pages/settings/api";
 import { useDomainReload } from "../../refresh/useDomainReload";
-import { trailingMessagesMs } from "../chat/useChatTurn";
+import { trailingMessagesMs } from "../channel";
+import { voiceSettingsApi, type SpeechMessage } from "./voiceSettingsApi";
 import { useSpeechStore, type SpeakState } from "./voiceStores";
 
 export type { SpeechMessage };
@@ -66,7 +66,7 @@ function useSpeechFlags() {
   const flags = useRef({ enabled: true, autoSpeak: false });
   const load = useCallback(
     () =>
-      settingsApi.getTtsSettings().then((tts) => {
+      voiceSettingsApi.getTtsSettings().then((tts) => {
         flags.current = { enabled: tts.enabled !== false, autoSpeak: tts.autoSpeak === true };
       }),
     [],
@@ -97,12 +97,12 @@ export function useSpeechOutput(onDone: () => void): SpeechOutput {
       const speech = useSpeechStore.getState();
       speech.setSpeakingMessageId(messageId);
       speech.setSpeakState("synthesizing");
-      await settingsApi.stopSpeaking().catch(() => {});
+      await voiceSettingsApi.stopSpeaking().catch(() => {});
       let outputMissing = false;
       let heardEnd = () => {};
       const ended = new Promise<void>((resolve) => (heardEnd = resolve));
       try {
-        await settingsApi.speakText(text, (message) => {
+        await voiceSettingsApi.speakText(text, (message) => {
           outputMissing ||= saysOutputMissing(message);
           if (utterance === newestUtterance) applySpeechMessage(message, () => latest.current());
           if (message.type === "error") heardEnd();
@@ -119,7 +119,7 @@ export function useSpeechOutput(onDone: () => void): SpeechOutput {
 
   const stop = useCallback(() => {
     newestUtterance += 1;
-    void settingsApi.stopSpeaking().catch(() => {});
+    void voiceSettingsApi.stopSpeaking().catch(() => {});
     useSpeechStore.getState().reset();
   }, []);
 

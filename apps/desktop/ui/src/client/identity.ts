@@ -1,4 +1,4 @@
-import type { AiIdentity } from "../client/types";
+import type { AiIdentity } from "./types";
 
 // The identity's rules, shared by the AI-setup wizard and the assistant settings.
 
