@@ -35,7 +35,6 @@ std::string describe(const BankingError& error) {
     case BankingError::Kind::booking_not_found:
       return "banking: booking or category not found";
     case BankingError::Kind::statement_unreadable:
-    case BankingError::Kind::original_unreadable:
       return "banking: " + error.detail;
   }
   return "banking: " + error.detail;

@@ -25,7 +25,6 @@ commands::CommandError to_failure(const BankingError& error) {
     case BankingError::Kind::booking_not_found:
       return commands::command_error(std::string(kBookingNotFound));
     case BankingError::Kind::statement_unreadable:
-    case BankingError::Kind::original_unreadable:
       return commands::command_error(error.detail);
   }
   return commands::command_error(error.detail);
