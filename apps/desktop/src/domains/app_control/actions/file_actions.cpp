@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/echoed_value.hpp"
 #include "base/path_inside.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
@@ -27,6 +28,13 @@ std::unexpected<ActionError> path_refusal(ActionError::Kind kind, std::string_vi
   return std::unexpected(action_error(kind, std::string(path)));
 }
 
+// A path as a failure's text names it: cut and cleaned, so that the German reason after it stays
+// whole however long the path.
+std::string shown(std::string_view path) {
+  return base::echoed_value(path);
+}
+
+// `text` names its paths through `shown`.
 ActionError operation_failed(std::string text) {
   return action_error(ActionError::Kind::file_operation_failed, std::move(text));
 }
@@ -86,15 +94,16 @@ std::expected<void, ActionError> write_contents(const std::string& path, std::st
     }
     if (error == ELOOP) {
       return std::unexpected(operation_failed(
-          fmt::format("{}: Das ist eine Verknüpfung, durch die ich nicht schreibe", path)));
+          fmt::format("{}: Das ist eine Verknüpfung, durch die ich nicht schreibe", shown(path))));
     }
-    return std::unexpected(operation_failed(fmt::format("{}: {}", path, system_text(error))));
+    return std::unexpected(
+        operation_failed(fmt::format("{}: {}", shown(path), system_text(error))));
   }
   const auto written = base::write_all(fd, contents);
   ::close(fd);
   if (!written) {
-    return std::unexpected(
-        operation_failed(fmt::format("{}: {}", path, platform::file_error_text(written.error()))));
+    return std::unexpected(operation_failed(
+        fmt::format("{}: {}", shown(path), platform::file_error_text(written.error()))));
   }
   return {};
 }
@@ -145,7 +154,7 @@ ActionOutcome write_file_action(std::string_view path, std::string_view contents
   MIREVAST_TRY(write_contents(resolved, contents, overwrite));
   if (!exists_as_entry(resolved)) {
     return std::unexpected(operation_failed(
-        fmt::format("{}: Datei nach dem Schreiben nicht mehr vorhanden", resolved)));
+        fmt::format("{}: Datei nach dem Schreiben nicht mehr vorhanden", shown(resolved))));
   }
   return ActionReport{.detail = fmt::format("{} angelegt", resolved)};
 }
@@ -167,8 +176,8 @@ ActionOutcome move_file_action(std::string_view from, std::string_view to) {
     if (error == EEXIST) {
       return refuse(ActionError::Kind::already_exists, destination);
     }
-    return std::unexpected(
-        operation_failed(fmt::format("{} → {}: {}", source, destination, system_text(error))));
+    return std::unexpected(operation_failed(
+        fmt::format("{} → {}: {}", shown(source), shown(destination), system_text(error))));
   }
   return ActionReport{.detail = fmt::format("nach {} verschoben", destination)};
 }
@@ -179,7 +188,8 @@ ActionOutcome delete_file_action(platform::DesktopControl& desktop, std::string_
     return refuse(ActionError::Kind::not_found, resolved);
   }
   if (auto trashed = desktop.trash(resolved); !trashed) {
-    return std::unexpected(operation_failed(fmt::format("{} ({})", resolved, trashed.error())));
+    return std::unexpected(
+        operation_failed(fmt::format("{} ({})", shown(resolved), trashed.error())));
   }
   return ActionReport{.detail = fmt::format("{} in den Papierkorb verschoben", resolved)};
 }

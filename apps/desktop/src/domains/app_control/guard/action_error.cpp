@@ -24,7 +24,7 @@ std::string interrupted_text(const ActionError& error) {
       error.count, base::echoed_value(error.subject));
 }
 
-// The texts that carry one value, by kind; the three others are written out below.
+// The texts that carry one value, by kind; the four others are written out below.
 std::string_view single_value_template(ErrorKind kind) {
   switch (kind) {
     case ErrorKind::unknown_app:
@@ -48,8 +48,6 @@ std::string_view single_value_template(ErrorKind kind) {
       return "„{}“ gibt es schon. Sag ausdrücklich, dass die Datei ersetzt werden soll.";
     case ErrorKind::not_found:
       return "„{}“ gibt es nicht.";
-    case ErrorKind::file_operation_failed:
-      return "Der Dateivorgang ist fehlgeschlagen: {}";
     case ErrorKind::command_refused:
       return "Dieser Befehl wurde nicht ausgeführt: {}. Das gehört zu dem, was Mirevast "
              "ausdrücklich nicht tut.";
@@ -95,6 +93,8 @@ std::string describe_action_error(const ActionError& error) {
                          error.count);
     case ErrorKind::interrupted:
       return interrupted_text(error);
+    case ErrorKind::file_operation_failed:  // its paths were cut where the text was made
+      return "Der Dateivorgang ist fehlgeschlagen: " + error.subject;
     default:
       return fmt::format(fmt::runtime(single_value_template(error.kind)),
                          base::echoed_value(error.subject));

@@ -22,7 +22,7 @@ struct ActionError {
     outside_user_folder,    // subject: path
     already_exists,         // subject: path
     not_found,              // subject: path
-    file_operation_failed,  // subject: the error text
+    file_operation_failed,  // subject: the error text, its paths already cut for showing
     command_refused,        // subject: the reason
     command_timed_out,      // count: seconds
     not_in_foreground,      // subject: app key
