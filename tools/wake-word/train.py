@@ -180,7 +180,8 @@ def scored(head, data, picked=None):
     return torch.cat(out) if out else torch.zeros(0)
 
 
-THRESHOLDS = [round(0.3 + 0.05 * i, 2) for i in range(13)] + [0.93, 0.95, 0.97, 0.98, 0.99]
+THRESHOLDS = ([round(0.3 + 0.05 * i, 2) for i in range(13)] +
+              [0.93, 0.95, 0.97, 0.98, 0.99, 0.993, 0.995, 0.997, 0.998, 0.999])
 # Threshold rule on the validation speech: half the alarms the wake word may give (one in ten
 # minutes), since the validation voices are not the user's either.
 ALARMS_PER_HOUR = 3.0
@@ -227,12 +228,13 @@ def refractory_hits(ends, scores, threshold):
 
 
 def best_threshold(outcome):
-    """The lowest threshold within the alarm rule, for the most keyword heard."""
+    """The lowest threshold within the alarm rule, for the most keyword heard; with whether the
+    rule is met at all."""
     for threshold in THRESHOLDS:
         rate, per_hour = outcome[threshold]
         if per_hour <= ALARMS_PER_HOUR:
-            return threshold, rate, per_hour
-    return THRESHOLDS[-1], *outcome[THRESHOLDS[-1]]
+            return threshold, rate, per_hour, True
+    return THRESHOLDS[-1], *outcome[THRESHOLDS[-1]], False
 
 
 def train(head, data, validation, epochs=30, patience=5, steps=400, half=256, asked=150_000):
@@ -245,7 +247,7 @@ def train(head, data, validation, epochs=30, patience=5, steps=400, half=256, as
     positives = torch.nonzero(data.labels > 0.5).squeeze(1)
     negatives = torch.nonzero(data.labels < 0.5).squeeze(1)
     hard = negatives
-    best, best_state, best_epoch, log = (-1.0, 0.0), None, 0, []
+    best, best_state, best_epoch, log = (False, -1.0, 0.0), None, 0, []
     for epoch in range(epochs):
         head.train()
         total = 0.0
@@ -263,12 +265,13 @@ def train(head, data, validation, epochs=30, patience=5, steps=400, half=256, as
         schedule.step()
         sample = negatives[torch.randperm(len(negatives), generator=generator)[:asked]]
         hard = sample[torch.topk(scored(head, data, sample), max(1, len(sample) // 20)).indices]
-        threshold, rate, per_hour = best_threshold(validation.outcome(head))
+        threshold, rate, per_hour, within = best_threshold(validation.outcome(head))
         log.append({"epoch": epoch + 1, "loss": round(total / steps, 4), "threshold": threshold,
                     "validation_detection": round(rate, 4), "validation_alarms_per_hour": round(per_hour, 2)})
         print(json.dumps(log[-1]), flush=True)
-        if (rate, threshold) > best:
-            best, best_epoch = (rate, threshold), epoch + 1
+        # An epoch that breaks the alarm rule at every threshold only counts before any that keeps it.
+        if (within, rate, threshold) > best:
+            best, best_epoch = (within, rate, threshold), epoch + 1
             best_state = {k: v.clone() for k, v in head.state_dict().items()}
         elif epoch + 1 - best_epoch >= patience:
             break
@@ -335,7 +338,7 @@ def main(argv):
     validation = Streams([c for c in clips if c["split"] == "validation"], features)
     head = Head()
     best_epoch, log = train(head, training, validation)
-    threshold, rate, per_hour = best_threshold(validation.outcome(head))
+    threshold, rate, per_hour, _ = best_threshold(validation.outcome(head))
     trained = time.time()
     head_path = os.path.join(HERE, "mirevast.onnx")
     export(head, head_path)
