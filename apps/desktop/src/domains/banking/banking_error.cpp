@@ -37,7 +37,6 @@ std::string describe(const BankingError& error) {
     case BankingError::Kind::day_invalid:
       return "banking: no real day: " + error.detail;
     case BankingError::Kind::statement_unreadable:
-    case BankingError::Kind::original_unreadable:
       return "banking: " + error.detail;
   }
   return "banking: " + error.detail;

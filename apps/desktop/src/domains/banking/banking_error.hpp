@@ -17,7 +17,6 @@ namespace mirevast::banking {
 struct BankingError {
   enum class Kind {
     statement_unreadable,  // detail: the reader's German text
-    original_unreadable,   // detail: why the archived copy could not be read back, in German
     cloud,                 // cause: the hosted backend's error
     account,               // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
     archive,               // cause: the document archive's error

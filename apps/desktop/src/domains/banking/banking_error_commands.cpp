@@ -28,7 +28,6 @@ commands::CommandError to_failure(const BankingError& error) {
     case BankingError::Kind::day_invalid:
       return commands::command_error(commands::invalid_day_text(error.detail));
     case BankingError::Kind::statement_unreadable:
-    case BankingError::Kind::original_unreadable:
       return commands::command_error(error.detail);
   }
   return commands::command_error(error.detail);

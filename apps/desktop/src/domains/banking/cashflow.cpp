@@ -3,6 +3,9 @@
 #include "base/business_date.hpp"
 #include "base/calendar_date.hpp"
 #include "base/try.hpp"
+#include "cloud/column_sums.hpp"
+#include "cloud/organization.hpp"
+#include "cloud/rest_query.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/banking/banking_store.hpp"
@@ -75,10 +78,42 @@ std::expected<CashflowSummary, cloud::CloudError> cashflow_of_rows(
   return *summary;
 }
 
+std::expected<CashflowSummary, cloud::CloudError> cashflow_of_sums(
+    const std::vector<cloud::ColumnSum>& sums) {
+  std::int64_t income = 0;
+  std::int64_t expenses = 0;
+  for (const cloud::ColumnSum& sum : sums) {
+    if (sum.group == "income") {
+      income = sum.sum;
+    } else if (sum.group == "expense") {
+      expenses = sum.sum;
+    }
+  }
+  auto summary = cashflow_of(income, expenses);
+  if (!summary) {
+    return std::unexpected(cloud::unexpected_response(std::string(kSumOutOfRange)));
+  }
+  return *summary;
+}
+
 std::expected<CashflowSummary, BankingError> cloud_cashflow_summary(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
     std::string_view to) {
   MIREVAST_TRY(check_range_days(from, to));
+  MIREVAST_TRY(const std::string organization,
+               from_result(cloud::resolve_cloud_organization(access_token, settings)));
+  auto sums = cloud::fetch_column_sums(
+      settings, access_token,
+      {.table = "banking_transactions",
+       .column = "amount_cents",
+       .grouped_by = "direction",
+       .filters = cloud::eq_filter("organization_id", organization) + "&occurred_on=gte." +
+                  cloud::percent_encode(from) + "&occurred_on=lte." + cloud::percent_encode(to) +
+                  "&direction=in.(income,expense)"});
+  if (sums || !cloud::refuses_sums(sums.error())) {
+    MIREVAST_TRY(const auto totals, from_result(std::move(sums)));
+    return from_result(cashflow_of_sums(totals));
+  }
   MIREVAST_TRY(const auto rows, from_result(fetch_cloud_bank_transactions_in_range(
                                     settings, access_token, from, to)));
   return from_result(cashflow_of_rows(rows));

@@ -98,6 +98,27 @@ std::expected<std::string, NetworkingError> search_leads(runtime::AppState& stat
   return from_result(matching_leads_json_text(connection.get(), scope, text));
 }
 
+std::expected<base::ListPageText, NetworkingError> list_leads_page(
+    runtime::AppState& state, const std::optional<std::string>& status,
+    const base::ListWindow& window) {
+  MIREVAST_TRY(const std::string scope, reading_scope(state));
+  MIREVAST_TRY(auto connection, connection_of(state));
+  return from_result(
+      leads_page_text(connection.get(), scope,
+                      status ? std::optional<std::string_view>(*status) : std::nullopt, window));
+}
+
+std::expected<base::ListPageText, NetworkingError> search_leads_page(
+    runtime::AppState& state, std::string_view query, const base::ListWindow& window) {
+  const std::string_view text = base::trim_white_space(query);
+  if (text.empty()) {
+    return list_leads_page(state, std::nullopt, window);
+  }
+  MIREVAST_TRY(const std::string scope, reading_scope(state));
+  MIREVAST_TRY(auto connection, connection_of(state));
+  return from_result(matching_leads_page_text(connection.get(), scope, text, window));
+}
+
 std::expected<void, NetworkingError> delete_lead(runtime::AppState& state, std::int64_t id) {
   MIREVAST_TRY(const std::string scope, writing_scope(state));
   MIREVAST_TRY(auto connection, connection_of(state));

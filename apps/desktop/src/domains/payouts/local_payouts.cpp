@@ -1,6 +1,7 @@
 #include "domains/payouts/local_payouts.hpp"
 
 #include "base/try.hpp"
+#include "db/immediate_transaction.hpp"
 #include "db/pool.hpp"
 #include "db/table_ownership.hpp"
 #include "domains/account/account_scope.hpp"
@@ -52,6 +53,20 @@ std::expected<std::string, PayoutsError> payouts_json_text(runtime::AppState& st
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   return from_result(payouts_json_text(connection.get(), db::kDefaultOrganizationId, scope));
+}
+
+std::expected<base::ListPageText, PayoutsError> payouts_page_text(runtime::AppState& state,
+                                                                  const base::ListWindow& window) {
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  sqlite3* const db = connection.get();
+  base::ListPageText page;
+  MIREVAST_TRY(from_result(db::in_read_transaction(db, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(page.items, payouts_json_text(db, db::kDefaultOrganizationId, scope, window));
+    MIREVAST_TRY(page.total, count_payouts(db, db::kDefaultOrganizationId, scope));
+    return {};
+  })));
+  return page;
 }
 
 std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts_in_range(

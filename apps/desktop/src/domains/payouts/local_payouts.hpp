@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/list_window.hpp"
 #include "domains/payouts/payouts_error.hpp"
 #include "domains/payouts/payouts_store.hpp"
 
@@ -22,6 +23,10 @@ namespace mirevast::payouts {
 
 // The account's payouts, newest day first, as the JSON text of a list of their records.
 std::expected<std::string, PayoutsError> payouts_json_text(runtime::AppState& state);
+
+// A page of that list, with the number of payouts it is cut from (one read of the database).
+std::expected<base::ListPageText, PayoutsError> payouts_page_text(runtime::AppState& state,
+                                                                  const base::ListWindow& window);
 
 // Both days included, each a real day; oldest first.
 std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts_in_range(

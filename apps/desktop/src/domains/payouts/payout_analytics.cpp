@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "base/try.hpp"
+#include "cloud/column_sums.hpp"
+#include "cloud/organization.hpp"
+#include "cloud/rest_query.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/payouts/payouts_cloud.hpp"
@@ -13,10 +16,26 @@ namespace mirevast::payouts {
 
 namespace {
 
-// None when the period's payouts add up beyond the 64-bit range.
+// The backend's own sum of the period, in one request; the period's rows read and added here
+// where the backend does not add up in reads. None when they add up beyond the 64-bit range.
 std::expected<std::optional<std::int64_t>, cloud::CloudError> cloud_period_total(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
     std::string_view to) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  auto sums = cloud::fetch_column_sums(
+      settings, access_token,
+      {.table = "payouts",
+       .column = "amount_cents",
+       .grouped_by = std::nullopt,
+       .filters = cloud::eq_filter("organization_id", organization) + "&occurred_on=gte." +
+                  cloud::percent_encode(from) + "&occurred_on=lte." + cloud::percent_encode(to)});
+  if (sums) {
+    return sums->empty() ? 0 : sums->front().sum;
+  }
+  if (!cloud::refuses_sums(sums.error())) {
+    return std::unexpected(std::move(sums).error());
+  }
   MIREVAST_TRY(const auto rows, fetch_cloud_payouts_for_period(settings, access_token, from, to));
   std::int64_t total = 0;
   for (const PayoutRow& row : rows) {

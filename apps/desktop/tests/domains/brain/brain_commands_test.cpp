@@ -199,8 +199,19 @@ TEST_F(BrainGraphTest, TheConstellationListsAtMost120NodesPerHubAndOnlyEdgesBetw
   EXPECT_TRUE(std::ranges::any_of(requests, [](const std::string& r) {
     return r.starts_with("GET /rest/v1/payouts?") && r.find("&limit=120&offset=0") != r.npos;
   }));
-  EXPECT_TRUE(requests.back().ends_with("&status=eq.active&order=created_at.desc&limit=2000"))
-      << requests.back();
+  // The edges are read beside the nodes, newest first, the id breaking ties.
+  EXPECT_TRUE(std::ranges::any_of(requests, [](const std::string& r) {
+    return r.starts_with("GET /rest/v1/knowledge_edges?select=id,from_node_id") &&
+           r.ends_with("&status=eq.active&order=created_at.desc,id.asc");
+  }));
+  // Written as text, each node reads as the node list writes it.
+  const Json people = call("brain_list_nodes", {{"hub", "people"}, {"limit", 200}});
+  for (const Json& listed : people) {
+    const auto drawn = std::ranges::find(constellation["nodes"], listed["id"],
+                                         [](const Json& n) { return n["id"]; });
+    ASSERT_NE(drawn, constellation["nodes"].end()) << listed;
+    EXPECT_EQ(drawn->dump(), listed.dump());
+  }
 }
 
 TEST_F(BrainGraphTest, SearchAndRelationshipsReadTheRemoteFunctions) {

@@ -86,6 +86,39 @@ TEST_F(PayoutCommandsTest, TheListWritesEachPayoutAsItsJsonFormDoes) {
   EXPECT_EQ(call("list_payouts").at(0)["description"], "Juni \uFFFD");
 }
 
+TEST_F(PayoutCommandsTest, AListPageComesWithTheCountOfAll) {
+  for (const char* day : {"2025-06-01", "2025-06-03", "2025-06-03", "2025-06-02", "2025-06-04"}) {
+    ASSERT_TRUE(call("create_payout", new_payout({{"occurredOn", day}})).contains("id"));
+  }
+  const Json all = call("list_payouts");
+  ASSERT_EQ(all.size(), 5u);
+  // Newest day first; of one day the later payout first, so that pages meet without a gap.
+  EXPECT_GT(all[1]["id"], all[2]["id"]);
+  Json pages = Json::array();
+  for (const int offset : {0, 2, 4}) {
+    const Json page = call("list_payouts", {{"limit", 2}, {"offset", offset}});
+    EXPECT_EQ(page["total"], 5) << page;
+    EXPECT_EQ(page["offset"], offset);
+    for (const Json& payout : page["items"]) {
+      pages.push_back(payout);
+    }
+  }
+  EXPECT_EQ(pages, all);
+  EXPECT_EQ(call("list_payouts", {{"limit", 2}, {"offset", 7}})["items"], Json::array());
+  const struct {
+    Json args;
+    const char* refusal;
+  } refused[] = {
+      {{{"limit", 0}}, "„limit“ liegt außerhalb des erlaubten Bereichs."},
+      {{{"limit", 1001}}, "„limit“ liegt außerhalb des erlaubten Bereichs."},
+      {{{"limit", 5}, {"offset", -1}}, "„offset“ liegt außerhalb des erlaubten Bereichs."},
+      {{{"limit", "5"}}, "„limit“ muss eine ganze Zahl sein."},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(call("list_payouts", c.args), Json(c.refusal)) << c.args;
+  }
+}
+
 TEST_F(PayoutCommandsTest, RefusedWritesLeaveEverythingAsItWas) {
   const Json payout = call("create_payout", new_payout());
   ASSERT_TRUE(payout.contains("id")) << payout.dump();

@@ -11,6 +11,7 @@
 
 #include "base/path_inside.hpp"
 #include "base/unicode_case.hpp"
+#include "domains/account/account_folder.hpp"
 #include "runtime/app_dirs.hpp"
 
 namespace mirevast::app_control {
@@ -137,20 +138,33 @@ bool in_private_folder(std::string_view path) {
   });
 }
 
-}  // namespace
+// Judged on the resolved form, so that a link inside a project does not lead elsewhere.
+bool in_website_projects(std::string_view path) {
+  const std::filesystem::path full = with_home(path);
+  const auto data = runtime::data_dir();
+  return full.is_absolute() && data &&
+         base::path_inside(full, account::projects_dir(*data), base::PathBound::strictly_below);
+}
 
-bool is_credential_path(std::string_view path) {
+bool names_credentials(std::string_view path) {
   std::string lowered = base::to_lower(path);
   std::ranges::replace(lowered, '/', '\\');
   if (in_listed_names(path, lowered)) {
     return true;
   }
-  if (std::ranges::any_of(kCredentialSubPaths, [&](std::string_view sub) {
-        return lowered.find(sub) != std::string::npos;
-      })) {
-    return true;
-  }
-  return in_private_folder(path);
+  return std::ranges::any_of(kCredentialSubPaths, [&](std::string_view sub) {
+    return lowered.find(sub) != std::string::npos;
+  });
+}
+
+}  // namespace
+
+bool is_credential_path(std::string_view path) {
+  return names_credentials(path) || in_private_folder(path);
+}
+
+bool is_credential_path_to_open(std::string_view path) {
+  return names_credentials(path) || (in_private_folder(path) && !in_website_projects(path));
 }
 
 }  // namespace mirevast::app_control

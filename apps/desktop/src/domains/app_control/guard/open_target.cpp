@@ -60,7 +60,7 @@ std::optional<ActionError> classify_open_target(std::string_view target) {
   if (trimmed.front() == '-' || begins_with_scheme(trimmed)) {
     return switch_refusal(target);
   }
-  if (is_credential_path(trimmed)) {
+  if (is_credential_path_to_open(trimmed)) {
     return action_error(ActionError::Kind::credential_area, std::string(target));
   }
   return std::nullopt;
