@@ -4,19 +4,19 @@
 // led to the arguments it reads; then each is given the hostile values of its type in turn. No
 // refusal that comes back may hold English or a library's words, a control character, or more
 // than 80 characters of what was sent. It still finds the sign-up's passed-on GoTrue text and the
-// hosted bodies that ranking and web search quote, so it runs on request only, as one command:
+// hosted bodies that ranking and web search quote, so it runs on request only:
 //   dbus-run-session -- scripts/with-keyring build/apps/desktop/tests/mirevast_tests
-//     --gtest_also_run_disabled_tests --gtest_filter='HostileArguments.*'
+//     --gtest_also_run_disabled_tests --gtest_filter='HostileArguments.*'  (one line)
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <future>
+#include <memory>
+#include <cstdlib>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "base/json_text.hpp"
-#include "commands/registry.hpp"
 #include "domains/account/hosted_account_fixture.hpp"
+#include "commands/registry.hpp"
 #include "runtime/task_pool.hpp"
 #include "support/recording_channel.hpp"
 
@@ -348,8 +348,8 @@ TEST_F(HostileArguments, DISABLED_NoRefusalIsEnglishHoldsControlCharactersOrEcho
   for (const std::string& finding : findings) {
     found << "  " << finding << "\n";
   }
-  std::cout << calls << " hostile calls over " << specs.size() << " commands, " << findings.size()
-            << " findings\n";
+  std::cout << calls << " hostile calls over " << specs.size() << " commands, "
+            << findings.size() << " findings\n";
   EXPECT_TRUE(findings.empty()) << found.str();
 }
 
