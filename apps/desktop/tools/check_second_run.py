@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 # Names that must always get the second run, and a few that never may.
-ALWAYS = re.compile(r"^(ui_e2e\.|DesktopWindow)")
+ALWAYS = re.compile(r"^(ui_e2e\.|DesktopWindow|(Banking|Integrations|Payouts)Window\.|NativeDialogs\.)")
 NEVER = ["ui_unit", "ui_typecheck", "layering", "ServeModeTest.AnyOther", "ui_e2e"]
 
 

@@ -41,6 +41,27 @@ const cpuShare = async (type: string, seconds: number) => {
   return Math.round(((rendererCpuSeconds(process.pid, type) - from) / seconds) * 1000) / 1000;
 };
 
+// The growth page takes its pictures one at a time and gives a level two tries of 20 s each
+// before it keeps the level's glyph, so a next picture is due within that however slow the
+// machine: a wait for all of them in a fixed time would fail a loaded machine where each still
+// comes in time.
+const nextPictureDueMs = 50_000;
+async function waitForPictures(count: number): Promise<void> {
+  let seen = -1;
+  let since = Date.now();
+  for (;;) {
+    const shown = await page.locator("img.mv-crystal-picture").count();
+    if (shown >= count) return;
+    if (shown !== seen) {
+      seen = shown;
+      since = Date.now();
+    } else if (Date.now() - since > nextPictureDueMs) {
+      throw new Error(`${shown} of ${count} crystal pictures, and none new for ${nextPictureDueMs} ms`);
+    }
+    await page.waitForTimeout(500);
+  }
+}
+
 describe("the 3D scenes", () => {
   it("draws the crystal and the brain on the home page, and next to nothing at rest", async () => {
     const shown = await page.waitForFunction(() => (document.querySelector(".mv-crystal-hero canvas") ? performance.now() : null), null, {
@@ -73,9 +94,7 @@ describe("the 3D scenes", () => {
 
   it("shows the growth page's levels as pictures of their crystals", async () => {
     await page.evaluate(() => (window.location.hash = "#/growth"));
-    await expect
-      .poll(() => page.locator("img.mv-crystal-picture").count(), { timeout: 150_000, interval: 1000 })
-      .toBeGreaterThanOrEqual(22); // eleven levels, in the rail and in the list
+    await waitForPictures(22); // eleven levels, in the rail and in the list
     const lengths = await page.locator(".mv-growth-levels img.mv-crystal-picture").evaluateAll((images) => images.map((image) => (image as HTMLImageElement).src.length));
     expect(lengths).toHaveLength(11);
     for (const length of lengths) expect(length).toBeGreaterThanOrEqual(4000);
@@ -84,7 +103,7 @@ describe("the 3D scenes", () => {
     await shootAtEverySize(page, `${artifacts}scenes-growth`, { within: ".mv-growth" });
     await page.locator(".mv-growth-levels").screenshot({ path: `${artifacts}scenes-growth-levels.png` });
     expect(problems).toEqual([]);
-  }, 200_000);
+  }, 11 * nextPictureDueMs + 60_000);
 
   it("turns the globe on the commerce page", async () => {
     await page.evaluate(() => (window.location.hash = "#/commerce"));

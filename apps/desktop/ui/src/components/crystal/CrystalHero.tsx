@@ -9,8 +9,6 @@ import "./crystal.css";
 // The 3D engine comes with the scene's own chunk, never with the page that shows the hero.
 const CrystalScene = lazy(() => import("./CrystalScene"));
 
-const noop = () => undefined;
-
 interface Props {
   progress: GrowthProgress;
   size?: number;
@@ -69,7 +67,7 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
             onCapture={captured}
             onContextLost={contextLost}
             onContextRestored={drawing.onContextRestored}
-            onCannotKeepUp={capture ? noop : cannotKeepUp}
+            onCannotKeepUp={cannotKeepUp}
           />
         </Suspense>
       )}

@@ -349,7 +349,7 @@ function CrystalScene(props: CrystalSceneProps) {
       onCreated={watchContext(onContextLost, onContextRestored)}
     >
       <CompileGate onShown={setShownAt} />
-      <DemandDriver animate={animate} onCannotKeepUp={onCannotKeepUp} />
+      <DemandDriver animate={animate} onCannotKeepUp={capture ? undefined : onCannotKeepUp} />
       {capture && <Capture shownAt={shownAt} onCapture={props.onCapture} />}
       <Crystal progress={props.progress} pulse={props.pulse} reducedMotion={props.reducedMotion} cycle={props.cycle} polish={props.polish} working={props.working} />
       <Environment resolution={256} frames={1}>

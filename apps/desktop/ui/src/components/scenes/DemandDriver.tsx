@@ -3,8 +3,9 @@ import { useEffect, useRef } from "react";
 import { judgedFrames, keepsUp } from "../crystal/frameBudget";
 
 // Asks for frames while animating, none once it stops: the last one stays as a still picture.
-// A view whose frames cannot keep up stops asking for good.
-export function DemandDriver({ animate, onCannotKeepUp }: { animate: boolean; onCannotKeepUp: () => void }) {
+// A view whose frames cannot keep up stops asking for good; without `onCannotKeepUp` it asks on
+// however slow they are (a still picture being taken needs its frames on any machine).
+export function DemandDriver({ animate, onCannotKeepUp }: { animate: boolean; onCannotKeepUp?: () => void }) {
   const invalidate = useThree((state) => state.invalidate);
   const tooSlow = useRef(false);
   useEffect(() => {
@@ -18,7 +19,7 @@ export function DemandDriver({ animate, onCannotKeepUp }: { animate: boolean; on
       if (previous > 0) intervals.push(now - previous);
       previous = now;
       if (intervals.length > judgedFrames) intervals.shift();
-      if (!keepsUp(intervals)) {
+      if (onCannotKeepUp && !keepsUp(intervals)) {
         tooSlow.current = true;
         onCannotKeepUp();
         return;

@@ -3,17 +3,16 @@ import { useFrame, useThree, type ThreeEvent } from "@react-three/fiber";
 import { useEffect, useMemo, useRef, useState, type MutableRefObject, type Ref } from "react";
 import { AdditiveBlending, BufferAttribute, BufferGeometry, Color, Sphere, Vector3, type Camera, type Group, type ShaderMaterial } from "three";
 import { SceneCanvas } from "../../../three/SceneCanvas";
-import { computeBrainLayout, diamondWireframe, morphBrainLayout, type BrainLayout, type DiamondLink, type DiamondNode } from "./brainDiamondLayout";
+import { computeBrainLayout, diamondWireframe, easeTowards, morphBrainLayout, type BrainLayout, type DiamondLink, type DiamondNode } from "./brainDiamondLayout";
 import { emphasisOf, hubLabelOpacity, linkOpacity, type Focus } from "./diamondEmphasis";
 import type { DiamondSceneProps } from "./BrainDiamondGraph3D";
 
 // The 3D engine's part of the brain view, loaded on its own: the points, their links, the
 // diamond's outline and the hub labels. Frames are drawn while the frame rule says awake, and
-// while the points still ease towards their places; otherwise the last frame stays.
+// while the points still ease towards their places (a few seconds at most); otherwise the last
+// frame stays.
 
 const pickRadius = 0.06;
-const ease = 0.07;
-const settledWithin = 1e-4;
 const wireColour = "#E9D5FF";
 const glowColour = "#A855F7";
 const clickSlopPx = 4;
@@ -251,6 +250,8 @@ function Diamond(props: DiamondProps) {
   useEffect(() => () => wire.dispose(), [wire]);
   useEffect(() => () => glow.dispose(), [glow]);
   const target = useMemo(() => morphBrainLayout(built.layout, maturity, new Float32Array(nodes.length * 3)), [built, maturity, nodes.length]);
+  // When the points began to ease towards which target, in the scene's clock.
+  const easing = useRef<{ target: Float32Array; since: number } | null>(null);
 
   const focusIndex = useMemo(() => {
     const id = selectedId ?? (hovered !== null ? nodes[hovered]?.id : null);
@@ -284,17 +285,11 @@ function Diamond(props: DiamondProps) {
   const model = useRef<Group>(null);
   const motion = reducedMotion ? 0 : 1;
 
-  useFrame((state) => {
+  useFrame((state, delta) => {
     const time = state.clock.getElapsedTime();
     const drawn = built.drawn;
-    let moving = false;
-    for (let i = 0; i < drawn.length; i += 1) {
-      const gap = target[i] - drawn[i];
-      if (Math.abs(gap) > settledWithin) {
-        drawn[i] += gap * ease;
-        moving = true;
-      } else drawn[i] = target[i];
-    }
+    if (easing.current?.target !== target) easing.current = { target, since: time };
+    const moving = easeTowards(drawn, target, delta, time - easing.current.since);
     (built.points.getAttribute("position") as BufferAttribute).needsUpdate = true;
     const ends = built.linkEnds;
     const line = built.lines.getAttribute("position") as BufferAttribute;
@@ -363,7 +358,8 @@ function Diamond(props: DiamondProps) {
       <OrbitControls
         target={[0, -0.25, 0]}
         enablePan={false}
-        enableDamping
+        // Asleep, the camera stops where it is rather than gliding on frame by frame.
+        enableDamping={awake}
         dampingFactor={0.08}
         minDistance={1.8}
         maxDistance={9}

@@ -4,9 +4,11 @@ import {
   computeBrainLayout,
   diamondFillRatio,
   diamondWireframe,
+  easeTowards,
   hubAnchors,
   morphBrainLayout,
   type DiamondLink,
+  settleSeconds,
   type DiamondNode,
 } from "./brainDiamondLayout";
 
@@ -99,5 +101,22 @@ describe("the brain layout", () => {
     expect([...morphBrainLayout(layout, 0.5, out)]).toEqual([1, 1, 1]);
     expect(morphBrainLayout(layout, 0.25, out)[0]).toBeCloseTo(2 * 0.15625, 6);
     expect([...morphBrainLayout(layout, 7, out)]).toEqual([2, 1, 0]);
+  });
+
+  // Eases from 0 to 1 at `fps` for `seconds`; answers where the point stands and whether it moves.
+  function easeFor(fps: number, seconds: number): { at: number; moving: boolean } {
+    const drawn = Float32Array.of(0);
+    const target = Float32Array.of(1);
+    let moving = true;
+    for (let frame = 1; frame <= Math.round(seconds * fps); frame += 1) moving = easeTowards(drawn, target, 1 / fps, frame / fps);
+    return { at: drawn[0], moving };
+  }
+
+  it.each([60, 24, 4, 1.5])("eases the points by time, at %s frames a second alike, and stands them still by the settle time", (fps) => {
+    const early = easeFor(fps, 0.5);
+    expect(early.moving).toBe(true);
+    // A frame slower than a quarter second eases no further than one of a quarter second.
+    expect(early.at).toBeCloseTo(fps >= 4 ? easeFor(60, 0.5).at : 1 - 0.5 ** (0.25 / 0.16), 1);
+    expect(easeFor(fps, settleSeconds)).toEqual({ at: 1, moving: false });
   });
 });

@@ -273,3 +273,27 @@ export function morphBrainLayout(layout: BrainLayout, t: number, out: Float32Arr
   for (let i = 0; i < out.length; i += 1) out[i] = layout.cloud[i] + (layout.diamond[i] - layout.cloud[i]) * p;
   return out;
 }
+
+// The points ease by time, not by frame: a software renderer at a few frames a second settles
+// them as soon as a display at 60 does, and the still picture the idle rule promises follows.
+export const settleSeconds = 2.5;
+const easeHalfLifeSeconds = 0.16;
+// A longer gap between frames (a view just woken) eases no further than this.
+const longestEaseStepSeconds = 0.25;
+const settledWithin = 1e-4;
+
+// Moves `drawn` towards `target` for a frame `stepSeconds` after the last, `sinceChange` seconds
+// after the graph changed; from `settleSeconds` on, the points stand on their places. Answers
+// whether any point still moves.
+export function easeTowards(drawn: Float32Array, target: Float32Array, stepSeconds: number, sinceChange: number): boolean {
+  const share = sinceChange >= settleSeconds ? 1 : 1 - 0.5 ** (Math.min(stepSeconds, longestEaseStepSeconds) / easeHalfLifeSeconds);
+  let moving = false;
+  for (let i = 0; i < drawn.length; i += 1) {
+    const gap = target[i] - drawn[i];
+    if (Math.abs(gap) > settledWithin && share < 1) {
+      drawn[i] += gap * share;
+      moving = true;
+    } else drawn[i] = target[i];
+  }
+  return moving;
+}
