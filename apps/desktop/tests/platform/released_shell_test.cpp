@@ -61,12 +61,14 @@ TEST(ReleasedShell, CannotReadTheProgramThatStartedIt) {
   LinuxDesktopControl desktop;
   const std::string program = "/proc/" + std::to_string(::getpid());
   // The kernel checks at the opening; its memory cannot be read at offset 0 either way.
-  for (const std::string& reach : {"exec 3<" + program + "/environ", "exec 3<" + program + "/mem",
-                                   "exec 3<" + program + "/maps", "ls " + program + "/fd"}) {
+  for (const std::string& reach :
+       {"exec 3<" + program + "/environ", "exec 3<" + program + "/mem",
+        "exec 3<" + program + "/maps", "readlink " + program + "/fd/1"}) {
     EXPECT_NE(run_shell(desktop, reach + " 2>/dev/null").exit_code, 0) << reach;
   }
   // The shell's own stays open to it.
-  EXPECT_EQ(run_shell(desktop, "exec 3</proc/self/environ && ls /proc/$$/fd >/dev/null").exit_code,
+  EXPECT_EQ(run_shell(desktop, "exec 3</proc/self/environ && readlink /proc/$$/fd/1 >/dev/null")
+                .exit_code,
             0);
 }
 
