@@ -374,10 +374,14 @@ TEST_F(HostileArguments, NoRefusalIsEnglishHoldsControlCharactersOrEchoesMoreTha
 const std::set<std::string> kUserLengthKeys = {"body",    "content", "contents",    "items",
                                                "message", "stack",   "requirement", "text"};
 
+// Commands that read such a name for a line by nature: the system prompt's reason for a
+// verification.
+const std::set<std::string_view> kLineUnderTheName = {"request_biometric_verification"};
+
 TEST_F(HostileArguments, EveryCommandReadingAUserLengthTextTakesTheLargeBody) {
   std::vector<std::string> small;
   for (const commands::CommandSpec* spec : commands.registry().all()) {
-    if (kLast.contains(spec->name)) {
+    if (kLast.contains(spec->name) || kLineUnderTheName.contains(spec->name)) {
       continue;
     }
     const auto [args, read] = lead_on(spec->name);
