@@ -1,11 +1,12 @@
 // Statement imports at scale through the served program, signed in against the loopback hosted
 // backend: a CSV of 100,000 bookings and a workbook of 50,000, each imported into the local
-// database by the development program and into the cloud account by the shipped one, then the
-// same file again (every booking already there). The counters are the first import's wall time
-// in milliseconds until it answers, how long after that the statement's text is read into the
-// archive (in the background), the repeated import's wall time, and the serving program's peak
-// resident memory before and after, in MiB; beside them the floor, the round trip of a trivial
-// command. The cloud figures include the loopback backend's own work on the bookings.
+// database by the development program and into the cloud account by the shipped one, and a CSV
+// of 1,000,000 bookings into the cloud account, which goes in pages; then the same file again
+// (every booking already there). The counters are the first import's wall time in milliseconds
+// until it answers, how long after that the statement's text is read into the archive (in the
+// background), the repeated import's wall time, and the serving program's peak resident memory
+// before and after, in MiB; beside them the floor, the round trip of a trivial command. The
+// cloud figures include the loopback backend's own work on the bookings.
 //   build/bench/bank_import_bench
 
 #include <benchmark/benchmark.h>
@@ -161,8 +162,7 @@ class ServedProgram {
 enum class Target { local, cloud };
 enum class Format { csv, xlsx };
 
-void BM_ImportStatement(benchmark::State& state, Target target, Format format) {
-  const int rows = format == Format::csv ? 100'000 : 50'000;
+void BM_ImportStatement(benchmark::State& state, Target target, Format format, int rows) {
   const std::string bytes = format == Format::csv ? statement_csv(rows) : statement_xlsx(rows);
   ServedProgram served(target == Target::local ? testing::Program::development
                                                : testing::Program::shipped);
@@ -205,16 +205,19 @@ void BM_ImportStatement(benchmark::State& state, Target target, Format format) {
     state.counters["file_kib"] = static_cast<double>(bytes.size()) / 1024.0;
   }
 }
-BENCHMARK_CAPTURE(BM_ImportStatement, local_csv_100k, Target::local, Format::csv)
+BENCHMARK_CAPTURE(BM_ImportStatement, local_csv_100k, Target::local, Format::csv, 100'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ImportStatement, local_xlsx_50k, Target::local, Format::xlsx)
+BENCHMARK_CAPTURE(BM_ImportStatement, local_xlsx_50k, Target::local, Format::xlsx, 50'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ImportStatement, cloud_csv_100k, Target::cloud, Format::csv)
+BENCHMARK_CAPTURE(BM_ImportStatement, cloud_csv_100k, Target::cloud, Format::csv, 100'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ImportStatement, cloud_xlsx_50k, Target::cloud, Format::xlsx)
+BENCHMARK_CAPTURE(BM_ImportStatement, cloud_xlsx_50k, Target::cloud, Format::xlsx, 50'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportStatement, cloud_csv_1m, Target::cloud, Format::csv, 1'000'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -9,16 +9,23 @@ namespace mirevast::commands {
 
 namespace {
 
-// The commands whose arguments hold a text of the user's own length.
-constexpr std::array<std::string_view, 20> kTextCommands = {
+// The commands whose arguments hold a text of the user's own length: a message (and the brain's
+// plan for one), a note, a file written, a site's requirement, an invoice of many lines.
+constexpr std::array<std::string_view, 26> kTextCommands = {
     "agent_run_task",
+    "app_control_type_text",
+    "app_control_write_file",
     "automation_create",
     "brain_create_node",
+    "brain_plan_query",
     "brain_supersede_node",
     "brain_update_node",
     "cloud_correct_memory",
+    "coding_create_from_requirement",
     "coding_fix",
     "coding_write_file",
+    "create_cloud_invoice",
+    "create_invoice",
     "create_outreach_template",
     "draft_payout_from_text",
     "edit_cloud_memory_content",

@@ -3,20 +3,23 @@
 // wants and its type ("„from“ fehlt.", "„id“ muss eine ganze Zahl sein."), so each command is
 // led to the arguments it reads; then each is given the hostile values of its type in turn. No
 // refusal that comes back may hold English or a library's words, a control character, or more
-// than 80 characters of what was sent. It still finds the sign-up's passed-on GoTrue text and the
-// hosted bodies that ranking and web search quote, so it runs on request only:
-//   dbus-run-session -- scripts/with-keyring build/apps/desktop/tests/mirevast_tests
-//     --gtest_also_run_disabled_tests --gtest_filter='HostileArguments.*'  (one line)
+// than 80 characters of what was sent. Each argument gets the long marked text and one more of
+// its type's values in turn, which keeps the run short enough for CI; every value for every
+// argument runs with MIREVAST_HOSTILE_FULL=1:
+//   MIREVAST_HOSTILE_FULL=1 dbus-run-session -- scripts/with-keyring
+//     build/apps/desktop/tests/mirevast_tests --gtest_filter='HostileArguments.*'  (one line)
+// The same walk finds the commands that read a text of the user's own length, whose body limit
+// must be the large one.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <future>
-#include <memory>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -24,8 +27,9 @@
 #include <vector>
 
 #include "base/json_text.hpp"
-#include "domains/account/hosted_account_fixture.hpp"
+#include "commands/body_limit.hpp"
 #include "commands/registry.hpp"
+#include "domains/account/hosted_account_fixture.hpp"
 #include "runtime/task_pool.hpp"
 #include "support/recording_channel.hpp"
 
@@ -328,14 +332,26 @@ class HostileArguments : public account::HostedAccountTest {
   std::size_t calls = 0;
 };
 
-TEST_F(HostileArguments, DISABLED_NoRefusalIsEnglishHoldsControlCharactersOrEchoesMoreThan80) {
+// The values an argument is given: all of its type's, or the first (the long marked text of a
+// text) and one of the others, a different one for each argument in turn.
+std::vector<Json> values_to_try(ArgType type, std::size_t turn) {
+  std::vector<Json> values = hostile_values(type);
+  const char* full = std::getenv("MIREVAST_HOSTILE_FULL");
+  if ((full != nullptr && std::string_view(full) == "1") || values.size() <= 2) {
+    return values;
+  }
+  return {values[0], values[1 + turn % (values.size() - 1)]};
+}
+
+TEST_F(HostileArguments, NoRefusalIsEnglishHoldsControlCharactersOrEchoesMoreThan80) {
   std::vector<const commands::CommandSpec*> specs = commands.registry().all();
   std::ranges::stable_partition(
       specs, [](const commands::CommandSpec* spec) { return !kLast.contains(spec->name); });
+  std::size_t turn = 0;
   for (const commands::CommandSpec* spec : specs) {
     const auto [args, read] = lead_on(spec->name);
     for (const Wanted& wanted : read) {
-      for (const Json& value : hostile_values(wanted.type)) {
+      for (const Json& value : values_to_try(wanted.type, turn++)) {
         Json hostile = args;
         hostile[wanted.key] = value;
         if (const auto outcome = run(spec->name, hostile)) {
@@ -348,9 +364,34 @@ TEST_F(HostileArguments, DISABLED_NoRefusalIsEnglishHoldsControlCharactersOrEcho
   for (const std::string& finding : findings) {
     found << "  " << finding << "\n";
   }
-  std::cout << calls << " hostile calls over " << specs.size() << " commands, "
-            << findings.size() << " findings\n";
+  std::cout << calls << " hostile calls over " << specs.size() << " commands, " << findings.size()
+            << " findings\n";
   EXPECT_TRUE(findings.empty()) << found.str();
+}
+
+// The argument names that carry a text of the user's own length: a message, a note, a file's
+// content, a report's stack, an invoice's lines, a site's requirement.
+const std::set<std::string> kUserLengthKeys = {"body",    "content", "contents",    "items",
+                                               "message", "stack",   "requirement", "text"};
+
+// Commands that read such a name for a line by nature: the system prompt's reason for a
+// verification.
+const std::set<std::string_view> kLineUnderTheName = {"request_biometric_verification"};
+
+TEST_F(HostileArguments, EveryCommandReadingAUserLengthTextTakesTheLargeBody) {
+  std::vector<std::string> small;
+  for (const commands::CommandSpec* spec : commands.registry().all()) {
+    if (kLast.contains(spec->name) || kLineUnderTheName.contains(spec->name)) {
+      continue;
+    }
+    const auto [args, read] = lead_on(spec->name);
+    const bool long_text = std::ranges::any_of(
+        read, [](const Wanted& wanted) { return kUserLengthKeys.contains(wanted.key); });
+    if (long_text && commands::body_limit(spec->name) < commands::kTextBodyBytes) {
+      small.emplace_back(spec->name);
+    }
+  }
+  EXPECT_TRUE(small.empty()) << ::testing::PrintToString(small);
 }
 
 }  // namespace

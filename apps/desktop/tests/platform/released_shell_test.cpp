@@ -1,6 +1,7 @@
 // The released shell against the session the tests run in, with its real bus and keyring
 // daemon: what the daemon answers outside the shell, the shell cannot reach even with the bus's
-// address written into the command; files, the network's sockets and exit codes work as ever.
+// address written into the command, nor read the program that started it; files, the network's
+// sockets and exit codes work as ever.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -54,6 +55,21 @@ TEST(ReleasedShell, MakesNoUnixSocketButInternetOnes) {
   EXPECT_NE(socket_of("AF_UNIX"), 0);
   EXPECT_EQ(socket_of("AF_INET"), 0);
   EXPECT_EQ(socket_of("AF_INET6"), 0);
+}
+
+TEST(ReleasedShell, CannotReadTheProgramThatStartedIt) {
+  LinuxDesktopControl desktop;
+  const std::string program = "/proc/" + std::to_string(::getpid());
+  // The kernel checks at the opening; its memory cannot be read at offset 0 either way.
+  for (const std::string& reach :
+       {"exec 3<" + program + "/environ", "exec 3<" + program + "/mem",
+        "exec 3<" + program + "/maps", "readlink " + program + "/fd/1"}) {
+    EXPECT_NE(run_shell(desktop, reach + " 2>/dev/null").exit_code, 0) << reach;
+  }
+  // The shell's own stays open to it.
+  EXPECT_EQ(run_shell(desktop, "exec 3</proc/self/environ && readlink /proc/$$/fd/1 >/dev/null")
+                .exit_code,
+            0);
 }
 
 TEST(ReleasedShell, StillRunsWithFilesOutputAndExitCodes) {

@@ -1,5 +1,8 @@
 #include "assistant/chat/provider_error_event.hpp"
 
+#include "ai_diru/ai_error_text.hpp"
+#include "logging/logging.hpp"
+
 namespace mirevast::chat {
 
 namespace {
@@ -33,7 +36,9 @@ std::string_view kind_name(ai::AiErrorKind kind) {
 }  // namespace
 
 event::Error provider_error_event(const ai::AiError& error) {
-  return {std::string(kind_name(error.kind)), ai::describe_ai_error(error)};
+  // The provider's own words and the HTTP client's are the log's; the chat shows ours.
+  logging::warn("mirevast::chat", "provider failed", {{"error", ai::describe_ai_error(error)}});
+  return {std::string(kind_name(error.kind)), ai::ai_error_user_text(error)};
 }
 
 }  // namespace mirevast::chat

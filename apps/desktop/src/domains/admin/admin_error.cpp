@@ -28,8 +28,8 @@ std::string describe(const AdminError& error) {
     case AdminErrorKind::invalid_request:
       return with_reason("Ungültige Anfrage", error.detail);
     case AdminErrorKind::unreachable:
-      return error.detail.empty() ? std::string(cloud::kCloudUnreachableText)
-                                  : "Cloud nicht erreichbar: " + error.detail;
+      // What the HTTP client or the service said is logged at the edge, never shown.
+      return std::string(cloud::kCloudUnreachableText);
     case AdminErrorKind::unexpected_response:
       return std::string(cloud::kCloudUnexpectedText);
     case AdminErrorKind::no_data_location:

@@ -12,7 +12,8 @@ commands::CommandError to_failure(const AdminError& error) {
   if (error.kind == AdminError::Kind::session && error.session_cause) {
     return commands::to_failure(*error.session_cause);
   }
-  if (error.kind == AdminError::Kind::unexpected_response) {
+  if (error.kind == AdminError::Kind::unexpected_response ||
+      error.kind == AdminError::Kind::unreachable) {
     cloud::log_failure_detail(error.detail);
   }
   std::string message = describe(error);

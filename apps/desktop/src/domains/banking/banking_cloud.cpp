@@ -20,6 +20,25 @@ constexpr std::string_view kTransactionColumns =
 constexpr std::string_view kCategoryColumns = "id,name,is_system_default";
 constexpr std::string_view kMalformedOutcome = "malformed import outcome: ";
 
+// What an insert of bookings answers: the identity of each row written.
+struct WrittenBooking {
+  std::string booking_identity;
+};
+
+const base::RecordForm<WrittenBooking>& written_booking_form() {
+  static const base::RecordForm<WrittenBooking> form{
+      "WrittenBooking",
+      {base::json_only_field("booking_identity", &WrittenBooking::booking_identity,
+                             base::TextForm{})}};
+  return form;
+}
+
+std::string bank_import_path(std::string_view organization_id, std::string_view import_id) {
+  return "/rest/v1/banking_imports?select=" + std::string(kImportColumns) + "&" +
+         cloud::eq_filter("id", import_id) + "&" +
+         cloud::eq_filter("organization_id", organization_id);
+}
+
 }  // namespace
 
 const base::RecordForm<BankImportRow>& bank_import_row_form() {
@@ -207,6 +226,67 @@ std::expected<ImportOutcomeRow, cloud::CloudError> create_banking_import(
         cloud::unexpected_response(std::string(kMalformedOutcome) + outcome.error()));
   }
   return std::move(*outcome);
+}
+
+std::expected<std::vector<std::string>, cloud::CloudError> insert_new_cloud_bank_transactions(
+    const cloud::CloudSettings& settings, std::string_view access_token, Json rows) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  for (Json& row : rows) {
+    row["organization_id"] = organization;
+  }
+  cloud::HostedRequest request;
+  request.method = "POST";
+  // A booking the organisation holds is its identity taken: ignored, never merged, so that a
+  // category the user corrected there stays.
+  request.path =
+      "/rest/v1/banking_transactions?on_conflict=organization_id,booking_identity"
+      "&select=booking_identity";
+  request.access_token = std::string(access_token);
+  request.json_body = rows.dump(-1, ' ', false, Json::error_handler_t::replace);
+  request.headers.push_back({"Prefer", "resolution=ignore-duplicates,return=representation"});
+  MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
+  MIREVAST_TRY(const auto written,
+               cloud::parse_row_list(answer.status, answer.body, written_booking_form()));
+  std::vector<std::string> identities;
+  identities.reserve(written.size());
+  for (const WrittenBooking& booking : written) {
+    identities.push_back(booking.booking_identity);
+  }
+  return identities;
+}
+
+std::expected<std::optional<BankImportRow>, cloud::CloudError> fetch_cloud_bank_import(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view import_id) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  cloud::HostedRequest request;
+  request.path = bank_import_path(organization, import_id);
+  request.access_token = std::string(access_token);
+  MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
+  MIREVAST_TRY(auto rows,
+               cloud::parse_row_list(answer.status, answer.body, bank_import_row_form()));
+  if (rows.empty()) {
+    return std::nullopt;
+  }
+  return std::move(rows.front());
+}
+
+std::expected<void, cloud::CloudError> set_cloud_bank_import_row_count(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view import_id,
+    std::int64_t row_count) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  cloud::HostedRequest request;
+  request.method = "PATCH";
+  request.path = bank_import_path(organization, import_id);
+  request.access_token = std::string(access_token);
+  request.json_body = Json{{"row_count", row_count}}.dump();
+  request.headers.push_back({"Prefer", "return=representation"});
+  MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
+  MIREVAST_TRY(cloud::parse_created_row(answer.status, answer.body, bank_import_row_form()));
+  return {};
 }
 
 }  // namespace mirevast::banking

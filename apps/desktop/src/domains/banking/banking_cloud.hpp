@@ -1,9 +1,11 @@
 #pragma once
 // Banking in the signed-in account's organisation at the hosted backend: its statement imports,
 // its bookings and its transaction categories as the backend's rows and as the front end's
-// records (the same values under camelCase keys), and the one call that imports a statement
-// there. Every list is read page by page (cloud/every_page.hpp), since it can hold more than the
-// service answers at once: a category lost to that cap would leave bookings uncategorised.
+// records (the same values under camelCase keys), and the calls that import a statement there:
+// the import function, the later pages' bookings written into the bookings table, and the
+// import's row count set once they are all in. Every list is read page by page
+// (cloud/every_page.hpp), since it can hold more than the service answers at once: a category
+// lost to that cap would leave bookings uncategorised.
 
 #include <cstdint>
 #include <expected>
@@ -109,5 +111,21 @@ struct HostedStatement {
 // "create_banking_import" for the organisation; the backend decides which bookings are new.
 std::expected<ImportOutcomeRow, cloud::CloudError> create_banking_import(
     const cloud::CloudSettings& settings, std::string_view access_token, HostedStatement statement);
+
+// Rows of "banking_transactions" (objects with the same members, without the organisation)
+// inserted for the organisation; a row whose booking identity the organisation holds already is
+// left out, and the row it holds stays as it is. The identities of the rows written.
+std::expected<std::vector<std::string>, cloud::CloudError> insert_new_cloud_bank_transactions(
+    const cloud::CloudSettings& settings, std::string_view access_token, Json rows);
+
+// One import of the organisation by its id; none when the organisation holds no such import.
+std::expected<std::optional<BankImportRow>, cloud::CloudError> fetch_cloud_bank_import(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    std::string_view import_id);
+
+// The import's "row_count" set; a failure when the organisation holds no such import.
+std::expected<void, cloud::CloudError> set_cloud_bank_import_row_count(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view import_id,
+    std::int64_t row_count);
 
 }  // namespace mirevast::banking

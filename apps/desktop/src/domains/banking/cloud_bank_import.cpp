@@ -9,27 +9,14 @@
 #include "domains/audit/audit_log.hpp"
 #include "domains/banking/banking_cloud.hpp"
 #include "domains/banking/import_progress.hpp"
-#include "domains/banking/statement_identity.hpp"
 #include "domains/banking/statement_original.hpp"
+#include "domains/banking/statement_pages.hpp"
 #include "domains/banking/statement_reader.hpp"
-#include "domains/banking/statement_rpc_row.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::banking {
 
 namespace {
-
-Json statement_rows_json(const std::vector<ParsedStatementRow>& rows,
-                         const std::vector<TransactionCategoryRow>& categories) {
-  const auto account = statement_account(rows);
-  const std::vector<std::string> identities = booking_identities(rows, account);
-  Json transactions = Json::array();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    transactions.push_back(statement_row_to_rpc_json(
-        statement_row_to_rpc_row(rows[i], identities[i], categories, account)));
-  }
-  return transactions;
-}
 
 std::string audit_details(const ImportOutcomeRow& outcome) {
   return fmt::format(
@@ -61,15 +48,12 @@ std::expected<CloudBankImportSummary, BankingError> import_bank_statement_cloud(
   const std::size_t total = statement.rows.size();
   progress.report(ImportPhase::sending, 0, total);
   // The archive's own name for the original: a path of this computer means nothing there.
-  MIREVAST_TRY(const ImportOutcomeRow outcome,
-               from_result(create_banking_import(
-                   account.settings, account.access_token,
-                   {.original_filename = statement.original_filename,
-                    .storage_path = kept.original.stored_path,
-                    .format = statement.format,
-                    .transactions = statement_rows_json(statement.rows, categories),
-                    .fingerprint = statement_fingerprint(statement.rows,
-                                                         statement_account(statement.rows))})));
+  MIREVAST_TRY(
+      const ImportOutcomeRow outcome,
+      from_result(send_statement_in_pages(
+          account.settings, account.access_token,
+          {.file = statement, .storage_path = kept.original.stored_path, .categories = categories},
+          progress)));
   // The hosted import stands whatever happens here; a missing entry is logged, not reported.
   audit::audit_committed_write(*state.pool, importing_scope(account),
                                "bank_statement_imported_cloud", "bank_import", std::nullopt,

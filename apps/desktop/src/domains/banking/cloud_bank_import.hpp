@@ -1,9 +1,9 @@
 #pragma once
 // Importing a bank statement into the signed-in account's organisation at the hosted backend:
-// the file read and its original archived here, then the whole statement in one call with a
-// suggested category, a booking identity and an account key per booking and the statement's
-// fingerprint; the backend decides which bookings are new and answers the counts, which are
-// passed on as they came and recorded in the local audit log.
+// the file read and its original archived here, then the statement with a suggested category, a
+// booking identity and an account key per booking and the statement's fingerprint, in pages
+// (statement_pages.hpp); the backend decides which bookings are new and answers the counts,
+// which are passed on and recorded in the local audit log.
 
 #include <expected>
 #include <filesystem>

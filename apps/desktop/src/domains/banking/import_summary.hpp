@@ -1,7 +1,7 @@
 #pragma once
 // What a statement import answers: the local summary (the import row with its counts) and the
-// hosted one (the backend's outcome passed on as it came, with the latest booking date), and
-// the reading of that outcome. The program does no arithmetic on the backend's counts.
+// hosted one (the backend's outcome with the latest booking date: as it came, or with the later
+// pages of a long statement counted in), and the reading of that outcome.
 
 #include <cstdint>
 #include <expected>

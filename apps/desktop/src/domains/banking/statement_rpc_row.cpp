@@ -37,4 +37,16 @@ Json statement_row_to_rpc_json(const StatementRpcRow& row) {
               {"accountKey", row.account_key}};
 }
 
+Json statement_row_to_table_json(const StatementRpcRow& row, std::string_view import_id) {
+  return Json{{"bank_import_id", import_id},
+              {"occurred_on", row.occurred_on},
+              {"description", row.description},
+              {"amount_cents", row.amount_cents},
+              {"direction", row.direction},
+              {"category_id", or_null(row.category_id)},
+              {"category_confidence_pct", or_null(row.category_confidence_pct)},
+              {"booking_identity", row.booking_identity},
+              {"account_key", row.account_key}};
+}
+
 }  // namespace mirevast::banking

@@ -1,7 +1,8 @@
 #pragma once
 // One parsed booking as the hosted import sends it: its suggested category matched to the
 // organisation's own categories by exact name (the confidence is sent either way), its booking
-// identity and its account key.
+// identity and its account key; as the import function takes it, or as a row of the bookings
+// table when it comes in a later page.
 
 #include <cstdint>
 #include <optional>
@@ -34,5 +35,9 @@ StatementRpcRow statement_row_to_rpc_row(const ParsedStatementRow& row,
 // {"occurredOn", "description", "amountCents", "direction", "categoryId",
 // "categoryConfidencePct", "bookingIdentity", "accountKey"}, absent values null.
 Json statement_row_to_rpc_json(const StatementRpcRow& row);
+
+// The same booking as a row of "banking_transactions" in the import, under the table's columns;
+// the insert adds the organisation. No currency, as the import function gets none.
+Json statement_row_to_table_json(const StatementRpcRow& row, std::string_view import_id);
 
 }  // namespace mirevast::banking

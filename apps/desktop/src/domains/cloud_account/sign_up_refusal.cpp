@@ -1,5 +1,8 @@
 #include "domains/cloud_account/sign_up_refusal.hpp"
 
+#include "logging/log_redaction.hpp"
+#include "logging/logging.hpp"
+
 namespace mirevast::cloud_account {
 
 namespace {
@@ -34,7 +37,13 @@ CloudAccountError sign_up_refusal(const cloud::GoTrueError& error, std::string_v
   if (code == "over_email_send_rate_limit") {
     return {RefusalKind::email_rate_limited, {}};
   }
-  return {RefusalKind::sign_up_refused, error.message.value_or("Registrierung fehlgeschlagen.")};
+  // The service's own message is English: the log keeps it, the user reads ours.
+  if (error.message) {
+    logging::warn("mirevast::account", "sign-up refused",
+                  {{"code", logging::outside_text(code)},
+                   {"message", logging::outside_text(*error.message)}});
+  }
+  return {RefusalKind::sign_up_refused, "Registrierung fehlgeschlagen."};
 }
 
 }  // namespace mirevast::cloud_account

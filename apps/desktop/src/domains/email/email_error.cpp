@@ -1,7 +1,10 @@
 #include "domains/email/email_error.hpp"
 
+#include "cloud/cloud_error.hpp"
+
 namespace mirevast::email {
 
+// What the HTTP client, the JSON reader or the service said is logged at the edge, never shown.
 std::string describe(const EmailError& error) {
   switch (error.kind) {
     case EmailError::Kind::invalid_address:
@@ -12,11 +15,11 @@ std::string describe(const EmailError& error) {
     case EmailError::Kind::session_expired:
       return "Bitte melde dich erneut an.";
     case EmailError::Kind::forbidden:
-      return "Zugriff verweigert: " + error.detail;
+      return "Zugriff verweigert.";
     case EmailError::Kind::unreachable:
-      return "Cloud nicht erreichbar: " + error.detail;
+      return std::string(cloud::kCloudUnreachableText);
     case EmailError::Kind::unexpected:
-      return "Unerwartete Antwort vom Cloud-Dienst: " + error.detail;
+      return std::string(cloud::kCloudUnexpectedText);
     case EmailError::Kind::no_key:
       return "Kein Resend-API-Schlüssel hinterlegt.";
     case EmailError::Kind::credential_store:

@@ -5,6 +5,7 @@
 #include "domains/local_migration/local_reads.hpp"
 #include "domains/local_migration/write_outcome.hpp"
 #include "domains/networking/networking_cloud.hpp"
+#include "domains/payouts/payout_values.hpp"
 #include "domains/payouts/payouts_cloud.hpp"
 
 namespace mirevast::local_migration {
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::string_view kPayoutWarning =
     "local→cloud payout migration failed for one row, continuing: ";
+constexpr std::string_view kPayoutRefusedWarning =
+    "local→cloud payout migration left out one row out of bounds, continuing: ";
 constexpr std::string_view kPayoutListingWarning =
     "local→cloud payout migration failed, the cloud's payouts could not be listed: ";
 constexpr std::string_view kLeadWarning =
@@ -45,6 +48,13 @@ MigrationResult<void> migrate_payouts(db::Pool& pool, const MigrationAccount& ac
   for (const payouts::PayoutRecord& row : local) {
     if (held.holds({row.occurred_on, row.amount_cents, row.description})) {
       ++report.payouts_skipped_duplicate;
+      continue;
+    }
+    if (const auto bounded =
+            payouts::check_new_payout(row.occurred_on, row.amount_cents, row.currency,
+                                      row.customer_reference, row.description);
+        !bounded) {
+      refuse_row(kPayoutRefusedWarning, payouts::describe(bounded.error()), report.payouts_failed);
       continue;
     }
     const auto created = account.call([&](const auto& settings, const auto& session) {

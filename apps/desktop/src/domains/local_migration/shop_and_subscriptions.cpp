@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "domains/commerce/commerce_cloud.hpp"
+#include "domains/commerce/subscription_input.hpp"
 #include "domains/local_migration/listed_records.hpp"
 #include "domains/local_migration/local_reads.hpp"
 #include "domains/local_migration/write_outcome.hpp"
@@ -13,6 +14,8 @@ namespace {
 constexpr std::string_view kShopWarning = "local→cloud shop connection migration failed: ";
 constexpr std::string_view kSubscriptionWarning =
     "local→cloud customer subscription migration failed for one row, continuing: ";
+constexpr std::string_view kSubscriptionRefusedWarning =
+    "local→cloud customer subscription migration left out one row out of bounds, continuing: ";
 constexpr std::string_view kSubscriptionListingWarning =
     "local→cloud customer subscription migration failed, the cloud's customer subscriptions "
     "could not be listed: ";
@@ -20,6 +23,12 @@ constexpr std::string_view kSubscriptionListingWarning =
 commerce::NewCloudSubscription new_subscription(const commerce::SubscriptionRecord& row) {
   return {row.customer_name, row.customer_email, row.plan_name, row.amount_cents,
           row.currency,      row.interval,       row.started_at};
+}
+
+std::expected<void, commerce::CommerceError> check_bounds(const commerce::SubscriptionRecord& row) {
+  return commerce::check_subscription_input({row.customer_name, row.customer_email, row.plan_name,
+                                             row.amount_cents, row.currency, row.interval,
+                                             row.started_at});
 }
 
 }  // namespace
@@ -55,6 +64,11 @@ MigrationResult<void> migrate_customer_subscriptions(db::Pool& pool,
   for (const commerce::SubscriptionRecord& row : subscriptions) {
     if (held.holds({row.customer_name, row.plan_name, row.started_at})) {
       ++report.customer_subscriptions_skipped_duplicate;
+      continue;
+    }
+    if (const auto bounded = check_bounds(row); !bounded) {
+      refuse_row(kSubscriptionRefusedWarning, commerce::describe(bounded.error()),
+                 report.customer_subscriptions_failed);
       continue;
     }
     const auto created = account.call([&](const auto& settings, const auto& session) {

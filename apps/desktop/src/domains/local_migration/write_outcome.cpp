@@ -14,6 +14,11 @@ void warn_failed_write(std::string_view warning, const LocalMigrationError& erro
   logging::warn("mirevast::migration", std::string(warning) + text);
 }
 
+void refuse_row(std::string_view warning, std::string_view refusal, std::int64_t& failed) {
+  logging::warn("mirevast::migration", std::string(warning) + std::string(refusal));
+  ++failed;
+}
+
 void fail_unlisted_kind(std::string_view warning, const LocalMigrationError& error,
                         std::size_t rows, std::int64_t& failed) {
   warn_failed_write(warning, error);

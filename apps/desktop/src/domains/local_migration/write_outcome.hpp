@@ -29,6 +29,10 @@ void count_write(const MigrationResult<T>& result, std::string_view warning, std
   ++(write_succeeded(result, warning) ? migrated : failed);
 }
 
+// A local row the cloud's bounds refuse (one written before the device had them): not sent,
+// logged with the refusal and counted as failed, so that the rest moves.
+void refuse_row(std::string_view warning, std::string_view refusal, std::int64_t& failed);
+
 // A kind whose duplicate listing failed: sending its rows could create what the cloud already
 // holds, so none is sent, every row counts as failed and one warning names the listing's failure.
 void fail_unlisted_kind(std::string_view warning, const LocalMigrationError& error,

@@ -1,7 +1,10 @@
 #include "domains/ranking/ranking_error.hpp"
 
+#include "cloud/cloud_error.hpp"
+
 namespace mirevast::ranking {
 
+// What the HTTP client, the JSON reader or the service said is logged at the edge, never shown.
 std::string describe(const RankingError& error) {
   switch (error.kind) {
     case RankingError::Kind::not_configured:
@@ -9,15 +12,15 @@ std::string describe(const RankingError& error) {
     case RankingError::Kind::session_expired:
       return "Bitte melde dich erneut an.";
     case RankingError::Kind::forbidden:
-      return "Kein Zugriff auf die Rangliste: " + error.detail;
+      return "Kein Zugriff auf die Rangliste.";
     case RankingError::Kind::rejected:
-      return "Abgelehnt: " + error.detail;
+      return "Abgelehnt: Der Dienst hat die Änderung nicht angenommen.";
     case RankingError::Kind::bad_request:
-      return "Ungültige Anfrage: " + error.detail;
+      return "Ungültige Anfrage: Der Dienst hat die Anfrage nicht angenommen.";
     case RankingError::Kind::unreachable:
-      return "Cloud nicht erreichbar: " + error.detail;
+      return std::string(cloud::kCloudUnreachableText);
     case RankingError::Kind::unexpected:
-      return "Unerwartete Antwort vom Cloud-Dienst: " + error.detail;
+      return std::string(cloud::kCloudUnexpectedText);
   }
   return error.detail;
 }

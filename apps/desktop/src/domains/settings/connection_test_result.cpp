@@ -1,5 +1,8 @@
 #include "domains/settings/connection_test_result.hpp"
 
+#include "ai_diru/ai_error_text.hpp"
+#include "logging/logging.hpp"
+
 namespace mirevast::settings {
 
 Json connection_test_json(const ConnectionTestResult& result) {
@@ -20,11 +23,11 @@ ConnectionTestResult classify_provider_check(const std::optional<ai::AiError>& f
       return ConnectionTestResult::of("invalid_api_key");
     case ai::AiErrorKind::LocalUnavailable:
       return ConnectionTestResult::of("local_unavailable");
-    case ai::AiErrorKind::Network:
-      // The carried text alone, without the display's English prefix.
-      return ConnectionTestResult::network_error(failure->message);
     default:
-      return ConnectionTestResult::network_error(ai::describe_ai_error(*failure));
+      // What the provider or the HTTP client said is the log's; the settings page shows ours.
+      logging::warn("mirevast::settings", "provider check failed",
+                    {{"error", ai::describe_ai_error(*failure)}});
+      return ConnectionTestResult::network_error(ai::ai_error_user_text(*failure));
   }
 }
 

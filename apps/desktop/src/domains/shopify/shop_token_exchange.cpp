@@ -5,6 +5,7 @@
 
 #include "base/json_parse.hpp"
 #include "logging/log_redaction.hpp"
+#include "logging/logging.hpp"
 #include "net/body_limits.hpp"
 
 namespace mirevast::shopify {
@@ -12,7 +13,7 @@ namespace mirevast::shopify {
 namespace {
 
 constexpr std::uint64_t kDefaultRetryAfter = 2;
-constexpr std::string_view kExchangeRefused = "Token-Austausch fehlgeschlagen: ";
+constexpr std::string_view kExchangeRefused = "Token-Austausch fehlgeschlagen.";
 
 std::string token_body(std::string_view client_id, const platform::SecretText& secret,
                        std::string_view code) {
@@ -96,9 +97,12 @@ std::expected<ShopToken, ShopifyError> exchange_shopify_code(const ShopAdmin& sh
     return std::unexpected(rate_limited(retry_after_seconds(answer->header("Retry-After"))));
   }
   if (answer->status < 200 || answer->status > 299) {
+    // The store's body is its own words, often its raw JSON: the log keeps it.
+    logging::warn("mirevast::shopify", "token exchange refused",
+                  {{"status", std::to_string(answer->status)},
+                   {"body", logging::outside_text(answer->body)}});
     return std::unexpected(
-        api_error(static_cast<std::uint16_t>(answer->status),
-                  std::string(kExchangeRefused) + logging::outside_text(answer->body)));
+        api_error(static_cast<std::uint16_t>(answer->status), std::string(kExchangeRefused)));
   }
   return read_token_answer(answer->body);
 }

@@ -3,6 +3,7 @@
 #include "base/json_parse.hpp"
 #include "base/record_json.hpp"
 #include "logging/log_redaction.hpp"
+#include "logging/logging.hpp"
 
 namespace mirevast::social {
 
@@ -54,9 +55,12 @@ SocialResult<Json> send_social_request(net::HttpRequest& request, std::string_vi
     return std::unexpected(rate_limited_error(kRateLimitSeconds));
   }
   if (answer->status < 200 || answer->status > 299) {
+    // The platform's body is its own words, often its raw JSON: the log keeps it.
+    logging::warn("mirevast::social", "platform request refused",
+                  {{"status", std::to_string(answer->status)},
+                   {"body", logging::outside_text(answer->body)}});
     return std::unexpected(
-        api_error(static_cast<std::uint16_t>(answer->status),
-                  std::string(context) + ": " + logging::outside_text(answer->body)));
+        api_error(static_cast<std::uint16_t>(answer->status), std::string(context) + "."));
   }
   auto value = base::parse_json(answer->body, {.refuse_duplicate_members = true});
   if (!value || !value->is_object()) {

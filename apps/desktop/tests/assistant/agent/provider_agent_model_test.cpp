@@ -81,13 +81,13 @@ TEST(ProviderAgentModel, ReadsARoundUnderTheRulesForInterruptedSteps) {
   EXPECT_EQ(round_of({cut_off()}), std::unexpected(std::string(kInterruptedRound)));
   EXPECT_EQ(
       round_of({text("  "), std::unexpected(ai::AiError::of(ai::AiErrorKind::LocalUnavailable))}),
-      std::unexpected(ai::describe_ai_error(ai::AiError::of(ai::AiErrorKind::LocalUnavailable))));
+      std::unexpected(std::string("Das lokale KI-Modell ist gerade nicht verfügbar.")));
   const auto failed_after_call =
       round_of({call("", "payout_create", "{}"), std::unexpected(ai::AiError::unknown("kaputt"))});
   ASSERT_TRUE(failed_after_call);
   EXPECT_TRUE(failed_after_call->calls.empty());
   EXPECT_EQ(failed_after_call->text,
-            "\n\n" + ai::describe_ai_error(ai::AiError::unknown("kaputt")));
+            "\n\nBeim KI-Anbieter ist ein unbekannter Fehler aufgetreten.");
   // An input that is no JSON goes on as the text it was, for the gateway to refuse.
   const auto garbled = round_of({call("", "payout_list", R"({"limit":)"), done()});
   ASSERT_TRUE(garbled);

@@ -102,8 +102,11 @@ TEST_F(AdminClientTest, EachStatusAndBodyGivesItsAnswer) {
       {404, R"({"reason":""})", std::nullopt, "Ungültige Anfrage."},
       {409, R"({"reason":"x"})", std::nullopt, "Aktion abgelehnt: x"},
       {418, R"({"reason":7})", std::nullopt, "Unerwartete Antwort vom Cloud-Dienst."},
-      {429, R"({"reason":"slow down"})", std::nullopt, "Cloud nicht erreichbar: rate_limited"},
-      {500, R"({"reason":"boom"})", std::nullopt, "Cloud nicht erreichbar: boom"},
+      // What the service says of its outage goes to the log only.
+      {429, R"({"reason":"slow down"})", std::nullopt,
+       "Cloud nicht erreichbar. Bitte versuche es später erneut."},
+      {500, R"({"reason":"boom"})", std::nullopt,
+       "Cloud nicht erreichbar. Bitte versuche es später erneut."},
       {502, page, std::nullopt, "Cloud nicht erreichbar. Bitte versuche es später erneut."},
   };
   for (const Case& c : cases) {

@@ -166,8 +166,10 @@ TEST_F(AuditExportTest, AFailedThirdPageLeavesNoFile) {
   admin.set_audit_trail(1234);
   admin.fail_audit_request(3, 503, R"({"reason":"boom"})");
   const Json failure = commands.call("admin_export_audit_log");
-  EXPECT_TRUE(std::regex_match(failure.value("message", ""),
-                               std::regex(R"(^Cloud nicht erreichbar: boom \(MV-[0-9a-f]{16}\)$)")))
+  EXPECT_TRUE(std::regex_match(
+      failure.value("message", ""),
+      std::regex(
+          R"(^Cloud nicht erreichbar\. Bitte versuche es später erneut\. \(MV-[0-9a-f]{16}\)$)")))
       << failure;
   EXPECT_EQ(audit_offsets(), (std::vector<std::int64_t>{0, 500, 1000}));
   EXPECT_TRUE(export_files().empty());

@@ -1,7 +1,8 @@
 // The statement import into the hosted backend, signed in to o1 in the shipped mode: the
 // categories read, then one call with the bookings, their identities and the statement's
 // fingerprint; the backend's outcome passed on; a repeated or reordered statement recognised;
-// the refusals of a signed-out user and of a reply that is no outcome; and the hosted lists.
+// a long statement sent in pages, and one cut off in the middle finished by its repeat; the
+// refusals of a signed-out user and of a reply that is no outcome; and the hosted lists.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "domains/banking/banking_fixture.hpp"
+#include "domains/banking/statement_pages.hpp"
 
 namespace mirevast::banking {
 namespace {
@@ -43,6 +45,24 @@ class CloudBankImportTest : public BankingTest {
       }
     }
     return body;
+  }
+
+  // Two full pages and a part of a third, each booking with a bank entry reference of its own.
+  std::string long_statement() {
+    std::string csv = "Datum,Beschreibung,Betrag,Transaktions-ID\n";
+    for (std::size_t i = 0; i < kLongRows; ++i) {
+      csv += "2024-03-" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(1 + i % 28) +
+             ",Buchung " + std::to_string(i) + ",-" + std::to_string(1 + i % 90) + ".00,T" +
+             std::to_string(i) + "\n";
+    }
+    return statement("lang.csv", csv);
+  }
+
+  static constexpr std::size_t kLongRows = 2 * kImportPageRows + 500;
+
+  std::int64_t hosted_bookings() {
+    return backend.query("SELECT count(*) AS n FROM banking_transactions")[0]["n"]
+        .get<std::int64_t>();
   }
 
   std::string category_id(const std::string& name) {
@@ -163,6 +183,81 @@ TEST_F(CloudBankImportTest, ARepeatedOrReorderedStatementIsRecognised) {
   EXPECT_EQ(overlap["provenDuplicates"], 1);
   EXPECT_EQ(overlap["inferredDuplicates"], 1);
   EXPECT_EQ(overlap["latestOccurredOn"], "2024-04-02");
+}
+
+TEST_F(CloudBankImportTest, ALongStatementGoesInPagesIntoOneImport) {
+  // One booking is there already, with a category the user chose for it.
+  ASSERT_EQ(import_cloud(statement("eins.csv",
+                                   "Datum,Beschreibung,Betrag,Transaktions-ID\n"
+                                   "2024-03-28,Buchung 4003,-44.00,T4003\n"))["inserted"],
+            1);
+  backend.execute("UPDATE banking_transactions SET category_confidence_pct = 100");
+  backend.clear_requests();
+
+  const Json imported = import_cloud(long_statement());
+  ASSERT_TRUE(imported.contains("importId")) << imported;
+  EXPECT_EQ(banking_requests(), (std::vector<std::string>{
+                                    "GET /rest/v1/banking_transaction_categories",
+                                    "POST /rest/v1/rpc/create_banking_import",
+                                    "POST /rest/v1/banking_transactions",
+                                    "POST /rest/v1/banking_transactions",
+                                    "PATCH /rest/v1/banking_imports",
+                                }));
+  EXPECT_EQ(import_body()["p_transactions"].size(), kImportPageRows);
+  EXPECT_EQ(imported["rowCount"], kLongRows);
+  EXPECT_EQ(imported["inserted"], kLongRows - 1);
+  EXPECT_EQ(imported["duplicatesSkipped"], 1);
+  EXPECT_EQ(imported["provenDuplicates"], 1);
+  EXPECT_EQ(imported["alreadyImported"], false);
+  EXPECT_EQ(hosted_bookings(), static_cast<std::int64_t>(kLongRows));
+  EXPECT_EQ(backend.query("SELECT count(*) AS n FROM banking_transactions WHERE bank_import_id = ?",
+                          {imported["importId"]})[0]["n"],
+            kLongRows - 1);
+  // The backend gives each row written in a page its id, as to those of the function.
+  EXPECT_EQ(
+      backend.query("SELECT count(*) AS n FROM banking_transactions WHERE id IS NULL")[0]["n"], 0);
+  // The booking held before is left as it was, not merged over.
+  EXPECT_EQ(backend.query("SELECT category_confidence_pct AS p FROM banking_transactions "
+                          "WHERE booking_identity = 'ref:|T4003'")[0]["p"],
+            100);
+  const Json listed = call("list_cloud_bank_imports");
+  ASSERT_EQ(listed.size(), 2u) << listed;
+  EXPECT_EQ(listed[0]["rowCount"], kLongRows);
+}
+
+TEST_F(CloudBankImportTest, AStatementCutOffBetweenPagesIsFinishedByItsRepeat) {
+  // The second page is written, but its answer never arrives: as when the program is killed.
+  backend.add_fault({.method = "POST",
+                     .path_prefix = "/rest/v1/banking_transactions",
+                     .action = testing::FaultAction::serve_then_cut,
+                     .times = 1});
+  const std::string path = long_statement();
+  EXPECT_EQ(import_cloud(path).value("message", ""), std::string(cloud::kCloudUnreachableText));
+  // What stands shows fewer rows than the statement: it does not pass for a whole import.
+  const Json cut = call("list_cloud_bank_imports");
+  ASSERT_EQ(cut.size(), 1u) << cut;
+  EXPECT_LT(cut[0]["rowCount"].get<std::int64_t>(), static_cast<std::int64_t>(kLongRows));
+  EXPECT_EQ(hosted_bookings(), static_cast<std::int64_t>(2 * kImportPageRows));
+
+  const Json finished = import_cloud(path);
+  EXPECT_EQ(finished["alreadyImported"], true) << finished;
+  EXPECT_EQ(finished["importId"], cut[0]["id"]);
+  EXPECT_EQ(finished["rowCount"], kLongRows);
+  EXPECT_EQ(finished["inserted"], 500);
+  EXPECT_EQ(finished["duplicatesSkipped"], 2 * kImportPageRows);
+  EXPECT_EQ(hosted_bookings(), static_cast<std::int64_t>(kLongRows));
+  EXPECT_EQ(call("list_cloud_bank_imports")[0]["rowCount"], kLongRows);
+
+  // Once whole, a repeat sends no booking beyond the first page.
+  backend.clear_requests();
+  const Json again = import_cloud(path);
+  EXPECT_EQ(again["inserted"], 0) << again;
+  EXPECT_EQ(again["duplicatesSkipped"], kLongRows);
+  EXPECT_EQ(banking_requests(), (std::vector<std::string>{
+                                    "GET /rest/v1/banking_transaction_categories",
+                                    "POST /rest/v1/rpc/create_banking_import",
+                                    "GET /rest/v1/banking_imports",
+                                }));
 }
 
 TEST_F(CloudBankImportTest, ASignedOutUserSendsNothing) {

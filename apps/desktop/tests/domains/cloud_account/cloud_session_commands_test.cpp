@@ -76,7 +76,7 @@ TEST_F(CloudSessionTest, SignUpRefusalsAreReadAsTheServiceMeantThem) {
   EXPECT_EQ(commands.call("cloud_signup", credentials("neu@example.test", "kurz"))["code"],
             "weak_password");
   EXPECT_EQ(commands.text("cloud_signup", credentials("kein-at-zeichen", "passwort-neu")),
-            R"({"message":"Unable to validate email address: invalid format"})");
+            R"({"message":"Registrierung fehlgeschlagen."})");
   EXPECT_FALSE(stored_session());
 }
 

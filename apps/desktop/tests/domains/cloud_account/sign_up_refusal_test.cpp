@@ -44,12 +44,12 @@ TEST(SignUpRefusal, ReadsTheServicesBodyByTheRules) {
       {R"({"error_code":"over_email_send_rate_limit","msg":"slow down"})",
        R"({"message":"Zu viele Anfragen in kurzer Zeit. Bitte in einigen Minuten erneut )"
        R"(versuchen.","code":"email_rate_limited"})"},
-      // Codes compare exactly.
-      {R"({"error_code":"Weak_Password","msg":"too short"})", R"({"message":"too short"})"},
-      {R"({"msg":"Signups not allowed for this instance"})",
-       R"({"message":"Signups not allowed for this instance"})"},
-      {R"({"message":"","error_code":null})", R"({"message":""})"},
-      {R"({"message":null,"error":"only this"})", R"({"message":"only this"})"},
+      // Codes compare exactly; the service's own words are never shown.
+      {R"({"error_code":"Weak_Password","msg":"too short"})", kFallback},
+      {R"({"msg":"Signups not allowed for this instance"})", kFallback},
+      {R"({"message":"","error_code":null})", kFallback},
+      {R"({"message":null,"error":"only this"})", kFallback},
+      {R"({"error_code":"validation_failed","msg":"Unable to validate email address"})", kFallback},
       {"", kFallback},
       {R"({"error":"invalid_grant","error_description":"two messages"})", kFallback},
       {R"({"msg":7})", kFallback},

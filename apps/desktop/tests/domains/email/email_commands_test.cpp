@@ -31,14 +31,16 @@ TEST_F(EmailCommandsTest, TheHostedFunctionGetsTheTwoAddresses) {
 TEST_F(EmailCommandsTest, OnlyA200ThatReportsNoFailureCountsAsSent) {
   sign_in();
   const std::tuple<int, const char*, Json> cases[] = {
-      {204, "", message_of("Unerwartete Antwort vom Cloud-Dienst: ")},
-      {201, R"({"error":"later"})", message_of("Unerwartete Antwort vom Cloud-Dienst: later")},
-      {403, "nicht erlaubt", message_of("Zugriff verweigert: nicht erlaubt")},
+      // The function's own words, and any body, go to the log only.
+      {204, "", message_of("Unerwartete Antwort vom Cloud-Dienst.")},
+      {201, R"({"error":"later"})", message_of("Unerwartete Antwort vom Cloud-Dienst.")},
+      {403, "nicht erlaubt", message_of("Zugriff verweigert.")},
       {401, R"({"error":"x"})", message_of("Bitte melde dich erneut an.")},
-      {503, R"({"ok":false,"error":"smtp down"})", message_of("Cloud nicht erreichbar: smtp down")},
+      {503, R"({"ok":false,"error":"smtp down"})",
+       message_of("Cloud nicht erreichbar. Bitte versuche es später erneut.")},
       {200, R"({"ok":false,"error":"sender not verified"})",
-       message_of("Unerwartete Antwort vom Cloud-Dienst: sender not verified")},
-      {200, R"({"ok":false})", message_of(R"(Unerwartete Antwort vom Cloud-Dienst: {"ok":false})")},
+       message_of("Unerwartete Antwort vom Cloud-Dienst.")},
+      {200, R"({"ok":false})", message_of("Unerwartete Antwort vom Cloud-Dienst.")},
       {200, "sent", Json(nullptr)},
       {200, R"({"ok":true})", Json(nullptr)},
   };

@@ -1,7 +1,8 @@
 // Moving local data into the cloud account against the loopback backend: the six kinds with
 // their counts, the exact create requests, duplicate listings that keep a repeated move from
-// creating rows twice, a failed listing that creates nothing of its kind, the refusals before
-// anything is read, one move at a time, and a session renewed in the middle of a move.
+// creating rows twice, rows out of bounds left behind, a failed listing that creates nothing of its
+// kind, the refusals before anything is read, one move at a time, and a session renewed in the
+// middle of a move.
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,31 @@ TEST_F(MoveTest, AFailedListingCreatesNothingOfItsKind) {
   EXPECT_EQ(report["communicationProfileMigrated"], true);
   EXPECT_EQ(report["shopConnectionMigrated"], true);
   EXPECT_EQ(report["leadsMigrated"], 2);
+}
+
+TEST_F(MoveTest, RowsOutOfTheCloudsBoundsStayBehindAndTheRestMoves) {
+  store_session_of(kOlga);
+  // Written before the device bounded payouts and subscriptions.
+  live.exec(
+      "INSERT INTO payouts (organization_id, scope, occurred_on, amount_cents, currency, "
+      "description, status) VALUES (1, 'local', '2026-04-01', 9223372036854775807, 'EUR', "
+      "'Riesig', 'confirmed'), (1, 'local', '2026-02-30', 100, 'EUR', 'Unmöglich', 'confirmed'), "
+      "(1, 'local', '2026-04-02', 100, 'eur€', 'Währung', 'confirmed');"
+      "INSERT INTO subscriptions (organization_id, scope, customer_name, plan_name, "
+      "amount_cents, interval, started_at) VALUES (1, 'local', 'Max', 'Stunde', 900, 'hourly', "
+      "'2026-01-03'), (1, 'local', 'Mia', 'Pro', -1, 'monthly', '2026-01-04');");
+  const Json report = commands.call("migrate_local_data_to_cloud");
+  EXPECT_EQ(report["payoutsMigrated"], 2) << report;
+  EXPECT_EQ(report["payoutsSkippedDuplicate"], 1);
+  EXPECT_EQ(report["payoutsFailed"], 3);
+  EXPECT_EQ(report["customerSubscriptionsMigrated"], 2);
+  EXPECT_EQ(report["customerSubscriptionsFailed"], 2);
+  EXPECT_EQ(requests_to("POST", "/rest/v1/rpc/create_payout").size(), 2u);
+  EXPECT_EQ(requests_to("POST", "/rest/v1/rpc/create_commerce_customer_subscription").size(), 2u);
+  EXPECT_EQ(backend.query("SELECT count(*) AS n FROM payouts WHERE amount_cents > 100000000")
+                .at(0)
+                .at("n"),
+            0);
 }
 
 TEST_F(MoveTest, SignedOutIsRefusedBeforeAnythingIsRead) {

@@ -107,24 +107,25 @@ TEST_F(RankingCommandsTest, RepliesThatBreakARuleAreUnexpected) {
   for (const char* body : summaries) {
     functions->script("mirevast-ranking/summary", 200, body);
     const std::string message = commands.call("ranking_summary").value("message", "");
-    EXPECT_TRUE(message.starts_with("Unerwartete Antwort vom Cloud-Dienst: malformed response: "))
-        << body << " → " << message;
+    EXPECT_EQ(message, "Unerwartete Antwort vom Cloud-Dienst.") << body;
   }
 }
 
 TEST_F(RankingCommandsTest, RefusalsReadByStatus) {
   const std::string token = sign_in();
   const std::tuple<int, const char*, const char*> cases[] = {
-      {409, R"({"error":"taken"})", "Abgelehnt: taken"},
-      {403, R"({"error":"nein"})", "Kein Zugriff auf die Rangliste: nein"},
-      {403, R"({"detail":"x"})", R"(Kein Zugriff auf die Rangliste: {"detail":"x"})"},
-      {403, "", "Kein Zugriff auf die Rangliste: "},
-      {400, "kaputt", "Ungültige Anfrage: kaputt"},
-      {404, R"({"error":null})", R"(Ungültige Anfrage: {"error":null})"},
+      // The service's own words, and any body, go to the log only.
+      {409, R"({"error":"taken"})", "Abgelehnt: Der Dienst hat die Änderung nicht angenommen."},
+      {403, R"({"error":"nein"})", "Kein Zugriff auf die Rangliste."},
+      {403, R"({"detail":"x"})", "Kein Zugriff auf die Rangliste."},
+      {403, "", "Kein Zugriff auf die Rangliste."},
+      {400, "kaputt", "Ungültige Anfrage: Der Dienst hat die Anfrage nicht angenommen."},
+      {404, R"({"code":"NOT_FOUND"})",
+       "Ungültige Anfrage: Der Dienst hat die Anfrage nicht angenommen."},
       {401, R"({"error":"jwt"})", "Bitte melde dich erneut an."},
-      {429, "slow down", "Cloud nicht erreichbar: slow down"},
-      {503, "down", "Cloud nicht erreichbar: down"},
-      {201, R"({"error":"x"})", "Unerwartete Antwort vom Cloud-Dienst: HTTP 201: x"},
+      {429, "slow down", "Cloud nicht erreichbar. Bitte versuche es später erneut."},
+      {503, "down", "Cloud nicht erreichbar. Bitte versuche es später erneut."},
+      {201, R"({"error":"x"})", "Unerwartete Antwort vom Cloud-Dienst."},
   };
   for (const auto& [status, body, text] : cases) {
     functions->script("mirevast-ranking/save-profile", status, body);
@@ -143,7 +144,7 @@ TEST_F(RankingCommandsTest, AnAnswerCutOffIsUnreachable) {
                      .action = testing::FaultAction::cut_body});
   EXPECT_TRUE(commands.call("ranking_me", {{"period", "current"}})
                   .value("message", "")
-                  .starts_with("Cloud nicht erreichbar: "));
+                  .starts_with("Cloud nicht erreichbar. "));
 }
 
 }  // namespace

@@ -31,8 +31,10 @@ TEST_F(ResearchCommandsTest, RefusalsAreTheFunctionsTexts) {
   const std::string token = sign_in();
   const std::tuple<int, const char*, const char*> cases[] = {
       {401, R"({"error":"jwt expired"})", "Bitte melde dich erneut an."},
-      {403, R"({"error":"nope"})", "Zugriff verweigert: nope"},
-      {503, "down", "Cloud nicht erreichbar: down"},
+      {403, R"({"error":"nope"})", "Zugriff verweigert."},
+      {503, "down", "Cloud nicht erreichbar. Bitte versuche es später erneut."},
+      {404, R"({"code":"NOT_FOUND","message":"Requested function was not found"})",
+       "Unerwartete Antwort vom Cloud-Dienst."},
   };
   for (const auto& [status, body, text] : cases) {
     functions->script("research", status, body);

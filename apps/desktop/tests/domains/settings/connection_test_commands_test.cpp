@@ -95,11 +95,14 @@ TEST(ProviderCheck, ARefusedKeyIsInvalidAndEveryOtherFailureANetworkError) {
       {std::nullopt, ConnectionTestResult::of("ok")},
       {AiError::of(AiErrorKind::InvalidApiKey), ConnectionTestResult::of("invalid_api_key")},
       {AiError::of(AiErrorKind::LocalUnavailable), ConnectionTestResult::of("local_unavailable")},
+      // What the provider or the HTTP client said goes to the log only.
       {AiError::network("connection reset"),
-       ConnectionTestResult::network_error("connection reset")},
-      {AiError::of(AiErrorKind::RateLimited), ConnectionTestResult::network_error("rate limited")},
+       ConnectionTestResult::network_error("Der KI-Anbieter ist nicht erreichbar.")},
+      {AiError::of(AiErrorKind::RateLimited),
+       ConnectionTestResult::network_error(
+           "Der KI-Anbieter begrenzt gerade die Anfragen. Bitte versuche es gleich noch einmal.")},
       {AiError::server(503, "busy"),
-       ConnectionTestResult::network_error("server error (503): busy")},
+       ConnectionTestResult::network_error("Der KI-Anbieter meldet einen Serverfehler (503).")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(classify_provider_check(c.failure), c.result) << c.result.status;

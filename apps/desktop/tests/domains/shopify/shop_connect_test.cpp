@@ -190,9 +190,9 @@ TEST_F(ShopConnectTest, AFailedSignInOrExchangeStoresNothing) {
       {[&] { store.set_exchange_fault(ExchangeFault::rate_limited_unreadable); },
        "rate limited, retry after 2s", 1},
       {[&] { store.set_exchange_fault(ExchangeFault::refused); },
-       api + "401): Token-Austausch fehlgeschlagen: nope", 1},
+       api + "401): Token-Austausch fehlgeschlagen.", 1},
       {[&] { store.set_exchange_fault(ExchangeFault::redirected); },
-       api + "307): Token-Austausch fehlgeschlagen: ", 1},
+       api + "307): Token-Austausch fehlgeschlagen.", 1},
       {[&] { store.forge_next_state("forged"); },
        "Sicherheitsprüfung fehlgeschlagen (state-Wert stimmt nicht überein) — Verbindung "
        "abgebrochen.",

@@ -89,11 +89,11 @@ TEST_F(SocialCommandsTest, ARefusedSignInStoresNothing) {
       {[&] {
          platforms.script("/v19.0/oauth/access_token", {400, "B"});
        },
-       "API-Fehler (400): Token-Austausch mit Meta fehlgeschlagen: B", 1},
+       "API-Fehler (400): Token-Austausch mit Meta fehlgeschlagen.", 1},
       {[&] {
          platforms.script("/v19.0/oauth/access_token", {307, "", {{"Location", "/x"}}});
        },
-       "API-Fehler (307): Token-Austausch mit Meta fehlgeschlagen: ", 1},
+       "API-Fehler (307): Token-Austausch mit Meta fehlgeschlagen.", 1},
   };
   for (const Case& c : cases) {
     platforms.clear_scripts();

@@ -35,7 +35,7 @@ CREATE TABLE banking_transaction_categories (
   UNIQUE (organization_id, name)
 );
 CREATE TABLE banking_transactions (
-  id TEXT PRIMARY KEY,
+  id TEXT PRIMARY KEY DEFAULT (gen_random_uuid()),
   organization_id TEXT NOT NULL REFERENCES organizations (id),
   bank_import_id TEXT NOT NULL REFERENCES banking_imports (id),
   occurred_on TEXT NOT NULL,

@@ -15,6 +15,7 @@ Preferences read_preferences(const httplib::Request& request) {
       preferences.return_representation |= token == "return=representation";
       preferences.count_exact |= token == "count=exact";
       preferences.merge_duplicates |= token == "resolution=merge-duplicates";
+      preferences.ignore_duplicates |= token == "resolution=ignore-duplicates";
     }
   }
   return preferences;

@@ -1,6 +1,7 @@
 #pragma once
 // The request headers that shape a table answer: "Prefer" (return=, count=exact,
-// resolution=merge-duplicates, several joined by commas or in several headers) and "Range"
+// resolution=merge-duplicates or ignore-duplicates, several joined by commas or in several
+// headers) and "Range"
 // ("first-last" or "first-", with or without the "items=" unit).
 
 #include <httplib.h>
@@ -14,6 +15,7 @@ struct Preferences {
   bool return_representation = false;
   bool count_exact = false;
   bool merge_duplicates = false;
+  bool ignore_duplicates = false;
 };
 
 struct RowRange {

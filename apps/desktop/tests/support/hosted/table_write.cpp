@@ -93,11 +93,12 @@ TableAnswer written_answer(const TableRequest& request, int status_with_rows,
   return {status_without_rows, std::nullopt, ""};
 }
 
-// ' ON CONFLICT ("k") DO UPDATE SET …' for a merging insert. The existing row must be the
-// user's too: the statement fails rather than pass over it quietly.
-std::expected<SqlFragment, RestError> merge_clause(const TableRequest& request,
-                                                   const std::vector<std::string>& columns) {
-  if (!request.prefer.merge_duplicates) {
+// ' ON CONFLICT ("k")' and what is done then: nothing, for an insert that ignores duplicates, or
+// ' DO UPDATE SET …' for a merging one, whose existing row must be the user's too: the
+// statement fails rather than pass over it quietly.
+std::expected<SqlFragment, RestError> conflict_clause(const TableRequest& request,
+                                                      const std::vector<std::string>& columns) {
+  if (!request.prefer.merge_duplicates && !request.prefer.ignore_duplicates) {
     return SqlFragment{};
   }
   const auto targets =
@@ -113,6 +114,9 @@ std::expected<SqlFragment, RestError> merge_clause(const TableRequest& request,
     MIREVAST_TRY(const auto target, checked_column(request.table, targets[i]));
     sql.add(i == 0 ? "" : ", ").add(target);
   }
+  if (!request.prefer.merge_duplicates) {
+    return sql.add(") DO NOTHING");
+  }
   sql.add(") DO UPDATE SET ");
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string column = quote_name(columns[i]);
@@ -126,7 +130,7 @@ std::expected<SqlFragment, RestError> merge_clause(const TableRequest& request,
 }
 
 SqlFragment insert_statement(const TableRequest& request, const std::vector<std::string>& columns,
-                             const Json& row, const SqlFragment& merge,
+                             const Json& row, const SqlFragment& conflict,
                              const SelectedColumns& returned) {
   SqlFragment sql{"INSERT INTO " + quote_name(request.table.name), {}};
   if (columns.empty()) {
@@ -140,7 +144,7 @@ SqlFragment insert_statement(const TableRequest& request, const std::vector<std:
     }
     sql.add(" (" + names + ") VALUES ").bind_list(values);
   }
-  return sql.add(merge).add(returned.sql);
+  return sql.add(conflict).add(returned.sql);
 }
 
 }  // namespace
@@ -157,11 +161,11 @@ std::expected<TableAnswer, RestError> insert_rows(sqlite3* db, const TableReques
       return std::unexpected(row_policy_refusal(request.table.name));
     }
   }
-  MIREVAST_TRY(const auto merge, merge_clause(request, columns));
+  MIREVAST_TRY(const auto conflict, conflict_clause(request, columns));
   MIREVAST_TRY(const auto returned, returned_columns(request));
   std::vector<SqlFragment> statements;
   for (const auto& row : rows) {
-    statements.push_back(insert_statement(request, columns, row, merge, returned));
+    statements.push_back(insert_statement(request, columns, row, conflict, returned));
   }
   MIREVAST_TRY(auto written, run_in_transaction(db, statements, returned.kinds));
   return written_answer(request, 201, 201, std::move(written));

@@ -6,10 +6,12 @@
 #include <map>
 
 #include "ai_diru/ai_error.hpp"
+#include "ai_diru/ai_error_text.hpp"
 #include "assistant/agent/agent_service.hpp"
 #include "base/json_parse.hpp"
 #include "base/unicode_space.hpp"
 #include "db/pool.hpp"
+#include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::agent {
@@ -107,6 +109,12 @@ std::expected<void, AgentError> load_key(runtime::AppState& state, const ai::AiP
   return {};
 }
 
+// The provider's own words and the HTTP client's are the log's; the run shows ours.
+std::string provider_failure_text(const ai::AiError& error) {
+  logging::warn("mirevast::agent", "provider failed", {{"error", ai::describe_ai_error(error)}});
+  return ai::ai_error_user_text(error);
+}
+
 }  // namespace
 
 std::vector<ai::ChatMessage> provider_messages(const std::vector<Json>& conversation) {
@@ -135,7 +143,7 @@ std::expected<ModelReply, std::string> read_model_round(ai::ChatStream& stream,
   std::uint32_t index = 0;
   while (auto item = stream.next()) {
     if (!*item) {
-      error = ai::describe_ai_error(item->error());
+      error = provider_failure_text(item->error());
       break;
     }
     if (const auto* text = std::get_if<ai::ChatStreamItem::Text>(&(*item)->value)) {
@@ -166,7 +174,7 @@ std::expected<ModelReply, std::string> ProviderAgentModel::complete(
                           provider_tools(tools)};
   auto stream = provider_.chat_stream(key_.view(), std::move(request)).get();
   if (!stream) {
-    return std::unexpected(ai::describe_ai_error(stream.error()));
+    return std::unexpected(provider_failure_text(stream.error()));
   }
   return read_model_round(*stream, next_round(conversation));
 }

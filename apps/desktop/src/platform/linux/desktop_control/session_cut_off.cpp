@@ -1,6 +1,7 @@
 #include "platform/linux/desktop_control/session_cut_off.hpp"
 
 #include <linux/audit.h>
+#include <linux/capability.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -114,6 +115,33 @@ int landlock_ruleset() {
   return static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attributes, size, 0));
 }
 
+// A shell started by root would pass every check of another process by its capabilities alone,
+// and regain them on the next exec of any program: the bounding set goes first, then every set.
+bool drop_capabilities() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> held{};
+  if (::syscall(SYS_capget, &header, held.data()) != 0) {
+    return false;
+  }
+  bool any = false;
+  for (const auto& word : held) {
+    any = any || word.permitted != 0 || word.effective != 0 || word.inheritable != 0;
+  }
+  if (::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 && errno != EINVAL) {
+    return false;
+  }
+  if (!any) {
+    return true;
+  }
+  for (int capability = 0; ::prctl(PR_CAPBSET_READ, capability, 0, 0, 0) >= 0; ++capability) {
+    if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) {
+      return false;
+    }
+  }
+  const std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> none{};
+  return ::syscall(SYS_capset, &header, none.data()) == 0;
+}
+
 }  // namespace
 
 SessionCutOff::SessionCutOff(SessionCutOff&& other) noexcept
@@ -144,6 +172,9 @@ std::vector<std::string> session_free_environment(char** environment) {
 }
 
 SessionCutOff prepare_session_cut_off(char** environment) {
+  // A process of the same user may read a dumpable program's environment, memory and open
+  // files through /proc whatever filter it runs under; the program keeps secrets in all three.
+  ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   SessionCutOff cut_off;
   cut_off.filter = cut_off_filter();
   cut_off.ruleset = landlock_ruleset();
@@ -152,7 +183,7 @@ SessionCutOff prepare_session_cut_off(char** environment) {
 }
 
 bool enter_session_cut_off(const SessionCutOff& cut_off) {
-  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+  if (!drop_capabilities() || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
     return false;
   }
   if (cut_off.ruleset >= 0 && ::syscall(SYS_landlock_restrict_self, cut_off.ruleset, 0) != 0) {

@@ -2,11 +2,13 @@
 // A released shell runs with the user's files and network, but cut off from what the session
 // keeps for the program: no Unix-domain socket can be made (the D-Bus session and system buses,
 // the keyring's control socket, the Secret Service behind the bus, agents and the display), no
-// other process can be traced or read (ptrace, /proc/<pid>/mem, process_vm_readv, pidfd_getfd),
-// no kernel keyring is reached, no io_uring can make a socket behind the filter's back, and no
-// setuid program raises its rights (no_new_privs). An environment without the bus addresses
-// alone would be no boundary: the bus's socket can be named by hand. The kernel enforces all
-// of it in the child, between fork and exec, where only system calls are made.
+// other process can be traced or read (ptrace, /proc/<pid>/mem, process_vm_readv, pidfd_getfd;
+// the program itself is made non-dumpable, and a shell of root's runs without capabilities,
+// so that not even /proc/<pid>/environ of the program is open to it), no kernel keyring is reached,
+// no io_uring can make a socket behind the filter's back, and no setuid program raises its rights
+// (no_new_privs). An environment without the bus addresses alone would be no boundary: the bus's
+// socket can be named by hand. The kernel enforces all of it in the child, between fork and exec,
+// where only system calls are made.
 
 #include <linux/filter.h>
 
