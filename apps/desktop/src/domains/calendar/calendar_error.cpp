@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include "domains/calendar/shown_text.hpp"
+
 namespace mirevast::calendar {
 
 CalendarError calendar_error(CalendarError::Kind kind, std::string detail) {
@@ -24,16 +26,20 @@ std::optional<std::string> own_text(const CalendarError& error) {
     case Kind::empty_title:
       return "Ein Termin braucht einen Titel.";
     case Kind::bad_date:
-      return "Kein gültiges Datum: " + error.detail;
+      return "Kein gültiges Datum: " + shown_text(error.detail);
     case Kind::bad_time:
-      return "Keine gültige Uhrzeit: " + error.detail;
+      return "Keine gültige Uhrzeit: " + shown_text(error.detail);
     case Kind::unknown_zone:
       return fmt::format("Unbekannte Zeitzone: {}. Erwartet wird ein IANA-Name wie Europe/Berlin.",
-                         error.detail);
+                         shown_text(error.detail));
     case Kind::unplaceable_time:
-      return fmt::format("Diese Uhrzeit gibt es in der Zeitzone {} nicht.", error.detail);
+      return fmt::format("Diese Uhrzeit gibt es in der Zeitzone {} nicht.",
+                         shown_text(error.detail));
     case Kind::end_before_start:
       return "Das Ende liegt vor dem Beginn.";
+    case Kind::bad_page:
+      return "Eine Seite der Terminliste umfasst 1 bis 1000 Termine und beginnt frühestens beim "
+             "ersten.";
     case Kind::file_unreadable:
       return "Konnte die Datei nicht lesen: " + error.detail;
     case Kind::file_too_large:

@@ -1,24 +1,18 @@
 #include "domains/calendar/recurrence.hpp"
 
+#include <algorithm>
+
 namespace mirevast::calendar {
 
 namespace {
 
-// Each series gets this many steps at most: a rule stepping every second from long ago would
-// otherwise hold the import for minutes.
-constexpr int kMaxSteps = 100'000;
+// Readings this far before the window's first instant lie before it in every zone.
+constexpr std::chrono::hours kWidestOffset(48);
 
-std::chrono::sys_seconds utc_reading(const base::LocalDateTime& local) {
-  return std::chrono::sys_days(std::chrono::year_month_day{std::chrono::year{local.year},
-                                                           std::chrono::month{local.month},
-                                                           std::chrono::day{local.day}}) +
-         std::chrono::hours(local.hour) + std::chrono::minutes(local.minute) +
-         std::chrono::seconds(local.second);
-}
+}  // namespace
 
-// The last instant the rule's end lets through.
-std::optional<std::chrono::sys_seconds> end_instant(const platform::SeriesEnd& end,
-                                                    const PlaceReading& to_instant) {
+std::optional<std::chrono::sys_seconds> series_end_instant(const platform::SeriesEnd& end,
+                                                           const PlaceReading& to_instant) {
   base::LocalDateTime local = end.reading;
   if (end.date_only) {
     local.hour = 23;
@@ -26,36 +20,69 @@ std::optional<std::chrono::sys_seconds> end_instant(const platform::SeriesEnd& e
     local.second = 59;
   }
   if (end.utc) {
-    return utc_reading(local);
+    return base::utc_instant_of(local);
   }
   return to_instant(local);
 }
 
-}  // namespace
-
-std::expected<OccurrenceStarts, std::string> occurrence_starts(
-    const platform::SeriesRules& rules, std::string_view rule, const base::LocalDateTime& first,
-    bool date_only, const PlaceReading& to_instant, const RecurrenceWindow& window) {
+std::expected<SeriesWalk, std::string> walk_series(const platform::SeriesRules& rules,
+                                                   std::string_view rule,
+                                                   const base::LocalDateTime& first, bool date_only,
+                                                   const PlaceReading& to_instant,
+                                                   const RecurrenceWindow& window,
+                                                   SeriesBudget& budget) {
   if (!rules) {
     return std::unexpected(std::string(platform::kSeriesRulesMissing));
+  }
+  SeriesWalk walk;
+  if (budget.spent()) {
+    walk.outcome = SeriesWalk::Outcome::too_dense;
+    return walk;
   }
   auto read = rules(rule, first, date_only);
   if (!read) {
     return std::unexpected(std::move(read).error());
   }
   if (!*read) {
-    return std::nullopt;
+    walk.outcome = SeriesWalk::Outcome::unreadable;
+    return walk;
   }
   std::optional<std::chrono::sys_seconds> last_allowed;
   if ((*read)->end) {
-    last_allowed = end_instant(*(*read)->end, to_instant);
+    last_allowed = series_end_instant(*(*read)->end, to_instant);
     if (!last_allowed) {
-      return std::nullopt;
+      walk.outcome = SeriesWalk::Outcome::unreadable;
+      return walk;
+    }
+    if (*last_allowed < window.from) {
+      return walk;
     }
   }
   platform::SeriesSteps& steps = *(*read)->steps;
-  std::vector<std::chrono::sys_seconds> starts;
-  for (int step = 0; step < kMaxSteps && starts.size() < window.limit; ++step) {
+  const auto from = base::utc_reading_of(window.from - kWidestOffset);
+  const auto to = base::utc_reading_of(window.to + kWidestOffset);
+  // What the engine looks at on its way through the span, whatever the rule yields of it: a rule
+  // of every minute looks at half a million readings in a year even where it yields none. A
+  // rule too dense for the window alone is left before the engine moves its walk there.
+  const auto looked_at_from = [&](const base::LocalDateTime& start) {
+    const auto span = base::utc_instant_of(to) - base::utc_instant_of(start);
+    return std::max<std::int64_t>(0, span / std::max((*read)->step, std::chrono::seconds(1)));
+  };
+  if (looked_at_from(from) > budget.limits().steps_per_series) {
+    walk.outcome = SeriesWalk::Outcome::too_dense;
+    return walk;
+  }
+  const std::int64_t looked_at = looked_at_from(steps.walk_within(from, to) ? from : first);
+  if (looked_at > budget.limits().steps_per_series || !budget.take_steps(looked_at)) {
+    walk.outcome = SeriesWalk::Outcome::too_dense;
+    return walk;
+  }
+  const SeriesLimits& limits = budget.limits();
+  for (std::int64_t step = 0;; ++step) {
+    if (step == limits.steps_per_series || !budget.take_step()) {
+      walk.outcome = SeriesWalk::Outcome::too_dense;
+      break;
+    }
     const auto next = steps.next();
     if (!next) {
       break;
@@ -67,11 +94,19 @@ std::expected<OccurrenceStarts, std::string> occurrence_starts(
     if ((last_allowed && *instant > *last_allowed) || *instant > window.to) {
       break;
     }
-    if (*instant >= window.from) {
-      starts.push_back(*instant);
+    if (*instant < window.from) {
+      continue;
     }
+    if (walk.occurrences.size() == limits.occurrences_per_series) {
+      walk.outcome = SeriesWalk::Outcome::too_dense;
+      break;
+    }
+    walk.occurrences.push_back({*next, *instant});
   }
-  return starts;
+  if (walk.outcome == SeriesWalk::Outcome::too_dense) {
+    walk.occurrences.clear();
+  }
+  return walk;
 }
 
 }  // namespace mirevast::calendar
