@@ -15,14 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "app/all_tools.hpp"
+#include "assistant/agent/calls/agent_executor.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
 #include "db/cipher/key.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
-#include "domains/agent/agent_executor.hpp"
-#include "domains/agent/tool_catalogue.hpp"
 #include "domains/commerce/cloud_invoice_reads.hpp"
 #include "domains/invoicing/invoice_settings.hpp"
 #include "runtime/app_state.hpp"
@@ -103,6 +104,7 @@ double millis(Clock::duration elapsed) {
 }
 
 void BM_ApprovedInvoiceCreate(benchmark::State& state) {
+  app::install_all_tools();
   testing::HostedBackend backend;
   testing::serve_commerce_invoices(backend);
   backend.add_organization("org-bench", "Bench GmbH");

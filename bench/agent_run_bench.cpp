@@ -19,14 +19,15 @@
 #include <vector>
 
 #include "ai_diru/ollama/mod.hpp"
+#include "app/all_tools.hpp"
+#include "assistant/agent/calls/gateway.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
+#include "assistant/agent/model/provider_agent_model.hpp"
+#include "assistant/agent/run/run_journal.hpp"
+#include "assistant/agent/run/run_loop.hpp"
 #include "db/cipher/key.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
-#include "domains/agent/gateway.hpp"
-#include "domains/agent/provider_agent_model.hpp"
-#include "domains/agent/run_journal.hpp"
-#include "domains/agent/run_loop.hpp"
-#include "domains/agent/tool_catalogue.hpp"
 #include "support/chat_stream_reading.hpp"
 #include "support/ollama_double.hpp"
 
@@ -185,6 +186,7 @@ class InstantTools final : public ToolExecutor {
 // Legs of 12 rounds (the model-call limit); each sample is one leg's time over its rounds.
 // Without a pool the leg keeps no journal: what the loop costs beside the database.
 std::vector<double> round_times(AgentModel& model, const std::shared_ptr<db::Pool>& pool) {
+  app::install_all_tools();
   const InstantTools tools;
   std::vector<double> micros;
   for (int leg = 0; leg < 50; ++leg) {

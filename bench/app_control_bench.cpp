@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "base/utf8.hpp"
-#include "domains/app_control/app_access_store.hpp"
 #include "domains/app_control/intent/message_split.hpp"
+#include "domains/app_control/programs/app_access_store.hpp"
 #include "local_database.hpp"
 #include "platform/linux/program_lookup.hpp"
 

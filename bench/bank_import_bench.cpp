@@ -1,9 +1,11 @@
 // Statement imports at scale through the served program, signed in against the loopback hosted
 // backend: a CSV of 100,000 bookings and a workbook of 50,000, each imported into the local
 // database by the development program and into the cloud account by the shipped one, then the
-// same file again (every booking already there). The counters are the first and the repeated
-// import's wall time in milliseconds and the serving program's peak resident memory before and
-// after, in MiB. The cloud figures include the loopback backend's own work on the bookings.
+// same file again (every booking already there). The counters are the first import's wall time
+// in milliseconds until it answers, how long after that the statement's text is read into the
+// archive (in the background), the repeated import's wall time, and the serving program's peak
+// resident memory before and after, in MiB; beside them the floor, the round trip of a trivial
+// command. The cloud figures include the loopback backend's own work on the bookings.
 //   build/bench/bank_import_bench
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "base/json.hpp"
 #include "cloud/auth_client.hpp"
@@ -123,6 +126,20 @@ class ServedProgram {
     return path.string();
   }
 
+  // Milliseconds until no document of the archive waits to be read; negative after two minutes.
+  double until_documents_read() {
+    const auto started = Clock::now();
+    while (Clock::now() - started < 120s) {
+      std::string answer;
+      if (post("list_documents", Json::object(), answer) >= 0 &&
+          answer.find(R"("state":"stored")") == std::string::npos) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+
   // The call's time in milliseconds, its answer in `answer`; negative when it failed.
   double post(const std::string& command, const Json& body, std::string& answer) {
     const auto started = Clock::now();
@@ -166,12 +183,21 @@ void BM_ImportStatement(benchmark::State& state, Target target, Format format) {
       return;
     }
     const double after_first_mib = peak_rss_mib(served.pid());
+    const double text_read_ms = served.until_documents_read();
+    if (text_read_ms < 0) {
+      state.SkipWithError("the statement's text was never read");
+      return;
+    }
     const double repeat_ms = served.post(command, {{"sourcePath", path}}, answer);
     if (repeat_ms < 0 || Json::parse(answer).value(inserted_key, -1) != 0) {
       state.SkipWithError(("repeat failed: " + answer.substr(0, 300)).c_str());
       return;
     }
+    std::string ignored;
+    state.counters["floor_ms"] =
+        served.post("is_local_backend_test_build", Json::object(), ignored);
     state.counters["first_ms"] = first_ms;
+    state.counters["text_read_after_ms"] = text_read_ms;
     state.counters["repeat_ms"] = repeat_ms;
     state.counters["rss_before_mib"] = before_mib;
     state.counters["rss_peak_first_mib"] = after_first_mib;

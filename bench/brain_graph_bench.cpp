@@ -1,30 +1,31 @@
-// The brain graph against the loopback hosted backend, signed in. The hub list (one
-// organisation lookup, then the thirty-three counts of the twenty hubs at once): median and
-// 99th percentile of 50 calls in milliseconds. The constellation over twenty hubs of 120
-// nodes each (the nineteen listable hubs hold 2,280, the relationships hub its 2,000 active
-// edges): wall time per call, this process's peak resident memory after the calls, and the
-// size of the answer's JSON.
+// The brain graph against the loopback hosted backend, signed in. The hub list (the twenty
+// hubs' counts): median and 99th percentile of 50 calls in milliseconds, its processor time
+// and the requests one call sends. The constellation over twenty hubs of 120 nodes each (the
+// nineteen listable hubs hold 2,280, the relationships hub its 2,000 active edges): wall and
+// processor time per call, the requests it sends, this process's peak resident memory after the
+// calls, and the size of the answer's JSON. Both beside their floor: one count request.
 //   build/bench/brain_graph_bench
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/json_text.hpp"
 #include "cloud/auth_client.hpp"
+#include "domains/brain/brain_cloud.hpp"
 #include "domains/brain/constellation.hpp"
 #include "domains/brain/hub_catalogue.hpp"
 #include "domains/brain/hub_summaries.hpp"
 #include "figures.hpp"
 #include "support/hosted/brain_functions.hpp"
 #include "support/hosted/hosted_backend.hpp"
+#include "timed_samples.hpp"
 
 namespace {
 
 using namespace mirevast;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSamples = 50;
 constexpr int kNodesPerHub = 120;
@@ -85,6 +86,12 @@ std::optional<brain::BrainCloudContext> sign_in(testing::HostedBackend& backend)
       std::string(session->access_token.view())};
 }
 
+// The floor: one exact count of the organisation's active edges.
+bool count_once(const brain::BrainCloudContext& context) {
+  return brain::count_cloud_rows(context, "org-bench", "knowledge_edges", "status=eq.active")
+      .has_value();
+}
+
 void BM_BrainListHubs(benchmark::State& state) {
   testing::HostedBackend backend;
   const auto context = sign_in(backend);
@@ -93,19 +100,23 @@ void BM_BrainListHubs(benchmark::State& state) {
     return;
   }
   seed_graph(backend);
+  const auto list_hubs = [&] {
+    const auto hubs = brain::list_hub_summaries(*context);
+    return hubs && hubs->size() == 20;
+  };
   for (auto _ : state) {
-    std::vector<double> whole;
-    for (int i = 0; i < kSamples; ++i) {
-      const auto started = Clock::now();
-      const auto hubs = brain::list_hub_summaries(*context);
-      whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
-      if (!hubs || hubs->size() != 20) {
-        state.SkipWithError("the hub list failed");
-        return;
-      }
+    const auto listed = bench::timed(kSamples, list_hubs);
+    const auto floor = bench::timed(kSamples, [&] { return count_once(*context); });
+    if (!listed || !floor) {
+      state.SkipWithError("the hub list failed");
+      return;
     }
-    state.counters["median_ms"] = bench::percentile(whole, 50);
-    state.counters["p99_ms"] = bench::percentile(whole, 99);
+    bench::report_figure(state, "hubs", *listed);
+    state.counters["hubs_p99_ms"] = bench::percentile(listed->wall_ms, 99);
+    bench::report_figure(state, "floor", *floor);
+    backend.clear_requests();
+    list_hubs();
+    state.counters["requests"] = static_cast<double>(backend.requests().size());
   }
 }
 BENCHMARK(BM_BrainListHubs)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -118,24 +129,31 @@ void BM_BrainConstellation(benchmark::State& state) {
     return;
   }
   seed_graph(backend);
-  for (auto _ : state) {
-    std::vector<double> whole;
-    std::size_t bytes = 0;
-    std::size_t nodes = 0;
-    std::size_t edges = 0;
-    for (int i = 0; i < 5; ++i) {
-      const auto started = Clock::now();
-      const auto constellation = brain::build_constellation(*context);
-      whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
-      if (!constellation) {
-        state.SkipWithError("the constellation failed");
-        return;
-      }
-      bytes = brain::constellation_json(*constellation).dump().size();
-      nodes = constellation->nodes.size();
-      edges = constellation->edges.size();
+  std::size_t bytes = 0;
+  std::size_t nodes = 0;
+  std::size_t edges = 0;
+  const auto build = [&] {
+    const auto constellation = brain::build_constellation(*context);
+    if (!constellation) {
+      return false;
     }
-    state.counters["median_ms"] = bench::percentile(whole, 50);
+    bytes = base::json_text_of(brain::constellation_json(*constellation)).size();
+    nodes = constellation->nodes.size();
+    edges = constellation->edges.size();
+    return true;
+  };
+  for (auto _ : state) {
+    const auto built = bench::timed(5, build);
+    const auto floor = bench::timed(kSamples, [&] { return count_once(*context); });
+    if (!built || !floor) {
+      state.SkipWithError("the constellation failed");
+      return;
+    }
+    bench::report_figure(state, "constellation", *built);
+    bench::report_figure(state, "floor", *floor);
+    backend.clear_requests();
+    build();
+    state.counters["requests"] = static_cast<double>(backend.requests().size());
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["edges"] = static_cast<double>(edges);
     state.counters["answer_bytes"] = static_cast<double>(bytes);

@@ -137,7 +137,6 @@ void BM_ShopCustomersFortyPages(benchmark::State& state) {
   admin.base_address = "https://demo.myshopify.com";
   admin.access_token = "shpat_bench";
   admin.connect_to = store.connect_to();
-  admin.ca_file = store.ca_file();
   const double rss_before = peak_rss_mib();
   for (auto _ : state) {
     const auto started = Clock::now();

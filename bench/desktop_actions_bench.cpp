@@ -12,9 +12,9 @@
 #include <fstream>
 #include <thread>
 
-#include "domains/app_control/input_actions.hpp"
-#include "domains/app_control/program_actions.hpp"
-#include "domains/app_control/program_windows.hpp"
+#include "domains/app_control/actions/input_actions.hpp"
+#include "domains/app_control/programs/program_actions.hpp"
+#include "domains/app_control/programs/program_windows.hpp"
 #include "figures.hpp"
 #include "platform/linux/desktop_control/linux_desktop_control.hpp"
 #include "support/x_desktop.hpp"

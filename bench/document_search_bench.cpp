@@ -27,14 +27,15 @@
 #include <string>
 #include <vector>
 
+#include "app/all_tools.hpp"
+#include "assistant/agent/calls/agent_executor.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "db/cipher/key.hpp"
 #include "db/kept_postings.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
 #include "db/search_words.hpp"
 #include "db/statement.hpp"
-#include "domains/agent/agent_executor.hpp"
-#include "domains/agent/tool_catalogue.hpp"
 #include "domains/documents/passage_search.hpp"
 #include "domains/documents/search_commands.hpp"
 #include "platform/secret_store.hpp"
@@ -352,6 +353,7 @@ BENCHMARK(BM_SearchDocumentsCommand)
 // The same questions as the agent's tool: the whole call through the executor, with its argument
 // reading, its limit of 8 and the outcome's evidence for the model.
 void BM_DocumentSearchTool(benchmark::State& state) {
+  app::install_all_tools();
   runtime::AppState app;
   if (!seeded_app(app, state)) {
     return;

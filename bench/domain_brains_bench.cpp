@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "assistant/chat/business_context.hpp"
 #include "base/rfc3339_time.hpp"
 #include "domains/brain/domain_brains.hpp"
 #include "domains/brain/domain_brains_business.hpp"
 #include "domains/brain/domain_brains_trading.hpp"
-#include "domains/chat/business_context.hpp"
 #include "figures.hpp"
 #include "seeded_database.hpp"
 

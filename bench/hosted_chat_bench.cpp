@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "assistant/chat/plain_stream.hpp"
 #include "base/json.hpp"
 #include "cloud/ai_chat_stream.hpp"
-#include "domains/chat/plain_stream.hpp"
 #include "figures.hpp"
 #include "support/hosted/hosted_backend.hpp"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "domains/invoicing/invoice_pdf_layout.hpp"
-#include "domains/invoicing/xrechnung_xml.hpp"
+#include "domains/invoicing/pdf/invoice_pdf_layout.hpp"
+#include "domains/invoicing/xrechnung/xrechnung_xml.hpp"
 #include "platform/linux/cairo_pdf_pages.hpp"
 
 namespace {

@@ -1,11 +1,12 @@
-// The local networking lists at scale, and the template renderer. 50,000 leads of one account
-// in an encrypted database; figures: list_leads and search_leads as their commands run them
-// (the account's scope, the query, the answer's JSON text and its carrier), median and 99th
-// percentile in milliseconds, wall and processor time, and the rendering of a 900-character
-// template (nanoseconds per call). Then list_cloud_leads signed in against the loopback hosted
-// backend holding 5,000 leads of the organisation: the whole body (settings, session,
-// organisation, every page, the answer's JSON), median and 99th percentile in milliseconds, and
-// the requests one call sends.
+// The networking lists at scale, at the row count each figure takes as its argument (10,000 and
+// 100,000, and 50,000). Locally, the leads of one account in an encrypted database: list_leads as
+// its command runs it (the account's scope, the query, the answer's JSON text and its carrier),
+// whole and as the pages the networking page asks for (the first and the last 50 with the count
+// of all, and the first 50 of one status); search_leads over 50,000 leads; and the rendering of
+// a 900-character template (nanoseconds per call). In the cloud, list_cloud_leads signed in
+// against the loopback hosted backend (1,000 rows a read) whole and as its first page, with the
+// requests each sends. Every figure is the median wall and processor time in milliseconds,
+// beside its floor: one lead read by its id locally, one request reading one row in the cloud.
 //   build/bench/networking_bench
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "base/json_list.hpp"
 #include "base/json_text.hpp"
 #include "business_diru/networking/outreach_template.hpp"
 #include "cloud/auth_client.hpp"
@@ -24,10 +24,13 @@
 #include "domains/networking/cloud_leads.hpp"
 #include "domains/networking/draft_text.hpp"
 #include "domains/networking/lead_operations.hpp"
+#include "domains/networking/networking_store.hpp"
 #include "figures.hpp"
+#include "hosted_floor.hpp"
 #include "local_database.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/networking_functions.hpp"
+#include "timed_samples.hpp"
 
 namespace {
 
@@ -36,11 +39,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLeads = 50'000;
 constexpr int kSamples = 60;
+constexpr int kPageRows = 50;
+constexpr int kWholeListRuns = 10;
 
 // Scores of the seven stages, names and user ids that differ per lead, created over two years.
-std::string seed_rows() {
+std::string seed_rows(std::int64_t leads = kLeads) {
   return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-         std::to_string(kLeads) +
+         std::to_string(leads) +
          ") INSERT INTO leads (organization_id, scope, platform, platform_user_id, display_name, "
          "status, ai_score, source_content_id, created_at) SELECT 1, 'local', CASE i % 2 WHEN 0 "
          "THEN 'tiktok' ELSE 'instagram' END, 'user' || printf('%05d', i), 'Kundin ' || i || ' "
@@ -83,18 +88,39 @@ void report_spread(benchmark::State& state, Work work) {
 }
 
 void BM_ListLeads(benchmark::State& state) {
-  auto pool = bench::migrated_pool("networking-bench", seed_rows());
+  const std::int64_t rows = state.range(0);
+  auto pool = bench::migrated_pool("networking-bench", seed_rows(rows));
   if (!pool) {
     state.SkipWithError("could not seed the database");
     return;
   }
   runtime::AppState app;
   bench::sign_out(app, pool);
+  const auto leads_page = [&](std::optional<std::string> status) {
+    return [&app, status](const base::ListWindow& window) {
+      return networking::list_leads_page(app, status, window);
+    };
+  };
   for (auto _ : state) {
-    report_spread(state, [&](int) { return networking::list_leads(app, std::nullopt); });
+    bench::report_list_figures(
+        state, kWholeListRuns, rows, kPageRows,
+        [&] { return networking::list_leads(app, std::nullopt); }, leads_page(std::nullopt),
+        [&] {
+          auto connection = pool->acquire();
+          return connection && networking::get_lead(connection->get(), 1, "local").has_value();
+        });
+    std::optional<std::int64_t> counted;
+    const auto of_status = bench::timed(kSamples, [&] {
+      return bench::answer_page(leads_page("replied"), {0, kPageRows}, counted);
+    });
+    if (!of_status) {
+      state.SkipWithError("the status page failed");
+      return;
+    }
+    bench::report_figure(state, "status_page", *of_status);
   }
 }
-BENCHMARK(BM_ListLeads)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListLeads)->Apply([](auto* figure) { bench::at_list_sizes(figure, kLeads); });
 
 // A query that a few hundred leads hold, and one that none does (every row compared).
 void BM_SearchLeads(benchmark::State& state) {
@@ -127,13 +153,11 @@ void BM_RenderTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTemplate)->Unit(benchmark::kNanosecond);
 
-constexpr int kCloudLeads = 5'000;
-constexpr int kCloudSamples = 30;
 constexpr const char* kEmail = "bench@example.test";
 
-std::string hosted_leads() {
+std::string hosted_leads(std::int64_t leads) {
   return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-         std::to_string(kCloudLeads) +
+         std::to_string(leads) +
          ") INSERT INTO networking_leads (id, organization_id, platform, platform_user_id, "
          "display_name, status, ai_score, created_at) SELECT 'lead-' || i, 'org-bench', "
          "'instagram', 'user' || i, 'Kundin ' || i, 'new', (i * 37) % 101, "
@@ -141,12 +165,14 @@ std::string hosted_leads() {
 }
 
 void BM_ListCloudLeads(benchmark::State& state) {
+  const std::int64_t rows = state.range(0);
   testing::HostedBackend backend;
   backend.add_organization("org-bench", "Bench GmbH");
   backend.add_membership(backend.add_user({.email = kEmail, .password = "passwort-bench"}),
                          "org-bench");
   testing::serve_networking(backend);
-  backend.execute(hosted_leads());
+  backend.execute(hosted_leads(rows));
+  backend.set_max_rows(1000);
   auto pool = bench::migrated_pool("networking-cloud-bench");
   auto session =
       cloud::parse_token_response(200, backend.session_for(kEmail).dump(), cloud::unix_now());
@@ -156,38 +182,51 @@ void BM_ListCloudLeads(benchmark::State& state) {
     state.SkipWithError("could not sign in");
     return;
   }
+  const cloud::CloudSettings settings{true, backend.url(), backend.publishable_key(),
+                                      backend.functions_url()};
   auto connection = pool->acquire();
-  if (!connection || !cloud::store_cloud_settings(connection->get(),
-                                                  {true, backend.url(), backend.publishable_key(),
-                                                   backend.functions_url()})) {
+  if (!connection || !cloud::store_cloud_settings(connection->get(), settings)) {
     state.SkipWithError("could not store the settings");
     return;
   }
-  for (auto _ : state) {
-    std::vector<double> whole;
-    std::size_t answered = 0;
-    std::size_t requests = 0;
-    for (int i = 0; i < kCloudSamples; ++i) {
-      backend.clear_requests();
-      const auto started = Clock::now();
-      auto leads = networking::list_cloud_leads(app, std::nullopt);
-      if (!leads || !*leads) {
-        state.SkipWithError("the command failed");
-        return;
-      }
-      const Json answer = json_list(**leads, networking::cloud_lead_json);
-      benchmark::DoNotOptimize(answer);
-      whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
-      answered = answer.size();
-      requests = backend.requests().size();
+  std::size_t listed = 0;
+  // As the command answers: the rows read whole, written as the text of their records.
+  const auto whole_list = [&] {
+    auto leads = networking::list_cloud_leads(app, std::nullopt);
+    if (!leads || !*leads) {
+      return false;
     }
-    state.counters["leads"] = static_cast<double>(answered);
-    state.counters["requests"] = static_cast<double>(requests);
-    state.counters["median_ms"] = bench::percentile(whole, 50);
-    state.counters["p99_ms"] = bench::percentile(whole, 99);
+    benchmark::DoNotOptimize(base::prewritten_json(networking::cloud_leads_json_text(**leads)));
+    listed = (*leads)->size();
+    return true;
+  };
+  const auto first_page = [&] {
+    auto page = networking::list_cloud_leads_page(app, std::nullopt, {0, kPageRows});
+    return page && *page && (*page)->total == rows;
+  };
+  const auto requests_of = [&](const auto& work) {
+    backend.clear_requests();
+    work();
+    return static_cast<double>(backend.requests().size());
+  };
+  const std::string token(session->access_token.view());
+  for (auto _ : state) {
+    const auto whole = bench::timed(kWholeListRuns / 2, whole_list);
+    const auto first = bench::timed(kSamples, first_page);
+    const auto floor = bench::timed(
+        kSamples, [&] { return bench::read_one_hosted_row(settings, token, "networking_leads"); });
+    if (!whole || !first || !floor || listed != static_cast<std::size_t>(rows)) {
+      state.SkipWithError("the list failed or is incomplete");
+      return;
+    }
+    bench::report_figure(state, "whole_list", *whole);
+    bench::report_figure(state, "first_page", *first);
+    bench::report_figure(state, "floor", *floor);
+    state.counters["whole_list_requests"] = requests_of(whole_list);
+    state.counters["first_page_requests"] = requests_of(first_page);
   }
 }
-BENCHMARK(BM_ListCloudLeads)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListCloudLeads)->Apply([](auto* figure) { bench::at_list_sizes(figure, kLeads); });
 
 }  // namespace
 

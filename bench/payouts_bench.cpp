@@ -1,19 +1,20 @@
-// Payouts at scale. Locally: 100,000 payouts of one account over two years in an encrypted
-// database; list_payouts as its command runs it (the scope, the rows written as the answer's JSON
-// text) and the month-against-month comparison, median and 99th percentile in milliseconds. In the
-// cloud: the comparison over 5,000 payouts of the month at the loopback hosted backend capped at
-// 1,000 rows a read, with the requests it took and the wall time of one call.
+// Payouts at scale, at the row count each figure takes as its argument (10,000 and 100,000).
+// Locally: the payouts of one account over two years in an encrypted database; list_payouts as
+// its command runs it, whole (the rows written as the answer's JSON text) and as the pages the
+// payouts page asks for (the first and the last 50 with the count of all), and the
+// month-against-month comparison. In the cloud, at the loopback hosted backend capped at 1,000
+// rows a read: list_cloud_payouts whole and as its first page, and the comparison of two months
+// of payouts spread over twenty, with the requests each takes. Every figure is the median wall
+// and processor time in milliseconds, beside its floor: one payout read by its id locally, one
+// request reading one row in the cloud.
 //   build/bench/payouts_bench
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "base/json_text.hpp"
 #include "cloud/auth_client.hpp"
@@ -21,32 +22,37 @@
 #include "db/pool.hpp"
 #include "domains/payouts/local_payouts.hpp"
 #include "domains/payouts/payout_analytics.hpp"
+#include "domains/payouts/payouts_cloud.hpp"
+#include "domains/payouts/payouts_store.hpp"
+#include "hosted_floor.hpp"
 #include "runtime/app_state.hpp"
 #include "seeded_pool.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/hosted/payout_functions.hpp"
 #include "support/memory_secret_store.hpp"
-
-#include "figures.hpp"
+#include "timed_samples.hpp"
 
 namespace {
 
 using namespace mirevast;
-using Clock = std::chrono::steady_clock;
 
-constexpr int kLocalPayouts = 100'000;
-constexpr int kCloudPayouts = 5'000;
 constexpr int kCloudRowCap = 1'000;
-constexpr int kSamples = 20;
+constexpr int kPageRows = 50;
+constexpr int kWholeListRuns = 10;
+constexpr int kPageRuns = 50;
 
 const payouts::PayoutPeriods kJuneAgainstMay{"2025-06-01", "2025-06-30", "2025-05-01",
                                              "2025-05-31"};
 
-// Days over two years, amounts between 1 and 1,000 €.
-std::string seed_rows() {
+std::string numbers(std::int64_t count) {
   return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-         std::to_string(kLocalPayouts) +
-         ") INSERT INTO payouts (organization_id, occurred_on, amount_cents, currency, "
+         std::to_string(count) + ") ";
+}
+
+// Days over two years, amounts between 1 and 1,000 €.
+std::string seed_rows(std::int64_t payouts) {
+  return numbers(payouts) +
+         "INSERT INTO payouts (organization_id, occurred_on, amount_cents, currency, "
          "description, scope) SELECT 1, date('2024-07-01', '+' || (i % 730) || ' days'), "
          "100 + (i * 7919) % 100000, 'EUR', 'Zahlung ' || i, 'local' FROM n;";
 }
@@ -54,11 +60,11 @@ std::string seed_rows() {
 // Signed out in the development program: the scope is "local".
 class LocalAccount {
  public:
-  LocalAccount() {
+  explicit LocalAccount(std::int64_t payouts) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "payouts-bench-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
-    state.pool = bench::seeded_pool(dir_ / "payouts.db", seed_rows());
+    state.pool = bench::seeded_pool(dir_ / "payouts.db", seed_rows(payouts));
     state.secrets = std::make_shared<platform::MemorySecretStore>();
     state.runtime_mode = runtime::RuntimeMode::development;
   }
@@ -67,124 +73,167 @@ class LocalAccount {
     std::filesystem::remove_all(dir_);
   }
 
+  // The floor: one payout read by its id.
+  bool read_one() {
+    auto connection = state.pool->acquire();
+    return connection && payouts::get_payout(connection->get(), 1, "local").has_value();
+  }
+
   runtime::AppState state;
 
  private:
   std::filesystem::path dir_;
 };
 
-double percentile(std::vector<double> values, std::size_t per_hundred) {
-  std::ranges::sort(values);
-  return values[values.size() * per_hundred / 100];
-}
-
-// The whole call's spread; `work` answers the milliseconds of its read (for the list: the rows
-// written as its text), or a negative number when it failed.
-template <typename Work>
-void report_spread(benchmark::State& state, Work work) {
-  std::vector<double> whole;
-  std::vector<double> cpu;
-  std::vector<double> reads;
-  for (int i = 0; i < kSamples; ++i) {
-    const auto started = Clock::now();
-    const double cpu_started = bench::thread_cpu_us();
-    const double read_ms = work();
-    if (read_ms < 0) {
-      state.SkipWithError("the command failed");
-      return;
-    }
-    cpu.push_back((bench::thread_cpu_us() - cpu_started) / 1000.0);
-    whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
-    reads.push_back(read_ms);
-  }
-  state.counters["median_ms"] = percentile(whole, 50);
-  // Processor time, which other programs on a shared machine do not stretch.
-  state.counters["cpu_median_ms"] = percentile(cpu, 50);
-  state.counters["p99_ms"] = percentile(whole, 99);
-  state.counters["read_median_ms"] = percentile(reads, 50);
-}
-
 void BM_ListPayouts(benchmark::State& state) {
-  LocalAccount account;
+  const std::int64_t rows = state.range(0);
+  LocalAccount account(rows);
   if (!account.state.pool) {
     state.SkipWithError("could not seed the database");
     return;
   }
-  std::string last;
   for (auto _ : state) {
-    report_spread(state, [&] {
-      const auto started = Clock::now();
-      auto text = payouts::payouts_json_text(account.state);
-      if (!text) {
-        return -1.0;
-      }
-      const double read_ms =
-          std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-      const Json answer = base::prewritten_json(*text);
-      benchmark::DoNotOptimize(answer);
-      last = std::move(*text);
-      return read_ms;
-    });
+    bench::report_list_figures(
+        state, kWholeListRuns, rows, kPageRows,
+        [&] { return payouts::payouts_json_text(account.state); },
+        [&](const base::ListWindow& window) {
+          return payouts::payouts_page_text(account.state, window);
+        },
+        [&] { return account.read_one(); });
   }
-  state.counters["payouts"] = static_cast<double>(Json::parse(last).size());
 }
-BENCHMARK(BM_ListPayouts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPayouts)->Apply([](auto* figure) { bench::at_list_sizes(figure); });
 
 void BM_LocalPeriodAnalytics(benchmark::State& state) {
-  LocalAccount account;
+  LocalAccount account(state.range(0));
   if (!account.state.pool) {
     state.SkipWithError("could not seed the database");
     return;
   }
   for (auto _ : state) {
-    report_spread(state, [&] {
-      const auto started = Clock::now();
-      auto analytics = payouts::local_payout_period_analytics(account.state, kJuneAgainstMay);
-      benchmark::DoNotOptimize(analytics);
-      return analytics ? std::chrono::duration<double, std::milli>(Clock::now() - started).count()
-                       : -1.0;
+    const auto compared = bench::timed(kPageRuns, [&] {
+      return payouts::local_payout_period_analytics(account.state, kJuneAgainstMay).has_value();
     });
+    const auto floor = bench::timed(kPageRuns, [&] { return account.read_one(); });
+    if (!compared || !floor) {
+      state.SkipWithError("the comparison failed");
+      return;
+    }
+    bench::report_figure(state, "comparison", *compared);
+    bench::report_figure(state, "floor", *floor);
   }
 }
-BENCHMARK(BM_LocalPeriodAnalytics)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalPeriodAnalytics)->Apply([](auto* figure) { bench::at_list_sizes(figure); });
 
-void BM_CloudPeriodAnalyticsUnderRowCap(benchmark::State& state) {
+// An organisation at the loopback backend holding `payouts` payouts spread over twenty months
+// (so that one month holds a twentieth of them), signed in, the reads capped.
+class CloudAccount {
+ public:
+  explicit CloudAccount(std::int64_t payouts) {
+    testing::serve_payout_functions(backend);
+    backend.add_organization("org-bench", "Bench GmbH");
+    backend.add_membership(backend.add_user({.email = kEmail, .password = "passwort-bench"}),
+                           "org-bench");
+    backend.execute(numbers(payouts) +
+                    "INSERT INTO payouts (id, organization_id, occurred_on, amount_cents, "
+                    "currency, description, created_at) SELECT 'p-' || i, 'org-bench', "
+                    "date('2024-01-01', '+' || (i % 600) || ' days'), 100, 'EUR', 'Zahlung ' || "
+                    "i, strftime('%Y-%m-%dT%H:%M:%fZ', 'now') FROM n;");
+    backend.set_max_rows(kCloudRowCap);
+    auto session =
+        cloud::parse_token_response(200, backend.session_for(kEmail).dump(), cloud::unix_now());
+    if (session) {
+      token = std::string(session->access_token.view());
+    }
+  }
+
+  bool read_one() const { return bench::read_one_hosted_row(settings(), token, "payouts"); }
+  cloud::CloudSettings settings() const {
+    return {true, backend.url(), backend.publishable_key(), backend.functions_url()};
+  }
+
+  // The requests of one more run of `work`.
+  template <typename Work>
+  double requests_of(Work work) {
+    backend.clear_requests();
+    work();
+    return static_cast<double>(backend.requests().size());
+  }
+
   testing::HostedBackend backend;
-  testing::serve_payout_functions(backend);
-  backend.add_organization("org-bench", "Bench GmbH");
-  const std::string email = "bench@example.test";
-  backend.add_membership(backend.add_user({.email = email, .password = "passwort-bench"}),
-                         "org-bench");
-  backend.execute(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-      std::to_string(kCloudPayouts) +
-      ") INSERT INTO payouts (id, organization_id, occurred_on, amount_cents, currency, "
-      "description) SELECT 'p-' || i, 'org-bench', date('2025-06-01', '+' || (i % 30) || "
-      "' days'), 100, 'EUR', 'Zahlung ' || i FROM n;");
-  backend.set_max_rows(kCloudRowCap);
-  auto session =
-      cloud::parse_token_response(200, backend.session_for(email).dump(), cloud::unix_now());
-  if (!session) {
+  std::string token;
+
+ private:
+  static constexpr const char* kEmail = "bench@example.test";
+};
+
+void BM_ListCloudPayouts(benchmark::State& state) {
+  const std::int64_t rows = state.range(0);
+  CloudAccount account(rows);
+  if (account.token.empty()) {
     state.SkipWithError("no session");
     return;
   }
-  const cloud::CloudSettings settings{true, backend.url(), backend.publishable_key(),
-                                      backend.functions_url()};
+  const auto settings = account.settings();
+  std::string last_text;
+  const auto whole_list = [&] {
+    auto text = payouts::fetch_cloud_payouts_text(settings, account.token);
+    benchmark::DoNotOptimize(text ? base::prewritten_json(*text) : Json());
+    last_text = text ? std::move(*text) : std::string();
+    return !last_text.empty();
+  };
+  const auto first_page = [&] {
+    auto page = payouts::fetch_cloud_payouts_page(settings, account.token, {0, kPageRows});
+    return page && page->total == rows;
+  };
   for (auto _ : state) {
-    backend.clear_requests();
-    const auto started = Clock::now();
-    auto analytics = payouts::cloud_payout_period_analytics(settings, session->access_token.view(),
-                                                            kJuneAgainstMay);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    if (!analytics || analytics->current_total_cents != 100 * kCloudPayouts) {
+    const auto whole = bench::timed(kWholeListRuns / 2, whole_list);
+    const auto first = bench::timed(kPageRuns, first_page);
+    const auto floor = bench::timed(kPageRuns, [&] { return account.read_one(); });
+    if (!whole || !first || !floor ||
+        Json::parse(last_text).size() != static_cast<std::size_t>(rows)) {
+      state.SkipWithError("the list failed or is incomplete");
+      return;
+    }
+    bench::report_figure(state, "whole_list", *whole);
+    bench::report_figure(state, "first_page", *first);
+    bench::report_figure(state, "floor", *floor);
+    state.counters["whole_list_requests"] = account.requests_of(whole_list);
+    state.counters["first_page_requests"] = account.requests_of(first_page);
+  }
+}
+BENCHMARK(BM_ListCloudPayouts)->Apply([](auto* figure) { bench::at_list_sizes(figure); });
+
+void BM_CloudPeriodAnalytics(benchmark::State& state) {
+  CloudAccount account(state.range(0));
+  if (account.token.empty()) {
+    state.SkipWithError("no session");
+    return;
+  }
+  const auto settings = account.settings();
+  // Payout i falls on day i % 600 from 2024-01-01, each of 1 €; June 2025 is days 517 to 546.
+  std::int64_t month = 0;
+  for (std::int64_t i = 1; i <= state.range(0); ++i) {
+    month += i % 600 >= 517 && i % 600 <= 546 ? 100 : 0;
+  }
+  const auto compare = [&] {
+    auto analytics =
+        payouts::cloud_payout_period_analytics(settings, account.token, kJuneAgainstMay);
+    return analytics && analytics->current_total_cents == month;
+  };
+  for (auto _ : state) {
+    const auto compared = bench::timed(kWholeListRuns, compare);
+    const auto floor = bench::timed(kPageRuns, [&] { return account.read_one(); });
+    if (!compared || !floor) {
       state.SkipWithError("the comparison is wrong or failed");
       return;
     }
-    state.counters["requests"] = static_cast<double>(backend.requests().size());
-    state.counters["wall_ms"] = ms;
+    bench::report_figure(state, "comparison", *compared);
+    bench::report_figure(state, "floor", *floor);
+    state.counters["requests"] = account.requests_of(compare);
   }
 }
-BENCHMARK(BM_CloudPeriodAnalyticsUnderRowCap)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloudPeriodAnalytics)->Apply([](auto* figure) { bench::at_list_sizes(figure); });
 
 }  // namespace
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "app/domain_services.hpp"
+#include "assistant/chat/context/turn_context.hpp"
+#include "assistant/chat/context/turn_knowledge.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
-#include "domains/chat/context/turn_context.hpp"
-#include "domains/chat/context/turn_knowledge.hpp"
 #include "runtime/app_state.hpp"
 #include "seeded_database.hpp"
 #include "support/hosted/brain_functions.hpp"

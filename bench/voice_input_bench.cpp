@@ -2,8 +2,10 @@
 // long the page waits for the final transcript after the user stops speaking.
 //   BM_CapturePath48kStereo: CPU time per second of 48 kHz stereo audio through the capture's
 //     chunk processing (down to mono, to 16 kHz, level, speech detection, buffer), 10 ms chunks.
-//   BM_RecognitionRealTimeFactor: pocketsphinx on 10 s of espeak-ng German speech; the counter
-//     real_time_factor is recognition time over audio time.
+//   BM_RecognitionRealTimeFactor: the whisper.cpp recognizer beside the program, on the tests'
+//     own small model (no real model ships), on 10 s of espeak-ng German speech; the counter
+//     real_time_factor is recognition time over audio time: the round trip through the
+//     recognizer and the engine's work on a one-layer model. A real model's work comes on top.
 //   BM_LastChunkToFinalTranscript: a push-to-talk turn fed 3 s of that speech in real time
 //     (partial transcripts included); the time from the last chunk and the stop to the
 //     "final_transcript" message.
@@ -13,7 +15,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <future>
 #include <thread>
 
@@ -22,9 +23,10 @@
 #include "domains/voice/listening_turn.hpp"
 #include "domains/voice/microphone_slot.hpp"
 #include "domains/voice/voice_service.hpp"
-#include "platform/linux/pocketsphinx_transcriber.hpp"
+#include "platform/linux/whisper_recognizer.hpp"
 #include "runtime/task_pool.hpp"
 #include "support/fake_audio_host.hpp"
+#include "support/small_whisper_model.hpp"
 #include "support/temp_profile.hpp"
 #include "support/test_sound_server.hpp"
 
@@ -61,8 +63,8 @@ std::vector<float> german_speech(double seconds) {
 
 std::shared_ptr<platform::Transcriber> load_recognizer(const testing::TempProfile& profile) {
   const auto model = profile.root() / "ggml-small.bin";
-  std::ofstream(model) << "model";
-  auto loaded = platform::load_pocketsphinx_transcriber(model);
+  testing::write_small_whisper_model(model);
+  auto loaded = platform::whisper_transcriber_loader()(model);
   return loaded ? *loaded : nullptr;
 }
 
@@ -98,7 +100,7 @@ void BM_RecognitionRealTimeFactor(benchmark::State& state) {
   const testing::TempProfile profile;
   const auto recognizer = load_recognizer(profile);
   if (!recognizer) {
-    state.SkipWithError("pocketsphinx did not load");
+    state.SkipWithError("the recognizer did not load its model");
     return;
   }
   const std::vector<float> speech = german_speech(kSpeechSeconds);
@@ -136,8 +138,8 @@ void BM_LastChunkToFinalTranscript(benchmark::State& state) {
   app.tasks = &tasks;
   app.data_dir = profile.root();
   std::filesystem::create_directories(profile.root() / "models");
-  std::ofstream(profile.root() / "models" / "ggml-small.bin") << "model";
-  app.platform.transcriber_loader = platform::load_pocketsphinx_transcriber;
+  testing::write_small_whisper_model(profile.root() / "models" / "ggml-small.bin");
+  app.platform.transcriber_loader = platform::whisper_transcriber_loader();
   auto host = std::make_shared<testing::FakeAudioHost>(
       std::vector<testing::FakeDevice>{{"Mikro", {16'000, 1}}}, 0);
   app.platform.audio = host;

@@ -1,10 +1,16 @@
-// The wake-word helper with its shipped models ("hey jarvis"), on espeak-ng speech:
-//   BM_FalseAlarmsPerHour: 10 minutes of German speech without the keyword, read by the helper
-//     with --wav; the counters false_alarms and per_hour.
-//   BM_DetectionLatency: silence, the keyword, then German speech; the counter latency_ms is
-//     where in the audio the detection came minus where the voice fell silent after the
-//     keyword (the scorer hears 80 ms at a time, so that is its grain; the time the scorer
-//     takes per 80 ms comes on top in real time).
+// The wake-word helper with the installed default keyword, "mirevast" (the head trained in
+// tools/wake-word), on espeak-ng speech by voices and in rooms its training never used
+// (tools/wake-word/make_audio.py, the recipe's "held_out" part):
+//   BM_DetectionRate: the recipe's held-out utterances of the keyword, one every few seconds,
+//     each followed by a German sentence, read by the helper with --wav; the counters
+//     utterances, detected and detection_rate, and false_alarms (detections far from any
+//     utterance).
+//   BM_FalseAlarmsPerHour: 10 minutes of German speech without the keyword by those voices in
+//     those rooms (near words such as "Miriam", "Mehrwert" and "wir fast" among it); the counters
+//     false_alarms and per_hour.
+//   BM_DetectionLatency: silence, the keyword in espeak-ng's English voice, then German speech;
+//     the counter latency_ms is where in the audio the detection came minus where the voice
+//     fell silent after the keyword (the scorer hears 80 ms at a time, so that is its grain).
 //   BM_IdleCpu: the helper, started as the program starts it, listening on the test sound
 //     server's microphone to 10 s of silence; the counter cpu_percent is the CPU time of the
 //     helper and its scorer over that time, in per cent of one core.
@@ -15,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +30,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/json.hpp"
 #include "platform/linux/wake_helper_process.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_profile.hpp"
@@ -34,28 +42,18 @@ namespace {
 using namespace mirevast;
 using namespace std::chrono_literals;
 
-const char* const kSentences[] = {
-    "Guten Morgen, wie geht es dir heute?",
-    "Bitte erstelle eine Rechnung für den Kunden Müller über zweihundert Euro.",
-    "Welche Termine habe ich morgen im Kalender?",
-    "Der Umsatz im letzten Monat war höher als erwartet.",
-    "Schicke dem Lieferanten eine Erinnerung wegen der offenen Bestellung.",
-    "Wie spät ist es in New York?",
-    "Lies mir bitte die neuen Nachrichten vor.",
-    "Das Wetter wird am Wochenende sonnig und warm.",
-    "Kannst du die Präsentation bis Donnerstag fertig machen?",
-    "Ich brauche eine Übersicht über alle unbezahlten Rechnungen.",
-};
+const std::filesystem::path kMakeAudio = std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / ".." /
+                                         ".." / ".." / "tools" / "wake-word" / "make_audio.py";
 
-// About `seconds` of German speech without the keyword, in one WAV file.
-void write_german_speech(const std::filesystem::path& file, double seconds) {
-  std::string text;
-  // espeak-ng takes about 2.8 s for one of these.
-  const auto rounds = static_cast<int>(seconds / 2.8);
-  for (int i = 0; i < rounds; ++i) {
-    text += std::string(kSentences[i % std::size(kSentences)]) + " ";
-  }
-  testing::write_speech_wav(file, "", text);
+// The held-out audio of the recipe, made by its own script.
+bool make_audio(const std::vector<std::string>& what) {
+  std::vector<std::string> argv{"/usr/bin/python3", kMakeAudio.string()};
+  argv.insert(argv.end(), what.begin(), what.end());
+  const testing::SpawnedProgram maker = testing::spawn_child(
+      argv, testing::current_environment(), {.quiet_stderr = true, .end_with_parent = true});
+  int status = 0;
+  ::waitpid(maker.pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The helper on the WAV file, with its error output (where it heard what) after its output.
@@ -85,8 +83,65 @@ std::vector<double> detection_times(const std::string& output) {
 }
 
 double wav_seconds(const std::filesystem::path& file) {
-  return static_cast<double>(std::filesystem::file_size(file) - 44) / 2.0 / 22'050.0;
+  return static_cast<double>(std::filesystem::file_size(file) - 44) / 2.0 / 16'000.0;
 }
+
+void BM_DetectionRate(benchmark::State& state) {
+  testing::TempProfile profile;
+  const auto dir = profile.data_dir() / "wake";
+  testing::install_wake_models(dir, testing::kTrainedKeyword);
+  const auto wav = profile.data_dir() / "keyword.wav";
+  if (!make_audio({"held-out-keyword", wav.string()})) {
+    state.SkipWithError("make_audio.py failed (espeak-ng, sox and python3-numpy are needed)");
+    return;
+  }
+  std::ifstream listing(wav.string() + ".json");
+  const Json ends = Json::parse(listing)["keyword_ends"];
+  std::size_t detected = 0;
+  std::size_t stray = 0;
+  for (auto _ : state) {
+    const auto times = detection_times(helper_says(dir, wav));
+    detected = 0;
+    std::vector<bool> used(times.size(), false);
+    for (const Json& end : ends) {
+      bool heard = false;
+      for (std::size_t i = 0; i < times.size(); ++i) {
+        if (times[i] >= end.get<double>() - 0.3 && times[i] <= end.get<double>() + 1.0) {
+          heard = true;
+          used[i] = true;
+        }
+      }
+      detected += heard ? 1 : 0;
+    }
+    stray = static_cast<std::size_t>(std::count(used.begin(), used.end(), false));
+  }
+  state.counters["utterances"] = static_cast<double>(ends.size());
+  state.counters["detected"] = static_cast<double>(detected);
+  state.counters["detection_rate"] =
+      static_cast<double>(detected) / static_cast<double>(ends.size());
+  state.counters["false_alarms"] = static_cast<double>(stray);
+}
+BENCHMARK(BM_DetectionRate)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_FalseAlarmsPerHour(benchmark::State& state) {
+  testing::TempProfile profile;
+  const auto dir = profile.data_dir() / "wake";
+  testing::install_wake_models(dir, testing::kTrainedKeyword);
+  const auto wav = profile.data_dir() / "german.wav";
+  if (!make_audio({"held-out-speech", wav.string(), "600"})) {
+    state.SkipWithError("make_audio.py failed (espeak-ng, sox and python3-numpy are needed)");
+    return;
+  }
+  const double minutes = wav_seconds(wav) / 60.0;
+  std::size_t alarms = 0;
+  for (auto _ : state) {
+    alarms = detection_times(helper_says(dir, wav)).size();
+  }
+  state.counters["speech_minutes"] = minutes;
+  state.counters["false_alarms"] = static_cast<double>(alarms);
+  state.counters["per_hour"] = static_cast<double>(alarms) * 60.0 / minutes;
+}
+BENCHMARK(BM_FalseAlarmsPerHour)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Where the voice in espeak-ng's WAV file falls silent: its last sample above 1 %.
 double speech_end_seconds(const std::filesystem::path& file) {
@@ -103,29 +158,12 @@ double speech_end_seconds(const std::filesystem::path& file) {
   return static_cast<double>(last) / 22'050.0;
 }
 
-void BM_FalseAlarmsPerHour(benchmark::State& state) {
-  testing::TempProfile profile;
-  const auto dir = profile.data_dir() / "wake";
-  testing::install_wake_models(dir);
-  const auto wav = profile.data_dir() / "german.wav";
-  write_german_speech(wav, 600);
-  const double minutes = wav_seconds(wav) / 60.0;
-  std::size_t alarms = 0;
-  for (auto _ : state) {
-    alarms = detection_times(helper_says(dir, wav)).size();
-  }
-  state.counters["speech_minutes"] = minutes;
-  state.counters["false_alarms"] = static_cast<double>(alarms);
-  state.counters["per_hour"] = static_cast<double>(alarms) * 60.0 / minutes;
-}
-BENCHMARK(BM_FalseAlarmsPerHour)->Iterations(1)->Unit(benchmark::kSecond);
-
 void BM_DetectionLatency(benchmark::State& state) {
   testing::TempProfile profile;
   const auto dir = profile.data_dir() / "wake";
-  testing::install_wake_models(dir);
+  testing::install_wake_models(dir, testing::kTrainedKeyword);
   const auto wav = profile.data_dir() / "keyword.wav";
-  testing::write_speech_wav(wav, "hey jarvis", "Wie spät ist es?");
+  testing::write_speech_wav(wav, "Mirevast", "Wie spät ist es?");
   const double word_end =
       testing::kLeadSeconds + speech_end_seconds(std::filesystem::path(wav.string() + ".en.wav"));
   double latency = -1;
@@ -201,7 +239,7 @@ void BM_IdleCpu(benchmark::State& state) {
   testing::TestSoundServer sound;
   testing::TempProfile profile;
   const auto dir = profile.data_dir() / "wake";
-  testing::install_wake_models(dir);
+  testing::install_wake_models(dir, testing::kTrainedKeyword);
   ::setenv("PULSE_SERVER", sound.address().c_str(), 1);  // the helper's sound server
   double percent = 0;
   for (auto _ : state) {

@@ -12,16 +12,44 @@
 # names nearly every file has by convention (its log target, its command owner) are renamed
 # apart file by file. Generated sources compile alone.
 #
+# The cost of a batch is mostly what every batch pays again: a test batch of two files costs about
+# what one of eight does. CI therefore takes up to 32 files a batch; a developer who builds in
+# batches may take fewer, so that a change compiles fewer files again.
+#
 # MIREVAST_PRECOMPILED_HEADERS precompiles those headers once, into one header for the
-# program's targets and one for the test targets. With g++ 12 it saves no time here (restoring
-# the precompiled state costs about what parsing the headers would), so it is off.
+# program's targets and benchmarks and one for the test targets. In a developer's build (-O2, full
+# debug information, one file at a time) restoring the precompiled state costs about what
+# parsing the headers would; in the batched check build below it saves about a fifth of a test
+# batch and more of a benchmark, which is a single file. CI builds with it.
 #
 # Both apply to every target of the build through mirevast_speed_up_targets(), called once all
 # targets exist: a target or a source file added later needs nothing for it.
+#
+# MIREVAST_CHECK_BUILD is the build that is tested, not shipped or stepped through: -Og with line
+# tables only (a backtrace still names file and line) costs about half the compile time of -O2
+# with full debug information, links faster, and the tests run it alike. CI builds this way; the
+# sanitizer build keeps its own flags.
+#
+# Programs link with lld where it is installed: it links the test program and the benchmarks,
+# each the whole core, several times faster than the default linker.
 
 option(MIREVAST_UNITY_BUILD "Compile each folder's sources in batches" OFF)
 set(MIREVAST_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of one folder compiled together")
 option(MIREVAST_PRECOMPILED_HEADERS "Precompile the heavy third-party headers" OFF)
+
+option(MIREVAST_CHECK_BUILD "Build to be tested: -Og and line tables" OFF)
+if(MIREVAST_CHECK_BUILD AND NOT MIREVAST_SANITIZE)
+  add_compile_options(-Og -g1)  # after the build type's flags, so these win
+endif()
+if(MIREVAST_PRECOMPILED_HEADERS)
+  # The GLib-based libraries compile with -pthread (it defines _REENTRANT); every target does, so
+  # that one precompiled header serves them all.
+  add_compile_options(-pthread)
+endif()
+find_program(MIREVAST_LLD ld.lld)
+if(MIREVAST_LLD AND NOT MIREVAST_SANITIZE)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 set(MIREVAST_UNITY_PER_FILE_NAMES kTarget kOwner kLogTarget)
 set(MIREVAST_UNITY_BEFORE "#define MIREVAST_UNITY_JOIN_(a, b) a##_##b\n")
@@ -38,7 +66,7 @@ set(MIREVAST_PRECOMPILED
     <expected> <filesystem> <functional> <future> <map> <memory> <mutex> <optional> <span>
     <string> <string_view> <thread> <type_traits> <unordered_map> <utility> <variant> <vector>
     <sqlite3.h> <fmt/format.h> <nlohmann/json.hpp>)
-set(MIREVAST_TEST_PRECOMPILED ${MIREVAST_PRECOMPILED} <gtest/gtest.h> <gmock/gmock.h> <httplib.h>)
+set(MIREVAST_TEST_PRECOMPILED ${MIREVAST_PRECOMPILED} <gtest/gtest.h> <gmock/gmock.h>)
 
 # The targets of `dir` and of every folder below it.
 function(mirevast_targets_below dir out)
@@ -100,8 +128,7 @@ function(mirevast_speed_up_targets)
                                        LIBRARIES nlohmann_json::nlohmann_json fmt::fmt)
     if(MIREVAST_BUILD_TESTS)
       mirevast_precompiled_header_target(mirevast_test_pch HEADERS ${MIREVAST_TEST_PRECOMPILED}
-        LIBRARIES nlohmann_json::nlohmann_json fmt::fmt GTest::gtest GTest::gmock
-                  PkgConfig::HTTPLIB)
+        LIBRARIES nlohmann_json::nlohmann_json fmt::fmt GTest::gtest GTest::gmock)
     endif()
   endif()
   foreach(target IN LISTS targets)
@@ -114,13 +141,18 @@ function(mirevast_speed_up_targets)
     if(MIREVAST_UNITY_BUILD AND NOT unity STREQUAL "OFF")
       mirevast_unity_batches(${target})
     endif()
-    if(MIREVAST_PRECOMPILED_HEADERS)
-      get_target_property(dir ${target} SOURCE_DIR)
-      if(MIREVAST_BUILD_TESTS AND dir MATCHES "/tests(/|$)")
-        target_precompile_headers(${target} REUSE_FROM mirevast_test_pch)
-      else()
-        target_precompile_headers(${target} REUSE_FROM mirevast_pch)
-      endif()
+    # A precompiled header serves only code built with the same definitions and code model: the
+    # test header a target on GoogleTest (not a benchmark: GoogleTest's `testing` would meet
+    # ours), the program's one a target on our libraries; the position-independent libraries
+    # (linked into the modules) and the small programs on system libraries alone parse their
+    # headers themselves.
+    get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(NOT MIREVAST_PRECOMPILED_HEADERS OR pic)
+    elseif(MIREVAST_BUILD_TESTS AND links MATCHES "(^|;)GTest::")
+      target_precompile_headers(${target} REUSE_FROM mirevast_test_pch)
+    elseif(links MATCHES "(^|;)(mirevast_|ai_diru|business_diru)")
+      target_precompile_headers(${target} REUSE_FROM mirevast_pch)
     endif()
   endforeach()
 endfunction()

@@ -37,22 +37,8 @@ pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
 pkg_check_modules(ATSPI REQUIRED IMPORTED_TARGET atspi-2)
 pkg_check_modules(GIO_UNIX REQUIRED IMPORTED_TARGET gio-unix-2.0)
 # --- end of desktop window shell ---
-# --- voice: the sound server's client library, local speech recognition and its model ---
+# --- voice: the sound server's client library and the speech synthesizer ---
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
-pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)
-pkg_get_variable(POCKETSPHINX_MODEL_DIR pocketsphinx modeldir)
-# Debian's pocketsphinx.pc names /usr/include/sphinxbase, which the multiarch package does not
-# have; CMake refuses an imported target with a missing folder, so the target is made by hand.
-set(POCKETSPHINX_FOUND_INCLUDE_DIRS)
-foreach(dir ${POCKETSPHINX_INCLUDE_DIRS})
-  if(EXISTS ${dir})
-    list(APPEND POCKETSPHINX_FOUND_INCLUDE_DIRS ${dir})
-  endif()
-endforeach()
-add_library(pocketsphinx_library INTERFACE)
-target_include_directories(pocketsphinx_library SYSTEM INTERFACE ${POCKETSPHINX_FOUND_INCLUDE_DIRS})
-target_link_libraries(pocketsphinx_library INTERFACE ${POCKETSPHINX_LINK_LIBRARIES})
-target_compile_options(pocketsphinx_library INTERFACE ${POCKETSPHINX_CFLAGS_OTHER})
 pkg_check_modules(ESPEAK_NG REQUIRED IMPORTED_TARGET espeak-ng)  # system voices, the TTS helper
 # --- end of voice ---
 # Argon2id for the backup key.

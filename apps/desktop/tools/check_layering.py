@@ -13,7 +13,13 @@ Inside a domain only its command edge (`*_commands.*`) reaches the command layer
 domain file that includes a `commands/` header is reported as (domain code -> commands), unless
 the README's `arguments` block names it as an argument reader and the header as an argument
 helper. An argument reader is included by command edges (and its own source) alone; any other
-includer is reported as (-> argument reader).
+includer is reported as (-> argument reader). Likewise only a domain's tool edge (`*_tools.*`)
+reaches the tool frame, `tools/` (domain code -> tools).
+
+A domain's edges are its own: a file under `domains/` or `assistant/` that includes another
+part's `*_commands.hpp` or `*_tools.hpp` is reported as (-> another domain's edge). The error
+edges (`*_error_commands.hpp`, `*_error_tools.hpp`: the user's text for an error a domain
+returns) are open to the domains that may include the domain.
 
 The runtime layer holds what several layers share: a `runtime/` file that one domain alone
 includes (its own source aside) is one domain's state and is reported as
@@ -28,8 +34,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".inc", ".in"}
 
 
-def read_block(readme, name):
+def read_block(readme, name, required=True):
     match = re.search(r"```" + name + r"\n(.*?)```", readme, re.DOTALL)
+    if not match and not required:
+        return {}
     if not match:
         sys.exit(f"README.md has no ```{name} block")
     rules = {}
@@ -40,14 +48,19 @@ def read_block(readme, name):
     return rules
 
 
+# Floors whose folders are parts of their own: a domain, or the chat and the agent above them.
+SPLIT_FLOORS = ("domains", "assistant")
+
+
 def general(layer):
-    return "domains" if layer.startswith("domains/") else layer
+    return layer.split("/", 1)[0]
 
 
 class Rules:
     def __init__(self, readme):
         self.layers = read_block(readme, "layers")
         self.domains = read_block(readme, "domains")
+        self.assistant = read_block(readme, "assistant", required=False)
         arguments = read_block(readme, "arguments")
         self.argument_helpers = arguments.get("helpers", set())
         self.argument_readers = arguments.get("readers", set())
@@ -55,9 +68,9 @@ class Rules:
     def layer_of(self, path):
         """The layer of a path under the source folder ("db", "domains/chat"), or None."""
         parts = path.split("/")
-        if len(parts) < 2 or (parts[0] == "domains" and len(parts) < 3):
+        if len(parts) < 2 or (parts[0] in SPLIT_FLOORS and len(parts) < 3):
             return None
-        layer = "domains/" + parts[1] if parts[0] == "domains" else parts[0]
+        layer = "/".join(parts[:2]) if parts[0] in SPLIT_FLOORS else parts[0]
         return layer if general(layer) in self.layers else None
 
     def allows(self, source, target):
@@ -66,6 +79,10 @@ class Rules:
         if source.startswith("domains/") and target.startswith("domains/"):
             own, wanted = source.split("/", 1)[1], target.split("/", 1)[1]
             return wanted in self.domains.get(own, set()) | self.domains.get("*", set())
+        if source.startswith("assistant/") and general(target) in SPLIT_FLOORS:
+            # A part of the assistant names every other part and every domain it uses.
+            own, wanted = source.split("/", 1)[1], target.split("/", 1)[1]
+            return wanted in self.assistant.get(own, set())
         return general(target) in self.layers.get(general(source), set())
 
 
@@ -87,11 +104,31 @@ def is_command_edge(path):
     return stem(path).endswith("_commands")
 
 
+def is_tool_edge(path):
+    return stem(path).endswith("_tools")
+
+
+def is_error_edge(path):
+    return stem(path).endswith(("_error_commands", "_error_tools"))
+
+
+def part_of(path):
+    """The domain or assistant part a path lies in ("domains/chat"), or None."""
+    parts = path.split("/")
+    return "/".join(parts[:2]) if parts[0] in SPLIT_FLOORS and len(parts) > 2 else None
+
+
 def edge_problem(rules, source, relative, include):
-    """What the command-edge rules say against an include, or None."""
+    """What the edge rules say against an include, or None."""
+    own, target = part_of(relative), part_of(include)
+    if (own and target and own != target and (is_command_edge(include) or is_tool_edge(include))
+            and not is_error_edge(include)):
+        return "-> another domain's edge"
+    if general(source) == "domains" and include.startswith("tools/") and not is_tool_edge(relative):
+        return "domain code -> tools"
     if is_command_edge(relative):
         return None
-    if general(source) == "domains" and include.startswith("commands/"):
+    if general(source) in SPLIT_FLOORS and include.startswith("commands/"):
         reader = stem(relative) in rules.argument_readers
         if not (reader and include in rules.argument_helpers):
             return "domain code -> commands"
@@ -105,7 +142,7 @@ def lone_domain_runtime_files(includers):
     problems = []
     for include, layers in sorted(includers.items()):
         (layer,) = layers if len(layers) == 1 else (None,)
-        if layer is not None and layer.startswith("domains/"):
+        if layer is not None and general(layer) in SPLIT_FLOORS:
             problems.append(f"{include}: only {layer} includes it (runtime -> one domain)")
     return problems
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/json_parse.hpp"
+
 namespace mirevast::ai {
 
 OrderedJson message_json(std::string_view role, std::string content) {
@@ -72,8 +74,8 @@ OrderedJson function_tools_json(const std::vector<ChatTool>& tools) {
 }
 
 OrderedJson object_json(std::string_view text) {
-  OrderedJson value = OrderedJson::parse(text, nullptr, false);
-  return value.is_object() ? value : OrderedJson::object();
+  auto value = base::parse_json(text);
+  return value && value->is_object() ? std::move(*value) : OrderedJson::object();
 }
 
 OrderedJson float_json(float value) {

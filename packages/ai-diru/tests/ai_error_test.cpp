@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai_diru/ai_error.hpp"
+#include "ai_diru/ai_error_text.hpp"
 #include "ai_diru/chat.hpp"
 
 namespace mirevast::ai {
@@ -21,6 +22,21 @@ TEST(DescribeAiError, GivesEachCaseItsText) {
   };
   for (const auto& [error, text] : cases) {
     EXPECT_EQ(describe_ai_error(error), text);
+  }
+}
+
+TEST(AiErrorUserText, IsGermanAndCarriesNoPeersWords) {
+  const std::vector<std::pair<AiError, std::string>> cases{
+      {AiError::of(AiErrorKind::LocalUnavailable),
+       "Das lokale KI-Modell ist gerade nicht verfügbar."},
+      {AiError::network("Couldn't resolve host name"), "Der KI-Anbieter ist nicht erreichbar."},
+      {AiError::server(503, R"({"error":"overloaded"})"),
+       "Der KI-Anbieter meldet einen Serverfehler (503)."},
+      {AiError::unknown("odd"), "Beim KI-Anbieter ist ein unbekannter Fehler aufgetreten."},
+      {AiError::of(AiErrorKind::InvalidApiKey), "Der API-Schlüssel wurde abgelehnt."},
+  };
+  for (const auto& [error, text] : cases) {
+    EXPECT_EQ(ai_error_user_text(error), text);
   }
 }
 

@@ -1,5 +1,5 @@
-// Scores a stream of 16 kHz mono audio for the keywords of a model folder: audio → mel
-// spectrogram → embedding (encoder.onnx) → one keyword head per line of the keywords file
+// Scores a stream of 16 kHz mono audio for the keywords of a model folder: the speech
+// embeddings of wake_features.cjs → one keyword head per line of the keywords file
 // ("<head>.onnx <threshold> <keyword>"). The wake-word helper writes 32-bit float samples to its
 // standard input; it answers "ready" once the models are loaded, then one line
 // "detected\t<keyword>\t<score>\t<samples read>" per keyword heard, and ends when its input ends.
@@ -7,15 +7,10 @@
 
 const fs = require('fs');
 const path = require('path');
-const ort = require('onnxruntime-node');
+const {
+  CHUNK, EMBEDDING, HEAD_WINDOW, SETTLING_CHUNKS, EmbeddingStream, openFeatureModels, openModel, ort,
+} = require('./wake_features.cjs');
 
-const CHUNK = 1280; // 80 ms: one embedding per chunk
-const OVERLAP = 480; // the mel window reaches back this far into the chunk before
-const MEL_BINS = 32;
-const MEL_WINDOW = 76;
-const EMBEDDING = 96;
-const HEAD_WINDOW = 16;
-const SETTLING_CHUNKS = 5; // the first scores come from a half-empty window
 const REFRACTORY_CHUNKS = 25; // 2 s: one utterance of the keyword is one detection
 
 function readKeywords(dir, file) {
@@ -35,24 +30,20 @@ function readKeywords(dir, file) {
 }
 
 async function load(dir, keywordsFile) {
-  const options = { intraOpNumThreads: 1, interOpNumThreads: 1, executionMode: 'sequential' };
-  const open = (file) => ort.InferenceSession.create(file, options);
   const keywords = readKeywords(dir, keywordsFile);
   if (keywords.length === 0) {
     throw new Error(`no keyword in ${keywordsFile}`);
   }
   return {
-    mel: await open(path.join(dir, 'melspectrogram.onnx')),
-    encoder: await open(path.join(dir, 'encoder.onnx')),
-    heads: await Promise.all(keywords.map(async (k) => ({ ...k, session: await open(k.model) }))),
+    features: await openFeatureModels(dir),
+    heads: await Promise.all(keywords.map(async (k) => ({ ...k, session: await openModel(k.model) }))),
   };
 }
 
 class Scorer {
   constructor(models) {
-    this.models = models;
-    this.previous = new Float32Array(OVERLAP);
-    this.mels = Array.from({ length: MEL_WINDOW }, () => new Float32Array(MEL_BINS).fill(1));
+    this.stream = new EmbeddingStream(models.features);
+    this.heads = models.heads;
     this.embeddings = [];
     this.chunks = 0;
     this.quietUntil = 0;
@@ -62,30 +53,12 @@ class Scorer {
   async chunk(samples) {
     this.read += samples.length;
     this.chunks += 1;
-    const audio = new Float32Array(OVERLAP + CHUNK);
-    audio.set(this.previous, 0);
-    audio.set(samples, OVERLAP);
-    this.previous = samples.slice(CHUNK - OVERLAP);
-    // The models were trained on 16-bit sample values, not on ±1.
-    for (let i = 0; i < audio.length; i += 1) audio[i] *= 32767;
-    const { mel, encoder, heads } = this.models;
-    const melOut = await mel.run({ [mel.inputNames[0]]: new ort.Tensor('float32', audio, [1, audio.length]) });
-    const frames = melOut[mel.outputNames[0]].data;
-    for (let at = 0; at + MEL_BINS <= frames.length; at += MEL_BINS) {
-      this.mels.push(frames.slice(at, at + MEL_BINS).map((v) => v / 10 + 2));
-    }
-    this.mels.splice(0, this.mels.length - MEL_WINDOW);
-    const window = new Float32Array(MEL_WINDOW * MEL_BINS);
-    this.mels.forEach((frame, i) => window.set(frame, i * MEL_BINS));
-    const encoded = await encoder.run({
-      [encoder.inputNames[0]]: new ort.Tensor('float32', window, [1, MEL_WINDOW, MEL_BINS, 1]),
-    });
-    this.embeddings.push(Float32Array.from(encoded[encoder.outputNames[0]].data));
+    this.embeddings.push(await this.stream.push(samples));
     this.embeddings.splice(0, this.embeddings.length - HEAD_WINDOW);
     if (this.embeddings.length < HEAD_WINDOW || this.chunks <= SETTLING_CHUNKS) return;
     const features = new Float32Array(HEAD_WINDOW * EMBEDDING);
     this.embeddings.forEach((e, i) => features.set(e, i * EMBEDDING));
-    for (const head of heads) {
+    for (const head of this.heads) {
       const out = await head.session.run({
         [head.session.inputNames[0]]: new ort.Tensor('float32', features, [1, HEAD_WINDOW, EMBEDDING]),
       });

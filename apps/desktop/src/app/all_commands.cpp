@@ -2,16 +2,16 @@
 
 #include "app/all_commands.hpp"
 
+#include "assistant/agent/agent_commands.hpp"
+#include "assistant/chat/chat_commands.hpp"
 #include "domains/account/account_commands.hpp"
 #include "domains/admin/admin_commands.hpp"
-#include "domains/agent/agent_commands.hpp"
 #include "domains/app_control/app_control_commands.hpp"
 #include "domains/automation/automation_commands.hpp"
 #include "domains/backup/backup_commands.hpp"
 #include "domains/banking/banking_commands.hpp"
 #include "domains/brain/brain_commands.hpp"
 #include "domains/calendar/calendar_commands.hpp"
-#include "domains/chat/chat_commands.hpp"
 #include "domains/cloud_account/cloud_account_commands.hpp"
 #include "domains/coding/coding_commands.hpp"
 #include "domains/diagnostics/diagnostics_commands.hpp"

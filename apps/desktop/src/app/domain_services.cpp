@@ -3,13 +3,17 @@
 #include <memory>
 #include <utility>
 
+#include "app/agent_provider_binding.hpp"
+#include "app/all_tools.hpp"
+#include "app/chat_turn_stages.hpp"
 #include "app/mentor_focus_binding.hpp"
-#include "domains/agent/agent_service.hpp"
+#include "assistant/agent/agent_service.hpp"
+#include "assistant/chat/chat_service.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/automation/automation_service.hpp"
 #include "domains/calendar/calendar_service.hpp"
 #include "domains/change_watch/change_watch_service.hpp"
-#include "domains/chat/chat_service.hpp"
+#include "domains/news/news_service.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "platform/linux/engine_module.hpp"
@@ -21,16 +25,22 @@
 namespace mirevast::app {
 
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs) {
+  install_all_tools();
   const std::filesystem::path modules =
       inputs.modules.empty() ? platform::program_folder().value_or("") : inputs.modules;
-  state.services.provide(std::make_unique<agent::AgentService>());
+  state.services.provide(std::make_unique<agent::AgentService>(agent_provider_binding()));
   state.services.provide(std::make_unique<app_control::AppControlService>(
       std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
       platform::desktop_control_on_first_use(modules)));
   state.services.provide(std::make_unique<automation::AutomationService>(mentor_focus_binding()));
   state.services.provide(std::make_unique<calendar::CalendarService>());
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
-  state.services.provide(std::make_unique<chat::ChatService>());
+  auto news = std::make_unique<news::NewsService>();
+  if (!inputs.news_calendar_base.empty()) {
+    news->calendar_base = std::move(inputs.news_calendar_base);
+  }
+  state.services.provide(std::move(news));
+  state.services.provide(std::make_unique<chat::ChatService>(chat_turn_stages()));
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray));
   state.services.provide(std::make_unique<runtime::PendingSignIns>());
   state.services.provide(

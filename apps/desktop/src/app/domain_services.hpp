@@ -18,6 +18,8 @@ struct DomainServiceInputs {
   std::string voice_service_base = {};
   // The folder of the program's modules (the desktop control's); blank: beside the program.
   std::filesystem::path modules = {};
+  // Where the economic calendar is asked; blank: the news provider's own service.
+  std::string news_calendar_base = {};
 };
 
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs = {});

@@ -24,6 +24,7 @@
 #include "platform/linux/libsecret_secret_store.hpp"
 #include "platform/linux/tts_helper_process.hpp"
 #include "platform/linux/wake_helper_process.hpp"
+#include "platform/linux/whisper_recognizer.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/credential_scope.hpp"
@@ -122,7 +123,7 @@ PlatformLayer linux_platform() {
   services.recogniser = platform::text_recogniser_on_first_use(engines);
   services.pdf = platform::pdf_reader_on_first_use(engines);
   services.audio = platform::sound_on_first_use(engines, std::string(runtime::kProductName));
-  services.transcriber_loader = platform::speech_recognition_on_first_use(engines);
+  services.transcriber_loader = platform::whisper_transcriber_loader();
   services.system_voices = platform::system_voices_on_first_use(engines);
   services.invoice_pages = platform::invoice_pages_on_first_use(engines);
   services.series_rules = platform::series_rules_on_first_use(engines);

@@ -45,9 +45,9 @@ using PlatformFactory = std::function<PlatformLayer()>;
 
 // The Linux platform layer: the session's Secret Service as the credential store, GIO's
 // default handlers as the URL opener, no consent verifier present, Tesseract as the text
-// recognition, the sound server through libpulse, pocketsphinx as the speech recognizer,
-// espeak-ng as the system voices and the speech-synthesis and wake-word helpers beside the
-// program.
+// recognition, the sound server through libpulse, whisper.cpp in the speech recognizer beside
+// the program, espeak-ng as the system voices and the speech-synthesis and wake-word helpers
+// beside the program.
 PlatformLayer linux_platform();
 
 std::expected<std::unique_ptr<App>, std::string> setup_app_with(

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "assistant/chat/conversations/title_backfill.hpp"
 #include "base/replace_file.hpp"
 #include "base/try.hpp"
 #include "cloud/project_check.hpp"
@@ -11,7 +12,6 @@
 #include "db/settings_store.hpp"
 #include "domains/account/pending_removals.hpp"
 #include "domains/backup/staged_restore.hpp"
-#include "domains/chat/conversations/title_backfill.hpp"
 #include "domains/documents/import_recovery.hpp"
 #include "domains/documents/source_deletion.hpp"
 #include "domains/learning/learning_decay.hpp"

@@ -1,6 +1,7 @@
 #pragma once
-// Comma-separated (or tab-separated) text as records of cells: our own lenient reader, shared by
-// the document archive's table text and the bank statement reader. A cell that begins with '"'
+// Comma-separated (or tab-separated) text as records of cells: our own lenient reader, the one of
+// the program, shared by the document archive's table text, the bank statement reader and the
+// candle files. A cell that begins with '"'
 // is quoted until the next lone '"' (a doubled one stands for one quote); a quote anywhere else
 // is plain text. A record ends at LF, CR or CR LF; the same line ends inside a quoted cell
 // become LF. Cells are not trimmed, records may differ in length, and a quote that never

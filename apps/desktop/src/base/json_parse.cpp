@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/json_sax_types.hpp"
+
 namespace mirevast::base {
 
 namespace {
@@ -69,14 +71,8 @@ struct Repeat {
 // Builds the value as nlohmann's own reader would, but stops at the depth limit, and finds the
 // members an object names twice when it ends, by sorting its members' keys: the ordered object
 // searches its members one by one, which a body of a million members would turn into hours.
-class BoundedBuilder {
+class BoundedBuilder : public JsonSaxTypes {
  public:
-  using number_integer_t = Json::number_integer_t;
-  using number_unsigned_t = Json::number_unsigned_t;
-  using number_float_t = Json::number_float_t;
-  using string_t = Json::string_t;
-  using binary_t = Json::binary_t;
-
   explicit BoundedBuilder(JsonReadRules rules) : rules_(rules) {}
 
   bool null() { return put(Json(nullptr)); }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "base/json.hpp"
+#include "base/json_sax_types.hpp"
+
 namespace mirevast::base {
 
 namespace {
@@ -83,7 +86,82 @@ class ElementScanner {
   bool open_ = false;
 };
 
+// The number a record gives under one name at its top, or in one place of its array form.
+class MemberProbe : public JsonSaxTypes {
+ public:
+  MemberProbe(std::string_view name, std::size_t position) : name_(name), position_(position) {}
+
+  bool null() { return value({}); }
+  bool boolean(bool) { return value({}); }
+  bool number_integer(number_integer_t) { return value({}); }
+  bool number_unsigned(number_unsigned_t number) { return value(number); }
+  bool number_float(number_float_t, const string_t&) { return value({}); }
+  bool string(string_t&) { return value({}); }
+  bool binary(binary_t&) { return value({}); }
+  bool start_object(std::size_t) { return open(true); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(string_t& name) {
+    if (depth_ == 1) {
+      names_it_ = name == name_;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
+
+  std::optional<std::uint64_t> number() const { return times_seen_ == 1 ? number_ : std::nullopt; }
+
+ private:
+  bool value(std::optional<std::uint64_t> number) {
+    if (depth_ != 1) {
+      return true;
+    }
+    const bool is_it = top_is_object_ ? names_it_ : place_ == position_;
+    ++place_;
+    names_it_ = false;
+    if (is_it) {
+      ++times_seen_;
+      number_ = number;
+    }
+    return true;
+  }
+  bool open(bool object) {
+    if (depth_ == 0) {
+      top_is_object_ = object;
+    } else {
+      value({});
+    }
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+
+  std::string_view name_;
+  std::size_t position_;
+  int depth_ = 0;
+  bool top_is_object_ = false;
+  bool names_it_ = false;
+  std::size_t place_ = 0;
+  int times_seen_ = 0;
+  std::optional<std::uint64_t> number_;
+};
+
 }  // namespace
+
+bool is_json(std::string_view text) {
+  return Json::accept(text);
+}
+
+std::optional<std::uint64_t> record_number(std::string_view json, std::string_view name,
+                                           std::size_t position) {
+  MemberProbe probe(name, position);
+  Json::sax_parse(json, &probe);
+  return probe.number();
+}
 
 std::vector<TextSpan> array_element_spans(std::string_view json) {
   return ElementScanner(json).scan();

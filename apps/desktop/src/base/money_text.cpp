@@ -8,24 +8,33 @@ namespace mirevast::base {
 
 namespace {
 
-std::string grouped(std::uint64_t whole) {
-  const std::string digits = std::to_string(whole);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) {
-      out += '.';
+__extension__ typedef unsigned __int128 Magnitude;  // NOLINT
+
+std::string whole_digits(Magnitude value, Grouping grouping) {
+  std::string text;
+  int placed = 0;
+  do {
+    if (grouping == Grouping::thousands && placed > 0 && placed % 3 == 0) {
+      text.insert(text.begin(), '.');
     }
-    out += digits[i];
-  }
-  return out;
+    text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+    ++placed;
+  } while (value != 0);
+  return text;
+}
+
+std::string amount_text(Hundredths amount, char decimal_mark, Grouping grouping) {
+  const Magnitude size =
+      amount < 0 ? Magnitude{0} - static_cast<Magnitude>(amount) : static_cast<Magnitude>(amount);
+  return fmt::format("{}{}{}{:02}", amount < 0 ? "-" : "", whole_digits(size / 100, grouping),
+                     decimal_mark, static_cast<unsigned>(size % 100));
 }
 
 }  // namespace
 
-std::string format_money_amount(std::int64_t cents) {
-  const std::uint64_t amount =
-      cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  return fmt::format("{}{},{:02}", cents < 0 ? "-" : "", grouped(amount / 100), amount % 100);
+std::string format_money_amount(Hundredths amount, Grouping grouping) {
+  return amount_text(amount, ',', grouping);
 }
 
 std::string format_money(std::int64_t cents, std::string_view currency) {
@@ -34,6 +43,10 @@ std::string format_money(std::int64_t cents, std::string_view currency) {
   text += ' ';
   text += unit;
   return std::string(trim_white_space_end(text));
+}
+
+std::string machine_money_amount(Hundredths amount) {
+  return amount_text(amount, '.', Grouping::none);
 }
 
 }  // namespace mirevast::base

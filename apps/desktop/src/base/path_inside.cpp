@@ -7,11 +7,9 @@
 
 namespace mirevast::base {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-std::expected<fs::path, std::string> canonical_form(const fs::path& path) {
+std::expected<fs::path, std::string> canonical_path(const fs::path& path) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(path, ec);
   if (ec) {
@@ -28,12 +26,10 @@ std::expected<fs::path, std::string> canonical_form(const fs::path& path) {
   return resolved;
 }
 
-}  // namespace
-
 std::expected<std::optional<fs::path>, std::string> path_below(const fs::path& path,
                                                                const fs::path& folder) {
-  MIREVAST_TRY(const fs::path base, canonical_form(folder));
-  MIREVAST_TRY(const fs::path target, canonical_form(path));
+  MIREVAST_TRY(const fs::path base, canonical_path(folder));
+  MIREVAST_TRY(const fs::path target, canonical_path(path));
   auto [in_base, in_target] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
   if (in_base != base.end()) {
     return std::optional<fs::path>();

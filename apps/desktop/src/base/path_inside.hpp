@@ -17,6 +17,10 @@ enum class PathBound {
   equal_allowed,   // the folder itself counts as inside
 };
 
+// The form the file system resolves a path to (absolute, links followed, a part that does not
+// exist yet taken as written); the file system's text when it cannot be had.
+std::expected<std::filesystem::path, std::string> canonical_path(const std::filesystem::path& path);
+
 // The part of `path` below `folder`: empty for the folder itself, none when `path` lies
 // elsewhere; an error (the file system's text) when either cannot be made canonical.
 std::expected<std::optional<std::filesystem::path>, std::string> path_below(

@@ -65,15 +65,17 @@ bool take(std::string_view text, std::size_t& at, std::string_view choices) {
   return false;
 }
 
+// Any number of digits, as RFC 3339 allows; those past the ninth are cut, not rounded.
 std::optional<std::chrono::nanoseconds> fraction_at(std::string_view text, std::size_t& at) {
   if (!take(text, at, ".")) {
     return std::chrono::nanoseconds(0);
   }
   std::int64_t nanos = 0;
   std::size_t count = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && count < 9) {
-    nanos = nanos * 10 + (text[at++] - '0');
-    ++count;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++count) {
+    if (count < 9) {
+      nanos = nanos * 10 + (text[at] - '0');
+    }
   }
   if (count == 0) {
     return std::nullopt;
@@ -105,8 +107,7 @@ std::optional<std::chrono::minutes> offset_at(std::string_view text, std::size_t
 
 }  // namespace
 
-std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(
-    std::string_view text) {
+std::optional<Rfc3339Moment> read_rfc3339(std::string_view text) {
   using namespace std::chrono;
   std::size_t at = 0;
   const auto y = digits_at(text, at, 4);
@@ -130,12 +131,33 @@ std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(
   if (!date.ok() || *h > 23 || *mi > 59 || *s > 60 || !offset || at != text.size()) {
     return std::nullopt;
   }
-  return sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s) + *fraction - *offset;
+  return Rfc3339Moment{sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s) - *offset,
+                       *fraction};
+}
+
+std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> parse_rfc3339(
+    std::string_view text) {
+  const auto moment = read_rfc3339(text);
+  if (!moment) {
+    return std::nullopt;
+  }
+  return moment->second + moment->fraction;
 }
 
 std::string format_utc(std::chrono::sys_time<std::chrono::nanoseconds> moment, Rfc3339Form form) {
   const auto day = std::chrono::floor<std::chrono::days>(moment);
   return format_day_and_time(day, moment - day, form);
+}
+
+std::optional<std::string> utc_instant_text(std::chrono::sys_seconds instant) {
+  using namespace std::chrono;
+  const auto millis = duration_cast<milliseconds>(instant.time_since_epoch()).count();
+  if (millis < kFirstWritable || millis >= kPastWritable) {
+    return std::nullopt;
+  }
+  // By the day: nanoseconds since 1970 do not reach the years before 1678.
+  const auto day = floor<days>(instant);
+  return format_day_and_time(day, duration_cast<nanoseconds>(instant - day), {.zone_letter = true});
 }
 
 std::optional<std::string> format_utc_millis(std::int64_t millis) {

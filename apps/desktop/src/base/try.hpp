@@ -51,4 +51,32 @@ auto map_error(std::expected<T, E> result, Convert convert)
   }
 }
 
+// A result of a lower layer (the store, the account, the hosted backend) in the caller's own
+// error type. Each domain makes its one `from_result` here from the conversions of its error,
+// so that every domain converts alike:
+//
+//   inline constexpr auto from_result =
+//       base::result_in<NotesError>([](auto error) { return notes_error(std::move(error)); });
+template <typename Error, typename Convert>
+struct ResultIn {
+  Convert convert;
+
+  template <typename T, typename E>
+  std::expected<T, Error> operator()(std::expected<T, E> result) const {
+    if (!result) {
+      return std::unexpected(convert(std::move(result).error()));
+    }
+    if constexpr (std::is_void_v<T>) {
+      return {};
+    } else {
+      return std::move(*result);
+    }
+  }
+};
+
+template <typename Error, typename Convert>
+constexpr ResultIn<Error, Convert> result_in(Convert convert) {
+  return {convert};
+}
+
 }  // namespace mirevast::base

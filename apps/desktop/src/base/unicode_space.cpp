@@ -17,6 +17,20 @@ std::int32_t length_of(std::string_view text) {
   return static_cast<std::int32_t>(text.size());
 }
 
+// Where the text begins once white space at its start is removed, not going past `end`.
+std::int32_t begin_without_space(const std::uint8_t* s, std::int32_t begin, std::int32_t end) {
+  while (begin < end) {
+    std::int32_t next = begin;
+    UChar32 c = 0;
+    U8_NEXT(s, next, end, c);
+    if (!is_space(c)) {
+      break;
+    }
+    begin = next;
+  }
+  return begin;
+}
+
 // The end of the text once white space before it is removed, not going below `begin`.
 std::int32_t end_without_space(const std::uint8_t* s, std::int32_t begin, std::int32_t end) {
   while (end > begin) {
@@ -50,19 +64,14 @@ void each_character(std::string_view utf8, Visit visit) {
 
 std::string_view trim_white_space(std::string_view utf8) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
-  std::int32_t begin = 0;
-  std::int32_t end = length_of(utf8);
-  while (begin < end) {
-    std::int32_t next = begin;
-    UChar32 c = 0;
-    U8_NEXT(s, next, end, c);
-    if (!is_space(c)) {
-      break;
-    }
-    begin = next;
-  }
-  end = end_without_space(s, begin, end);
+  const std::int32_t begin = begin_without_space(s, 0, length_of(utf8));
+  const std::int32_t end = end_without_space(s, begin, length_of(utf8));
   return utf8.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+std::string_view trim_white_space_start(std::string_view utf8) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  return utf8.substr(static_cast<std::size_t>(begin_without_space(s, 0, length_of(utf8))));
 }
 
 std::string_view trim_white_space_end(std::string_view utf8) {

@@ -1,6 +1,7 @@
 #include "base/utc_time_text.hpp"
 
 #include "base/calendar_date.hpp"
+#include "base/rfc3339_time.hpp"
 
 namespace mirevast::base {
 
@@ -37,64 +38,18 @@ std::optional<sys_seconds> date_and_time(std::string_view text) {
   return sys_days{*date} + hours(*hour) + minutes(*minute) + seconds(*second);
 }
 
-// The fraction's first three digits as milliseconds; the rest is cut. `at` moves past it.
-std::optional<milliseconds> fraction(std::string_view text, std::size_t& at) {
-  if (at >= text.size() || text[at] != '.') {
-    return milliseconds(0);
-  }
-  ++at;
-  const std::size_t first = at;
-  int millis = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-    if (at - first < 3) {
-      millis = millis * 10 + (text[at] - '0');
-    }
-    ++at;
-  }
-  const std::size_t count = at - first;
-  if (count == 0) {
-    return std::nullopt;
-  }
-  for (std::size_t padded = count; padded < 3; ++padded) {
-    millis *= 10;
-  }
-  return milliseconds(millis);
-}
-
-// "Z" or "±HH:MM" filling the rest of the text; the offset to subtract.
-std::optional<minutes> offset(std::string_view rest) {
-  if (rest == "Z" || rest == "z") {
-    return minutes(0);
-  }
-  if (rest.size() != 6 || (rest[0] != '+' && rest[0] != '-') || rest[3] != ':') {
-    return std::nullopt;
-  }
-  const auto hour = two_digits(rest, 1, 23);
-  const auto minute = two_digits(rest, 4, 59);
-  if (!hour || !minute) {
-    return std::nullopt;
-  }
-  const minutes size = hours(*hour) + minutes(*minute);
-  return rest[0] == '-' ? -size : size;
-}
-
 }  // namespace
 
 std::optional<sys_time<milliseconds>> parse_rfc3339_millis(std::string_view text) {
-  if (text.size() < 20 || (text[10] != 'T' && text[10] != 't')) {
+  // The peers write the "T"; a blank there is SQLite's form, not theirs.
+  if (text.size() > 10 && text[10] == ' ') {
     return std::nullopt;
   }
-  const auto local = date_and_time(text);
-  std::size_t at = 19;
-  const auto millis = fraction(text, at);
-  if (!local || !millis) {
+  const auto moment = read_rfc3339(text);
+  if (!moment) {
     return std::nullopt;
   }
-  const auto shift = offset(text.substr(at));
-  if (!shift) {
-    return std::nullopt;
-  }
-  return sys_time<milliseconds>(*local) + *millis - *shift;
+  return sys_time<milliseconds>(moment->second) + floor<milliseconds>(moment->fraction);
 }
 
 std::optional<sys_seconds> parse_sql_utc_time(std::string_view text) {

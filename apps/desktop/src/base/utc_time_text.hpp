@@ -10,7 +10,8 @@
 namespace mirevast::base {
 
 // A full RFC 3339 date-time with "T" and "Z" or a numeric offset (either letter in either
-// case), its fraction cut to whole milliseconds; years 0000 to 9999.
+// case), its fraction cut to whole milliseconds; years 0000 to 9999. The reader of
+// rfc3339_time.hpp, without the blank it also takes between date and time.
 std::optional<std::chrono::sys_time<std::chrono::milliseconds>> parse_rfc3339_millis(
     std::string_view text);
 

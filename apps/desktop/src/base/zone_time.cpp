@@ -1,6 +1,5 @@
 #include "base/zone_time.hpp"
 
-#include <fmt/core.h>
 #include <glib.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
@@ -238,20 +237,6 @@ LocalDateTime utc_reading_of(sys_seconds instant) {
           static_cast<unsigned>(time.hours().count()),
           static_cast<unsigned>(time.minutes().count()),
           static_cast<unsigned>(time.seconds().count())};
-}
-
-std::optional<std::string> utc_instant_text(sys_seconds instant) {
-  using namespace std::chrono;
-  const auto day = floor<days>(instant);
-  const year_month_day date(day);
-  const hh_mm_ss time(instant - day);
-  const int y = static_cast<int>(date.year());
-  if (y < 0 || y > 9999) {
-    return std::nullopt;
-  }
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", y, static_cast<unsigned>(date.month()),
-                     static_cast<unsigned>(date.day()), time.hours().count(),
-                     time.minutes().count(), time.seconds().count());
 }
 
 }  // namespace mirevast::base

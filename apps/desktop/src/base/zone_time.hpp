@@ -66,9 +66,6 @@ std::optional<std::string> zone_for_windows_name(std::string_view windows_name);
 std::chrono::sys_seconds utc_instant_of(const LocalDateTime& reading);
 LocalDateTime utc_reading_of(std::chrono::sys_seconds instant);
 
-// The stored form of an instant: "2024-05-01T07:30:00Z"; none outside the years 0000 to 9999.
-std::optional<std::string> utc_instant_text(std::chrono::sys_seconds instant);
-
 // A local time that really exists on the calendar (30 February and 25:00 do not).
 bool is_valid_local_time(const LocalDateTime& local);
 

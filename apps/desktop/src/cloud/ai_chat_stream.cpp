@@ -8,7 +8,6 @@
 #include "logging/logging.hpp"
 #include "net/body_limits.hpp"
 #include "net/ndjson_reader.hpp"
-#include "net/secret_destination.hpp"
 #include "platform/secret_text.hpp"
 
 namespace mirevast::cloud {
@@ -85,23 +84,22 @@ std::expected<net::HttpStream, CloudChatError> open_chat(const HostedChatRequest
   if (!functions_configured(chat.settings)) {
     return std::unexpected(CloudChatError{ReadErrorKind::not_configured});
   }
-  net::HttpRequest request;
+  HostedRequest request;
   request.method = "POST";
-  request.url = hosted_url(chat.settings.functions_base_url, kChatPath);
-  // The bearer token never crosses a network in the clear.
-  if (!net::may_carry_secret(request.url)) {
-    return std::unexpected(CloudChatError{ReadErrorKind::insecure_address});
-  }
-  request.headers = {{"apikey", chat.settings.supabase_anon_key},
-                     {"Authorization", "Bearer " + std::string(chat.access_token)},
-                     {"Content-Type", "application/json"}};
-  request.body =
+  request.path = std::string(kChatPath);
+  request.access_token = std::string(chat.access_token);
+  request.json_body =
       hosted_chat_request_body(chat.model, chat.messages, chat.tools, chat.run_id).dump();
   request.body_limit = net::kAnswerStreamLimit;
-  auto stream = chat.client.open(request);
-  platform::wipe_string(request.headers[1].value);
+  auto stream = open_hosted(chat.settings.functions_base_url, chat.settings.supabase_anon_key,
+                            request, chat.client);
+  platform::wipe_string(*request.access_token);
   if (!stream) {
-    return std::unexpected(unreachable_chat(std::move(stream.error().message)));
+    // The bearer token never crosses a network in the clear.
+    if (stream.error().kind == CloudError::Kind::insecure_address) {
+      return std::unexpected(CloudChatError{ReadErrorKind::insecure_address});
+    }
+    return std::unexpected(unreachable_chat(std::move(stream.error().detail)));
   }
   return std::move(*stream);
 }

@@ -15,7 +15,7 @@ CloudError unexpected_response(std::string detail) {
 
 CloudError transport_failure(const net::HttpError& error) {
   if (error.kind == net::HttpErrorKind::too_large) {
-    return {CloudError::Kind::answer_too_large, {}};
+    return {CloudError::Kind::answer_too_large, error.message};
   }
   return unreachable(error.message);
 }
@@ -34,6 +34,8 @@ std::string describe(const CloudError& error) {
       return "Ungültige Kennung für den Cloud-Dienst: " + error.detail;
     case CloudError::Kind::answer_too_large:
       return std::string(net::kAnswerTooLargeText);
+    case CloudError::Kind::insecure_address:
+      return std::string(kUnsafeFunctionAddress);
   }
   return error.detail;
 }
@@ -62,6 +64,7 @@ std::string log_text(const CloudError& error) {
     case CloudError::Kind::no_unique_organization:
     case CloudError::Kind::invalid_value:
     case CloudError::Kind::answer_too_large:
+    case CloudError::Kind::insecure_address:
       break;
   }
   return describe(error);

@@ -18,6 +18,7 @@ struct CloudError {
     unexpected_response,     // detail: the backend's body, or why the answer was unreadable
     invalid_value,     // detail: a value that may not go into a request (an id of the wrong form)
     answer_too_large,  // the answer passed its body limit and was dropped
+    insecure_address,  // plain http to another machine: nothing was sent
   };
   Kind kind;
   std::string detail;
@@ -28,10 +29,13 @@ struct CloudError {
 inline constexpr std::string_view kCloudUnreachableText =
     "Cloud nicht erreichbar. Bitte versuche es später erneut.";
 inline constexpr std::string_view kCloudUnexpectedText = "Unerwartete Antwort vom Cloud-Dienst.";
+inline constexpr std::string_view kUnsafeFunctionAddress =
+    "Die Adresse des Dienstes ist nicht verschlüsselt.";
 
 CloudError unreachable(std::string detail);
 CloudError unexpected_response(std::string detail);
-// A transport failure: the too large answer gets its own kind, any other is `unreachable`.
+// A transport failure: the too large answer gets its own kind, any other is `unreachable`; the
+// detail is what the HTTP client said.
 CloudError transport_failure(const net::HttpError& error);
 
 // "Cloud nicht erreichbar. …", "Unerwartete Antwort vom Cloud-Dienst.", …

@@ -1,9 +1,11 @@
 #pragma once
 // A long hosted list read whole although the service caps the rows of one answer: page after
-// page up to the total the answers count ("Content-Range"), or, where no total comes, until a
-// page brings fewer rows than asked. A page past the end of a list that shrank meanwhile ends
-// the read. Each page is judged as any list answer (hosted_rows.hpp); one that does not read
-// fails the whole list.
+// page by the keys of the list's order (page_keys.hpp), each page the rows after the last one
+// read, until the rows the first answer counted ("Content-Range") have all come, or, where no
+// count comes, until a page comes back empty. Only the first page asks for that count, since
+// counting makes the backend walk the whole list. A page that comes back empty before the
+// count is reached (the list shrank meanwhile) ends the read. Each page is judged as any list
+// answer (hosted_rows.hpp); one that does not read fails the whole list.
 
 #include <cstdint>
 #include <expected>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.hpp"
 #include "base/record_form.hpp"
 #include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
@@ -24,15 +27,36 @@ namespace mirevast::cloud {
 
 inline constexpr std::uint64_t kPageRows = 1000;
 
-// Reads one page's status and body, answers how many rows it held.
-using PageReader = std::function<std::expected<std::size_t, CloudError>(int, std::string_view)>;
+// What a page held: how many rows, and the last of them as the backend wrote it, whose keys say
+// where the next page starts.
+struct PageRows {
+  std::size_t count = 0;
+  Json last;
+};
 
-// Whether the read reached the end the answers counted: false when the pages ran out (an empty
-// page, a refused range) before the rows the list was said to hold had all arrived.
-std::expected<bool, CloudError> read_every_page(const CloudSettings& settings,
-                                                std::string_view access_token,
-                                                std::string_view path, std::uint64_t page_rows,
-                                                const PageReader& read_page);
+// Reads one page's status and body.
+using PageReader = std::function<std::expected<PageRows, CloudError>(int, std::string_view)>;
+
+// How many rows a page asks for, and how many the read takes at most (none: the whole list).
+struct PageLimits {
+  std::uint64_t page_rows = kPageRows;
+  std::optional<std::uint64_t> most;
+};
+
+// How a read ended: the rows it read, and how many the first answer said the list holds.
+struct ReadEnd {
+  std::uint64_t read = 0;
+  std::optional<std::uint64_t> counted;  // none when the backend did not say
+  bool stopped_at_most = false;
+  // Whether it is the list as counted (or its most rows): false when the pages ran out before
+  // the rows the list was said to hold had all arrived.
+  bool whole() const { return stopped_at_most || !counted || read >= *counted; }
+};
+
+std::expected<ReadEnd, CloudError> read_every_page(const CloudSettings& settings,
+                                                   std::string_view access_token,
+                                                   std::string_view path, PageLimits limits,
+                                                   const PageReader& read_page);
 
 // The rows read, and whether they are the whole list as the answers counted it.
 template <typename Row>
@@ -46,20 +70,24 @@ std::expected<WholeList<Row>, CloudError> fetch_counted_pages(const CloudSetting
                                                               std::string_view access_token,
                                                               std::string_view path,
                                                               const base::RecordForm<Row>& form,
-                                                              std::uint64_t page_rows = kPageRows) {
+                                                              PageLimits limits = {}) {
   std::vector<Row> rows;
   auto read = read_every_page(
-      settings, access_token, path, page_rows,
-      [&](int status, std::string_view body) -> std::expected<std::size_t, CloudError> {
-        MIREVAST_TRY(auto page, parse_row_list(status, body, form));
+      settings, access_token, path, limits,
+      [&](int status, std::string_view body) -> std::expected<PageRows, CloudError> {
+        MIREVAST_TRY(Json array, read_row_array(status, body));
+        MIREVAST_TRY(auto page, rows_of_array(array, body, form));
         rows.insert(rows.end(), std::make_move_iterator(page.begin()),
                     std::make_move_iterator(page.end()));
-        return page.size();
+        return PageRows{page.size(), array.empty() ? Json() : std::move(array.back())};
       });
   if (!read) {
     return std::unexpected(std::move(read.error()));
   }
-  return WholeList<Row>{std::move(rows), *read};
+  if (limits.most && rows.size() > *limits.most) {
+    rows.resize(*limits.most);  // a backend that sent more than each page asked for
+  }
+  return WholeList<Row>{std::move(rows), read->whole()};
 }
 
 template <typename Row>
@@ -67,33 +95,47 @@ std::expected<std::vector<Row>, CloudError> fetch_every_page(const CloudSettings
                                                              std::string_view access_token,
                                                              std::string_view path,
                                                              const base::RecordForm<Row>& form,
-                                                             std::uint64_t page_rows = kPageRows) {
-  MIREVAST_TRY(auto counted, fetch_counted_pages(settings, access_token, path, form, page_rows));
+                                                             PageLimits limits = {}) {
+  MIREVAST_TRY(auto counted, fetch_counted_pages(settings, access_token, path, form, limits));
   return std::move(counted.rows);
 }
 
-// The first rows of a list and the total the backend counts for the whole of it (none when it
-// does not say): what a reader shows when it hands on only the beginning.
+// Some rows of a list and the total the backend counts for the whole of it (none when it
+// does not say): what a reader shows when it hands on only a page.
 template <typename Row>
 struct CountedRows {
   std::vector<Row> rows;
   std::optional<std::int64_t> total;
 };
 
-// Rows 0 to `limit` - 1 of the path, judged as any list answer.
+inline constexpr int kRangeNotSatisfiable = 416;
+
+// Rows `offset` to `offset + limit - 1` of the path (a limit of 0 asks for one), judged as any
+// list answer; a page that starts past the end is empty, with the total the backend states.
+template <typename Row>
+std::expected<CountedRows<Row>, CloudError> fetch_row_window(
+    const CloudSettings& settings, std::string_view access_token, std::string_view path,
+    const base::RecordForm<Row>& form, std::uint64_t offset, std::uint64_t limit) {
+  auto page = fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key, access_token,
+                                   path, offset, limit);
+  if (!page) {
+    return std::unexpected(std::move(page).error());
+  }
+  if (page->status == kRangeNotSatisfiable && offset > 0) {
+    return CountedRows<Row>{{}, page->total};
+  }
+  MIREVAST_TRY(auto rows, parse_row_list(page->status, page->body, form));
+  return CountedRows<Row>{std::move(rows), page->total};
+}
+
+// Rows 0 to `limit` - 1 of the path.
 template <typename Row>
 std::expected<CountedRows<Row>, CloudError> fetch_first_rows(const CloudSettings& settings,
                                                              std::string_view access_token,
                                                              std::string_view path,
                                                              const base::RecordForm<Row>& form,
                                                              std::uint64_t limit) {
-  auto page = fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key, access_token,
-                                   path, 0, limit);
-  if (!page) {
-    return std::unexpected(std::move(page).error());
-  }
-  MIREVAST_TRY(auto rows, parse_row_list(page->status, page->body, form));
-  return CountedRows<Row>{std::move(rows), page->total};
+  return fetch_row_window(settings, access_token, path, form, 0, limit);
 }
 
 }  // namespace mirevast::cloud

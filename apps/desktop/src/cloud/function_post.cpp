@@ -2,7 +2,6 @@
 
 #include "base/unicode_space.hpp"
 #include "cloud/hosted_request.hpp"
-#include "net/secret_destination.hpp"
 #include "platform/secret_text.hpp"
 
 namespace mirevast::cloud {
@@ -22,22 +21,20 @@ std::expected<FunctionReply, FunctionPostFailure> post_to_function(const CloudSe
   if (!functions_configured(settings)) {
     return std::unexpected(FunctionPostFailure{Kind::not_configured, {}});
   }
-  net::HttpRequest request;
+  HostedRequest request;
   request.method = "POST";
-  request.url = hosted_url(settings.functions_base_url, path);
-  if (!net::may_carry_secret(request.url)) {
-    return std::unexpected(
-        FunctionPostFailure{Kind::unsafe_address, std::string(kUnsafeFunctionAddress)});
-  }
-  request.headers = {{"apikey", settings.supabase_anon_key},
-                     {"Authorization", "Bearer " + std::string(access_token)},
-                     {"Content-Type", "application/json"}};
-  request.body = std::move(json_body);
-  request.body_limit = net::kHostedAnswerLimit;
-  auto answer = client.send(request);
-  platform::wipe_string(request.headers[1].value);
+  request.path = std::string(path);
+  request.access_token = std::string(access_token);
+  request.json_body = std::move(json_body);
+  auto answer =
+      exchange_hosted(settings.functions_base_url, settings.supabase_anon_key, request, client);
+  platform::wipe_string(*request.access_token);
   if (!answer) {
-    return std::unexpected(FunctionPostFailure{Kind::transport, std::move(answer.error().message)});
+    if (answer.error().kind == CloudError::Kind::insecure_address) {
+      return std::unexpected(
+          FunctionPostFailure{Kind::unsafe_address, std::string(kUnsafeFunctionAddress)});
+    }
+    return std::unexpected(FunctionPostFailure{Kind::transport, std::move(answer.error().detail)});
   }
   return FunctionReply{answer->status, std::move(answer->body), std::move(answer->headers)};
 }

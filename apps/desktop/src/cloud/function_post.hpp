@@ -1,8 +1,7 @@
 #pragma once
 // One POST to a hosted function, as the research, e-mail and ranking clients send it: the three
-// connection texts must be there once white space is trimmed, the address is the functions
-// address without its trailing "/" followed by the path, and the publishable key and the
-// session's token go along as "apikey" and bearer. The token and the caller's body leave this
+// connection texts must be there once white space is trimmed; the request is the hosted one of
+// hosted_request.hpp to the functions address, so the token and the caller's body leave this
 // machine only over https, or over plain http to this machine. The body comes back as its bytes
 // with the headers, for the caller to decode and judge with the status.
 
@@ -10,13 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "cloud/cloud_error.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "net/http_client.hpp"
 
 namespace mirevast::cloud {
-
-inline constexpr std::string_view kUnsafeFunctionAddress =
-    "Die Adresse des Dienstes ist nicht verschlüsselt.";
 
 struct FunctionReply {
   int status = 0;

@@ -40,6 +40,17 @@ std::expected<Json, std::string> read_answer_array(std::string_view body) {
   return std::unexpected(complaint);
 }
 
+std::expected<Json, CloudError> read_row_array(int status, std::string_view body) {
+  if (is_error_status(status)) {
+    return std::unexpected(unexpected_response(std::string(body)));
+  }
+  auto value = read_answer_array(body);
+  if (!value) {
+    return std::unexpected(unexpected_response(std::string(kMalformed) + value.error()));
+  }
+  return std::move(*value);
+}
+
 std::string element_position(std::string_view body, std::size_t index) {
   const auto spans = base::array_element_spans(body);
   if (index >= spans.size()) {

@@ -14,6 +14,7 @@
 
 #include "base/json_parse.hpp"
 #include "base/record_form.hpp"
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 
 namespace mirevast::cloud {
@@ -73,20 +74,16 @@ std::expected<T, CloudError> parse_created_row(int status, std::string_view body
   return std::move(*row);
 }
 
-// Every row of an array answer, in its order; one unreadable row fails the whole answer.
+// A list answer as its array of rows, not yet read as records: the status judged first.
+std::expected<Json, CloudError> read_row_array(int status, std::string_view body);
+
+// The rows of that array (read from `body`), in its order; one unreadable row fails them all.
 template <typename T>
-std::expected<std::vector<T>, CloudError> parse_row_list(int status, std::string_view body,
-                                                         const base::RecordForm<T>& form) {
-  if (is_error_status(status)) {
-    return std::unexpected(unexpected_response(std::string(body)));
-  }
-  auto value = read_answer_array(body);
-  if (!value) {
-    return std::unexpected(unexpected_response(std::string(kMalformed) + value.error()));
-  }
+std::expected<std::vector<T>, CloudError> rows_of_array(const Json& array, std::string_view body,
+                                                        const base::RecordForm<T>& form) {
   std::vector<T> rows;
-  rows.reserve(value->size());
-  for (const Json& element : *value) {
+  rows.reserve(array.size());
+  for (const Json& element : array) {
     auto row = base::parse_record(form, element);
     if (!row) {
       return std::unexpected(unexpected_response(std::string(kMalformed) + row.error() +
@@ -95,6 +92,14 @@ std::expected<std::vector<T>, CloudError> parse_row_list(int status, std::string
     rows.push_back(std::move(*row));
   }
   return rows;
+}
+
+// Every row of an array answer, in its order; one unreadable row fails the whole answer.
+template <typename T>
+std::expected<std::vector<T>, CloudError> parse_row_list(int status, std::string_view body,
+                                                         const base::RecordForm<T>& form) {
+  MIREVAST_TRY(const Json array, read_row_array(status, body));
+  return rows_of_array(array, body, form);
 }
 
 }  // namespace mirevast::cloud

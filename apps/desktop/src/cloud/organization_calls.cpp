@@ -11,18 +11,6 @@ std::string organization_rows_path(std::string_view table, std::string_view colu
          eq_filter("organization_id", organization_id) + "&order=" + std::string(order);
 }
 
-std::expected<HostedAnswer, CloudError> get_organization_rows(const CloudSettings& settings,
-                                                              std::string_view access_token,
-                                                              std::string_view table,
-                                                              std::string_view columns,
-                                                              std::string_view order) {
-  MIREVAST_TRY(const std::string organization, resolve_cloud_organization(access_token, settings));
-  HostedRequest request;
-  request.path = organization_rows_path(table, columns, organization, order);
-  request.access_token = std::string(access_token);
-  return send_hosted(settings, request);
-}
-
 HostedRequest organization_function_request(std::string_view organization_id,
                                             std::string_view access_token,
                                             std::string_view function, const Json& arguments) {

@@ -1,7 +1,7 @@
 #pragma once
-// The two requests a cloud domain makes on its organisation's data: reading the organisation's
-// rows of a table, and calling a database function that writes one row for it. Both resolve
-// the signed-in account's organisation first, which also refuses blank settings before
+// The two requests a cloud domain makes on its organisation's data: reading all the
+// organisation's rows of a table, and calling a database function that writes one row for it. Both
+// resolve the signed-in account's organisation first, which also refuses blank settings before
 // anything is sent. The organisation id is percent-encoded in a query, so that no id can add
 // a filter of its own, and travels as the JSON string "org_id" in a function's arguments.
 
@@ -14,22 +14,17 @@
 #include "base/record_form.hpp"
 #include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_request.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/hosted_settings.hpp"
+#include "cloud/organization.hpp"
 
 namespace mirevast::cloud {
 
 // "/rest/v1/<table>?select=<columns>&organization_id=eq.<organisation>&order=<order>".
 std::string organization_rows_path(std::string_view table, std::string_view columns,
                                    std::string_view organization_id, std::string_view order);
-
-// The answer to the GET of organization_rows_path, unjudged.
-std::expected<HostedAnswer, CloudError> get_organization_rows(const CloudSettings& settings,
-                                                              std::string_view access_token,
-                                                              std::string_view table,
-                                                              std::string_view columns,
-                                                              std::string_view order);
 
 // POST "/rest/v1/rpc/<function>" with {"org_id": <organisation>, then the arguments' members},
 // no "Prefer".
@@ -44,13 +39,14 @@ std::expected<HostedAnswer, CloudError> post_organization_function(const CloudSe
                                                                    std::string_view function,
                                                                    const Json& arguments);
 
+// Every row of the organisation_rows_path read, page by page (every_page.hpp).
 template <typename Row>
 std::expected<std::vector<Row>, CloudError> fetch_organization_rows(
     const CloudSettings& settings, std::string_view access_token, std::string_view table,
     std::string_view columns, std::string_view order, const base::RecordForm<Row>& form) {
-  MIREVAST_TRY(const auto answer,
-               get_organization_rows(settings, access_token, table, columns, order));
-  return parse_row_list(answer.status, answer.body, form);
+  MIREVAST_TRY(const std::string organization, resolve_cloud_organization(access_token, settings));
+  return fetch_every_page(settings, access_token,
+                          organization_rows_path(table, columns, organization, order), form);
 }
 
 // The one row the function answers with (an array gives its last element).

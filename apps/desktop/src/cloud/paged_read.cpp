@@ -6,8 +6,10 @@
 #include <charconv>
 #include <limits>
 
-#include "base/utf8.hpp"
+#include "base/try.hpp"
+#include "base/unicode_space.hpp"
 #include "cloud/hosted_request.hpp"
+#include "platform/secret_text.hpp"
 
 namespace mirevast::cloud {
 
@@ -17,14 +19,6 @@ std::uint64_t last_index(std::uint64_t from, std::uint64_t limit) {
   const std::uint64_t count = std::max<std::uint64_t>(limit, 1);
   const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - from;
   return count - 1 > room ? std::numeric_limits<std::uint64_t>::max() : from + count - 1;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 }  // namespace
@@ -41,7 +35,7 @@ std::optional<std::int64_t> read_content_range_total(std::string_view header) {
   if (slash == std::string_view::npos) {
     return std::nullopt;
   }
-  std::string_view number = trimmed(header.substr(slash + 1));
+  std::string_view number = base::trim_white_space(header.substr(slash + 1));
   if (number.starts_with('+')) {
     number.remove_prefix(1);
     if (number.starts_with('-')) {
@@ -59,20 +53,18 @@ std::optional<std::int64_t> read_content_range_total(std::string_view header) {
 std::expected<PostgrestPage, CloudError> fetch_postgrest_page(
     std::string_view address, std::string_view publishable_key, std::string_view access_token,
     std::string_view path, std::uint64_t from, std::uint64_t limit) {
-  net::HttpRequest request;
-  request.url = hosted_url(address, path);
-  request.headers = {{"apikey", std::string(publishable_key)},
-                     {"Authorization", "Bearer " + std::string(access_token)},
-                     {"Prefer", "count=exact"},
+  HostedRequest request;
+  request.path = std::string(path);
+  request.access_token = std::string(access_token);
+  request.headers = {{"Prefer", "count=exact"},
                      {"Range-Unit", "items"},
                      {"Range", fmt::format("{}-{}", from, last_index(from, limit))}};
-  request.body_limit = net::kHostedAnswerLimit;
-  auto answer = net::general_http_client().send(request);
-  if (!answer) {
-    return std::unexpected(transport_failure(answer.error()));
-  }
-  PostgrestPage page{base::to_valid_utf8(answer->body), answer->status, std::nullopt};
-  if (auto range = answer->header("Content-Range"); range && is_plain_header(*range)) {
+  auto answer = send_hosted_to(address, publishable_key, request);
+  platform::wipe_string(*request.access_token);
+  MIREVAST_TRY(HostedAnswer page_answer, std::move(answer));
+  PostgrestPage page{std::move(page_answer.body), page_answer.status, std::nullopt};
+  if (auto range = net::find_header(page_answer.headers, "Content-Range");
+      range && is_plain_header(*range)) {
     page.total = read_content_range_total(*range);
   }
   return page;

@@ -20,7 +20,7 @@ struct PostgrestPage {
 };
 
 // Rows `from` to `from + max(limit, 1) - 1` (at the end of the index range rather than past
-// it). The error is a transport failure (cloud_error.hpp).
+// it), asked as a hosted request (hosted_request.hpp), whose failure is the error.
 std::expected<PostgrestPage, CloudError> fetch_postgrest_page(
     std::string_view address, std::string_view publishable_key, std::string_view access_token,
     std::string_view path, std::uint64_t from, std::uint64_t limit);

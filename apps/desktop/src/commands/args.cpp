@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
+
 #include "base/try.hpp"
 
 namespace mirevast::commands {
@@ -88,6 +91,12 @@ Read<double> read_double(const Json& value) {
 
 Read<float> read_float(const Json& value) {
   MIREVAST_TRY(const double number, read_double(value));
+  // Past the float's range the cast is undefined; such a number is taken as the infinity it
+  // rounds to, which a command's own range check then refuses.
+  if (std::abs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    return number > 0 ? kInfinity : -kInfinity;
+  }
   return static_cast<float>(number);
 }
 

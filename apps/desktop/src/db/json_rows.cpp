@@ -67,4 +67,18 @@ std::expected<void, DbError> RowObjects::append(std::string& out, const Statemen
   return {};
 }
 
+std::expected<std::string, DbError> RowObjects::array_of(Statement& rows) const {
+  std::string text = "[";
+  for (;;) {
+    MIREVAST_TRY(const bool row, rows.step());
+    if (!row) {
+      return text + ']';
+    }
+    if (text.size() > 1) {
+      text += ',';
+    }
+    MIREVAST_TRY(append(text, rows));
+  }
+}
+
 }  // namespace mirevast::db

@@ -34,6 +34,9 @@ class RowObjects {
   // Appends the current row's object.
   std::expected<void, DbError> append(std::string& out, const Statement& row) const;
 
+  // Every row the statement has left, as the text of one JSON array of their objects.
+  std::expected<std::string, DbError> array_of(Statement& rows) const;
+
  private:
   std::span<const JsonMember> members_;
   std::string columns_;

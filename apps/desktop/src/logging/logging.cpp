@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "base/unicode_space.hpp"
 #include "logging/log_file_sink.hpp"
 #include "logging/log_line.hpp"
 #include "logging/log_redaction.hpp"
@@ -63,15 +64,6 @@ std::optional<Level> from_spdlog(spdlog::level::level_enum level) {
     default:
       return std::nullopt;
   }
-}
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \n\r\t");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \n\r\t");
-  return std::string(text.substr(first, last - first + 1));
 }
 
 std::string lower(std::string text) {
@@ -133,9 +125,11 @@ std::optional<Level> parse_level_filter(std::optional<std::string_view> value) {
   std::string entry;
   while (std::getline(entries, entry, ',')) {
     const auto equals = entry.find('=');
-    const std::string name = equals == std::string::npos ? "" : trimmed(entry.substr(0, equals));
-    const std::string level_name =
-        lower(trimmed(equals == std::string::npos ? entry : entry.substr(equals + 1)));
+    const std::string name = equals == std::string::npos
+                                 ? ""
+                                 : std::string(base::trim_white_space(entry.substr(0, equals)));
+    const std::string level_name = lower(std::string(
+        base::trim_white_space(equals == std::string::npos ? entry : entry.substr(equals + 1))));
     const auto level = spdlog::level::from_str(level_name);
     if (level == spdlog::level::off && level_name != "off") {
       continue;

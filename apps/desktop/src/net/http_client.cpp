@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include "net/connection_pool.hpp"
+#include "net/retry.hpp"
 #include "net/transfer.hpp"
 #include "net/url_parts.hpp"
 
@@ -25,7 +27,41 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   });
 }
 
+using std::chrono::milliseconds;
+
+milliseconds since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+// The wait before the next attempt, or none when the answer asks for longer than the policy
+// allows (then it stands).
+std::optional<milliseconds> wait_before_retry(
+    const HttpRequest& request, int retry, const std::expected<HttpResponse, HttpError>& outcome) {
+  const auto now = std::chrono::system_clock::now();
+  milliseconds wait = retry_wait(request.retry, retry, now);
+  if (outcome) {
+    if (const auto asked = outcome->header("Retry-After")) {
+      if (const auto after = retry_after(*asked, now)) {
+        if (*after > request.retry.longest_wait) {
+          return std::nullopt;
+        }
+        wait = std::max(wait, *after);
+      }
+    }
+  }
+  return wait;
+}
+
 }  // namespace
+
+milliseconds retry_wait(const RetryPolicy& policy, int retry,
+                        std::chrono::system_clock::time_point now) {
+  const auto since_1970 = std::chrono::duration_cast<milliseconds>(now.time_since_epoch()).count();
+  const std::int64_t millisecond_part = since_1970 > 0 ? since_1970 % 1000 : 0;
+  const std::int64_t jitter_room = policy.jitter.count() << retry;
+  const std::int64_t jitter = jitter_room > 0 ? millisecond_part % jitter_room : 0;
+  return milliseconds((policy.first_wait.count() << retry) + jitter);
+}
 
 std::optional<std::string_view> find_header(const HttpHeaders& headers, std::string_view name) {
   for (const HttpHeader& entry : headers) {
@@ -87,6 +123,22 @@ std::expected<HttpStream, HttpError> HttpClient::open(const HttpRequest& request
 }
 
 std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& request) const {
+  for (int attempt = 0;; ++attempt) {
+    const auto started = std::chrono::steady_clock::now();
+    auto outcome = send_once(request);
+    const bool last = attempt + 1 >= request.retry.attempts || !worth_retrying(outcome);
+    const auto wait = last ? std::nullopt : wait_before_retry(request, attempt, outcome);
+    if (request.on_attempt) {
+      request.on_attempt(AttemptReport{attempt, since(started), outcome, wait.has_value()});
+    }
+    if (!wait) {
+      return outcome;
+    }
+    std::this_thread::sleep_for(*wait);
+  }
+}
+
+std::expected<HttpResponse, HttpError> HttpClient::send_once(const HttpRequest& request) const {
   auto stream = open(request);
   if (!stream) {
     return std::unexpected(std::move(stream.error()));

@@ -7,11 +7,16 @@
 // Secrets travel in headers and bodies, so the client keeps them where the caller sent them:
 // redirects are not followed unless a request asks, and then only to the same scheme, host and
 // port; an address carrying user information ("http://a@b/") is refused, since what a reader
-// takes for the host is not always the host the request goes to.
+// takes for the host is not always the host the request goes to; and a request that says it
+// carries a secret goes only where net/secret_destination.hpp allows.
+//
+// A request may ask to be tried again after a failure that another try can mend (no answer, a
+// 429 or a 5xx), waiting longer each time and at least what the answer's "Retry-After" asks.
 
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +32,21 @@ struct HttpHeader {
   std::string value;  // an empty value is sent as an empty header
 };
 
+// After a failed attempt another follows, up to `attempts` in all: the wait before retry n
+// (from 0) is first_wait·2^n, plus the clock's millisecond part modulo jitter·2^n when there is
+// a jitter. An answer whose "Retry-After" asks for longer is waited for as long, unless it asks
+// for more than longest_wait: then that answer stands. A failure is worth another attempt when
+// no answer came (but for an answer too large, or a request refused before it went) or the
+// status is 429 or 5xx.
+struct RetryPolicy {
+  int attempts = 1;
+  std::chrono::milliseconds first_wait{0};
+  std::chrono::milliseconds jitter{0};
+  std::chrono::milliseconds longest_wait{std::chrono::seconds(10)};
+};
+
+struct AttemptReport;
+
 struct HttpRequest {
   std::string method = "GET";
   std::string url;
@@ -34,6 +54,9 @@ struct HttpRequest {
   std::string body;  // sent by every method but GET and HEAD
   // A whole-request limit for this call; only takes effect when shorter than the client's.
   std::optional<std::chrono::milliseconds> timeout;
+  // A key or token travels with the request: it fails with `insecure_address` before anything
+  // is sent unless every address it goes to may carry one (net/secret_destination.hpp).
+  bool carries_secret = false;
   // Follow 301, 302, 303, 307 and 308 answers to the same scheme, host and port; a redirect
   // elsewhere fails the request.
   bool follow_redirects = false;
@@ -44,10 +67,13 @@ struct HttpRequest {
   // past it the request fails with `too_large` and the connection is dropped.
   std::uint64_t body_limit = kServiceAnswerLimit;
   // For test runs against a stand-in of an outside service: "host:port:address:port" reaches
-  // another address under the same name (so TLS still checks that name), and a CA file trusts
-  // the stand-in's certificate. Empty: as usual. Only the development and test builds set them.
+  // another address under the same name, so TLS still checks that name, against the authority
+  // trust_extra_ca_file names. Empty: as usual. Only the development and test builds set it.
   std::string connect_to;
-  std::string ca_file;
+  // How send() tries again; a stream (open) goes once.
+  RetryPolicy retry;
+  // Told of every attempt send() makes, the last included, so that a caller can log each.
+  std::function<void(const AttemptReport&)> on_attempt;
 };
 
 // `timeout`: no byte came within the idle limit, connecting took too long, or no answer began
@@ -65,9 +91,10 @@ struct HttpError {
 };
 
 // Certificates trusted besides the system's, for every request of the process: the tests' own
-// authority, set by the development programs and the tests only. The shipped program never
-// calls it.
-void trust_extra_ca_file(std::string path);
+// authority, set by the development programs and the tests only; the one way a stand-in's
+// certificate is trusted. The shipped program never calls it. Gives the file trusted before,
+// for a test double to put back when it ends.
+std::string trust_extra_ca_file(std::string path);
 
 using HttpHeaders = std::vector<HttpHeader>;
 
@@ -83,6 +110,17 @@ struct HttpResponse {
     return find_header(headers, name);
   }
 };
+
+struct AttemptReport {
+  int attempt = 0;                       // from 0
+  std::chrono::milliseconds elapsed{0};  // of this attempt alone
+  const std::expected<HttpResponse, HttpError>& outcome;
+  bool retried = false;  // another attempt follows
+};
+
+// The wait before retry `retry` (from 0) when the answer names none, at wall-clock time `now`.
+std::chrono::milliseconds retry_wait(const RetryPolicy& policy, int retry,
+                                     std::chrono::system_clock::time_point now);
 
 struct HttpTimeouts {
   std::chrono::milliseconds connect{10'000};  // TCP and TLS
@@ -137,7 +175,7 @@ class HttpClient {
 
   // Fails when no status arrives (refused or broken connection, a time-out), when the request
   // cannot be sent as written (an unsafe header, method or address, refused before anything goes
-  // out), or when the body breaks off.
+  // out), or when the body breaks off; tried as often as the request's retry policy allows.
   std::expected<HttpResponse, HttpError> send(const HttpRequest& request) const;
   std::expected<HttpStream, HttpError> open(const HttpRequest& request) const;
 
@@ -147,6 +185,8 @@ class HttpClient {
   bool operator==(const HttpClient& other) const { return pool_ == other.pool_; }
 
  private:
+  std::expected<HttpResponse, HttpError> send_once(const HttpRequest& request) const;
+
   std::shared_ptr<ConnectionPool> pool_;
   HttpTimeouts timeouts_;
 };

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -29,6 +30,14 @@ constexpr std::string_view kAnswerPage =
     "<html><body style=\"font-family: sans-serif; padding: 3rem; text-align: center;\">"
     "<h2>Die Anmeldung wurde an Mirevast übergeben.</h2>"
     "<p>Du kannst dieses Fenster schließen.</p></body></html>";
+
+constexpr std::string_view kNotTheRedirect =
+    "HTTP/1.1 404 Not Found\r\n"
+    "Content-Type: text/plain; charset=utf-8\r\n"
+    "Connection: close\r\n"
+    "\r\n"
+    "Hier wartet nur die Rückkehr der Anmeldung.";
+constexpr std::string_view kCallbackPath = "/callback";
 
 std::string system_text(int error) {
   return std::strerror(error);
@@ -74,9 +83,9 @@ bool wait_readable(int fd, int wake_fd, std::chrono::steady_clock::time_point de
 }
 
 // Up to and with the first line feed; what arrived when the peer closed first. None for a line
-// past the limit, a read failure or a silent peer.
-std::optional<std::string> read_request_line(int fd, int wake_fd) {
-  const auto deadline = std::chrono::steady_clock::now() + kRequestLineDeadline;
+// past the limit, a read failure or a peer silent until `deadline`.
+std::optional<std::string> read_request_line(int fd, int wake_fd,
+                                             std::chrono::steady_clock::time_point deadline) {
   std::string line;
   char chunk[1024];
   for (;;) {
@@ -105,8 +114,7 @@ std::optional<std::string> read_request_line(int fd, int wake_fd) {
   }
 }
 
-void write_answer(int fd) {
-  std::string_view rest = kAnswerPage;
+void write_answer(int fd, std::string_view rest) {
   while (!rest.empty()) {
     const ssize_t n = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) {
@@ -167,6 +175,16 @@ std::string_view oauth_answer_page() {
   return kAnswerPage;
 }
 
+bool is_callback_request(std::string_view line) {
+  const std::string pieces = base::collapse_white_space(line);
+  if (!pieces.starts_with("GET ")) {
+    return false;
+  }
+  const std::string target = second_piece(line);
+  const std::string_view path = std::string_view(target).substr(0, target.find('?'));
+  return path == kCallbackPath;
+}
+
 std::expected<std::unique_ptr<LoopbackListener>, std::string> LoopbackListener::bind() {
   FileDescriptor listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (listener.get() < 0) {
@@ -205,22 +223,27 @@ void LoopbackListener::cancel() {
   [[maybe_unused]] const ssize_t written = ::write(wake_fd_, &one, sizeof one);
 }
 
-std::optional<OAuthCallback> LoopbackListener::serve_one(
+std::optional<OAuthCallback> LoopbackListener::serve_until_callback(
     std::chrono::steady_clock::time_point deadline) {
-  if (!wait_readable(listen_fd_, wake_fd_, deadline)) {
-    return std::nullopt;
+  while (wait_readable(listen_fd_, wake_fd_, deadline)) {
+    FileDescriptor connection(::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC));
+    if (connection.get() < 0) {
+      continue;
+    }
+    const auto line = read_request_line(
+        connection.get(), wake_fd_,
+        std::min(deadline, std::chrono::steady_clock::now() + kRequestLineDeadline));
+    if (!line || !base::is_valid_utf8(*line)) {
+      continue;
+    }
+    if (!is_callback_request(*line)) {
+      write_answer(connection.get(), kNotTheRedirect);
+      continue;
+    }
+    write_answer(connection.get(), kAnswerPage);
+    return parse_oauth_callback_line(*line);
   }
-  FileDescriptor connection(::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC));
-  if (connection.get() < 0) {
-    return std::nullopt;
-  }
-  const auto line = read_request_line(connection.get(), wake_fd_);
-  if (!line || !base::is_valid_utf8(*line)) {
-    return std::nullopt;
-  }
-  OAuthCallback callback = parse_oauth_callback_line(*line);
-  write_answer(connection.get());
-  return callback;
+  return std::nullopt;
 }
 
 }  // namespace mirevast::net

@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "base/try.hpp"
+#include "base/unicode_space.hpp"
+#include "net/secret_destination.hpp"
 #include "net/url_parts.hpp"
 
 namespace mirevast::net {
@@ -79,7 +81,13 @@ std::string header_line(const HttpHeader& header) {
   return fmt::format("{}: {}", header.name, header.value);
 }
 
-std::expected<UrlParts, HttpError> checked_address(std::string_view url, bool https_only) {
+std::expected<UrlParts, HttpError> checked_address(std::string_view url, AddressRules rules) {
+  // First: whatever else is wrong with such an address, a secret must not be sent to it.
+  if (rules.carries_secret && !may_carry_secret(url)) {
+    HttpError error = refused("a secret goes only over https, or over plain http to this machine");
+    error.cause = HttpCause::insecure_address;
+    return std::unexpected(std::move(error));
+  }
   auto parts = parse_url(url);
   if (!parts) {
     return std::unexpected(refused("the address is not an absolute http or https address"));
@@ -87,7 +95,7 @@ std::expected<UrlParts, HttpError> checked_address(std::string_view url, bool ht
   if (parts->has_user_info) {
     return std::unexpected(refused("an address with user information is refused"));
   }
-  if (https_only && parts->scheme != "https") {
+  if (rules.https_only && parts->scheme != "https") {
     HttpError error = refused("only https addresses are fetched");
     error.cause = HttpCause::insecure_address;
     return std::unexpected(std::move(error));
@@ -107,19 +115,11 @@ bool is_redirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
-
 }  // namespace
 
-void trust_extra_ca_file(std::string path) {
+std::string trust_extra_ca_file(std::string path) {
   const std::lock_guard lock(extra_ca_mutex);
-  extra_ca_file = std::move(path);
+  return std::exchange(extra_ca_file, std::move(path));
 }
 
 Transfer::Transfer(std::shared_ptr<ConnectionPool> pool, HttpTimeouts timeouts)
@@ -150,7 +150,7 @@ std::expected<void, HttpError> Transfer::start(const HttpRequest& request) {
     deadline_ = Clock::now() + *total;
   }
   request_ = &request;
-  https_only_ = request.https_to_any_host;
+  rules_ = {request.https_to_any_host, request.carries_secret};
   body_limit_ = request.body_limit;
   multi_ = pool_->acquire();
   if (multi_ == nullptr) {
@@ -193,8 +193,8 @@ std::expected<std::optional<Transfer::Leg>, HttpError> Transfer::next_leg(const 
     return std::unexpected(std::move(error));
   }
   auto from = parse_url(leg.url);
-  MIREVAST_TRY(auto to, checked_address(location, https_only_));
-  if (!https_only_ && (!from || !same_origin(*from, to))) {
+  MIREVAST_TRY(auto to, checked_address(location, rules_));
+  if (!rules_.https_only && (!from || !same_origin(*from, to))) {
     return std::unexpected(refused("a redirect to another address is refused"));
   }
   Leg next{leg.method, location, leg.body};
@@ -208,7 +208,7 @@ std::expected<std::optional<Transfer::Leg>, HttpError> Transfer::next_leg(const 
 }
 
 std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
-  MIREVAST_TRY(checked_address(leg.url, https_only_));
+  MIREVAST_TRY(checked_address(leg.url, rules_));
   for (const HttpHeader& header : request_->headers) {
     header_lines_ = curl_slist_append(header_lines_, header_line(header).c_str());
   }
@@ -220,7 +220,7 @@ std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
   }
   curl_easy_setopt(easy_, CURLOPT_SHARE, pool_->share());
   curl_easy_setopt(easy_, CURLOPT_URL, leg.url.c_str());
-  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, https_only_ ? "https" : "http,https");
+  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, rules_.https_only ? "https" : "http,https");
   if (const std::string ca = trusted_ca_file(); !ca.empty()) {
     curl_easy_setopt(easy_, CURLOPT_CAINFO, ca.c_str());
   }
@@ -243,9 +243,6 @@ std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
   if (!request_->connect_to.empty()) {
     connect_to_ = curl_slist_append(connect_to_, request_->connect_to.c_str());
     curl_easy_setopt(easy_, CURLOPT_CONNECT_TO, connect_to_);
-  }
-  if (!request_->ca_file.empty()) {
-    curl_easy_setopt(easy_, CURLOPT_CAINFO, request_->ca_file.c_str());
   }
   if (leg.method == "GET") {
     curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
@@ -444,7 +441,8 @@ std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count,
   }
   const auto colon = line.find(':');
   if (colon != std::string_view::npos) {
-    transfer->headers_.push_back({trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1))});
+    transfer->headers_.push_back({std::string(base::trim_white_space(line.substr(0, colon))),
+                                  std::string(base::trim_white_space(line.substr(colon + 1)))});
   }
   return line.size();
 }

@@ -21,6 +21,12 @@
 
 namespace mirevast::net {
 
+// Where a request's legs may go besides the client's own rules.
+struct AddressRules {
+  bool https_only = false;      // https_to_any_host
+  bool carries_secret = false;  // net/secret_destination.hpp
+};
+
 class Transfer {
  public:
   Transfer(std::shared_ptr<ConnectionPool> pool, HttpTimeouts timeouts);
@@ -66,7 +72,7 @@ class Transfer {
   HttpTimeouts timeouts_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   const HttpRequest* request_ = nullptr;  // only while start() runs
-  bool https_only_ = false;
+  AddressRules rules_;
   curl_slist* connect_to_ = nullptr;
   CURLM* multi_ = nullptr;
   CURL* easy_ = nullptr;

@@ -3,6 +3,8 @@
 // is resolved by the kernel beneath that handle (openat2 with RESOLVE_BENEATH): neither "..", a
 // link that points elsewhere, a dangling link nor a folder swapped for a link between a check and
 // the use leads out. Where the kernel refuses openat2, a walk level by level refuses every link.
+// The folder's own name is no link either, and a file with a second hard link is neither read
+// nor replaced: both would reach a file that lies elsewhere.
 // Relative paths here are already checked and normalised: segments joined by "/", no "." or "..".
 
 #include <cstdint>
@@ -53,7 +55,8 @@ struct ListedFile {
 
 class BeneathFolder {
  public:
-  // The folder itself may be reached through links; what lies below it may not leave it.
+  // The folders above it may be links, the folder itself not (ELOOP); what lies below it may
+  // not leave it.
   static std::expected<BeneathFolder, std::error_code> open(
       const std::filesystem::path& folder, BeneathResolver resolver = BeneathResolver::kernel);
 
@@ -69,12 +72,13 @@ class BeneathFolder {
 
   // The whole content of a regular file. Opened without blocking, so a named pipe answers at
   // once: a folder fails with EISDIR, anything else that is no regular file with
-  // not_regular_file_error().
+  // not_regular_file_error(), a file with more than one link with hard_linked_file_error().
   std::expected<std::string, std::error_code> read_regular_file(std::string_view relative) const;
 
   // Either the old file or the whole new one: the bytes go to a temporary file beside it, are
   // flushed and renamed into place; an existing file's mode stays. A folder fails with EISDIR,
-  // anything else that is no regular file with not_regular_file_error().
+  // anything else that is no regular file with not_regular_file_error(), a file with more than
+  // one link with hard_linked_file_error().
   std::expected<void, std::error_code> replace_file(std::string_view relative,
                                                     std::string_view bytes) const;
 
@@ -98,5 +102,9 @@ bool leads_out_of_folder(std::error_code error);
 // The failure for an entry that is neither a regular file nor a folder (a pipe, a device).
 std::error_code not_regular_file_error();
 bool is_not_regular_file(std::error_code error);
+
+// The failure for a file that has more than one link: another name of it may lie anywhere.
+std::error_code hard_linked_file_error();
+bool is_hard_linked_file(std::error_code error);
 
 }  // namespace mirevast::platform

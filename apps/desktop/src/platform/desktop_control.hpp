@@ -107,8 +107,10 @@ class DesktopControl {
   virtual std::expected<void, std::string> open_address(const std::string& address) = 0;
 
   // In its own process group, standard input from /dev/null; the group is ended at the deadline
-  // or when the program itself has ended, so no child it left holds the run open.
-  virtual std::expected<CapturedRun, std::string> run_captured(const std::vector<std::string>& argv,
+  // or when the program itself has ended, so no child it left holds the run open. The program
+  // runs cut off from the session: no Unix-domain socket (bus, keyring, agents, display), no
+  // tracing or reading of other processes, no kernel keyring, no rights raised by setuid.
+  virtual std::expected<CapturedRun, std::string> run_confined(const std::vector<std::string>& argv,
                                                                int deadline_ms,
                                                                std::size_t limit_bytes) = 0;
 };

@@ -5,7 +5,6 @@
 // (UNTIL) with them, since the engine would compare a UTC end with zone-less readings as if
 // they were UTC.
 
-#include <chrono>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -33,20 +32,10 @@ class SeriesSteps {
   virtual ~SeriesSteps() = default;
   // The next reading, the first one first; none after the last.
   virtual std::optional<base::LocalDateTime> next() = 0;
-  // Before the first reading: keeps the walk to the readings from `from` to `to`. None after
-  // `to` is given or searched for (an engine looks far for a reading that a rule's parts all
-  // refuse), and the next reading is the first at or after `from`, without stepping through
-  // those before it. False where the walk cannot be moved, as where the rule counts its
-  // occurrences (COUNT), which only a walk from the first reading can: the walk then starts
-  // there, still ending at `to`.
-  virtual bool walk_within(const base::LocalDateTime& from, const base::LocalDateTime& to) = 0;
 };
 
 struct SeriesRule {
   std::optional<SeriesEnd> end;  // not applied by the steps
-  // The rule's frequency times its interval: the engine looks at a reading every so often, so
-  // a walk over a span looks at about the span divided by this, whatever it yields.
-  std::chrono::seconds step{0};
   std::unique_ptr<SeriesSteps> steps;
 };
 

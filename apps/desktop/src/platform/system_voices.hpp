@@ -5,6 +5,7 @@
 // or removed while the program runs is noticed at the next call. Failures are VoiceError's
 // synthesis, whose detail is a German text.
 
+#include <atomic>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -19,12 +20,15 @@ class SystemVoices {
   // The chosen voice's id, or why there is none.
   virtual std::expected<std::string, VoiceError> find_german_male_voice() = 0;
   // The complete WAV file the platform produced for the text, spoken at the rate
-  // speaking_rate(length_scale).
+  // speaking_rate(length_scale). A stop flag, when given and set, ends the synthesis early
+  // with kSynthesisStopped.
   virtual std::expected<std::string, VoiceError> synthesize(std::string_view text,
-                                                            float length_scale) = 0;
+                                                            float length_scale,
+                                                            const std::atomic<bool>* stop) = 0;
 };
 
 inline constexpr std::string_view kNoTextToRead = "Kein Text zum Vorlesen.";
+inline constexpr std::string_view kSynthesisStopped = "Die Sprachausgabe wurde abgebrochen.";
 inline constexpr std::string_view kNoGermanMaleVoice =
     "Auf diesem Windows ist keine deutsche männliche Stimme installiert.";
 

@@ -1,67 +1,14 @@
 #include "platform/tts_protocol.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "base/base64.hpp"
-#include "base/json_parse.hpp"
 #include "base/value_forms.hpp"
+#include "platform/helper_line.hpp"
 
 namespace mirevast::platform {
-
-namespace {
-
-static_assert(std::endian::native == std::endian::little, "samples travel little-endian");
-
-std::optional<std::uint64_t> unsigned_member(const Json& object, const char* name,
-                                             std::uint64_t most) {
-  const auto found = object.find(name);
-  if (found == object.end() || !found->is_number_unsigned()) {
-    return std::nullopt;
-  }
-  const auto value = found->get<std::uint64_t>();
-  return value <= most ? std::optional(value) : std::nullopt;
-}
-
-std::optional<std::string> text_member(const Json& object, const char* name) {
-  const auto found = object.find(name);
-  if (found == object.end() || !found->is_string()) {
-    return std::nullopt;
-  }
-  return found->get<std::string>();
-}
-
-std::optional<Json> object_line(std::string_view line) {
-  auto json = base::parse_json(line, {.refuse_duplicate_members = true});
-  if (!json || !json->is_object()) {
-    return std::nullopt;
-  }
-  return std::move(*json);
-}
-
-// A line's object with its "type" and "requestId", which every line in both directions has.
-struct TaggedLine {
-  Json json;
-  std::string type;
-  std::uint64_t id;
-};
-
-std::optional<TaggedLine> tagged_line(std::string_view line) {
-  auto json = object_line(line);
-  if (!json) {
-    return std::nullopt;
-  }
-  auto type = text_member(*json, "type");
-  const auto id = unsigned_member(*json, "requestId", std::numeric_limits<std::uint64_t>::max());
-  if (!type || !id) {
-    return std::nullopt;
-  }
-  return TaggedLine{std::move(*json), std::move(*type), *id};
-}
-
-}  // namespace
 
 std::expected<std::string, VoiceError> encode_tts_request(const TtsRequest& request) {
   Json line;
@@ -164,8 +111,7 @@ std::expected<SpeechAudio, VoiceError> decode_tts_samples(std::string_view base6
 }
 
 std::string encode_tts_samples(const std::vector<float>& samples) {
-  return base::base64_encode(std::string_view(reinterpret_cast<const char*>(samples.data()),
-                                              samples.size() * sizeof(float)));
+  return float_samples_base64(samples);
 }
 
 }  // namespace mirevast::platform

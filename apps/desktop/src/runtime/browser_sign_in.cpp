@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/echoed_value.hpp"
 #include "base/random_token.hpp"
 #include "base/try.hpp"
 #include "logging/log_redaction.hpp"
@@ -123,7 +124,9 @@ std::string loopback_redirect_uri(std::uint16_t port) {
 std::expected<std::string, SignInFailure> verify_oauth_callback(const net::OAuthCallback& callback,
                                                                 std::string_view expected_state) {
   if (callback.error) {
-    return std::unexpected(SignInFailure{Kind::refused, logging::outside_text(*callback.error)});
+    // The platform's words, shown as one short line.
+    return std::unexpected(
+        SignInFailure{Kind::refused, base::echoed_value(logging::outside_text(*callback.error))});
   }
   if (!callback.state || *callback.state != expected_state) {
     return std::unexpected(SignInFailure{Kind::state_mismatch});
@@ -151,8 +154,8 @@ std::expected<SignInReturn, SignInFailure> run_browser_sign_in(
   {
     const PendingRegistration pending(state.service<PendingSignIns>(), platform, listener);
     MIREVAST_TRY(open_in_default_browser(state, url));
-    callback = listener->serve_one(std::chrono::steady_clock::now() +
-                                   oauth_callback_timeout(state.runtime_mode));
+    callback = listener->serve_until_callback(std::chrono::steady_clock::now() +
+                                              oauth_callback_timeout(state.runtime_mode));
   }
   listener.reset();
   if (!callback) {

@@ -1,11 +1,12 @@
 #pragma once
-// The sign-in at a platform in the user's default browser, returning to a one-shot listener
-// on 127.0.0.1: bind a port, make a fresh state value, open the platform's authorize address,
+// The sign-in at a platform in the user's default browser, returning to a listener on
+// 127.0.0.1: bind a port, make a fresh state value, open the platform's authorize address,
 // wait on the command's own thread for the redirect (300 seconds; the development and test
 // programs read MIREVAST_TEST_OAUTH_TIMEOUT_S), then check it: an error first, then the state,
-// then the code. The port closes when the wait ends, whichever way, so a state is good for one
-// redirect only. The social accounts and the shop sign in through it alike; each flow names its
-// platform and brings its three own texts.
+// then the code. Other requests to the port before the redirect are refused and waited past. The
+// port closes when the wait ends, whichever way, so a state is good for one redirect only. The
+// social accounts and the shop sign in through it alike; each flow names its platform and brings
+// its three own texts.
 
 #include <chrono>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "shell/argument_stream.hpp"
 
+#include "base/json_parse.hpp"
 #include "shell/command_arguments.hpp"
 
 namespace mirevast::shell {
@@ -53,8 +54,8 @@ bool ArgumentStream::key_is_bytes() const {
   if (key_.find('\\') == std::string::npos) {
     return key_ == "bytes";
   }
-  const Json decoded = Json::parse("\"" + key_ + "\"", nullptr, false);
-  return decoded.is_string() && decoded.get_ref<const std::string&>() == "bytes";
+  const auto decoded = base::parse_json("\"" + key_ + "\"");
+  return decoded && decoded->is_string() && decoded->get_ref<const std::string&>() == "bytes";
 }
 
 void ArgumentStream::text_char(char c) {

@@ -27,8 +27,12 @@ constexpr HeadGate::Limits kLimits{
     .first_head = milliseconds(3000),
     .next_head = kKeptAlive,
     .head_bytes = 32 * 1024,  // httplib takes header lines of up to 8 KiB
+    .body_bytes = 64 * 1024,  // most commands' whole body (commands/body_limit.hpp)
     .linger = milliseconds(2000),
 };
+
+// The longest a worker reads one request: the largest upload over loopback takes seconds.
+constexpr auto kRequestReadLimit = seconds(60);
 
 // A caller that keeps its connection mostly sends its next request at once; waiting this long
 // for it on the worker spares the way through the gate.
@@ -122,10 +126,10 @@ void BridgeServer::answer(WaitingConnection connection) {
 
 std::optional<WaitingConnection> BridgeServer::answer_one(WaitingConnection connection) {
   using std::chrono::microseconds;
-  ConnectionStream stream(
-      connection.socket, std::move(connection.received),
-      {.read = seconds(read_timeout_sec_) + microseconds(read_timeout_usec_),
-       .write = seconds(write_timeout_sec_) + microseconds(write_timeout_usec_)});
+  ConnectionStream stream(connection.socket, std::move(connection.received),
+                          {.read = seconds(read_timeout_sec_) + microseconds(read_timeout_usec_),
+                           .write = seconds(write_timeout_sec_) + microseconds(write_timeout_usec_),
+                           .request = kRequestReadLimit});
   ending_connection = false;
   answering_socket = connection.socket;
   const bool last = connection.answered + 1 >= keep_alive_max_count_;

@@ -50,10 +50,19 @@ void numeric_address(const sockaddr_storage& address, socklen_t length, std::str
 }  // namespace
 
 ConnectionStream::ConnectionStream(int socket, std::string received, Timeouts timeouts)
-    : socket_(socket), buffer_(std::move(received)), timeouts_(timeouts) {}
+    : socket_(socket),
+      buffer_(std::move(received)),
+      timeouts_(timeouts),
+      reads_end_(std::chrono::steady_clock::now() + timeouts.request) {}
+
+std::chrono::microseconds ConnectionStream::read_wait() const {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+      reads_end_ - std::chrono::steady_clock::now());
+  return std::max(std::chrono::microseconds(0), std::min(left, timeouts_.read));
+}
 
 bool ConnectionStream::is_readable() const {
-  return used_ < buffer_.size() || wait_for(socket_, POLLIN, timeouts_.read);
+  return used_ < buffer_.size() || wait_for(socket_, POLLIN, read_wait());
 }
 
 bool ConnectionStream::is_writable() const {
@@ -79,7 +88,7 @@ ssize_t ConnectionStream::fill() {
   buffer_.resize(kReadPiece);
   used_ = 0;
   ssize_t n = -1;
-  while (wait_for(socket_, POLLIN, timeouts_.read)) {
+  while (read_wait().count() > 0 && wait_for(socket_, POLLIN, read_wait())) {
     n = ::recv(socket_, buffer_.data(), buffer_.size(), 0);
     if (n >= 0 || !retry_later(errno)) {
       break;

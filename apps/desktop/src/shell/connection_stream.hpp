@@ -1,8 +1,9 @@
 #pragma once
 // One connection of serve mode as an httplib stream, while a worker answers a request on it:
 // first the bytes the head gate has already read, then the socket, waiting at most the read
-// timeout for each piece. What is read but not yet used when the answer is out (the start of
-// the next request) goes back to the gate with the connection.
+// timeout for each piece and reading nothing once the request's whole time is up, so that a
+// body sent a byte now and then holds no worker for longer. What is read but not yet used when the
+// answer is out (the start of the next request) goes back to the gate with the connection.
 
 #include <chrono>
 #include <string>
@@ -16,6 +17,7 @@ class ConnectionStream : public httplib::Stream {
   struct Timeouts {
     std::chrono::microseconds read;
     std::chrono::microseconds write;
+    std::chrono::milliseconds request;  // every read, from the stream's start
   };
 
   // The socket is non-blocking; it stays open when the stream goes.
@@ -33,11 +35,14 @@ class ConnectionStream : public httplib::Stream {
 
  private:
   ssize_t fill();
+  // The read timeout, or what is left of the request's time when that is less.
+  std::chrono::microseconds read_wait() const;
 
   int socket_;
   std::string buffer_;
   std::size_t used_ = 0;
   Timeouts timeouts_;
+  std::chrono::steady_clock::time_point reads_end_;
 };
 
 }  // namespace mirevast::shell

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace mirevast::shell {
@@ -24,9 +27,55 @@ constexpr std::size_t kScratchBytes = 64 * 1024;
 constexpr int kReadsPerWake = 16;
 constexpr auto kSweepEvery = std::chrono::milliseconds(100);
 
-bool holds_whole_head(std::string_view received) {
-  return received.find(kHeadEnd) != std::string_view::npos;
+// The value of the first header line of this lowercase name in the head; none without one.
+std::optional<std::string_view> header_value(std::string_view head, std::string_view name) {
+  for (std::size_t line = head.find("\r\n"); line != std::string_view::npos;
+       line = head.find("\r\n", line + 2)) {
+    const std::string_view rest = head.substr(line + 2);
+    if (rest.size() <= name.size() || rest[name.size()] != ':' ||
+        !std::equal(name.begin(), name.end(), rest.begin(), [](char a, char b) {
+          return a == std::tolower(static_cast<unsigned char>(b));
+        })) {
+      continue;
+    }
+    std::string_view value = rest.substr(name.size() + 1, rest.find("\r\n") - name.size() - 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+      value.remove_prefix(1);
+    }
+    return value;
+  }
+  return std::nullopt;
 }
+
+// The body length a head announces: none without a Content-Length, or for one that does not
+// read as a number (httplib refuses that itself).
+std::optional<std::size_t> announced_length(std::string_view head) {
+  const auto value = header_value(head, "content-length");
+  std::size_t length = 0;
+  if (!value ||
+      std::from_chars(value->data(), value->data() + value->size(), length).ec != std::errc()) {
+    return std::nullopt;
+  }
+  return length;
+}
+
+}  // namespace
+
+// A whole head, and a small body it announces whole behind it: a caller that sends half a
+// request then holds no worker. A larger body is read by the worker, within its own time.
+bool HeadGate::holds_whole_request(std::string_view received) const {
+  const std::size_t head_end = received.find(kHeadEnd);
+  if (head_end == std::string_view::npos) {
+    return false;
+  }
+  // A caller that waits for "100 Continue" before its body gets its head answered.
+  const std::string_view head = received.substr(0, head_end + 2);
+  const auto length = announced_length(head);
+  return !length || *length > limits_.body_bytes || header_value(head, "expect") ||
+         received.size() >= head_end + kHeadEnd.size() + *length;
+}
+
+namespace {
 
 bool watch(int queue, int socket) {
   epoll_event event{};
@@ -81,7 +130,7 @@ void HeadGate::accept(int socket) {
 }
 
 void HeadGate::keep(WaitingConnection connection) {
-  if (!holds_whole_head(connection.received)) {
+  if (!holds_whole_request(connection.received)) {
     wait(Phase::head, std::move(connection), limits_.next_head);
     return;
   }
@@ -98,21 +147,21 @@ void HeadGate::keep(WaitingConnection connection) {
 
 bool HeadGate::head_arrives(WaitingConnection& connection, std::chrono::milliseconds wait) const {
   std::string& received = connection.received;
-  if (holds_whole_head(received)) {
+  if (holds_whole_request(received)) {
     return true;
   }
   pollfd entry{connection.socket, POLLIN, 0};
-  if (received.size() >= limits_.head_bytes ||
+  if (received.size() >= most_received() ||
       ::poll(&entry, 1, static_cast<int>(wait.count())) <= 0) {
     return false;
   }
   std::array<char, 8192> piece;
-  const std::size_t room = std::min(piece.size(), limits_.head_bytes + 1 - received.size());
+  const std::size_t room = std::min(piece.size(), most_received() + 1 - received.size());
   const ssize_t n = ::recv(connection.socket, piece.data(), room, MSG_DONTWAIT);
   if (n > 0) {
     received.append(piece.data(), static_cast<std::size_t>(n));
   }
-  return n > 0 && holds_whole_head(received);
+  return n > 0 && holds_whole_request(received);
 }
 
 void HeadGate::end(int socket) {
@@ -123,7 +172,7 @@ void HeadGate::end(int socket) {
 void HeadGate::wait(Phase phase, WaitingConnection connection, std::chrono::milliseconds limit) {
   const int socket = connection.socket;
   std::lock_guard lock(mutex_);
-  if (stopped_ || connection.received.size() > limits_.head_bytes) {
+  if (stopped_ || connection.received.size() > most_received()) {
     ::close(socket);
     return;
   }
@@ -173,15 +222,14 @@ void HeadGate::run() {
   }
 }
 
-// Reads what has come in: a lingering connection's bytes are dropped, a head's kept, never more
-// than one byte beyond the longest head.
+// Reads what has come in: a lingering connection's bytes are dropped, a request's kept, never
+// more than one byte beyond the longest head with the longest body awaited here.
 HeadGate::Progress HeadGate::read_from(Entry& entry) {
   std::string& received = entry.connection.received;
   for (int i = 0; i < kReadsPerWake; ++i) {
-    const std::size_t room =
-        entry.phase == Phase::linger
-            ? scratch_.size()
-            : std::min(scratch_.size(), limits_.head_bytes + 1 - received.size());
+    const std::size_t room = entry.phase == Phase::linger
+                                 ? scratch_.size()
+                                 : std::min(scratch_.size(), most_received() + 1 - received.size());
     const ssize_t n = ::recv(entry.connection.socket, scratch_.data(), room, 0);
     if (n < 0 && errno == EINTR) {
       continue;
@@ -195,12 +243,12 @@ HeadGate::Progress HeadGate::read_from(Entry& entry) {
     if (entry.phase == Phase::linger) {
       continue;
     }
-    const std::size_t from = received.size() < kHeadEnd.size() ? 0 : received.size() - 3;
     received.append(scratch_.data(), static_cast<std::size_t>(n));
-    if (received.find(kHeadEnd, from) != std::string::npos) {
+    if (holds_whole_request(received)) {
       return Progress::head;
     }
-    if (received.size() > limits_.head_bytes) {
+    if (received.size() > most_received() ||
+        (received.size() > limits_.head_bytes && received.find(kHeadEnd) == std::string::npos)) {
       return Progress::closed;
     }
   }

@@ -1,10 +1,10 @@
 #pragma once
 // Where the connections of serve mode wait, all on one thread, until the head of their next
-// request has arrived: only then does a worker take one. A head that comes too slowly or grows
-// too long closes its connection, so silent, slow or endless callers hold no worker and the
-// bridge keeps answering. A connection the bridge ends is closed here too, gently: its answer
-// has gone out, and what the caller still sends is read and dropped for a moment, so that the
-// answer is not lost to a reset.
+// request has arrived, with the body behind it when that is a small one: only then does a
+// worker take one. A request that comes too slowly or grows too long closes its connection, so
+// silent, slow, half-sent or endless callers hold no worker and the bridge keeps answering. A
+// connection the bridge ends is closed here too, gently: its answer has gone out, and what the
+// caller still sends is read and dropped for a moment, so that the answer is not lost to a reset.
 
 #include <chrono>
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -28,9 +29,10 @@ struct WaitingConnection {
 class HeadGate {
  public:
   struct Limits {
-    std::chrono::milliseconds first_head;  // from accepting to the first whole head
-    std::chrono::milliseconds next_head;   // from an answer to the next whole head
+    std::chrono::milliseconds first_head;  // from accepting to the first whole request
+    std::chrono::milliseconds next_head;   // from an answer to the next whole request
     std::size_t head_bytes;                // the longest head taken
+    std::size_t body_bytes;                // the longest announced body awaited here
     std::chrono::milliseconds linger;      // how long an ended connection is read and dropped
   };
   // Called on the gate's thread, or on the thread that kept the connection, for each head.
@@ -44,8 +46,8 @@ class HeadGate {
 
   void accept(int socket);
   void keep(WaitingConnection connection);  // after an answer, for the connection's next request
-  // On the calling thread: whether the rest of the connection's next head comes within `wait`
-  // (in one piece); what came is added to what it has received.
+  // On the calling thread: whether the rest of the connection's next request comes within
+  // `wait` (in one piece); what came is added to what it has received.
   bool head_arrives(WaitingConnection& connection, std::chrono::milliseconds wait) const;
   void end(int socket);  // after the connection's last answer
   // No more heads are handed out; what arrives afterwards is closed at once. Takes up to a
@@ -62,6 +64,8 @@ class HeadGate {
   };
 
   HeadGate(Limits limits, Ready ready, int queue);
+  bool holds_whole_request(std::string_view received) const;
+  std::size_t most_received() const { return limits_.head_bytes + limits_.body_bytes; }
   void wait(Phase phase, WaitingConnection connection, std::chrono::milliseconds limit);
   void run();
   Progress read_from(Entry& entry);

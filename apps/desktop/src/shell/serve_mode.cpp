@@ -22,6 +22,7 @@
 #include "app/startup.hpp"
 #include "base/json_text.hpp"
 #include "base/try.hpp"
+#include "commands/body_limit.hpp"
 #include "logging/logging.hpp"
 #include "shell/accept_encoding.hpp"
 #include "shell/argument_stream.hpp"
@@ -36,9 +37,6 @@ namespace mirevast::shell {
 namespace {
 
 constexpr std::string_view kTarget = "mirevast::shell::serve";
-// The largest call is a document of 64 MiB as a JSON array of numbers: at most four
-// characters ("255,") per byte, and room for the other arguments.
-constexpr std::size_t kMaxRequestBody = 4 * std::size_t{64 * 1024 * 1024} + 1024 * 1024;
 constexpr const char* kJson = "application/json";
 // How often a worker waiting for a command's answer looks whether its caller is still there.
 constexpr auto kCallerWatch = std::chrono::milliseconds(200);
@@ -98,8 +96,28 @@ int status_of(Verdict verdict) {
   return 403;
 }
 
-// Whether the head announces a body longer than any call. Left to httplib, such a body would
-// be read and dropped to its end, or to the read time-out, before the refusal went out.
+// "/ipc/<command>", the command's name in lowercase letters and underscores.
+std::optional<std::string> command_name(const std::string& path) {
+  constexpr std::string_view kPrefix = "/ipc/";
+  std::string_view name(path);
+  if (!name.starts_with(kPrefix)) {
+    return std::nullopt;
+  }
+  name.remove_prefix(kPrefix.size());
+  const bool plain = !name.empty() && std::ranges::all_of(name, [](char c) {
+    return (c >= 'a' && c <= 'z') || c == '_';
+  });
+  return plain ? std::optional<std::string>(name) : std::nullopt;
+}
+
+// The most a request's body may hold: its command's limit, the small one for anything else.
+std::size_t body_limit_of(const httplib::Request& req) {
+  return commands::body_limit(command_name(req.path).value_or(""));
+}
+
+// Whether the head announces a body longer than its command takes. Left to httplib, such a
+// body would be read and dropped to its end, or to the read time-out, before the refusal went
+// out.
 bool announces_too_long_body(const httplib::Request& req) {
   const std::string length = req.get_header_value("Content-Length");
   std::uint64_t announced = 0;
@@ -107,7 +125,13 @@ bool announces_too_long_body(const httplib::Request& req) {
       std::from_chars(length.data(), length.data() + length.size(), announced);
   return error == std::errc::result_out_of_range ||
          (error == std::errc() && end == length.data() + length.size() &&
-          announced > kMaxRequestBody);
+          announced > body_limit_of(req));
+}
+
+// A body past its limit: 413 with the limit in German, and the connection ends unread.
+void refuse_too_long_body(const httplib::Request& req, httplib::Response& res) {
+  res.status = 413;
+  res.set_content(Json(commands::body_too_large_text(body_limit_of(req))).dump(), kJson);
 }
 
 int refusal_status(Verdict verdict, const httplib::Request& req) {
@@ -131,35 +155,25 @@ httplib::Server::HandlerResponse admit(const BridgeGuard& guard, const httplib::
   res.status = refusal_status(verdict, req);
   if (verdict == Verdict::malformed) {
     res.set_content(Json("Die Anfrage nennt eine Kopfzeile mehrfach.").dump(), kJson);
+  } else if (res.status == 413) {
+    refuse_too_long_body(req, res);
   }
   BridgeServer::end_connection_after(res);
   return httplib::Server::HandlerResponse::Handled;
 }
 
-// "/ipc/<command>", the command's name in lowercase letters and underscores.
-std::optional<std::string> command_name(const std::string& path) {
-  constexpr std::string_view kPrefix = "/ipc/";
-  std::string_view name(path);
-  if (!name.starts_with(kPrefix)) {
-    return std::nullopt;
-  }
-  name.remove_prefix(kPrefix.size());
-  const bool plain = !name.empty() && std::ranges::all_of(name, [](char c) {
-    return (c >= 'a' && c <= 'z') || c == '_';
-  });
-  return plain ? std::optional<std::string>(name) : std::nullopt;
-}
-
-// The body, up to kMaxRequestBody bytes however it is sent, read into the arguments as it
+// The body, up to its command's limit however it is sent, read into the arguments as it
 // arrives: an uploaded file is never held as the text of its numbers. nullopt, with the status
 // set, when it is longer or broken; the rest is then left unread and the connection ends.
-std::optional<ArgumentStream> read_body(const httplib::ContentReader& content,
+std::optional<ArgumentStream> read_body(const httplib::Request& req,
+                                        const httplib::ContentReader& content,
                                         httplib::Response& res) {
+  const std::size_t limit = body_limit_of(req);
   ArgumentStream arguments;
   std::size_t read = 0;
   bool too_long = false;
   const bool complete = content([&](const char* data, std::size_t length) {
-    too_long = length > kMaxRequestBody - read;
+    too_long = length > limit - read;
     if (!too_long) {
       read += length;
       arguments.feed(std::string_view(data, length));
@@ -169,7 +183,11 @@ std::optional<ArgumentStream> read_body(const httplib::ContentReader& content,
   if (complete) {
     return arguments;
   }
-  res.status = too_long || res.status == 413 ? 413 : 400;
+  if (too_long || res.status == 413) {
+    refuse_too_long_body(req, res);
+  } else {
+    res.status = 400;
+  }
   BridgeServer::end_connection_after(res);
   return std::nullopt;
 }
@@ -210,7 +228,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& re
     BridgeServer::end_connection_after(res);
     return;
   }
-  auto body = read_body(content, res);
+  auto body = read_body(req, content, res);
   if (!body) {
     return;
   }
@@ -292,7 +310,7 @@ void stream_events(EventHub& hub, httplib::Response& res) {
 
 void route(BridgeServer& server, app::App& app, EventHub& hub, const BridgeGuard& guard,
            const EmbeddedFrontEndFiles& front_end) {
-  server.set_payload_max_length(kMaxRequestBody);
+  server.set_payload_max_length(commands::kUploadBodyBytes);
   server.set_pre_routing_handler([&guard](const httplib::Request& req, httplib::Response& res) {
     return admit(guard, req, res);
   });

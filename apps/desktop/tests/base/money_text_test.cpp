@@ -1,4 +1,5 @@
-// Amounts in cents as German text: grouped thousands, a decimal comma and the currency's unit.
+// Amounts in hundredths as German text (grouped thousands or none, a decimal comma, the
+// currency's unit) and as machine text.
 
 #include "base/money_text.hpp"
 
@@ -28,6 +29,31 @@ TEST(MoneyText, GroupsThousandsAndNamesTheCurrency) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(format_money(c.cents, c.currency), c.expected) << c.cents;
+  }
+}
+
+TEST(MoneyText, TheSameAmountsUngroupedAndForMachines) {
+  struct Case {
+    Hundredths amount;
+    const char* german;
+    const char* ungrouped;
+    const char* machine;
+  };
+  const Hundredths smallest = std::numeric_limits<std::int64_t>::min();
+  const Case cases[] = {
+      {123456, "1.234,56", "1234,56", "1234.56"},
+      {-5, "-0,05", "-0,05", "-0.05"},
+      {0, "0,00", "0,00", "0.00"},
+      {100'000'000, "1.000.000,00", "1000000,00", "1000000.00"},
+      {smallest, "-92.233.720.368.547.758,08", "-92233720368547758,08", "-92233720368547758.08"},
+      // A difference of two 64-bit sums still prints whole.
+      {smallest * 2, "-184.467.440.737.095.516,16", "-184467440737095516,16",
+       "-184467440737095516.16"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_money_amount(c.amount), c.german) << c.machine;
+    EXPECT_EQ(format_money_amount(c.amount, Grouping::none), c.ungrouped) << c.machine;
+    EXPECT_EQ(machine_money_amount(c.amount), c.machine);
   }
 }
 

@@ -64,5 +64,17 @@ TEST(PathInside, APartBelowIsGivenAsItResolves) {
   EXPECT_FALSE(path_below(folder / "a.pdf", profile.root() / "schleife" / "daten"));
 }
 
+TEST(PathInside, TheCanonicalFormFollowsLinksAndKeepsWhatIsNotThereYet) {
+  testing::TempProfile profile;
+  const fs::path folder = fs::canonical(profile.root()) / "daten";
+  fs::create_directories(folder / "tief");
+  fs::create_symlink(folder / "tief", folder / "kurz");
+  fs::create_symlink("schleife", folder / "schleife");
+
+  EXPECT_EQ(canonical_path(folder / "kurz" / ".." / "kurz" / "neu.pdf").value(),
+            folder / "tief" / "neu.pdf");
+  EXPECT_FALSE(canonical_path(folder / "schleife" / "a.pdf").has_value());
+}
+
 }  // namespace
 }  // namespace mirevast::base

@@ -63,5 +63,20 @@ TEST(Rfc3339Time, PeerMillisecondsOnlyWithinFourDigitYears) {
   EXPECT_EQ(format_utc_millis(std::numeric_limits<std::int64_t>::min()), std::nullopt);
 }
 
+TEST(Rfc3339Time, AFractionOfAnyLengthIsCutToNanoseconds) {
+  using namespace std::chrono;
+  const sys_time<nanoseconds> second = sys_days{2025y / 3 / 4} + 17h + 5min + 9s;
+  EXPECT_EQ(parse_rfc3339("2025-03-04T17:05:09.1234567899Z"), second + 123456789ns);
+  EXPECT_EQ(parse_rfc3339("2025-03-04T17:05:09.000000000000001+00:00"), second);
+}
+
+TEST(Rfc3339Time, TheStoredFormHasTheZoneLetterAndFourDigitYears) {
+  using namespace std::chrono;
+  EXPECT_EQ(utc_instant_text(sys_days{2024y / 5 / 1} + 7h + 30min), "2024-05-01T07:30:00Z");
+  EXPECT_EQ(utc_instant_text(sys_days{0y / 1 / 1}), "0000-01-01T00:00:00Z");
+  EXPECT_EQ(utc_instant_text(sys_days{10000y / 1 / 1}), std::nullopt);
+  EXPECT_EQ(utc_instant_text(sys_days{-1y / 12 / 31}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace mirevast::base

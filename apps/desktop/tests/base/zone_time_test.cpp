@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/rfc3339_time.hpp"
+
 #include <string>
 
 namespace mirevast::base {

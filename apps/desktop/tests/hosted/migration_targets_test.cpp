@@ -218,14 +218,14 @@ TEST_F(MigrationTargetsTest, ListingsAskForTheirOrganisationOnlyNewestFirst) {
   EXPECT_EQ(sent[0].target,
             "/rest/v1/payouts?select=id,occurred_on,amount_cents,currency,source,"
             "customer_reference,description,status,invoice_id,created_at&organization_id=eq.o1&"
-            "order=occurred_on.desc");
+            "order=occurred_on.desc,id.desc");
   EXPECT_EQ(sent[1].target,
             "/rest/v1/commerce_customer_subscriptions?select=id,customer_name,customer_email,"
             "plan_name,amount_cents,currency,interval,status,source,started_at,created_at&"
             "organization_id=eq.o1&order=started_at.desc,id.desc");
   EXPECT_EQ(sent[2].target,
             "/rest/v1/memories?select=id,type,content,confidence,validation_status,source,"
-            "created_at,supersedes_id&organization_id=eq.o1&order=created_at.desc");
+            "created_at,supersedes_id&organization_id=eq.o1&order=created_at.desc,id.asc");
 
   // An organisation id never adds a filter of its own.
   backend.clear_requests();

@@ -137,6 +137,21 @@ TEST_F(HostedRestRead, OrderLimitAndOffsetShapeTheList) {
   }
 }
 
+TEST_F(HostedRestRead, SumsAndCountsAddUpTheOwnRowsPerGroup) {
+  EXPECT_EQ(rows_for(kAlice, "/rest/v1/items?select=qty.sum()"), Json::parse(R"([{"sum":20}])"));
+  EXPECT_EQ(rows_for(kAlice, "/rest/v1/items?select=active,qty.sum(),count()&order=active.asc"),
+            Json::parse(R"([{"active":false,"sum":10,"count":2},)"
+                        R"({"active":true,"sum":10,"count":3}])"));
+  // No row to add: a sum of null, as on Postgres.
+  EXPECT_EQ(rows_for(kAlice, "/rest/v1/items?select=qty.sum()&id=eq.99"),
+            Json::parse(R"([{"sum":null}])"));
+  backend.set_sums_allowed(false);
+  const auto refused = get("/rest/v1/items?select=qty.sum()");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_EQ(body_of(refused)["code"], "PGRST123");
+}
+
 TEST_F(HostedRestRead, RangeHeaderAndExactCountsAsTheClientPagesThem) {
   struct Case {
     std::string query;
@@ -216,6 +231,8 @@ TEST_F(HostedRestRead, UnknownNamesAndMalformedQueriesAreRefused) {
            {"/rest/v1/items?active=is.maybe", 400, "PGRST100"},
            {"/rest/v1/items?order=id.sideways", 400, "PGRST100"},
            {"/rest/v1/items?limit=zwei", 400, "PGRST100"},
+           {"/rest/v1/items?select=qty.avg()", 400, "PGRST100"},
+           {"/rest/v1/items?select=colour.sum()", 400, "42703"},
            {"/rest/v1/items?name=imatch.(", 400, "XX000"},
            {"/rest/v1/sqlite_schema", 404, "PGRST205"},
            {"/rest/v1/fruit", 404, "PGRST205"},

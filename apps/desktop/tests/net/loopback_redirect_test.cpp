@@ -1,5 +1,6 @@
-// The one-shot sign-in listener: how a request line becomes a callback, the page every request
-// gets, and the ends of a wait (a line that is not UTF-8, a cancelled wait, a port that closes).
+// The sign-in listener: how a request line becomes a callback, the page the redirect gets, the
+// refusal every other request gets while the wait goes on, and the ends of a wait (a cancelled
+// or expired wait, a port that closes).
 
 #include "net/loopback_redirect.hpp"
 
@@ -50,7 +51,8 @@ TEST(OAuthCallbackLine, ThePageIsNeutralAndEndsWithTheConnection) {
   EXPECT_EQ(page.size(), 78u + 189u);
 }
 
-// Sends the bytes to the port and reads the answer until the listener closes.
+// Sends the bytes to the port, ends the sending side and reads the answer until the listener
+// closes.
 std::string send_request(std::uint16_t port, std::string_view bytes) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -62,6 +64,7 @@ std::string send_request(std::uint16_t port, std::string_view bytes) {
     return "<refused>";
   }
   [[maybe_unused]] auto sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  ::shutdown(fd, SHUT_WR);
   std::string answer;
   char chunk[512];
   for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) {
@@ -71,6 +74,22 @@ std::string send_request(std::uint16_t port, std::string_view bytes) {
   return answer;
 }
 
+TEST(OAuthCallbackLine, OnlyAGetOfTheCallbackPathIsTheRedirect) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"GET /callback?code=C&state=S HTTP/1.1\r\n", true},
+      {"GET /callback HTTP/1.1\r\n", true},
+      {"POST /callback?code=C HTTP/1.1\r\n", false},
+      {"GET /favicon.ico HTTP/1.1\r\n", false},
+      {"GET /callbackx?code=C HTTP/1.1\r\n", false},
+      {"GET /Callback?code=C HTTP/1.1\r\n", false},
+      {"get /callback?code=C HTTP/1.1\r\n", false},
+      {"", false},
+  };
+  for (const auto& [line, redirect] : cases) {
+    EXPECT_EQ(is_callback_request(line), redirect) << line;
+  }
+}
+
 TEST(LoopbackListener, OneConnectionIsServedAndThePortCloses) {
   auto listener = LoopbackListener::bind();
   ASSERT_TRUE(listener) << listener.error();
@@ -78,7 +97,8 @@ TEST(LoopbackListener, OneConnectionIsServedAndThePortCloses) {
   auto client = std::async(std::launch::async, [port] {
     return send_request(port, "GET /callback?code=C&state=S HTTP/1.1\r\nHost: x\r\n\r\n");
   });
-  const auto callback = (*listener)->serve_one(steady_clock::now() + std::chrono::seconds(10));
+  const auto callback =
+      (*listener)->serve_until_callback(steady_clock::now() + std::chrono::seconds(10));
   ASSERT_TRUE(callback);
   EXPECT_EQ(*callback, (OAuthCallback{"C", "S", std::nullopt}));
   EXPECT_EQ(client.get(), oauth_answer_page());
@@ -86,27 +106,40 @@ TEST(LoopbackListener, OneConnectionIsServedAndThePortCloses) {
   EXPECT_EQ(send_request(port, "GET / HTTP/1.1\r\n"), "<refused>");
 }
 
-TEST(LoopbackListener, AnUnreadableLineGetsNoAnswerAndNoCallback) {
+TEST(LoopbackListener, WhatConnectsBeforeTheRedirectIsRefusedAndWaitedPast) {
+  auto listener = LoopbackListener::bind();
+  ASSERT_TRUE(listener) << listener.error();
+  const std::uint16_t port = (*listener)->port();
+  auto waiting = std::async(std::launch::async, [&] {
+    return (*listener)->serve_until_callback(steady_clock::now() + std::chrono::seconds(30));
+  });
   const std::string too_long = "GET /" + std::string(kLongestRequestLine, 'a') + " HTTP/1.1\r\n";
-  for (const std::string& line : {std::string("GET /cb?code=\xff HTTP/1.1\r\n"), too_long}) {
-    auto listener = LoopbackListener::bind();
-    ASSERT_TRUE(listener);
-    auto client = std::async(std::launch::async, [port = (*listener)->port(), line] {
-      return send_request(port, line);
-    });
-    EXPECT_FALSE((*listener)->serve_one(steady_clock::now() + std::chrono::seconds(10)));
-    EXPECT_EQ(client.get(), "");
+  // A port scan connects and closes at once: an empty request, refused like any other.
+  EXPECT_TRUE(send_request(port, "").starts_with("HTTP/1.1 404 Not Found\r\n"));
+  EXPECT_EQ(send_request(port, "GET /cb?code=\xff HTTP/1.1\r\n"), "");
+  EXPECT_EQ(send_request(port, too_long), "");
+  for (const char* line :
+       {"GET /favicon.ico HTTP/1.1\r\n\r\n", "POST /callback?code=X&state=S HTTP/1.1\r\n\r\n",
+        "GET /?code=X&state=S HTTP/1.1\r\n\r\n"}) {
+    const std::string answer = send_request(port, line);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 404 Not Found\r\n")) << line;
+    EXPECT_NE(answer.find("Hier wartet nur die Rückkehr der Anmeldung."), std::string::npos);
   }
+  EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+  EXPECT_EQ(send_request(port, "GET /callback?code=C&state=S HTTP/1.1\r\n\r\n"),
+            oauth_answer_page());
+  ASSERT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(waiting.get(), (OAuthCallback{"C", "S", std::nullopt}));
 }
 
 TEST(LoopbackListener, ACancelledOrExpiredWaitEndsAtOnce) {
   auto listener = LoopbackListener::bind();
   ASSERT_TRUE(listener);
   auto started = steady_clock::now();
-  EXPECT_FALSE((*listener)->serve_one(started + std::chrono::milliseconds(200)));
+  EXPECT_FALSE((*listener)->serve_until_callback(started + std::chrono::milliseconds(200)));
   EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(5));
   auto waiting = std::async(std::launch::async, [&] {
-    return (*listener)->serve_one(steady_clock::now() + std::chrono::seconds(60));
+    return (*listener)->serve_until_callback(steady_clock::now() + std::chrono::seconds(60));
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   started = steady_clock::now();

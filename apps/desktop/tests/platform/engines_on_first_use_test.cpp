@@ -19,15 +19,9 @@ TEST(EnginesOnFirstUse, AModuleBesideTheProgramAnswersAsItsEngine) {
   ASSERT_FALSE(decoded);
   EXPECT_EQ(decoded.error(), RecognitionCode::not_a_picture);
 
-  auto loader = speech_recognition_on_first_use(kModules);
-  testing::TempProfile profile;
-  auto missing = loader(profile.root() / "ggml-small.bin");
-  ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error().kind, VoiceError::Kind::model_not_found);
-
   // A program run through the module: the desktop control answers as itself.
   auto desktop = desktop_control_on_first_use(kModules);
-  auto run = desktop->run_captured({"/bin/echo", "bereit"}, 5000, 64);
+  auto run = desktop->run_confined({"/bin/echo", "bereit"}, 5000, 64);
   ASSERT_TRUE(run) << run.error();
   EXPECT_EQ(run->output, "bereit\n");
 
@@ -66,10 +60,6 @@ TEST_P(EnginesWithoutModule, EveryCallFailsAsAMissingEngine) {
   auto sound = sound_on_first_use(folder, "Mirevast");
   EXPECT_EQ(sound->input_devices().error(),
             audio_device_failure("Die Tonausgabe und -aufnahme dieses Programms fehlt."));
-
-  auto loaded = speech_recognition_on_first_use(folder)("model.bin");
-  ASSERT_FALSE(loaded);
-  EXPECT_EQ(loaded.error().detail, "Die Spracherkennung dieses Programms fehlt.");
 
   auto voices = system_voices_on_first_use(folder);
   EXPECT_EQ(voices->find_german_male_voice().error(),

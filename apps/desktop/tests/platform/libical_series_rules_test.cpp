@@ -13,8 +13,17 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/windowed_series_steps.hpp"
+
 namespace mirevast::platform {
 namespace {
+
+// libical's steps can be kept to a window.
+WindowedSeriesSteps* windowed(const SeriesRule& rule) {
+  auto* steps = dynamic_cast<WindowedSeriesSteps*>(rule.steps.get());
+  EXPECT_NE(steps, nullptr);
+  return steps;
+}
 
 bool before(const base::LocalDateTime& a, const base::LocalDateTime& b) {
   return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
@@ -37,7 +46,7 @@ std::vector<std::string> readings_from(std::string_view rule, const base::LocalD
     return {};
   }
   if (skip) {
-    EXPECT_TRUE(read->steps->walk_within(target, {2030, 1, 1, 0, 0, 0})) << rule;
+    EXPECT_TRUE(windowed(*read)->walk_within(target, {2030, 1, 1, 0, 0, 0})) << rule;
   }
   std::vector<std::string> readings;
   while (readings.size() < 5) {
@@ -78,8 +87,8 @@ TEST(LibicalSeriesRules, SkippingYieldsWhatTheWalkYields) {
 TEST(LibicalSeriesRules, ACountedRuleRefusesToSkipAndStillCounts) {
   auto read = libical_series_rule("FREQ=DAILY;COUNT=3", {2024, 3, 1, 9, 0, 0}, false);
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->step, std::chrono::days(1));
-  EXPECT_FALSE(read->steps->walk_within({2024, 3, 2, 12, 0, 0}, {2025, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(windowed(*read)->step(), std::chrono::days(1));
+  EXPECT_FALSE(windowed(*read)->walk_within({2024, 3, 2, 12, 0, 0}, {2025, 1, 1, 0, 0, 0}));
   for (const unsigned day : {1u, 2u, 3u}) {
     EXPECT_EQ(read->steps->next()->day, day);
   }
@@ -87,7 +96,7 @@ TEST(LibicalSeriesRules, ACountedRuleRefusesToSkipAndStillCounts) {
   // Hours picked on days of a month: no shift of the walk keeps them, so it is not moved.
   auto monthly = libical_series_rule("FREQ=HOURLY;BYMONTHDAY=1", {2024, 1, 1, 9, 0, 0}, false);
   ASSERT_TRUE(monthly);
-  EXPECT_FALSE(monthly->steps->walk_within({2024, 3, 2, 12, 0, 0}, {2025, 1, 1, 0, 0, 0}));
+  EXPECT_FALSE(windowed(*monthly)->walk_within({2024, 3, 2, 12, 0, 0}, {2025, 1, 1, 0, 0, 0}));
   EXPECT_EQ(monthly->steps->next()->hour, 9u);
 }
 
@@ -98,7 +107,7 @@ TEST(LibicalSeriesRules, AWalkEndsAtItsLastReading) {
        {"FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", "FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30;COUNT=5"}) {
     auto read = libical_series_rule(rule, {2024, 3, 1, 0, 0, 0}, false);
     ASSERT_TRUE(read);
-    read->steps->walk_within({2024, 3, 1, 0, 0, 0}, {2024, 4, 1, 0, 0, 0});
+    windowed(*read)->walk_within({2024, 3, 1, 0, 0, 0}, {2024, 4, 1, 0, 0, 0});
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(read->steps->next()) << rule;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << rule;

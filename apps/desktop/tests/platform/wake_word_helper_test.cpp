@@ -1,5 +1,6 @@
-// The real wake-word helper on espeak-ng speech: it hears the keyword its shipped models know
-// once, and nothing in German speech without it.
+// The real wake-word helper on espeak-ng speech: it hears the keyword of its installed head
+// once, the packaged "hey jarvis" and the "mirevast" trained here, and nothing in German speech
+// without it.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,21 @@ TEST(WakeWordHelper, HearsTheKeywordOnceAndNothingWithoutIt) {
   std::filesystem::remove(dir / "encoder.onnx");
   EXPECT_EQ(helper_output_for_wav(dir, profile.data_dir() / "k16.wav"),
             "{\"type\":\"error\",\"message\":\"no encoder.onnx in " + dir.string() + "\"}\n");
+}
+
+TEST(WakeWordHelper, HearsMirevastOnceAndNotItsNearWords) {
+  if (!wake_models_installed()) {
+    GTEST_SKIP() << "the wake-word scorer's packages are not installed (scripts/setup does)";
+  }
+  TempProfile profile;
+  const auto dir = profile.data_dir() / "wake";
+  install_wake_models(dir, kTrainedKeyword);
+  write_speech_wav(profile.data_dir() / "keyword.wav", "Mirevast", "Wie spät ist es?");
+  write_speech_wav(profile.data_dir() / "near.wav", "",
+                   "Miriam sagt, der Mehrwert ist fast so hoch wie die Miete.");
+  EXPECT_EQ(helper_output_for_wav(dir, profile.data_dir() / "keyword.wav"),
+            "{\"type\":\"ready\"}\n{\"type\":\"wake_detected\",\"keyword\":\"mirevast\"}\n");
+  EXPECT_EQ(helper_output_for_wav(dir, profile.data_dir() / "near.wav"), "{\"type\":\"ready\"}\n");
 }
 
 }  // namespace

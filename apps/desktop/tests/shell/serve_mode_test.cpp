@@ -176,15 +176,48 @@ TEST_F(ServeModeTest, OversizedBodyIsRefused) {
       announced.send(call_head("Content-Length: " + std::to_string(kLargestBody + 1) + "\r\n")));
   EXPECT_TRUE(announced.answer_head().starts_with("HTTP/1.1 413"));
 
-  // A chunked body announces nothing: it is read up to the largest body and refused past it.
+  // A chunked body announces nothing: it is read up to its command's limit and refused past it.
   RawConnection chunked(server.port());
   ASSERT_TRUE(chunked.send(call_head("Transfer-Encoding: chunked\r\n")));
   const std::string chunk = "100000\r\n" + std::string(1024 * 1024, ' ') + "\r\n";
-  for (std::size_t sent = 0; sent <= kLargestBody; sent += 1024 * 1024) {
-    ASSERT_TRUE(chunked.send(chunk)) << "refused after " << sent << " bytes";
-  }
+  chunked.send(chunk);
   EXPECT_TRUE(chunked.answer_head().starts_with("HTTP/1.1 413"));
   EXPECT_LT(timed_command(), 1s);
+}
+
+// Each command takes a body of its own size: most a few short texts, the upload a whole file.
+// Past it the refusal says so in German, before the body is read.
+TEST_F(ServeModeTest, EachCommandHasItsOwnBodyLimit) {
+  const std::string small_refusal =
+      R"("Die Anfrage ist zu groß. Es sind höchstens 64 KB möglich.")";
+  RawConnection over_small(server.port());
+  ASSERT_TRUE(over_small.send(call_head("Content-Length: 65537\r\n")));
+  const std::string refused = over_small.answer_until_closed();
+  EXPECT_TRUE(refused.starts_with("HTTP/1.1 413")) << refused;
+  EXPECT_TRUE(refused.ends_with(small_refusal)) << refused;
+
+  auto at_limit = post("/ipc/get_runtime_mode", bearer(),
+                       R"({"x":")" + std::string(64 * 1024 - 8, 'a') + R"("})");
+  ASSERT_TRUE(at_limit);
+  EXPECT_EQ(at_limit->status, 200);
+
+  auto text = post(
+      "/ipc/coding_write_file", bearer(),
+      R"({"project":"p","path":"a.html","content":")" + std::string(1024 * 1024, 'a') + R"("})");
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->status, 413) << text->body.substr(0, 200);
+
+  RawConnection over_upload(server.port());
+  ASSERT_TRUE(over_upload.send(
+      "POST /ipc/add_document HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+      "\r\nAuthorization: Bearer " + server.token() +
+      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kLargestBody + 1) +
+      "\r\n\r\n"));
+  const std::string upload_refused = over_upload.answer_until_closed();
+  EXPECT_TRUE(upload_refused.starts_with("HTTP/1.1 413"));
+  EXPECT_TRUE(
+      upload_refused.ends_with(R"("Die Anfrage ist zu groß. Es sind höchstens 257 MB möglich.")"))
+      << upload_refused;
 }
 
 // The numbers are read into bytes as they arrive: the upload costs about its size, where a tree
@@ -305,6 +338,24 @@ TEST_F(ServeModeTest, CommandsAreAnsweredWhileSlowCallersHoldConnections) {
     std::this_thread::sleep_for(100ms);
   }
   EXPECT_GE(slow.closed_by_server(), 100);
+}
+
+// Heads sent whole with half their bodies wait in the gate, not on a worker, and are closed
+// once a request's time is up.
+TEST_F(ServeModeTest, HalfSentRequestsAreClosedAndHoldNoWorker) {
+  std::vector<std::unique_ptr<RawConnection>> half_sent;
+  for (int i = 0; i < 200; ++i) {
+    half_sent.push_back(std::make_unique<RawConnection>(server.port()));
+    ASSERT_TRUE(half_sent.back()->send(call_head("Content-Length: 100\r\n") + "{\"x\":"));
+  }
+  EXPECT_LT(timed_command(), 1s);
+  std::this_thread::sleep_for(5s);
+  int closed = 0;
+  for (const auto& connection : half_sent) {
+    closed += connection->closed_by_server();
+  }
+  EXPECT_EQ(closed, 200);
+  EXPECT_LT(timed_command(), 1s);
 }
 
 TEST_F(ServeModeTest, CommandsAreAnsweredWhileManyEventStreamsAreOpen) {

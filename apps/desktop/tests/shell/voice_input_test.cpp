@@ -18,6 +18,7 @@
 #include "base/json.hpp"
 #include "support/scripted_transcriber.hpp"
 #include "support/serve_process.hpp"
+#include "support/small_whisper_model.hpp"
 #include "support/sound_server_test.hpp"
 #include "support/temp_profile.hpp"
 
@@ -218,24 +219,39 @@ TEST_F(VoiceInput, PushToTalkWithTheFixtureRecognizer) {
                                                                "transcribing", "processing"}));
 }
 
-// The shipped program with its own recognizer: what pocketsphinx's English model makes of a
-// German sentence is printed, not judged.
+// The shipped program with its own recognizer, whisper.cpp beside it: a file that is no model is
+// refused with the engine's words; the tests' own small model hears random words, which reach
+// the page as the final transcript.
 TEST_F(VoiceInput, PushToTalkWithTheRealRecognizer) {
   std::filesystem::create_directories(model_path(profile).parent_path());
-  std::ofstream(model_path(profile)) << "the switch that turns local recognition on";
+  std::ofstream(model_path(profile)) << "kein Modell";
+  {
+    ServeProcess server(profile);
+    httplib::Client client = loopback_client(server.port());
+    client.set_read_timeout(120s);
+    auto res =
+        client.Post("/ipc/start_listening", bearer(server), kTurnArguments, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_EQ(Json::parse(res->body),
+              (Json{{"message",
+                     "Spracherkennungsmodell konnte nicht geladen werden: failed to load speech "
+                     "model: Failed to create a new whisper context."}}));
+  }
+
+  write_small_whisper_model(model_path(profile));
   std::optional<ServeProcess> server(std::in_place, profile);
   EventStream stream(server->port(), server->token());
-
-  const std::string sentence = "Hallo Welt, wie spät ist es";
-  const Turn turn = push_to_talk(*server, stream, sound(), spoken_german(sentence, 0.3, 0.5));
+  const Turn turn = push_to_talk(*server, stream, sound(),
+                                 spoken_german("Hallo Welt, wie spät ist es", 0.3, 0.5));
   EXPECT_EQ(turn.body, "null");
-  ASSERT_TRUE(stream.wait_for("final_transcript", 60s));
+  ASSERT_TRUE(stream.wait_for("final_transcript", 120s));
   server.reset();
-  const std::vector<std::string> messages = stream.channel_messages();
-  const Json final_message = Json::parse(messages.back());
+  const Json final_message = Json::parse(stream.channel_messages().back());
   EXPECT_EQ(final_message["type"], "final_transcript");
-  std::cout << "pocketsphinx heard \"" << final_message["text"].get<std::string>()
-            << "\" for espeak-ng's \"" << sentence << "\"\n";
+  const auto states = stream.applied_states();
+  EXPECT_NE(std::find(states.begin(), states.end(), "transcribing"), states.end());
+  std::cout << "the small model heard \"" << final_message["text"].get<std::string>() << "\"\n";
 }
 
 TEST(VoiceInputWithoutModel, TheTurnSaysSoInServeMode) {

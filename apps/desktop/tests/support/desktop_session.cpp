@@ -319,6 +319,8 @@ bool pass_first_start(DesktopSession& session, const std::string& hash) {
   session.execute(
       "sessionStorage.setItem('mirevast_welcome_shown', '1');"
       "localStorage.setItem('mirevast.onboarding-done', '1');"
+      "for (const accent of ['commerce', 'trading', 'networking', 'payouts', 'banking'])"
+      "  sessionStorage.setItem('mirevast.module-entry-seen.' + accent, '1');"
       "location.hash = " +
       Json(hash).dump() + "; location.reload(); return null");
   return true;

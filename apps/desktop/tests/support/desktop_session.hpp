@@ -89,9 +89,9 @@ class DesktopSession {
   std::string session_;
 };
 
-// The greetings of a first start pass by: the identity is saved complete, splash and tour
-// count as seen, and the page reloads at `hash` ("#/chat"). False when the identity was not
-// saved.
+// The greetings of a first start pass by: the identity is saved complete, the splashes (the
+// welcome and each module page's entry) and the tour count as seen, and the page reloads at
+// `hash` ("#/chat"). False when the identity was not saved.
 bool pass_first_start(DesktopSession& session, const std::string& hash);
 
 // A probe of `ui/e2e/probes/` (`name`: "glowCutBy.js"), which the browser tests ask too, as a

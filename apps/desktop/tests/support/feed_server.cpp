@@ -35,12 +35,12 @@ FeedServer::FeedServer() : certificates_("feed", "IP:127.0.0.1") {
         });
       },
       0, std::move(tls));
-  net::trust_extra_ca_file(certificates_.ca_file().string());
+  trusted_before_ = net::trust_extra_ca_file(certificates_.ca_file().string());
 }
 
 FeedServer::~FeedServer() {
   server_.reset();
-  net::trust_extra_ca_file("");
+  net::trust_extra_ca_file(trusted_before_);
 }
 
 void FeedServer::answer(const std::string& path, FeedAnswer answer) {

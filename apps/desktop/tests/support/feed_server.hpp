@@ -57,6 +57,7 @@ class FeedServer {
   void serve(const httplib::Request& request, httplib::Response& response);
 
   TestCertificates certificates_;
+  std::string trusted_before_;  // the authority the process trusted before this server
   mutable std::mutex mutex_;
   std::map<std::string, FeedAnswer> answers_;
   std::vector<FeedRequest> requests_;

@@ -198,6 +198,15 @@ std::string RawConnection::answer_head() {
   return received;
 }
 
+std::string RawConnection::answer_until_closed() {
+  std::string received;
+  char buffer[4096];
+  for (ssize_t n; (n = ::recv(socket_, buffer, sizeof buffer, 0)) > 0;) {
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
+  return received;
+}
+
 SlowCallers::SlowCallers(std::uint16_t port, int count, std::chrono::milliseconds interval)
     : port_(port), connections_(static_cast<std::size_t>(count)) {
   for (std::size_t i = 0; i < connections_.size(); ++i) {

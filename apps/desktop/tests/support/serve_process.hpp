@@ -81,6 +81,8 @@ class RawConnection {
   // What the server sends up to the end of an answer's head, waiting a few seconds at most for
   // each piece; less when it closes or stops sending.
   std::string answer_head();
+  // Everything the server sends until it closes, waiting a few seconds at most for each piece.
+  std::string answer_until_closed();
 
  private:
   int socket_ = -1;

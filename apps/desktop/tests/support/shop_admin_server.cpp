@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "net/http_client.hpp"
 #include "support/local_http_server.hpp"
 
 namespace mirevast::testing {
@@ -66,10 +67,12 @@ ShopAdminServer::ShopAdminServer(std::string shop_domain)
                     });
       },
       0, std::move(server));
+  trusted_before_ = net::trust_extra_ca_file(certificates_.ca_file().string());
 }
 
 ShopAdminServer::~ShopAdminServer() {
   server_.reset();
+  net::trust_extra_ca_file(trusted_before_);
 }
 
 std::string ShopAdminServer::connect_to() const {

@@ -3,8 +3,9 @@
 // name signed by a CA made with openssl for this server alone, the shop answer, and a customer
 // list served in pages of the requested size along a "Link" header cursor. A test may have a
 // page answer with a status of its choice, replace a page's "Link" header, and read what
-// arrived. The program reaches it through connect_to() and ca_file() (net::HttpRequest); a
-// browser through the same mapping.
+// arrived. The program reaches it through connect_to() (net::HttpRequest), trusting ca_file():
+// the test process does for as long as the server lives (net::trust_extra_ca_file), a program
+// through MIREVAST_TEST_CA_FILE; a browser through the same mapping.
 //
 // The store's OAuth of one app: its authorize page sends the browser straight back to the
 // redirect address with a fresh code and the state it was given (or a refusal, or a forged
@@ -101,6 +102,7 @@ class ShopAdminServer {
 
   std::string domain_;
   TestCertificates certificates_;
+  std::string trusted_before_;  // the authority the process trusted before this server
   mutable std::mutex mutex_;
   std::vector<Json> customers_;
   Json shop_;

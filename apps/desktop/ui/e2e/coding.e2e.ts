@@ -1,4 +1,6 @@
-import { mkdirSync } from "node:fs";
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -7,9 +9,14 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { ok, startServe, type Served } from "./serve";
 
 // The coding page of a signed-out user: a project is created, its entry page edited and saved,
-// the check shows what would disturb the preview, and a safe fix repairs one finding.
+// the check shows what would disturb the preview, and a safe fix repairs one finding. The
+// preview opens in a released browser: the browser of this machine's catalogue found on the
+// program's PATH is tests/support/fake_browser.py, which notes the address it was given.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
+const fakeBrowser = fileURLToPath(new URL("../../tests/support/fake_browser.py", import.meta.url));
+const programs = mkdtempSync(join(tmpdir(), "mirevast-browser-"));
+const opened = join(programs, "opened.log");
 
 let chromium: OpenBrowser;
 let served: Served;
@@ -17,7 +24,9 @@ let page: Page;
 const problems: string[] = [];
 
 beforeAll(async () => {
-  served = await startServe();
+  writeFileSync(join(programs, "brave-browser"), `#!/bin/sh\nexec python3 ${fakeBrowser} "$@"\n`);
+  chmodSync(join(programs, "brave-browser"), 0o755);
+  served = await startServe({ PATH: `${programs}:${process.env.PATH}`, MIREVAST_FAKE_BROWSER: "never", MIREVAST_FAKE_BROWSER_LOG: opened });
   await completeIdentity(served);
   chromium = await openBrowser();
   mkdirSync(artifacts, { recursive: true });
@@ -68,4 +77,23 @@ describe("the coding page", () => {
     await shoot("fixed");
     expect(problems).toEqual([]);
   });
+
+  it("names the missing release, then opens the preview in the browser once one is released", async () => {
+    await page.getByRole("button", { name: "Statische Vorschau öffnen" }).click();
+    await page.getByText("Zum Öffnen im Browser fehlt eine Freigabe: Geben Sie unter Programmzugriff einen Browser frei.").waitFor();
+    const entry = (await ok(served, "coding_preview_path", { project: "meine-seite" })) as string;
+    expect(await page.locator(".mv-coding-preview code").textContent()).toBe(entry);
+    await shoot("preview-missing");
+    await page.getByRole("button", { name: "Zum Programmzugriff" }).click();
+    await page.getByRole("listitem", { name: "Brave" }).waitFor();
+
+    await ok(served, "app_control_decide", { input: { appKey: "browser.brave", allow: true, capabilities: ["launch", "open_path"] } });
+    await page.evaluate(() => (window.location.hash = "#/coding"));
+    await page.getByRole("button", { name: /meine-seite/ }).click();
+    await page.getByRole("button", { name: "Statische Vorschau öffnen" }).click();
+    await page.getByText("Im Browser geöffnet (Brave):").waitFor();
+    await expect.poll(() => (existsSync(opened) ? readFileSync(opened, "utf8") : "")).toBe(`${entry}\n`);
+    await shoot("preview-opened");
+    expect(problems).toEqual([]);
+  }, 120_000);
 });

@@ -7,6 +7,8 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { median, scriptSizes } from "./figures";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { probe, windowSizes } from "./pageFit";
+import { rendererCpuSeconds } from "./processCpu";
 import { startServe, type Served } from "./serve";
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
@@ -46,6 +48,9 @@ async function openFrame(width = 1200, height = 800) {
   page.on("pageerror", (error) => problems.push(error.message));
   return { page, scripts, problems };
 }
+
+const entrySplashFaults = probe("entrySplashFaults.js");
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const sha256 = (bytes: Buffer) => `'sha256-${createHash("sha256").update(bytes).digest("base64")}'`;
 const frameText = (page: Page) => page.locator(".mv-frame").innerText();
@@ -102,6 +107,93 @@ describe("the served front end", () => {
     await page.waitForFunction(() => window.location.hash === "#/chat");
     await page.close();
   });
+
+  it("leads a new user home from the sidebar, the switcher, Ctrl+K and the mark", async () => {
+    const { page, problems } = await openFrame(1280, 800);
+    await page.goto(`${served.address}`);
+    await page.getByText("Kein Konto verbunden").waitFor();
+    expect(await page.locator(".mv-sidebar .mv-sidebar__entry").allInnerTexts()).toEqual([
+      "Startseite", "Chat", "Growth", "Rangliste", "Commerce", "Payouts", "Banking", "Rechnungen", "Trading", "Networking", "Kalender", "Programmieren", "Einstellungen",
+    ]);
+    const atHome = () => page.waitForFunction(() => window.location.hash === "#/");
+    const away = async () => {
+      await page.evaluate(() => (window.location.hash = "#/calendar"));
+      await page.getByRole("heading", { name: "Kalender", exact: true }).waitFor();
+    };
+    await away();
+    await page.locator(".mv-sidebar").getByRole("link", { name: "Startseite" }).click();
+    await atHome();
+    await away();
+    await page.locator(".mv-switcher__pill").click();
+    await page.getByRole("option", { name: "Startseite" }).click();
+    await atHome();
+    await away();
+    await page.keyboard.press("Control+k");
+    await page.getByPlaceholder("Modul, Chat, Einstellungen suchen…").fill("Start");
+    expect(await page.getByRole("option").allInnerTexts()).toEqual(["Startseite"]);
+    await page.keyboard.press("Enter");
+    await atHome();
+    await away();
+    await page.locator(".mv-sidebar__brand").click();
+    await atHome();
+    // Every entry shows whole, the sidebar's list does not scroll.
+    const listScrolls = () => page.evaluate(() => {
+      const list = document.querySelector(".mv-sidebar__nav") as HTMLElement;
+      return list.scrollHeight > list.clientHeight + 1;
+    });
+    for (const [width, height] of windowSizes) {
+      await page.setViewportSize({ width, height });
+      expect(await listScrolls()).toBe(false);
+      await page.screenshot({ path: `${artifacts}frame-home-entry-${width}x${height}.png` });
+    }
+    expect(problems).toEqual([]);
+    await page.close();
+  });
+
+  it("stands a module page behind its entry splash once a run, whole in the window and still when idle", async () => {
+    const page = await chromium.newPage(1280, 800);
+    const problems: string[] = [];
+    page.on("pageerror", (error) => problems.push(error.message));
+    // The greetings pass by; the modules' splashes are what this test is about.
+    await page.addInitScript(() => {
+      sessionStorage.setItem("mirevast_welcome_shown", "1");
+      localStorage.setItem("mirevast.onboarding-done", "1");
+    });
+    await page.goto(served.address);
+    await page.getByText("Kein Konto verbunden").waitFor();
+    await page.evaluate(() => (window.location.hash = "#/payouts"));
+    const splash = page.locator(".mv-entry-splash");
+    await splash.getByText("MIREVAST · 005").waitFor();
+    expect(await splash.locator("li").allInnerTexts()).toEqual(["Auszahlungen", "Monatsvergleich", "Prognose"]);
+    await splash.getByRole("button", { name: "← Zurück" }).click();
+    await page.waitForFunction(() => window.location.hash === "#/");
+    await page.evaluate(() => (window.location.hash = "#/payouts"));
+    await splash.getByText("Auszahlungshistorie, monatlicher Verlauf, Kalender, Vergleich und Status.").waitFor();
+
+    // Ten seconds without input stop the ring (the browser takes a resize for a move of the
+    // pointer), and the splash stands whole at both sizes.
+    for (const [width, height] of windowSizes) {
+      await page.setViewportSize({ width, height });
+      await sleep(11_000);
+      expect(await entrySplashFaults(page)).toEqual([]);
+      await page.screenshot({ path: `${artifacts}entry-splash-payouts-${width}x${height}.png` });
+    }
+    const from = rendererCpuSeconds();
+    await sleep(3000);
+    console.log(JSON.stringify({ entrySplashIdleRendererCpuShare: Math.round(((rendererCpuSeconds() - from) / 3) * 1000) / 1000 }));
+    await page.setViewportSize({ width: 1280, height: 800 });
+
+    await splash.getByRole("button", { name: "Payouts öffnen" }).click();
+    await page.locator(".mv-workspace__title", { hasText: "Payouts" }).waitFor();
+    await page.evaluate(() => (window.location.hash = "#/"));
+    await page.evaluate(() => (window.location.hash = "#/payouts"));
+    await page.locator(".mv-workspace__title", { hasText: "Payouts" }).waitFor();
+    await page.reload();
+    await page.locator(".mv-workspace__title", { hasText: "Payouts" }).waitFor();
+    expect(await splash.count()).toBe(0);
+    expect(problems).toEqual([]);
+    await page.close();
+  }, 90_000);
 
   it("sends the policy with one digest per script, matching what the page loads", async () => {
     const { page, scripts } = await openFrame();

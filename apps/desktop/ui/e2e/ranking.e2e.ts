@@ -5,8 +5,8 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
-import { ok, startServe, type Served } from "./serve";
 import { bare, shootAtEverySize, windowSizes } from "./pageFit";
+import { ok, startServe, type Served } from "./serve";
 
 // The ranking page and the e-mail card against serve mode, signed in to the loopback backend
 // whose ranking board holds 1,234 generated accounts.
@@ -73,6 +73,20 @@ describe("the ranking page of a signed-in user", () => {
     await shootAtEverySize(page, `${artifacts}ranking-page-two`);
   }, 120_000);
 
+  it("offers the test e-mail through the cloud before any key of the user's own is stored", async () => {
+    await page.evaluate(() => (window.location.hash = "#/settings"));
+    await page.locator(".mv-settings__category", { hasText: "Integrationen" }).click();
+    const card = page.locator(".mv-settings-card", { hasText: "Resend (E-Mail)" });
+    await card.getByText("Nicht konfiguriert").waitFor();
+    await card.getByText("Mit aktiver Cloud geht die Test-E-Mail über dein Cloud-Konto — ein eigener Schlüssel ist dafür nicht nötig.").waitFor();
+    await card.getByLabel("Absender (muss eine bei Resend verifizierte Domain sein)").fill("rita@example.test");
+    await card.getByLabel("Empfänger für Test-E-Mail").fill("kunde@example.test");
+    await card.getByRole("button", { name: "Test-E-Mail senden" }).click();
+    await card.getByText("Gesendet", { exact: true }).waitFor();
+    await page.evaluate(() => (window.location.hash = "#/ranking"));
+    await page.locator(".mv-workspace__title", { hasText: "Rangliste" }).waitFor();
+  }, 120_000);
+
   it("sends the test e-mail from the settings", async () => {
     await ok(served, "save_provider_api_key", { provider: "resend", apiKey: "re_test_key_1234" });
     await page.evaluate(() => (window.location.hash = "#/settings"));
@@ -88,4 +102,29 @@ describe("the ranking page of a signed-in user", () => {
       await page.screenshot({ path: `${artifacts}ranking-email-${width}x${height}.png` });
     }
   }, 120_000);
+});
+
+describe("the ranking page of a signed-out user", () => {
+  let served: Served;
+  let page: Page;
+
+  beforeAll(async () => {
+    served = await startServe();
+    await completeIdentity(served);
+    page = await chromium.newPage(1280, 800);
+    await markGreetingsSeen(page);
+    await page.goto(served.address);
+    await page.evaluate(() => (window.location.hash = "#/ranking"));
+  });
+  afterAll(async () => {
+    await served?.stop();
+  });
+
+  it("says the board needs the sign-in and leads there", async () => {
+    await page.getByText("Bitte melde dich an, um die Rangliste zu sehen.", { exact: false }).waitFor();
+    expect(await page.getByText("Rangliste wird geladen …").count()).toBe(0);
+    await shootAtEverySize(page, `${artifacts}ranking-signed-out`);
+    await page.getByRole("button", { name: "Zur Anmeldung" }).click();
+    await page.locator(".mv-settings__category--current", { hasText: "Cloud-Verbindung" }).waitFor();
+  }, 60_000);
 });

@@ -52,6 +52,7 @@ describe("the social cards", () => {
     await instagram.getByLabel("App-Secret", { exact: false }).fill(" s3 ");
     await instagram.getByRole("button", { name: "Zugangsdaten speichern" }).click();
     await instagram.getByText("bereits hinterlegt", { exact: false }).waitFor();
+    await instagram.getByText("Bereit zum Verbinden").waitFor();
     expect(await instagram.getByLabel("App-ID").inputValue()).toBe("123");
     await instagram.getByRole("button", { name: "Mit Instagram verbinden" }).and(page.locator(":enabled")).waitFor();
     await shoot("ready");

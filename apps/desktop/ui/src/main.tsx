@@ -1,11 +1,11 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { pickTransport } from "./client/pickTransport";
-import { setTransport } from "./client/transport";
 import { AppRoot } from "./app/AppRoot";
 import { followPageVisibility } from "./app/pageVisibility";
 import { createAppRouter } from "./app/router";
-import { followAccount } from "./app/sessionStore";
+import { pickTransport } from "./client/pickTransport";
+import { followAccount } from "./client/sessionStore";
+import { setTransport } from "./client/transport";
 import "./styles/index.css";
 import { initTexts } from "./texts/i18n";
 

@@ -21,7 +21,7 @@ function srcTree(files: Record<string, string>): string {
 
 afterEach(() => fixtures.splice(0).forEach((dir) => rmSync(dir, { recursive: true, force: true })));
 
-describe("pages never import other pages", () => {
+describe("the front end imports one way", () => {
   it("holds for the front end", () => {
     expect(pageImportViolations(fileURLToPath(new URL("../src", import.meta.url)))).toEqual([]);
   });
@@ -51,6 +51,31 @@ describe("pages never import other pages", () => {
       { file: "pages/banking/charts/Chart.tsx", specifier: "../../growth/GrowthPage" },
       { file: "pages/banking/charts/Chart.tsx", specifier: "../../../pages/growth" },
       { file: "pages/banking/charts/Chart.tsx", specifier: "/src/pages/invoices/invoices.css" },
+    ]);
+  });
+
+  it("refuses a page reaching into the frame, and a shared folder reaching up", () => {
+    const src = srcTree({
+      "pages/chat/ChatPage.tsx": [
+        'import { useChatStore } from "../../client/chat/chatStore";',
+        'import { useChatTurn } from "../../app/chat/useChatTurn";',
+      ].join("\n"),
+      "pages/chat/parts/Row.tsx": 'const Frame = () => import("/src/app/AppLayout");',
+      "components/voice/VoiceControls.tsx": [
+        'import { classNames } from "../classNames";',
+        'import { settingsApi } from "../../pages/settings/api";',
+        'import type { Mode } from "../../app/voice/modes";',
+      ].join("\n"),
+      "client/chat/chatStore.ts": 'import { pages } from "../../app/pages";',
+      "app/AppLayout.tsx": ['import { ChatPage } from "../pages/chat/ChatPage";', 'import { api } from "../client/api";'].join("\n"),
+      "main.tsx": 'import { AppRoot } from "./app/AppRoot";',
+    });
+    expect(pageImportViolations(src)).toEqual([
+      { file: "client/chat/chatStore.ts", specifier: "../../app/pages" },
+      { file: "components/voice/VoiceControls.tsx", specifier: "../../pages/settings/api" },
+      { file: "components/voice/VoiceControls.tsx", specifier: "../../app/voice/modes" },
+      { file: "pages/chat/ChatPage.tsx", specifier: "../../app/chat/useChatTurn" },
+      { file: "pages/chat/parts/Row.tsx", specifier: "/src/app/AppLayout" },
     ]);
   });
 

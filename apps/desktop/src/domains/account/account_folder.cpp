@@ -29,9 +29,13 @@ std::string account_folder_name(std::string_view scope) {
   return fmt::format("konto-{:016x}", fnv1a_64(scope));
 }
 
+std::filesystem::path projects_dir(const std::filesystem::path& data_dir) {
+  return data_dir / "projekte";
+}
+
 std::filesystem::path account_projects_dir(const std::filesystem::path& data_dir,
                                            std::string_view scope) {
-  return data_dir / "projekte" / account_folder_name(scope);
+  return projects_dir(data_dir) / account_folder_name(scope);
 }
 
 std::string account_export_prefix(std::string_view scope) {

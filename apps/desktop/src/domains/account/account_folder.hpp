@@ -12,6 +12,9 @@ inline constexpr std::string_view kExportPrefix = "mirevast-export-";
 
 std::string account_folder_name(std::string_view scope);
 
+// <data folder>/projekte: every account's website projects
+std::filesystem::path projects_dir(const std::filesystem::path& data_dir);
+
 // <data folder>/projekte/<account folder name>
 std::filesystem::path account_projects_dir(const std::filesystem::path& data_dir,
                                            std::string_view scope);

@@ -8,10 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include <fmt/format.h>
-
+#include "base/money_text.hpp"
 #include "base/regex_pattern.hpp"
 #include "base/unicode_case.hpp"
+#include "base/unicode_space.hpp"
 
 namespace mirevast::answer_checks {
 
@@ -52,15 +52,6 @@ bool has_arithmetic_cue(std::string_view lower) {
   return false;
 }
 
-std::string_view trim_blanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\f\v";
-  auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 bool is_two_digits(std::string_view number) {
   std::string_view digits = number.substr(0, number.find_last_not_of(".,") + 1);
   return digits.size() == 2 && digits.find_first_not_of("0123456789") == std::string_view::npos;
@@ -70,7 +61,7 @@ bool is_two_digits(std::string_view number) {
 // difference: a colon before two digits, and a hyphen or slash that does not stand between
 // blanks, join no operands.
 bool joins_operands(std::string_view spaced_operator, std::string_view right) {
-  std::string_view op = trim_blanks(spaced_operator);
+  std::string_view op = base::trim_white_space(spaced_operator);
   if (op == ":") {
     return !is_two_digits(right);
   }
@@ -83,9 +74,7 @@ bool joins_operands(std::string_view spaced_operator, std::string_view right) {
 // "1. März 2024 minus 1 Tag" moves a date, which the date check computes; read as a sum it
 // gives 2023 and the reply's year would be "corrected" to it.
 bool is_day_offset(std::string_view lower, std::size_t after_right) {
-  std::string_view rest = lower.substr(after_right);
-  rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t\r\n")));
-  return rest.starts_with("tag");
+  return base::trim_white_space_start(lower.substr(after_right)).starts_with("tag");
 }
 
 std::optional<double> apply_operator(std::string_view op, double left, double right) {
@@ -132,7 +121,7 @@ void add_two_operand(std::string_view lower, std::vector<ArithmeticAnswer>& resu
     if (!left || !right) {
       continue;
     }
-    if (auto value = apply_operator(trim_blanks(*match.group(2)), *left, *right)) {
+    if (auto value = apply_operator(base::trim_white_space(*match.group(2)), *left, *right)) {
       results.push_back({*value, false});
     }
   }
@@ -238,18 +227,13 @@ std::string format_amount_de(double value) {
     whole = static_cast<std::int64_t>(whole_value);
     cents = static_cast<int>(std::round(std::fabs(cents_total) - whole_value * 100));
   }
-  std::string digits = std::to_string(whole);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) {
-      grouped.push_back('.');
-    }
-    grouped.push_back(digits[i]);
+  const base::Hundredths size = base::Hundredths{whole} * 100 + cents;
+  std::string text = base::format_money_amount(cents_total < 0 ? -size : size);
+  // Whole amounts are written without their ",00".
+  if (cents == 0) {
+    text.resize(text.size() - 3);
   }
-  if (cents != 0) {
-    grouped += fmt::format(",{:02}", cents);
-  }
-  return cents_total < 0 ? "-" + grouped : grouped;
+  return text;
 }
 
 }  // namespace mirevast::answer_checks

@@ -6,7 +6,7 @@
 #include "commands/args.hpp"
 #include "commands/with_connection.hpp"
 #include "domains/app_control/app_control_error_commands.hpp"
-#include "domains/app_control/guarded_run.hpp"
+#include "domains/app_control/guard/guarded_run.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::app_control {

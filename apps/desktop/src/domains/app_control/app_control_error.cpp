@@ -1,5 +1,7 @@
 #include "domains/app_control/app_control_error.hpp"
 
+#include "base/echoed_value.hpp"
+
 #include <fmt/format.h>
 
 namespace mirevast::app_control {
@@ -24,16 +26,17 @@ std::string user_text(const AppControlError& error) {
     case AppControlError::Kind::action:
       return describe_action_error(*error.action);
     case AppControlError::Kind::not_executable:
-      return fmt::format("„{}“ ist keine ausführbare Datei auf diesem Gerät.", error.detail);
+      return fmt::format("„{}“ ist keine ausführbare Datei auf diesem Gerät.",
+                         base::echoed_value(error.detail));
     case AppControlError::Kind::not_resettable:
       return fmt::format(
           "„{}“ wurde selbst hinzugefügt — dafür gibt es kein „noch nicht gefragt“. Entferne es "
           "stattdessen.",
-          error.detail);
+          base::echoed_value(error.detail));
     case AppControlError::Kind::not_removable:
       return fmt::format(
           "„{}“ gehört zur Standardliste und kann nur entzogen, nicht entfernt werden.",
-          error.detail);
+          base::echoed_value(error.detail));
     case AppControlError::Kind::database:
       break;
   }

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "base/rfc3339_time.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "base/zone_time.hpp"

@@ -7,8 +7,8 @@
 #include "db/encryption.hpp"
 #include "domains/backup/backup_error_commands.hpp"
 #include "domains/backup/create_backup.hpp"
-#include "domains/backup/nul_free_path.hpp"
 #include "domains/backup/staged_restore.hpp"
+#include "domains/backup/user_path.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::backup {
@@ -17,12 +17,12 @@ namespace {
 
 constexpr auto kOwner = commands::Subsystem::database;
 
-// A path argument, refused before anything else happens when it holds a NUL.
+// A path argument, refused before anything else happens when it holds a NUL or is relative.
 commands::Arg<std::filesystem::path> path_argument(const commands::Call& call,
                                                    std::string_view key) {
   MIREVAST_TRY(std::string text, commands::required_text(call, key));
   std::filesystem::path path(std::move(text));
-  MIREVAST_TRY(require_nul_free(path));
+  MIREVAST_TRY(require_usable_path(path));
   return path;
 }
 

@@ -36,6 +36,9 @@ std::string describe(const BackupError& error) {
              "wähle einen anderen Ort.";
     case Kind::path_refused:
       return "Dieser Pfad enthält ein unzulässiges Zeichen. Bitte wähle einen anderen Ort.";
+    case Kind::path_relative:
+      return "Der Pfad muss vollständig sein (beginnend mit /). Bitte wähle den Ort über den "
+             "Dateidialog.";
     case Kind::passphrase_too_short:
       return "Das Backup-Passwort muss mindestens 8 Zeichen haben.";
   }

@@ -21,6 +21,7 @@ struct BackupError {
     destination_not_file,  // something other than a plain file has the destination's name
     system_folder,         // the destination lies under /dev, /proc or /sys
     path_refused,          // the path holds a NUL, which would cut it short at the system call
+    path_relative,         // the path names no place of its own, only one below the working folder
     passphrase_too_short,  // under eight characters
     audit                  // the backup stands, its audit entry could not be written
   };

@@ -10,8 +10,8 @@
 #include "base/try.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/backup/backup_file.hpp"
-#include "domains/backup/nul_free_path.hpp"
 #include "domains/backup/plain_image.hpp"
+#include "domains/backup/user_path.hpp"
 
 namespace mirevast::backup {
 
@@ -64,7 +64,7 @@ std::expected<void, BackupError> create_backup(db::Pool& pool,
                                                const std::filesystem::path& data_dir,
                                                std::string_view passphrase,
                                                const std::filesystem::path& destination) {
-  MIREVAST_TRY(require_nul_free(destination));
+  MIREVAST_TRY(require_usable_path(destination));
   if (character_count(passphrase) < kShortestPassphrase) {
     return std::unexpected(backup_failure(BackupError::Kind::passphrase_too_short));
   }

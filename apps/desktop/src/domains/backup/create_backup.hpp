@@ -12,12 +12,11 @@ namespace mirevast::backup {
 
 inline constexpr std::size_t kShortestPassphrase = 8;  // characters, not bytes
 
-// Refuses a destination holding a NUL, a passphrase under eight characters, a destination
-// inside the data folder or one that cannot be resolved, one in a system folder, and a name held
-// by anything but a plain file (a device, a pipe, a socket, a folder, a link), in this order,
-// before anything is written; the destination is replaced in one rename, so a failure leaves an
-// earlier backup as it was.
-// Writes the audit entry "backup_created" after the file.
+// Refuses a destination holding a NUL or relative, a passphrase under eight characters, a
+// destination inside the data folder or one that cannot be resolved, one in a system folder, and
+// a name held by anything but a plain file (a device, a pipe, a socket, a folder, a link), in this
+// order, before anything is written; the destination is replaced in one rename, so a failure leaves
+// an earlier backup as it was. Writes the audit entry "backup_created" after the file.
 std::expected<void, BackupError> create_backup(db::Pool& pool,
                                                const std::filesystem::path& data_dir,
                                                std::string_view passphrase,

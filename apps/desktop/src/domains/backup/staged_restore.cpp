@@ -13,8 +13,8 @@
 #include "domains/backup/backup_file.hpp"
 #include "domains/backup/backup_reader.hpp"
 #include "domains/backup/image_check.hpp"
-#include "domains/backup/nul_free_path.hpp"
 #include "domains/backup/pre_restore_copies.hpp"
+#include "domains/backup/user_path.hpp"
 #include "platform/file_error_text.hpp"
 
 namespace mirevast::backup {
@@ -117,7 +117,7 @@ std::expected<void, BackupError> restore_from_backup(std::string_view passphrase
                                                      const fs::path& backup_path,
                                                      const fs::path& data_dir,
                                                      const db::cipher::Key& device_key) {
-  MIREVAST_TRY(require_nul_free(backup_path));
+  MIREVAST_TRY(require_usable_path(backup_path));
   MIREVAST_TRY(auto plain, open_backup_file(backup_path, passphrase));
   MIREVAST_TRY(auto image, open_image(plain));
   if (auto fits = check_image(image.get()); !fits) {

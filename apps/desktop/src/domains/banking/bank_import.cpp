@@ -142,6 +142,7 @@ std::expected<BankImportSummary, BankingError> import_bank_statement(
       fmt::format(R"({{"rowCount":{},"inserted":{},"duplicatesSkipped":{}}})", parsed,
                   stored.inserted, duplicates));
   progress.finish(ImportPhase::saving, statement.rows.size());
+  read_statement_text(state, kept.original);
   return BankImportSummary{.import = stored.import,
                            .parsed_count = parsed,
                            .inserted_count = stored.inserted,

@@ -1,5 +1,6 @@
 #include "domains/banking/banking_cloud.hpp"
 
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "cloud/every_page.hpp"
 #include "cloud/hosted_rows.hpp"
@@ -92,13 +93,32 @@ Json cloud_bank_transaction_json(const BankTransactionRow& row) {
               {"createdAt", row.created_at}};
 }
 
-std::vector<Json> map_bank_transaction_rows(const std::vector<BankTransactionRow>& rows) {
-  std::vector<Json> records;
-  records.reserve(rows.size());
-  for (const BankTransactionRow& row : rows) {
-    records.push_back(cloud_bank_transaction_json(row));
-  }
-  return records;
+std::string cloud_bank_transactions_json_text(const std::vector<BankTransactionRow>& rows) {
+  constexpr std::size_t kTransactionBytes = 256;
+  return base::json_array_text(rows, kTransactionBytes,
+                               [](std::string& out, const BankTransactionRow& row) {
+                                 out += "{\"id\":";
+                                 base::append_json_string(out, row.id);
+                                 out += ",\"bankImportId\":";
+                                 base::append_json_string(out, row.bank_import_id);
+                                 out += ",\"occurredOn\":";
+                                 base::append_json_string(out, row.occurred_on);
+                                 out += ",\"description\":";
+                                 base::append_json_string(out, row.description);
+                                 out += ",\"amountCents\":";
+                                 base::append_json_integer(out, row.amount_cents);
+                                 out += ",\"currency\":";
+                                 base::append_json_string(out, row.currency);
+                                 out += ",\"direction\":";
+                                 base::append_json_string(out, row.direction);
+                                 out += ",\"categoryId\":";
+                                 base::append_json_or_null(out, row.category_id);
+                                 out += ",\"categoryConfidencePct\":";
+                                 base::append_json_or_null(out, row.category_confidence_pct);
+                                 out += ",\"createdAt\":";
+                                 base::append_json_string(out, row.created_at);
+                                 out += '}';
+                               });
 }
 
 std::vector<Json> map_transaction_category_rows(const std::vector<TransactionCategoryRow>& rows) {
@@ -146,6 +166,18 @@ fetch_cloud_bank_transactions_page(const cloud::CloudSettings& settings,
   return cloud::fetch_first_rows(settings, access_token,
                                  bank_transactions_path(organization, from, to),
                                  bank_transaction_row_form(), limit);
+}
+
+std::expected<base::ListPageText, cloud::CloudError> fetch_cloud_bank_transactions_window(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
+    std::string_view to, const base::ListWindow& window) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  MIREVAST_TRY(const auto page,
+               cloud::fetch_row_window(settings, access_token,
+                                       bank_transactions_path(organization, from, to),
+                                       bank_transaction_row_form(), window.offset, window.limit));
+  return base::ListPageText{cloud_bank_transactions_json_text(page.rows), page.total};
 }
 
 std::expected<std::vector<TransactionCategoryRow>, cloud::CloudError>

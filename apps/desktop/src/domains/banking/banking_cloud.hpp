@@ -2,8 +2,8 @@
 // Banking in the signed-in account's organisation at the hosted backend: its statement imports,
 // its bookings and its transaction categories as the backend's rows and as the front end's
 // records (the same values under camelCase keys), and the one call that imports a statement
-// there. The imports and categories come in one request each; the bookings of a range page by
-// page, since a month can hold more than the service answers at once.
+// there. Every list is read page by page (cloud/every_page.hpp), since it can hold more than the
+// service answers at once: a category lost to that cap would leave bookings uncategorised.
 
 #include <cstdint>
 #include <expected>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "base/list_window.hpp"
 #include "base/record_form.hpp"
 #include "cloud/cloud_error.hpp"
 #include "cloud/every_page.hpp"
@@ -61,7 +62,8 @@ std::vector<Json> map_bank_import_rows(const std::vector<BankImportRow>& rows);
 // {"id", "bankImportId", "occurredOn", "description", "amountCents", "currency", "direction",
 // "categoryId", "categoryConfidencePct", "createdAt"}.
 Json cloud_bank_transaction_json(const BankTransactionRow& row);
-std::vector<Json> map_bank_transaction_rows(const std::vector<BankTransactionRow>& rows);
+// Those records as the text of one JSON array, written straight out.
+std::string cloud_bank_transactions_json_text(const std::vector<BankTransactionRow>& rows);
 // {"id", "name", "isSystemDefault"} each.
 std::vector<Json> map_transaction_category_rows(const std::vector<TransactionCategoryRow>& rows);
 
@@ -81,6 +83,11 @@ std::expected<cloud::CountedRows<BankTransactionRow>, cloud::CloudError>
 fetch_cloud_bank_transactions_page(const cloud::CloudSettings& settings,
                                    std::string_view access_token, std::string_view from,
                                    std::string_view to, std::uint64_t limit);
+
+// A window of that range (one request), with the backend's count of all its bookings.
+std::expected<base::ListPageText, cloud::CloudError> fetch_cloud_bank_transactions_window(
+    const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
+    std::string_view to, const base::ListWindow& window);
 
 // The path of that read for the organisation.
 std::string bank_transactions_path(std::string_view organization_id, std::string_view from,

@@ -1,9 +1,11 @@
 #include "domains/banking/banking_commands.hpp"
 
 #include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/cloud_call.hpp"
+#include "commands/list_window_arg.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
@@ -60,12 +62,19 @@ commands::Arg<DateRange> date_range(const commands::Call& call) {
 
 commands::Outcome list_bank_transactions_in_range_command(commands::Call& call) {
   MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const std::string scope, account::session_account_scope(*state));
   MIREVAST_TRY(auto connection, state->pool->acquire());
-  MIREVAST_TRY(const auto transactions,
-               load_bank_transactions_in_range(connection.get(), scope, range.from, range.to));
-  return json_list(transactions, bank_transaction_json);
+  if (window) {
+    MIREVAST_TRY(
+        const base::ListPageText page,
+        bank_transactions_page_text(connection.get(), scope, range.from, range.to, *window));
+    return base::prewritten_json(base::page_answer_text(page, *window));
+  }
+  MIREVAST_TRY(const std::string transactions,
+               bank_transactions_json_text(connection.get(), scope, range.from, range.to));
+  return base::prewritten_json(transactions);
 }
 
 commands::Outcome set_transaction_category_command(commands::Call& call) {
@@ -109,14 +118,21 @@ commands::Outcome list_cloud_bank_imports_command(commands::Call& call) {
 
 commands::Outcome list_cloud_bank_transactions_in_range_command(commands::Call& call) {
   MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud_if_enabled(call));
   if (!cloud) {
     return Json(nullptr);
   }
-  MIREVAST_TRY(const auto rows,
-               fetch_cloud_bank_transactions_in_range(
-                   cloud->settings, cloud->session.access_token.view(), range.from, range.to));
-  return Json(map_bank_transaction_rows(rows));
+  const std::string_view token = cloud->session.access_token.view();
+  if (window) {
+    MIREVAST_TRY(const base::ListPageText page,
+                 fetch_cloud_bank_transactions_window(cloud->settings, token, range.from, range.to,
+                                                      *window));
+    return base::prewritten_json(base::page_answer_text(page, *window));
+  }
+  MIREVAST_TRY(const auto rows, fetch_cloud_bank_transactions_in_range(cloud->settings, token,
+                                                                       range.from, range.to));
+  return base::prewritten_json(cloud_bank_transactions_json_text(rows));
 }
 
 commands::Outcome set_cloud_transaction_category_command(commands::Call& call) {

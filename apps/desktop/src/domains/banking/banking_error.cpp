@@ -34,8 +34,9 @@ std::string describe(const BankingError& error) {
       return "banking: database: " + error.detail;
     case BankingError::Kind::booking_not_found:
       return "banking: booking or category not found";
+    case BankingError::Kind::day_invalid:
+      return "banking: no real day: " + error.detail;
     case BankingError::Kind::statement_unreadable:
-    case BankingError::Kind::original_unreadable:
       return "banking: " + error.detail;
   }
   return "banking: " + error.detail;

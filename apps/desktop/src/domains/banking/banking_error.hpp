@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
@@ -16,12 +17,12 @@ namespace mirevast::banking {
 struct BankingError {
   enum class Kind {
     statement_unreadable,  // detail: the reader's German text
-    original_unreadable,   // detail: why the archived copy could not be read back, in German
     cloud,                 // cause: the hosted backend's error
     account,               // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
     archive,               // cause: the document archive's error
     database,              // detail: the engine's text, for the log
     booking_not_found,     // no booking of the account, or no category of its organisation
+    day_invalid,           // detail: a range's day as given, no real date
   };
   Kind kind;
   std::string detail = {};
@@ -37,17 +38,8 @@ BankingError banking_error(documents::SourceError error);
 BankingError banking_error(BankingError::Kind kind, std::string detail);
 
 // A result of the store, the account, the archive or the cloud in the domain's terms.
-template <typename T, typename E>
-std::expected<T, BankingError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(banking_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result =
+    base::result_in<BankingError>([](auto error) { return banking_error(std::move(error)); });
 
 std::string describe(const BankingError& error);
 

@@ -1,6 +1,7 @@
 #include "domains/banking/banking_error_commands.hpp"
 
 #include "commands/to_failure.hpp"
+#include "commands/value_refusals.hpp"
 #include "domains/account/account_error_commands.hpp"
 #include "domains/documents/source_error_commands.hpp"
 
@@ -24,8 +25,9 @@ commands::CommandError to_failure(const BankingError& error) {
       return commands::database_failure(error.detail);
     case BankingError::Kind::booking_not_found:
       return commands::command_error(std::string(kBookingNotFound));
+    case BankingError::Kind::day_invalid:
+      return commands::command_error(commands::invalid_day_text(error.detail));
     case BankingError::Kind::statement_unreadable:
-    case BankingError::Kind::original_unreadable:
       return commands::command_error(error.detail);
   }
   return commands::command_error(error.detail);

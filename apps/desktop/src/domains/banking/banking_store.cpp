@@ -1,6 +1,11 @@
 #include "domains/banking/banking_store.hpp"
 
+#include <array>
+
 #include "base/try.hpp"
+#include "db/immediate_transaction.hpp"
+#include "db/json_rows.hpp"
+#include "db/list_window_sql.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
@@ -11,10 +16,47 @@ namespace {
 
 constexpr std::string_view kLoadImports =
     "SELECT * FROM bank_imports WHERE organization_id = ? AND scope = ? ORDER BY imported_at DESC";
-constexpr std::string_view kLoadTransactionsInRange =
-    "SELECT * FROM bank_transactions\n"
-    "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?\n"
-    "         ORDER BY occurred_on ASC";
+// The id orders the bookings of one day, so that a page neither repeats nor skips one; an index
+// of that order serves it (migration 77).
+constexpr std::string_view kInRange =
+    " FROM bank_transactions\n"
+    "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?";
+constexpr std::string_view kInDayOrder = "\n         ORDER BY occurred_on ASC, id ASC";
+
+// The members of bank_transaction_json in its order.
+constexpr std::array<db::JsonMember, 11> kTransactionMembers = {{
+    {"id", "id", db::Stored::integer},
+    {"organizationId", "organization_id", db::Stored::integer},
+    {"bankImportId", "bank_import_id", db::Stored::integer},
+    {"occurredOn", "occurred_on", db::Stored::text},
+    {"description", "description", db::Stored::text},
+    {"amountCents", "amount_cents", db::Stored::integer},
+    {"currency", "currency", db::Stored::text},
+    {"direction", "direction", db::Stored::text},
+    {"categoryId", "category_id", db::Stored::optional_integer},
+    {"categoryConfidencePct", "category_confidence_pct", db::Stored::optional_integer},
+    {"createdAt", "created_at", db::Stored::text},
+}};
+
+const db::RowObjects& transaction_objects() {
+  static const db::RowObjects objects(kTransactionMembers);
+  return objects;
+}
+
+// A statement of kInRange with `head` before it and `tail` after it, bound to the range.
+std::expected<db::Statement, db::DbError> range_statement(sqlite3* db, std::string_view head,
+                                                          std::string_view tail,
+                                                          std::string_view scope,
+                                                          std::string_view from,
+                                                          std::string_view to) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db, std::string(head) + std::string(kInRange) + std::string(tail)));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, scope)
+      .bind_text(3, from)
+      .bind_text(4, to);
+  return stmt;
+}
 constexpr std::string_view kSumTransactionsInRange =
     "SELECT SUM(amount_cents) FROM bank_transactions\n"
     "         WHERE organization_id = ? AND scope = ? AND direction = ? AND occurred_on >= ? AND "
@@ -40,7 +82,7 @@ constexpr std::string_view kInsertTransaction =
     "INSERT OR IGNORE INTO bank_transactions\n"
     "            (organization_id, bank_import_id, occurred_on, description, amount_cents, "
     "direction, category_id, category_confidence_pct, scope, occurrence)\n"
-    "         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id";
+    "         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 }  // namespace
 
@@ -53,12 +95,43 @@ std::expected<std::vector<BankImportRecord>, db::DbError> load_bank_imports(
 
 std::expected<std::vector<BankTransactionRecord>, db::DbError> load_bank_transactions_in_range(
     sqlite3* db, std::string_view scope, std::string_view from, std::string_view to) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kLoadTransactionsInRange));
-  stmt.bind_int64(1, db::kDefaultOrganizationId)
-      .bind_text(2, scope)
-      .bind_text(3, from)
-      .bind_text(4, to);
+  MIREVAST_TRY(auto stmt, range_statement(db, "SELECT *", kInDayOrder, scope, from, to));
   return db::read_typed_rows(stmt, read_bank_transaction_row);
+}
+
+std::expected<std::string, db::DbError> bank_transactions_json_text(
+    sqlite3* db, std::string_view scope, std::string_view from, std::string_view to,
+    const std::optional<base::ListWindow>& window) {
+  const std::string head = "SELECT " + transaction_objects().columns();
+  std::string tail(kInDayOrder);
+  if (window) {
+    tail += db::kWindowClause;
+  }
+  MIREVAST_TRY(auto stmt, range_statement(db, head, tail, scope, from, to));
+  if (window) {
+    db::bind_window(stmt, 5, *window);
+  }
+  return transaction_objects().array_of(stmt);
+}
+
+std::expected<std::int64_t, db::DbError> count_bank_transactions_in_range(sqlite3* db,
+                                                                          std::string_view scope,
+                                                                          std::string_view from,
+                                                                          std::string_view to) {
+  MIREVAST_TRY(auto stmt, range_statement(db, "SELECT count(*)", "", scope, from, to));
+  return db::counted_rows(stmt);
+}
+
+std::expected<base::ListPageText, db::DbError> bank_transactions_page_text(
+    sqlite3* db, std::string_view scope, std::string_view from, std::string_view to,
+    const base::ListWindow& window) {
+  base::ListPageText page;
+  MIREVAST_TRY(db::in_read_transaction(db, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(page.items, bank_transactions_json_text(db, scope, from, to, window));
+    MIREVAST_TRY(page.total, count_bank_transactions_in_range(db, scope, from, to));
+    return {};
+  }));
+  return page;
 }
 
 std::expected<std::int64_t, db::DbError> sum_bank_transactions_in_range(sqlite3* db,
@@ -144,7 +217,7 @@ std::expected<bool, db::DbError> import_in_scope(sqlite3* db, std::int64_t id,
 
 std::expected<TransactionInserter, db::DbError> TransactionInserter::prepare(sqlite3* db) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kInsertTransaction));
-  return TransactionInserter(std::move(stmt));
+  return TransactionInserter(db, std::move(stmt));
 }
 
 std::expected<bool, db::DbError> TransactionInserter::insert(
@@ -159,15 +232,13 @@ std::expected<bool, db::DbError> TransactionInserter::insert(
       .bind_int64(8, transaction.category_confidence_pct)
       .bind_text(9, transaction.scope)
       .bind_int64(10, transaction.occurrence);
-  auto inserted = stmt_.step();
-  if (inserted && *inserted) {
-    auto done = stmt_.run();
-    if (!done) {
-      inserted = std::unexpected(std::move(done.error()));
-    }
-  }
+  auto done = stmt_.run();
   stmt_.reset();
-  return inserted;
+  if (!done) {
+    return std::unexpected(std::move(done.error()));
+  }
+  // A row the unique index turned away changes none.
+  return sqlite3_changes(db_) > 0;
 }
 
 }  // namespace mirevast::banking

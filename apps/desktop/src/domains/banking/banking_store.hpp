@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/list_window.hpp"
 #include "db/db_error.hpp"
 #include "domains/banking/banking_records.hpp"
 
@@ -22,9 +23,27 @@ namespace mirevast::banking {
 std::expected<std::vector<BankImportRecord>, db::DbError> load_bank_imports(sqlite3* db,
                                                                             std::string_view scope);
 
-// Oldest booking first.
+// Oldest booking first, those of one day by id.
 std::expected<std::vector<BankTransactionRecord>, db::DbError> load_bank_transactions_in_range(
     sqlite3* db, std::string_view scope, std::string_view from, std::string_view to);
+
+// The same bookings, or the window of them, as the JSON text of a list of their
+// bank_transaction_json objects, written straight from the rows: a list of a hundred thousand
+// built as records and values first costs several times its read.
+std::expected<std::string, db::DbError> bank_transactions_json_text(
+    sqlite3* db, std::string_view scope, std::string_view from, std::string_view to,
+    const std::optional<base::ListWindow>& window = std::nullopt);
+
+// How many bookings the range holds.
+std::expected<std::int64_t, db::DbError> count_bank_transactions_in_range(sqlite3* db,
+                                                                          std::string_view scope,
+                                                                          std::string_view from,
+                                                                          std::string_view to);
+
+// A page of those bookings with the number the range holds, from one read of the database.
+std::expected<base::ListPageText, db::DbError> bank_transactions_page_text(
+    sqlite3* db, std::string_view scope, std::string_view from, std::string_view to,
+    const base::ListWindow& window);
 
 // The cents of one direction ("income" or "expense") in the range; 0 when none matches.
 std::expected<std::int64_t, db::DbError> sum_bank_transactions_in_range(sqlite3* db,
@@ -89,7 +108,8 @@ class TransactionInserter {
   std::expected<bool, db::DbError> insert(const NewBankTransaction& transaction);
 
  private:
-  explicit TransactionInserter(db::Statement stmt) : stmt_(std::move(stmt)) {}
+  TransactionInserter(sqlite3* db, db::Statement stmt) : db_(db), stmt_(std::move(stmt)) {}
+  sqlite3* db_;
   db::Statement stmt_;
 };
 

@@ -1,6 +1,11 @@
 #include "domains/banking/cashflow.hpp"
 
+#include "base/business_date.hpp"
+#include "base/calendar_date.hpp"
 #include "base/try.hpp"
+#include "cloud/column_sums.hpp"
+#include "cloud/organization.hpp"
+#include "cloud/rest_query.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/banking/banking_store.hpp"
@@ -27,9 +32,19 @@ std::optional<CashflowSummary> cashflow_of(std::int64_t income_cents, std::int64
   return summary;
 }
 
+std::expected<void, BankingError> check_range_days(std::string_view from, std::string_view to) {
+  for (const std::string_view day : {from, to}) {
+    if (!base::parse_business_date(day)) {
+      return std::unexpected(banking_error(BankingError::Kind::day_invalid, std::string(day)));
+    }
+  }
+  return {};
+}
+
 std::expected<CashflowSummary, BankingError> local_cashflow_summary(runtime::AppState& state,
                                                                     std::string_view from,
                                                                     std::string_view to) {
+  MIREVAST_TRY(check_range_days(from, to));
   MIREVAST_TRY(const std::string scope, from_result(account::session_account_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   MIREVAST_TRY(const std::int64_t income, from_result(sum_bank_transactions_in_range(
@@ -63,9 +78,42 @@ std::expected<CashflowSummary, cloud::CloudError> cashflow_of_rows(
   return *summary;
 }
 
+std::expected<CashflowSummary, cloud::CloudError> cashflow_of_sums(
+    const std::vector<cloud::ColumnSum>& sums) {
+  std::int64_t income = 0;
+  std::int64_t expenses = 0;
+  for (const cloud::ColumnSum& sum : sums) {
+    if (sum.group == "income") {
+      income = sum.sum;
+    } else if (sum.group == "expense") {
+      expenses = sum.sum;
+    }
+  }
+  auto summary = cashflow_of(income, expenses);
+  if (!summary) {
+    return std::unexpected(cloud::unexpected_response(std::string(kSumOutOfRange)));
+  }
+  return *summary;
+}
+
 std::expected<CashflowSummary, BankingError> cloud_cashflow_summary(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view from,
     std::string_view to) {
+  MIREVAST_TRY(check_range_days(from, to));
+  MIREVAST_TRY(const std::string organization,
+               from_result(cloud::resolve_cloud_organization(access_token, settings)));
+  auto sums = cloud::fetch_column_sums(
+      settings, access_token,
+      {.table = "banking_transactions",
+       .column = "amount_cents",
+       .grouped_by = "direction",
+       .filters = cloud::eq_filter("organization_id", organization) + "&occurred_on=gte." +
+                  cloud::percent_encode(from) + "&occurred_on=lte." + cloud::percent_encode(to) +
+                  "&direction=in.(income,expense)"});
+  if (sums || !cloud::refuses_sums(sums.error())) {
+    MIREVAST_TRY(const auto totals, from_result(std::move(sums)));
+    return from_result(cashflow_of_sums(totals));
+  }
   MIREVAST_TRY(const auto rows, from_result(fetch_cloud_bank_transactions_in_range(
                                     settings, access_token, from, to)));
   return from_result(cashflow_of_rows(rows));

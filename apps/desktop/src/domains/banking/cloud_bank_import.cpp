@@ -75,6 +75,7 @@ std::expected<CloudBankImportSummary, BankingError> import_bank_statement_cloud(
                                "bank_statement_imported_cloud", "bank_import", std::nullopt,
                                audit_details(outcome));
   progress.finish(ImportPhase::sending, total);
+  read_statement_text(state, kept.original);
   return CloudBankImportSummary{outcome, latest_occurred_on(statement.rows)};
 }
 

@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "domains/banking/statement_csv.hpp"
 #include "domains/banking/statement_workbook.hpp"
+#include "platform/file_error_text.hpp"
 
 namespace mirevast::banking {
 
@@ -32,7 +33,7 @@ std::string read_failure(const std::error_code& error) {
     return fmt::format("Die Datei ist zu groß: Kontoauszüge werden bis {} MB gelesen.",
                        kMaxStatementBytes / (1024 * 1024));
   }
-  return "Datei konnte nicht gelesen werden: " + error.message();
+  return "Datei konnte nicht gelesen werden: " + platform::file_error_text(error);
 }
 
 std::expected<std::vector<ParsedStatementRow>, std::string> parsed_rows(

@@ -22,7 +22,9 @@ std::string statement_read_message(const StatementReadError& error) {
     case StatementReadError::Kind::no_data_rows:
       return "Die Datei enthält keine Datenzeilen.";
     case StatementReadError::Kind::row:
-      return "Zeile " + std::to_string(error.row) + ": " + error.detail;
+      // Row 0 is the file as a whole: its reader's text stands alone.
+      return error.row == 0 ? error.detail
+                            : "Zeile " + std::to_string(error.row) + ": " + error.detail;
   }
   return error.detail;
 }

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "base/calendar_date.hpp"
+#include "base/echoed_value.hpp"
 #include "base/try.hpp"
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
+#include "base/utf8.hpp"
 #include "domains/banking/statement_amount.hpp"
 
 namespace mirevast::banking {
@@ -15,6 +17,10 @@ namespace mirevast::banking {
 namespace {
 
 using Aliases = std::span<const std::string_view>;
+
+constexpr std::string_view kDescriptionTooLong =
+    "Beschreibung ist zu lang (höchstens 1.000 Zeichen).";
+constexpr std::string_view kReferenceTooLong = "Referenz ist zu lang (höchstens 1.000 Zeichen).";
 
 constexpr std::string_view kDateAliases[] = {"date", "datum", "buchungsdatum"};
 constexpr std::string_view kDescriptionAliases[] = {"description", "beschreibung",
@@ -145,7 +151,7 @@ std::expected<ParsedStatementRow, std::string> read_row(const std::vector<std::s
   const std::string_view date_cell = cell_at(row, columns.date);
   const std::string_view date = base::trim_white_space(date_cell);
   if (!base::parse_calendar_date(date)) {
-    return std::unexpected("Ungültiges Datum \"" + std::string(date_cell) +
+    return std::unexpected("Ungültiges Datum \"" + base::echoed_value(date_cell) +
                            "\" (erwartet YYYY-MM-DD).");
   }
   parsed.occurred_on = date;
@@ -153,16 +159,22 @@ std::expected<ParsedStatementRow, std::string> read_row(const std::vector<std::s
   if (parsed.description.empty()) {
     return std::unexpected(std::string("Beschreibung ist leer."));
   }
+  if (base::utf8_length(parsed.description) > kMaxBookingTextCharacters) {
+    return std::unexpected(std::string(kDescriptionTooLong));
+  }
   const std::string_view amount_cell = cell_at(row, columns.amount);
   const auto signed_cents = parse_statement_amount(amount_cell);
   if (!signed_cents) {
-    return std::unexpected("Betrag \"" + std::string(amount_cell) +
+    return std::unexpected("Betrag \"" + base::echoed_value(amount_cell) +
                            "\" konnte nicht gelesen werden.");
   }
   parsed.outgoing = *signed_cents < 0;
   parsed.amount_cents = parsed.outgoing ? -*signed_cents : *signed_cents;
   if (columns.reference) {
     const std::string_view reference = base::trim_white_space(cell_at(row, *columns.reference));
+    if (base::utf8_length(reference) > kMaxBookingTextCharacters) {
+      return std::unexpected(std::string(kReferenceTooLong));
+    }
     if (!reference.empty()) {
       parsed.reference = std::string(reference);
     }

@@ -123,36 +123,6 @@ BrainResult<std::vector<Json>> get_brain_values(const BrainCloudContext& context
   return std::vector<Json>(values->begin(), values->end());
 }
 
-BrainResult<void> every_brain_page(
-    const BrainCloudContext& context, std::string_view path,
-    const std::function<BrainResult<std::size_t>(std::string_view)>& read_page) {
-  std::uint64_t read = 0;
-  for (;;) {
-    const std::string range =
-        std::to_string(read) + "-" + std::to_string(read + kBrainPageRows - 1);
-    MIREVAST_TRY(
-        auto answer,
-        send(context, hosted_request(
-                          "GET", std::string(path),
-                          {{"Prefer", "count=exact"}, {"Range-Unit", "items"}, {"Range", range}})));
-    if (answer.status == kRangeNotSatisfiable && read > 0) {
-      return {};
-    }
-    if (!is_success(answer.status)) {
-      return std::unexpected(unexpected_answer(std::move(answer.body)));
-    }
-    MIREVAST_TRY(const std::size_t rows, read_page(answer.body));
-    read += rows;
-    const auto header = usable_content_range(answer);
-    const auto total = header ? cloud::read_content_range_total(*header) : std::nullopt;
-    const bool more = total && *total >= 0 ? rows > 0 && read < static_cast<std::uint64_t>(*total)
-                                           : rows == kBrainPageRows;
-    if (!more) {
-      return {};
-    }
-  }
-}
-
 BrainResult<std::int64_t> parse_content_range_total(std::string_view value) {
   const std::string slashed =
       value.find('/') == std::string_view::npos ? "/" + std::string(value) : std::string(value);

@@ -7,14 +7,13 @@
 
 #include <cstdint>
 #include <expected>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/json.hpp"
 #include "base/record_form.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "domains/brain/brain_error.hpp"
@@ -52,11 +51,13 @@ BrainResult<std::vector<T>> get_brain_rows(const BrainCloudContext& context, std
 BrainResult<std::vector<Json>> get_brain_values(const BrainCloudContext& context,
                                                 std::string_view path);
 
-// Every row of a read the backend may cap, page after page up to the Content-Range total.
+// Every row of a read the backend may cap (or its `limits.most` first ones), page after page
+// (cloud/every_page.hpp).
 template <typename T>
 BrainResult<std::vector<T>> get_every_brain_row(const BrainCloudContext& context,
                                                 std::string_view path,
-                                                const base::RecordForm<T>& form);
+                                                const base::RecordForm<T>& form,
+                                                cloud::PageLimits limits = {});
 
 // The exact number of the organisation's rows of `table` that pass `filter` (ready query
 // pairs, may be empty), from the answer's Content-Range; no row travels.
@@ -91,32 +92,16 @@ BrainResult<std::vector<T>> get_brain_rows(const BrainCloudContext& context, std
   return std::move(*rows);
 }
 
-// Pages of kBrainPageRows rows ("Range" and "count=exact") handed to read_page, which answers
-// how many rows a page held, until the Content-Range total is read or a page comes short.
-inline constexpr std::uint64_t kBrainPageRows = 1000;
-BrainResult<void> every_brain_page(
-    const BrainCloudContext& context, std::string_view path,
-    const std::function<BrainResult<std::size_t>(std::string_view)>& read_page);
-
 template <typename T>
 BrainResult<std::vector<T>> get_every_brain_row(const BrainCloudContext& context,
                                                 std::string_view path,
-                                                const base::RecordForm<T>& form) {
-  std::vector<T> rows;
-  auto read =
-      every_brain_page(context, path, [&](std::string_view body) -> BrainResult<std::size_t> {
-        auto page = cloud::parse_row_list(200, body, form);
-        if (!page) {
-          return std::unexpected(from_cloud_error(page.error()));
-        }
-        rows.insert(rows.end(), std::make_move_iterator(page->begin()),
-                    std::make_move_iterator(page->end()));
-        return page->size();
-      });
-  if (!read) {
-    return std::unexpected(std::move(read.error()));
+                                                const base::RecordForm<T>& form,
+                                                cloud::PageLimits limits) {
+  auto rows = cloud::fetch_every_page(context.settings, context.access_token, path, form, limits);
+  if (!rows) {
+    return std::unexpected(from_cloud_error(rows.error()));
   }
-  return rows;
+  return std::move(*rows);
 }
 
 }  // namespace mirevast::brain

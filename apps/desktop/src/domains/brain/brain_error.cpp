@@ -37,6 +37,7 @@ BrainGraphError from_cloud_error(const cloud::CloudError& error) {
     case Cloud::no_unique_organization:
       return {BrainGraphError::Kind::no_unique_organization};
     case Cloud::unreachable:
+    case Cloud::insecure_address:  // nothing was sent
       return {BrainGraphError::Kind::unreachable, error.detail};
     case Cloud::invalid_value:
       return refused_value(error.detail);

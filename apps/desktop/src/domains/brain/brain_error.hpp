@@ -2,7 +2,7 @@
 // The one error of the brain graph, which lives only in the hosted backend. Its five cases
 // carry what went wrong; the user reads a German text. What the backend or the transport said
 // stays in the detail, for the log, except where the detail is this client's own refusal of a
-// caller's value ("unknown hub: Payouts"), which the user must see to correct it.
+// caller's value ("Unbekannter Bereich „Payouts“."), which the user must see to correct it.
 
 #include <string>
 
@@ -34,8 +34,8 @@ BrainGraphError refused_value(std::string detail);
 // an answer past its size limit an unexpected one.
 BrainGraphError from_cloud_error(const cloud::CloudError& error);
 
-// "Cloud-Verbindung ist nicht konfiguriert.", …, "Unerwartete Antwort vom Cloud-Dienst: unknown
-// hub: Payouts".
+// "Cloud-Verbindung ist nicht konfiguriert.", …, "Unerwartete Antwort vom Cloud-Dienst: Unbekannter
+// Bereich „Payouts“.".
 std::string describe(const BrainGraphError& error);
 
 // For a warning that goes on without the graph: the same text, with what the backend or the

@@ -1,5 +1,7 @@
 #include "domains/brain/brain_node.hpp"
 
+#include "base/json_text.hpp"
+
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
 
@@ -57,6 +59,34 @@ Json brain_node_json(const BrainNode& node) {
               {"createdAt", or_null(node.created_at)},
               {"updatedAt", or_null(node.updated_at)},
               {"editable", node.editable}};
+}
+
+void append_brain_node_json(std::string& out, const BrainNode& node) {
+  out += "{\"id\":";
+  base::append_json_string(out, node.id);
+  out += ",\"hub\":";
+  base::append_json_string(out, node.hub);
+  out += ",\"cluster\":";
+  base::append_json_or_null(out, node.cluster);
+  out += ",\"nodeType\":";
+  base::append_json_string(out, node.node_type);
+  out += ",\"label\":";
+  base::append_json_string(out, node.label);
+  out += ",\"summary\":";
+  base::append_json_or_null(out, node.summary);
+  out += ",\"refTable\":";
+  base::append_json_or_null(out, node.ref_table);
+  out += ",\"refId\":";
+  base::append_json_or_null(out, node.ref_id);
+  out += ",\"status\":";
+  base::append_json_string(out, node.status);
+  out += ",\"confidenceClass\":";
+  base::append_json_string(out, node.confidence_class);
+  out += ",\"createdAt\":";
+  base::append_json_or_null(out, node.created_at);
+  out += ",\"updatedAt\":";
+  base::append_json_or_null(out, node.updated_at);
+  out += node.editable ? ",\"editable\":true}" : ",\"editable\":false}";
 }
 
 const base::RecordForm<KnowledgeNodeRow>& knowledge_node_row_form() {

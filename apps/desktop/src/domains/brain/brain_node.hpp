@@ -31,6 +31,8 @@ struct BrainNode {
 
 // All thirteen keys, in the record's order; an absent value is null.
 Json brain_node_json(const BrainNode& node);
+// The same object appended as text, for lists of thousands.
+void append_brain_node_json(std::string& out, const BrainNode& node);
 
 // A row of knowledge_nodes as the listing reads it.
 struct KnowledgeNodeRow {

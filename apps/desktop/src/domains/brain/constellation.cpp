@@ -1,8 +1,10 @@
 #include "domains/brain/constellation.hpp"
 
+#include <future>
 #include <unordered_set>
 
 #include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "cloud/rest_query.hpp"
 #include "domains/brain/concurrent_reads.hpp"
@@ -43,13 +45,23 @@ std::vector<ConstellationEdge> to_constellation_edges(std::vector<EdgeRow> rows)
   return edges;
 }
 
-Json edge_json(const ConstellationEdge& edge) {
-  return Json{{"id", edge.id},
-              {"from", edge.from},
-              {"to", edge.to},
-              {"relationType", edge.relation_type},
-              {"confidenceClass", edge.confidence_class}};
+void append_edge_json(std::string& out, const ConstellationEdge& edge) {
+  out += "{\"id\":";
+  base::append_json_string(out, edge.id);
+  out += ",\"from\":";
+  base::append_json_string(out, edge.from);
+  out += ",\"to\":";
+  base::append_json_string(out, edge.to);
+  out += ",\"relationType\":";
+  base::append_json_string(out, edge.relation_type);
+  out += ",\"confidenceClass\":";
+  base::append_json_string(out, edge.confidence_class);
+  out += '}';
 }
+
+// About what a node and an edge take as text.
+constexpr std::size_t kNodeJsonBytes = 320;
+constexpr std::size_t kEdgeJsonBytes = 128;
 
 std::vector<const BrainHub*> listed_hubs(const std::vector<HubSummary>& summaries) {
   std::vector<const BrainHub*> hubs;
@@ -79,26 +91,34 @@ std::vector<BrainNode> distinct_nodes(std::vector<std::vector<BrainNode>> pages)
 
 BrainResult<std::vector<EdgeRow>> read_active_edges(const BrainCloudContext& context) {
   MIREVAST_TRY(const std::string organization_id, brain_organization(context));
-  return get_brain_rows(
-      context,
-      "/rest/v1/knowledge_edges?select=id,from_node_id,to_node_id,relation_type,"
-      "confidence_class&" +
-          cloud::eq_filter("organization_id", organization_id) +
-          "&status=eq.active&order=created_at.desc&limit=" + std::to_string(kConstellationEdges),
-      edge_row_form());
+  return get_every_brain_row(context,
+                             "/rest/v1/knowledge_edges?select=id,from_node_id,to_node_id,"
+                             "relation_type,confidence_class&" +
+                                 cloud::eq_filter("organization_id", organization_id) +
+                                 "&status=eq.active&order=created_at.desc",
+                             edge_row_form(),
+                             {.page_rows = kConstellationEdges, .most = kConstellationEdges});
 }
 
 }  // namespace
 
 Json constellation_json(const BrainConstellation& constellation) {
-  return Json{{"hubs", json_list(constellation.hubs, hub_summary_json)},
-              {"nodes", json_list(constellation.nodes, brain_node_json)},
-              {"edges", json_list(constellation.edges, edge_json)},
-              {"total", constellation.total}};
+  std::string text = "{\"hubs\":" + json_list(constellation.hubs, hub_summary_json).dump();
+  text += ",\"nodes\":" +
+          base::json_array_text(constellation.nodes, kNodeJsonBytes, append_brain_node_json);
+  text +=
+      ",\"edges\":" + base::json_array_text(constellation.edges, kEdgeJsonBytes, append_edge_json);
+  text += ",\"total\":";
+  base::append_json_integer(text, constellation.total);
+  text += '}';
+  return base::prewritten_json(text);
 }
 
 BrainResult<BrainConstellation> build_constellation(const BrainCloudContext& context) {
   MIREVAST_TRY(check_configured(context));
+  // The edges do not depend on the nodes: they are read meanwhile, and their failure counts
+  // only after the counts' and the pages'.
+  auto edge_rows = std::async(std::launch::async, [&] { return read_active_edges(context); });
   MIREVAST_TRY(auto summaries, list_hub_summaries(context));
   const auto hubs = listed_hubs(summaries);
   MIREVAST_TRY(auto pages, read_all<std::vector<BrainNode>>(hubs.size(), [&](std::size_t i) {
@@ -106,7 +126,7 @@ BrainResult<BrainConstellation> build_constellation(const BrainCloudContext& con
                                                kConstellationHubNodes, 0);
                }));
   std::vector<BrainNode> nodes = distinct_nodes(std::move(pages));
-  MIREVAST_TRY(auto rows, read_active_edges(context));
+  MIREVAST_TRY(auto rows, edge_rows.get());
   auto edges = filter_constellation_edges(to_constellation_edges(std::move(rows)), nodes);
   const std::int64_t total = sum_hub_node_counts(summaries);
   return BrainConstellation{std::move(summaries), std::move(nodes), std::move(edges), total};

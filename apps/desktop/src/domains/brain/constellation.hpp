@@ -34,6 +34,8 @@ struct BrainConstellation {
   std::int64_t total = 0;
 };
 
+// {"hubs", "nodes", "edges", "total"}, written as the text of the answer: thousands of nodes
+// built as values first cost more than all the reads behind them.
 Json constellation_json(const BrainConstellation& constellation);
 
 BrainResult<BrainConstellation> build_constellation(const BrainCloudContext& context);

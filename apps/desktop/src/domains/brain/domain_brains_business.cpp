@@ -66,13 +66,6 @@ UInt128 magnitude(Int128 value) {
                    : static_cast<UInt128>(value);
 }
 
-// "1234.50", "-0.05": no grouping. Wide enough for a difference of two 64-bit sums.
-std::string point_amount(Int128 cents) {
-  const UInt128 size = magnitude(cents);
-  return fmt::format("{}{}.{:02}", cents < 0 ? "-" : "", digits(size / 100),
-                     static_cast<unsigned>(size % 100));
-}
-
 // Two sums per currency, currencies in byte order; a currency missing on one side counts 0.
 using PairedSums = std::map<std::string, std::pair<std::int64_t, std::int64_t>>;
 
@@ -94,18 +87,20 @@ std::string payout_sentences(const std::string& currency, std::int64_t current,
   if (previous == 0) {
     return fmt::format(
         "Payouts aktueller Monat: {} {}. Kein Vergleichswert für den Vormonat vorhanden.",
-        point_amount(current), currency);
+        base::machine_money_amount(current), currency);
   }
   return fmt::format("Payouts aktueller Monat: {} {}. Vormonat: {} {}. Veränderung: {}%.",
-                     point_amount(current), currency, point_amount(previous), currency,
+                     base::machine_money_amount(current), currency,
+                     base::machine_money_amount(previous), currency,
                      change_percent_text(current, previous));
 }
 
 std::string cashflow_sentence(const std::string& currency, std::int64_t income,
                               std::int64_t expenses) {
   return fmt::format("Diesen Monat: Einnahmen {} {}, Ausgaben {} {}, Netto-Cashflow {} {}.",
-                     point_amount(income), currency, point_amount(expenses), currency,
-                     point_amount(static_cast<Int128>(income) - expenses), currency);
+                     base::machine_money_amount(income), currency,
+                     base::machine_money_amount(expenses), currency,
+                     base::machine_money_amount(static_cast<Int128>(income) - expenses), currency);
 }
 
 // One sentence group per currency, joined by blanks.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/echoed_value.hpp"
 #include "base/try.hpp"
 #include "domains/brain/hub_catalogue.hpp"
 
@@ -19,7 +20,7 @@ bool is_confidence_class(std::string_view name) {
 BrainResult<void> check_node_hub(std::string_view hub) {
   const BrainHub* found = find_brain_hub(hub);
   if (found == nullptr || found->source == HubSource::edges) {
-    return std::unexpected(refused_value("unknown hub: " + std::string(hub)));
+    return std::unexpected(refused_value("Unbekannter Bereich „" + base::echoed_value(hub) + "“."));
   }
   return {};
 }
@@ -45,7 +46,8 @@ BrainResult<void> link_call(const BrainCloudContext& context, std::string_view f
       context, function,
       [&]() -> BrainResult<void> {
         if (known_type_only && !is_brain_relation_type(link.relation_type)) {
-          return std::unexpected(refused_value("unknown relation type: " + link.relation_type));
+          return std::unexpected(refused_value("Unbekannte Beziehungsart „" +
+                                               base::echoed_value(link.relation_type) + "“."));
         }
         return {};
       },
@@ -67,7 +69,8 @@ BrainResult<void> create_cloud_brain_node(const BrainCloudContext& context,
       context, "create_brain_node",
       [&]() -> BrainResult<void> {
         if (!is_confidence_class(confidence)) {
-          return std::unexpected(refused_value("unknown confidence class: " + confidence));
+          return std::unexpected(refused_value("Unbekannte Sicherheitsstufe „" +
+                                               base::echoed_value(confidence) + "“."));
         }
         return check_node_hub(node.hub);
       },
@@ -123,8 +126,9 @@ BrainResult<void> review_cloud_hypothesis(const BrainCloudContext& context,
       context, "review_learned_pattern",
       [&]() -> BrainResult<void> {
         if (decision != "confirmed" && decision != "rejected") {
-          return std::unexpected(refused_value("decision must be confirmed or rejected, got " +
-                                               std::string(decision)));
+          return std::unexpected(
+              refused_value("Die Entscheidung muss „confirmed“ oder „rejected“ sein, nicht „" +
+                            base::echoed_value(decision) + "“."));
         }
         return {};
       },

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/echoed_value.hpp"
 #include "base/try.hpp"
 #include "cloud/rest_query.hpp"
 #include "domains/brain/concurrent_reads.hpp"
@@ -132,7 +133,8 @@ BrainResult<std::vector<ClusterSummary>> list_hub_clusters(const BrainCloudConte
   MIREVAST_TRY(check_configured(context));
   const BrainHub* hub = find_brain_hub(hub_name);
   if (hub == nullptr) {
-    return std::unexpected(refused_value("unknown hub: " + std::string(hub_name)));
+    return std::unexpected(
+        refused_value("Unbekannter Bereich „" + base::echoed_value(hub_name) + "“."));
   }
   MIREVAST_TRY(const std::string organization_id, brain_organization(context));
   const std::string organization = cloud::eq_filter("organization_id", organization_id);

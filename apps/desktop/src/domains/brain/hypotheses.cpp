@@ -37,14 +37,13 @@ Json brain_hypothesis_json(const BrainHypothesis& hypothesis) {
 BrainResult<std::vector<BrainHypothesis>> list_cloud_hypotheses(const BrainCloudContext& context) {
   MIREVAST_TRY(check_configured(context));
   MIREVAST_TRY(const std::string organization_id, brain_organization(context));
-  return get_brain_rows(
+  return get_every_brain_row(
       context,
       "/rest/v1/learned_patterns?select=id,pattern_type,description,hypothesis,source,status,"
       "created_at&" +
           cloud::eq_filter("organization_id", organization_id) +
-          "&status=eq.pending_confirmation&order=created_at.desc&limit=" +
-          std::to_string(kHypothesisRows),
-      hypothesis_row_form());
+          "&status=eq.pending_confirmation&order=created_at.desc",
+      hypothesis_row_form(), {.most = kHypothesisRows});
 }
 
 }  // namespace mirevast::brain

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/echoed_value.hpp"
 #include "base/try.hpp"
 #include "cloud/rest_query.hpp"
 
@@ -113,7 +114,8 @@ BrainResult<std::vector<BrainNode>> list_cloud_brain_nodes(
   MIREVAST_TRY(check_configured(context));
   const BrainHub* hub = find_brain_hub(hub_name);
   if (hub == nullptr) {
-    return std::unexpected(refused_value("unknown hub: " + std::string(hub_name)));
+    return std::unexpected(
+        refused_value("Unbekannter Bereich „" + base::echoed_value(hub_name) + "“."));
   }
   MIREVAST_TRY(const std::string organization_id, brain_organization(context));
   const std::uint64_t page = std::clamp<std::uint64_t>(limit, 1, kLargestNodePage);

@@ -1,8 +1,8 @@
 #include "domains/calendar/calendar_error.hpp"
 
-#include <fmt/core.h>
+#include "base/echoed_value.hpp"
 
-#include "domains/calendar/shown_text.hpp"
+#include <fmt/core.h>
 
 namespace mirevast::calendar {
 
@@ -26,15 +26,15 @@ std::optional<std::string> own_text(const CalendarError& error) {
     case Kind::empty_title:
       return "Ein Termin braucht einen Titel.";
     case Kind::bad_date:
-      return "Kein gültiges Datum: " + shown_text(error.detail);
+      return "Kein gültiges Datum: " + base::echoed_value(error.detail);
     case Kind::bad_time:
-      return "Keine gültige Uhrzeit: " + shown_text(error.detail);
+      return "Keine gültige Uhrzeit: " + base::echoed_value(error.detail);
     case Kind::unknown_zone:
       return fmt::format("Unbekannte Zeitzone: {}. Erwartet wird ein IANA-Name wie Europe/Berlin.",
-                         shown_text(error.detail));
+                         base::echoed_value(error.detail));
     case Kind::unplaceable_time:
       return fmt::format("Diese Uhrzeit gibt es in der Zeitzone {} nicht.",
-                         shown_text(error.detail));
+                         base::echoed_value(error.detail));
     case Kind::end_before_start:
       return "Das Ende liegt vor dem Beginn.";
     case Kind::bad_page:

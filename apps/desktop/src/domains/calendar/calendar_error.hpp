@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
 
@@ -42,17 +43,8 @@ CalendarError calendar_error(CalendarError::Kind kind, std::string detail = {});
 CalendarError calendar_error(const db::DbError& error);
 CalendarError calendar_error(account::AccountError error);
 
-template <typename T, typename E>
-std::expected<T, CalendarError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(calendar_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result =
+    base::result_in<CalendarError>([](auto error) { return calendar_error(std::move(error)); });
 
 // The user's German text of the calendar's own refusals (the agent shows the same); the
 // account's and the database's texts come from their own edges.

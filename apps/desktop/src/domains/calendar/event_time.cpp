@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/calendar_date.hpp"
+#include "base/rfc3339_time.hpp"
 #include "base/unicode_space.hpp"
 
 namespace mirevast::calendar {

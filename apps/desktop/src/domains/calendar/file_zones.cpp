@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "domains/calendar/recurrence.hpp"
+#include "platform/windowed_series_steps.hpp"
 
 namespace mirevast::calendar {
 
@@ -45,12 +46,14 @@ std::expected<std::vector<std::int64_t>, std::string> part_onsets(
   }
   // A zone changes its offset a few times a year: a rule the engine would look at more often
   // than one series may until 2200 is no zone's, and only its first onset counts.
-  (*read)->steps->walk_within(part.first_onset, kLastOnset);
-  const std::int64_t looked_at =
-      (base::utc_instant_of(kLastOnset) - base::utc_instant_of(part.first_onset)) /
-      std::max((*read)->step, std::chrono::seconds(1));
-  if (looked_at > budget.limits().steps_per_series || !budget.take_steps(looked_at)) {
-    return onsets;
+  if (auto* windowed = dynamic_cast<platform::WindowedSeriesSteps*>((*read)->steps.get())) {
+    windowed->walk_within(part.first_onset, kLastOnset);
+    const std::int64_t looked_at =
+        (base::utc_instant_of(kLastOnset) - base::utc_instant_of(part.first_onset)) /
+        std::max(windowed->step(), std::chrono::seconds(1));
+    if (looked_at > budget.limits().steps_per_series || !budget.take_steps(looked_at)) {
+      return onsets;
+    }
   }
   while (onsets.size() < kOnsetsPerPart && budget.take_step()) {
     const auto next = (*read)->steps->next();

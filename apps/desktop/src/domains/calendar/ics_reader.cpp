@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/rfc3339_time.hpp"
 #include "base/sha256.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"

@@ -1,6 +1,6 @@
 #include "domains/calendar/reading_notes.hpp"
 
-#include "domains/calendar/shown_text.hpp"
+#include "base/echoed_value.hpp"
 
 namespace mirevast::calendar {
 
@@ -13,7 +13,7 @@ constexpr std::size_t kTitlesShown = 10;
 void add_reading_notes_json(Json& out, const ReadingNotes& notes) {
   Json titles = Json::array();
   for (std::size_t i = 0; i < notes.skipped_series.size() && i < kTitlesShown; ++i) {
-    titles.push_back(shown_text(notes.skipped_series[i]));
+    titles.push_back(base::echoed_value(notes.skipped_series[i]));
   }
   out["readAsUtc"] = notes.read_as_utc;
   out["skippedSeries"] = notes.skipped_series.size();

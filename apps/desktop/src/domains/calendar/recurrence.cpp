@@ -2,12 +2,34 @@
 
 #include <algorithm>
 
+#include "platform/windowed_series_steps.hpp"
+
 namespace mirevast::calendar {
 
 namespace {
 
 // Readings this far before the window's first instant lie before it in every zone.
 constexpr std::chrono::hours kWidestOffset(48);
+
+// Keeps the engine's walk to the window and takes what it will look at on its way from the
+// document's budget, whatever the rule yields of it: a rule of every minute looks at half a
+// million readings in a year even where it yields none. False for a rule too dense for that; one
+// too dense for the window alone is left before the engine moves its walk there.
+bool walk_from_window(platform::WindowedSeriesSteps& steps, const base::LocalDateTime& first,
+                      const RecurrenceWindow& window, SeriesBudget& budget) {
+  const auto from = base::utc_reading_of(window.from - kWidestOffset);
+  const auto to = base::utc_reading_of(window.to + kWidestOffset);
+  const auto looked_at_from = [&](const base::LocalDateTime& start) {
+    const auto span = base::utc_instant_of(to) - base::utc_instant_of(start);
+    return std::max<std::int64_t>(0, span / std::max(steps.step(), std::chrono::seconds(1)));
+  };
+  const std::int64_t most = budget.limits().steps_per_series;
+  if (looked_at_from(from) > most) {
+    return false;
+  }
+  const std::int64_t looked_at = looked_at_from(steps.walk_within(from, to) ? from : first);
+  return looked_at <= most && budget.take_steps(looked_at);
+}
 
 }  // namespace
 
@@ -59,23 +81,11 @@ std::expected<SeriesWalk, std::string> walk_series(const platform::SeriesRules& 
     }
   }
   platform::SeriesSteps& steps = *(*read)->steps;
-  const auto from = base::utc_reading_of(window.from - kWidestOffset);
-  const auto to = base::utc_reading_of(window.to + kWidestOffset);
-  // What the engine looks at on its way through the span, whatever the rule yields of it: a rule
-  // of every minute looks at half a million readings in a year even where it yields none. A
-  // rule too dense for the window alone is left before the engine moves its walk there.
-  const auto looked_at_from = [&](const base::LocalDateTime& start) {
-    const auto span = base::utc_instant_of(to) - base::utc_instant_of(start);
-    return std::max<std::int64_t>(0, span / std::max((*read)->step, std::chrono::seconds(1)));
-  };
-  if (looked_at_from(from) > budget.limits().steps_per_series) {
-    walk.outcome = SeriesWalk::Outcome::too_dense;
-    return walk;
-  }
-  const std::int64_t looked_at = looked_at_from(steps.walk_within(from, to) ? from : first);
-  if (looked_at > budget.limits().steps_per_series || !budget.take_steps(looked_at)) {
-    walk.outcome = SeriesWalk::Outcome::too_dense;
-    return walk;
+  if (auto* windowed = dynamic_cast<platform::WindowedSeriesSteps*>(&steps)) {
+    if (!walk_from_window(*windowed, first, window, budget)) {
+      walk.outcome = SeriesWalk::Outcome::too_dense;
+      return walk;
+    }
   }
   const SeriesLimits& limits = budget.limits();
   for (std::int64_t step = 0;; ++step) {

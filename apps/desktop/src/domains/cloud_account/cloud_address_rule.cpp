@@ -1,14 +1,11 @@
 #include "domains/cloud_account/cloud_address_rule.hpp"
 
-#include "net/http_client.hpp"
+#include "net/secret_destination.hpp"
 
 namespace mirevast::cloud_account {
 
 bool is_acceptable_cloud_address(std::string_view address) {
-  if (!address.starts_with("http://")) {
-    return true;
-  }
-  return net::is_loopback_url(address);
+  return !address.starts_with("http://") || net::may_carry_secret(address);
 }
 
 }  // namespace mirevast::cloud_account

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <string_view>
 
+#include "base/echoed_value.hpp"
 #include "platform/beneath_folder.hpp"
+#include "platform/file_error_text.hpp"
 
 namespace mirevast::coding {
 
@@ -72,7 +74,7 @@ std::string file_error_words(std::error_code code) {
       }
     }
   }
-  return code.message();
+  return platform::file_error_text(code);
 }
 
 std::string user_text(const CodingError& error) {
@@ -80,13 +82,18 @@ std::string user_text(const CodingError& error) {
   if (is_file_failure(error.kind)) {
     // An entry that is no regular file is named by its path; a refusal without a system error
     // carries its own words.
+    const std::string named = base::echoed_value(error.detail);
+    if (platform::is_hard_linked_file(error.code)) {
+      return std::string(file_prefix(error.kind)) + named +
+             " hat einen weiteren Namen (harter Link) und bleibt unberührt";
+    }
     const bool own_words = !error.code || platform::is_not_regular_file(error.code);
     return std::string(file_prefix(error.kind)) +
-           (own_words ? error.detail : file_error_words(error.code));
+           (own_words ? named : file_error_words(error.code));
   }
   switch (error.kind) {
     case Kind::already_exists:
-      return "„" + error.detail + "“ gibt es hier schon.";
+      return "„" + base::echoed_value(error.detail) + "“ gibt es hier schon.";
     case Kind::no_entry_file:
       return "Keine index.html — ohne Einstiegsdatei gibt es nichts anzuzeigen.";
     case Kind::finding_gone:

@@ -42,12 +42,15 @@ std::optional<std::string> folder_modified_at(const std::filesystem::path& folde
   return fmt::format("{:%Y-%m-%d %H:%M}", since_1970);
 }
 
+// A project folder that is itself a link leads elsewhere as a whole: refused by its name.
 std::expected<platform::BeneathFolder, CodingError> open_project(const ProjectPlace& place,
                                                                  FilesKind kind,
                                                                  const ProjectPath& path) {
   auto folder = platform::BeneathFolder::open(place.folder());
   if (!folder) {
-    return std::unexpected(beneath_failure(kind, folder.error(), path));
+    const ProjectPath& named =
+        platform::leads_out_of_folder(folder.error()) ? ProjectPath{place.name, place.name} : path;
+    return std::unexpected(beneath_failure(kind, folder.error(), named));
   }
   return std::move(*folder);
 }
@@ -93,8 +96,9 @@ std::vector<ProjectSummary> list_projects(const std::filesystem::path& root) {
   for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type_ec;
     const std::string name = it->path().filename().string();
-    if (!it->is_directory(type_ec) || type_ec || !base::is_valid_utf8(name) ||
-        !validate_project_name(name)) {
+    // A link to a folder elsewhere is no project of this account.
+    if (it->is_symlink(type_ec) || !it->is_directory(type_ec) || type_ec ||
+        !base::is_valid_utf8(name) || !validate_project_name(name)) {
       continue;
     }
     projects.push_back(
@@ -117,11 +121,7 @@ std::expected<void, CodingError> ensure_project_folder(const ProjectPlace& place
     return std::unexpected(file_failure(kind, root.error()));
   }
   if (auto made = root->make_folders(place.name); !made) {
-    // The project folder may itself be a link to a folder elsewhere, which is allowed.
-    if (std::error_code ec; std::filesystem::is_directory(place.folder(), ec)) {
-      return {};
-    }
-    return std::unexpected(file_failure(kind, made.error(), place.name));
+    return std::unexpected(beneath_failure(kind, made.error(), {place.name, place.name}));
   }
   return {};
 }
@@ -180,12 +180,24 @@ std::expected<bool, CodingError> delete_project_file(const ProjectPlace& place,
 }
 
 std::expected<std::string, CodingError> preview_path(const ProjectPlace& place) {
-  const std::filesystem::path entry = place.folder() / "index.html";
-  std::error_code ec;
-  if (!std::filesystem::exists(entry, ec) || ec) {
+  // The browser follows links: only a regular entry page beneath a folder of its own is shown.
+  const ProjectPath entry{"index.html", "index.html"};
+  auto folder = platform::BeneathFolder::open(place.folder());
+  if (!folder) {
+    if (platform::leads_out_of_folder(folder.error())) {
+      return std::unexpected(
+          beneath_failure(FilesKind::unreadable, folder.error(), {place.name, place.name}));
+    }
     return std::unexpected(coding_error(FilesKind::no_entry_file));
   }
-  return base::to_valid_utf8(entry.string());
+  const auto facts = folder->facts(entry.relative);
+  if (!facts && platform::leads_out_of_folder(facts.error())) {
+    return std::unexpected(beneath_failure(FilesKind::unreadable, facts.error(), entry));
+  }
+  if (!facts || facts->kind != platform::EntryKind::regular) {
+    return std::unexpected(coding_error(FilesKind::no_entry_file));
+  }
+  return base::to_valid_utf8((place.folder() / entry.relative).string());
 }
 
 }  // namespace mirevast::coding

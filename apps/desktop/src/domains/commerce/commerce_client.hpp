@@ -15,6 +15,7 @@
 #include "base/record_form.hpp"
 #include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_request.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/hosted_settings.hpp"
@@ -55,10 +56,15 @@ std::expected<cloud::HostedAnswer, CommerceCallFailure> call_commerce_rpc(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view function,
     const Json& arguments);
 
+// The rows of the read: its limit's worth in one request, or without a limit every row, page by
+// page (cloud/every_page.hpp), since the service caps the rows of one answer.
 template <typename Row>
 std::expected<std::vector<Row>, cloud::CloudError> fetch_commerce_rows(
     const cloud::CloudSettings& settings, std::string_view access_token, const TableRead& read,
     const base::RecordForm<Row>& form) {
+  if (!read.limit) {
+    return cloud::fetch_every_page(settings, access_token, table_path(read), form);
+  }
   MIREVAST_TRY(const auto answer, fetch_commerce_json(settings, access_token, table_path(read)));
   return cloud::parse_row_list(answer.status, answer.body, form);
 }

@@ -36,6 +36,18 @@ std::string describe(const CommerceError& error) {
   switch (error.kind) {
     case Kind::subscription_not_found:
       return "commerce: no such subscription in this account";
+    case Kind::text_invalid:
+      return "commerce: a name, plan or status is too long or not one line";
+    case Kind::email_invalid:
+      return "commerce: the e-mail is not one mailbox";
+    case Kind::amount_out_of_range:
+      return "commerce: the amount is out of range";
+    case Kind::currency_invalid:
+      return "commerce: no ISO currency: " + error.detail;
+    case Kind::interval_invalid:
+      return "commerce: the interval is neither monthly nor yearly";
+    case Kind::start_invalid:
+      return "commerce: no real start day: " + error.detail;
     case Kind::total_too_large:
       return "commerce: the monthly sum overflows";
     case Kind::mixed_currencies:

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
@@ -17,6 +18,12 @@ namespace mirevast::commerce {
 struct CommerceError {
   enum class Kind {
     subscription_not_found,  // no subscription of that id in the account
+    text_invalid,            // a name, plan or status too long or holding control characters
+    email_invalid,           // not exactly one mailbox
+    amount_out_of_range,     // below 0 or beyond base::kMaxAmountCents
+    currency_invalid,        // detail: the code as given
+    interval_invalid,        // neither "monthly" nor "yearly"
+    start_invalid,           // detail: the start day as given
     total_too_large,         // the monthly sum leaves the 64-bit range
     mixed_currencies,        // active subscriptions in more than one currency
     sign_in_required,        // a cloud write without a session
@@ -39,17 +46,8 @@ CommerceError commerce_error(cloud::CloudError error);
 // The backend's error, marked when the answer was lost.
 CommerceError commerce_error(CommerceCallFailure failure);
 
-template <typename T, typename E>
-std::expected<T, CommerceError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(commerce_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result =
+    base::result_in<CommerceError>([](auto error) { return commerce_error(std::move(error)); });
 
 std::string describe(const CommerceError& error);
 

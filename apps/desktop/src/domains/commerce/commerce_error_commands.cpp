@@ -1,9 +1,13 @@
 #include "domains/commerce/commerce_error_commands.hpp"
 
+#include <fmt/format.h>
+
+#include "base/echoed_value.hpp"
 #include "cloud/session_store.hpp"
 #include "commands/command.hpp"
 #include "commands/to_failure.hpp"
 #include "commands/unconfirmed_write.hpp"
+#include "commands/value_refusals.hpp"
 #include "domains/account/account_error_commands.hpp"
 #include "logging/logging.hpp"
 
@@ -13,6 +17,17 @@ namespace {
 
 constexpr std::string_view kTarget = "commerce";
 constexpr std::string_view kSubscriptionNotFound = "Dieses Abo gibt es in diesem Konto nicht.";
+constexpr std::string_view kTextInvalid =
+    "Kundenname, Tarif und Status dürfen höchstens 200 Zeichen lang sein und keine Steuerzeichen "
+    "oder Zeilenumbrüche enthalten.";
+constexpr std::string_view kEmailInvalid =
+    "Die E-Mail-Adresse muss genau eine Adresse mit höchstens 254 Zeichen sein.";
+constexpr std::string_view kAmountOutOfRange =
+    "Der Abobetrag muss zwischen 0 und 100.000.000.000,00 liegen.";
+constexpr std::string_view kIntervalInvalid =
+    "Der Abrechnungszeitraum muss „monthly“ oder „yearly“ sein.";
+constexpr std::string_view kStartInvalid =
+    "„{}“ ist kein gültiges Startdatum. Erwartet wird ein echter Tag im Format JJJJ-MM-TT.";
 constexpr std::string_view kTotalTooLarge = "Die Summe der Abobeträge ist zu groß.";
 constexpr std::string_view kMixedCurrencies =
     "Die Abos laufen in verschiedenen Währungen; eine gemeinsame Monatssumme gibt es dafür "
@@ -25,6 +40,18 @@ commands::CommandError own_text(const CommerceError& error) {
       // A stale list or another account's id: nothing broke.
       logging::info(kTarget, "subscription not found in this account");
       return commands::command_error(std::string(kSubscriptionNotFound));
+    case Kind::text_invalid:
+      return commands::command_error(std::string(kTextInvalid));
+    case Kind::email_invalid:
+      return commands::command_error(std::string(kEmailInvalid));
+    case Kind::amount_out_of_range:
+      return commands::command_error(std::string(kAmountOutOfRange));
+    case Kind::currency_invalid:
+      return commands::command_error(commands::invalid_currency_text(error.detail));
+    case Kind::interval_invalid:
+      return commands::command_error(std::string(kIntervalInvalid));
+    case Kind::start_invalid:
+      return commands::command_error(fmt::format(kStartInvalid, base::echoed_value(error.detail)));
     case Kind::total_too_large:
       return commands::command_error(std::string(kTotalTooLarge));
     case Kind::mixed_currencies:

@@ -34,6 +34,7 @@ std::expected<std::vector<SubscriptionRecord>, CommerceError> list_local_subscri
 std::expected<SubscriptionRecord, CommerceError> create_local_subscription(
     runtime::AppState& state, const CreateSubscriptionInput& input) {
   MIREVAST_TRY(const std::string scope, writing_scope(state));
+  MIREVAST_TRY(check_subscription_input(input));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   return from_result(insert_subscription(connection.get(), input, scope));
 }
@@ -42,6 +43,7 @@ std::expected<void, CommerceError> set_local_subscription_status(runtime::AppSta
                                                                  std::int64_t id,
                                                                  std::string_view status) {
   MIREVAST_TRY(const std::string scope, writing_scope(state));
+  MIREVAST_TRY(check_subscription_status(status));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   return from_result(update_subscription_status(connection.get(), id, status, scope));
 }

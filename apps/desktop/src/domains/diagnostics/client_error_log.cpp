@@ -7,6 +7,7 @@
 
 #include "base/replace_file.hpp"
 #include "base/utf8.hpp"
+#include "logging/log_redaction.hpp"
 
 namespace mirevast::diagnostics {
 
@@ -25,15 +26,32 @@ DiagnosticsError file_error(std::error_code code) {
   return {DiagnosticsError::Kind::file, code.message(), code};
 }
 
-// Every line with its line feed, flushed to disk.
+// Every line with its line feed, flushed to disk in a new file only the owner can read: a
+// report may hold what the page showed.
 std::expected<void, std::error_code> write_lines_synced(const fs::path& path,
                                                         const std::vector<std::string>& lines) {
   std::string content;
   for (const std::string& line : lines) {
     content.append(line).push_back('\n');
   }
-  return base::write_file_synced(
+  // A temporary file left by an earlier failed write goes; anything else in its place stays,
+  // and the write fails.
+  std::error_code ignored;
+  if (fs::is_regular_file(fs::symlink_status(path, ignored))) {
+    fs::remove(path, ignored);
+  }
+  return base::create_new_file(
       path, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+}
+
+// A pasted password or a token in a message or stack is taken out as in the main log.
+ClientErrorRecord redacted(ClientErrorRecord record) {
+  if (record.label) {
+    record.label = logging::redact_log_text(*record.label);
+  }
+  record.message = logging::redact_log_text(record.message);
+  record.stack = logging::redact_log_text(record.stack);
+  return record;
 }
 
 std::vector<std::string> split_lines(std::string_view content) {
@@ -66,8 +84,8 @@ std::expected<void, DiagnosticsError> append_client_error(const fs::path& data_d
     return std::unexpected(file_error(ec));
   }
   std::vector<std::string> lines = read_client_error_lines(file);
-  lines.push_back(
-      client_error_record_json(record).dump(-1, ' ', false, Json::error_handler_t::replace));
+  lines.push_back(client_error_record_json(redacted(record))
+                      .dump(-1, ' ', false, Json::error_handler_t::replace));
   if (lines.size() > kMaxClientErrors) {
     lines.erase(lines.begin(), lines.end() - kMaxClientErrors);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The client error file: the most recent front-end error reports, one JSON object per line,
 // oldest first, at most kMaxClientErrors lines. Every report rewrites the whole file through a
-// temporary file and a rename, so a failed write leaves the old file as it was.
+// temporary file and a rename, so a failed write leaves the old file as it was. The file is the
+// owner's alone (0600) and its reports are redacted as the main log's lines are.
 
 #include <cstddef>
 #include <expected>

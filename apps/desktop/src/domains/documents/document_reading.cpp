@@ -9,6 +9,7 @@
 #include "domains/documents/text_extraction.hpp"
 #include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
+#include "runtime/task_pool.hpp"
 
 namespace mirevast::documents {
 
@@ -85,6 +86,16 @@ void read_unread_documents(runtime::AppState& state, std::span<const UnreadDocum
                     {{"source", document.id}, {"error", describe(read.error())}});
     }
   }
+}
+
+void read_document_later(runtime::AppState& state, UnreadDocument document) {
+  if (state.tasks == nullptr) {
+    read_unread_documents(state, std::span(&document, 1));
+    return;
+  }
+  state.tasks->spawn_blocking([&state, document = std::move(document)] {
+    read_unread_documents(state, std::span(&document, 1), &state.tasks->stopping());
+  });
 }
 
 }  // namespace mirevast::documents

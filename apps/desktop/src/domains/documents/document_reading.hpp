@@ -46,4 +46,9 @@ std::expected<std::vector<UnreadDocument>, db::DbError> unread_documents(db::Poo
 void read_unread_documents(runtime::AppState& state, std::span<const UnreadDocument> documents,
                            const std::atomic<bool>* stop = nullptr);
 
+// The same for one document an importer has just stored, on the blocking pool, so that its
+// caller answers first (at once where the state has no pool). Until it is read the document
+// stays "stored"; a run that ends first leaves it to the next start.
+void read_document_later(runtime::AppState& state, UnreadDocument document);
+
 }  // namespace mirevast::documents

@@ -22,9 +22,7 @@ std::expected<void, SourceError> replace_text(sqlite3* db, std::string_view scop
                                               const std::optional<std::string_view>& note) {
   return in_document_transaction(db, scope, source_id, [&]() -> std::expected<void, db::DbError> {
     MIREVAST_TRY(delete_passages(db, scope, source_id));
-    for (const ExtractedPassage& passage : passages) {
-      MIREVAST_TRY(insert_passage(db, source_id, passage));
-    }
+    MIREVAST_TRY(insert_passages(db, source_id, passages));
     return set_document_reading(db, scope, source_id, state, extractor, note);
   });
 }

@@ -1,24 +1,48 @@
 #include "domains/documents/passage_store.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "base/try.hpp"
 #include "db/statement.hpp"
 
 namespace mirevast::documents {
 
-std::expected<std::int64_t, db::DbError> insert_passage(sqlite3* db, std::string_view source_id,
-                                                        const ExtractedPassage& passage) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
-                              db,
-                              "INSERT INTO source_passages (source_id, ordinal, heading, page, "
-                              "text, extractor) VALUES (?, ?, ?, ?, ?, ?)"));
-  stmt.bind_text(1, source_id)
-      .bind_int64(2, passage.ordinal)
-      .bind_optional_text(3, passage.heading)
-      .bind_optional_int64(4, passage.page)
-      .bind_text(5, passage.text)
-      .bind_optional_text(6, passage.extractor);
-  MIREVAST_TRY(stmt.run());
-  return sqlite3_changes64(db);
+namespace {
+
+constexpr std::size_t kPassagesPerStatement = 200;
+constexpr std::string_view kPassageValues = "(?, ?, ?, ?, ?, ?)";
+
+std::string insert_statement(std::size_t rows) {
+  std::string sql =
+      "INSERT INTO source_passages (source_id, ordinal, heading, page, text, extractor) VALUES ";
+  for (std::size_t i = 0; i < rows; ++i) {
+    sql += (i == 0 ? "" : ", ") + std::string(kPassageValues);
+  }
+  return sql;
+}
+
+}  // namespace
+
+std::expected<void, db::DbError> insert_passages(sqlite3* db, std::string_view source_id,
+                                                 std::span<const ExtractedPassage> passages) {
+  while (!passages.empty()) {
+    const auto batch = passages.first(std::min(passages.size(), kPassagesPerStatement));
+    MIREVAST_TRY(auto stmt, db::Statement::prepare(db, insert_statement(batch.size())));
+    int index = 1;
+    for (const ExtractedPassage& passage : batch) {
+      stmt.bind_text(index, source_id)
+          .bind_int64(index + 1, passage.ordinal)
+          .bind_optional_text(index + 2, passage.heading)
+          .bind_optional_int64(index + 3, passage.page)
+          .bind_text(index + 4, passage.text)
+          .bind_optional_text(index + 5, passage.extractor);
+      index += 6;
+    }
+    MIREVAST_TRY(stmt.run());
+    passages = passages.subspan(batch.size());
+  }
+  return {};
 }
 
 std::expected<std::int64_t, db::DbError> delete_passages(sqlite3* db, std::string_view scope,

@@ -1,11 +1,12 @@
 #pragma once
-// The SQL of a document's passages: add one, remove all of a document in its account. The full-text
-// index follows these rows through the schema's triggers.
+// The SQL of a document's passages: add them, remove all of a document in its account. The
+// full-text index follows these rows through the schema's triggers.
 
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <expected>
+#include <span>
 #include <string_view>
 
 #include "db/db_error.hpp"
@@ -13,10 +14,11 @@
 
 namespace mirevast::documents {
 
-// Stored as it comes: the ordinal unchanged, an absent page, heading or extractor as NULL.
-// Returns the rows changed.
-std::expected<std::int64_t, db::DbError> insert_passage(sqlite3* db, std::string_view source_id,
-                                                        const ExtractedPassage& passage);
+// Each stored as it comes: the ordinal unchanged, an absent page, heading or extractor as NULL.
+// Many rows go in one statement: the full-text index writes what it has gathered at the end of
+// every statement, so a row a statement would have it write tens of thousands of small pieces.
+std::expected<void, db::DbError> insert_passages(sqlite3* db, std::string_view source_id,
+                                                 std::span<const ExtractedPassage> passages);
 
 // Removes nothing when the document is missing or belongs to another account.
 std::expected<std::int64_t, db::DbError> delete_passages(sqlite3* db, std::string_view scope,

@@ -115,10 +115,11 @@ std::expected<void, SourceError> save_recognised_passages(
                                 "SELECT coalesce(max(ordinal) + 1, 0) FROM source_passages WHERE "
                                 "source_id = ?",
                                 source_id));
-    for (ExtractedPassage passage : passages) {
+    std::vector<ExtractedPassage> numbered = passages;
+    for (ExtractedPassage& passage : numbered) {
       passage.ordinal += base;
-      MIREVAST_TRY(insert_passage(db, source_id, passage));
     }
+    MIREVAST_TRY(insert_passages(db, source_id, numbered));
     MIREVAST_TRY(renumber(db, source_id));
     MIREVAST_TRY(const std::string_view extractor, document_extractor(db, source_id));
     const SourceState state =

@@ -1,10 +1,10 @@
 #include "domains/email/email_commands.hpp"
 
+#include "base/mailbox.hpp"
 #include "base/try.hpp"
 #include "cloud/session_store.hpp"
 #include "commands/args.hpp"
 #include "commands/cloud_call.hpp"
-#include "domains/email/email_address.hpp"
 #include "domains/email/email_error_commands.hpp"
 #include "domains/email/resend_email.hpp"
 #include "runtime/app_state.hpp"
@@ -21,7 +21,7 @@ using commands::Arg;
 Arg<TestEmail> test_email_arguments(const commands::Call& call) {
   MIREVAST_TRY(std::string from, commands::required_text(call, "from"));
   MIREVAST_TRY(std::string to, commands::required_text(call, "to"));
-  if (!is_header_safe_address(from) || !is_header_safe_address(to)) {
+  if (!base::is_single_mailbox(from) || !base::is_single_mailbox(to)) {
     return std::unexpected(to_failure(EmailError{EmailError::Kind::invalid_address, {}}));
   }
   return TestEmail{std::move(from), std::move(to)};

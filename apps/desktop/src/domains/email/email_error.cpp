@@ -5,7 +5,8 @@ namespace mirevast::email {
 std::string describe(const EmailError& error) {
   switch (error.kind) {
     case EmailError::Kind::invalid_address:
-      return "Die Adresse enthält unzulässige Zeichen.";
+      return "Absender und Empfänger müssen je genau eine E-Mail-Adresse mit höchstens 254 "
+             "Zeichen sein.";
     case EmailError::Kind::not_configured:
       return "Cloud-Verbindung ist nicht konfiguriert.";
     case EmailError::Kind::session_expired:

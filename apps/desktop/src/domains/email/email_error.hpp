@@ -9,7 +9,7 @@ namespace mirevast::email {
 
 struct EmailError {
   enum class Kind {
-    invalid_address,   // a control character in "from" or "to"; nothing was sent
+    invalid_address,   // "from" or "to" is not one mailbox; nothing was sent
     not_configured,    // a connection text is blank
     session_expired,   // the function answered 401
     forbidden,         // detail: the function's reason

@@ -9,7 +9,6 @@
 #include "base/utf8.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "domains/settings/credentials.hpp"
-#include "net/secret_destination.hpp"
 #include "net/status_text.hpp"
 #include "platform/secret_text.hpp"
 
@@ -62,16 +61,17 @@ std::expected<void, EmailError> send_with_key(std::string_view base_url, std::st
   net::HttpRequest request;
   request.method = "POST";
   request.url = std::string(base_url) + "/emails";
-  if (!net::may_carry_secret(request.url)) {
-    return std::unexpected(EmailError{Kind::service, std::string(kUnsafeAddress)});
-  }
+  request.carries_secret = true;
   request.headers = {{"Authorization", "Bearer " + std::string(key)},
                      {"Content-Type", "application/json"}};
   request.body = request_body(email);
   auto response = client.send(request);
   platform::wipe_string(request.headers[0].value);
   if (!response) {
-    return std::unexpected(EmailError{Kind::service, std::move(response.error().message)});
+    const bool refused = response.error().cause == net::HttpCause::insecure_address;
+    return std::unexpected(EmailError{Kind::service, refused
+                                                         ? std::string(kUnsafeAddress)
+                                                         : std::move(response.error().message)});
   }
   const std::string text = base::to_valid_utf8(response->body);
   if (response->status >= 200 && response->status <= 299) {

@@ -1,5 +1,7 @@
 #include "domains/goals/goals_error.hpp"
 
+#include "base/echoed_value.hpp"
+
 #include <fmt/format.h>
 
 namespace mirevast::goals {
@@ -39,7 +41,7 @@ std::string user_text(const GoalsError& error) {
     case Kind::target_not_positive:
       return "Der Zielwert muss größer als null sein.";
     case Kind::invalid_date:
-      return fmt::format("Kein gültiges Datum: {}", error.detail);
+      return fmt::format("Kein gültiges Datum: {}", base::echoed_value(error.detail));
     case Kind::period_reversed:
       return "Das Ende des Zeitraums liegt vor dem Beginn.";
     case Kind::progress_negative:

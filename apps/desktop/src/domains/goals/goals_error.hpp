@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
@@ -45,17 +46,8 @@ GoalsError goals_error(account::AccountError error);
 GoalsError goals_error(cloud::CloudError error);
 
 // A result of the store, the account or the hosted backend in the domain's terms.
-template <typename T, typename E>
-std::expected<T, GoalsError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(goals_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result =
+    base::result_in<GoalsError>([](auto error) { return goals_error(std::move(error)); });
 
 std::string describe(const GoalsError& error);
 

@@ -4,17 +4,17 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/data_folder_arg.hpp"
+#include "commands/section_commands.hpp"
 #include "domains/account/account_scope.hpp"
-#include "domains/invoicing/cloud_invoice_commands.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_commands.hpp"
 #include "domains/invoicing/invoice_issuing.hpp"
 #include "domains/invoicing/invoice_lists.hpp"
-#include "domains/invoicing/invoice_payments.hpp"
-#include "domains/invoicing/invoice_pdf_rendering.hpp"
 #include "domains/invoicing/invoicing_error_commands.hpp"
 #include "domains/invoicing/new_invoice_argument.hpp"
-#include "domains/invoicing/payout_invoice_draft.hpp"
-#include "domains/invoicing/xrechnung_export.hpp"
-#include "domains/settings/section_commands.hpp"
+#include "domains/invoicing/payments/invoice_payments.hpp"
+#include "domains/invoicing/payments/payout_invoice_draft.hpp"
+#include "domains/invoicing/pdf/invoice_pdf_rendering.hpp"
+#include "domains/invoicing/xrechnung/xrechnung_export.hpp"
 #include "runtime/app_dirs.hpp"
 
 namespace mirevast::invoicing {
@@ -132,11 +132,11 @@ commands::Outcome draft_cloud_invoice_from_payout_command(commands::Call& call) 
 }
 
 commands::Outcome get_invoice_settings_command(commands::Call& call) {
-  return settings::get_section(call, invoice_settings_form(), load_invoice_settings);
+  return commands::get_section(call, invoice_settings_form(), load_invoice_settings);
 }
 
 commands::Outcome save_invoice_settings_command(commands::Call& call) {
-  MIREVAST_TRY(settings::save_section(call, invoice_settings_form(), store_invoice_settings));
+  MIREVAST_TRY(commands::save_section(call, invoice_settings_form(), store_invoice_settings));
   return Json(nullptr);
 }
 

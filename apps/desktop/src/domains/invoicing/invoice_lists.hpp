@@ -15,7 +15,7 @@
 #include "domains/invoicing/invoice_records.hpp"
 #include "domains/invoicing/invoice_store.hpp"
 #include "domains/invoicing/invoicing_error.hpp"
-#include "domains/invoicing/payment_state.hpp"
+#include "domains/invoicing/payments/payment_state.hpp"
 
 namespace mirevast::runtime {
 struct AppState;

@@ -8,7 +8,7 @@
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
 #include "db/typed_columns.hpp"
-#include "domains/invoicing/payment_state.hpp"
+#include "domains/invoicing/payments/payment_state.hpp"
 
 namespace mirevast::invoicing {
 

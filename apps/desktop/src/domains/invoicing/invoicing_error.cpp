@@ -22,6 +22,10 @@ std::string_view kind_name(InvoicingError::Kind kind) {
       return "could not allocate a unique invoice number after retrying";
     case Kind::operation_already_created:
       return "this agent operation already created an invoice";
+    case Kind::quantity_not_positive:
+      return "quantity below one";
+    case Kind::unit_price_negative:
+      return "unit price below zero";
     case Kind::line_amount_too_large:
       return "line amount too large";
     case Kind::invoice_amount_too_large:

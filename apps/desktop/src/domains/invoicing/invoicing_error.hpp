@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
@@ -21,6 +22,8 @@ struct InvoicingError {
     customer_name_empty,
     no_items,
     issue_date_invalid,         // detail: the date as given
+    quantity_not_positive,      // a position of less than one unit
+    unit_price_negative,        // a position's price below zero
     line_amount_too_large,      // a position's quantity × price beyond the limit
     invoice_amount_too_large,   // the positions' sum or the gross beyond the limit
     tax_rate_out_of_range,      // a rate below 0 or above 100 %
@@ -71,17 +74,8 @@ InvoicingError invoicing_error(cloud::CloudError error);
 InvoicingError invoicing_error(InvoicingError::Kind kind, std::string detail = {});
 
 // A result of the store, the account or the money-write guard in the domain's terms.
-template <typename T, typename E>
-std::expected<T, InvoicingError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(invoicing_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result =
+    base::result_in<InvoicingError>([](auto error) { return invoicing_error(std::move(error)); });
 
 // The same error, marked as a refusal before anything was written.
 InvoicingError refused_write(InvoicingError error);

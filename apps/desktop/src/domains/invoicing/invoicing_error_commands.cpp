@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "base/echoed_value.hpp"
 #include "base/money_text.hpp"
 #include "commands/to_failure.hpp"
 #include "commands/unconfirmed_write.hpp"
+#include "commands/value_refusals.hpp"
 #include "domains/account/account_error_commands.hpp"
 #include "domains/write_intents/write_intent_error_commands.hpp"
 
@@ -21,6 +23,10 @@ constexpr std::string_view kNumberUnavailable =
     "could not allocate a unique invoice number after retrying";
 constexpr std::string_view kOperationAlreadyCreated =
     "this agent operation already created an invoice";
+constexpr std::string_view kQuantityNotPositive =
+    "Die Menge einer Position muss mindestens 1 sein.";
+constexpr std::string_view kUnitPriceNegative =
+    "Der Einzelpreis einer Position darf nicht negativ sein.";
 constexpr std::string_view kLineAmountTooLarge = "Der Betrag einer Position ist zu groß.";
 constexpr std::string_view kInvoiceAmountTooLarge = "Der Rechnungsbetrag ist zu groß.";
 constexpr std::string_view kTaxRateOutOfRange = "Der Steuersatz muss zwischen 0 und 100 % liegen.";
@@ -31,7 +37,6 @@ constexpr std::string_view kServiceDateInvalid =
 constexpr std::string_view kServicePeriodReversed =
     "Das Ende des Leistungszeitraums darf nicht vor seinem Beginn liegen.";
 // {}: the code as given.
-constexpr std::string_view kCurrencyInvalid = "„{}“ ist kein gültiger Währungscode (ISO 4217).";
 constexpr std::string_view kCountryInvalid = "„{}“ ist kein gültiger Ländercode (ISO 3166).";
 constexpr std::string_view kAmountNotPositive = "Der Zahlbetrag muss größer als null sein.";
 // {}: the open amount, formatted.
@@ -76,6 +81,10 @@ commands::CommandError own_text(const InvoicingError& error) {
       return commands::command_error(std::string(kNumberUnavailable));
     case Kind::operation_already_created:
       return commands::command_error(std::string(kOperationAlreadyCreated));
+    case Kind::quantity_not_positive:
+      return commands::command_error(std::string(kQuantityNotPositive));
+    case Kind::unit_price_negative:
+      return commands::command_error(std::string(kUnitPriceNegative));
     case Kind::line_amount_too_large:
       return commands::command_error(std::string(kLineAmountTooLarge));
     case Kind::invoice_amount_too_large:
@@ -89,9 +98,10 @@ commands::CommandError own_text(const InvoicingError& error) {
     case Kind::service_period_reversed:
       return commands::command_error(std::string(kServicePeriodReversed));
     case Kind::currency_invalid:
-      return commands::command_error(fmt::format(kCurrencyInvalid, error.detail));
+      return commands::command_error(commands::invalid_currency_text(error.detail));
     case Kind::country_invalid:
-      return commands::command_error(fmt::format(kCountryInvalid, error.detail));
+      return commands::command_error(
+          fmt::format(kCountryInvalid, base::echoed_value(error.detail)));
     case Kind::amount_not_positive:
       return commands::command_error(std::string(kAmountNotPositive));
     case Kind::amount_above_open:

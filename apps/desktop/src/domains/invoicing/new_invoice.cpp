@@ -1,10 +1,11 @@
 #include "domains/invoicing/new_invoice.hpp"
 
+#include "base/business_date.hpp"
 #include "base/calendar_date.hpp"
+#include "base/iso_codes.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
-#include "domains/invoicing/iso_codes.hpp"
 
 namespace mirevast::invoicing {
 
@@ -37,10 +38,6 @@ std::optional<std::string> due_date(std::string_view issued_on, std::int64_t ter
   return base::calendar_date_text(*due);
 }
 
-bool within_amount_limit(std::int64_t cents) {
-  return cents >= -kMaxAmountCents && cents <= kMaxAmountCents;
-}
-
 std::expected<TaxBreakdown, InvoicingError> breakdown_of(std::span<const InvoiceLine> lines,
                                                          bool small_business) {
   std::vector<TaxableLine> taxable;
@@ -49,8 +46,8 @@ std::expected<TaxBreakdown, InvoicingError> breakdown_of(std::span<const Invoice
     taxable.push_back({line.line_total_cents, line.tax_rate_bp});
   }
   TaxBreakdown breakdown = compute_tax_breakdown(taxable, small_business);
-  if (breakdown.overflowed || !within_amount_limit(breakdown.net_cents) ||
-      !within_amount_limit(breakdown.gross_cents)) {
+  if (breakdown.overflowed || !base::within_amount_limit(breakdown.net_cents) ||
+      !base::within_amount_limit(breakdown.gross_cents)) {
     return std::unexpected(invoicing_error(InvoicingError::Kind::invoice_amount_too_large));
   }
   return breakdown;
@@ -61,15 +58,15 @@ std::expected<void, InvoicingError> check_service_dates(const NewInvoiceRequest&
     return std::unexpected(invoicing_error(kind, given));
   };
   // Without a start of its own the period starts on the issue date.
-  std::optional<std::chrono::year_month_day> from = base::parse_calendar_date(request.issued_on);
+  std::optional<std::chrono::year_month_day> from = base::parse_business_date(request.issued_on);
   if (request.service_date_from) {
-    from = base::parse_calendar_date(*request.service_date_from);
+    from = base::parse_business_date(*request.service_date_from);
     if (!from) {
       return refused(InvoicingError::Kind::service_date_invalid, *request.service_date_from);
     }
   }
   if (request.service_date_to) {
-    const auto to = base::parse_calendar_date(*request.service_date_to);
+    const auto to = base::parse_business_date(*request.service_date_to);
     if (!to) {
       return refused(InvoicingError::Kind::service_date_invalid, *request.service_date_to);
     }
@@ -83,11 +80,11 @@ std::expected<void, InvoicingError> check_service_dates(const NewInvoiceRequest&
 // The currency exactly as given; the country as it is stored, trimmed.
 std::expected<void, InvoicingError> check_codes(const NewInvoiceRequest& request,
                                                 const std::optional<std::string>& country) {
-  if (!is_iso_currency_code(request.currency)) {
+  if (!base::is_iso_currency_code(request.currency)) {
     return std::unexpected(
         invoicing_error(InvoicingError::Kind::currency_invalid, request.currency));
   }
-  if (country && !is_iso_country_code(*country)) {
+  if (country && !base::is_iso_country_code(*country)) {
     return std::unexpected(invoicing_error(InvoicingError::Kind::country_invalid, *country));
   }
   return {};
@@ -103,9 +100,15 @@ std::expected<std::vector<InvoiceLine>, InvoicingError> build_invoice_lines(
     if (base::utf8_length(item.description) > kMaxDescriptionCharacters) {
       return std::unexpected(invoicing_error(InvoicingError::Kind::description_too_long));
     }
+    if (item.quantity < 1) {
+      return std::unexpected(invoicing_error(InvoicingError::Kind::quantity_not_positive));
+    }
+    if (item.unit_price_cents < 0) {
+      return std::unexpected(invoicing_error(InvoicingError::Kind::unit_price_negative));
+    }
     std::int64_t total = 0;
     if (__builtin_mul_overflow(item.quantity, item.unit_price_cents, &total) ||
-        !within_amount_limit(total)) {
+        !base::within_amount_limit(total)) {
       return std::unexpected(invoicing_error(InvoicingError::Kind::line_amount_too_large));
     }
     const std::int64_t rate = item.tax_rate_bp.value_or(default_tax_rate_bp);
@@ -125,7 +128,7 @@ std::string number_prefix(std::string_view issued_on) {
 }
 
 std::expected<void, InvoicingError> check_issue_date(std::string_view issued_on) {
-  if (!base::parse_calendar_date(issued_on)) {
+  if (!base::parse_business_date(issued_on)) {
     return std::unexpected(
         invoicing_error(InvoicingError::Kind::issue_date_invalid, std::string(issued_on)));
   }

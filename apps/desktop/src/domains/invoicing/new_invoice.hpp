@@ -5,9 +5,10 @@
 // time of supply and the cleaned buyer fields. Copied at issue so that a later change of the
 // settings never restates an invoice. Pure; the local and the cloud issuing share it.
 //
-// An invoice number cannot be taken back, so every amount is checked before one is drawn: each
-// product and sum without overflow, a position and the invoice within ±kMaxAmountCents, a rate
-// from 0 to 100 %, real service dates in order, and ISO codes for the currency and country.
+// An invoice number cannot be taken back, so every amount is checked before one is drawn: a
+// quantity of at least one at a price not below zero, each product and sum without overflow, a
+// position and the invoice within ±kMaxAmountCents, a rate from 0 to 100 %, real service dates
+// of the business years in order, and ISO codes for the currency and country.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/money_limits.hpp"
 #include "domains/invoicing/invoice_line_item.hpp"
 #include "domains/invoicing/invoice_settings.hpp"
 #include "domains/invoicing/invoicing_error.hpp"
@@ -24,8 +26,7 @@
 
 namespace mirevast::invoicing {
 
-// 10^13 cents, a hundred billion euros: far above any real invoice, far below the 64-bit range.
-inline constexpr std::int64_t kMaxAmountCents = 10'000'000'000'000;
+using base::kMaxAmountCents;
 inline constexpr std::int64_t kMaxTaxRateBp = 10'000;
 // Characters of a position's description: a paragraph, which the invoice's page shows whole.
 inline constexpr std::size_t kMaxDescriptionCharacters = 1'000;
@@ -82,16 +83,17 @@ struct PreparedInvoice {
 std::expected<PreparedInvoice, InvoicingError> build_new_invoice(const NewInvoiceRequest& request,
                                                                  const InvoiceSettings& settings);
 
-// Each position with quantity × unit price and its own rate, else the default rate; a product
-// beyond kMaxAmountCents, a rate outside 0 to 100 % or a description beyond
-// kMaxDescriptionCharacters is refused.
+// Each position with quantity × unit price and its own rate, else the default rate; a quantity
+// below one, a negative price, a product beyond kMaxAmountCents, a rate outside 0 to 100 % or a
+// description beyond kMaxDescriptionCharacters is refused.
 std::expected<std::vector<InvoiceLine>, InvoicingError> build_invoice_lines(
     std::span<const InvoiceLineItemInput> items, std::int64_t default_tax_rate_bp);
 
 // The first four bytes of the issue date when they end on a character boundary, else "0000".
 std::string number_prefix(std::string_view issued_on);
 
-// The issue date as a real "YYYY-MM-DD" date, which numbering and the due date rely on.
+// The issue date as a real "YYYY-MM-DD" date of the business years, which numbering and the due
+// date rely on.
 std::expected<void, InvoicingError> check_issue_date(std::string_view issued_on);
 
 }  // namespace mirevast::invoicing

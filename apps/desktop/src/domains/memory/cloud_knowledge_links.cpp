@@ -16,8 +16,7 @@ std::expected<void, cloud::CloudError> link_cloud_payout(const cloud::CloudSetti
                                                          std::string_view access_token,
                                                          const payouts::PayoutRow& payout,
                                                          const commerce::InvoiceRow& invoice) {
-  const std::string label =
-      payout_node_label(payout.occurred_on, static_cast<double>(payout.amount_cents) / 100.0);
+  const std::string label = payout_node_label(payout.occurred_on, payout.amount_cents);
   MIREVAST_TRY(
       const CloudNodeRow payout_node,
       upsert_cloud_knowledge_node(settings, access_token, "payout", "payouts", payout.id, label));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/money_text.hpp"
 #include "base/try.hpp"
 
 namespace mirevast::memory {
@@ -14,7 +15,7 @@ std::expected<void, db::DbError> link_payout(sqlite3* db, std::string_view scope
                                              const SettlingPayout& payout) {
   MIREVAST_TRY(const std::int64_t payout_node,
                insert_knowledge_node(db, scope, "payout", "payouts", payout.payout_id,
-                                     payout_node_label(payout.occurred_on, payout.amount)));
+                                     payout_node_label(payout.occurred_on, payout.amount_cents)));
   MIREVAST_TRY(const std::int64_t invoice_node,
                insert_knowledge_node(db, scope, "invoice", "invoices", payout.invoice_id,
                                      payout.invoice_number));
@@ -29,8 +30,8 @@ std::expected<void, db::DbError> link_payout(sqlite3* db, std::string_view scope
 
 }  // namespace
 
-std::string payout_node_label(std::string_view occurred_on, double amount) {
-  return fmt::format("Auszahlung {} ({:.2f})", occurred_on, amount);
+std::string payout_node_label(std::string_view occurred_on, std::int64_t amount_cents) {
+  return fmt::format("Auszahlung {} ({})", occurred_on, base::machine_money_amount(amount_cents));
 }
 
 std::expected<void, db::DbError> link_payouts_to_invoices(sqlite3* db, std::string_view scope) {

@@ -25,7 +25,7 @@ struct KnowledgeGraph {
 };
 
 // "Auszahlung 2025-03-01 (1250.00)".
-std::string payout_node_label(std::string_view occurred_on, double amount);
+std::string payout_node_label(std::string_view occurred_on, std::int64_t amount_cents);
 
 std::expected<void, db::DbError> link_payouts_to_invoices(sqlite3* db, std::string_view scope);
 

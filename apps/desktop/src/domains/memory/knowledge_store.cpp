@@ -10,7 +10,7 @@ std::expected<std::vector<SettlingPayout>, db::DbError> list_settling_payouts(
     sqlite3* db, std::string_view scope) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(
                               db,
-                              "SELECT p.id, p.occurred_on, p.invoice_id, p.amount_cents / 100.0, "
+                              "SELECT p.id, p.occurred_on, p.invoice_id, p.amount_cents, "
                               "i.invoice_number\n"
                               "FROM payouts p\n"
                               "JOIN invoices i ON i.id = p.invoice_id\n"
@@ -18,7 +18,7 @@ std::expected<std::vector<SettlingPayout>, db::DbError> list_settling_payouts(
   stmt.bind_text(1, scope).bind_text(2, scope);
   return db::read_rows(stmt, [](const db::Statement& row) {
     return SettlingPayout{row.column_int64(0), row.column_text(1), row.column_int64(2),
-                          sqlite3_column_double(row.handle(), 3), row.column_text(4)};
+                          row.column_int64(3), row.column_text(4)};
   });
 }
 

@@ -37,7 +37,7 @@ struct SettlingPayout {
   std::int64_t payout_id = 0;
   std::string occurred_on;
   std::int64_t invoice_id = 0;
-  double amount = 0;  // amount_cents / 100.0
+  std::int64_t amount_cents = 0;
   std::string invoice_number;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/unicode_space.hpp"
 #include "domains/memory/memory_text_steps.hpp"
 
 namespace mirevast::memory {
@@ -34,7 +35,7 @@ std::string_view strip_one_filler_word(std::string_view text) {
 std::string_view strip_conjunction(std::string_view text) {
   for (const auto word : {std::string_view("dass "), std::string_view("that ")}) {
     if (ascii_starts_with(text, word)) {
-      return trim_start(text.substr(word.size()));
+      return base::trim_white_space_start(text.substr(word.size()));
     }
   }
   return text;
@@ -45,7 +46,8 @@ std::string_view strip_conjunction(std::string_view text) {
 std::string_view strip_filler_words(std::string_view text) {
   for (int round = 0; round < 8; ++round) {
     const auto before = text.size();
-    text = strip_conjunction(strip_one_filler_word(strip_politeness(trim_start(text))));
+    text = strip_conjunction(
+        strip_one_filler_word(strip_politeness(base::trim_white_space_start(text))));
     text = after_separators(text);
     if (text.size() == before) {
       break;
@@ -55,11 +57,11 @@ std::string_view strip_filler_words(std::string_view text) {
 }
 
 std::string_view strip_leading_ab(std::string_view text) {
-  text = trim_start(text);
+  text = base::trim_white_space_start(text);
   if (!(text.starts_with("ab") || text.starts_with("Ab")) || !word_boundary_at(text, 2)) {
     return text;
   }
-  return trim_start(skip_separator_run(text.substr(2)));
+  return base::trim_white_space_start(skip_separator_run(text.substr(2)));
 }
 
 }  // namespace mirevast::memory

@@ -71,7 +71,7 @@ std::size_t value_end(std::string_view tail) {
 // alt." so that a rename loses nothing else the memory says.
 std::string renamed_content(std::string_view content, std::size_t relation_end,
                             std::string_view value) {
-  const auto head = trim_end(content.substr(0, relation_end));
+  const auto head = base::trim_white_space_end(content.substr(0, relation_end));
   const auto tail = content.substr(relation_end);
   const auto end = value_end(tail);
   std::string renamed = std::string(head) + " " + std::string(value);
@@ -79,7 +79,7 @@ std::string renamed_content(std::string_view content, std::size_t relation_end,
     const auto rest = tail.substr(end);
     return renamed + (rest.starts_with("und") ? " " : "") + std::string(rest);
   }
-  const auto trimmed = trim_end(content);
+  const auto trimmed = base::trim_white_space_end(content);
   if (!trimmed.empty() && std::string_view(".!?").find(trimmed.back()) != std::string_view::npos &&
       !renamed.ends_with(trimmed.back())) {
     renamed.push_back(trimmed.back());

@@ -44,8 +44,8 @@ std::optional<std::string_view> around_negation(std::string_view message, std::s
   if (!found) {
     return std::nullopt;
   }
-  const auto after = base::trim_white_space(strip_filler_words(
-      trim_start(skip_separator_run(message.substr(found->pos + found->length)))));
+  const auto after = base::trim_white_space(strip_filler_words(base::trim_white_space_start(
+      skip_separator_run(message.substr(found->pos + found->length)))));
   if (base::has_word_character(after)) {
     return after;
   }

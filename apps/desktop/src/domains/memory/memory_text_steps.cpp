@@ -14,30 +14,13 @@ char ascii_lower(char c) {
 
 }  // namespace
 
-// The white-space trim of the whole text tells where its first and last non-space sit.
-std::string_view trim_start(std::string_view text) {
-  const auto inner = base::trim_white_space(text);
-  if (inner.empty()) {
-    return text.substr(text.size());
-  }
-  return text.substr(static_cast<std::size_t>(inner.data() - text.data()));
-}
-
-std::string_view trim_end(std::string_view text) {
-  const auto inner = base::trim_white_space(text);
-  if (inner.empty()) {
-    return text.substr(0, 0);
-  }
-  return text.substr(0, static_cast<std::size_t>(inner.data() - text.data()) + inner.size());
-}
-
 std::string_view skip_separator_run(std::string_view text) {
   const auto first = text.find_first_not_of(":,");
   return first == std::string_view::npos ? text.substr(text.size()) : text.substr(first);
 }
 
 std::string_view after_separators(std::string_view text) {
-  return trim_start(skip_separator_run(text));
+  return base::trim_white_space_start(skip_separator_run(text));
 }
 
 std::string_view strip_trailing(std::string_view text, std::string_view marks) {

@@ -1,6 +1,6 @@
 #pragma once
-// The small cuts that every memory recogniser makes on a message: trimming one side, skipping
-// ":" and "," runs, dropping closing marks and matching an opening phrase up to a word
+// The small cuts that every memory recogniser makes on a message (trims: base/unicode_space.hpp):
+// skipping ":" and "," runs, dropping closing marks and matching an opening phrase up to a word
 // boundary. All results are slices of the given text.
 
 #include <cstddef>
@@ -8,9 +8,6 @@
 #include <string_view>
 
 namespace mirevast::memory {
-
-std::string_view trim_start(std::string_view text);
-std::string_view trim_end(std::string_view text);
 
 // Every ':' and ',' at the start goes.
 std::string_view skip_separator_run(std::string_view text);

@@ -1,6 +1,7 @@
 #include "domains/mentor/goal_assessment.hpp"
 
 #include "base/json_list.hpp"
+#include "base/money_text.hpp"
 
 #include <fmt/format.h>
 
@@ -139,10 +140,7 @@ std::int64_t saturated(Wide value) {
 }
 
 std::string format_hundredths(std::int64_t value) {
-  const bool negative = value < 0;
-  const std::uint64_t magnitude =
-      negative ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  return fmt::format("{}{},{:02}", negative ? "-" : "", magnitude / 100, magnitude % 100);
+  return base::format_money_amount(value, base::Grouping::none);
 }
 
 GoalAdvice assess_goal(const GoalFigures& goal) {

@@ -62,9 +62,8 @@ struct GoalAssessment {
 
 GoalAdvice assess_goal(const GoalFigures& goal);
 
-// "-" for a negative value, the whole units of the magnitude, "," and two digits: 123456 gives
-// "1234,56", -50 gives "-0,50". The smallest value has no positive twin, so the magnitude is
-// taken unsigned.
+// The mentor's amounts, ungrouped: 123456 gives "1234,56", -50 gives "-0,50"
+// (base/money_text.hpp).
 std::string format_hundredths(std::int64_t value);
 
 // Wide enough for the product or difference of two 64-bit amounts.

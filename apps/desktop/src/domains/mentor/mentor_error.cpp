@@ -1,5 +1,7 @@
 #include "domains/mentor/mentor_error.hpp"
 
+#include "base/echoed_value.hpp"
+
 #include <fmt/format.h>
 
 namespace mirevast::mentor {
@@ -37,7 +39,7 @@ std::string user_text(const MentorError& error) {
   using Kind = MentorError::Kind;
   switch (error.kind) {
     case Kind::invalid_date:
-      return fmt::format("Kein gültiges Datum: {}", error.detail);
+      return fmt::format("Kein gültiges Datum: {}", base::echoed_value(error.detail));
     case Kind::unknown_goal:
       return "Dieses Ziel gibt es hier nicht.";
     case Kind::unknown_invoice:

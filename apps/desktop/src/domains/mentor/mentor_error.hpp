@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
@@ -38,17 +39,8 @@ MentorError mentor_error(account::AccountError error);
 MentorError mentor_error(cloud::CloudError error);
 
 // A result of the store, the account or the hosted backend in the mentor's terms.
-template <typename T, typename E>
-std::expected<T, MentorError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(mentor_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result =
+    base::result_in<MentorError>([](auto error) { return mentor_error(std::move(error)); });
 
 // A decision store's result: its refusal becomes a decision error with the store's own text
 // (its display_text), which the user reads as it is.

@@ -18,6 +18,16 @@ std::expected<std::optional<std::vector<LeadRow>>, NetworkingError> list_cloud_l
   return from_result(fetch_cloud_leads(cloud->settings, cloud->token(), status));
 }
 
+std::expected<std::optional<base::ListPageText>, NetworkingError> list_cloud_leads_page(
+    runtime::AppState& state, const std::optional<std::string>& status,
+    const base::ListWindow& window) {
+  MIREVAST_TRY(const auto cloud, signed_in_networking_if_enabled(state));
+  if (!cloud) {
+    return std::nullopt;
+  }
+  return from_result(fetch_cloud_leads_page(cloud->settings, cloud->token(), status, window));
+}
+
 std::expected<LeadRow, NetworkingError> create_cloud_lead(runtime::AppState& state, NewLead given) {
   MIREVAST_TRY(NewLead lead, trimmed_new_lead(std::move(given)));
   MIREVAST_TRY(const SignedInNetworking cloud, signed_in_networking(state));

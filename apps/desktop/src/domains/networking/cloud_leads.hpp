@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/list_window.hpp"
 #include "domains/networking/networking_error.hpp"
 #include "domains/networking/networking_rows.hpp"
 #include "domains/networking/networking_store.hpp"
@@ -23,6 +24,11 @@ namespace mirevast::networking {
 // None while the cloud is switched off or nobody is signed in.
 std::expected<std::optional<std::vector<LeadRow>>, NetworkingError> list_cloud_leads(
     runtime::AppState& state, const std::optional<std::string>& status);
+
+// A page of that list with the backend's count of all of them; none as above.
+std::expected<std::optional<base::ListPageText>, NetworkingError> list_cloud_leads_page(
+    runtime::AppState& state, const std::optional<std::string>& status,
+    const base::ListWindow& window);
 
 // Platform, user id and display name trimmed, the first two not blank; scored as a new lead.
 // The backend answers the organisation's existing lead of that platform user, so that a

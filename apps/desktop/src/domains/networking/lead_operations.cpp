@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::string_view kLeadEntity = "lead";
 
-std::string trimmed(std::string_view text) {
-  return std::string(base::trim_white_space(text));
-}
-
 // The account's lead of the platform user, or a new one scored as new.
 std::expected<LeadRecord, NetworkingError> find_or_insert_lead(sqlite3* db, std::string_view scope,
                                                                const NewLead& lead) {
@@ -65,9 +61,9 @@ std::expected<bool, NetworkingError> move_lead(sqlite3* db, std::int64_t id, std
 }  // namespace
 
 std::expected<NewLead, NetworkingError> trimmed_new_lead(NewLead lead) {
-  lead.platform = trimmed(lead.platform);
-  lead.platform_user_id = trimmed(lead.platform_user_id);
-  lead.display_name = trimmed(lead.display_name);
+  lead.platform = std::string(base::trim_white_space(lead.platform));
+  lead.platform_user_id = std::string(base::trim_white_space(lead.platform_user_id));
+  lead.display_name = std::string(base::trim_white_space(lead.display_name));
   if (lead.platform.empty() || lead.platform_user_id.empty()) {
     return std::unexpected(networking_error(NetworkingError::Kind::identity_blank));
   }
@@ -102,6 +98,27 @@ std::expected<std::string, NetworkingError> search_leads(runtime::AppState& stat
   return from_result(matching_leads_json_text(connection.get(), scope, text));
 }
 
+std::expected<base::ListPageText, NetworkingError> list_leads_page(
+    runtime::AppState& state, const std::optional<std::string>& status,
+    const base::ListWindow& window) {
+  MIREVAST_TRY(const std::string scope, reading_scope(state));
+  MIREVAST_TRY(auto connection, connection_of(state));
+  return from_result(
+      leads_page_text(connection.get(), scope,
+                      status ? std::optional<std::string_view>(*status) : std::nullopt, window));
+}
+
+std::expected<base::ListPageText, NetworkingError> search_leads_page(
+    runtime::AppState& state, std::string_view query, const base::ListWindow& window) {
+  const std::string_view text = base::trim_white_space(query);
+  if (text.empty()) {
+    return list_leads_page(state, std::nullopt, window);
+  }
+  MIREVAST_TRY(const std::string scope, reading_scope(state));
+  MIREVAST_TRY(auto connection, connection_of(state));
+  return from_result(matching_leads_page_text(connection.get(), scope, text, window));
+}
+
 std::expected<void, NetworkingError> delete_lead(runtime::AppState& state, std::int64_t id) {
   MIREVAST_TRY(const std::string scope, writing_scope(state));
   MIREVAST_TRY(auto connection, connection_of(state));
@@ -116,7 +133,10 @@ std::expected<LeadRecord, NetworkingError> update_lead(runtime::AppState& state,
                                                        std::string_view platform_user_id,
                                                        std::string_view display_name) {
   MIREVAST_TRY(const std::string scope, writing_scope(state));
-  const NewLead identity{trimmed(platform), trimmed(platform_user_id), trimmed(display_name), {}};
+  const NewLead identity{std::string(base::trim_white_space(platform)),
+                         std::string(base::trim_white_space(platform_user_id)),
+                         std::string(base::trim_white_space(display_name)),
+                         {}};
   if (identity.platform.empty() || identity.platform_user_id.empty() ||
       identity.display_name.empty()) {
     return std::unexpected(networking_error(NetworkingError::Kind::lead_fields_blank));

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/list_window.hpp"
 #include "domains/networking/networking_error.hpp"
 #include "domains/networking/networking_records.hpp"
 #include "domains/networking/networking_store.hpp"
@@ -36,6 +37,13 @@ std::expected<std::string, NetworkingError> list_leads(runtime::AppState& state,
 // The same for the leads the query finds; a query that is blank after trimming lists every lead.
 std::expected<std::string, NetworkingError> search_leads(runtime::AppState& state,
                                                          std::string_view query);
+
+// A page of either list, with the number of leads it is cut from.
+std::expected<base::ListPageText, NetworkingError> list_leads_page(
+    runtime::AppState& state, const std::optional<std::string>& status,
+    const base::ListWindow& window);
+std::expected<base::ListPageText, NetworkingError> search_leads_page(
+    runtime::AppState& state, std::string_view query, const base::ListWindow& window);
 
 std::expected<void, NetworkingError> delete_lead(runtime::AppState& state, std::int64_t id);
 

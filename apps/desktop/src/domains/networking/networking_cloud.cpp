@@ -10,7 +10,6 @@
 #include "cloud/hosted_rows.hpp"
 #include "cloud/organization.hpp"
 #include "cloud/organization_calls.hpp"
-#include "cloud/paged_read.hpp"
 #include "cloud/rest_query.hpp"
 
 namespace mirevast::networking {
@@ -19,21 +18,18 @@ namespace {
 
 constexpr std::string_view kRegexSpecials = "\\.^$*+?()[]{}|";
 constexpr std::string_view kMissingFunctionCode = "PGRST202";
-constexpr int kRangeNotSatisfiable = 416;
-
-std::expected<LeadPage, cloud::CloudError> read_lead_page(const cloud::PostgrestPage& page) {
-  if (page.status == kRangeNotSatisfiable) {
-    return LeadPage{{}, page.total};
-  }
-  MIREVAST_TRY(auto rows, cloud::parse_row_list(page.status, page.body, lead_row_form()));
-  return LeadPage{std::move(rows), page.total};
-}
 
 // "?select=<columns>&organization_id=eq.<organisation>" of a table's path.
 std::string organization_select(std::string_view table, std::string_view columns,
                                 std::string_view organization) {
   return "/rest/v1/" + std::string(table) + "?select=" + std::string(columns) + "&" +
          cloud::eq_filter("organization_id", organization);
+}
+
+constexpr std::string_view kHostedLeadOrder = "ai_score.desc,created_at.desc,id.asc";
+
+std::string status_filter(const std::optional<std::string>& status) {
+  return status ? "&" + cloud::eq_filter("status", *status) : "";
 }
 
 template <typename Row>
@@ -101,9 +97,21 @@ std::expected<std::vector<OutreachTemplateRow>, cloud::CloudError> fetch_cloud_o
 std::expected<std::vector<LeadRow>, cloud::CloudError> fetch_cloud_leads(
     const cloud::CloudSettings& settings, std::string_view access_token,
     const std::optional<std::string>& status) {
-  const std::string filter = status ? "&" + cloud::eq_filter("status", *status) : "";
-  return fetch_organization_list(settings, access_token, "networking_leads", kLeadColumns, filter,
-                                 "ai_score.desc,created_at.desc,id.asc", lead_row_form());
+  return fetch_organization_list(settings, access_token, "networking_leads", kLeadColumns,
+                                 status_filter(status), kHostedLeadOrder, lead_row_form());
+}
+
+std::expected<base::ListPageText, cloud::CloudError> fetch_cloud_leads_page(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    const std::optional<std::string>& status, const base::ListWindow& window) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  const std::string path = organization_select("networking_leads", kLeadColumns, organization) +
+                           status_filter(status) + "&order=" + std::string(kHostedLeadOrder);
+  MIREVAST_TRY(const auto page,
+               cloud::fetch_row_window(settings, access_token, path, lead_row_form(), window.offset,
+                                       window.limit));
+  return base::ListPageText{cloud_leads_json_text(page.rows), page.total};
 }
 
 std::expected<std::vector<OutreachMessageRow>, cloud::CloudError> fetch_cloud_outreach_messages(
@@ -164,14 +172,8 @@ std::expected<LeadPage, cloud::CloudError> fetch_cloud_lead_page(
                cloud::resolve_cloud_organization(access_token, settings));
   const std::string path = "/rest/v1/networking_leads?select=" + std::string(kLeadColumns) + "&" +
                            cloud::eq_filter("organization_id", organization) +
-                           lead_search_filter(search) +
-                           "&order=ai_score.desc,created_at.desc,id.asc";
-  auto page = cloud::fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
-                                          access_token, path, offset, count);
-  if (!page) {
-    return std::unexpected(std::move(page).error());
-  }
-  return read_lead_page(*page);
+                           lead_search_filter(search) + "&order=" + std::string(kHostedLeadOrder);
+  return cloud::fetch_row_window(settings, access_token, path, lead_row_form(), offset, count);
 }
 
 std::expected<LeadPage, cloud::CloudError> collect_cloud_lead_pages(

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "base/list_window.hpp"
 #include "cloud/cloud_error.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_request.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "domains/networking/networking_rows.hpp"
@@ -42,6 +44,11 @@ std::expected<std::vector<LeadRow>, cloud::CloudError> fetch_cloud_leads(
     const cloud::CloudSettings& settings, std::string_view access_token,
     const std::optional<std::string>& status);
 
+// A page of that list (one request), with the backend's count of all of them.
+std::expected<base::ListPageText, cloud::CloudError> fetch_cloud_leads_page(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    const std::optional<std::string>& status, const base::ListWindow& window);
+
 // The lead's messages in the organisation, oldest first.
 std::expected<std::vector<OutreachMessageRow>, cloud::CloudError> fetch_cloud_outreach_messages(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view lead_id);
@@ -52,10 +59,8 @@ std::expected<std::optional<OutreachTemplateRow>, cloud::CloudError> fetch_cloud
 std::expected<std::optional<LeadRow>, cloud::CloudError> fetch_cloud_lead(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view id);
 
-struct LeadPage {
-  std::vector<LeadRow> rows;
-  std::optional<std::int64_t> total;  // of all matching rows, when the answer states it
-};
+// The total of all matching rows, when the answer states it.
+using LeadPage = cloud::CountedRows<LeadRow>;
 
 // The search text quoted for the backend's filter syntax, every regular-expression character
 // escaped, so that the match sees the text literally.

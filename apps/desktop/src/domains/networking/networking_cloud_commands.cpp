@@ -1,8 +1,10 @@
 #include "domains/networking/networking_cloud_commands.hpp"
 
 #include "base/json_list.hpp"
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
+#include "commands/list_window_arg.hpp"
 #include "domains/networking/cloud_leads.hpp"
 #include "domains/networking/cloud_outreach.hpp"
 #include "domains/networking/networking_error_commands.hpp"
@@ -20,9 +22,14 @@ Json list_or_null(const std::optional<std::vector<Row>>& rows, Write write) {
 
 commands::Outcome list_cloud_leads_command(commands::Call& call) {
   MIREVAST_TRY(const auto status, commands::optional_text(call, "status"));
+  MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  if (window) {
+    MIREVAST_TRY(const auto page, list_cloud_leads_page(*state, status, *window));
+    return page ? base::prewritten_json(base::page_answer_text(*page, *window)) : Json(nullptr);
+  }
   MIREVAST_TRY(const auto leads, list_cloud_leads(*state, status));
-  return list_or_null(leads, cloud_lead_json);
+  return leads ? base::prewritten_json(cloud_leads_json_text(*leads)) : Json(nullptr);
 }
 
 commands::Outcome create_cloud_lead_command(commands::Call& call) {

@@ -4,6 +4,7 @@
 #include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
+#include "commands/list_window_arg.hpp"
 #include "domains/networking/default_template.hpp"
 #include "domains/networking/draft_text.hpp"
 #include "domains/networking/lead_operations.hpp"
@@ -31,14 +32,24 @@ commands::Outcome create_lead_command(commands::Call& call) {
 
 commands::Outcome list_leads_command(commands::Call& call) {
   MIREVAST_TRY(const auto status, commands::optional_text(call, "status"));
+  MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  if (window) {
+    MIREVAST_TRY(const base::ListPageText page, list_leads_page(*state, status, *window));
+    return base::prewritten_json(base::page_answer_text(page, *window));
+  }
   MIREVAST_TRY(const std::string leads, list_leads(*state, status));
   return base::prewritten_json(leads);
 }
 
 commands::Outcome search_leads_command(commands::Call& call) {
   MIREVAST_TRY(const std::string query, commands::required_text(call, "query"));
+  MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  if (window) {
+    MIREVAST_TRY(const base::ListPageText page, search_leads_page(*state, query, *window));
+    return base::prewritten_json(base::page_answer_text(page, *window));
+  }
   MIREVAST_TRY(const std::string leads, search_leads(*state, query));
   return base::prewritten_json(leads);
 }

@@ -1,5 +1,7 @@
 #include "domains/networking/networking_rows.hpp"
 
+#include "base/json_text.hpp"
+
 namespace mirevast::networking {
 
 using base::json_only_field;
@@ -76,6 +78,33 @@ Json cloud_lead_json(const LeadRow& row) {
               {"firstContactAt", or_null(row.first_contact_at)},
               {"lastContactAt", or_null(row.last_contact_at)},
               {"createdAt", row.created_at}};
+}
+
+std::string cloud_leads_json_text(const std::vector<LeadRow>& rows) {
+  constexpr std::size_t kLeadBytes = 256;
+  return base::json_array_text(rows, kLeadBytes, [](std::string& out, const LeadRow& row) {
+    out += "{\"id\":";
+    base::append_json_string(out, row.id);
+    out += ",\"platform\":";
+    base::append_json_string(out, row.platform);
+    out += ",\"platformUserId\":";
+    base::append_json_string(out, row.platform_user_id);
+    out += ",\"displayName\":";
+    base::append_json_string(out, row.display_name);
+    out += ",\"status\":";
+    base::append_json_string(out, row.status);
+    out += ",\"aiScore\":";
+    base::append_json_integer(out, row.ai_score);
+    out += ",\"sourceContentId\":";
+    base::append_json_or_null(out, row.source_content_id);
+    out += ",\"firstContactAt\":";
+    base::append_json_or_null(out, row.first_contact_at);
+    out += ",\"lastContactAt\":";
+    base::append_json_or_null(out, row.last_contact_at);
+    out += ",\"createdAt\":";
+    base::append_json_string(out, row.created_at);
+    out += '}';
+  });
 }
 
 Json cloud_outreach_template_json(const OutreachTemplateRow& row) {

@@ -84,6 +84,8 @@ const base::RecordForm<SocialConnectionRow>& social_connection_row_form();
 // {"id", "platform", "platformUserId", "displayName", "status", "aiScore", "sourceContentId",
 // "firstContactAt", "lastContactAt", "createdAt"}
 Json cloud_lead_json(const LeadRow& row);
+// The rows as the JSON text of a list of their cloud_lead_json objects, written straight out.
+std::string cloud_leads_json_text(const std::vector<LeadRow>& rows);
 // {"id", "name", "body", "createdAt", "updatedAt"}
 Json cloud_outreach_template_json(const OutreachTemplateRow& row);
 // {"id", "leadId", "templateId", "status", "draftedText", "approvedAt", "markedSentAt",

@@ -4,7 +4,9 @@
 #include <array>
 
 #include "base/try.hpp"
+#include "db/immediate_transaction.hpp"
 #include "db/json_rows.hpp"
+#include "db/list_window_sql.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
@@ -140,6 +142,37 @@ std::string listed_leads_sql(std::string_view filter) {
          std::string(kOfAccount) + std::string(filter);
 }
 
+// The account's leads that pass `filter`, in the lists' order and cut to the window, whose
+// parameters follow the filter's; an index of that order serves it (migration 77).
+std::string paged_leads_sql(std::string_view filter) {
+  return "SELECT " + lead_objects().columns() + " FROM leads" + std::string(kOfAccount) +
+         std::string(filter) + std::string(kLeadOrder) + std::string(db::kWindowClause);
+}
+
+std::string counted_leads_sql(std::string_view filter) {
+  return "SELECT count(*) FROM leads" + std::string(kOfAccount) + std::string(filter);
+}
+
+// A page of the account's leads that pass `filter` (with `third` its value, when it has one) and
+// their count, from one read of the database.
+std::expected<base::ListPageText, db::DbError> leads_page(sqlite3* db, std::string_view filter,
+                                                          std::optional<std::string_view> third,
+                                                          std::string_view scope,
+                                                          const base::ListWindow& window) {
+  base::ListPageText page;
+  MIREVAST_TRY(db::in_read_transaction(db, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(auto listed, account_leads(db, paged_leads_sql(filter), db::kDefaultOrganizationId,
+                                            scope, third));
+    db::bind_window(listed, third ? 4 : 3, window);
+    MIREVAST_TRY(page.items, lead_objects().array_of(listed));
+    MIREVAST_TRY(auto counted, account_leads(db, counted_leads_sql(filter),
+                                             db::kDefaultOrganizationId, scope, third));
+    MIREVAST_TRY(page.total, db::counted_rows(counted));
+    return {};
+  }));
+  return page;
+}
+
 std::expected<std::optional<OutreachTemplateRecord>, db::DbError> find_default_template(
     sqlite3* db, std::string_view scope) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
@@ -217,6 +250,17 @@ std::expected<std::string, db::DbError> leads_json_text(sqlite3* db, std::int64_
   MIREVAST_TRY(auto stmt,
                account_leads(db, status ? of_status : all, organization_id, scope, status));
   return listed_leads_text(stmt);
+}
+
+std::expected<base::ListPageText, db::DbError> leads_page_text(
+    sqlite3* db, std::string_view scope, std::optional<std::string_view> status,
+    const base::ListWindow& window) {
+  return leads_page(db, status ? kOfStatus : "", status, scope, window);
+}
+
+std::expected<base::ListPageText, db::DbError> matching_leads_page_text(
+    sqlite3* db, std::string_view scope, std::string_view query, const base::ListWindow& window) {
+  return leads_page(db, kHoldingQuery, like_pattern(query), scope, window);
 }
 
 std::expected<LeadRecord, db::DbError> get_lead(sqlite3* db, std::int64_t id,

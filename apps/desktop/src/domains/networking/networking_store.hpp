@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/list_window.hpp"
 #include "db/db_error.hpp"
 #include "domains/networking/networking_records.hpp"
 
@@ -32,6 +33,11 @@ std::expected<std::vector<LeadRecord>, db::DbError> load_leads(
 std::expected<std::string, db::DbError> leads_json_text(
     sqlite3* db, std::int64_t organization_id, std::string_view scope,
     std::optional<std::string_view> status = std::nullopt);
+
+// A page of the same list (one read of the database), with the number of leads it is cut from.
+std::expected<base::ListPageText, db::DbError> leads_page_text(
+    sqlite3* db, std::string_view scope, std::optional<std::string_view> status,
+    const base::ListWindow& window);
 
 // Row-not-found for a lead of another scope, as for one that does not exist.
 std::expected<LeadRecord, db::DbError> get_lead(sqlite3* db, std::int64_t id,
@@ -60,6 +66,10 @@ std::expected<std::int64_t, db::DbError> insert_lead(sqlite3* db, std::string_vi
 std::expected<std::string, db::DbError> matching_leads_json_text(sqlite3* db,
                                                                  std::string_view scope,
                                                                  std::string_view query);
+
+// A page of those, with the number of leads holding the query.
+std::expected<base::ListPageText, db::DbError> matching_leads_page_text(
+    sqlite3* db, std::string_view scope, std::string_view query, const base::ListWindow& window);
 
 // Row-not-found when no row changed; the unique key's refusal as it comes.
 std::expected<void, db::DbError> set_lead_score(sqlite3* db, std::int64_t id,

@@ -18,6 +18,10 @@ std::string describe(const NewsError& error) {
       return "network error: " + error.detail;
     case NewsError::Kind::provider:
       return "news provider returned an error: " + error.detail;
+    case NewsError::Kind::database:
+      return "database error: " + error.detail;
+    case NewsError::Kind::key_store:
+      return "credential store error: " + error.detail;
   }
   return error.detail;
 }

@@ -15,6 +15,8 @@ struct NewsError {
     invalid_date,        // a range date not written YYYY-MM-DD
     network,             // detail: the client's German text
     provider,            // detail: the client's German text
+    database,            // detail: the engine's text
+    key_store,           // detail: the credential store's failure, for the log
   };
   Kind kind;
   std::string detail;

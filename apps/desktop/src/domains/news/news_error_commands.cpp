@@ -1,5 +1,7 @@
 #include "domains/news/news_error_commands.hpp"
 
+#include "commands/to_failure.hpp"
+
 namespace mirevast::news {
 
 commands::CommandError to_failure(const NewsError& error) {
@@ -21,6 +23,10 @@ commands::CommandError to_failure(const NewsError& error) {
     case NewsError::Kind::provider:
       return commands::command_error("Der Nachrichtenanbieter meldet einen Fehler: " +
                                      error.detail);
+    case NewsError::Kind::database:
+      return commands::database_failure(error.detail);
+    case NewsError::Kind::key_store:
+      return commands::credential_failure(error.detail);
   }
   return commands::command_error(error.detail);
 }

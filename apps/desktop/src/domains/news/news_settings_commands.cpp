@@ -14,6 +14,7 @@
 #include "db/settings_store.hpp"
 #include "domains/news/news_error.hpp"
 #include "domains/news/news_error_commands.hpp"
+#include "domains/news/upcoming_events.hpp"
 #include "domains/settings/credentials.hpp"
 #include "domains/settings/service_settings.hpp"
 
@@ -22,13 +23,6 @@ namespace mirevast::news {
 namespace {
 
 constexpr auto kOwner = commands::Subsystem::settings;
-constexpr std::string_view kProviderKey = "news_provider_id";
-constexpr std::string_view kImplemented = "finnhub";
-
-// The provider's key lives under "news_<provider id>".
-std::string key_name(std::string_view provider_id) {
-  return "news_" + std::string(provider_id);
-}
 
 commands::Arg<settings::NewsSettings> news_settings(const commands::Call& call) {
   MIREVAST_TRY(platform::SecretStore* const store, commands::secret_store(call));
@@ -65,7 +59,7 @@ commands::Outcome save_news_provider(commands::Call& call) {
   if (is_blank(api_key->view())) {
     return Json(nullptr);  // an earlier key of this provider stays
   }
-  auto stored = settings::store_provider_api_key(*store, key_name(provider_id), *api_key);
+  auto stored = settings::store_provider_api_key(*store, news_key_name(provider_id), *api_key);
   api_key->wipe();
   MIREVAST_TRY(stored);
   return Json(nullptr);
@@ -76,18 +70,10 @@ commands::Outcome disconnect_news_provider(commands::Call& call) {
   if (section.provider_id) {
     MIREVAST_TRY(platform::SecretStore* const store, commands::secret_store(call));
     // A key that cannot be removed stays behind; the provider is forgotten all the same.
-    (void)settings::remove_provider_api_key(*store, key_name(*section.provider_id));
+    (void)settings::remove_provider_api_key(*store, news_key_name(*section.provider_id));
   }
   MIREVAST_TRY(store_provider_id(call, ""));
   return Json(nullptr);
-}
-
-commands::Arg<std::chrono::year_month_day> range_date(std::string_view text) {
-  const auto date = base::parse_calendar_date(text);
-  if (!date) {
-    return std::unexpected(NewsError{NewsError::Kind::invalid_date, std::string(text)});
-  }
-  return *date;
 }
 
 commands::Outcome list_upcoming_news_events(commands::Call& call) {
@@ -99,25 +85,11 @@ commands::Outcome list_upcoming_news_events(commands::Call& call) {
 commands::Outcome upcoming_news_events(const commands::Call& call, std::string_view base_url) {
   MIREVAST_TRY(const std::string from_text, commands::required_text(call, "from"));
   MIREVAST_TRY(const std::string to_text, commands::required_text(call, "to"));
-  MIREVAST_TRY(const settings::NewsSettings section, news_settings(call));
-  if (!section.provider_id) {
-    return std::unexpected(NewsError{NewsError::Kind::not_connected, {}});
-  }
-  if (*section.provider_id != kImplemented) {
-    return std::unexpected(NewsError{NewsError::Kind::not_implemented, *section.provider_id});
-  }
-  MIREVAST_TRY(platform::SecretStore* const store, commands::secret_store(call));
-  MIREVAST_TRY(auto api_key, settings::load_provider_api_key(*store, key_name(kImplemented)));
-  if (!api_key) {
-    return std::unexpected(NewsError{NewsError::Kind::no_api_key, {}});
-  }
-  MIREVAST_TRY(const auto from, range_date(from_text));
-  MIREVAST_TRY(const auto to, range_date(to_text));
-  auto events = fetch_economic_calendar(api_key->view(), from, to, base_url);
-  api_key->wipe();
-  MIREVAST_TRY(events);
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::vector<EconomicEvent> events,
+               news::upcoming_news_events(*state, from_text, to_text, base_url));
   Json out = Json::array();
-  for (const EconomicEvent& event : *events) {
+  for (const EconomicEvent& event : events) {
     out.push_back(economic_event_json(event));
   }
   return out;

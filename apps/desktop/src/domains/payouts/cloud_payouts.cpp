@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "domains/audit/action_tiers.hpp"
+#include "domains/payouts/payout_values.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
 
 namespace mirevast::payouts {
@@ -40,8 +41,10 @@ std::expected<PayoutRow, PayoutsError> create_cloud_payout(runtime::AppState& st
                                                            const NewCloudPayout& payout) {
   MIREVAST_TRY(const auto authorisation, from_result(write_intents::authorise_money_write(
                                              state, payout.agent_operation_id, "payout_cloud")));
-  if (payout.amount_cents <= 0) {
-    return std::unexpected(refused_write(payouts_error(PayoutsError::Kind::amount_not_positive)));
+  if (auto invalid = check_new_payout(payout.occurred_on, payout.amount_cents, payout.currency,
+                                      payout.customer_reference, payout.description);
+      !invalid) {
+    return std::unexpected(refused_write(std::move(invalid).error()));
   }
   auto access_token = write_intents::require_cloud_account(authorisation);
   if (!access_token) {
@@ -60,9 +63,7 @@ std::expected<PayoutRow, PayoutsError> update_cloud_payout(runtime::AppState& st
                                                            std::string_view occurred_on,
                                                            std::int64_t amount_cents,
                                                            std::string_view description) {
-  if (amount_cents <= 0) {
-    return std::unexpected(payouts_error(PayoutsError::Kind::amount_not_positive));
-  }
+  MIREVAST_TRY(check_payout_change(occurred_on, amount_cents, description));
   return signed_in_call(state, "update_payout",
                         Json{{"p_payout_id", id},
                              {"p_occurred_on", occurred_on},

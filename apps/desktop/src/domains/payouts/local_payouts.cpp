@@ -1,12 +1,14 @@
 #include "domains/payouts/local_payouts.hpp"
 
 #include "base/try.hpp"
+#include "db/immediate_transaction.hpp"
 #include "db/pool.hpp"
 #include "db/table_ownership.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/account/local_write_block.hpp"
 #include "domains/audit/action_tiers.hpp"
 #include "domains/audit/audit_log.hpp"
+#include "domains/payouts/payout_values.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
 #include "runtime/app_state.hpp"
 
@@ -37,8 +39,10 @@ std::expected<std::string, PayoutsError> creating_scope(
   if (auto refused = local_write_refusal(state)) {
     return std::unexpected(refused_write(std::move(*refused)));
   }
-  if (payout.amount_cents <= 0) {
-    return std::unexpected(refused_write(payouts_error(PayoutsError::Kind::amount_not_positive)));
+  if (auto invalid = check_new_payout(payout.occurred_on, payout.amount_cents, payout.currency,
+                                      payout.customer_reference, payout.description);
+      !invalid) {
+    return std::unexpected(refused_write(std::move(invalid).error()));
   }
   return std::move(*scope);
 }
@@ -51,8 +55,24 @@ std::expected<std::string, PayoutsError> payouts_json_text(runtime::AppState& st
   return from_result(payouts_json_text(connection.get(), db::kDefaultOrganizationId, scope));
 }
 
+std::expected<base::ListPageText, PayoutsError> payouts_page_text(runtime::AppState& state,
+                                                                  const base::ListWindow& window) {
+  MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  sqlite3* const db = connection.get();
+  base::ListPageText page;
+  MIREVAST_TRY(from_result(db::in_read_transaction(db, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(page.items, payouts_json_text(db, db::kDefaultOrganizationId, scope, window));
+    MIREVAST_TRY(page.total, count_payouts(db, db::kDefaultOrganizationId, scope));
+    return {};
+  })));
+  return page;
+}
+
 std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts_in_range(
     runtime::AppState& state, std::string_view from, std::string_view to) {
+  MIREVAST_TRY(check_range_day(from));
+  MIREVAST_TRY(check_range_day(to));
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   return from_result(load_payouts_in_range(connection.get(), scope, from, to));
@@ -79,9 +99,7 @@ std::expected<PayoutRecord, PayoutsError> update_payout(runtime::AppState& state
   if (auto refused = local_write_refusal(state)) {
     return std::unexpected(std::move(*refused));
   }
-  if (amount_cents <= 0) {
-    return std::unexpected(payouts_error(PayoutsError::Kind::amount_not_positive));
-  }
+  MIREVAST_TRY(check_payout_change(occurred_on, amount_cents, description));
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   auto changed =

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/list_window.hpp"
 #include "domains/payouts/payouts_error.hpp"
 #include "domains/payouts/payouts_store.hpp"
 
@@ -23,12 +24,17 @@ namespace mirevast::payouts {
 // The account's payouts, newest day first, as the JSON text of a list of their records.
 std::expected<std::string, PayoutsError> payouts_json_text(runtime::AppState& state);
 
-// Both days included, compared as text; oldest first.
+// A page of that list, with the number of payouts it is cut from (one read of the database).
+std::expected<base::ListPageText, PayoutsError> payouts_page_text(runtime::AppState& state,
+                                                                  const base::ListWindow& window);
+
+// Both days included, each a real day; oldest first.
 std::expected<std::vector<PayoutRecord>, PayoutsError> list_payouts_in_range(
     runtime::AppState& state, std::string_view from, std::string_view to);
 
 // The new payout, or the one an earlier create of the operation wrote (the answer does not
-// tell which; a repeat's other values are not looked at).
+// tell which; a repeat's other values are not looked at). Values outside payout_values.hpp's
+// bounds are refused before anything is written.
 std::expected<PayoutRecord, PayoutsError> create_payout(
     runtime::AppState& state, const NewPayout& payout,
     std::optional<std::string_view> operation_id);

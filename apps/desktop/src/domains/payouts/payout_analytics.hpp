@@ -47,8 +47,8 @@ Json payout_period_analytics_json(const PayoutPeriodAnalytics& analytics);
 std::expected<PayoutPeriodAnalytics, PayoutsError> local_payout_period_analytics(
     runtime::AppState& state, const PayoutPeriods& periods);
 
-// From the organisation's hosted payouts: the current period first, the previous one only once
-// that was read.
+// From the organisation's hosted payouts, each period's total added up by the backend: the
+// current period first, the previous one only once that was read.
 std::expected<PayoutPeriodAnalytics, PayoutsError> cloud_payout_period_analytics(
     const cloud::CloudSettings& settings, std::string_view access_token,
     const PayoutPeriods& periods);

@@ -3,10 +3,12 @@
 #include <string>
 #include <variant>
 
+#include "ai_diru/ai_error_text.hpp"
 #include "base/try.hpp"
 #include "db/pool.hpp"
 #include "domains/settings/credentials.hpp"
 #include "domains/settings/provider_settings.hpp"
+#include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::payouts {
@@ -22,8 +24,11 @@ constexpr std::string_view kInstruction =
     "genannten oder aktuellen Jahr.\n"
     "Wenn kein Betrag erkennbar ist, antworte mit {\"error\":\"amount_missing\"}.";
 
+// The user reads the fixed German text; the provider's own words go to the log.
 PayoutsError provider_failure(const ai::AiError& error) {
-  return payouts_error(PayoutsError::Kind::provider, ai::describe_ai_error(error));
+  logging::warn("mirevast::payouts", "payout draft: provider failed",
+                {{"error", ai::describe_ai_error(error)}});
+  return payouts_error(PayoutsError::Kind::provider, ai::ai_error_user_text(error));
 }
 
 // Every piece of the answer in order, up to the provider's end or a piece without text.

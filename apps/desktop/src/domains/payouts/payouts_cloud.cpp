@@ -1,5 +1,6 @@
 #include "domains/payouts/payouts_cloud.hpp"
 
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "cloud/every_page.hpp"
 #include "cloud/hosted_request.hpp"
@@ -35,6 +36,42 @@ std::expected<std::string, cloud::CloudError> period_path(const cloud::CloudSett
   MIREVAST_TRY(const std::string organization,
                cloud::resolve_cloud_organization(access_token, settings));
   return payouts_path(organization, period_filters(from, to), "&order=occurred_on.asc");
+}
+
+// Every payout of the organisation, newest day first; the id orders those of one day, so that
+// pages neither repeat nor skip one.
+std::expected<std::string, cloud::CloudError> listed_path(const cloud::CloudSettings& settings,
+                                                          std::string_view access_token) {
+  MIREVAST_TRY(const std::string organization,
+               cloud::resolve_cloud_organization(access_token, settings));
+  return payouts_path(organization, "", "&order=occurred_on.desc,id.desc");
+}
+
+// What cloud_payout_json writes, straight into the text of a list.
+constexpr std::size_t kPayoutJsonBytes = 256;
+
+void append_cloud_payout(std::string& out, const PayoutRow& row) {
+  out += "{\"id\":";
+  base::append_json_string(out, row.id);
+  out += ",\"occurredOn\":";
+  base::append_json_string(out, row.occurred_on);
+  out += ",\"amountCents\":";
+  base::append_json_integer(out, row.amount_cents);
+  out += ",\"currency\":";
+  base::append_json_string(out, row.currency);
+  out += ",\"source\":";
+  base::append_json_string(out, row.source);
+  out += ",\"customerReference\":";
+  base::append_json_or_null(out, row.customer_reference);
+  out += ",\"description\":";
+  base::append_json_string(out, row.description);
+  out += ",\"status\":";
+  base::append_json_string(out, row.status);
+  out += ",\"invoiceId\":";
+  base::append_json_or_null(out, row.invoice_id);
+  out += ",\"createdAt\":";
+  base::append_json_string(out, row.created_at);
+  out += '}';
 }
 
 // The first row of the organisation's payouts that the filter (one "column=eq.value") picks.
@@ -113,19 +150,36 @@ std::vector<Json> map_payout_rows(std::vector<PayoutRow> rows) {
   return records;
 }
 
+std::string cloud_payouts_json_text(const std::vector<PayoutRow>& rows) {
+  return base::json_array_text(rows, kPayoutJsonBytes, append_cloud_payout);
+}
+
 std::expected<std::vector<PayoutRow>, cloud::CloudError> fetch_cloud_payout_rows(
     const cloud::CloudSettings& settings, std::string_view access_token) {
-  MIREVAST_TRY(const std::string organization,
-               cloud::resolve_cloud_organization(access_token, settings));
-  return cloud::fetch_every_page(settings, access_token,
-                                 payouts_path(organization, "", "&order=occurred_on.desc"),
-                                 payout_row_form());
+  MIREVAST_TRY(const std::string path, listed_path(settings, access_token));
+  return cloud::fetch_every_page(settings, access_token, path, payout_row_form());
 }
 
 std::expected<std::vector<Json>, cloud::CloudError> fetch_cloud_payouts(
     const cloud::CloudSettings& settings, std::string_view access_token) {
   MIREVAST_TRY(auto rows, fetch_cloud_payout_rows(settings, access_token));
   return map_payout_rows(std::move(rows));
+}
+
+std::expected<std::string, cloud::CloudError> fetch_cloud_payouts_text(
+    const cloud::CloudSettings& settings, std::string_view access_token) {
+  MIREVAST_TRY(const auto rows, fetch_cloud_payout_rows(settings, access_token));
+  return cloud_payouts_json_text(rows);
+}
+
+std::expected<base::ListPageText, cloud::CloudError> fetch_cloud_payouts_page(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    const base::ListWindow& window) {
+  MIREVAST_TRY(const std::string path, listed_path(settings, access_token));
+  MIREVAST_TRY(const auto page,
+               cloud::fetch_row_window(settings, access_token, path, payout_row_form(),
+                                       window.offset, window.limit));
+  return base::ListPageText{cloud_payouts_json_text(page.rows), page.total};
 }
 
 std::expected<std::vector<PayoutRow>, cloud::CloudError> fetch_cloud_payouts_for_period(

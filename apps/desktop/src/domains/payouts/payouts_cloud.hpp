@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "base/list_window.hpp"
 #include "base/record_form.hpp"
 #include "cloud/cloud_error.hpp"
 #include "cloud/every_page.hpp"
@@ -50,12 +51,21 @@ struct NewCloudPayout {
 Json cloud_payout_json(const PayoutRow& row);
 std::vector<Json> map_payout_rows(std::vector<PayoutRow> rows);
 
-// Newest occurred_on first.
+// The rows as the JSON text of a list of their cloud_payout_json records.
+std::string cloud_payouts_json_text(const std::vector<PayoutRow>& rows);
+
+// Newest occurred_on first, those of one day by falling id.
 std::expected<std::vector<PayoutRow>, cloud::CloudError> fetch_cloud_payout_rows(
     const cloud::CloudSettings& settings, std::string_view access_token);
-// The same as the front end's records.
+// The same as the front end's records, and as their text.
 std::expected<std::vector<Json>, cloud::CloudError> fetch_cloud_payouts(
     const cloud::CloudSettings& settings, std::string_view access_token);
+std::expected<std::string, cloud::CloudError> fetch_cloud_payouts_text(
+    const cloud::CloudSettings& settings, std::string_view access_token);
+// A page of that list (one request), with the backend's count of all of them.
+std::expected<base::ListPageText, cloud::CloudError> fetch_cloud_payouts_page(
+    const cloud::CloudSettings& settings, std::string_view access_token,
+    const base::ListWindow& window);
 
 // from ≤ occurred_on ≤ to, oldest first.
 std::expected<std::vector<PayoutRow>, cloud::CloudError> fetch_cloud_payouts_for_period(

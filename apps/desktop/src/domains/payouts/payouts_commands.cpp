@@ -5,6 +5,7 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/cloud_call.hpp"
+#include "commands/list_window_arg.hpp"
 #include "domains/payouts/cloud_payouts.hpp"
 #include "domains/payouts/local_payouts.hpp"
 #include "domains/payouts/payout_analytics.hpp"
@@ -45,7 +46,12 @@ Arg<PayoutValues> read_values(const commands::Call& call) {
 }
 
 commands::Outcome list_payouts_command(commands::Call& call) {
+  MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  if (window) {
+    MIREVAST_TRY(const base::ListPageText page, payouts_page_text(*state, *window));
+    return base::prewritten_json(base::page_answer_text(page, *window));
+  }
   MIREVAST_TRY(const std::string text, payouts_json_text(*state));
   return base::prewritten_json(text);
 }
@@ -110,7 +116,7 @@ commands::Outcome draft_payout_from_text_command(commands::Call& call) {
   MIREVAST_TRY(const std::string text, commands::required_text(call, "text"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const routing::PayoutDraft draft, draft_payout_from_text(*state, text));
-  return Json::parse(routing::serialize_payout_draft(draft));
+  return routing::payout_draft_json(draft);
 }
 
 commands::Outcome create_cloud_payout_command(commands::Call& call) {
@@ -138,13 +144,19 @@ commands::Outcome update_cloud_payout_command(commands::Call& call) {
 }
 
 commands::Outcome list_cloud_payouts_command(commands::Call& call) {
+  MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud_if_enabled(call));
   if (!cloud) {
     return Json(nullptr);
   }
-  MIREVAST_TRY(const auto payouts,
-               fetch_cloud_payouts(cloud->settings, cloud->session.access_token.view()));
-  return Json(payouts);
+  const std::string_view token = cloud->session.access_token.view();
+  if (window) {
+    MIREVAST_TRY(const base::ListPageText page,
+                 fetch_cloud_payouts_page(cloud->settings, token, *window));
+    return base::prewritten_json(base::page_answer_text(page, *window));
+  }
+  MIREVAST_TRY(const std::string payouts, fetch_cloud_payouts_text(cloud->settings, token));
+  return base::prewritten_json(payouts);
 }
 
 commands::Outcome delete_cloud_payout_command(commands::Call& call) {

@@ -57,6 +57,20 @@ std::string describe(const PayoutsError& error) {
   switch (error.kind) {
     case Kind::amount_not_positive:
       return "payouts: the amount is not above zero";
+    case Kind::amount_too_large:
+      return "payouts: the amount is beyond the limit";
+    case Kind::day_invalid:
+      return "payouts: no real day: " + error.detail;
+    case Kind::currency_invalid:
+      return "payouts: no ISO currency: " + error.detail;
+    case Kind::description_too_long:
+      return "payouts: the description is too long";
+    case Kind::reference_too_long:
+      return "payouts: the customer reference is too long";
+    case Kind::text_not_one_line:
+      return "payouts: a text holds control characters: " + error.detail;
+    case Kind::total_too_large:
+      return "payouts: the total leaves the 64-bit range";
     case Kind::payout_not_found:
       return "payouts: no such payout in this account";
     case Kind::unconfirmed:

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
@@ -22,18 +23,25 @@ namespace mirevast::payouts {
 struct PayoutsError {
   enum class Kind {
     amount_not_positive,
-    payout_not_found,  // no payout of that id in the account
-    unconfirmed,       // detail: the risk tier's text of a deletion not confirmed
-    sign_in_required,  // a cloud command without a session
-    unknown_provider,  // the active provider is not registered
-    no_api_key,        // the provider needs a key and the store holds none
-    provider,          // detail: the provider error's display text
-    draft,             // cause: why the model's answer is no payout proposal
-    cloud,             // cause: the hosted backend's error
-    account,           // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
-    write_intent,      // cause: the money-write guard's refusal or failure
-    database,          // detail: the engine's text, for the log
-    credential_store,  // cause: the credential store's failure
+    amount_too_large,  // beyond base::kMaxAmountCents
+    day_invalid,       // detail: the day as given
+    currency_invalid,  // detail: the code as given
+    description_too_long,
+    reference_too_long,  // the customer reference
+    text_not_one_line,   // detail: the field's German name; a control character or line break
+    total_too_large,     // the payouts of a period add up beyond the 64-bit range
+    payout_not_found,    // no payout of that id in the account
+    unconfirmed,         // detail: the risk tier's text of a deletion not confirmed
+    sign_in_required,    // a cloud command without a session
+    unknown_provider,    // the active provider is not registered
+    no_api_key,          // the provider needs a key and the store holds none
+    provider,            // detail: the provider error's display text
+    draft,               // cause: why the model's answer is no payout proposal
+    cloud,               // cause: the hosted backend's error
+    account,             // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
+    write_intent,        // cause: the money-write guard's refusal or failure
+    database,            // detail: the engine's text, for the log
+    credential_store,    // cause: the credential store's failure
   };
   Kind kind;
   std::string detail = {};
@@ -60,17 +68,8 @@ PayoutsError payouts_error(account::AccountError error);
 PayoutsError payouts_error(write_intents::WriteIntentError error);
 
 // A result of a store, the backend, the account or the guard in the domain's terms.
-template <typename T, typename E>
-std::expected<T, PayoutsError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(payouts_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result =
+    base::result_in<PayoutsError>([](auto error) { return payouts_error(std::move(error)); });
 
 // The same error, marked as a refusal before anything was written.
 PayoutsError refused_write(PayoutsError error);

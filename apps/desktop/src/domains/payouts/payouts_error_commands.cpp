@@ -5,6 +5,7 @@
 #include "commands/cloud_call.hpp"
 #include "commands/command.hpp"
 #include "commands/to_failure.hpp"
+#include "commands/value_refusals.hpp"
 #include "domains/account/account_error_commands.hpp"
 #include "domains/write_intents/write_intent_error_commands.hpp"
 
@@ -13,6 +14,17 @@ namespace mirevast::payouts {
 namespace {
 
 constexpr std::string_view kAmountNotPositive = "Der Betrag muss größer als null sein.";
+constexpr std::string_view kAmountTooLarge =
+    "Der Betrag ist zu groß. Es sind höchstens 100.000.000.000,00 möglich.";
+constexpr std::string_view kDescriptionTooLong =
+    "Die Beschreibung ist zu lang. Es sind höchstens 1.000 Zeichen möglich.";
+constexpr std::string_view kReferenceTooLong =
+    "Die Kundenreferenz ist zu lang. Es sind höchstens 200 Zeichen möglich.";
+// {}: the field.
+constexpr std::string_view kTextNotOneLine =
+    "{} darf keine Steuerzeichen oder Zeilenumbrüche enthalten.";
+constexpr std::string_view kTotalTooLarge =
+    "Die Auszahlungen dieses Zeitraums ergeben eine zu große Summe. Bitte prüfe die Beträge.";
 constexpr std::string_view kPayoutNotFound = "Diese Auszahlung gibt es in diesem Konto nicht.";
 constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
 constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
@@ -24,6 +36,20 @@ commands::CommandError own_text(const PayoutsError& error) {
   switch (error.kind) {
     case Kind::amount_not_positive:
       return commands::command_error(std::string(kAmountNotPositive));
+    case Kind::amount_too_large:
+      return commands::command_error(std::string(kAmountTooLarge));
+    case Kind::day_invalid:
+      return commands::command_error(commands::invalid_day_text(error.detail));
+    case Kind::currency_invalid:
+      return commands::command_error(commands::invalid_currency_text(error.detail));
+    case Kind::description_too_long:
+      return commands::command_error(std::string(kDescriptionTooLong));
+    case Kind::reference_too_long:
+      return commands::command_error(std::string(kReferenceTooLong));
+    case Kind::text_not_one_line:
+      return commands::command_error(fmt::format(kTextNotOneLine, error.detail));
+    case Kind::total_too_large:
+      return commands::command_error(std::string(kTotalTooLarge));
     case Kind::payout_not_found:
       return commands::command_error(std::string(kPayoutNotFound));
     case Kind::unconfirmed:

@@ -2,6 +2,7 @@
 
 #include "base/json_text.hpp"
 #include "base/try.hpp"
+#include "db/list_window_sql.hpp"
 #include "db/named_columns.hpp"
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
@@ -13,13 +14,15 @@ namespace {
 constexpr std::string_view kListed =
     "SELECT id, organization_id, occurred_on, amount_cents, currency, source, customer_reference,\n"
     "       description, status, invoice_id, created_at, scope FROM payouts\n"
-    "         WHERE organization_id = ? AND scope = ? ORDER BY occurred_on DESC";
+    "         WHERE organization_id = ? AND scope = ? ORDER BY occurred_on DESC, id DESC";
 constexpr std::string_view kInRange =
     "SELECT * FROM payouts\n"
     "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?\n"
     "         ORDER BY occurred_on ASC";
-constexpr std::string_view kSumInRange =
-    "SELECT SUM(amount_cents) FROM payouts\n"
+// Added up here, not by SUM: the engine fails a sum beyond the 64-bit range like a broken
+// statement, and one such row stored would fail every later total.
+constexpr std::string_view kAmountsInRange =
+    "SELECT amount_cents FROM payouts\n"
     "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?";
 constexpr std::string_view kInsert =
     "INSERT INTO payouts\n"
@@ -142,10 +145,15 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts(sqlite3* db,
   return db::read_named_rows(stmt, read_payout);
 }
 
-std::expected<std::string, db::DbError> payouts_json_text(sqlite3* db, std::int64_t organization_id,
-                                                          std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kListed));
+std::expected<std::string, db::DbError> payouts_json_text(
+    sqlite3* db, std::int64_t organization_id, std::string_view scope,
+    const std::optional<base::ListWindow>& window) {
+  static const std::string paged = std::string(kListed) + std::string(db::kWindowClause);
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, window ? std::string_view(paged) : kListed));
   stmt.bind_int64(1, organization_id).bind_text(2, scope);
+  if (window) {
+    db::bind_window(stmt, 3, *window);
+  }
   std::string text = "[";
   for (;;) {
     MIREVAST_TRY(const bool row, stmt.step());
@@ -160,6 +168,15 @@ std::expected<std::string, db::DbError> payouts_json_text(sqlite3* db, std::int6
   }
 }
 
+std::expected<std::int64_t, db::DbError> count_payouts(sqlite3* db, std::int64_t organization_id,
+                                                       std::string_view scope) {
+  MIREVAST_TRY(auto stmt,
+               db::Statement::prepare(
+                   db, "SELECT count(*) FROM payouts WHERE organization_id = ? AND scope = ?"));
+  stmt.bind_int64(1, organization_id).bind_text(2, scope);
+  return db::counted_rows(stmt);
+}
+
 std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqlite3* db,
                                                                             std::string_view scope,
                                                                             std::string_view from,
@@ -168,15 +185,21 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqli
   return db::read_named_rows(stmt, read_payout);
 }
 
-std::expected<std::int64_t, db::DbError> sum_payouts_in_range(sqlite3* db, std::string_view scope,
-                                                              std::string_view from,
-                                                              std::string_view to) {
-  MIREVAST_TRY(auto stmt, range_statement(db, kSumInRange, scope, from, to));
-  MIREVAST_TRY(const bool row, stmt.step());
-  if (!row) {
-    return 0;
+std::expected<std::optional<std::int64_t>, db::DbError> sum_payouts_in_range(sqlite3* db,
+                                                                             std::string_view scope,
+                                                                             std::string_view from,
+                                                                             std::string_view to) {
+  MIREVAST_TRY(auto stmt, range_statement(db, kAmountsInRange, scope, from, to));
+  std::int64_t sum = 0;
+  for (;;) {
+    MIREVAST_TRY(const bool row, stmt.step());
+    if (!row) {
+      return sum;
+    }
+    if (__builtin_add_overflow(sum, stmt.column_int64(0), &sum)) {
+      return std::nullopt;
+    }
   }
-  return stmt.column_optional_int64(0).value_or(0);
 }
 
 std::expected<PayoutRecord, db::DbError> get_payout(sqlite3* db, std::int64_t id,

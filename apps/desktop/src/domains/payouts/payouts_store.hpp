@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "base/list_window.hpp"
 #include "db/db_error.hpp"
 
 namespace mirevast::payouts {
@@ -52,11 +53,17 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts(sqlite3* db,
                                                                    std::int64_t organization_id,
                                                                    std::string_view scope);
 
-// The same payouts as load_payouts, written as the JSON text of a list of their records
-// (payout_record_json each) straight from the rows: a hundred thousand payouts built as records
-// and values first cost many times their read.
-std::expected<std::string, db::DbError> payouts_json_text(sqlite3* db, std::int64_t organization_id,
-                                                          std::string_view scope);
+// The same payouts as load_payouts (those of one day by falling id), or the window of them,
+// written as the JSON text of a list of their records (payout_record_json each) straight from
+// the rows: a hundred thousand payouts built as records and values first cost many times their
+// read.
+std::expected<std::string, db::DbError> payouts_json_text(
+    sqlite3* db, std::int64_t organization_id, std::string_view scope,
+    const std::optional<base::ListWindow>& window = std::nullopt);
+
+// How many payouts the scope holds.
+std::expected<std::int64_t, db::DbError> count_payouts(sqlite3* db, std::int64_t organization_id,
+                                                       std::string_view scope);
 
 // Oldest occurred_on first.
 std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqlite3* db,
@@ -64,10 +71,11 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqli
                                                                             std::string_view from,
                                                                             std::string_view to);
 
-// 0 for no row; the engine refuses a sum beyond the 64-bit range.
-std::expected<std::int64_t, db::DbError> sum_payouts_in_range(sqlite3* db, std::string_view scope,
-                                                              std::string_view from,
-                                                              std::string_view to);
+// 0 for no row; none for a sum beyond the 64-bit range.
+std::expected<std::optional<std::int64_t>, db::DbError> sum_payouts_in_range(sqlite3* db,
+                                                                             std::string_view scope,
+                                                                             std::string_view from,
+                                                                             std::string_view to);
 
 // The payout of this scope with the id; row-not-found when there is none.
 std::expected<PayoutRecord, db::DbError> get_payout(sqlite3* db, std::int64_t id,

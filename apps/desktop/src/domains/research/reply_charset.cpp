@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
 
 namespace mirevast::research {
@@ -17,16 +18,6 @@ struct ConverterCloser {
   void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-std::string_view trim_blanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
 
 bool names_charset(std::string_view parameter) {
   if (parameter.size() < 8) {
@@ -75,10 +66,10 @@ std::optional<std::string> content_type_charset(std::string_view content_type) {
   std::size_t start = content_type.find(';');
   while (start != std::string_view::npos) {
     const std::size_t end = content_type.find(';', start + 1);
-    const std::string_view parameter = trim_blanks(content_type.substr(
+    const std::string_view parameter = base::trim_white_space(content_type.substr(
         start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1));
     if (names_charset(parameter)) {
-      std::string_view value = trim_blanks(parameter.substr(8));
+      std::string_view value = base::trim_white_space(parameter.substr(8));
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);
       }

@@ -5,10 +5,9 @@
 #include "base/json.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
-#include "cloud/function_post.hpp"
+#include "cloud/cloud_error.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "domains/research/reply_charset.hpp"
-#include "net/secret_destination.hpp"
 #include "net/status_text.hpp"
 
 namespace mirevast::research {
@@ -21,7 +20,8 @@ bool is_success(int status) {
   return status >= 200 && status <= 299;
 }
 
-// The request, or the refusal text when the address may not carry the user's query.
+// The request, or the refusal text when no backend is set. The user's query is as private as
+// a token, so the client sends it only where a secret may go.
 std::expected<net::HttpRequest, std::string> api_request(const ApiService& service,
                                                          std::string_view method,
                                                          std::string_view path) {
@@ -29,15 +29,18 @@ std::expected<net::HttpRequest, std::string> api_request(const ApiService& servi
   if (!url) {
     return std::unexpected(std::string(kNoBackend));
   }
-  if (!net::may_carry_secret(*url)) {
-    return std::unexpected("Backend nicht erreichbar: " +
-                           std::string(cloud::kUnsafeFunctionAddress));
-  }
   net::HttpRequest request;
   request.method = std::string(method);
   request.url = std::move(*url);
   request.headers = {{std::string(kVersionHeader), std::string(service.client_version)}};
+  request.carries_secret = true;
   return request;
+}
+
+std::string unreachable_text(const net::HttpError& error) {
+  const bool refused = error.cause == net::HttpCause::insecure_address;
+  return "Backend nicht erreichbar: " +
+         (refused ? std::string(cloud::kUnsafeFunctionAddress) : error.message);
 }
 
 std::expected<std::vector<WebSearchResult>, std::string> read_backend_body(std::string_view text) {
@@ -92,7 +95,7 @@ std::expected<std::string, std::string> post_api(const ApiService& service, std:
   request.body = std::move(body);
   auto response = client.send(request);
   if (!response) {
-    return std::unexpected("Backend nicht erreichbar: " + response.error().message);
+    return std::unexpected(unreachable_text(response.error()));
   }
   std::string text = reply_text(*response);
   if (is_success(response->status)) {

@@ -73,8 +73,12 @@ std::expected<PayoutDraft, PayoutDraftError> extract_payout_draft(std::string_vi
   return std::move(*draft);
 }
 
+Json payout_draft_json(const PayoutDraft& draft) {
+  return base::record_json(payout_draft_form(), draft);
+}
+
 std::string serialize_payout_draft(const PayoutDraft& draft) {
-  return base::record_json(payout_draft_form(), draft).dump();
+  return payout_draft_json(draft).dump();
 }
 
 }  // namespace mirevast::routing

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/json.hpp"
+
 namespace mirevast::routing {
 
 struct PayoutDraft {
@@ -39,7 +41,8 @@ std::string strip_json_fence(std::string_view text);
 // around it; the amount is checked before the date.
 std::expected<PayoutDraft, PayoutDraftError> extract_payout_draft(std::string_view answer);
 
-// {"occurredOn", "amountCents", "currency", "description"}
+// {"occurredOn", "amountCents", "currency", "description"}, as a value and as its text.
+Json payout_draft_json(const PayoutDraft& draft);
 std::string serialize_payout_draft(const PayoutDraft& draft);
 
 }  // namespace mirevast::routing

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <thread>
 
 #include "base/json_parse.hpp"
 #include "base/record_form.hpp"
@@ -17,7 +16,10 @@ constexpr std::string_view kTarget = "mirevast::router::local_usage";
 constexpr std::string_view kPath = "/api/usage/status";
 constexpr std::string_view kClientVersionHeader = "X-Mirevast-Client-Version";
 constexpr std::string_view kClientVersion = "0.1.61";
-constexpr int kLastAttempt = 2;
+// Three requests at most, 120 to 179 ms and then 240 to 359 ms apart.
+constexpr net::RetryPolicy kUsageRetry{.attempts = 3,
+                                       .first_wait = std::chrono::milliseconds(120),
+                                       .jitter = std::chrono::milliseconds(60)};
 
 using Kind = UsageReadError::Kind;
 
@@ -77,12 +79,29 @@ net::HttpRequest usage_request(const UsageStatusRequest& request) {
   http.url = std::string(request.api_base) + std::string(kPath);
   http.headers = {{std::string(kClientVersionHeader), std::string(kClientVersion)},
                   {"Authorization", "Bearer " + std::string(request.access_token)}};
+  http.carries_secret = true;
+  http.retry = kUsageRetry;
   return http;
 }
 
-std::string elapsed_ms(std::chrono::steady_clock::time_point since) {
-  using namespace std::chrono;
-  return std::to_string(duration_cast<milliseconds>(steady_clock::now() - since).count());
+// Every attempt is logged with the kind it came to; the last one's is the read's result.
+void log_attempt(const net::AttemptReport& report,
+                 const std::expected<UsageStatusPayload, UsageReadError>& outcome) {
+  const std::string attempt = std::to_string(report.attempt);
+  const std::string elapsed = std::to_string(report.elapsed.count());
+  if (outcome) {
+    if (report.attempt > 0) {
+      logging::info(kTarget, "usage read succeeded after a retry",
+                    {{"attempt", attempt}, {"elapsed_ms", elapsed}});
+    }
+    return;
+  }
+  const Kind kind = outcome.error().kind;
+  logging::warn(kTarget, "usage read failed",
+                {{"attempt", attempt},
+                 {"reason", std::string(usage_read_error_name(kind))},
+                 {"retryable", is_retryable(kind) ? "true" : "false"},
+                 {"elapsed_ms", elapsed}});
 }
 
 }  // namespace
@@ -114,11 +133,7 @@ Json usage_status_json(const UsageStatusPayload& payload) {
 }
 
 std::chrono::milliseconds usage_retry_wait(int attempt, std::chrono::system_clock::time_point now) {
-  using namespace std::chrono;
-  const auto since_1970 = duration_cast<milliseconds>(now.time_since_epoch()).count();
-  const std::int64_t millisecond_part = since_1970 > 0 ? since_1970 % 1000 : 0;
-  const std::int64_t jitter = millisecond_part % (60LL << attempt);
-  return milliseconds((120LL << attempt) + jitter);
+  return net::retry_wait(kUsageRetry, attempt, now);
 }
 
 std::expected<UsageStatusPayload, UsageReadError> read_usage_status(
@@ -128,28 +143,15 @@ std::expected<UsageStatusPayload, UsageReadError> read_usage_status(
                   {{"reason", "not_configured"}});
     return std::unexpected(failure(Kind::not_configured, "no API base is configured"));
   }
-  const net::HttpRequest http = usage_request(request);
-  for (int attempt = 0;; ++attempt) {
-    const auto started = std::chrono::steady_clock::now();
-    auto outcome = classify(request.client.send(http));
-    if (outcome) {
-      if (attempt > 0) {
-        logging::info(kTarget, "usage read succeeded after a retry",
-                      {{"attempt", std::to_string(attempt)}, {"elapsed_ms", elapsed_ms(started)}});
-      }
-      return outcome;
-    }
-    const Kind kind = outcome.error().kind;
-    logging::warn(kTarget, "usage read failed",
-                  {{"attempt", std::to_string(attempt)},
-                   {"reason", std::string(usage_read_error_name(kind))},
-                   {"retryable", is_retryable(kind) ? "true" : "false"},
-                   {"elapsed_ms", elapsed_ms(started)}});
-    if (!is_retryable(kind) || attempt == kLastAttempt) {
-      return outcome;
-    }
-    std::this_thread::sleep_for(usage_retry_wait(attempt, std::chrono::system_clock::now()));
-  }
+  net::HttpRequest http = usage_request(request);
+  std::expected<UsageStatusPayload, UsageReadError> last =
+      std::unexpected(failure(Kind::transport, "no attempt was made"));
+  http.on_attempt = [&last](const net::AttemptReport& report) {
+    last = classify(report.outcome);
+    log_attempt(report, last);
+  };
+  (void)request.client.send(http);
+  return last;
 }
 
 }  // namespace mirevast::routing

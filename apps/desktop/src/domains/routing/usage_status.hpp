@@ -54,7 +54,8 @@ struct UsageStatusRequest {
 };
 
 // GET <base>/api/usage/status, retried twice on transport failures and transient statuses after
-// about 120 ms and 240 ms (plus a clock-derived jitter). Blocks the calling task while it waits.
+// about 120 ms and 240 ms (plus a clock-derived jitter), or as long as the answer's Retry-After
+// asks, up to 10 s (net::RetryPolicy). Blocks the calling task while it waits.
 std::expected<UsageStatusPayload, UsageReadError> read_usage_status(
     const UsageStatusRequest& request);
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "ai_diru/ai_error_text.hpp"
 #include "ai_diru/ollama/client.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
@@ -60,7 +61,7 @@ commands::Outcome list_ollama_models(commands::Call&) {
   const net::HttpClient client = net::general_http_client();
   auto names = ai::ollama::list_models(client, base, log).get();
   if (!names) {
-    return std::unexpected(commands::command_error(ai::describe_ai_error(names.error())));
+    return std::unexpected(commands::command_error(ai::ai_error_user_text(names.error())));
   }
   return Json(*names);
 }

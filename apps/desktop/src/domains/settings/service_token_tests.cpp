@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/json_parse.hpp"
-#include "net/secret_destination.hpp"
 #include "platform/secret_text.hpp"
 
 namespace mirevast::settings {
@@ -73,19 +72,19 @@ ConnectionTestResult classify_cloudflare_error(std::int64_t code, std::string me
 
 std::expected<net::HttpResponse, ConnectionTestResult> get_with_bearer(
     std::string_view url, std::string_view token, const net::HttpClient& client) {
-  if (!net::may_carry_secret(url)) {
-    return std::unexpected(ConnectionTestResult::network_error(std::string(kUnsafeBase)));
-  }
   net::HttpRequest request;
   request.url = std::string(url);
   request.headers.push_back({"Authorization", "Bearer " + std::string(token)});
+  request.carries_secret = true;
   auto response = client.send(request);
   // The request's copy of the token goes as soon as the answer is in.
   for (net::HttpHeader& header : request.headers) {
     platform::wipe_string(header.value);
   }
   if (!response) {
-    return std::unexpected(ConnectionTestResult::network_error(response.error().message));
+    const bool refused = response.error().cause == net::HttpCause::insecure_address;
+    return std::unexpected(ConnectionTestResult::network_error(
+        refused ? std::string(kUnsafeBase) : std::move(response.error().message)));
   }
   return std::move(*response);
 }

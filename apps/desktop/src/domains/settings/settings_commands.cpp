@@ -1,9 +1,9 @@
 #include "domains/settings/settings_commands.hpp"
 
 #include "base/try.hpp"
+#include "commands/section_commands.hpp"
 #include "domains/settings/general_settings.hpp"
 #include "domains/settings/provider_settings.hpp"
-#include "domains/settings/section_commands.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "runtime/app_state.hpp"
 

@@ -27,7 +27,7 @@ std::expected<net::HttpResponse, ShopifyError> get(const ShopAdmin& admin, const
   request.headers.push_back({"X-Shopify-Access-Token", std::string(admin.access_token)});
   request.body_limit = net::kServiceAnswerLimit;
   request.connect_to = admin.connect_to;
-  request.ca_file = admin.ca_file;
+  request.carries_secret = true;
   auto answer = admin.client.send(request);
   if (!answer) {
     return std::unexpected(shopify_error(ShopifyError::Kind::network, answer.error().message));
@@ -66,7 +66,6 @@ void route_to_test_store(ShopAdmin& admin, runtime::RuntimeMode mode) {
     return;
   }
   admin.connect_to = environment("MIREVAST_TEST_CONNECT_TO");
-  admin.ca_file = environment("MIREVAST_TEST_CA_FILE");
 }
 
 std::expected<ShopAdmin, ShopifyError> shop_admin_for(std::string_view shop_domain,

@@ -29,13 +29,13 @@ struct ShopAdmin {
   std::string base_address;  // "https://<canonical shop domain>", from shop_base_address
   std::string_view access_token;
   net::HttpClient client = net::general_http_client();
-  // A test's stand-in of the store (net::HttpRequest's connect_to and ca_file).
+  // A test's stand-in of the store (net::HttpRequest's connect_to), whose authority the test
+  // process trusts (net::trust_extra_ca_file).
   std::string connect_to;
-  std::string ca_file;
 };
 
-// The test stand-in from MIREVAST_TEST_CONNECT_TO and MIREVAST_TEST_CA_FILE, read only in the
-// development and test builds; the shipped build always reaches the real store.
+// The test stand-in from MIREVAST_TEST_CONNECT_TO, read only in the development and test builds;
+// the shipped build always reaches the real store.
 void route_to_test_store(ShopAdmin& admin, runtime::RuntimeMode mode);
 
 // The store of a canonical shop domain (shop_base_address: another is invalid_shop_domain and

@@ -86,7 +86,7 @@ std::expected<ShopToken, ShopifyError> exchange_shopify_code(const ShopAdmin& sh
   request.body = token_body(client_id, secret, code);
   request.body_limit = net::kServiceAnswerLimit;
   request.connect_to = shop.connect_to;
-  request.ca_file = shop.ca_file;
+  request.carries_secret = true;
   auto answer = shop.client.send(request);
   platform::wipe_string(request.body);
   if (!answer) {

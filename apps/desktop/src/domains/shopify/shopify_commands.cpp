@@ -82,8 +82,17 @@ Outcome list_cloud_customer_subscriptions_command(commands::Call& call) {
   return Json(rows);
 }
 
+// A value out of bounds never reaches the backend.
+Arg<void> checked(std::expected<void, commerce::CommerceError> check) {
+  if (!check) {
+    return std::unexpected(commerce::to_failure(check.error()));
+  }
+  return {};
+}
+
 Outcome create_cloud_customer_subscription_command(commands::Call& call) {
   MIREVAST_TRY(const auto input, read_input(call));
+  MIREVAST_TRY(checked(commerce::check_subscription_input(input)));
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud(call));
   auto created = commerce::add_cloud_customer_subscription(
       cloud.settings, cloud.session.access_token.view(), input);
@@ -96,6 +105,7 @@ Outcome create_cloud_customer_subscription_command(commands::Call& call) {
 Outcome set_cloud_customer_subscription_status_command(commands::Call& call) {
   MIREVAST_TRY(const std::string id, commands::required_text(call, "subscriptionId"));
   MIREVAST_TRY(const std::string status, commands::required_text(call, "status"));
+  MIREVAST_TRY(checked(commerce::check_subscription_status(status)));
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud(call));
   auto changed = commerce::update_cloud_customer_subscription_status(
       cloud.settings, cloud.session.access_token.view(), id, status);

@@ -48,9 +48,9 @@ std::optional<std::string> next_page(const Json& envelope, std::string_view grap
 
 SocialResult<PageList> list_facebook_pages(std::string url, std::string_view graph_base,
                                            const platform::SecretText& token) {
+  net::HttpRequest request = authorized_get(std::move(url), token);
   MIREVAST_TRY(const Json envelope,
-               send_social_request(authorized_get(std::move(url), token),
-                                   "Facebook-Seiten konnten nicht geladen werden"));
+               send_social_request(request, "Facebook-Seiten konnten nicht geladen werden"));
   const auto data = envelope.find("data");
   if (data == envelope.end() || !data->is_array()) {
     return std::unexpected(unreadable_answer());
@@ -71,12 +71,12 @@ SocialResult<PageList> list_facebook_pages(std::string url, std::string_view gra
 SocialResult<std::optional<std::string>> fetch_page_detail(std::string_view graph_base,
                                                            const platform::SecretText& token,
                                                            std::string_view page_id) {
+  net::HttpRequest request =
+      authorized_get(std::string(graph_base) + std::string(kVersion) +
+                         percent_encode_component(page_id) + "?fields=instagram_business_account",
+                     token);
   MIREVAST_TRY(const Json detail,
-               send_social_request(authorized_get(std::string(graph_base) + std::string(kVersion) +
-                                                      percent_encode_component(page_id) +
-                                                      "?fields=instagram_business_account",
-                                                  token),
-                                   "Seiten-Details konnten nicht geladen werden"));
+               send_social_request(request, "Seiten-Details konnten nicht geladen werden"));
   MIREVAST_TRY(const Json* account, optional_object_member(detail, "instagram_business_account"));
   if (account == nullptr) {
     return std::nullopt;
@@ -119,22 +119,19 @@ SocialResult<platform::SecretText> exchange_meta_code(std::string_view graph_bas
                 "&redirect_uri=" + percent_encode_component(redirect_uri) +
                 "&client_secret=" + percent_encode_component(app_secret.view()) +
                 "&code=" + percent_encode_component(code);
-  auto answer = send_social_request(request, "Token-Austausch mit Meta fehlgeschlagen");
-  platform::wipe_string(request.url);
-  return take_access_token(std::move(answer));
+  return take_access_token(send_social_request(request, "Token-Austausch mit Meta fehlgeschlagen"));
 }
 
 SocialResult<SocialAccountView> fetch_instagram_profile(std::string_view graph_base,
                                                         const platform::SecretText& token,
                                                         std::string_view instagram_id) {
-  MIREVAST_TRY(
-      const Json profile,
-      send_social_request(authorized_get(std::string(graph_base) + std::string(kVersion) +
-                                             percent_encode_component(instagram_id) +
-                                             "?fields=id,username,name,profile_picture_url,"
-                                             "followers_count,media_count",
-                                         token),
-                          "Instagram-Profil konnte nicht geladen werden"));
+  net::HttpRequest request = authorized_get(std::string(graph_base) + std::string(kVersion) +
+                                                percent_encode_component(instagram_id) +
+                                                "?fields=id,username,name,profile_picture_url,"
+                                                "followers_count,media_count",
+                                            token);
+  MIREVAST_TRY(const Json profile,
+               send_social_request(request, "Instagram-Profil konnte nicht geladen werden"));
   return instagram_view(profile);
 }
 

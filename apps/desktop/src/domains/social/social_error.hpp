@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
@@ -62,17 +63,8 @@ SocialError social_error(settings::SettingsError error);
 SocialError social_error(cloud::CloudError error);
 SocialError social_error(runtime::SignInFailure failure, SocialPlatform platform);
 
-template <typename T, typename E>
-std::expected<T, SocialError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(social_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result =
+    base::result_in<SocialError>([](auto error) { return social_error(std::move(error)); });
 
 template <typename T>
 using SocialResult = std::expected<T, SocialError>;

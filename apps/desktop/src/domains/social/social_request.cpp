@@ -15,6 +15,14 @@ const Json* member(const Json& object, std::string_view key) {
   return found == object.end() ? nullptr : &*found;
 }
 
+void wipe_request(net::HttpRequest& request) {
+  platform::wipe_string(request.url);
+  platform::wipe_string(request.body);
+  for (net::HttpHeader& header : request.headers) {
+    platform::wipe_string(header.value);
+  }
+}
+
 }  // namespace
 
 SocialError social_transport_error(const net::HttpError& error) {
@@ -35,8 +43,10 @@ SocialError unreadable_answer() {
   return network_error(std::string(kUnreadableAnswerText));
 }
 
-SocialResult<Json> send_social_request(const net::HttpRequest& request, std::string_view context) {
+SocialResult<Json> send_social_request(net::HttpRequest& request, std::string_view context) {
+  request.carries_secret = true;
   auto answer = net::general_http_client().send(request);
+  wipe_request(request);
   if (!answer) {
     return std::unexpected(social_transport_error(answer.error()));
   }

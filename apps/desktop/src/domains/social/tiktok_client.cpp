@@ -71,7 +71,6 @@ SocialResult<platform::SecretText> exchange_tiktok_code(std::string_view api_bas
   request.headers.push_back({"Content-Type", "application/x-www-form-urlencoded"});
   request.body = tiktok_token_form(client_key, client_secret.view(), code, redirect_uri);
   auto answer = send_social_request(request, "Token-Austausch mit TikTok fehlgeschlagen");
-  platform::wipe_string(request.body);
   // The open id, unused, must still be a text when it is there.
   if (answer) {
     MIREVAST_TRY(optional_text_member(*answer, "open_id"));

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "base/csv_records.hpp"
+#include "base/rfc3339_time.hpp"
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 
@@ -14,76 +16,9 @@ namespace mirevast::trading {
 
 namespace {
 
-using Record = std::vector<std::string>;
+using Record = base::CsvRecord;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-// Comma-separated records: double quotes enclose a field (two stand for one), records end at
-// CR, LF or CR LF, and lines with nothing on them make no record.
-class CsvSplitter {
- public:
-  explicit CsvSplitter(std::string_view text) : text_(text) {}
-
-  std::vector<Record> records() {
-    while (pos_ < text_.size()) {
-      step(text_[pos_]);
-    }
-    end_record();
-    return std::move(records_);
-  }
-
- private:
-  void step(char c) {
-    ++pos_;
-    if (quoted_) {
-      quoted_char(c);
-    } else if (c == '"') {
-      quoted_ = true;
-      touched_ = true;
-    } else if (c == ',') {
-      record_.push_back(std::move(field_));
-      field_.clear();
-      touched_ = true;
-    } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
-        ++pos_;
-      }
-      end_record();
-    } else {
-      field_ += c;
-      touched_ = true;
-    }
-  }
-
-  void quoted_char(char c) {
-    if (c != '"') {
-      field_ += c;
-    } else if (pos_ < text_.size() && text_[pos_] == '"') {
-      field_ += '"';
-      ++pos_;
-    } else {
-      quoted_ = false;
-    }
-  }
-
-  void end_record() {
-    if (touched_) {
-      record_.push_back(std::move(field_));
-      records_.push_back(std::move(record_));
-    }
-    field_.clear();
-    record_.clear();
-    touched_ = false;
-  }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  bool quoted_ = false;
-  bool touched_ = false;  // the line holds something: a character, a quote or a comma
-  std::string field_;
-  Record record_;
-  std::vector<Record> records_;
-};
 
 constexpr std::array<std::string_view, 4> kTimeNames = {"date", "datum", "time", "zeit"};
 constexpr std::array<std::string_view, 2> kVolumeNames = {"volume", "volumen"};
@@ -269,15 +204,22 @@ std::optional<std::string> normalise_candle_time(std::string_view text) {
   if (!date.ok() || *stamp->hour > 23 || *stamp->minute > 59 || *stamp->second > 59) {
     return std::nullopt;
   }
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", *stamp->year, *stamp->month,
-                     *stamp->day, *stamp->hour, *stamp->minute, *stamp->second);
+  return base::utc_instant_text(std::chrono::sys_days(date) + std::chrono::hours(*stamp->hour) +
+                                std::chrono::minutes(*stamp->minute) +
+                                std::chrono::seconds(*stamp->second));
 }
 
 std::expected<std::vector<CsvCandle>, std::string> read_candle_csv(std::string_view text) {
   if (text.starts_with(kBom)) {
     text.remove_prefix(kBom.size());
   }
-  const std::vector<Record> records = CsvSplitter(text).records();
+  const auto read = base::read_csv_records(text, {.delimiter = ',', .skip_empty_lines = true});
+  if (!read) {
+    // The rows after an unclosed quote cannot be told apart: none of them is taken.
+    return std::unexpected(fmt::format("Zeile {}: Ein Anführungszeichen wird nicht geschlossen.",
+                                       read.error().record + 1));
+  }
+  const std::vector<Record>& records = *read;
   if (records.empty()) {
     return std::unexpected("Die Datei enthält keine Kopfzeile.");
   }

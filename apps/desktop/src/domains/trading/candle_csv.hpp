@@ -3,7 +3,9 @@
 // high, low, close and optional volume columns in any order and letter case. Strict per file:
 // every data row becomes a candle, or the first problem is reported in German and nothing is
 // returned. Time stamps are brought to one form, "YYYY-MM-DDTHH:MM:SSZ", so that their text
-// order is their time order; non-finite numbers are refused like any other bad number.
+// order is their time order; non-finite numbers are refused like any other bad number. The
+// records and cells come from the shared reader (base/csv_records.hpp), empty lines skipped; an
+// unclosed quote is reported with its row rather than swallowing the rows after it.
 
 #include <expected>
 #include <optional>

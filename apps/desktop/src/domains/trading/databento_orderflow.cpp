@@ -4,11 +4,13 @@
 
 #include <array>
 #include <charconv>
-#include <thread>
 #include <vector>
 
 #include "base/base64.hpp"
+#include "base/json_parse.hpp"
 #include "base/percent_encode.hpp"
+#include "base/rfc3339_time.hpp"
+#include "base/try.hpp"
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 #include "net/http_client.hpp"
@@ -49,9 +51,7 @@ OrderflowError not_available(std::string text) {
 
 // Start and end as the vendor reads them: RFC 3339 with "+00:00".
 std::string query_time(Nanos time) {
-  std::string text = orderflow_time_text(time);
-  text.pop_back();
-  return text + "+00:00";
+  return base::format_utc(time);
 }
 
 std::string range_url(std::string_view base_url, std::string_view symbol, Nanos now) {
@@ -66,37 +66,31 @@ std::string range_url(std::string_view base_url, std::string_view symbol, Nanos 
       base::percent_encode_component(query_time(now)));
 }
 
-struct Failure {
-  OrderflowError error;
-  bool retried;
-};
-
-Failure status_failure(int status, std::string_view body) {
+// 429 and 5xx are tried again by the client (net::RetryPolicy); the last one is the result.
+OrderflowError status_failure(int status, std::string_view body) {
   const std::string snippet(body.substr(0, kSnippet));
   switch (status) {
     case 401:
-      return {provider("Orderflow-API-Schlüssel wurde abgelehnt. Bitte in den Einstellungen "
-                       "prüfen."),
-              false};
+      return provider(
+          "Orderflow-API-Schlüssel wurde abgelehnt. Bitte in den Einstellungen "
+          "prüfen.");
     case 403:
-      return {provider("Der Orderflow-Zugang deckt dieses Instrument oder diesen Datensatz nicht "
-                       "ab."),
-              false};
+      return provider(
+          "Der Orderflow-Zugang deckt dieses Instrument oder diesen Datensatz nicht "
+          "ab.");
     case 404:
-      return {not_available("Der Orderflow-Anbieter kennt dieses Instrument nicht."), false};
+      return not_available("Der Orderflow-Anbieter kennt dieses Instrument nicht.");
     case 422:
-      return {provider("Anfrage vom Orderflow-Anbieter abgelehnt: " + snippet), false};
+      return provider("Anfrage vom Orderflow-Anbieter abgelehnt: " + snippet);
     case 429:
-      return {provider("Orderflow-Anbieter drosselt gerade (Rate-Limit). Bitte kurz warten."),
-              true};
+      return provider("Orderflow-Anbieter drosselt gerade (Rate-Limit). Bitte kurz warten.");
     default:
       break;
   }
   if (status >= 500 && status <= 599) {
-    return {provider(fmt::format("Orderflow-Anbieter ist gerade nicht erreichbar ({})", status)),
-            true};
+    return provider(fmt::format("Orderflow-Anbieter ist gerade nicht erreichbar ({})", status));
   }
-  return {provider(fmt::format("Unerwartete Antwort ({}): {}", status, snippet)), false};
+  return provider(fmt::format("Unerwartete Antwort ({}): {}", status, snippet));
 }
 
 enum class Side { buy, sell, unclassified };
@@ -149,10 +143,11 @@ bool read_member(const Json& object, std::string_view name, std::optional<T>& ou
 
 // One line as a trade: none for an unreadable line, a trade of size 0 for one not kept.
 std::optional<Trade> read_trade(std::string_view line) {
-  const Json record = Json::parse(line, nullptr, false);
-  if (record.is_discarded() || !record.is_object()) {
+  const auto parsed = base::parse_json(line);
+  if (!parsed || !parsed->is_object()) {
     return std::nullopt;
   }
+  const Json& record = *parsed;
   std::optional<double> size;
   std::optional<std::string> ts, side, header_ts;
   if (!read_member(record, "size", size) || !read_member(record, "ts_event", ts) ||
@@ -289,32 +284,18 @@ std::expected<OrderflowSummary, OrderflowError> DatabentoClient::fetch(
   request.url = range_url(base_url_, *symbol, now);
   request.headers.push_back(
       {"Authorization", "Basic " + base::base64_encode(std::string(api_key_.view()) + ":")});
-  OrderflowError last = provider({});
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (attempt > 0) {
-      std::this_thread::sleep_for(timing_.first_wait * (1 << (attempt - 1)));
-    }
-    auto response = client.send(request);
-    if (!response) {
-      last = transport_failure(response.error());
-      continue;
-    }
-    if (response->status >= 200 && response->status <= 299) {
-      platform::wipe_string(request.headers.front().value);
-      auto trades = read_trades(response->body);
-      if (!trades) {
-        return std::unexpected(trades.error());
-      }
-      return summarise(instrument, *trades);
-    }
-    Failure failure = status_failure(response->status, response->body);
-    last = std::move(failure.error);
-    if (!failure.retried) {
-      break;
-    }
-  }
+  request.carries_secret = true;
+  request.retry = {.attempts = kAttempts, .first_wait = timing_.first_wait};
+  auto response = client.send(request);
   platform::wipe_string(request.headers.front().value);
-  return std::unexpected(last);
+  if (!response) {
+    return std::unexpected(transport_failure(response.error()));
+  }
+  if (response->status < 200 || response->status > 299) {
+    return std::unexpected(status_failure(response->status, response->body));
+  }
+  MIREVAST_TRY(const auto trades, read_trades(response->body));
+  return summarise(instrument, trades);
 }
 
 }  // namespace mirevast::trading

@@ -1,8 +1,6 @@
 #include "domains/trading/orderflow.hpp"
 
-#include <fmt/chrono.h>
-#include <fmt/format.h>
-
+#include "base/rfc3339_time.hpp"
 #include "domains/settings/credentials.hpp"
 #include "domains/trading/databento_orderflow.hpp"
 
@@ -21,18 +19,7 @@ std::string orderflow_error_text(const OrderflowError& error) {
 }
 
 std::string orderflow_time_text(std::chrono::sys_time<std::chrono::nanoseconds> time) {
-  using namespace std::chrono;
-  const auto seconds = floor<std::chrono::seconds>(time);
-  const auto nanos = (time - seconds).count();
-  std::string text = fmt::format("{:%Y-%m-%dT%H:%M:%S}", seconds);
-  if (nanos % 1'000'000 == 0 && nanos != 0) {
-    text += fmt::format(".{:03}", nanos / 1'000'000);
-  } else if (nanos % 1'000 == 0 && nanos != 0) {
-    text += fmt::format(".{:06}", nanos / 1'000);
-  } else if (nanos != 0) {
-    text += fmt::format(".{:09}", nanos);
-  }
-  return text + "Z";
+  return base::format_utc(time, {.zone_letter = true});
 }
 
 Json orderflow_summary_json(const OrderflowSummary& summary) {

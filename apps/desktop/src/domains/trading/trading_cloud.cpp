@@ -5,6 +5,7 @@
 #include "base/real_forms.hpp"
 #include "base/record_form.hpp"
 #include "base/try.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_request.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/organization.hpp"
@@ -152,17 +153,16 @@ std::expected<std::vector<MarketCandle>, cloud::CloudError> fetch_cloud_market_d
     std::string_view instrument, std::string_view timeframe, std::int64_t limit) {
   MIREVAST_TRY(const std::string organization,
                cloud::resolve_cloud_organization(access_token, settings));
-  cloud::HostedRequest request;
-  request.path =
+  const std::string path =
       "/rest/v1/trading_market_data?select=id,instrument,timeframe,occurred_at,open,high,low,"
       "close,volume,source&" +
       cloud::eq_filter("organization_id", organization) + "&" +
       cloud::eq_filter("instrument", instrument) + "&" + cloud::eq_filter("timeframe", timeframe) +
-      "&order=occurred_at.desc&limit=" + std::to_string(limit);
-  request.access_token = std::string(access_token);
-  MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
+      "&order=occurred_at.desc";
   MIREVAST_TRY(auto rows,
-               cloud::parse_row_list(answer.status, answer.body, market_candle_row_form()));
+               cloud::fetch_every_page(
+                   settings, access_token, path, market_candle_row_form(),
+                   {.most = static_cast<std::uint64_t>(std::max<std::int64_t>(limit, 0))}));
   std::vector<MarketCandle> candles;
   candles.reserve(rows.size());
   for (MarketCandleRow& row : rows) {

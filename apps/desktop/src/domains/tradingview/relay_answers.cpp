@@ -6,6 +6,7 @@
 #include "base/json_parse.hpp"
 #include "base/json_spans.hpp"
 #include "base/outside_record_forms.hpp"
+#include "base/unicode_space.hpp"
 
 namespace mirevast::tradingview {
 
@@ -84,88 +85,15 @@ std::expected<S, std::string> read_whole(std::string_view body, const base::Reco
   return std::move(*record);
 }
 
-// The "id" of one element, found without building it: given once, as a whole number, at the
-// element's top (or in its first position, for an element written as an array).
-class IdProbe {
- public:
-  using number_integer_t = Json::number_integer_t;
-  using number_unsigned_t = Json::number_unsigned_t;
-  using number_float_t = Json::number_float_t;
-  using string_t = Json::string_t;
-  using binary_t = Json::binary_t;
-
-  bool null() { return value({}); }
-  bool boolean(bool) { return value({}); }
-  bool number_integer(number_integer_t) { return value({}); }
-  bool number_unsigned(number_unsigned_t number) { return value(number); }
-  bool number_float(number_float_t, const string_t&) { return value({}); }
-  bool string(string_t&) { return value({}); }
-  bool binary(binary_t&) { return value({}); }
-  bool start_object(std::size_t) { return open(true); }
-  bool start_array(std::size_t) { return open(false); }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
-  bool key(string_t& name) {
-    if (depth_ == 1) {
-      names_id_ = name == "id";
-    }
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
-
-  std::optional<std::uint64_t> id() const { return times_seen_ == 1 ? id_ : std::nullopt; }
-
- private:
-  bool value(std::optional<std::uint64_t> number) {
-    if (depth_ != 1) {
-      return true;
-    }
-    const bool is_id = top_is_object_ ? names_id_ : position_ == 0;
-    ++position_;
-    names_id_ = false;
-    if (is_id) {
-      ++times_seen_;
-      id_ = number;
-    }
-    return true;
-  }
-  bool open(bool object) {
-    if (depth_ == 0) {
-      top_is_object_ = object;
-    } else {
-      value({});
-    }
-    ++depth_;
-    return true;
-  }
-  bool close() {
-    --depth_;
-    return true;
-  }
-
-  int depth_ = 0;
-  bool top_is_object_ = false;
-  bool names_id_ = false;
-  std::size_t position_ = 0;
-  int times_seen_ = 0;
-  std::optional<std::uint64_t> id_;
-};
-
-std::optional<std::uint64_t> probe_id(std::string_view element) {
-  IdProbe probe;
-  Json::sax_parse(element, &probe);
-  return probe.id();
-}
-
 RelayElement read_element(std::string_view text) {
   // One level is the answer's own array.
   auto value = base::parse_json(text, {kAnswerDepth - 1, true});
   if (!value) {
-    return {probe_id(text), std::unexpected(base::describe(value.error()))};
+    return {base::record_number(text, "id", 0), std::unexpected(base::describe(value.error()))};
   }
   auto event = base::parse_record(event_form(), *value);
   if (!event) {
-    return {probe_id(text), std::unexpected(std::move(event.error()))};
+    return {base::record_number(text, "id", 0), std::unexpected(std::move(event.error()))};
   }
   const std::uint64_t id = event->id;
   return {id, std::move(*event)};
@@ -190,11 +118,10 @@ std::expected<ProvisionedIntegration, std::string> read_provisioned_integration(
 }
 
 std::expected<std::vector<RelayElement>, std::string> read_relay_events(std::string_view body) {
-  if (!Json::accept(body)) {
+  if (!base::is_json(body)) {
     return std::unexpected(std::string(kNotJson));
   }
-  const auto first = body.find_first_not_of(" \t\n\r");
-  if (first == std::string_view::npos || body[first] != '[') {
+  if (!base::trim_white_space(body).starts_with('[')) {
     return std::unexpected(std::string(kWrongShape));
   }
   std::vector<RelayElement> elements;

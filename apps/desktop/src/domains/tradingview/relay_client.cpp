@@ -55,6 +55,7 @@ class SecretRequest {
     request_.method = std::move(method);
     request_.url = std::move(url);
     request_.headers.push_back({std::move(header), std::move(value)});
+    request_.carries_secret = true;
   }
   SecretRequest(const SecretRequest&) = delete;
   SecretRequest& operator=(const SecretRequest&) = delete;

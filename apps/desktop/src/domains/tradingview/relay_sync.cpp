@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "base/rfc3339_time.hpp"
 #include "base/try.hpp"
 #include "db/immediate_transaction.hpp"
@@ -25,12 +27,18 @@ constexpr std::string_view kUnreachable = "relay_unreachable";
 constexpr std::string_view kIncompleteCandle = "Kerzendaten (OHLC) fehlen oder sind unvollständig";
 constexpr auto kLargestStored =
     static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+// The relay numbers its events one after another: a number this far beyond the highest held is
+// no event's, and taken as the next "since_id" it would skip every later one for good.
+constexpr std::uint64_t kLargestStep = 1'000'000'000;
+constexpr std::string_view kInvalidEvents =
+    "Das Relay hat {} ungültige Events gesendet (ohne lesbare oder mit unplausibler Nummer); sie "
+    "wurden nicht übernommen.";
 
 enum class Outcome { known, parsed, failed };
 
 // The payload as stored: compact, every object's members sorted by name.
 std::string stored_payload(const Json& payload) {
-  return nlohmann::json::parse(payload.dump()).dump();
+  return nlohmann::json(payload).dump();
 }
 
 std::string fired_at_text(const RelayEvent& event) {
@@ -105,8 +113,15 @@ std::vector<std::size_t> ascending(const std::vector<RelayElement>& elements) {
 struct Fetched {
   TradingViewConnection connection;
   platform::SecretText secret;
+  std::uint64_t since = 0;
   std::vector<RelayElement> elements;
 };
+
+// At most kLargestStored, and no further past the highest number held than kLargestStep; a
+// number at or below it is an event offered again.
+bool is_plausible(std::uint64_t id, std::uint64_t since) {
+  return id <= kLargestStored && (id <= since || id - since <= kLargestStep);
+}
 
 // Steps up to the relay's answer: the connection, its secret, the request; a failed request
 // marks the connection.
@@ -133,7 +148,8 @@ TvResult<Fetched> fetch_for(runtime::AppState& state, std::string_view scope) {
     }));
     return std::unexpected(std::move(elements.error()));
   }
-  return Fetched{connection, std::move(*secret), std::move(*elements)};
+  return Fetched{connection, std::move(*secret), static_cast<std::uint64_t>(since),
+                 std::move(*elements)};
 }
 
 // Nothing is written when the account changed or the connection went while the relay answered.
@@ -161,6 +177,7 @@ void count(RelayPollResult& result, Outcome outcome) {
   }
 }
 
+// The relay forgets every id acknowledged; only plausible ones are remembered here.
 void acknowledge(runtime::AppState& state, const Fetched& fetched,
                  const std::vector<std::uint64_t>& ids) {
   const TradingViewConnection& connection = fetched.connection;
@@ -173,7 +190,7 @@ void acknowledge(runtime::AppState& state, const Fetched& fetched,
   }
   std::uint64_t highest = 0;
   for (const std::uint64_t id : ids) {
-    if (id <= kLargestStored) {
+    if (is_plausible(id, fetched.since)) {
       highest = std::max(highest, id);
     }
   }
@@ -194,7 +211,10 @@ void acknowledge(runtime::AppState& state, const Fetched& fetched,
 Json relay_poll_result_json(const RelayPollResult& result) {
   return Json{{"eventsFetched", result.events_fetched},
               {"eventsParsed", result.events_parsed},
-              {"eventsFailed", result.events_failed}};
+              {"eventsFailed", result.events_failed},
+              {"notice", result.events_invalid == 0
+                             ? Json(nullptr)
+                             : Json(fmt::format(kInvalidEvents, result.events_invalid))}};
 }
 
 TvResult<RelayPollResult> sync_relay_events(runtime::AppState& state) {
@@ -218,6 +238,15 @@ TvResult<RelayPollResult> sync_relay_events(runtime::AppState& state) {
                     {{"id", element.id ? std::to_string(*element.id) : "none"},
                      {"error", element.event.error()}});
       ++result.events_failed;
+      ++result.events_invalid;
+      continue;
+    }
+    if (!is_plausible(element.event->id, fetched.since)) {
+      logging::warn(
+          kTarget, "a relay event's number is implausible",
+          {{"id", std::to_string(element.event->id)}, {"since", std::to_string(fetched.since)}});
+      ++result.events_failed;
+      ++result.events_invalid;
       continue;
     }
     MIREVAST_TRY(const Outcome outcome, with_database(state, [&](sqlite3* db) {

@@ -2,32 +2,16 @@
 
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
+#include "net/secret_destination.hpp"
 #include "net/url_parts.hpp"
 
 namespace mirevast::tradingview {
 
-namespace {
-
-constexpr std::string_view kLocalRelay = "http://127.0.0.1";
-
-// The written form first, byte for byte: "HTTPS://" and "http://127.0.0.10" are refused here.
-bool has_allowed_prefix(std::string_view url) {
-  if (url.starts_with("https://")) {
-    return true;
-  }
-  if (!url.starts_with(kLocalRelay)) {
-    return false;
-  }
-  const std::string_view rest = url.substr(kLocalRelay.size());
-  return rest.empty() || rest.front() == ':' || rest.front() == '/';
-}
-
-}  // namespace
-
 TvResult<void> check_relay_url(std::string_view url) {
   const auto refused =
       std::unexpected(tradingview_error(TradingViewError::Kind::relay_url_refused));
-  if (!has_allowed_prefix(url)) {
+  // The keys go where a secret may go, and plain http only to the relay's own address.
+  if (!net::may_carry_secret(url)) {
     return refused;
   }
   const auto parts = net::parse_url(url);

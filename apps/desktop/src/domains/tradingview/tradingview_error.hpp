@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
 #include "domains/settings/settings_error.hpp"
@@ -57,17 +58,8 @@ TradingViewError tradingview_error(settings::SettingsError error);
 
 // A result of the store, the account, the settings or the credential store in the domain's
 // terms.
-template <typename T, typename E>
-std::expected<T, TradingViewError> from_result(std::expected<T, E> result) {
-  if (!result) {
-    return std::unexpected(tradingview_error(std::move(result).error()));
-  }
-  if constexpr (std::is_void_v<T>) {
-    return {};
-  } else {
-    return std::move(*result);
-  }
-}
+inline constexpr auto from_result = base::result_in<TradingViewError>(
+    [](auto error) { return tradingview_error(std::move(error)); });
 
 template <typename T>
 using TvResult = std::expected<T, TradingViewError>;

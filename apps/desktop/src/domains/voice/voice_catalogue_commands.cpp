@@ -2,6 +2,7 @@
 
 #include "base/base64.hpp"
 #include "base/try.hpp"
+#include "base/utf8.hpp"
 #include "commands/args.hpp"
 #include "domains/voice/blocking_work.hpp"
 #include "domains/voice/speech/length_scale.hpp"
@@ -14,25 +15,42 @@ namespace {
 
 constexpr auto kOwner = commands::Subsystem::settings;
 
+// A preview speaks a greeting: a bound keeps one call from holding the synthesizer, which
+// speaks one text at a time, for minutes.
+constexpr std::size_t kMostPreviewCharacters = 1'000;
+constexpr std::string_view kPreviewTooLong =
+    "Der Vorschautext ist zu lang: höchstens 1.000 Zeichen.";
+// The pace the voice can be heard at: the synthesizer's rates lie between these.
+constexpr float kSlowestPreview = 0.1F;
+constexpr float kFastestPreview = 10.0F;
+constexpr std::string_view kPreviewSpeedOutside =
+    "Die Sprechgeschwindigkeit muss zwischen 0,1 und 10 liegen.";
+
 commands::Outcome list_customer_voices(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   return voice_readiness(voice_service_access(*state));
 }
 
-// The WAV file as Base64; the synthesis' own German text when it fails.
+// The WAV file as Base64; the synthesis' own German text when it fails. The synthesis stops
+// when the caller has gone.
 commands::Outcome preview_local_voice(commands::Call& call) {
   using Wav = std::expected<std::string, platform::VoiceError>;
   MIREVAST_TRY(const std::string text, commands::required_text(call, "text"));
   MIREVAST_TRY(const float speed, commands::required_float(call, "speed"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  if (base::utf8_length(text) > kMostPreviewCharacters) {
+    return std::unexpected(commands::command_error(std::string(kPreviewTooLong)));
+  }
+  if (!(speed >= kSlowestPreview && speed <= kFastestPreview)) {
+    return std::unexpected(commands::command_error(std::string(kPreviewSpeedOutside)));
+  }
   if (!state->platform.system_voices) {
     return std::unexpected(commands::command_error(std::string(platform::kNoGermanMaleVoice)));
   }
   const Wav wav = wait_on_blocking_pool(
       *state,
-      [voices = state->platform.system_voices, text, scale = length_scale_for(speed)] {
-        return voices->synthesize(text, scale);
-      },
+      [voices = state->platform.system_voices, text, scale = length_scale_for(speed),
+       gone = call.caller_gone] { return voices->synthesize(text, scale, gone.get()); },
       [](std::string failure) -> Wav {
         return std::unexpected(platform::synthesis_failure(std::move(failure)));
       });

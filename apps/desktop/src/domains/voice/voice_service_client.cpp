@@ -52,6 +52,7 @@ std::optional<net::HttpRequest> voice_service_request(const VoiceServiceAccess& 
   }
   net::HttpRequest request;
   request.url = url;
+  request.carries_secret = true;
   if (access.access_token) {
     request.headers.push_back(
         {"Authorization", "Bearer " + std::string(access.access_token->view())});

@@ -2,7 +2,7 @@
 
 #include "base/try.hpp"
 #include "commands/args.hpp"
-#include "domains/settings/section_commands.hpp"
+#include "commands/section_commands.hpp"
 #include "domains/voice/voice_settings.hpp"
 #include "domains/voice/wake/wake_listener.hpp"
 
@@ -13,31 +13,31 @@ namespace {
 constexpr auto kOwner = commands::Subsystem::settings;
 
 commands::Outcome get_voice_settings(commands::Call& call) {
-  return settings::get_section(call, voice_settings_form(), load_voice_settings);
+  return commands::get_section(call, voice_settings_form(), load_voice_settings);
 }
 
 commands::Outcome save_voice_settings(commands::Call& call) {
-  MIREVAST_TRY(settings::save_section(call, voice_settings_form(), store_voice_settings));
+  MIREVAST_TRY(commands::save_section(call, voice_settings_form(), store_voice_settings));
   return Json(nullptr);
 }
 
 commands::Outcome get_tts_settings(commands::Call& call) {
-  return settings::get_section(call, tts_settings_form(), load_tts_settings);
+  return commands::get_section(call, tts_settings_form(), load_tts_settings);
 }
 
 commands::Outcome save_tts_settings(commands::Call& call) {
-  MIREVAST_TRY(settings::save_section(call, tts_settings_form(), store_tts_settings));
+  MIREVAST_TRY(commands::save_section(call, tts_settings_form(), store_tts_settings));
   return Json(nullptr);
 }
 
 commands::Outcome get_wake_word_settings(commands::Call& call) {
-  return settings::get_section(call, wake_word_settings_form(), load_wake_word_settings);
+  return commands::get_section(call, wake_word_settings_form(), load_wake_word_settings);
 }
 
 // The listener follows the saved switch; whether a start worked, the start task logs.
 commands::Outcome save_wake_word_settings(commands::Call& call) {
   MIREVAST_TRY(const WakeWordSettings saved,
-               settings::save_section(call, wake_word_settings_form(), store_wake_word_settings));
+               commands::save_section(call, wake_word_settings_form(), store_wake_word_settings));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   if (saved.enabled) {
     spawn_wake_word_task(*state);

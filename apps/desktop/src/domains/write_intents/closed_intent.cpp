@@ -12,7 +12,7 @@ WriteIntentError closed_intent_error(sqlite3* db, std::string_view scope, std::s
   if (!*stored) {
     return {WriteIntentError::Kind::intent_gone, ""};
   }
-  if ((*stored)->status == "pending" && (*stored)->blocking == 0) {
+  if ((*stored)->status == "pending" && (*stored)->blocking == 0 && (*stored)->origin != "agent") {
     return {WriteIntentError::Kind::intent_superseded, ""};
   }
   return {WriteIntentError::Kind::intent_closed, (*stored)->status};

@@ -21,8 +21,11 @@ std::expected<std::optional<WriteIntent>, WriteIntentError> stored_intent(runtim
   return from_store(get_write_intent(connection->get(), id));
 }
 
+// A pending intent that stopped holding its record was superseded by the owner; an agent's
+// never held it and stays open until it is settled or refused.
 bool is_open(const WriteIntent& intent) {
-  return intent.status == "settled" || (intent.status == "pending" && intent.blocking != 0);
+  const bool superseded = intent.blocking == 0 && intent.origin != "agent";
+  return intent.status == "settled" || (intent.status == "pending" && !superseded);
 }
 
 }  // namespace

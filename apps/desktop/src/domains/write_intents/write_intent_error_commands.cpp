@@ -1,5 +1,7 @@
 #include "domains/write_intents/write_intent_error_commands.hpp"
 
+#include "base/echoed_value.hpp"
+
 #include <fmt/format.h>
 
 #include "cloud/session_store.hpp"
@@ -39,7 +41,7 @@ commands::CommandError own_text(const WriteIntentError& error) {
   using Kind = WriteIntentError::Kind;
   switch (error.kind) {
     case Kind::unknown_kind:
-      return commands::command_error(std::string(kUnknownKind) + error.detail);
+      return commands::command_error(std::string(kUnknownKind) + base::echoed_value(error.detail));
     case Kind::blank_id:
       return commands::command_error(std::string(kBlankId));
     case Kind::id_taken:

@@ -12,20 +12,23 @@ namespace {
 
 constexpr std::string_view kColumns =
     "SELECT id, scope, kind, target, arguments, status, blocking, result_id, created_at, "
-    "resolved_at FROM write_intents ";
+    "resolved_at, origin FROM write_intents ";
 // Within one second the row id keeps the order of the inserts.
 constexpr std::string_view kOldestFirst = " ORDER BY created_at ASC, rowid ASC";
 // Each pass can lose the race only to a caller that claimed and resolved the record in between.
 constexpr int kOpenPasses = 8;
+constexpr std::string_view kOwnerOrigin = "owner";
+constexpr std::string_view kAgentOrigin = "agent";
 constexpr std::string_view kClaimExhausted =
     "write intent could not be claimed: the record was repeatedly claimed and resolved by "
     "another caller";
 
 WriteIntent read_intent(const db::Statement& stmt) {
-  return WriteIntent{stmt.column_text(0),         stmt.column_text(1),          stmt.column_text(2),
-                     stmt.column_text(3),         stmt.column_text(4),          stmt.column_text(5),
-                     stmt.column_int64(6),        stmt.column_optional_text(7), stmt.column_text(8),
-                     stmt.column_optional_text(9)};
+  return WriteIntent{
+      stmt.column_text(0),          stmt.column_text(1),          stmt.column_text(2),
+      stmt.column_text(3),          stmt.column_text(4),          stmt.column_text(5),
+      stmt.column_int64(6),         stmt.column_optional_text(7), stmt.column_text(8),
+      stmt.column_optional_text(9), stmt.column_text(10)};
 }
 
 std::expected<db::Statement, db::DbError> select_intents(sqlite3* db, std::string_view where) {
@@ -45,16 +48,19 @@ std::expected<bool, db::DbError> changed_one_row(sqlite3* db, db::Statement& stm
   return sqlite3_changes(db) > 0;
 }
 
+// The owner's attempt holds its record; the agent's stands beside it and holds nothing.
 std::expected<void, db::DbError> insert_write_intent(sqlite3* db, std::string_view id,
                                                      std::string_view scope, std::string_view kind,
                                                      std::string_view target,
-                                                     std::string_view arguments) {
+                                                     std::string_view arguments,
+                                                     std::string_view origin = kOwnerOrigin) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(
                               db,
-                              "INSERT INTO write_intents (id, scope, kind, target, arguments) "
-                              "VALUES (?, ?, ?, ?, ?)"));
+                              "INSERT INTO write_intents (id, scope, kind, target, arguments, "
+                              "blocking, origin) VALUES (?, ?, ?, ?, ?, ?, ?)"));
   stmt.bind_text(1, id).bind_text(2, scope).bind_text(3, kind).bind_text(4, target).bind_text(
       5, arguments);
+  stmt.bind_int64(6, origin == kOwnerOrigin ? 1 : 0).bind_text(7, origin);
   return stmt.run();
 }
 
@@ -102,6 +108,9 @@ Json write_intent_json(const WriteIntent& intent) {
   out["resultId"] = or_null(intent.result_id);
   out["createdAt"] = intent.created_at;
   out["resolvedAt"] = or_null(intent.resolved_at);
+  if (intent.origin != kOwnerOrigin) {
+    out["origin"] = intent.origin;
+  }
   return out;
 }
 
@@ -165,6 +174,25 @@ std::expected<OpenOutcome, db::DbError> open_write_intent(sqlite3* db, std::stri
   }
   return std::unexpected(
       db::DbError{db::DbErrorKind::engine, SQLITE_ERROR, std::string(kClaimExhausted)});
+}
+
+std::expected<OpenOutcome, db::DbError> open_agent_write_intent(sqlite3* db, std::string_view scope,
+                                                                std::string_view id,
+                                                                std::string_view kind,
+                                                                std::string_view target,
+                                                                std::string_view arguments) {
+  auto inserted = insert_write_intent(db, id, scope, kind, target, arguments, kAgentOrigin);
+  if (!inserted && !db::is_unique_violation(inserted.error())) {
+    return std::unexpected(inserted.error());
+  }
+  MIREVAST_TRY(auto row, get_write_intent(db, id));
+  if (!row) {
+    return std::unexpected(db::row_not_found_error());
+  }
+  if (inserted) {
+    return OpenOutcome{OpenResult::started, std::move(*row)};
+  }
+  return reopened(std::move(*row), scope, kind, target, arguments);
 }
 
 std::expected<std::vector<WriteIntent>, db::DbError> unresolved_for_record(

@@ -32,10 +32,11 @@ struct WriteIntent {
   std::optional<std::string> result_id;
   std::string created_at;
   std::optional<std::string> resolved_at;
+  std::string origin = "owner";  // "owner" or "agent"
 };
 
 // {"id", "scope", "kind", "target", "arguments" (the stored text), "status", "blocking",
-//  "resultId", "createdAt", "resolvedAt"}.
+//  "resultId", "createdAt", "resolvedAt"}, and "origin": "agent" for an agent's attempt.
 Json write_intent_json(const WriteIntent& intent);
 
 // done: the id's own attempt already wrote (its intent is settled, with the result); taken:
@@ -68,6 +69,15 @@ std::expected<OpenOutcome, db::DbError> open_write_intent(sqlite3* db, std::stri
                                                           std::string_view kind,
                                                           std::string_view target,
                                                           std::string_view arguments);
+
+// An agent's attempt on the record, opened without holding the record: it shows among the
+// record's unresolved attempts but blocks neither the owner nor another call. started, or for
+// an id that exists already resumed, done or taken as above.
+std::expected<OpenOutcome, db::DbError> open_agent_write_intent(sqlite3* db, std::string_view scope,
+                                                                std::string_view id,
+                                                                std::string_view kind,
+                                                                std::string_view target,
+                                                                std::string_view arguments);
 
 // Every pending intent of the record, superseded ones included, oldest first.
 std::expected<std::vector<WriteIntent>, db::DbError> unresolved_for_record(sqlite3* db,

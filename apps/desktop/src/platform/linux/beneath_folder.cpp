@@ -33,10 +33,14 @@ std::unexpected<std::error_code> beneath_failure(int error) {
   return std::unexpected(std::error_code(error, std::generic_category()));
 }
 
+enum BeneathFault { not_regular = 1, hard_linked = 2 };
+
 class NotRegularCategory final : public std::error_category {
  public:
   const char* name() const noexcept override { return "beneath"; }
-  std::string message(int) const override { return "not a regular file"; }
+  std::string message(int value) const override {
+    return value == hard_linked ? "a file with more than one link" : "not a regular file";
+  }
 };
 
 const NotRegularCategory& not_regular_category() {
@@ -187,9 +191,14 @@ int OwnedFd::release() {
 
 std::expected<BeneathFolder, std::error_code> BeneathFolder::open(
     const std::filesystem::path& folder, BeneathResolver resolver) {
-  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    return std::unexpected(beneath_errno());
+    const int error = errno;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      return beneath_failure(ELOOP);
+    }
+    return beneath_failure(error);
   }
   return BeneathFolder(OwnedFd(fd), resolver);
 }
@@ -249,6 +258,9 @@ std::expected<std::string, std::error_code> BeneathFolder::read_regular_file(
   if (!S_ISREG(st.st_mode)) {
     return std::unexpected(not_regular_file_error());
   }
+  if (st.st_nlink > 1) {
+    return std::unexpected(hard_linked_file_error());
+  }
   std::string content;
   content.reserve(static_cast<std::size_t>(st.st_size));
   std::array<char, 64 * 1024> chunk{};
@@ -285,6 +297,8 @@ std::expected<void, std::error_code> BeneathFolder::replace_file(std::string_vie
       return beneath_failure(EISDIR);
     } else if (!S_ISREG(st.st_mode)) {
       return std::unexpected(not_regular_file_error());
+    } else if (st.st_nlink > 1) {
+      return std::unexpected(hard_linked_file_error());
     } else {
       keep_mode = st.st_mode & 07777;
     }
@@ -341,11 +355,19 @@ bool leads_out_of_folder(std::error_code error) {
 }
 
 std::error_code not_regular_file_error() {
-  return {1, not_regular_category()};
+  return {not_regular, not_regular_category()};
 }
 
 bool is_not_regular_file(std::error_code error) {
-  return error.category() == not_regular_category();
+  return error == not_regular_file_error();
+}
+
+std::error_code hard_linked_file_error() {
+  return {hard_linked, not_regular_category()};
+}
+
+bool is_hard_linked_file(std::error_code error) {
+  return error == hard_linked_file_error();
 }
 
 }  // namespace mirevast::platform

@@ -14,14 +14,12 @@
 #include "platform/series_rules.hpp"
 #include "platform/system_voices.hpp"
 #include "platform/text_recognition.hpp"
-#include "platform/transcriber.hpp"
 #include "platform/workbook_reader.hpp"
 
 namespace mirevast::platform {
 
 inline constexpr char kTextRecognitionModule[] = "mirevast-text-recognition.so";
 inline constexpr char kSoundModule[] = "mirevast-sound.so";
-inline constexpr char kSpeechRecognitionModule[] = "mirevast-speech-recognition.so";
 inline constexpr char kSystemVoicesModule[] = "mirevast-system-voices.so";
 inline constexpr char kDesktopControlModule[] = "mirevast-desktop-control.so";
 inline constexpr char kPdfReadingModule[] = "mirevast-pdf-reading.so";
@@ -34,8 +32,6 @@ inline constexpr char kWorkbookReaderModule[] = "mirevast-workbook-reader.so";
 extern "C" {
 std::shared_ptr<mirevast::platform::TextRecogniser> mirevast_text_recogniser();
 std::shared_ptr<mirevast::platform::AudioHost> mirevast_sound(const std::string& client_name);
-std::expected<std::shared_ptr<mirevast::platform::Transcriber>, mirevast::platform::VoiceError>
-mirevast_speech_recognition(const std::filesystem::path& model);
 std::shared_ptr<mirevast::platform::SystemVoices> mirevast_system_voices();
 std::shared_ptr<mirevast::platform::DesktopControl> mirevast_desktop_control();
 std::shared_ptr<mirevast::platform::PdfReader> mirevast_pdf_reader();

@@ -179,12 +179,12 @@ class SystemVoicesOnFirstUse final : public SystemVoices {
       return std::unexpected(voices_missing());
     return voices->find_german_male_voice();
   }
-  std::expected<std::string, VoiceError> synthesize(std::string_view text,
-                                                    float length_scale) override {
+  std::expected<std::string, VoiceError> synthesize(std::string_view text, float length_scale,
+                                                    const std::atomic<bool>* stop) override {
     SystemVoices* voices = engine_.get();
     if (voices == nullptr)
       return std::unexpected(voices_missing());
-    return voices->synthesize(text, length_scale);
+    return voices->synthesize(text, length_scale, stop);
   }
 
  private:
@@ -278,12 +278,12 @@ class DesktopControlOnFirstUse final : public DesktopControl {
                       missing<void>());
   }
 
-  std::expected<CapturedRun, std::string> run_captured(const std::vector<std::string>& argv,
+  std::expected<CapturedRun, std::string> run_confined(const std::vector<std::string>& argv,
                                                        int deadline_ms,
                                                        std::size_t limit_bytes) override {
     return on_desktop(
         [&](DesktopControl& desktop) {
-          return desktop.run_captured(argv, deadline_ms, limit_bytes);
+          return desktop.run_confined(argv, deadline_ms, limit_bytes);
         },
         missing<CapturedRun>());
   }
@@ -354,12 +354,6 @@ std::shared_ptr<TextRecogniser> text_recogniser_on_first_use(const std::filesyst
 std::shared_ptr<AudioHost> sound_on_first_use(const std::filesystem::path& folder,
                                               std::string client_name) {
   return std::make_shared<SoundOnFirstUse>(folder, std::move(client_name));
-}
-
-TranscriberLoader speech_recognition_on_first_use(const std::filesystem::path& folder) {
-  return module_function<TranscriberLoader, decltype(&mirevast_speech_recognition)>(
-      folder / kSpeechRecognitionModule, "mirevast_speech_recognition",
-      VoiceError{VoiceError::Kind::model_load, "Die Spracherkennung dieses Programms fehlt."});
 }
 
 std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::path& folder) {

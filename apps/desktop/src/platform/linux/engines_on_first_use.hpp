@@ -23,7 +23,6 @@ namespace mirevast::platform {
 std::shared_ptr<TextRecogniser> text_recogniser_on_first_use(const std::filesystem::path& folder);
 std::shared_ptr<AudioHost> sound_on_first_use(const std::filesystem::path& folder,
                                               std::string client_name);
-TranscriberLoader speech_recognition_on_first_use(const std::filesystem::path& folder);
 std::shared_ptr<SystemVoices> system_voices_on_first_use(const std::filesystem::path& folder);
 // Without its module there are no windows and input reaches nothing, as without a display;
 // what starts programs or moves files fails with the module's absence as its error.

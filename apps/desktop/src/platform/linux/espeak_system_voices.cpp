@@ -53,16 +53,20 @@ std::expected<std::string, VoiceError> EspeakSystemVoices::find_german_male_voic
   return std::unexpected(synthesis_failure(std::string(kNoGermanMaleVoice)));
 }
 
-std::expected<std::string, VoiceError> EspeakSystemVoices::synthesize(std::string_view text,
-                                                                      float length_scale) {
+std::expected<std::string, VoiceError> EspeakSystemVoices::synthesize(
+    std::string_view text, float length_scale, const std::atomic<bool>* stop) {
   if (base::trim_white_space(text).empty()) {
     return std::unexpected(synthesis_failure(std::string(kNoTextToRead)));
   }
   MIREVAST_TRY(const std::string voice, find_german_male_voice());
-  auto speech = espeak_speak(voice, text, espeak_words_per_minute(speaking_rate(length_scale)));
+  auto speech =
+      espeak_speak(voice, text, espeak_words_per_minute(speaking_rate(length_scale)), stop);
   if (!speech) {
     return std::unexpected(
         synthesis_failure("Sprachausgabe fehlgeschlagen: " + speech.error().detail));
+  }
+  if (speech->cancelled) {
+    return std::unexpected(synthesis_failure(std::string(kSynthesisStopped)));
   }
   if (speech->samples.empty()) {
     return std::unexpected(synthesis_failure("Windows hat keine Audiodaten geliefert."));

@@ -14,8 +14,8 @@ class EspeakSystemVoices : public SystemVoices {
   explicit EspeakSystemVoices(std::filesystem::path mbrola_dir = "/usr/share/mbrola");
 
   std::expected<std::string, VoiceError> find_german_male_voice() override;
-  std::expected<std::string, VoiceError> synthesize(std::string_view text,
-                                                    float length_scale) override;
+  std::expected<std::string, VoiceError> synthesize(std::string_view text, float length_scale,
+                                                    const std::atomic<bool>* stop) override;
 
  private:
   std::filesystem::path mbrola_dir_;

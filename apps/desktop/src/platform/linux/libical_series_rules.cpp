@@ -9,6 +9,8 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/windowed_series_steps.hpp"
+
 namespace mirevast::platform {
 
 namespace {
@@ -99,7 +101,7 @@ std::optional<long long> shift_unit(const icalrecurrencetype& rule) {
   return unit;
 }
 
-class LibicalSteps final : public SeriesSteps {
+class LibicalSteps final : public WindowedSeriesSteps {
  public:
   LibicalSteps(const icalrecurrencetype& rule, icaltimetype first, icalrecur_iterator* iterator)
       : rule_(rule), first_(first), iterator_(iterator) {}
@@ -123,6 +125,8 @@ class LibicalSteps final : public SeriesSteps {
     }
     return reading_of(next);
   }
+
+  std::chrono::seconds step() const override { return step_of(rule_); }
 
   bool walk_within(const base::LocalDateTime& from, const base::LocalDateTime& to) override {
     // libical takes no end beside a count: the count is kept here, and the end is its own.
@@ -211,7 +215,6 @@ std::optional<SeriesRule> libical_series_rule(std::string_view rule,
                          icaltime_is_utc(recurrence.until) != 0};
     recurrence.until = icaltime_null_time();
   }
-  read.step = step_of(recurrence);
   const icaltimetype start = floating_time(first, date_only);
   icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, start);
   if (iterator == nullptr) {

@@ -17,6 +17,7 @@
 #include "logging/logging.hpp"
 #include "platform/linux/engine_module.hpp"
 #include "platform/linux/helper_child.hpp"
+#include "platform/linux/pending_answers.hpp"
 #include "platform/linux/pipe_lines.hpp"
 #include "platform/tts_protocol.hpp"
 
@@ -29,54 +30,10 @@ constexpr std::size_t kErrorTextLimit = 64 * 1024;
 constexpr std::chrono::seconds kErrorTextWait{2};
 constexpr std::string_view kEndedText = "TTS-Hilfsprozess wurde unerwartet beendet.";
 
-using Reply = std::optional<TtsResponse>;  // none: no answer will come
-using ReplySlot = std::shared_ptr<std::promise<Reply>>;
-
-// The requests that wait for an answer, shared by the engine and its reader thread.
-struct Pending {
-  std::mutex mutex;
-  std::map<std::uint64_t, ReplySlot> waiting;
-  bool closed = false;  // the reader has ended: no answer will come for anyone
-};
+using Pending = PendingAnswers<TtsResponse>;
 
 VoiceError model_load(std::string text) {
   return VoiceError{VoiceError::Kind::model_load, std::move(text)};
-}
-
-void read_answers(std::unique_ptr<PipeLines> output, std::shared_ptr<Pending> pending) {
-  for (;;) {
-    auto read = output->next();
-    const auto* line = std::get_if<PipeLines::Line>(&read);
-    if (line == nullptr) {
-      break;
-    }
-    auto answer = parse_tts_response(base::trim_white_space(line->text));
-    if (!answer) {
-      continue;
-    }
-    const std::lock_guard lock(pending->mutex);
-    if (auto slot = pending->waiting.extract(answer->request_id)) {
-      slot.mapped()->set_value(std::move(*answer));
-    }
-  }
-  const std::lock_guard lock(pending->mutex);
-  pending->closed = true;
-  for (auto& [id, slot] : pending->waiting) {
-    slot->set_value(std::nullopt);
-  }
-  pending->waiting.clear();
-}
-
-void log_errors(std::unique_ptr<PipeLines> errors) {
-  for (;;) {
-    auto read = errors->next();
-    const auto* line = std::get_if<PipeLines::Line>(&read);
-    if (line == nullptr) {
-      return;
-    }
-    logging::debug(kTarget, "speech-synthesis helper wrote to its error output",
-                   {{"line", line->text}});
-  }
 }
 
 std::size_t characters(std::string_view text) {
@@ -104,8 +61,6 @@ class TtsHelperProcess : public SpeechEngine {
   void cancel() override;
 
  private:
-  std::expected<std::future<Reply>, VoiceError> register_request(std::uint64_t id);
-  void forget(std::uint64_t id);
   std::expected<void, VoiceError> send(const std::string& line);
 
   const pid_t pid_;
@@ -116,22 +71,6 @@ class TtsHelperProcess : public SpeechEngine {
   std::shared_mutex current_mutex_;
   std::uint64_t current_request_ = 0;
 };
-
-std::expected<std::future<Reply>, VoiceError> TtsHelperProcess::register_request(std::uint64_t id) {
-  const std::lock_guard lock(pending_->mutex);
-  if (pending_->closed) {
-    return std::unexpected(synthesis_failure(std::string(kEndedText)));
-  }
-  auto slot = std::make_shared<std::promise<Reply>>();
-  auto future = slot->get_future();
-  pending_->waiting.emplace(id, std::move(slot));
-  return future;
-}
-
-void TtsHelperProcess::forget(std::uint64_t id) {
-  const std::lock_guard lock(pending_->mutex);
-  pending_->waiting.erase(id);
-}
 
 std::expected<void, VoiceError> TtsHelperProcess::send(const std::string& line) {
   const std::lock_guard lock(input_mutex_);
@@ -145,22 +84,26 @@ std::expected<SpeechAudio, VoiceError> TtsHelperProcess::synthesize(std::string_
     const std::unique_lock lock(current_mutex_);
     current_request_ = id;
   }
-  MIREVAST_TRY(std::future<Reply> reply, register_request(id));
+  auto expected = pending_->expect(id);
+  if (!expected) {
+    return std::unexpected(synthesis_failure(std::string(kEndedText)));
+  }
+  std::future<Pending::Reply> reply = std::move(*expected);
   auto line =
       encode_tts_request({TtsRequest::Kind::synthesize, id, std::string(text), length_scale});
   if (!line) {
-    forget(id);
+    pending_->forget(id);
     return std::unexpected(
         synthesis_failure("Anfrage konnte nicht kodiert werden: " + line.error().detail));
   }
   if (auto sent = send(*line); !sent) {
-    forget(id);
+    pending_->forget(id);
     return std::unexpected(
         synthesis_failure("TTS-Hilfsprozess nicht erreichbar: " + sent.error().detail));
   }
   const auto wait = tts_answer_wait(text);
   if (reply.wait_for(wait) != std::future_status::ready) {
-    forget(id);
+    pending_->forget(id);
     if (auto cancel = encode_tts_request({TtsRequest::Kind::cancel, id, {}, 1.0F})) {
       (void)send(*cancel);  // the helper may stop working on it
     }
@@ -169,7 +112,7 @@ std::expected<SpeechAudio, VoiceError> TtsHelperProcess::synthesize(std::string_
     return std::unexpected(
         synthesis_failure("TTS-Hilfsprozess hat nicht rechtzeitig geantwortet."));
   }
-  const Reply answer = reply.get();
+  const Pending::Reply answer = reply.get();
   if (!answer) {
     return std::unexpected(synthesis_failure(std::string(kEndedText)));
   }
@@ -248,8 +191,10 @@ std::expected<std::shared_ptr<SpeechEngine>, VoiceError> spawn_tts_helper(
     return std::unexpected(failed_load(*child, *errors, first_line));
   }
   auto pending = std::make_shared<Pending>();
-  std::thread(read_answers, std::move(output), pending).detach();
-  std::thread(log_errors, std::move(errors)).detach();
+  std::thread(route_answers<TtsResponse, decltype(&parse_tts_response)>, std::move(output), pending,
+              &parse_tts_response)
+      .detach();
+  std::thread(log_helper_errors, std::move(errors), kTarget, "speech-synthesis helper").detach();
   return std::make_shared<TtsHelperProcess>(child->pid, child->input, std::move(pending));
 }
 

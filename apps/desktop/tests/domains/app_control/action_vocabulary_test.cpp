@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "domains/app_control/action_risk.hpp"
-#include "domains/app_control/credential_path.hpp"
-#include "domains/app_control/open_target.hpp"
-#include "domains/app_control/request.hpp"
+#include "domains/app_control/actions/credential_path.hpp"
+#include "domains/app_control/guard/action_risk.hpp"
+#include "domains/app_control/guard/open_target.hpp"
+#include "domains/app_control/guard/request.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::app_control {
@@ -147,6 +147,32 @@ TEST_F(CredentialPlaces, OpenTargetsAreAddressesOrPathsOutsideCredentialPlaces) 
   }
   const std::string padded = "  " + home(".ssh/id_rsa") + " ";
   EXPECT_EQ(classify_open_target(padded), action_error(Kind::credential_area, padded));
+}
+
+// A browser may show the user's own website projects, which lie in the data folder; nothing
+// else of that folder opens, and a name or a link that leads out of a project stays closed.
+TEST_F(CredentialPlaces, TheWebsiteProjectsInTheDataFolderMayBeOpenedButNotChanged) {
+  namespace fs = std::filesystem;
+  const fs::path data = profile_.root() / "data" / "com.kelmaro.app";
+  const fs::path site = data / "projekte" / "lokal" / "seite";
+  fs::create_directories(site);
+  std::ofstream(site / "index.html") << "<p>Hallo</p>";
+  std::ofstream(data / "kelmaro.db") << "x";
+  fs::create_symlink(data / "kelmaro.db", site / "daten.html");
+  const std::pair<fs::path, std::optional<Kind>> cases[] = {
+      {site / "index.html", std::nullopt},
+      {site, std::nullopt},
+      {site / ".env", Kind::credential_area},
+      {site / "daten.html", Kind::credential_area},
+      {site / ".." / ".." / ".." / "kelmaro.db", Kind::credential_area},
+      {data / "projekte", Kind::credential_area},
+      {data / "kelmaro.db", Kind::credential_area},
+  };
+  for (const auto& [target, kind] : cases) {
+    const auto refused = classify_open_target(target.string());
+    EXPECT_EQ(refused ? std::optional(refused->kind) : std::nullopt, kind) << target;
+  }
+  EXPECT_TRUE(is_credential_path((site / "index.html").string()));
 }
 
 }  // namespace

@@ -102,6 +102,20 @@ TEST_F(FileActionsTest, PlacesOutsideTheHomeFolderAndOfCredentialsAreRefusedUnto
   EXPECT_FALSE(std::filesystem::exists(home("Fehlt")));
 }
 
+// The guard fails closed: a home folder that cannot be resolved (here a link to itself) holds
+// no path, so nothing is written, whether the path is given below it or in full.
+TEST_F(FileActionsTest, AHomeFolderThatDoesNotResolveRefusesEveryPath) {
+  const auto loop = home("loop");
+  std::filesystem::create_symlink(loop, loop);
+  ::setenv("HOME", loop.c_str(), 1);
+  const std::string outside =
+      "“ liegt außerhalb deines eigenen Benutzerordners. Dort ändert Mirevast nichts.";
+  for (const std::string& path : {std::string("n.txt"), home("Dokumente/n.txt").string()}) {
+    EXPECT_EQ(write(path, "x"), message_of("„" + path + outside)) << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home("Dokumente/n.txt")));
+}
+
 TEST_F(FileActionsTest, TheFileManagerNeedsTheRightOfTheAction) {
   release("file_manager", {"file_write"});
   write("a.txt", "A");

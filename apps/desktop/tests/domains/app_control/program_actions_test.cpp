@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "domains/app_control/input_actions.hpp"
-#include "domains/app_control/program_actions.hpp"
+#include "domains/app_control/actions/input_actions.hpp"
+#include "domains/app_control/programs/program_actions.hpp"
 #include "domains/app_control/released_program_fixture.hpp"
 
 namespace mirevast::app_control {

@@ -5,8 +5,8 @@
 
 #include <chrono>
 
+#include "domains/app_control/actions/shell_runner.hpp"
 #include "domains/app_control/released_program_fixture.hpp"
-#include "domains/app_control/shell_runner.hpp"
 
 namespace mirevast::app_control {
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/json.hpp"
+#include "base/rfc3339_time.hpp"
 #include "base/zone_time.hpp"
 #include "db/statement.hpp"
 #include "support/serve_process.hpp"

@@ -1,5 +1,5 @@
-// The backup commands through the dispatcher: a path argument holding a NUL is refused before
-// the command makes anything, a folder or a device key alike.
+// The backup commands through the dispatcher: a path argument holding a NUL, or a relative one,
+// is refused before the command makes anything, a folder, a file or a device key alike.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,36 @@ TEST(BackupCommands, PathsHoldingANulAreRefusedBeforeAnythingIsMade) {
   }
   EXPECT_TRUE(fs::is_empty(data_dir));
   EXPECT_EQ(secrets->entry_count(), 0u);  // no device key was made for the restore
+}
+
+TEST(BackupCommands, RelativePathsAreRefusedAndNothingLandsInTheWorkingFolder) {
+  testing::LiveDatabase live;
+  testing::TempProfile profile;
+  testing::CommandHarness commands;
+  const fs::path working = profile.root() / "arbeitsordner";
+  fs::create_directories(working);
+  const fs::path started_in = fs::current_path();
+  fs::current_path(working);
+  commands.state().pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});
+  commands.state().secrets = std::make_shared<platform::MemorySecretStore>();
+  commands.state().data_dir = live.data_dir();
+  const Json refused = {
+      {"message",
+       "Der Pfad muss vollständig sein (beginnend mit /). Bitte wähle den Ort über den "
+       "Dateidialog."}};
+  for (const char* path : {"sicherung.bin", "./a/b.bin", "../b.bin", ""}) {
+    EXPECT_EQ(
+        commands.call("create_backup", {{"passphrase", "Sicherung 2024!"}, {"destPath", path}}),
+        refused)
+        << path;
+    EXPECT_EQ(
+        commands.call("stage_restore", {{"passphrase", "Sicherung 2024!"}, {"backupPath", path}}),
+        refused)
+        << path;
+  }
+  fs::current_path(started_in);
+  EXPECT_TRUE(fs::is_empty(working));
+  EXPECT_TRUE(fs::is_empty(profile.root() / "arbeitsordner" / ".." / "arbeitsordner"));
 }
 
 }  // namespace

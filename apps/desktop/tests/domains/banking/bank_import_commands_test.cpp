@@ -62,13 +62,18 @@ TEST_F(BankImportTest, EachBookingLandsOnceWithItsCategory) {
             "Kundenzahlung Müller/Revenue/65/1/123400/income/cloud:o1");
   EXPECT_EQ(last_audit_details("bank_statement_imported"),
             R"({"rowCount":4,"inserted":4,"duplicatesSkipped":0})");
-  // The original is archived with its table text.
+  // The original is archived, its table text read once the import has answered.
+  ASSERT_TRUE(statements_read());
   EXPECT_EQ(live.text("SELECT s.original_filename || '/' || o.origin || '/' || s.state "
                       "FROM sources s JOIN source_origins o ON o.source_id = s.id"),
             "s.csv/modul:banking/extracted");
-  EXPECT_GT(live.integer("SELECT count(*) FROM source_passages"), 0);
+  const std::string passages = live.text("SELECT group_concat(id) FROM source_passages");
+  EXPECT_FALSE(passages.empty());
 
   const Json again = import(path);
+  // The same bytes give the same text: it is not read and indexed again.
+  ASSERT_TRUE(statements_read());
+  EXPECT_EQ(live.text("SELECT group_concat(id) FROM source_passages"), passages);
   EXPECT_EQ(again["insertedCount"], 0);
   EXPECT_EQ(again["duplicateCount"], 4);
   EXPECT_EQ(again["sourceId"], first["sourceId"]);

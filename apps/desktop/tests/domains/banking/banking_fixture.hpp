@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "domains/account/hosted_account_fixture.hpp"
@@ -88,6 +89,18 @@ class BankingTest : public account::HostedAccountTest {
 
   std::int64_t count(const std::string& table) {
     return live.integer("SELECT count(*) FROM " + table);
+  }
+
+  // An import reads its statement's text after it answers: true once no original waits for it.
+  bool statements_read() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (live.integer("SELECT count(*) FROM sources WHERE state = 'stored'") > 0) {
+      if (std::chrono::steady_clock::now() > until) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
   }
 
   testing::TempProfile files;

@@ -47,6 +47,12 @@ TEST_F(BankingMonthTest, AMonthListsItsBookingsAndItsCashflow) {
   EXPECT_EQ(march[0]["description"], "Kunde");
   EXPECT_EQ(march[1]["occurredOn"], "2024-03-31");
   EXPECT_EQ(march[1]["currency"], "EUR");
+  // A page of the range comes with the number of its bookings.
+  Json page_args = kMarch;
+  page_args.update({{"limit", 1}, {"offset", 1}});
+  const Json page = call("list_bank_transactions_in_range", page_args);
+  EXPECT_EQ(page,
+            (Json{{"items", Json::array({march[1]})}, {"total", 2}, {"offset", 1}, {"limit", 1}}));
   EXPECT_EQ(call("cashflow_summary", kMarch).dump(),
             R"({"incomeCents":10000,"expensesCents":7500,"netCashflowCents":2500,)"
             R"("marginPct":25.0,"complete":true})");

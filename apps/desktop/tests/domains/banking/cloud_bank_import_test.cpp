@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,32 @@ TEST_F(CloudBankImportTest, OneCallCarriesTheStatementAndTheOutcomeComesBack) {
   ASSERT_EQ(categories.size(), 11u) << categories;
   EXPECT_EQ(categories[0]["name"], "Büro");
   EXPECT_EQ(categories[0]["isSystemDefault"], true);
+}
+
+TEST_F(CloudBankImportTest, UnderARowCapOfTwoEveryCategoryAndEveryImportIsRead) {
+  backend.set_max_rows(2);
+  // "Software" and "Sonstiges" sort eighth and ninth of the eleven categories.
+  ASSERT_EQ(import_cloud(statement("s.csv"))["inserted"], 4);
+  const Json bookings = import_body()["p_transactions"];
+  ASSERT_EQ(bookings.size(), 4u);
+  EXPECT_EQ(bookings[0]["categoryId"], category_id("Software"));
+  EXPECT_EQ(bookings[2]["categoryId"], category_id("Sonstiges"));
+  ASSERT_EQ(import_cloud(statement(
+                "april.csv", "Datum,Beschreibung,Betrag\n2024-04-02,Miete,-800\n"))["inserted"],
+            1);
+  ASSERT_EQ(import_cloud(statement(
+                "mai.csv", "Datum,Beschreibung,Betrag\n2024-05-02,Miete,-800\n"))["inserted"],
+            1);
+
+  const Json categories = call("list_cloud_transaction_categories");
+  ASSERT_EQ(categories.size(), 11u) << categories;
+  EXPECT_EQ(categories[10]["name"], "Transport");
+  const Json imports = call("list_cloud_bank_imports");
+  std::set<std::string> names;
+  for (const Json& listed : imports) {
+    names.insert(listed["originalFilename"].get<std::string>());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"april.csv", "mai.csv", "s.csv"})) << imports;
 }
 
 TEST_F(CloudBankImportTest, ARepeatedOrReorderedStatementIsRecognised) {

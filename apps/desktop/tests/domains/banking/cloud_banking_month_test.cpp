@@ -77,13 +77,28 @@ TEST_F(CloudBankingMonthTest, TheMonthIsReadWholeUnderTheRowCap) {
   EXPECT_TRUE(march[0]["categoryId"].is_string()) << march[0];
   const auto reads = reads_of("banking_transactions");
   ASSERT_EQ(reads.size(), 2u);
+  Json page_args = kCloudMarch;
+  page_args.update({{"limit", 2}, {"offset", 2}});
+  EXPECT_EQ(call("list_cloud_bank_transactions_in_range", page_args),
+            (Json{{"items", Json::array({march[2]})}, {"total", 3}, {"offset", 2}, {"limit", 2}}));
   EXPECT_NE(reads[0].find("&organization_id=eq.o1&occurred_on=gte.2024-03-01&occurred_on=lte."
                           "2024-03-31&order=occurred_on.asc"),
             std::string::npos)
       << reads[0];
-  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch).dump(),
-            R"({"incomeCents":10000,"expensesCents":8000,"netCashflowCents":2000,)"
-            R"("marginPct":20.0,"complete":true})");
+  // The backend adds the month up, per direction, in one request; one that does not add up in
+  // reads has the month's bookings read and added here, to the same summary.
+  const std::string summary =
+      R"({"incomeCents":10000,"expensesCents":8000,"netCashflowCents":2000,)"
+      R"("marginPct":20.0,"complete":true})";
+  backend.clear_requests();
+  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch).dump(), summary);
+  ASSERT_EQ(reads_of("banking_transactions").size(), 1u);
+  EXPECT_NE(reads_of("banking_transactions")[0].find(
+                "select=direction,amount_cents.sum()&organization_id=eq.o1&"),
+            std::string::npos);
+  backend.set_sums_allowed(false);
+  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch).dump(), summary);
+  backend.set_sums_allowed(true);
   EXPECT_EQ(call("cloud_scale_readiness", kCloudMarch).dump(),
             R"({"score":90.0,"factors":[{"name":"margin","score":80.0,"weight":0.25}]})");
 
@@ -98,6 +113,21 @@ TEST_F(CloudBankingMonthTest, TheMonthIsReadWholeUnderTheRowCap) {
 }
 
 TEST_F(CloudBankingMonthTest, OnlyIncomeAndExpenseAsWrittenCount) {
+  const std::string margin_75 =
+      R"({"incomeCents":10000,"expensesCents":2500,"netCashflowCents":7500,)"
+      R"("marginPct":75.0,"complete":true})";
+  const Json unexpected{{"message", "Unerwartete Antwort vom Cloud-Dienst."}};
+  // The backend's sums: a direction other than the two, "Income" too, counts for neither.
+  answer_bookings_with(R"([{"direction":"income","sum":10000},{"direction":"Income","sum":5000},)"
+                       R"({"direction":"expense","sum":2500}])");
+  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch).dump(), margin_75);
+  backend.clear_faults();
+  answer_bookings_with(R"([{"direction":"income","sum":9223372036854775808}])");
+  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch), unexpected);
+  EXPECT_EQ(call("cloud_scale_readiness", kCloudMarch), unexpected);
+  backend.clear_faults();
+
+  // The bookings, where the backend does not add up in reads: the same rule, checked sums.
   const std::string row =
       R"({"id":"t{}","bank_import_id":"i","occurred_on":"2024-03-01","description":"d",)"
       R"("amount_cents":{},"currency":"EUR","direction":"{}","created_at":"c"})";
@@ -113,16 +143,19 @@ TEST_F(CloudBankingMonthTest, OnlyIncomeAndExpenseAsWrittenCount) {
     }
     return body + "]";
   };
-  answer_bookings_with(rows({{10000, "income"}, {5000, "Income"}, {2500, "expense"}}));
-  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch).dump(),
-            R"({"incomeCents":10000,"expensesCents":2500,"netCashflowCents":7500,)"
-            R"("marginPct":75.0,"complete":true})");
-  backend.clear_faults();
-  answer_bookings_with(rows({{std::numeric_limits<std::int64_t>::max(), "income"}, {1, "income"}}));
-  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch),
-            (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst."}}));
-  EXPECT_EQ(call("cloud_scale_readiness", kCloudMarch),
-            (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst."}}));
+  backend.set_sums_allowed(false);
+  const auto after_refused_sum = [&](const std::string& body) {
+    backend.clear_faults();
+    backend.add_fault({.method = "GET",
+                       .path_prefix = "/rest/v1/banking_transactions",
+                       .body = body,
+                       .times = 1,
+                       .skip = 1});
+  };
+  after_refused_sum(rows({{10000, "income"}, {5000, "Income"}, {2500, "expense"}}));
+  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch).dump(), margin_75);
+  after_refused_sum(rows({{std::numeric_limits<std::int64_t>::max(), "income"}, {1, "income"}}));
+  EXPECT_EQ(call("cloud_cashflow_summary", kCloudMarch), unexpected);
 }
 
 TEST_F(CloudBankingMonthTest, ASignedOutUserReadsNothing) {

@@ -84,9 +84,9 @@ TEST_F(StatementReaderTest, EveryFailureIsTheTextTheImportShows) {
     EXPECT_EQ(read_bank_statement(file("s.csv", bytes)).error(), message) << bytes;
   }
   EXPECT_EQ(read_bank_statement(file("kein.xlsx", kStatement)).error(),
-            "Zeile 0: Die Datei ist keine lesbare Excel-Arbeitsmappe (.xlsx).");
+            "Die Datei ist keine lesbare Excel-Arbeitsmappe (.xlsx).");
   EXPECT_EQ(read_bank_statement(profile.root() / "fehlt.csv").error(),
-            "Datei konnte nicht gelesen werden: No such file or directory");
+            "Datei konnte nicht gelesen werden: Datei oder Ordner nicht gefunden");
 }
 
 // Without the workbook reader's module an Excel statement is refused with its absence; a CSV
@@ -98,7 +98,7 @@ TEST_F(StatementReaderTest, AWorkbookWithoutItsReaderIsRefused) {
   EXPECT_EQ(
       banking::read_bank_statement(missing, file("a.xlsx", testing::statement_workbook(workbook)))
           .error(),
-      "Zeile 0: Der Excel-Import dieses Programms fehlt.");
+      "Der Excel-Import dieses Programms fehlt.");
   EXPECT_TRUE(banking::read_bank_statement(missing, file("a.csv", kStatement)));
 }
 

@@ -174,5 +174,24 @@ TEST(StatementTable, ALongTableTellsItsProgressNowAndThen) {
                       {1024, 3000}, {2048, 3000}, {3000, 3000}}));
 }
 
+TEST(StatementTable, OversizedOrHostileCellsAreRefusedAndEchoedShort) {
+  const std::string long_text(1'001, 'x');
+  const std::string hostile = "\x1b[2J\r\u2028" + std::string(10'000, 'z');
+  const std::pair<std::string, std::string> cases[] = {
+      {"Datum,Text,Betrag\n2024-03-01," + std::string(1'000, 'x') + ",1\n", ""},
+      {"Datum,Text,Betrag\n2024-03-01," + long_text + ",1\n",
+       "Zeile 2: Beschreibung ist zu lang (höchstens 1.000 Zeichen)."},
+      {"Datum,Text,Betrag,Referenz\n2024-03-01,Miete,1," + long_text + "\n",
+       "Zeile 2: Referenz ist zu lang (höchstens 1.000 Zeichen)."},
+      {"Datum,Text,Betrag\n\"" + hostile + "\",Miete,1\n",
+       "Zeile 2: Ungültiges Datum \"[2J" + std::string(77, 'z') + "…\" (erwartet YYYY-MM-DD)."},
+      {"Datum,Text,Betrag\n2024-03-01,Miete,\"" + hostile + "\"\n",
+       "Zeile 2: Betrag \"[2J" + std::string(77, 'z') + "…\" konnte nicht gelesen werden."},
+  };
+  for (const auto& [csv, message] : cases) {
+    EXPECT_EQ(csv_failure(csv), message) << csv.substr(0, 60);
+  }
+}
+
 }  // namespace
 }  // namespace mirevast::banking

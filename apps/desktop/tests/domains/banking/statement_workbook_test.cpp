@@ -17,6 +17,7 @@
 #include "domains/banking/statement_workbook.hpp"
 #include "platform/linux/workbook/workbook_archive.hpp"
 #include "platform/linux/workbook/workbook_first_sheet.hpp"
+#include "platform/linux/workbook/workbook_sheet.hpp"
 #include "support/statement_workbooks.hpp"
 
 namespace mirevast::banking {
@@ -176,28 +177,41 @@ TEST(StatementWorkbook, ABrokenWorkbookIsRefusedWithItsReason) {
   const std::string doctype =
       R"(<?xml version="1.0"?><!DOCTYPE sst [<!ENTITY a "Kaffee">]><sst><si><t>&a;</t></si></sst>)";
   const std::pair<std::string, std::string> cases[] = {
-      {"PK\x03\x04 kein Archiv",
-       "Zeile 0: Die Datei ist keine lesbare Excel-Arbeitsmappe (.xlsx)."},
-      {without_part("xl/workbook.xml"),
-       "Zeile 0: Die Datei ist keine lesbare Excel-Arbeitsmappe (.xlsx)."},
+      {"PK\x03\x04 kein Archiv", "Die Datei ist keine lesbare Excel-Arbeitsmappe (.xlsx)."},
+      {without_part("xl/workbook.xml"), "Die Datei ist keine lesbare Excel-Arbeitsmappe (.xlsx)."},
       {without_part("xl/worksheets/statement.xml"),
-       "Zeile 0: Das erste Blatt der Arbeitsmappe fehlt in der Datei."},
+       "Das erste Blatt der Arbeitsmappe fehlt in der Datei."},
       {with_part("xl/sharedStrings.xml", doctype),
-       "Zeile 0: Der Teil „xl/sharedStrings.xml“ der Arbeitsmappe ist kein gültiges XML."},
+       "Der Teil „xl/sharedStrings.xml“ der Arbeitsmappe ist kein gültiges XML."},
       {with_part("xl/worksheets/statement.xml", "<worksheet><sheetData><row>"),
-       "Zeile 0: Der Teil „xl/worksheets/statement.xml“ der Arbeitsmappe ist kein gültiges XML."},
+       "Der Teil „xl/worksheets/statement.xml“ der Arbeitsmappe ist kein gültiges XML."},
       {testing::statement_workbook(described_by(R"(<c t="s"><v>7</v></c>)")),
-       "Zeile 0: Eine Zelle der Arbeitsmappe verweist auf einen Text, den die Arbeitsmappe nicht "
+       "Eine Zelle der Arbeitsmappe verweist auf einen Text, den die Arbeitsmappe nicht "
        "enthält."},
       {testing::statement_workbook(described_by(R"(<c r="XFE2"><v>1</v></c>)")),
-       "Zeile 0: Die Arbeitsmappe nennt den ungültigen Zellbezug „XFE2“."},
+       "Die Arbeitsmappe nennt den ungültigen Zellbezug „XFE2“."},
       {testing::statement_workbook({.sheet_data = R"(<row r="1048577"/>)"}),
-       "Zeile 0: Die Arbeitsmappe nennt die ungültige Zeile „1048577“."},
+       "Die Arbeitsmappe nennt die ungültige Zeile „1048577“."},
       {testing::statement_workbook({.sheet_data = ""}), "Die Datei enthält keine Datenzeilen."},
   };
   for (const auto& [bytes, message] : cases) {
     EXPECT_EQ(workbook_failure(bytes), message);
   }
+}
+
+TEST(StatementWorkbook, ACellLongerThanExcelAllowsIsRefused) {
+  const std::string at_limit(platform::workbook::kMaxCellCharacters, 'a');
+  const std::string beyond = at_limit + "ä";
+  EXPECT_EQ(workbook_failure(testing::statement_workbook(
+                described_by(R"(<c t="s"><v>0</v></c>)", {"<t>" + beyond + "</t>"}))),
+            "Eine Zelle der Arbeitsmappe ist länger als 32.767 Zeichen.");
+  EXPECT_EQ(workbook_failure(testing::statement_workbook(
+                described_by(R"(<c t="inlineStr"><is><t>)" + beyond + "</t></is></c>"))),
+            "Eine Zelle der Arbeitsmappe ist länger als 32.767 Zeichen.");
+  // Within the cell's limit a booking's text still has its own.
+  EXPECT_EQ(workbook_failure(testing::statement_workbook(
+                described_by(R"(<c t="inlineStr"><is><t>)" + at_limit + "</t></is></c>"))),
+            "Zeile 2: Beschreibung ist zu lang (höchstens 1.000 Zeichen).");
 }
 
 TEST(StatementWorkbook, APartLargerThanTheCapIsNotUnpacked) {
@@ -207,7 +221,7 @@ TEST(StatementWorkbook, APartLargerThanTheCapIsNotUnpacked) {
       parts, "xl/sharedStrings.xml", platform::workbook::kMaxPartBytes + 1);
   EXPECT_LT(bytes.size(), 2u * 1024 * 1024);
   EXPECT_EQ(workbook_failure(bytes),
-            "Zeile 0: Der Teil „xl/sharedStrings.xml“ der Arbeitsmappe ist größer als 256 MB.");
+            "Der Teil „xl/sharedStrings.xml“ der Arbeitsmappe ist größer als 256 MB.");
 }
 
 TEST(StatementWorkbook, ASheetSpanningTheWholeGridAnswersQuickly) {

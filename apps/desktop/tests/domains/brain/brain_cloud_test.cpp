@@ -140,8 +140,8 @@ TEST(BrainGraphErrors, TheLogTextCarriesTheBodyRedactedAndCut) {
   EXPECT_EQ(log_text({BrainGraphError::Kind::unreachable, "connection refused"}),
             "Cloud nicht erreichbar: connection refused");
   EXPECT_EQ(log_text(unexpected_answer("")), "Unerwartete Antwort vom Cloud-Dienst.");
-  EXPECT_EQ(log_text(refused_value("unknown hub: x")),
-            "Unerwartete Antwort vom Cloud-Dienst: unknown hub: x");
+  EXPECT_EQ(log_text(refused_value("Unbekannter Bereich „x“.")),
+            "Unerwartete Antwort vom Cloud-Dienst: Unbekannter Bereich „x“.");
   EXPECT_EQ(log_text(not_configured()), "Cloud-Verbindung ist nicht konfiguriert.");
 }
 

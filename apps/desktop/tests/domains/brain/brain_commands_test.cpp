@@ -119,7 +119,7 @@ TEST_F(BrainCountsTest, ClustersGroupEdgesAndNodesOrCountTheStaticOnes) {
   EXPECT_EQ(preferences[0]["count"], 5);
   EXPECT_EQ(call("brain_list_clusters", {{"hub", "commerce"}}), Json::array());
   EXPECT_EQ(call("brain_list_clusters", {{"hub", "Goals"}}),
-            message_of("Unerwartete Antwort vom Cloud-Dienst: unknown hub: Goals"));
+            message_of("Unerwartete Antwort vom Cloud-Dienst: Unbekannter Bereich „Goals“."));
 }
 
 TEST_F(BrainCountsTest, ClusterReadsPageToTheTotalUnderTheRowCap) {
@@ -166,7 +166,7 @@ TEST_F(BrainGraphTest, ATableHubPagesKnowledgeNodesThenItsRowsWithoutLosingAny) 
             std::string::npos)
       << graph_requests()[0];
   EXPECT_EQ(call("brain_list_nodes", {{"hub", "Payouts"}}),
-            message_of("Unerwartete Antwort vom Cloud-Dienst: unknown hub: Payouts"));
+            message_of("Unerwartete Antwort vom Cloud-Dienst: Unbekannter Bereich „Payouts“."));
   EXPECT_EQ(call("brain_list_nodes", {{"hub", "payouts"}, {"limit", -1}}),
             Json("„limit“ liegt außerhalb des erlaubten Bereichs."));
 }
@@ -199,8 +199,19 @@ TEST_F(BrainGraphTest, TheConstellationListsAtMost120NodesPerHubAndOnlyEdgesBetw
   EXPECT_TRUE(std::ranges::any_of(requests, [](const std::string& r) {
     return r.starts_with("GET /rest/v1/payouts?") && r.find("&limit=120&offset=0") != r.npos;
   }));
-  EXPECT_TRUE(requests.back().ends_with("&status=eq.active&order=created_at.desc&limit=2000"))
-      << requests.back();
+  // The edges are read beside the nodes, newest first, the id breaking ties.
+  EXPECT_TRUE(std::ranges::any_of(requests, [](const std::string& r) {
+    return r.starts_with("GET /rest/v1/knowledge_edges?select=id,from_node_id") &&
+           r.ends_with("&status=eq.active&order=created_at.desc,id.asc");
+  }));
+  // Written as text, each node reads as the node list writes it.
+  const Json people = call("brain_list_nodes", {{"hub", "people"}, {"limit", 200}});
+  for (const Json& listed : people) {
+    const auto drawn = std::ranges::find(constellation["nodes"], listed["id"],
+                                         [](const Json& n) { return n["id"]; });
+    ASSERT_NE(drawn, constellation["nodes"].end()) << listed;
+    EXPECT_EQ(drawn->dump(), listed.dump());
+  }
 }
 
 TEST_F(BrainGraphTest, SearchAndRelationshipsReadTheRemoteFunctions) {
@@ -249,11 +260,11 @@ TEST_F(BrainGraphTest, ACreatedNodeGoesOutAsGivenAndRefusalsSendNothing) {
         {"nodeType", "Fact"},
         {"label", "A"},
         {"confidenceClass", "User_confirmed"}},
-       "Unerwartete Antwort vom Cloud-Dienst: unknown confidence class: User_confirmed"},
+       "Unerwartete Antwort vom Cloud-Dienst: Unbekannte Sicherheitsstufe „User_confirmed“."},
       {{{"hub", "nope"}, {"nodeType", "Fact"}, {"label", "A"}},
-       "Unerwartete Antwort vom Cloud-Dienst: unknown hub: nope"},
+       "Unerwartete Antwort vom Cloud-Dienst: Unbekannter Bereich „nope“."},
       {{{"hub", "relationships"}, {"nodeType", "Fact"}, {"label", "A"}},
-       "Unerwartete Antwort vom Cloud-Dienst: unknown hub: relationships"},
+       "Unerwartete Antwort vom Cloud-Dienst: Unbekannter Bereich „relationships“."},
   };
   for (const auto& [args, message] : refused) {
     EXPECT_EQ(call("brain_create_node", args), message_of(message)) << args.dump();
@@ -272,9 +283,10 @@ TEST_F(BrainGraphTest, EditsLinksAndReviewsReachTheirFunctions) {
   EXPECT_EQ(
       last_body(),
       Json({{"org_id", "o1"}, {"p_label", "A2"}, {"p_node_id", a}, {"p_summary", ""}}).dump());
-  EXPECT_EQ(call("brain_link_nodes",
-                 {{"fromNodeId", a}, {"toNodeId", b}, {"relationType", "related_to"}}),
-            message_of("Unerwartete Antwort vom Cloud-Dienst: unknown relation type: related_to"));
+  EXPECT_EQ(
+      call("brain_link_nodes",
+           {{"fromNodeId", a}, {"toNodeId", b}, {"relationType", "related_to"}}),
+      message_of("Unerwartete Antwort vom Cloud-Dienst: Unbekannte Beziehungsart „related_to“."));
   EXPECT_EQ(
       call("brain_link_nodes", {{"fromNodeId", a}, {"toNodeId", b}, {"relationType", "WORKS_ON"}}),
       Json(true));
@@ -298,8 +310,8 @@ TEST_F(BrainGraphTest, EditsLinksAndReviewsReachTheirFunctions) {
             R"([{"id":"lp1","patternType":"timing","description":"Zahlt spät","hypothesis":null,)"
             R"("source":"system","status":"pending_confirmation","createdAt":"2025-01-01"}])");
   EXPECT_EQ(call("brain_review_hypothesis", {{"patternId", "lp1"}, {"decision", "Confirmed"}}),
-            message_of("Unerwartete Antwort vom Cloud-Dienst: decision must be confirmed or "
-                       "rejected, got Confirmed"));
+            message_of("Unerwartete Antwort vom Cloud-Dienst: Die Entscheidung muss „confirmed“ "
+                       "oder „rejected“ sein, nicht „Confirmed“."));
   EXPECT_EQ(call("brain_review_hypothesis", {{"patternId", "lp1"}, {"decision", "confirmed"}}),
             Json(true));
   EXPECT_EQ(call("brain_list_hypotheses"), Json::array());

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/rfc3339_time.hpp"
 #include "base/zone_time.hpp"
 #include "domains/calendar/event_time.hpp"
 #include "domains/calendar/ics_reader.hpp"

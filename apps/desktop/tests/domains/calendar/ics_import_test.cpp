@@ -101,7 +101,7 @@ TEST_F(IcsImportTest, AnswersWhatItLeftOut) {
   EXPECT_EQ(answer["skippedSeries"], 12);
   EXPECT_EQ(answer["note"], "Wiederholung zu dicht — übersprungen");
   ASSERT_EQ(answer["skippedTitles"].size(), 10u);
-  EXPECT_EQ(answer["skippedTitles"][0], "Tick  [31m0");
+  EXPECT_EQ(answer["skippedTitles"][0], "Tick [31m0");
   EXPECT_EQ(rows(), 0);
 }
 

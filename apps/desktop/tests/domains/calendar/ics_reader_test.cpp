@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/rfc3339_time.hpp"
 #include "base/zone_time.hpp"
 #include "platform/linux/engines_on_first_use.hpp"
 

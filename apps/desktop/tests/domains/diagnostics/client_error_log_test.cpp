@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -97,6 +98,24 @@ TEST_F(ClientErrorLog, WritesCompactLinesInMemberOrder) {
             "0\",\"stack\":\"stack\",\"appVersion\":\"0.1.0\"}\n"
             "{\"occurredAt\":\"2025-01-15T10:00:00+00:00\",\"label\":\"Chat\",\"message\":"
             "\"Fehler 1\",\"stack\":\"stack\",\"appVersion\":\"0.1.0\"}\n");
+}
+
+TEST_F(ClientErrorLog, IsTheOwnersAloneAndKeepsNoPastedSecret) {
+  ClientErrorRecord pasted = record(1);
+  pasted.label = "Anmeldung password=Sommer2024";
+  pasted.message = R"(Fehler bei {"password":"hunter22"})";
+  pasted.stack = "fetch with Bearer abcdefghijklmnop\n  at login";
+  ASSERT_TRUE(append_client_error(dir_, pasted));
+  EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  const std::string written = content();
+  for (const char* secret : {"Sommer2024", "hunter22", "abcdefghijklmnop"}) {
+    EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+  }
+  const auto records = load_client_errors(dir_);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].message, R"(Fehler bei {"password":"[redacted]"})");
+  EXPECT_EQ(records[0].stack, "fetch with Bearer [redacted]\n  at login");
 }
 
 TEST_F(ClientErrorLog, BrokenLinesAreSkippedWhenListedAndKeptOnAppend) {

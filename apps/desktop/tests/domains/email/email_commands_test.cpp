@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/hosted_functions_profile.hpp"
 
 namespace mirevast::email {
@@ -50,14 +53,37 @@ TEST_F(EmailCommandsTest, RefusedBeforeAnyRequest) {
   EXPECT_EQ(commands.call("send_test_email", {{"from", "a@b.de"}, {"to", "c@d.de"}}),
             message_of("Bitte melde dich an, um Mirevast zu nutzen."));
   sign_in();
-  for (const char* address :
-       {"a@b.de\r\nBcc: x@y.de", "a@b.de\n", "a\tb@c.de", "a\x7f@b.de", "a\xc2\x85@b.de"}) {
-    EXPECT_EQ(commands.call("send_test_email", {{"from", "a@b.de"}, {"to", address}}),
-              message_of("Die Adresse enthält unzulässige Zeichen."));
-    EXPECT_EQ(commands.call("send_test_email", {{"from", address}, {"to", "c@d.de"}}),
-              message_of("Die Adresse enthält unzulässige Zeichen."));
+  const Json refused = message_of(
+      "Absender und Empfänger müssen je genau eine E-Mail-Adresse mit höchstens 254 Zeichen "
+      "sein.");
+  const std::string long_local(250, 'a');
+  const std::vector<std::string> refused_addresses = {"a@b.de\r\nBcc: x@y.de",
+                                                      "a@b.de\n",
+                                                      "a\tb@c.de",
+                                                      "a\x7f@b.de",
+                                                      "a\xc2\x85@b.de",
+                                                      "a@b.de\xe2\x80\xa8"
+                                                      "Bcc: x@y.de",
+                                                      "a@b.de, x@y.de",
+                                                      "a@b.de;x@y.de",
+                                                      "a@b@c.de",
+                                                      "",
+                                                      "   ",
+                                                      "kein-at.de",
+                                                      "@b.de",
+                                                      "a@",
+                                                      "Name <a@b.de> <x@y.de>",
+                                                      long_local + "@b.de",
+                                                      std::string(1024 * 1024, 'a') + "@b.de"};
+  for (const std::string& address : refused_addresses) {
+    EXPECT_EQ(commands.call("send_test_email", {{"from", "a@b.de"}, {"to", address}}), refused)
+        << address.substr(0, 40);
+    EXPECT_EQ(commands.call("send_test_email", {{"from", address}, {"to", "c@d.de"}}), refused)
+        << address.substr(0, 40);
   }
   EXPECT_TRUE(requests_to(kSendEmail).empty());
+  EXPECT_EQ(commands.call("send_test_email", {{"from", "Mirevast <a@b.de>"}, {"to", "c@d.de"}}),
+            Json(nullptr));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "domains/invoicing/invoice_insert.hpp"
 #include "domains/invoicing/invoicing_error_commands.hpp"
-#include "domains/invoicing/payment_insert.hpp"
+#include "domains/invoicing/payments/payment_insert.hpp"
 #include "support/test_database.hpp"
 
 namespace mirevast::invoicing {

@@ -5,8 +5,8 @@
 
 #include "domains/invoicing/invoice_lists.hpp"
 #include "domains/invoicing/invoicing_error_commands.hpp"
-#include "domains/invoicing/payment_match.hpp"
-#include "domains/invoicing/payment_state.hpp"
+#include "domains/invoicing/payments/payment_match.hpp"
+#include "domains/invoicing/payments/payment_state.hpp"
 
 namespace mirevast::invoicing {
 namespace {

@@ -1,7 +1,7 @@
 // What an invoice still lacks for an XRechnung: nothing for a filled one, each missing field
 // once and in a fixed order, and the values the official rules refuse although present.
 
-#include "domains/invoicing/xrechnung_readiness.hpp"
+#include "domains/invoicing/xrechnung/xrechnung_readiness.hpp"
 
 #include <gtest/gtest.h>
 

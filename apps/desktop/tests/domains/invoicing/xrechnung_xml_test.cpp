@@ -1,7 +1,7 @@
 // The XRechnung text of a stored invoice: the whole document of a two-rate invoice line by
 // line, then the variants the line table and the receivers' rules single out.
 
-#include "domains/invoicing/xrechnung_xml.hpp"
+#include "domains/invoicing/xrechnung/xrechnung_xml.hpp"
 
 #include <gtest/gtest.h>
 

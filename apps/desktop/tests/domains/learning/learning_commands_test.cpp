@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "domains/agent/arm_call.hpp"
-#include "domains/chat/memory_requests/profile_statements.hpp"
+#include "assistant/chat/memory_requests/profile_statements.hpp"
 #include "support/command_harness.hpp"
 #include "support/live_database.hpp"
 #include "support/memory_secret_store.hpp"
+#include "tools/arm_call.hpp"
 
 namespace mirevast::learning {
 namespace {

@@ -139,11 +139,18 @@ TEST_F(CloudNetworkingTest, TheLeadListCarriesTheOrganisationAndTheEncodedStatus
 TEST_F(CloudNetworkingTest, TheListsAreReadPageByPageToTheCountedTotal) {
   backend.set_max_rows(2);
   EXPECT_EQ(ids(call("list_cloud_leads")), (std::vector<std::string>{"l2", "l1", "l3"}));
-  std::vector<std::string> ranges;
-  for (const auto& request : to("/rest/v1/networking_leads")) {
-    ranges.push_back(request.header("Range"));
-  }
-  EXPECT_EQ(ranges, (std::vector<std::string>{"0-999", "2-1001"}));
+  const auto pages = to("/rest/v1/networking_leads");
+  ASSERT_EQ(pages.size(), 2u);
+  // The second page starts after the first one's last lead, and is not counted again.
+  EXPECT_EQ(pages[1].header("Range"), "0-999");
+  EXPECT_NE(pages[1].target.find("&or="), std::string::npos) << pages[1].target;
+  EXPECT_EQ(pages[0].header("Prefer"), "count=exact");
+  EXPECT_EQ(pages[1].header("Prefer"), "");
+  // A page of the list is one request with the count of all.
+  const Json page = call("list_cloud_leads", {{"limit", 2}, {"offset", 1}});
+  EXPECT_EQ(page["total"], 3) << page;
+  EXPECT_EQ(ids(page["items"]), (std::vector<std::string>{"l1", "l3"}));
+  EXPECT_EQ(page["items"][0], call("list_cloud_leads")[1]);
   EXPECT_EQ(ids(call("list_cloud_outreach_templates")), (std::vector<std::string>{"t1", "t2"}));
   EXPECT_EQ(to("/rest/v1/networking_outreach_templates").front().target,
             "/rest/v1/networking_outreach_templates?select=id,name,body,created_at,updated_at&"

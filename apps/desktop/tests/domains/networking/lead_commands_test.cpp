@@ -157,6 +157,17 @@ TEST_F(NetworkingCommandsTest, TheSearchMatchesItsTextLiterally) {
   EXPECT_EQ(call("search_leads", {{"query", "new"}}).size(), 5u);
   EXPECT_EQ(call("list_leads", {{"status", ""}}), Json::array());
   EXPECT_EQ(call("list_leads", {{"status", "new"}}).size(), 5u);
+  // Pages of either list, each with the count of the leads it is cut from.
+  const Json found = call("search_leads", {{"query", "rabatt"}, {"limit", 1}, {"offset", 1}});
+  EXPECT_EQ(found["total"], 2) << found;
+  EXPECT_EQ(found["items"], Json::array({call("search_leads", {{"query", "rabatt"}})[1]}));
+  Json pages = Json::array();
+  for (const int offset : {0, 2, 4}) {
+    const Json page = call("list_leads", {{"status", "new"}, {"limit", 2}, {"offset", offset}});
+    EXPECT_EQ(page["total"], 5) << page;
+    pages.insert(pages.end(), page["items"].begin(), page["items"].end());
+  }
+  EXPECT_EQ(pages, call("list_leads"));
 }
 
 TEST_F(NetworkingCommandsTest, AnEditStoresTrimmedValuesAndKeepsTheScore) {

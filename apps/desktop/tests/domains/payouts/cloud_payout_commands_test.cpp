@@ -61,6 +61,15 @@ TEST_F(CloudPayoutCommandsTest, RefusalsBeforeTheCallSendNothing) {
   EXPECT_EQ(call("create_cloud_payout", new_payout({{"amountCents", 0}})), refused_amount);
   EXPECT_EQ(call("update_cloud_payout", new_payout({{"id", "p-1"}, {"amountCents", -5}})),
             (Json{{"message", refused_amount["message"]}}));
+  for (const Json& values :
+       {Json{{"amountCents", 9'223'372'036'854'775'807LL}}, Json{{"occurredOn", "2026-02-30"}},
+        Json{{"currency", "eur€"}}, Json{{"description", std::string(1'000'001, 'x')}}}) {
+    EXPECT_EQ(call("create_cloud_payout", new_payout(values))["code"], "write_refused")
+        << values.dump().substr(0, 60);
+  }
+  EXPECT_EQ(call("update_cloud_payout", new_payout({{"id", "p-1"}, {"occurredOn", "0000-01-01"}})),
+            (Json{{"message", "„0000-01-01“ ist kein gültiges Datum. Erwartet wird ein echter Tag "
+                              "im Format JJJJ-MM-TT."}}));
   EXPECT_EQ(payout_requests(), std::vector<std::string>{});
 
   ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry));
@@ -114,16 +123,34 @@ TEST_F(CloudPayoutCommandsTest, ListsAndTotalsReadPastTheBackendsRowLimit) {
     create({{"occurredOn", day}, {"amountCents", cents}});
   }
   backend.set_max_rows(2);
+  const Json compared{{"currentTotalCents", 4000},
+                      {"previousTotalCents", 3000},
+                      {"absoluteChangeCents", 1000},
+                      {"percentageChange", 1000.0 / 3000.0 * 100.0}};
+  // The backend adds each period up: one request each, the current period first.
   backend.clear_requests();
-  EXPECT_EQ(call("cloud_payout_period_analytics", june_against_may()),
-            (Json{{"currentTotalCents", 4000},
-                  {"previousTotalCents", 3000},
-                  {"absoluteChangeCents", 1000},
-                  {"percentageChange", 1000.0 / 3000.0 * 100.0}}));
+  EXPECT_EQ(call("cloud_payout_period_analytics", june_against_may()), compared);
+  const auto sums = payout_requests();
+  ASSERT_EQ(sums.size(), 2u);
+  EXPECT_NE(sums[0].find("select=amount_cents.sum()&organization_id=eq.o1&occurred_on=gte."
+                         "2025-06-01&occurred_on=lte.2025-06-30"),
+            std::string::npos)
+      << sums[0];
+  // One that does not add up in reads has the periods' payouts read, page by page.
+  backend.set_sums_allowed(false);
+  EXPECT_EQ(call("cloud_payout_period_analytics", june_against_may()), compared);
+
   const Json listed = call("list_cloud_payouts");
   ASSERT_EQ(listed.size(), 6u);
   EXPECT_EQ(listed[0]["occurredOn"], "2025-07-01");
   EXPECT_EQ(listed[5]["occurredOn"], "2025-05-01");
+  // A page is one request, and says how many there are in all.
+  backend.clear_requests();
+  const Json page = call("list_cloud_payouts", {{"limit", 2}, {"offset", 4}});
+  EXPECT_EQ(page["total"], 6) << page;
+  EXPECT_EQ(page["items"], Json::array({listed[4], listed[5]}));
+  EXPECT_EQ(payout_requests().size(), 1u);
+  EXPECT_EQ(call("list_cloud_payouts", {{"limit", 2}, {"offset", 9}})["items"], Json::array());
 }
 
 TEST_F(CloudPayoutCommandsTest, ADeletionAsksFirstAndReachesOnlyTheOrganisationsPayout) {

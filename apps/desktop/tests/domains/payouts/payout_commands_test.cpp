@@ -86,6 +86,39 @@ TEST_F(PayoutCommandsTest, TheListWritesEachPayoutAsItsJsonFormDoes) {
   EXPECT_EQ(call("list_payouts").at(0)["description"], "Juni \uFFFD");
 }
 
+TEST_F(PayoutCommandsTest, AListPageComesWithTheCountOfAll) {
+  for (const char* day : {"2025-06-01", "2025-06-03", "2025-06-03", "2025-06-02", "2025-06-04"}) {
+    ASSERT_TRUE(call("create_payout", new_payout({{"occurredOn", day}})).contains("id"));
+  }
+  const Json all = call("list_payouts");
+  ASSERT_EQ(all.size(), 5u);
+  // Newest day first; of one day the later payout first, so that pages meet without a gap.
+  EXPECT_GT(all[1]["id"], all[2]["id"]);
+  Json pages = Json::array();
+  for (const int offset : {0, 2, 4}) {
+    const Json page = call("list_payouts", {{"limit", 2}, {"offset", offset}});
+    EXPECT_EQ(page["total"], 5) << page;
+    EXPECT_EQ(page["offset"], offset);
+    for (const Json& payout : page["items"]) {
+      pages.push_back(payout);
+    }
+  }
+  EXPECT_EQ(pages, all);
+  EXPECT_EQ(call("list_payouts", {{"limit", 2}, {"offset", 7}})["items"], Json::array());
+  const struct {
+    Json args;
+    const char* refusal;
+  } refused[] = {
+      {{{"limit", 0}}, "„limit“ liegt außerhalb des erlaubten Bereichs."},
+      {{{"limit", 1001}}, "„limit“ liegt außerhalb des erlaubten Bereichs."},
+      {{{"limit", 5}, {"offset", -1}}, "„offset“ liegt außerhalb des erlaubten Bereichs."},
+      {{{"limit", "5"}}, "„limit“ muss eine ganze Zahl sein."},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(call("list_payouts", c.args), Json(c.refusal)) << c.args;
+  }
+}
+
 TEST_F(PayoutCommandsTest, RefusedWritesLeaveEverythingAsItWas) {
   const Json payout = call("create_payout", new_payout());
   ASSERT_TRUE(payout.contains("id")) << payout.dump();
@@ -221,6 +254,67 @@ TEST_F(PayoutCommandsTest, PeriodsCountTheirPayoutsFromBothEnds) {
   empty_before["previousFrom"] = "2024-05-01";
   empty_before["previousTo"] = "2024-05-31";
   EXPECT_EQ(call("payout_period_analytics", empty_before)["percentageChange"], nullptr);
+}
+
+// What a payout may hold, for the local create and update and the range read alike: each value
+// out of bounds is refused before anything is written or read.
+TEST_F(PayoutCommandsTest, ValuesOutOfBoundsAreRefusedBeforeAnythingIsWritten) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  const std::string day_text = "ist kein gültiges Datum. Erwartet wird ein echter Tag im Format "
+                               "JJJJ-MM-TT.";
+  const std::pair<Json, std::string> cases[] = {
+      {{{"amountCents", kMost}},
+       "Der Betrag ist zu groß. Es sind höchstens 100.000.000.000,00 möglich."},
+      {{{"amountCents", 10'000'000'000'001}},
+       "Der Betrag ist zu groß. Es sind höchstens 100.000.000.000,00 möglich."},
+      {{{"occurredOn", "2026-02-30"}}, "„2026-02-30“ " + day_text},
+      {{{"occurredOn", "0000-01-01"}}, "„0000-01-01“ " + day_text},
+      {{{"occurredOn", "99999-01-01"}}, "„99999-01-01“ " + day_text},
+      {{{"currency", "eur€"}}, "„eur€“ ist kein gültiger Währungscode (ISO 4217)."},
+      {{{"currency", "eur"}}, "„eur“ ist kein gültiger Währungscode (ISO 4217)."},
+      {{{"description", std::string(1'000'001, 'x')}},
+       "Die Beschreibung ist zu lang. Es sind höchstens 1.000 Zeichen möglich."},
+      {{{"description", "Zeile\r\nBcc: x"}},
+       "Die Beschreibung darf keine Steuerzeichen oder Zeilenumbrüche enthalten."},
+      {{{"customerReference", std::string(201, 'k')}},
+       "Die Kundenreferenz ist zu lang. Es sind höchstens 200 Zeichen möglich."},
+  };
+  for (const auto& [values, message] : cases) {
+    EXPECT_EQ(call("create_payout", new_payout(values)),
+              (Json{{"message", message}, {"code", "write_refused"}}))
+        << values.dump().substr(0, 80);
+  }
+  EXPECT_EQ(call("list_payouts"), Json::array());
+
+  const Json created = call("create_payout", new_payout({{"amountCents", 10'000'000'000'000}}));
+  ASSERT_TRUE(created.contains("id")) << created;
+  EXPECT_EQ(call("update_payout", new_payout({{"id", created["id"]}, {"amountCents", kMost}})),
+            (Json{{"message", cases[0].second}}));
+  EXPECT_EQ(call("update_payout", new_payout({{"id", created["id"]}, {"occurredOn", "2025-13-01"}})),
+            (Json{{"message", "„2025-13-01“ " + day_text}}));
+  EXPECT_EQ(call("list_payouts_in_range", {{"from", "2025-06-01"}, {"to", "2025-06-31"}}),
+            (Json{{"message", "„2025-06-31“ " + day_text}}));
+  const std::string hostile = "\x1b[2J\r\n" + std::string(5'000, 'z');
+  EXPECT_EQ(call("list_payouts_in_range", {{"from", hostile}, {"to", "2025-06-30"}}),
+            (Json{{"message", "„[2J" + std::string(77, 'z') + "…“ " + day_text}}));
+}
+
+// Rows stored before amounts were bounded: a period's total beyond 64 bits is refused in German
+// and the draft of an invoice beyond the invoice's bound too, instead of a wrapped figure.
+TEST_F(PayoutCommandsTest, TotalsOfRowsStoredBeforeTheBoundNeverWrap) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  for (int i = 0; i < 2; ++i) {
+    live.exec("INSERT INTO payouts (organization_id, occurred_on, amount_cents, currency, scope) "
+              "VALUES (1, '2025-06-0" + std::to_string(i + 1) + "', " + std::to_string(kMost) +
+              ", 'EUR', '" + std::string(kAccountScope) + "')");
+  }
+  EXPECT_EQ(call("payout_period_analytics", periods()),
+            (Json{{"message", "Die Auszahlungen dieses Zeitraums ergeben eine zu große Summe. "
+                              "Bitte prüfe die Beträge."}}));
+  const Json stored = call("list_payouts");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(call("draft_invoice_from_payout", {{"payoutId", stored[0]["id"]}}),
+            (Json{{"message", "Der Betrag einer Position ist zu groß."}}));
 }
 
 TEST(PayoutComparison, ChangesAreSharesOfThePreviousMagnitude) {

@@ -81,7 +81,7 @@ TEST_F(PayoutFromTextTest, AnswersThatAreNoProposalSayWhy) {
 
 TEST_F(PayoutFromTextTest, AProviderThatCannotAnswerIsNamed) {
   ollama.refuse_chat(500);
-  EXPECT_EQ(draft(), (Json{{"message", "the local AI model is currently unavailable"}}));
+  EXPECT_EQ(draft(), (Json{{"message", "Das lokale KI-Modell ist gerade nicht verfügbar."}}));
 
   live.exec("INSERT OR REPLACE INTO settings (key, value) VALUES ('active_provider', 'openai')");
   EXPECT_EQ(draft(), (Json{{"message", "Kein API-Schlüssel hinterlegt."}}));

@@ -52,8 +52,8 @@ TEST_F(ConnectionTestCommandsTest, OllamaIsTestedWithoutAKeyAndListsItsModelsInO
   EXPECT_EQ(call("test_provider_connection", {{"provider", "ollama"}}), R"({"status":"ok"})");
   EXPECT_EQ(call("list_ollama_models"), "[]");
   ollama.answer_tags({200, "application/json", {"kein json"}});
-  EXPECT_EQ(call("list_ollama_models").rfind(R"({"message":"unknown error: failed to parse)", 0),
-            0u);
+  EXPECT_EQ(call("list_ollama_models"),
+            R"({"message":"Beim KI-Anbieter ist ein unbekannter Fehler aufgetreten."})");
   ::unsetenv("MIREVAST_OLLAMA_URL");
 }
 
@@ -64,7 +64,7 @@ TEST_F(ConnectionTestCommandsTest, NoLocalServerIsUnavailableBothWays) {
             R"({"status":"local_unavailable"})");
   ::setenv("MIREVAST_OLLAMA_URL", nobody.c_str(), 1);
   EXPECT_EQ(call("list_ollama_models"),
-            R"({"message":"the local AI model is currently unavailable"})");
+            R"({"message":"Das lokale KI-Modell ist gerade nicht verfügbar."})");
   ::unsetenv("MIREVAST_OLLAMA_URL");
 }
 

@@ -60,18 +60,18 @@ class CloudSubscriptionCommandsTest : public account::HostedAccountTest {
 };
 
 TEST_F(CloudSubscriptionCommandsTest, EachWriteIsOneCallOfTheOrganisationsFunction) {
-  Json args = new_subscription({{"amountCents", -500}});
+  Json args = new_subscription({{"amountCents", 500}});
   const Json created = call("create_cloud_customer_subscription", args);
   ASSERT_TRUE(created.contains("id")) << created.dump();
   EXPECT_EQ(backend.requests().back().body,
             R"({"org_id":"o1","p_customer_name":"A","p_customer_email":null,)"
-            R"("p_plan_name":"Pro","p_amount_cents":-500,"p_currency":"EUR",)"
+            R"("p_plan_name":"Pro","p_amount_cents":500,"p_currency":"EUR",)"
             R"("p_interval":"monthly","p_started_at":"2025-01-01"})");
   Json expected = {{"id", created["id"]},
                    {"customerName", "A"},
                    {"customerEmail", nullptr},
                    {"planName", "Pro"},
-                   {"amountCents", -500},
+                   {"amountCents", 500},
                    {"currency", "EUR"},
                    {"interval", "monthly"},
                    {"status", "active"},
@@ -90,6 +90,21 @@ TEST_F(CloudSubscriptionCommandsTest, EachWriteIsOneCallOfTheOrganisationsFuncti
             Json(nullptr));
   EXPECT_EQ(call("list_cloud_customer_subscriptions"), Json::array());
   EXPECT_EQ(commerce_requests().size(), 5u);
+}
+
+TEST_F(CloudSubscriptionCommandsTest, ValuesOutOfBoundsNeverReachTheBackend) {
+  for (const Json& values :
+       {Json{{"amountCents", 9'223'372'036'854'775'807LL}}, Json{{"interval", "hourly"}},
+        Json{{"startedAt", "99999-01-01"}}, Json{{"currency", "eur€"}},
+        Json{{"customerEmail", std::string(1024 * 1024, 'a') + "@b.de"}}}) {
+    EXPECT_TRUE(call("create_cloud_customer_subscription", new_subscription(values))
+                    .contains("message"))
+        << values.dump().substr(0, 60);
+  }
+  EXPECT_TRUE(call("set_cloud_customer_subscription_status",
+                   {{"subscriptionId", "s1"}, {"status", std::string(1024 * 1024, 's')}})
+                  .contains("message"));
+  EXPECT_EQ(commerce_requests().size(), 0u);
 }
 
 TEST_F(CloudSubscriptionCommandsTest, ALostAnswerSaysTheWriteMayHaveLanded) {

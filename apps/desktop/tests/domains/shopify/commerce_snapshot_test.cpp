@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "domains/chat/routed_answer.hpp"
+#include "assistant/chat/routed_answer.hpp"
 #include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/hosted_backend.hpp"
 

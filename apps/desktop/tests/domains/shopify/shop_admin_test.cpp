@@ -17,7 +17,6 @@ class ShopAdminTest : public ::testing::Test {
     admin.base_address = "https://demo.myshopify.com";
     admin.access_token = "shpat_1";
     admin.connect_to = store.connect_to();
-    admin.ca_file = store.ca_file();
   }
 
   std::string failure_text() {
@@ -66,7 +65,6 @@ TEST_F(ShopAdminTest, AListThatEndsShortFailsWhole) {
     failing.add_customers(300);
     failing.fail_page(c.page, c.status);
     admin.connect_to = failing.connect_to();
-    admin.ca_file = failing.ca_file();
     EXPECT_EQ(failure_text(), c.expected) << c.name;
   }
 }

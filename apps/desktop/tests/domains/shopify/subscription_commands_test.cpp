@@ -42,16 +42,31 @@ TEST_F(SubscriptionCommandsTest, ACreateAnswersTheStoredRecordInItsTwelveKeys) {
   EXPECT_EQ(call("list_subscriptions"), Json::array({created}));
 }
 
+// A row stored before the values were bounded, as the sum still meets it.
+void seed_row(testing::LiveDatabase& live, std::int64_t amount_cents, std::string_view interval,
+              std::string_view currency = "EUR") {
+  live.exec("INSERT INTO subscriptions (organization_id, scope, customer_name, plan_name, "
+            "amount_cents, currency, interval, status, started_at) VALUES (1, 'local', 'Alt', "
+            "'Basis', " +
+            std::to_string(amount_cents) + ", '" + std::string(currency) + "', '" +
+            std::string(interval) + "', 'active', '2025-01-01')");
+}
+
 TEST_F(SubscriptionCommandsTest, TheMonthlySumCountsActiveMonthlyAndYearlyRows) {
   EXPECT_EQ(call("monthly_recurring_revenue"), 0);
   create();
   create({{"interval", "yearly"}, {"amountCents", 12000}});
   EXPECT_EQ(call("monthly_recurring_revenue"), 5900);
 
-  const Json negative = create({{"interval", "yearly"}, {"amountCents", -1000}});
-  create({{"interval", "Monthly"}});
+  seed_row(live, -1000, "yearly");
+  seed_row(live, 4900, "Monthly");
   EXPECT_EQ(call("monthly_recurring_revenue"), 5900 - 83);
 
+  Json negative;
+  for (const Json& row : call("list_subscriptions")) {
+    negative = row["amountCents"] == -1000 ? row : negative;
+  }
+  ASSERT_TRUE(negative.contains("id"));
   EXPECT_EQ(
       call("set_subscription_status", {{"subscriptionId", negative["id"]}, {"status", "paused"}}),
       Json(nullptr));
@@ -60,8 +75,8 @@ TEST_F(SubscriptionCommandsTest, TheMonthlySumCountsActiveMonthlyAndYearlyRows) 
 }
 
 TEST_F(SubscriptionCommandsTest, ASumThatWouldWrapOrMixCurrenciesIsRefused) {
-  create({{"amountCents", 4611686018427387904}});
-  create({{"amountCents", 4611686018427387904}});
+  seed_row(live, 4611686018427387904, "monthly");
+  seed_row(live, 4611686018427387904, "monthly");
   EXPECT_EQ(call("monthly_recurring_revenue"),
             testing::message_of("Die Summe der Abobeträge ist zu groß."));
 
@@ -71,6 +86,42 @@ TEST_F(SubscriptionCommandsTest, ASumThatWouldWrapOrMixCurrenciesIsRefused) {
   EXPECT_EQ(call("monthly_recurring_revenue"),
             testing::message_of("Die Abos laufen in verschiedenen Währungen; eine gemeinsame "
                                 "Monatssumme gibt es dafür nicht."));
+}
+
+// Each value out of bounds is refused before anything is written, so no later monthly sum
+// meets it.
+TEST_F(SubscriptionCommandsTest, ValuesOutOfBoundsAreRefusedBeforeAnythingIsWritten) {
+  const std::string start_text =
+      "ist kein gültiges Startdatum. Erwartet wird ein echter Tag im Format JJJJ-MM-TT.";
+  const std::string email_text =
+      "Die E-Mail-Adresse muss genau eine Adresse mit höchstens 254 Zeichen sein.";
+  const std::string text_text =
+      "Kundenname, Tarif und Status dürfen höchstens 200 Zeichen lang sein und keine Steuerzeichen "
+      "oder Zeilenumbrüche enthalten.";
+  const std::pair<Json, std::string> cases[] = {
+      {{{"amountCents", 9'223'372'036'854'775'807LL}},
+       "Der Abobetrag muss zwischen 0 und 100.000.000.000,00 liegen."},
+      {{{"amountCents", -1}}, "Der Abobetrag muss zwischen 0 und 100.000.000.000,00 liegen."},
+      {{{"interval", "hourly"}}, "Der Abrechnungszeitraum muss „monthly“ oder „yearly“ sein."},
+      {{{"interval", "Monthly"}}, "Der Abrechnungszeitraum muss „monthly“ oder „yearly“ sein."},
+      {{{"currency", "eur€"}}, "„eur€“ ist kein gültiger Währungscode (ISO 4217)."},
+      {{{"startedAt", "2026-02-30"}}, "„2026-02-30“ " + start_text},
+      {{{"startedAt", "0000-01-01"}}, "„0000-01-01“ " + start_text},
+      {{{"customerEmail", "a@b.de, c@d.de"}}, email_text},
+      {{{"customerEmail", "a@b.de\u2028Bcc: c@d.de"}}, email_text},
+      {{{"customerEmail", ""}}, email_text},
+      {{{"planName", std::string(1'000'000, 'p')}}, text_text},
+      {{{"customerName", "A\r\nB"}}, text_text},
+  };
+  for (const auto& [values, message] : cases) {
+    EXPECT_EQ(call("create_subscription", new_subscription(values)), testing::message_of(message))
+        << values.dump().substr(0, 60);
+  }
+  EXPECT_EQ(count("SELECT count(*) FROM subscriptions"), 0);
+  const Json created = create({{"amountCents", 0}, {"customerEmail", "Kundin <k@b.de>"}});
+  EXPECT_EQ(call("set_subscription_status",
+                 {{"subscriptionId", created["id"]}, {"status", std::string(201, 's')}}),
+            testing::message_of(text_text));
 }
 
 TEST_F(SubscriptionCommandsTest, AnIdOfNoRowOfTheAccountChangesNothing) {

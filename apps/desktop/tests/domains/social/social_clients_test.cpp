@@ -7,6 +7,7 @@
 #include "domains/social/meta_client.hpp"
 #include "domains/social/social_request.hpp"
 #include "domains/social/tiktok_client.hpp"
+#include "support/local_http_server.hpp"
 #include "support/social_platforms_double.hpp"
 
 namespace mirevast::social {
@@ -124,6 +125,24 @@ TEST_F(GraphWalkTest, AProfileWithAFractionalCountIsUnreadable) {
   const auto view = fetch_instagram_profile(platforms.base_url(), token(), "IG3");
   ASSERT_FALSE(view);
   EXPECT_EQ(user_text(view.error()), "network error: " + std::string(kUnreadableAnswerText));
+}
+
+// The access token in the "Authorization" header, and an app secret in the address or body,
+// are wiped once the request went, whether an answer came or not.
+TEST(SocialRequest, WhatARequestCarriedIsWipedOnceItWent) {
+  mirevast::testing::SocialPlatformsDouble platforms{{"1", "s"}, {"k", "s"}};
+  const std::string closed =
+      "http://127.0.0.1:" + std::to_string(mirevast::testing::unused_local_port());
+  for (const std::string& base : {platforms.base_url(), closed}) {
+    net::HttpRequest request;
+    request.url = base + "/v19.0/me/accounts?client_secret=s3";
+    request.headers.push_back({"Authorization", "Bearer EAAB-social-token"});
+    request.body = "client_secret=s3";
+    (void)send_social_request(request, "Seiten");
+    EXPECT_EQ(request.headers.front().value, "") << base;
+    EXPECT_EQ(request.url, "") << base;
+    EXPECT_EQ(request.body, "") << base;
+  }
 }
 
 }  // namespace

@@ -77,6 +77,11 @@ TEST_F(SocialCommandsTest, ARefusedSignInStoresNothing) {
   const Case cases[] = {
       {[&] { platforms.refuse_next_sign_in("access_denied"); },
        "Meta hat die Verbindung abgelehnt: access_denied", 0},
+      // ESC [2J and CR LF, as the redirect's query carries them.
+      {[&] {
+         platforms.refuse_next_sign_in("denied%1B%5B2J%0D%0AInjected" + std::string(200, 'x'));
+       },
+       "Meta hat die Verbindung abgelehnt: denied[2JInjected" + std::string(63, 'x') + "…", 0},
       {[&] { platforms.forge_next_state("forged"); },
        "Sicherheitsprüfung fehlgeschlagen (state-Wert stimmt nicht überein) — Verbindung "
        "abgebrochen.",
@@ -108,16 +113,11 @@ TEST_F(SocialCommandsTest, ABrowserThatDoesNotReturnTheRedirectEndsTheSignIn) {
   save_apps();
   const std::string timed_out =
       "Zeitüberschreitung — die Instagram-Anmeldung wurde nicht abgeschlossen.";
-  const std::string state_text =
-      "Sicherheitsprüfung fehlgeschlagen (state-Wert stimmt nicht überein) — Verbindung "
-      "abgebrochen.";
-  const std::pair<std::string, std::string> cases[] = {{"never", timed_out},
-                                                       {"bad_utf8", timed_out},
-                                                       {"favicon", state_text},
-                                                       {"close", state_text}};
-  for (const auto& [mode, message] : cases) {
+  // A request for another path or a connection closed at once is no redirect: the wait goes
+  // on until its end.
+  for (const char* mode : {"never", "bad_utf8", "favicon", "close"}) {
     browser.set_mode(mode);
-    EXPECT_EQ(call("connect_instagram"), message_of(message)) << mode;
+    EXPECT_EQ(call("connect_instagram"), message_of(timed_out)) << mode;
   }
   EXPECT_TRUE(platforms.requests_to("/v19.0/oauth/access_token").empty());
 }

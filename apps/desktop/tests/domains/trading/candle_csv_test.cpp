@@ -62,6 +62,15 @@ TEST(CandleCsv, TheFirstProblemIsNamed) {
   }
 }
 
+// The shared reader's unclosed quote would swallow every row after it; the file is refused with
+// the row it opened in.
+TEST(CandleCsv, AnUnclosedQuoteIsNamedWithItsRow) {
+  const std::string head = "date,open,high,low,close\n";
+  const std::string good = "2024-06-15 10:30,1,2,0,1\n";
+  EXPECT_EQ(refusal(head + good + "2024-06-15 10:40,1,2,0,\"1\n" + good),
+            "Zeile 3: Ein Anführungszeichen wird nicht geschlossen.");
+}
+
 TEST(CandleCsv, NumbersAreFiniteDecimals) {
   EXPECT_EQ(parse_csv_number(" 1,25 "), 1.25);
   EXPECT_EQ(parse_csv_number("-.5"), -0.5);

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "domains/agent/arm_call.hpp"
 #include "support/hosted/trading_functions.hpp"
 #include "support/hosted_profile.hpp"
+#include "tools/arm_call.hpp"
 
 namespace mirevast::trading {
 namespace {
@@ -96,7 +96,8 @@ TEST_F(TradingCloudTest, CandlesGoUpInCallsAndTheNewestFiftyOfTheOrganisationAre
   EXPECT_EQ(reads[0].target,
             "/rest/v1/trading_market_data?select=id,instrument,timeframe,occurred_at,open,high,"
             "low,close,volume,source&organization_id=eq.org-a&instrument=eq.ES&timeframe=eq.5m&"
-            "order=occurred_at.desc&limit=50");
+            "order=occurred_at.desc,id.asc");
+  EXPECT_EQ(reads[0].header("Range"), "0-49");  // the newest 50, which a row cap may split
   EXPECT_EQ(calls_of("/rest/v1/rpc/create_trading_analysis").size(), 1u);
   EXPECT_EQ(live.integer("SELECT count(*) FROM market_data"), 0);
 

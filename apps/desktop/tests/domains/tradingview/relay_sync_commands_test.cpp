@@ -15,9 +15,18 @@ namespace {
 using namespace std::chrono;
 using Sync = TradingViewCommandsTest;
 
-std::string counts(int fetched, int parsed, int failed) {
-  return Json{{"eventsFetched", fetched}, {"eventsParsed", parsed}, {"eventsFailed", failed}}
+std::string counts(int fetched, int parsed, int failed, Json notice = nullptr) {
+  return Json{{"eventsFetched", fetched},
+              {"eventsParsed", parsed},
+              {"eventsFailed", failed},
+              {"notice", std::move(notice)}}
       .dump();
+}
+
+std::string invalid_notice(int count) {
+  return "Das Relay hat " + std::to_string(count) +
+         " ungültige Events gesendet (ohne lesbare oder mit unplausibler Nummer); sie wurden "
+         "nicht übernommen.";
 }
 
 TEST_F(Sync, EachEventIsStoredOrFailedAloneAndAllAreAcknowledged) {
@@ -61,13 +70,41 @@ TEST_F(Sync, ABadElementIsAcknowledgedAndNeverHoldsBackTheOthers) {
                  R"("firedAt":1,"payload":{}})");  // no receivedAt
   relay->enqueue("int-1", 6, event_element(6, "e6", deep));
   relay->enqueue("int-1", 8, R"({"eventId":"no number"})");
-  EXPECT_EQ(sync().dump(), counts(4, 1, 3));
+  EXPECT_EQ(sync().dump(), counts(4, 1, 3, invalid_notice(3)));
   EXPECT_EQ(relay->requests().back().body, R"({"ids":[5,6,7]})");
   EXPECT_EQ(live.text("SELECT group_concat(relay_seq_id) FROM tradingview_events"), "7");
   // The unnumbered element cannot be acknowledged and is offered again; the pull asks after 7.
   relay->clear_log();
-  EXPECT_EQ(sync().dump(), counts(1, 0, 1));
+  EXPECT_EQ(sync().dump(), counts(1, 0, 1, invalid_notice(1)));
   EXPECT_EQ(relay->requests()[0].target, "/events/int-1?since_id=7&limit=200");
+}
+
+// An element whose "id" is written as given.
+std::string element_numbered(std::string_view id, std::string_view event_id) {
+  std::string element = event_element(5, event_id, kFullPayload);
+  const std::size_t at = element.find(R"("id":5)");
+  return element.replace(at, 6, R"("id":)" + std::string(id));
+}
+
+TEST_F(Sync, AnImplausibleNumberIsNeverAskedAfter) {
+  connect();
+  relay->enqueue("int-1", 5, event_element(5, "e5", kFullPayload));
+  relay->enqueue("int-1", 9'223'372'036'854'775'807,
+                 element_numbered("9223372036854775807", "e-max"));
+  relay->enqueue("int-1", 1'000'000'001, element_numbered("1000000001", "e-far"));
+  relay->enqueue("int-1", 2'000'000'000, element_numbered("18446744073709551616", "e-2^64"));
+  relay->enqueue("int-1", 2'000'000'001, element_numbered(R"("x")", "e-x"));
+  relay->enqueue("int-1", 1'000'000'000, element_numbered("1000000000", "e-near"));
+  EXPECT_EQ(sync().dump(), counts(6, 2, 4, invalid_notice(4)));
+  EXPECT_EQ(live.text("SELECT group_concat(relay_seq_id) FROM "
+                      "(SELECT relay_seq_id FROM tradingview_events ORDER BY relay_seq_id)"),
+            "5,1000000000");
+
+  // The unreadable numbers come again; the pull asks after the highest plausible one.
+  relay->clear_log();
+  relay->enqueue("int-1", 1'000'000'001, element_numbered("1000000001", "e-next"));
+  EXPECT_EQ(sync().dump(), counts(3, 1, 2, invalid_notice(2)));
+  EXPECT_EQ(relay->requests()[0].target, "/events/int-1?since_id=1000000000&limit=200");
 }
 
 TEST_F(Sync, TheWatermarkFollowsTheCurrentIntegrationAfterAReconnect) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 #include "base/base64.hpp"
 #include "domains/voice/capture/wav_decode.hpp"
 #include "domains/voice/voice_service.hpp"
@@ -109,6 +112,53 @@ TEST(VoiceCatalogue, PreviewsTheSystemVoiceAsAWavFile) {
 
   EXPECT_EQ(commands.call("preview_local_voice", {{"text", "  "}, {"speed", 1.45}}),
             (Json{{"message", "Kein Text zum Vorlesen."}}));
+}
+
+// A preview is a greeting at a pace that can be heard, and nobody's once its caller has gone.
+TEST(VoiceCatalogue, APreviewIsBoundedAndEndsWithItsCaller) {
+  testing::CommandHarness commands;
+  commands.state().platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
+  const Json too_long = {{"message", "Der Vorschautext ist zu lang: höchstens 1.000 Zeichen."}};
+  const Json too_fast = {{"message", "Die Sprechgeschwindigkeit muss zwischen 0,1 und 10 liegen."}};
+  const struct {
+    Json args;
+    Json refusal;
+  } refused[] = {
+      {{{"text", std::string(1'001, 'a')}, {"speed", 1.0}}, too_long},
+      {{{"text", "Hallo"}, {"speed", -1}}, too_fast},
+      {{{"text", "Hallo"}, {"speed", 0}}, too_fast},
+      {{{"text", "Hallo"}, {"speed", 9.3e18}}, too_fast},
+      {{{"text", "Hallo"}, {"speed", 1e300}}, too_fast},
+      {{{"text", "Hallo"}, {"speed", 10.5}}, too_fast},
+  };
+  for (const auto& each : refused) {
+    EXPECT_EQ(commands.call("preview_local_voice", each.args), each.refusal) << each.args;
+  }
+  // The bounds themselves are a preview; 1,000 characters of "ä" are 2,000 bytes.
+  EXPECT_TRUE(
+      commands.call("preview_local_voice", {{"text", "Hallo"}, {"speed", 0.1}}).is_string());
+  EXPECT_TRUE(commands.call("preview_local_voice", {{"text", "Hallo"}, {"speed", 10}}).is_string());
+  std::string umlauts;
+  for (int i = 0; i < 1'000; ++i) {
+    umlauts += "ä";
+  }
+  EXPECT_TRUE(
+      commands.call("preview_local_voice", {{"text", umlauts}, {"speed", 1.45}}).is_string());
+
+  // A caller that has gone, as the bridge tells it.
+  std::promise<commands::Outcome> answer;
+  commands::Call call{"preview_local_voice",
+                      {{"text", std::string(900, 'a') + " Hallo"}, {"speed", 1.45}},
+                      &commands.state(),
+                      {}};
+  call.caller_gone = std::make_shared<const std::atomic<bool>>(true);
+  runtime::TaskPool tasks(1, 1);
+  commands::dispatch_command(
+      commands.registry(), tasks, std::move(call),
+      [&](commands::Outcome outcome) { answer.set_value(std::move(outcome)); });
+  const commands::Outcome stopped = answer.get_future().get();
+  ASSERT_FALSE(stopped);
+  EXPECT_EQ(stopped.error().value, (Json{{"message", "Die Sprachausgabe wurde abgebrochen."}}));
 }
 
 std::string wav_of(std::uint16_t bits) {

@@ -1,7 +1,7 @@
 // The pages of the calendar, coding, commerce, networking and the ranking in the real window at the
 // two common window sizes, on a fresh profile: each shows its empty state whole, nothing reaching
-// past the window's edge. The home page's module panes from the window's smallest size up: every
-// text whole.
+// past the window's edge. A module's entry splash before it, whole and still. The home page's
+// module panes from the window's smallest size up: every text whole.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,49 @@ TEST(DesktopWindowModulePages, EachEmptyPageFitsTheWindowAtBothSizes) {
       session.save_screenshot(artifacts / fmt::format("window-{}-{}.png", name, width));
     }
   }
+}
+
+// A module page stands behind its entry splash until it is opened: whole in the window at both
+// common sizes, still once the user is idle, and not again in the same run.
+TEST(DesktopWindowModulePages, TheEntrySplashStandsWholeAndStillBeforeTheModule) {
+  if (auto why = desktop_unavailable()) {
+    GTEST_SKIP() << *why;
+  }
+  DesktopSession session;
+  session.open_window({});
+  ASSERT_TRUE(pass_first_start(session, "#/chat"));
+  // The reloaded document, not the one before it.
+  ASSERT_TRUE(
+      session.wait_for("return performance.getEntriesByType('navigation')[0]?.type === 'reload' && "
+                       "!!document.querySelector('.mv-chat')",
+                       true));
+  session.execute(
+      "sessionStorage.removeItem('mirevast.module-entry-seen.banking');"
+      "window.location.hash = '#/banking'; return true;");
+  ASSERT_TRUE(session.wait_for(
+      "return document.querySelector('.mv-entry-splash')?.innerText.includes('MIREVAST · 003')",
+      true));
+  // Ten seconds without input stop the ring.
+  std::this_thread::sleep_for(11s);
+  const std::string faults = page_probe("entrySplashFaults.js");
+  const auto artifacts =
+      std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
+  for (const auto& [width, height] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
+    ASSERT_TRUE(session.resize_page(width, height))
+        << session.execute("return [innerWidth, innerHeight]").dump();
+    EXPECT_TRUE(session.wait_for(faults, Json::array(), 5s))
+        << width << ": " << session.execute(faults).dump();
+    std::this_thread::sleep_for(1s);
+    session.save_screenshot(artifacts / fmt::format("window-entry-banking-{}.png", width));
+  }
+  session.execute(
+      "[...document.querySelectorAll('.mv-entry-splash button')]"
+      ".find(b => b.textContent === 'Banking & Scale öffnen').click(); return true;");
+  ASSERT_TRUE(session.wait_for("return !!document.querySelector('.mv-workspace__title')", true));
+  session.execute("window.location.hash = '#/chat'; return true;");
+  session.execute("window.location.hash = '#/banking'; return true;");
+  ASSERT_TRUE(session.wait_for("return !!document.querySelector('.mv-workspace__title')", true));
+  EXPECT_EQ(session.execute("return !!document.querySelector('.mv-entry-splash')"), Json(false));
 }
 
 // The window's smallest size, its first size and the two common ones; a fresh profile's panes

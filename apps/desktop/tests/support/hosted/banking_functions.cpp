@@ -50,6 +50,8 @@ CREATE TABLE banking_transactions (
   account_key TEXT NOT NULL,
   UNIQUE (organization_id, booking_identity)
 );
+-- As the service's own tables are, indexed for the order its lists are read in.
+CREATE INDEX IF NOT EXISTS banking_transactions_by_day ON banking_transactions (organization_id, occurred_on, id);
 CREATE TABLE banking_default_categories (name TEXT PRIMARY KEY);
 INSERT INTO banking_default_categories (name) VALUES ('Software'), ('Marketing'), ('Personal'),
   ('Einkauf'), ('Steuern'), ('Transport'), ('Büro'), ('Revenue'), ('Refund'), ('Payout'),

@@ -138,7 +138,7 @@ void HostedBackend::serve_checked(const httplib::Request& request, httplib::Resp
   } else if (path.starts_with(hosted::kRpcPrefix)) {
     hosted::serve_rpc(handlers_, *user, request, response);
   } else {
-    hosted::serve_table(db_, *user, request, response, max_rows_.load());
+    hosted::serve_table(db_, *user, request, response, {max_rows_.load(), sums_allowed_.load()});
   }
 }
 

@@ -84,6 +84,9 @@ class HostedBackend {
   void clear_faults() { faults_.clear(); }
   // The most rows one table read answers, as the service's row limit caps them; 0: no cap.
   void set_max_rows(std::int64_t rows) { max_rows_.store(rows); }
+  // Whether a table read may add up a column ("amount_cents.sum()"); a service that does not
+  // refuses such a read as the real one does with its aggregates switched off.
+  void set_sums_allowed(bool allowed) { sums_allowed_.store(allowed); }
 
  private:
   void serve(const httplib::Request& received, httplib::Response& response);
@@ -96,6 +99,7 @@ class HostedBackend {
   RequestLog log_;
   FaultTable faults_;
   std::atomic<std::int64_t> max_rows_{0};
+  std::atomic<bool> sums_allowed_{true};
   LocalHttpServer server_;  // last, since it serves from everything above
 };
 

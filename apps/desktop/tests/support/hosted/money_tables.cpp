@@ -22,6 +22,8 @@ CREATE TABLE IF NOT EXISTS payouts (
   agent_operation_id TEXT,
   UNIQUE (organization_id, agent_operation_id)
 );
+-- As the service's own tables are, indexed for the order its lists are read in.
+CREATE INDEX IF NOT EXISTS payouts_by_day ON payouts (organization_id, occurred_on, id);
 CREATE TABLE IF NOT EXISTS commerce_invoices (
   id TEXT PRIMARY KEY,
   organization_id TEXT NOT NULL REFERENCES organizations (id),

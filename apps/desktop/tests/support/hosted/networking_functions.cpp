@@ -28,6 +28,8 @@ CREATE TABLE IF NOT EXISTS networking_leads (
   created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
   UNIQUE (organization_id, platform, platform_user_id)
 );
+-- As the service's own tables are, indexed for the order its lists are read in.
+CREATE INDEX IF NOT EXISTS networking_leads_by_rank ON networking_leads (organization_id, ai_score DESC, created_at DESC, id);
 CREATE TABLE IF NOT EXISTS networking_outreach_templates (
   id TEXT PRIMARY KEY,
   organization_id TEXT NOT NULL REFERENCES organizations (id),

@@ -29,7 +29,7 @@ std::expected<TableAnswer, RestError> answer_method(sqlite3* db, const TableRequ
 
 std::expected<TableAnswer, RestError> answer_table(sqlite3* db, const AuthenticatedUser& user,
                                                    const httplib::Request& http,
-                                                   std::int64_t max_rows) {
+                                                   const TableService& service) {
   const std::string name = http.path.substr(kRestPrefix.size());
   auto table = load_table_schema(db, name);
   if (!table) {
@@ -39,17 +39,17 @@ std::expected<TableAnswer, RestError> answer_table(sqlite3* db, const Authentica
   MIREVAST_TRY(auto query, parse_rest_query(parse_query(http.target)));
   auto owner = owner_rule(*table, user);
   const TableRequest request{
-      std::move(*table), std::move(query), read_preferences(http), std::move(owner), http,
-      max_rows};
+      std::move(*table), std::move(query),    read_preferences(http), std::move(owner), http,
+      service.max_rows,  service.sums_allowed};
   return answer_method(db, request);
 }
 
 }  // namespace
 
 void serve_table(MemoryDatabase& db, const AuthenticatedUser& user, const httplib::Request& request,
-                 httplib::Response& response, std::int64_t max_rows) {
+                 httplib::Response& response, const TableService& service) {
   const auto answer = db.with_connection(
-      [&](sqlite3* connection) { return answer_table(connection, user, request, max_rows); });
+      [&](sqlite3* connection) { return answer_table(connection, user, request, service); });
   if (!answer) {
     answer_rest_error(response, answer.error());
     return;

@@ -87,7 +87,7 @@ std::expected<TableAnswer, RestError> read_table(sqlite3* db, const TableRequest
     }
   }
   SqlFragment select{"SELECT " + columns.sql + " FROM " + quote_name(request.table.name), {}};
-  select.add(where).add(order).add(" LIMIT ").bind(window.count.value_or(-1));
+  select.add(where).add(columns.group_by).add(order).add(" LIMIT ").bind(window.count.value_or(-1));
   select.add(" OFFSET ").bind(window.first);
   MIREVAST_TRY(auto rows, run_rows(db, select, columns.kinds));
   const std::size_t count = rows.size();

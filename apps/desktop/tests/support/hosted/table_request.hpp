@@ -28,6 +28,7 @@ struct TableRequest {
   std::optional<OwnerRule> owner;
   const httplib::Request& http;
   std::int64_t max_rows = 0;  // the service's cap on the rows of one read; 0: none
+  bool sums_allowed = true;   // whether a read may add up a column ("col.sum()", "count()")
 };
 
 struct TableAnswer {
@@ -36,10 +37,14 @@ struct TableAnswer {
   std::string content_range;  // empty: no such header
 };
 
-// The columns of "select=" in their order, or every column of the table.
+// The columns of "select=" in their order, or every column of the table. A sum ("col.sum()",
+// named "sum") or a count ("count()", named "count") adds up the rows of each group of the
+// plain columns beside it, as the REST interface's aggregates do.
 struct SelectedColumns {
   std::string sql;  // "a", "b"
   std::vector<ColumnKind> kinds;
+  std::string group_by;  // " GROUP BY a" beside a sum or a count, else empty
+  bool adds_up = false;
 };
 std::expected<SelectedColumns, RestError> selected_columns(const TableRequest& request);
 

@@ -59,6 +59,9 @@ std::expected<SelectedColumns, RestError> returned_columns(const TableRequest& r
     return SelectedColumns{};
   }
   MIREVAST_TRY(auto columns, selected_columns(request));
+  if (columns.adds_up) {
+    return std::unexpected(filter_refusal("a write answers its rows, not their sums"));
+  }
   columns.sql = " RETURNING " + columns.sql;
   return columns;
 }

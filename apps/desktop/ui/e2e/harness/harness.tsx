@@ -1,10 +1,10 @@
 // The real frame with one extra page that always fails, loaded lazily like every page, and the
 // command client exposed to the test: served by the test itself on the program's origin, so it
 // talks to the real bridge.
-import { createRoot } from "react-dom/client";
 import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
 import { AppRoot } from "../../src/app/AppRoot";
-import { pages } from "../../src/app/pages";
+import { routedPages } from "../../src/app/pages";
 import { createAppRouter } from "../../src/app/router";
 import { api } from "../../src/client/api";
 import { errorCode, errorMessage } from "../../src/client/errors";
@@ -17,8 +17,8 @@ initTexts();
 setTransport(pickTransport());
 Object.assign(window, { harness: { api, errorMessage, errorCode } });
 
-const faulty = { path: "faulty", routeLabel: "Testseite", load: () => import("./FaultyPage").then((m) => m.FaultyPage) };
-const router = createAppRouter([...pages, faulty]);
+const faulty = { route: { path: "/faulty", routeLabel: "Testseite" }, load: () => import("./FaultyPage").then((m) => m.FaultyPage) };
+const router = createAppRouter([...routedPages, faulty]);
 createRoot(document.getElementById("root") as HTMLElement).render(
   <StrictMode>
     <AppRoot router={router} />

@@ -1,5 +1,5 @@
 import { useTranslation } from "react-i18next";
-import { useSessionStore } from "./sessionStore";
+import { useSessionStore } from "../client/sessionStore";
 
 export function accountName(displayName: string | null, email: string | null): string | null {
   const trimmed = displayName?.trim();

@@ -1,15 +1,15 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Outlet, useLocation } from "react-router";
-import { AmbientBackground } from "../components/AmbientBackground";
+import { useAssistantName, useIdentityStore } from "../client/identityStore";
 import type { AiIdentity } from "../client/types";
+import { useMonthlyIncomeLevel } from "../client/useMonthlyIncomeLevel";
+import { AmbientBackground } from "../components/AmbientBackground";
+import { isEntryActive, type PageDefinition } from "../navigation/pageDefinition";
 import { useDomainChangedEvent } from "../refresh/useDomainChangedEvent";
 import { BottomNav } from "./BottomNav";
-import { useMonthlyIncomeLevel } from "./growth/useMonthlyIncomeLevel";
-import { FullscreenButton } from "./FullscreenButton";
 import { useF11, useFullscreen } from "./fullscreen";
-import { useAssistantName, useIdentityStore } from "./identityStore";
-import { isEntryActive, type NavigationEntry } from "./navigation";
+import { FullscreenButton } from "./FullscreenButton";
 import { AiSetupWizard } from "./onboarding/AiSetupWizard";
 import { isTourDone } from "./onboarding/onboardingFlags";
 import { ProductTour } from "./onboarding/ProductTour";
@@ -22,7 +22,7 @@ import { StatusIsland } from "./status/StatusIsland";
 import { useFrameState } from "./status/useFrameState";
 import { useVoiceOrchestrator } from "./voice/useVoiceOrchestrator";
 
-export function AppLayout({ entries }: { entries: readonly NavigationEntry[] }) {
+export function AppLayout({ entries }: { entries: readonly PageDefinition[] }) {
   const { pathname } = useLocation();
   const { fullscreen, toggle } = useFullscreen();
   const [touring, setTouring] = useState(() => !isTourDone());

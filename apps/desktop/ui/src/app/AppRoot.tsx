@@ -1,12 +1,12 @@
 import { useEffect, useState } from "react";
 import { RouterProvider } from "react-router";
 import { api } from "../client/api";
+import { useSessionStore } from "../client/sessionStore";
 import { applySettingsLanguage } from "../texts/language";
 import { ErrorBoundary } from "./errors/ErrorBoundary";
 import { reportClientError } from "./errors/reportClientError";
 import { isWelcomeShown } from "./onboarding/onboardingFlags";
 import { WelcomeSplash } from "./onboarding/WelcomeSplash";
-import { useSessionStore } from "./sessionStore";
 
 type Router = Parameters<typeof RouterProvider>[0]["router"];
 

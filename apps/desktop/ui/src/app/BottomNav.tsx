@@ -1,8 +1,8 @@
 import { useTranslation } from "react-i18next";
+import type { PageDefinition } from "../navigation/pageDefinition";
 import { NavLinkItem } from "./NavLinkItem";
-import type { NavigationEntry } from "./navigation";
 
-export function BottomNav({ entries }: { entries: readonly NavigationEntry[] }) {
+export function BottomNav({ entries }: { entries: readonly PageDefinition[] }) {
   const { t } = useTranslation("shell");
   if (entries.length === 0) return null;
   return (

@@ -3,10 +3,10 @@ import { useTranslation } from "react-i18next";
 import { Link, useLocation } from "react-router";
 import { classNames } from "../components/classNames";
 import { moduleColours } from "../components/moduleColours";
-import { isEntryActive, type NavigationEntry } from "./navigation";
+import { isEntryActive, type PageDefinition } from "../navigation/pageDefinition";
 
 // One navigation entry, tinted with its module's colours while active.
-export function NavLinkItem({ entry, className }: { entry: NavigationEntry; className: string }) {
+export function NavLinkItem({ entry, className }: { entry: PageDefinition; className: string }) {
   const { t } = useTranslation("shell");
   const { pathname } = useLocation();
   const active = isEntryActive(entry.path, pathname);

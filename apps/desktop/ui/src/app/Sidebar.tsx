@@ -1,10 +1,12 @@
 import { useTranslation } from "react-i18next";
+import { Link } from "react-router";
 import { ProductMark } from "../components/ProductMark";
+import { navigationSections, type PageDefinition } from "../navigation/pageDefinition";
+import { settingsPath } from "../navigation/pageDefinitions";
 import { AccountCard } from "./AccountCard";
 import { NavLinkItem } from "./NavLinkItem";
-import { navigationSections, settingsPath, type NavigationEntry } from "./navigation";
 
-export function Sidebar({ entries }: { entries: readonly NavigationEntry[] }) {
+export function Sidebar({ entries }: { entries: readonly PageDefinition[] }) {
   const { t } = useTranslation("shell");
   const settings = entries.find((entry) => entry.path === settingsPath);
   const sections = navigationSections
@@ -16,10 +18,11 @@ export function Sidebar({ entries }: { entries: readonly NavigationEntry[] }) {
 
   return (
     <aside className="mv-sidebar">
-      <div className="mv-sidebar__brand">
+      {/* The mark leads home from every page, as in most programs. */}
+      <Link to="/" className="mv-sidebar__brand" title={t("nav.home")}>
         <ProductMark size={38} />
         <span className="mv-sidebar__name">Mirevast</span>
-      </div>
+      </Link>
       <nav className="mv-sidebar__nav">
         {sections.map(({ section, items }) => (
           <div key={section} className="mv-sidebar__section">

@@ -1,13 +1,14 @@
-import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useSessionStore } from "../client/sessionStore";
 import { LineIcon } from "../components/LineIcon";
 import { installFakeTransport } from "../testing/fakeTransport";
 import { resetStores } from "../testing/resetStores";
 import { AppRoot } from "./AppRoot";
 import { tourDoneKey, welcomeShownKey } from "./onboarding/onboardingFlags";
-import type { PageDefinition } from "./navigation";
+import { routedPages, type RoutedPage } from "./pages";
 import { createAppRouter } from "./router";
-import { useSessionStore } from "./sessionStore";
 
 const icon = (
   <LineIcon>
@@ -22,20 +23,19 @@ function Faulty(): never {
 // A page module that arrives at once and shows one line.
 const shows = (text: string) => async () => () => <p>{text}</p>;
 
-const testPages: PageDefinition[] = [
-  { path: "/", routeLabel: "die Startseite", load: shows("Start"), nav: { labelKey: "nav.home", icon, section: "primary" } },
-  { path: "banking", routeLabel: "Banking", load: shows("Konto"), nav: { labelKey: "nav.banking", icon, section: "modules", accent: "banking" } },
-  { path: "settings", routeLabel: "Einstellungen", load: shows("Einstellungen"), nav: { labelKey: "nav.settings", icon, section: "primary" } },
-  { path: "settings/admin", routeLabel: "Admin", load: shows("Admin") },
-  { path: "faulty", routeLabel: "Kaputt", load: async () => Faulty },
+const testPages: RoutedPage[] = [
+  { route: { path: "/", routeLabel: "die Startseite", labelKey: "nav.home", icon, section: "primary" }, load: shows("Start") },
+  { route: { path: "/banking", routeLabel: "Banking", labelKey: "nav.banking", icon, section: "modules", accent: "banking" }, load: shows("Konto") },
+  { route: { path: "/settings", routeLabel: "Einstellungen", labelKey: "nav.settings", icon, section: "primary" }, load: shows("Einstellungen") },
+  { route: { path: "/settings/admin", routeLabel: "Admin" }, load: shows("Admin") },
+  { route: { path: "/faulty", routeLabel: "Kaputt" }, load: async () => Faulty },
   {
-    path: "unreachable",
-    routeLabel: "Fern",
+    route: { path: "/unreachable", routeLabel: "Fern" },
     load: () => Promise.reject(new TypeError("Failed to fetch dynamically imported module")),
   },
 ];
 
-function renderFrame(hash: string, pages: PageDefinition[] = testPages) {
+function renderFrame(hash: string, pages: RoutedPage[] = testPages) {
   window.history.replaceState(null, "", `/${hash}`);
   // React retries a failed concurrent render synchronously and tells about it; expected here.
   return render(<AppRoot router={createAppRouter(pages)} />, { onRecoverableError: () => {} });
@@ -122,5 +122,50 @@ describe("the frame", () => {
       fireEvent.keyDown(window, { key: "F11", repeat: true });
     });
     expect(request).toHaveBeenCalledOnce();
+  });
+});
+
+describe("the navigation a new user finds", () => {
+  // The program's own route table, each page standing in as one line with its label.
+  const realPages = routedPages.map((page) => ({ ...page, load: shows(`Seite ${page.route.routeLabel}`) }));
+
+  it("lists the thirteen entries in their sections and order, and leads home from the mark and Ctrl+K", async () => {
+    renderFrame("#/chat", realPages);
+    await screen.findByText("Seite Chat");
+    const sidebar = screen.getByRole("complementary");
+    const sections = within(sidebar)
+      .getAllByRole("heading")
+      .map((heading) => [heading.textContent, within(heading.parentElement as HTMLElement).getAllByRole("link").map((link) => link.title)]);
+    expect(sections).toEqual([
+      ["Übersicht", ["Startseite", "Chat", "Growth", "Rangliste"]],
+      ["Module", ["Commerce", "Payouts", "Banking", "Rechnungen", "Trading", "Networking"]],
+      ["Tools", ["Kalender", "Programmieren"]],
+    ]);
+    const bottom = within(screen.getByRole("navigation", { name: "Hauptnavigation" })).getAllByRole("link");
+    expect(bottom.map((link) => [link.title, link.getAttribute("href")])).toEqual([
+      ["Startseite", "#/"],
+      ["Chat", "#/chat"],
+      ["Growth", "#/growth"],
+      ["Rangliste", "#/ranking"],
+      ["Commerce", "#/commerce"],
+      ["Payouts", "#/payouts"],
+      ["Banking", "#/banking"],
+      ["Rechnungen", "#/invoices"],
+      ["Trading", "#/trading"],
+      ["Networking", "#/networking"],
+      ["Kalender", "#/calendar"],
+      ["Programmieren", "#/coding"],
+      ["Einstellungen", "#/settings"],
+    ]);
+
+    fireEvent.click(within(sidebar).getByRole("link", { name: /Mirevast/ }));
+    await screen.findByText("Seite die Startseite");
+    fireEvent.click(within(sidebar).getByRole("link", { name: "Kalender" }));
+    await screen.findByText("Seite Kalender");
+    fireEvent.keyDown(window, { key: "k", ctrlKey: true });
+    await userEvent.type(await screen.findByPlaceholderText("Modul, Chat, Einstellungen suchen…"), "start");
+    expect(screen.getAllByRole("option").map((option) => option.textContent)).toEqual(["Startseite"]);
+    await userEvent.keyboard("{Enter}");
+    await screen.findByText("Seite die Startseite");
   });
 });

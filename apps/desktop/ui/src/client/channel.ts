@@ -1,5 +1,9 @@
 let nextChannelId = 1;
 
+// The serve-mode bridge carries channel messages on its event stream, which may trail the
+// command's answer by this much; a stream whose last message has not come yet waits for it.
+export const trailingMessagesMs = 2000;
+
 // Messages of a streaming command reach the handler strictly in index order: one that arrives
 // early waits for those before it. The channel is released once the end marker's index is in.
 export class Channel<T = unknown> {

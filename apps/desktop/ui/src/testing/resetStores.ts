@@ -1,6 +1,6 @@
-import { useIncomeLevelStore } from "../app/growth/useMonthlyIncomeLevel";
-import { useIdentityStore } from "../app/identityStore";
-import { useSessionStore } from "../app/sessionStore";
+import { useIdentityStore } from "../client/identityStore";
+import { useSessionStore } from "../client/sessionStore";
+import { useIncomeLevelStore } from "../client/useMonthlyIncomeLevel";
 import { useDomainStore } from "../refresh/domainStore";
 
 const domainStart = useDomainStore.getState();

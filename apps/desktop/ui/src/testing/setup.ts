@@ -1,5 +1,7 @@
 import { cleanup, configure } from "@testing-library/react";
-import { afterEach } from "vitest";
+import { afterEach, beforeEach } from "vitest";
+import type { ModuleAccent } from "../components/moduleColours";
+import { entryDots, markEntrySeen } from "../components/workspace/moduleEntry";
 import { initTexts } from "../texts/i18n";
 
 initTexts();
@@ -10,4 +12,7 @@ configure({ asyncUtilTimeout: 5000 });
 if (typeof HTMLCanvasElement !== "undefined") {
   HTMLCanvasElement.prototype.getContext = (() => null) as typeof HTMLCanvasElement.prototype.getContext;
 }
+// A module page's entry splash stands before it once a run; suites about the page pass it by,
+// as the splash's own tests do not.
+beforeEach(() => (Object.keys(entryDots) as ModuleAccent[]).forEach(markEntrySeen));
 afterEach(cleanup);

@@ -59,7 +59,7 @@ function Attempt({ attempt, namespace, texts, intent, summary, readBack, onRetry
 
   return (
     <li className="mv-attempt" data-intent={attempt.id}>
-      <p>{t(`${texts}.${blocking ? "blocking" : "superseded"}`, { what, when })}</p>
+      <p>{t(`${texts}.${attempt.origin === "agent" ? "agent" : blocking ? "blocking" : "superseded"}`, { what, when })}</p>
       {blocking && !stored && <p className="mv-tone--warning">{t(`${texts}.unreadable`)}</p>}
       <div className="mv-attempt__actions">
         {blocking && stored && (

@@ -15,6 +15,8 @@ export interface WriteIntent {
   resultId: string | null;
   createdAt: string;
   resolvedAt: string | null;
+  // Who began it: the owner here, or the agent in a run (never blocking).
+  origin?: "owner" | "agent";
 }
 
 export interface OpenedIntent {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domains/app_control/app_access_entry.hpp"
+#include "domains/app_control/programs/app_access_entry.hpp"
 
 namespace mirevast::app_control {
 

@@ -1,9 +1,11 @@
 #include "domains/memory/cloud/memory_cloud.hpp"
 
-#include <set>
+#include <iterator>
+#include <optional>
 
 #include "base/real_forms.hpp"
 #include "base/try.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_request.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/organization_calls.hpp"
@@ -19,7 +21,6 @@ using CloudCallKind = CloudMemoryError::Kind;
 
 constexpr std::string_view kRowColumns =
     "id,type,content,confidence,validation_status,source,created_at,supersedes_id";
-constexpr int kRangeNotSatisfiable = 416;
 
 // An answer below 400 read as rows; 400 and above classified.
 std::expected<std::vector<CloudMemoryRow>, CloudMemoryError> answered_rows(int status,
@@ -33,49 +34,6 @@ std::expected<std::vector<CloudMemoryRow>, CloudMemoryError> answered_rows(int s
   }
   return std::move(*rows);
 }
-
-// Reads page after page until one brings nothing new; the list may change in between, which
-// then leaves it incomplete.
-class PagedRead {
- public:
-  void take(const std::vector<CloudMemoryRow>& page, std::optional<std::int64_t> total) {
-    steady_ = steady_ && total && (!total_ || *total_ == *total);
-    if (!total_) {
-      total_ = total;
-    }
-    added_ = false;
-    for (const CloudMemoryRow& row : page) {
-      if (ids_.insert(row.id).second) {
-        list_.rows.push_back(row);
-        added_ = true;
-      }
-    }
-    next_ += page.size();
-    last_total_ = total;
-  }
-
-  bool finished(std::size_t page_size) const {
-    return page_size == 0 || !added_ ||
-           (last_total_ && next_ >= static_cast<std::uint64_t>(*last_total_));
-  }
-
-  std::uint64_t next() const { return next_; }
-  void cut_short() { steady_ = false; }
-
-  CloudMemoryList result() && {
-    list_.complete = steady_ && total_ && static_cast<std::int64_t>(list_.rows.size()) == *total_;
-    return std::move(list_);
-  }
-
- private:
-  CloudMemoryList list_;
-  std::set<std::string> ids_;
-  std::optional<std::int64_t> total_;
-  std::optional<std::int64_t> last_total_;
-  std::uint64_t next_ = 0;
-  bool steady_ = true;
-  bool added_ = false;
-};
 
 }  // namespace
 
@@ -119,25 +77,31 @@ std::expected<CloudMemoryList, CloudMemoryError> read_cloud_memories(
   MIREVAST_TRY(const std::string organization, memory_organization(settings, access_token));
   const std::string path =
       cloud::organization_rows_path("memories", kRowColumns, organization, "created_at.desc");
-  PagedRead read;
-  for (;;) {
-    auto page = cloud::fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
-                                            access_token, path, read.next(), page_rows);
-    if (!page) {
-      return std::unexpected(transport_failure(page.error()));
-    }
-    // The list shrank under a later page: what was read stands, but it is not the whole list.
-    if (page->status == kRangeNotSatisfiable && read.next() > 0) {
-      read.cut_short();
-      break;
-    }
-    MIREVAST_TRY(const auto rows, answered_rows(page->status, page->body));
-    read.take(rows, page->total);
-    if (read.finished(rows.size())) {
-      break;
-    }
+  CloudMemoryList list;
+  std::optional<CloudMemoryError> refused;  // a page's own failure, told apart from the transport's
+  auto read = cloud::read_every_page(
+      settings, access_token, path, {.page_rows = page_rows, .most = std::nullopt},
+      [&](int status, std::string_view body) -> std::expected<cloud::PageRows, cloud::CloudError> {
+        if (cloud::is_error_status(status)) {
+          refused = classify_cloud_error(status, body);
+          return std::unexpected(cloud::unexpected_response(std::string(body)));
+        }
+        auto array = cloud::read_row_array(status, body);
+        auto rows = array ? cloud::rows_of_array(*array, body, cloud_memory_row_form())
+                          : std::unexpected(std::move(array).error());
+        if (!rows) {
+          refused = CloudMemoryError{CloudCallKind::unexpected, rows.error().detail};
+          return std::unexpected(std::move(rows).error());
+        }
+        list.rows.insert(list.rows.end(), std::make_move_iterator(rows->begin()),
+                         std::make_move_iterator(rows->end()));
+        return cloud::PageRows{rows->size(), array->empty() ? Json() : std::move(array->back())};
+      });
+  if (!read) {
+    return std::unexpected(refused ? std::move(*refused) : transport_failure(read.error()));
   }
-  return std::move(read).result();
+  list.complete = read->counted.has_value() && read->whole();
+  return list;
 }
 
 std::expected<std::vector<CloudMemoryRow>, CloudMemoryError> list_cloud_memories(

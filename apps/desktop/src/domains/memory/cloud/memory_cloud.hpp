@@ -41,8 +41,8 @@ Json cloud_memory_items_json(const std::vector<CloudMemoryRow>& rows);
 
 inline constexpr std::size_t kCloudMemoryPageRows = 500;
 
-// The rows newest first, each once. `complete` when every page reported one and the same total
-// and that many rows were read: only then does a memory missing here mean it is gone.
+// The rows newest first, each once. `complete` when the first page counted the list and that
+// many rows were read: only then does a memory missing here mean it is gone.
 struct CloudMemoryList {
   std::vector<CloudMemoryRow> rows;
   bool complete = false;

@@ -56,7 +56,7 @@ bool holds_negation(std::string_view lower_rest) {
 }
 
 std::string_view subject_after(std::string_view rest) {
-  auto subject = strip_filler_words(trim_start(skip_separator_run(rest)));
+  auto subject = strip_filler_words(base::trim_white_space_start(skip_separator_run(rest)));
   return base::trim_white_space(strip_closing_marks(base::trim_white_space(subject)));
 }
 

@@ -77,7 +77,7 @@ std::expected<platform::SpeechAudio, VoiceError> synthesize_sentence(
     return wait_on_blocking_pool(
         state,
         [voices = state.platform.system_voices, sentence, length_scale]() -> Synthesized {
-          auto wav = voices->synthesize(sentence, length_scale);
+          auto wav = voices->synthesize(sentence, length_scale, nullptr);
           if (!wav) {
             return failed(wav.error().detail);
           }

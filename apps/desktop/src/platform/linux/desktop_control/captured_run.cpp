@@ -1,11 +1,12 @@
-// A command line run to its end with its output captured. The run is its own process group:
-// at the deadline, or as soon as the program itself has ended, the whole group is killed, so a
-// child left in the background can neither outlive the limit nor keep the pipes open.
+// A command line run to its end with its output captured, cut off from the session
+// (session_cut_off.hpp). The run is its own process group: at the deadline, or as soon as the
+// program itself has ended, the whole group is killed, so a child left in the background can
+// neither outlive the limit nor keep the pipes open.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 
 #include "platform/linux/desktop_control/linux_desktop_control.hpp"
+#include "platform/linux/desktop_control/session_cut_off.hpp"
 
 extern char** environ;
 
@@ -67,6 +69,31 @@ struct Spawned {
   Stream errors;
 };
 
+// In the forked child: system calls only, since the parent's other threads may hold any lock.
+[[noreturn]] void run_child(const std::vector<char*>& args, const std::vector<char*>& environment,
+                            const SessionCutOff& cut_off, int out, int err) {
+  ::setpgid(0, 0);
+  const int nothing = ::open("/dev/null", O_RDONLY);
+  if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 ||
+      ::dup2(err, STDERR_FILENO) < 0) {
+    ::_exit(126);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  // The ruleset's descriptor is still needed here; every other one of the program's goes.
+  if (!enter_session_cut_off(cut_off)) {
+    ::_exit(126);
+  }
+  if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
+    for (int fd = 3; fd < 4096; ++fd) {
+      ::close(fd);
+    }
+  }
+  ::execve(args[0], args.data(), environment.data());
+  ::_exit(127);
+}
+
 std::expected<Spawned, std::string> spawn_captured(const std::vector<std::string>& argv) {
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
@@ -79,28 +106,23 @@ std::expected<Spawned, std::string> spawn_captured(const std::vector<std::string
     }
     return std::unexpected(text);
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+  const SessionCutOff cut_off = prepare_session_cut_off(environ);
   std::vector<char*> args;
   for (const std::string& arg : argv) {
     args.push_back(const_cast<char*>(arg.c_str()));
   }
   args.push_back(nullptr);
+  std::vector<char*> environment;
+  for (const std::string& variable : cut_off.environment) {
+    environment.push_back(const_cast<char*>(variable.c_str()));
+  }
+  environment.push_back(nullptr);
   Spawned spawned;
-  const int failed =
-      ::posix_spawn(&spawned.pid, args[0], &actions, &attributes, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  spawned.pid = ::fork();
+  if (spawned.pid == 0) {
+    run_child(args, environment, cut_off, out[1], err[1]);
+  }
+  const int failed = spawned.pid < 0 ? errno : 0;
   ::close(out[1]);
   ::close(err[1]);
   if (failed != 0) {
@@ -108,6 +130,8 @@ std::expected<Spawned, std::string> spawn_captured(const std::vector<std::string
     ::close(err[0]);
     return std::unexpected(std::string(std::strerror(failed)));
   }
+  // Also here, so that the group exists before the deadline may kill it.
+  ::setpgid(spawned.pid, spawned.pid);
   spawned.output.fd = out[0];
   spawned.errors.fd = err[0];
   ::fcntl(out[0], F_SETFL, O_NONBLOCK);
@@ -122,7 +146,7 @@ void wait_for_data(Stream& a, Stream& b) {
 
 }  // namespace
 
-std::expected<CapturedRun, std::string> LinuxDesktopControl::run_captured(
+std::expected<CapturedRun, std::string> LinuxDesktopControl::run_confined(
     const std::vector<std::string>& argv, int deadline_ms, std::size_t limit_bytes) {
   auto spawned = spawn_captured(argv);
   if (!spawned) {

@@ -36,7 +36,7 @@ class LinuxDesktopControl : public DesktopControl {
   std::expected<void, std::string> show_item(const std::string& path) override;
   std::expected<void, std::string> open_address(const std::string& address) override;
 
-  std::expected<CapturedRun, std::string> run_captured(const std::vector<std::string>& argv,
+  std::expected<CapturedRun, std::string> run_confined(const std::vector<std::string>& argv,
                                                        int deadline_ms,
                                                        std::size_t limit_bytes) override;
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/try.hpp"
+#include "base/utf8.hpp"
 #include "platform/linux/workbook/workbook_xml.hpp"
 
 namespace mirevast::platform::workbook {
@@ -16,6 +17,8 @@ namespace {
 constexpr std::uint32_t kMaxColumn = 16384;  // XFD
 constexpr std::uint32_t kMaxRow = 1048576;
 
+constexpr std::string_view kCellTooLong =
+    "Eine Zelle der Arbeitsmappe ist länger als 32.767 Zeichen.";
 constexpr std::string_view kMissingText =
     "Eine Zelle der Arbeitsmappe verweist auf einen Text, den die Arbeitsmappe nicht enthält.";
 
@@ -53,8 +56,8 @@ std::string invalid_row(std::string_view row) {
 }
 
 // None for a cell without a value, which is no part of the used range.
-std::expected<std::optional<std::string>, std::string> cell_text(pugi::xml_node cell,
-                                                                 const SheetContext& context) {
+std::expected<std::optional<std::string>, std::string> stated_text(pugi::xml_node cell,
+                                                                   const SheetContext& context) {
   const std::string_view type = attribute(cell, "t").value();
   const pugi::xml_node inline_string = child(cell, "is");
   if (type == "inlineStr" && inline_string) {
@@ -86,6 +89,17 @@ std::expected<std::optional<std::string>, std::string> cell_text(pugi::xml_node 
     return date_number_text(value, context.dates);
   }
   return number_text(value);
+}
+
+// A cell holds at most what Excel itself lets one hold; a part that unpacks to one cell of
+// hundreds of megabytes is no table.
+std::expected<std::optional<std::string>, std::string> cell_text(pugi::xml_node cell,
+                                                                 const SheetContext& context) {
+  MIREVAST_TRY(auto text, stated_text(cell, context));
+  if (text && base::utf8_length(*text) > kMaxCellCharacters) {
+    return std::unexpected(std::string(kCellTooLong));
+  }
+  return text;
 }
 
 // The cells of one row with their columns, in the order the sheet gives them.

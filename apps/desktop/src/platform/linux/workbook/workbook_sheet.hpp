@@ -3,10 +3,11 @@
 // row and column that hold a value. Rows are kept sparse: a row holds its cells up to its last
 // value, and no row is wider than the range's first row (the header), whose names decide every
 // column that is read. A sheet with values in A1 and XFD1048576 therefore costs a million empty
-// rows, not seventeen billion cells.
+// rows, not seventeen billion cells. A cell longer than Excel lets one be is refused.
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "platform/workbook_reader.hpp"
 
 namespace mirevast::platform::workbook {
+
+inline constexpr std::size_t kMaxCellCharacters = 32'767;
 
 struct SheetContext {
   const std::vector<std::string>& shared_strings;

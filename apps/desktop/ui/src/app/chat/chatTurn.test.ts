@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { Channel } from "../../client/channel";
+import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatMessage, ChatStreamEvent } from "../../client/chatTypes";
 import { installFakeTransport } from "../../testing/fakeTransport";
-import { useChatStore } from "./chatStore";
 import { createChatTurn, type ChatTurnCallbacks } from "./useChatTurn";
 
 const chatStart = useChatStore.getState();

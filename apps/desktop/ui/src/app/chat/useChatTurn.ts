@@ -1,8 +1,9 @@
 import { useLayoutEffect, useRef, useState } from "react";
 import { api } from "../../client/api";
+import { trailingMessagesMs } from "../../client/channel";
+import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
 import { chatErrorText, shownErrorText } from "./chatErrorText";
-import { useChatStore } from "./chatStore";
 import { splitSpeakableSentences } from "./speakablePieces";
 
 export interface ChatTurnCallbacks {
@@ -25,10 +26,6 @@ export interface ChatTurnOperations {
   revisePendingAction: (callId: string, text: string) => Promise<void>;
   declinePendingAction: (callId: string) => Promise<void>;
 }
-
-// The serve-mode bridge carries channel messages on its event stream, which may trail the
-// command's answer by this much; a turn whose last message has not come yet waits for it.
-export const trailingMessagesMs = 2000;
 
 export function newGenerationId(): string {
   if (typeof crypto !== "undefined" && typeof crypto.randomUUID === "function") return crypto.randomUUID();

@@ -2,16 +2,16 @@ import { useEffect, useState, type KeyboardEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../client/api";
 import { errorMessage } from "../../client/errors";
+import { identityTextLimit, isIdentityGender, isValidIdentityName, voiceIds } from "../../client/identity";
 import type { AiIdentity, CustomerVoice } from "../../client/types";
+import { stopVoicePreview } from "../../client/voice/voicePreview";
 import { Button } from "../../components/Button";
 import { classNames } from "../../components/classNames";
 import { Input } from "../../components/Input";
+import { VoicePicker } from "../../components/voice/VoicePicker";
 import { bumpDomains } from "../../refresh/domainStore";
-import { identityTextLimit, isIdentityGender, isValidIdentityName, voiceIds } from "../identity";
-import { stopVoicePreview } from "../voice/voicePreview";
-import { VoicePicker } from "./VoicePicker";
-import { orbIntensity, wizardSteps, type WizardStep } from "./wizardSteps";
 import { WizardOrb } from "./WizardOrb";
+import { orbIntensity, wizardSteps, type WizardStep } from "./wizardSteps";
 
 interface Fields {
   address: string;

@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { api } from "../../client/api";
-import { isSetupSettled } from "../identity";
-import { useIdentityStore } from "../identityStore";
+import { isSetupSettled } from "../../client/identity";
+import { useIdentityStore } from "../../client/identityStore";
 
 // Loads the identity into the store when the frame mounts and answers whether the AI-setup
 // wizard is due: only for an identity that loaded and is not settled, once per run.

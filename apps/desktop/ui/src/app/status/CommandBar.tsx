@@ -3,7 +3,7 @@ import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { classNames } from "../../components/classNames";
 import { LineIcon } from "../../components/LineIcon";
-import type { NavigationEntry } from "../navigation";
+import type { PageDefinition } from "../../navigation/pageDefinition";
 import { ModuleDot } from "./ModuleDot";
 
 // The entries whose label contains the query, in the navigation's order.
@@ -13,7 +13,7 @@ export const matchingEntries = <T extends { label: string }>(entries: readonly T
 };
 
 // Ctrl+K (or Cmd+K) anywhere: a search over the navigation entries.
-export function CommandBar({ entries }: { entries: readonly NavigationEntry[] }) {
+export function CommandBar({ entries }: { entries: readonly PageDefinition[] }) {
   const { t } = useTranslation("shell");
   const navigate = useNavigate();
   const [open, setOpen] = useState(false);

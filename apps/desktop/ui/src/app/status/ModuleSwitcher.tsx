@@ -3,16 +3,16 @@ import { useTranslation } from "react-i18next";
 import { useLocation, useNavigate } from "react-router";
 import { classNames } from "../../components/classNames";
 import { LineIcon } from "../../components/LineIcon";
-import { navigationSections, type NavigationEntry } from "../navigation";
+import { navigationSections, type PageDefinition } from "../../navigation/pageDefinition";
 import { ModuleDot } from "./ModuleDot";
 import { useOutsideClose } from "./useOutsideClose";
 
 // The entry whose path is the current one, else the first entry.
-export const currentEntryOf = (entries: readonly NavigationEntry[], pathname: string) =>
+export const currentEntryOf = (entries: readonly PageDefinition[], pathname: string) =>
   entries.find((entry) => entry.path === pathname) ?? entries[0];
 
 // The pill at the top right: the current module, and a list to change to another.
-export function ModuleSwitcher({ entries }: { entries: readonly NavigationEntry[] }) {
+export function ModuleSwitcher({ entries }: { entries: readonly PageDefinition[] }) {
   const { t } = useTranslation("shell");
   const { pathname } = useLocation();
   const navigate = useNavigate();
@@ -36,7 +36,7 @@ export function ModuleSwitcher({ entries }: { entries: readonly NavigationEntry[
     setHighlight(Math.max(0, ordered.indexOf(current)));
     setOpen(!open);
   };
-  const choose = (entry: NavigationEntry) => {
+  const choose = (entry: PageDefinition) => {
     setOpen(false);
     navigate(entry.path);
   };

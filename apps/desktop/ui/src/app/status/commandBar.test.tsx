@@ -4,8 +4,8 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { LineIcon } from "../../components/LineIcon";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { AppRoot } from "../AppRoot";
-import type { PageDefinition } from "../navigation";
 import { tourDoneKey, welcomeShownKey } from "../onboarding/onboardingFlags";
+import type { RoutedPage } from "../pages";
 import { createAppRouter } from "../router";
 
 const icon = (
@@ -14,9 +14,9 @@ const icon = (
   </LineIcon>
 );
 const shows = (text: string) => async () => () => <p>{text}</p>;
-const pages: PageDefinition[] = [
-  { path: "chat", routeLabel: "Chat", load: shows("Chatseite"), nav: { labelKey: "nav.chat", icon, section: "primary" } },
-  { path: "settings", routeLabel: "Einstellungen", load: shows("Einstellungsseite"), nav: { labelKey: "nav.settings", icon, section: "primary" } },
+const pages: RoutedPage[] = [
+  { route: { path: "/chat", routeLabel: "Chat", labelKey: "nav.chat", icon, section: "primary" }, load: shows("Chatseite") },
+  { route: { path: "/settings", routeLabel: "Einstellungen", labelKey: "nav.settings", icon, section: "primary" }, load: shows("Einstellungsseite") },
 ];
 
 beforeEach(() => {

@@ -2,23 +2,23 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { beforeEach, describe, expect, it } from "vitest";
+import { useMicStore } from "../../client/voice/voiceStores";
 import { LineIcon } from "../../components/LineIcon";
-import type { NavigationEntry } from "../navigation";
-import { useMicStore } from "../voice/voiceStores";
+import type { PageDefinition } from "../../navigation/pageDefinition";
+import { installFakeTransport } from "../../testing/fakeTransport";
 import { countBadge, notificationsOf } from "./frameStatus";
 import { ModuleSwitcher } from "./ModuleSwitcher";
 import { NotificationBell } from "./NotificationBell";
 import { useDismissedStore, useFrameState } from "./useFrameState";
-import { installFakeTransport } from "../../testing/fakeTransport";
 
 const icon = (
   <LineIcon>
     <circle cx="12" cy="12" r="8" />
   </LineIcon>
 );
-const entries: NavigationEntry[] = [
-  { path: "/chat", labelKey: "nav.chat", icon, section: "primary" },
-  { path: "/settings", labelKey: "nav.settings", icon, section: "primary" },
+const entries: PageDefinition[] = [
+  { path: "/chat", routeLabel: "Chat", labelKey: "nav.chat", icon, section: "primary" },
+  { path: "/settings", routeLabel: "Einstellungen", labelKey: "nav.settings", icon, section: "primary" },
 ];
 
 function Bell() {

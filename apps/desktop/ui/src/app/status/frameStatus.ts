@@ -1,5 +1,5 @@
 import type { CloudSessionStatus } from "../../client/types";
-import type { MicState, SpeakState } from "../voice/voiceStores";
+import type { MicState, SpeakState } from "../../client/voice/voiceStores";
 
 // What the status island, the processes and the notifications say, derived from the voice
 // stores, the cloud session and the browser view's online flag. Nothing here is stored.

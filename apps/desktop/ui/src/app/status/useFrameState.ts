@@ -1,9 +1,9 @@
 import { useEffect, useState } from "react";
 import { create } from "zustand";
 import { api } from "../../client/api";
+import { useSessionStore } from "../../client/sessionStore";
 import type { CloudSessionStatus } from "../../client/types";
-import { useSessionStore } from "../sessionStore";
-import { useMicStore, useSpeechStore } from "../voice/voiceStores";
+import { useMicStore, useSpeechStore } from "../../client/voice/voiceStores";
 import { activeProcessesOf, connectionOf, frameStatusOf, notificationsOf } from "./frameStatus";
 
 // Notifications the user dismissed stay away for the rest of the run, even when their

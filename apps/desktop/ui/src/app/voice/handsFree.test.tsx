@@ -1,10 +1,10 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it } from "vitest";
+import { useMicStore, useVoiceActionsStore } from "../../client/voice/voiceStores";
+import { WakeWordToggle } from "../../components/voice/VoiceControls";
+import { findEnabledButton } from "../../testing/enabledButton";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { listenForFollowUp } from "./useWakeWordEvents";
-import { WakeWordToggle } from "./VoiceControls";
-import { useMicStore, useVoiceActionsStore } from "./voiceStores";
-import { findEnabledButton } from "../../testing/enabledButton";
 
 const actionsStart = useVoiceActionsStore.getState();
 const micStart = useMicStore.getState();

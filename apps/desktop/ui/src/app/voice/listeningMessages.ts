@@ -1,6 +1,6 @@
 import i18n from "i18next";
 import type { VoiceEvent } from "../../client/chatTypes";
-import { useMicStore } from "./voiceStores";
+import { useMicStore } from "../../client/voice/voiceStores";
 
 const errorKeys: Record<string, string> = {
   no_microphone: "voice.noMicrophone",

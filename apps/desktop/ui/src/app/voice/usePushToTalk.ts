@@ -2,10 +2,10 @@ import i18n from "i18next";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from "react";
 import { api } from "../../client/api";
 import { errorMessage } from "../../client/errors";
-import { settingsApi } from "../../pages/settings/api";
+import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
+import { useMicStore } from "../../client/voice/voiceStores";
 import { handleListeningMessage, showListeningFailure } from "./listeningMessages";
 import { matchesPushToTalkKey, parsePushToTalkKey, releasesPushToTalkKey } from "./pushToTalkKey";
-import { useMicStore } from "./voiceStores";
 
 export interface PushToTalk {
   start: () => Promise<void>;
@@ -32,7 +32,7 @@ export function usePushToTalk(onFinal: (text: string) => void): PushToTalk {
 
   useEffect(() => {
     let mounted = true;
-    settingsApi.getVoiceSettings().then(
+    voiceSettingsApi.getVoiceSettings().then(
       (voice) => {
         if (!mounted) return;
         settings.current = {
@@ -55,7 +55,7 @@ export function usePushToTalk(onFinal: (text: string) => void): PushToTalk {
     listening.current = true;
     const mic = useMicStore.getState();
     mic.setMicState("listening");
-    await settingsApi.stopSpeaking().catch(() => {});
+    await voiceSettingsApi.stopSpeaking().catch(() => {});
     const { deviceName, sensitivity } = settings.current;
     try {
       await api.startListening(deviceName, sensitivity, (message) =>

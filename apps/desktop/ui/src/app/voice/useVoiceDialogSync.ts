@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import { api } from "../../client/api";
 import { listen } from "../../client/transport";
-import { isVoiceDialogState, useVoiceDialogStore } from "./voiceStores";
+import { isVoiceDialogState, useVoiceDialogStore } from "../../client/voice/voiceStores";
 
 // The back end's voice dialog state, mirrored: asked once, then followed by its events. A
 // rejected transition changes nothing.

@@ -2,15 +2,15 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { api } from "../../client/api";
 import type { InputMode } from "../../client/chatTypes";
-import { settingsApi } from "../../pages/settings/api";
+import { isLiveVoiceActive, useLiveVoiceStore } from "../../client/voice/liveVoiceStore";
+import { useSpeechOutput } from "../../client/voice/useSpeechOutput";
+import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
+import { useMicStore, useVoiceActionsStore, type TurnOrigin } from "../../client/voice/voiceStores";
 import { useChatTurn } from "../chat/useChatTurn";
-import { isLiveVoiceActive, useLiveVoiceStore } from "./live/liveVoiceStore";
 import { useLiveVoice, type LiveVoiceControls } from "./live/useLiveVoice";
 import { usePushToTalk } from "./usePushToTalk";
 import { useVoiceDialogSync } from "./useVoiceDialogSync";
-import { useSpeechOutput } from "./useSpeechOutput";
 import { listenForFollowUp, useWakeWordEvents } from "./useWakeWordEvents";
-import { useMicStore, useVoiceActionsStore, type TurnOrigin } from "./voiceStores";
 
 interface SpeechSettings {
   speed: number;
@@ -26,7 +26,7 @@ function useSpeechSettings(): SpeechSettings {
     let mounted = true;
     // A failure keeps the previous values.
     const load = () =>
-      Promise.all([settingsApi.getTtsSettings(), api.getAiIdentity(), listCustomerVoices()]).then(
+      Promise.all([voiceSettingsApi.getTtsSettings(), api.getAiIdentity(), listCustomerVoices()]).then(
         ([tts, identity, voices]) =>
           mounted &&
           setSettings({
@@ -49,7 +49,7 @@ function useSpeechSettings(): SpeechSettings {
 // Live voice's sentence spoken by the back end's own voice; over at its first end of any kind.
 function speakThroughBackEnd(text: string): Promise<void> {
   return new Promise((resolve) => {
-    settingsApi
+    voiceSettingsApi
       .speakText(text, (message) => {
         if (message.type === "done" || message.type === "cancelled" || message.type === "error") resolve();
       })
@@ -75,7 +75,7 @@ function useLanguageSetting(): string | null {
 function useVoiceFlags(): void {
   useEffect(() => {
     const flags = useVoiceActionsStore.getState();
-    settingsApi.getWakeWordSettings().then(
+    voiceSettingsApi.getWakeWordSettings().then(
       (wake) => flags.setWakeEnabled(wake.enabled),
       () => flags.setWakeEnabled(false),
     );

@@ -2,9 +2,9 @@ import { useEffect, useLayoutEffect, useRef } from "react";
 import { api } from "../../client/api";
 import type { VoiceEvent } from "../../client/chatTypes";
 import { listen } from "../../client/transport";
-import { settingsApi } from "../../pages/settings/api";
+import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
+import { useMicStore } from "../../client/voice/voiceStores";
 import { handleListeningMessage } from "./listeningMessages";
-import { useMicStore } from "./voiceStores";
 
 // Saying one of these ends a hands-free conversation; it is not sent to the chat.
 const endPhrases = new Set(["danke mirevast", "das wars", "das war's", "stopp mirevast", "mirevast stopp", "beenden"]);
@@ -41,7 +41,7 @@ export function useWakeWordEvents(onFinal: (text: string) => void): void {
       if (event.key !== "Escape") return;
       useMicStore.getState().setLastTurnOrigin("typed");
       void api.cancelListening().catch(() => {});
-      void settingsApi.stopSpeaking().catch(() => {});
+      void voiceSettingsApi.stopSpeaking().catch(() => {});
     };
     window.addEventListener("keydown", onKeyDown);
     return () => window.removeEventListener("keydown", onKeyDown);

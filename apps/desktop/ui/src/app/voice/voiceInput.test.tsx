@@ -2,12 +2,12 @@ import { act, fireEvent, renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { Channel } from "../../client/channel";
 import type { VoiceEvent } from "../../client/chatTypes";
+import { orbStateOf } from "../../client/voice/orbState";
+import { useMicStore } from "../../client/voice/voiceStores";
 import { installFakeTransport } from "../../testing/fakeTransport";
-import { orbStateOf } from "./orbState";
 import { matchesPushToTalkKey, parsePushToTalkKey } from "./pushToTalkKey";
 import { usePushToTalk } from "./usePushToTalk";
 import { isEndPhrase } from "./useWakeWordEvents";
-import { useMicStore } from "./voiceStores";
 
 const micStart = useMicStore.getState();
 beforeEach(() => useMicStore.setState(micStart, true));

@@ -1,16 +1,22 @@
 import { useState, type CSSProperties, type ReactNode } from "react";
-import { useOrbAction, useOrbState } from "../../app/voice/orbState";
-import { VoiceControls } from "../../app/voice/VoiceControls";
+import { useOrbAction, useOrbState } from "../../client/voice/orbState";
+import type { PageDefinition } from "../../navigation/pageDefinition";
 import { classNames } from "../classNames";
 import { moduleColours, type ModuleAccent } from "../moduleColours";
 import { OrbGlow } from "../OrbGlow";
+import { VoiceControls } from "../voice/VoiceControls";
 import { VoiceOrb } from "../VoiceOrb";
+import { entrySeen, markEntrySeen, type ModuleEntry } from "./moduleEntry";
+import { ModuleEntrySplash } from "./ModuleEntrySplash";
 import { useWindowWidth } from "./useWindowWidth";
 import "./workspace.css";
 
-interface Props {
-  accent: ModuleAccent;
-  icon: ReactNode;
+// The page's accent is its navigation entry's; a page whose entry has none names its own.
+type Frame = { page: PageDefinition & { accent: ModuleAccent }; accent?: undefined } | { page: PageDefinition; accent: ModuleAccent };
+
+const accentOf = (frame: Frame): ModuleAccent => (frame.accent === undefined ? frame.page.accent : frame.accent);
+
+type Props = Frame & {
   title: string;
   subtitle: string;
   badge?: ReactNode;
@@ -20,8 +26,10 @@ interface Props {
   talkLabel?: string;
   onTalk?: () => void;
   centreExtra?: ReactNode;
+  // The splash shown before the module is first opened in this run.
+  entry?: ModuleEntry;
   children: ReactNode;
-}
+};
 
 // Orb sizes by window width; from 1280 px the layout has three columns.
 export function orbSizeFor(width: number): { size: number; wide: boolean } {
@@ -33,7 +41,20 @@ export function orbSizeFor(width: number): { size: number; wide: boolean } {
 // The frame of a business page: its header, a grid of sections, the orb with the voice controls,
 // and the insight at the right (folded under the header on narrow windows).
 export function ModuleWorkspace(props: Props) {
-  const { accent, icon, title, subtitle, badge, headerExtra, hero, insight, talkLabel, onTalk, centreExtra, children } = props;
+  const accent = accentOf(props);
+  const [entered, setEntered] = useState(() => !props.entry || entrySeen(accent));
+  if (props.entry && !entered) {
+    const enter = () => {
+      markEntrySeen(accent);
+      setEntered(true);
+    };
+    return <ModuleEntrySplash accent={accent} icon={props.page.icon} title={props.title} entry={props.entry} onOpen={enter} />;
+  }
+  return <Workspace {...props} accent={accent} />;
+}
+
+function Workspace(props: Props & { accent: ModuleAccent }) {
+  const { accent, page, title, subtitle, badge, headerExtra, hero, insight, talkLabel, onTalk, centreExtra, children } = props;
   const { size, wide } = orbSizeFor(useWindowWidth());
   const { orbState, orbLevel } = useOrbState();
   const onActivate = useOrbAction(orbState);
@@ -52,7 +73,7 @@ export function ModuleWorkspace(props: Props) {
       style={{ "--mv-module-primary": colour.primary, "--mv-module-fill": colour.fill } as CSSProperties}
     >
       <header className="mv-workspace__head">
-        <span className="mv-workspace__icon">{icon}</span>
+        <span className="mv-workspace__icon">{page.icon}</span>
         <div className="mv-workspace__titles">
           <h1 className="mv-workspace__title">{title}</h1>
           <p className="mv-workspace__subtitle">{subtitle}</p>

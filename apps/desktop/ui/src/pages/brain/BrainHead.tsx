@@ -1,8 +1,8 @@
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
-import { useOrbState } from "../../app/voice/orbState";
+import { useChatStore } from "../../client/chat/chatStore";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
+import { useOrbState } from "../../client/voice/orbState";
 import { Badge } from "../../components/Badge";
 import { VoiceOrb } from "../../components/VoiceOrb";
 import { activePathModules } from "./activePath";

@@ -2,6 +2,8 @@ import { useCallback } from "react";
 import { useTranslation } from "react-i18next";
 import { useSearchParams } from "react-router";
 import { classNames } from "../../components/classNames";
+import { brainTabs, type BrainTab } from "../../navigation/brainLinks";
+import { BrainHead } from "./BrainHead";
 import { DiamondTab } from "./diamond/DiamondTab";
 import { DocumentsTab } from "./documents/DocumentsTab";
 import { GraphTab } from "./graph/GraphTab";
@@ -9,8 +11,6 @@ import { LearnedTab } from "./learned/LearnedTab";
 import { documentKinds, type DocumentKind } from "./starmap/starMap";
 import { StarMapTab } from "./starmap/StarMapTab";
 import { TimelineTab } from "./timeline/TimelineTab";
-import { brainTabs, type BrainTab } from "../../app/brainLinks";
-import { BrainHead } from "./BrainHead";
 import "./brain.css";
 import { registerBrainTexts } from "./texts/registerBrainTexts";
 

@@ -1,6 +1,6 @@
 import { render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { useChatStore } from "../../app/chat/chatStore";
+import { useChatStore } from "../../client/chat/chatStore";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { resetStores } from "../../testing/resetStores";
 import { activePathModules } from "./activePath";

@@ -1,20 +1,15 @@
 import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { useNavigate } from "react-router";
 import { errorMessage } from "../../client/errors";
-import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
-import { Card } from "../../components/Card";
 import { openFileDialog } from "../../components/fileDialogs";
 import { bumpDomains } from "../../refresh/domainStore";
-import { useDomainReload } from "../../refresh/useDomainReload";
-import { useRequestGuard } from "../../refresh/useRequestGuard";
-import { settingsPath } from "../../app/navigation";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { calendarApi } from "./calendarApi";
-import { ownSource, type CalendarEvent, type CalendarSource } from "./calendarTypes";
+import { CalendarSources } from "./CalendarSources";
 import { EventForm } from "./EventForm";
 import { upcomingRange } from "./eventForm";
-import { EventLine } from "./EventLine";
+import { UpcomingEvents } from "./UpcomingEvents";
 import "./calendar.css";
 import { registerCalendarTexts } from "./texts/registerCalendarTexts";
 
@@ -26,30 +21,17 @@ const bump = () => bumpDomains("calendar");
 // app itself; importing a file, creating and deleting own appointments, removing a calendar.
 export function CalendarPage() {
   const { t } = useTranslation("calendar");
-  const navigate = useNavigate();
-  const guard = useRequestGuard();
-  const [events, setEvents] = useState<CalendarEvent[]>([]);
-  const [sources, setSources] = useState<CalendarSource[]>([]);
-  const [loading, setLoading] = useState(true);
-  const [loadError, setLoadError] = useState<string | null>(null);
+  const readEvents = useCallback(() => {
+    const range = upcomingRange();
+    return calendarApi.events(range.from, range.to);
+  }, []);
+  // The events and the calendars are read apart: one failing leaves the other shown.
+  const events = useDomainQuery("calendar", readEvents);
+  const sources = useDomainQuery("calendar", calendarApi.sources);
   const [actionError, setActionError] = useState<string | null>(null);
   const [formOpen, setFormOpen] = useState(false);
   const [saving, setSaving] = useState(false);
   const [importing, setImporting] = useState(false);
-
-  const load = useCallback(async () => {
-    const current = guard();
-    const range = upcomingRange();
-    const [listed, calendars] = await Promise.allSettled([calendarApi.events(range.from, range.to), calendarApi.sources()]);
-    if (!current()) return true;
-    setLoading(false);
-    if (listed.status === "fulfilled") setEvents(listed.value);
-    if (calendars.status === "fulfilled") setSources(calendars.value);
-    const failure = listed.status === "rejected" ? listed.reason : calendars.status === "rejected" ? calendars.reason : null;
-    setLoadError(failure === null ? null : errorMessage(failure));
-    return failure === null;
-  }, [guard]);
-  useDomainReload("calendar", load);
 
   const act = async (work: () => Promise<unknown>) => {
     setActionError(null);
@@ -112,65 +94,17 @@ export function CalendarPage() {
         />
       )}
       <div className="mv-calendar__columns">
-        {sources.length > 0 && (
-          <Card className="mv-calendar__sources">
-            <h2>{t("sources.title")}</h2>
-            <ul>
-              {sources.map(([name, count]) => (
-                <li key={name}>
-                  <span className="mv-calendar__source-name">{name}</span>
-                  <Badge>{t("sources.count", { count })}</Badge>
-                  <Button
-                    variant="ghost"
-                    onClick={() => {
-                      if (window.confirm(t("sources.confirmRemove", { name }))) void act(() => calendarApi.removeSource(name));
-                    }}
-                  >
-                    {t("sources.remove")}
-                  </Button>
-                </li>
-              ))}
-            </ul>
-          </Card>
-        )}
-        <Card className="mv-calendar__upcoming">
-          <h2>{t("upcoming.title")}</h2>
-          {loadError && (
-            <p className="mv-calendar__error" role="alert">
-              {t("upcoming.failed", { reason: loadError })}{" "}
-              <Button variant="ghost" onClick={() => void load()}>
-                {t("upcoming.retry")}
-              </Button>
-            </p>
-          )}
-          {loading ? (
-            <p className="mv-calendar__muted">{t("upcoming.loading")}</p>
-          ) : events.length === 0 ? (
-            <div className="mv-calendar__empty">
-              <p>{t("upcoming.empty")}</p>
-              <Button variant="ghost" onClick={() => void navigate(settingsPath, { state: { category: "calendar" } })}>
-                {t("upcoming.connect")}
-              </Button>
-            </div>
-          ) : (
-            <ul className="mv-calendar__events">
-              {events.map((event) => (
-                <EventLine
-                  key={event.id}
-                  event={event}
-                  onDelete={
-                    event.source === ownSource
-                      ? () => {
-                          const summary = event.summary || t("upcoming.untitled");
-                          if (window.confirm(t("upcoming.confirmDelete", { summary }))) void act(() => calendarApi.remove(event.id));
-                        }
-                      : undefined
-                  }
-                />
-              ))}
-            </ul>
-          )}
-        </Card>
+        <CalendarSources sources={sources.data ?? []} onRemove={(name) => void act(() => calendarApi.removeSource(name))} />
+        <UpcomingEvents
+          events={events.data ?? []}
+          loading={events.loading}
+          loadError={events.error ?? sources.error}
+          onRetry={() => {
+            void events.reload();
+            void sources.reload();
+          }}
+          onDelete={(event) => void act(() => calendarApi.remove(event.id))}
+        />
       </div>
     </div>
   );

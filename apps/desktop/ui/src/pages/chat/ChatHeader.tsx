@@ -1,9 +1,9 @@
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
-import { settingsPath } from "../../app/navigation";
 import { Badge } from "../../components/Badge";
 import { LineIcon } from "../../components/LineIcon";
 import { ProductMark } from "../../components/ProductMark";
+import { settingsPath } from "../../navigation/pageDefinitions";
 import { useBackendBadge } from "./useBackendBadge";
 
 interface Props {

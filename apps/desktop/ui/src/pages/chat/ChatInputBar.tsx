@@ -1,7 +1,7 @@
 import { useState, type FormEvent, type KeyboardEvent } from "react";
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
-import { useVoiceActionsStore } from "../../app/voice/voiceStores";
+import { useChatStore } from "../../client/chat/chatStore";
+import { useVoiceActionsStore } from "../../client/voice/voiceStores";
 
 // Typing stays possible below the orb: Enter sends, Shift+Enter starts a new line.
 export function ChatInputBar() {

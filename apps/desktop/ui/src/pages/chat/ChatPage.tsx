@@ -1,9 +1,9 @@
 import { useMemo, useState, type CSSProperties } from "react";
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
-import { useAssistantName } from "../../app/identityStore";
-import { useSpeechOutput } from "../../app/voice/useSpeechOutput";
-import { useVoiceActionsStore } from "../../app/voice/voiceStores";
+import { useChatStore } from "../../client/chat/chatStore";
+import { useAssistantName } from "../../client/identityStore";
+import { useSpeechOutput } from "../../client/voice/useSpeechOutput";
+import { useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { ChatHeader } from "./ChatHeader";
 import { ChatInputBar } from "./ChatInputBar";

@@ -1,8 +1,8 @@
 import { useTranslation } from "react-i18next";
 import { Link } from "react-router";
-import { documentPath } from "../../app/brainLinks";
 import type { ContextEntry } from "../../client/chatTypes";
 import { classNames } from "../../components/classNames";
+import { documentPath } from "../../navigation/brainLinks";
 
 const knownModules = new Set(["payouts", "banking", "trading", "networking", "goals", "memory", "documents", "brain", "market"]);
 const colouredModules = new Set(["payouts", "banking", "trading", "networking", "goals", "memory"]);

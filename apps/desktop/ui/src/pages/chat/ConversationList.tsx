@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
 import { api } from "../../client/api";
+import { useChatStore } from "../../client/chat/chatStore";
 import { chatApi } from "./chatApi";
 import { groupConversations } from "./conversationGroups";
 import { ConversationRow } from "./ConversationRow";

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
+import { useChatStore } from "../../client/chat/chatStore";
 import { MessageBubble, ThinkingBubble } from "./MessageBubble";
 import { MessageMarkdown } from "./MessageMarkdown";
 

@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
-import { useSessionStore } from "../../app/sessionStore";
-import { useVoiceActionsStore } from "../../app/voice/voiceStores";
+import { useChatStore } from "../../client/chat/chatStore";
 import type { OpenRun } from "../../client/chatTypes";
+import { useSessionStore } from "../../client/sessionStore";
+import { useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { chatApi } from "./chatApi";
 
 // The signed-in account's tasks that wait or were interrupted, to be continued rather than typed

@@ -1,9 +1,9 @@
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
-import { useOrbAction, useOrbState, type OrbState } from "../../app/voice/orbState";
-import { VoiceControls } from "../../app/voice/VoiceControls";
-import { useMicStore, useVoiceActionsStore } from "../../app/voice/voiceStores";
+import { useChatStore } from "../../client/chat/chatStore";
+import { useOrbAction, useOrbState, type OrbState } from "../../client/voice/orbState";
+import { useMicStore, useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { OrbGlow } from "../../components/OrbGlow";
+import { VoiceControls } from "../../components/voice/VoiceControls";
 import { VoiceOrb } from "../../components/VoiceOrb";
 import { useColumnFit } from "./useColumnFit";
 import { VoiceStatePill } from "./VoiceStatePill";

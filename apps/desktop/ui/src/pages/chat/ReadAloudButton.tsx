@@ -1,7 +1,7 @@
 import { createContext, useContext } from "react";
 import { useTranslation } from "react-i18next";
-import { useSpeechStore } from "../../app/voice/voiceStores";
-import type { SpeechOutput } from "../../app/voice/useSpeechOutput";
+import type { SpeechOutput } from "../../client/voice/useSpeechOutput";
+import { useSpeechStore } from "../../client/voice/voiceStores";
 import { LineIcon } from "../../components/LineIcon";
 
 // The page's one speech output, so every bubble reads aloud through the same hook.

@@ -1,5 +1,5 @@
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
+import { useChatStore } from "../../client/chat/chatStore";
 import { MessageBubble, TextBubble, ThinkingBubble } from "./MessageBubble";
 import { useFollowBottom } from "./useFollowBottom";
 

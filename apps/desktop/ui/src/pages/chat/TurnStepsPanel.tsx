@@ -1,6 +1,6 @@
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../app/chat/chatStore";
-import { useVoiceActionsStore } from "../../app/voice/voiceStores";
+import { useChatStore } from "../../client/chat/chatStore";
+import { useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { classNames } from "../../components/classNames";
 import { ConfirmationCard } from "./ConfirmationCard";
 import { evidenceLine, toolLabel } from "./turnStepText";

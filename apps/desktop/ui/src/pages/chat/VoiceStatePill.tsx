@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { useVoiceDialogStore, type VoiceDialogState } from "../../app/voice/voiceStores";
+import { useVoiceDialogStore, type VoiceDialogState } from "../../client/voice/voiceStores";
 import { classNames } from "../../components/classNames";
 import { LineIcon } from "../../components/LineIcon";
 import { chatApi } from "./chatApi";

@@ -2,11 +2,11 @@ import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { useChatStore } from "../../app/chat/chatStore";
-import type { SpeechMessage } from "../../app/voice/useSpeechOutput";
-import { useSpeechStore, useVoiceActionsStore, type VoiceActions } from "../../app/voice/voiceStores";
 import type { Channel } from "../../client/channel";
+import { useChatStore } from "../../client/chat/chatStore";
 import type { Conversation } from "../../client/chatTypes";
+import type { SpeechMessage } from "../../client/voice/useSpeechOutput";
+import { useSpeechStore, useVoiceActionsStore, type VoiceActions } from "../../client/voice/voiceStores";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { ChatPage } from "./ChatPage";
 

@@ -1,10 +1,10 @@
 import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { useChatStore } from "../../app/chat/chatStore";
-import { useSessionStore } from "../../app/sessionStore";
-import { useVoiceActionsStore, type VoiceActions } from "../../app/voice/voiceStores";
+import { useChatStore } from "../../client/chat/chatStore";
 import type { OpenRun, PendingAction } from "../../client/chatTypes";
+import { useSessionStore } from "../../client/sessionStore";
+import { useVoiceActionsStore, type VoiceActions } from "../../client/voice/voiceStores";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { ConfirmationCard } from "./ConfirmationCard";
 import { OpenRunsPanel } from "./OpenRunsPanel";

@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
-import { useSessionStore } from "../../app/sessionStore";
 import { api } from "../../client/api";
+import { useSessionStore } from "../../client/sessionStore";
 import { chatApi } from "./chatApi";
 
 export type BackendBadge = "offline" | "connected" | "local" | null;

@@ -1,5 +1,6 @@
 import { invoke } from "../../client/transport";
 import type { CheckItem, FixAnswer, Project, ProjectFile, SiteRequirement } from "./codingTypes";
+import type { ProgramRow } from "./previewBrowser";
 
 // The page's commands on the account's website projects.
 export const codingApi = {
@@ -14,4 +15,7 @@ export const codingApi = {
   check: (project: string) => invoke<CheckItem[]>("coding_check", { project }),
   fix: (project: string, file: string, message: string) => invoke<FixAnswer>("coding_fix", { project, file, message }),
   previewPath: (project: string) => invoke<string>("coding_preview_path", { project }),
+  // The released programs, to find a browser for the preview, and the opening itself.
+  programs: () => invoke<ProgramRow[]>("app_control_list"),
+  openPath: (appKey: string, target: string) => invoke<string>("app_control_open_path", { appKey, target }),
 };

@@ -1,9 +1,25 @@
-import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render as renderView, screen, waitFor } from "@testing-library/react";
+import type { ReactElement } from "react";
+import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { resetStores } from "../../testing/resetStores";
 import { CodingPage } from "./CodingPage";
 import type { CheckItem } from "./codingTypes";
+
+// The page inside a router; the settings route shows the category it was asked to open.
+function SettingsStandIn() {
+  return <p>Einstellungen: {(useLocation().state as { category?: string } | null)?.category}</p>;
+}
+const render = (page: ReactElement) =>
+  renderView(
+    <MemoryRouter initialEntries={["/coding"]}>
+      <Routes>
+        <Route path="/coding" element={page} />
+        <Route path="/settings" element={<SettingsStandIn />} />
+      </Routes>
+    </MemoryRouter>,
+  );
 
 afterEach(() => {
   resetStores();
@@ -131,5 +147,60 @@ describe("the coding page", () => {
     expect((await screen.findByRole("alert")).textContent).toBe(
       "Kein Konto bestimmt. Inhalte können ohne Konto nicht zugeordnet werden.",
     );
+  });
+});
+
+describe("the preview in the browser", () => {
+  const program = (appKey: string, displayName: string, status: string, capabilities: string[], kind = "browser", installed = true) => ({
+    appKey,
+    displayName,
+    kind,
+    status,
+    capabilities,
+    installed,
+  });
+  const previewing = (programs: unknown[]) =>
+    withProject({
+      coding_check: () => [],
+      coding_preview_path: () => "/daten/projekte/lokal/meine-seite/index.html",
+      app_control_list: () => programs,
+      app_control_open_path: () => "Mozilla Firefox ← /daten/projekte/lokal/meine-seite/index.html",
+    });
+
+  it("opens in the first browser released to open files, after the check", async () => {
+    const transport = previewing([
+      program("file_manager", "Datei-Explorer", "allowed", ["open_path"], "file_manager"),
+      program("browser.chrome", "Google Chrome", "allowed", ["launch"]),
+      program("browser.edge", "Microsoft Edge", "allowed", ["open_path"], "browser", false),
+      program("browser.firefox", "Mozilla Firefox", "allowed", ["launch", "open_path"]),
+      program("browser.brave", "Brave", "allowed", ["open_path"]),
+    ]);
+    render(<CodingPage />);
+    await clickWhenEnabled(/meine-seite/);
+    await clickWhenEnabled("Statische Vorschau öffnen");
+    expect(await screen.findByText("Im Browser geöffnet (Mozilla Firefox):")).toBeTruthy();
+    expect(screen.getByText("/daten/projekte/lokal/meine-seite/index.html")).toBeTruthy();
+    expect(transport.invoke).toHaveBeenCalledWith("app_control_open_path", {
+      appKey: "browser.firefox",
+      target: "/daten/projekte/lokal/meine-seite/index.html",
+    });
+    const names = transport.invoke.mock.calls.map(([name]) => name);
+    expect(names.indexOf("coding_check")).toBeLessThan(names.indexOf("app_control_open_path"));
+    expect(screen.queryByRole("button", { name: "Zum Programmzugriff" })).toBeNull();
+  });
+
+  it.each([
+    ["no browser is released", [program("browser.chrome", "Google Chrome", "denied", []), program("vscode", "Visual Studio Code", "allowed", ["open_path"], "desktop_app")], "Zum Öffnen im Browser fehlt eine Freigabe: Geben Sie unter Programmzugriff einen Browser frei."],
+    ["the released browser may not open files", [program("browser.brave", "Brave", "allowed", ["launch"])], "Zum Öffnen im Browser fehlt eine Freigabe: Brave darf noch keine Datei oder Adresse öffnen."],
+  ])("names the missing release when %s and leads to program access", async (_case, programs, text) => {
+    const transport = previewing(programs);
+    render(<CodingPage />);
+    await clickWhenEnabled(/meine-seite/);
+    await clickWhenEnabled("Statische Vorschau öffnen");
+    expect(await screen.findByText(text, { exact: false })).toBeTruthy();
+    expect(screen.getByText("/daten/projekte/lokal/meine-seite/index.html")).toBeTruthy();
+    expect(transport.invoke).not.toHaveBeenCalledWith("app_control_open_path", expect.anything());
+    fireEvent.click(screen.getByRole("button", { name: "Zum Programmzugriff" }));
+    expect(await screen.findByText("Einstellungen: programs")).toBeTruthy();
   });
 });

@@ -1,6 +1,6 @@
 import { useState, type CSSProperties } from "react";
 import { useTranslation } from "react-i18next";
-import { useIncomeLevel } from "../../app/growth/useMonthlyIncomeLevel";
+import { useIncomeLevel } from "../../client/useMonthlyIncomeLevel";
 import { classNames } from "../../components/classNames";
 import { CrystalHero } from "../../components/crystal/CrystalHero";
 import { snapshotEntries } from "../../components/crystal/diamondSnapshots";

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, renderHook, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { last30Days, useIncomeLevelStore, useMonthlyIncomeLevel } from "../../app/growth/useMonthlyIncomeLevel";
+import { last30Days, useIncomeLevelStore, useMonthlyIncomeLevel } from "../../client/useMonthlyIncomeLevel";
 import { growthProgress } from "../../components/growthLevels";
 import { bumpDomains } from "../../refresh/domainStore";
 import { installFakeTransport } from "../../testing/fakeTransport";

@@ -3,10 +3,10 @@ import { errorMessage } from "../../client/errors";
 import { invoke, type InvokeName } from "../../client/transport";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
-import { last30Days } from "../../app/growth/useMonthlyIncomeLevel";
-import { activeLanguage, formatLocale } from "../../texts/language";
+import { last30Days } from "../../client/useMonthlyIncomeLevel";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";
+import { activeLanguage, formatLocale } from "../../texts/language";
 import { dayText, daysBefore, isMissingCommand, weeklyBuckets, type HomeGoal, type TrendPoint } from "./homeRules";
 
 export interface PeriodAnalytics {

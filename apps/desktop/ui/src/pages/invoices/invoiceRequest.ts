@@ -107,22 +107,34 @@ export const formatIsoDate = (text: string) => {
   return match ? `${match[3]}.${match[2]}.${match[1]}` : text;
 };
 
-// "Kunde · 29,15 € · 17.12.2026", or the stored text itself when it cannot be read.
+// A line's total as the page stores it, or as the agent's call names its parts (net).
+const storedLineTotal = (item: Record<string, unknown>) =>
+  isNumber(item?.lineTotalCents)
+    ? (item.lineTotalCents as number)
+    : isNumber(item?.quantity) && isNumber(item?.unit_price_cents)
+      ? (item.quantity as number) * (item.unit_price_cents as number)
+      : 0;
+
+// "Kunde · 29,15 € · 17.12.2026", or the stored text itself when it cannot be read. The agent's
+// attempts store its call's arguments (customer_name, issued_on).
 export function invoiceAttemptSummary(text: string): string {
   const stored = parseStored(text);
   if (!stored) return text;
   const items = Array.isArray(stored.items) ? (stored.items as Record<string, unknown>[]) : [];
-  const sum = items.reduce((total, item) => total + (isNumber(item?.lineTotalCents) ? (item.lineTotalCents as number) : 0), 0);
+  const sum = items.reduce((total, item) => total + storedLineTotal(item), 0);
   const currency = isText(stored.currency) ? (stored.currency as string) : "EUR";
-  const parts = [String(stored.customerName ?? ""), formatCents(sum, currency)];
-  if (isText(stored.issuedOn) && stored.issuedOn !== "") parts.push(formatIsoDate(stored.issuedOn as string));
+  const parts = [String(stored.customerName ?? stored.customer_name ?? ""), formatCents(sum, currency)];
+  const issuedOn = stored.issuedOn ?? stored.issued_on;
+  if (isText(issuedOn) && issuedOn !== "") parts.push(formatIsoDate(issuedOn as string));
   return parts.join(" · ");
 }
 
 export function paymentAttemptSummary(text: string): string {
   const stored = parseStored(text);
-  if (!stored || !isNumber(stored.amountCents)) return text;
-  const parts = [formatCents(stored.amountCents as number)];
-  if (isText(stored.paidOn) && stored.paidOn !== "") parts.push(formatIsoDate(stored.paidOn as string));
+  const amount = stored?.amountCents ?? stored?.amount_cents;
+  if (!stored || !isNumber(amount)) return text;
+  const parts = [formatCents(amount as number)];
+  const paidOn = stored.paidOn ?? stored.paid_on;
+  if (isText(paidOn) && paidOn !== "") parts.push(formatIsoDate(paidOn as string));
   return parts.join(" · ");
 }

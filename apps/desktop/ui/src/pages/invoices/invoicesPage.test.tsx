@@ -164,6 +164,29 @@ describe("creating an invoice", () => {
     expect(account.intents.intents.map((intent) => intent.status)).toEqual(["settled"]);
   });
 
+  it("shows an agent's invoice whose answer was lost among the open attempts, without holding the form back", async () => {
+    const account = cloudAccount();
+    account.intents.intents.push({
+      id: "op-lost",
+      scope: "cloud:org-1",
+      kind: "invoice",
+      target: "",
+      arguments: JSON.stringify({ customer_name: "Bars Müller", issued_on: "2025-03-20", items: [{ description: "Beratung", quantity: 2, unit_price_cents: 5000 }] }),
+      status: "pending",
+      blocking: 0,
+      resultId: null,
+      createdAt: "2026-12-17 09:30:00",
+      resolvedAt: null,
+      origin: "agent",
+    });
+    renderPage(account.answers);
+    expect(await screen.findByText(/^Der Assistent hat eine Rechnung über Bars Müller · 100,00 € · 20\.03\.2025 angelegt \(seit 17\.12\.2026, 09:30\)/)).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Erneut senden" })).toBeNull();
+    await fillTwoRateDraft();
+    fireEvent.click(screen.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }));
+    await screen.findByText("2026-00inv-1 · Atelier Nord");
+  });
+
   it("refuses the intent when the write was refused, and blocks other data while one is open", async () => {
     const account = cloudAccount();
     account.createInvoice.mockImplementationOnce(() => {

@@ -8,19 +8,19 @@ import { Badge } from "../../components/Badge";
 import { classNames } from "../../components/classNames";
 import { EmptyState } from "../../components/EmptyState";
 import { Input } from "../../components/Input";
-import { LineIcon } from "../../components/LineIcon";
 import { ModuleSection } from "../../components/ModuleSection";
 import { InsightCard } from "../../components/workspace/InsightCard";
+import { moduleEntry } from "../../components/workspace/moduleEntry";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
+import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { bumpDomains } from "../../refresh/domainStore";
-import { useDomainReload } from "../../refresh/useDomainReload";
-import { useRequestGuard } from "../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { AccountsPanel, useConnections } from "./AccountsPanel";
 import { AddLeadForm } from "./AddLeadForm";
 import { LeadItem } from "./LeadItem";
 import { networkingApi } from "./networkingApi";
 import { networkingInsight } from "./networkingInsight";
-import { leadStatuses, type Lead, type NewLead, type OutreachTemplate } from "./networkingTypes";
+import { leadStatuses, type NewLead } from "./networkingTypes";
 import { OutreachComposer } from "./OutreachComposer";
 import { useOutreachComposer } from "./useOutreachComposer";
 import "./networking.css";
@@ -29,15 +29,6 @@ import { registerNetworkingTexts } from "./texts/registerNetworkingTexts";
 registerNetworkingTexts();
 
 export const searchDelayMs = 300;
-
-const icon = (
-  <LineIcon>
-    <circle cx="12" cy="6" r="2.5" />
-    <circle cx="5.5" cy="17" r="2.5" />
-    <circle cx="18.5" cy="17" r="2.5" />
-    <path d="M10.8 8.2l-4 6.6M13.2 8.2l4 6.6M8 17h8" />
-  </LineIcon>
-);
 
 const bump = () => bumpDomains("networking");
 
@@ -58,43 +49,21 @@ export function NetworkingPage() {
   const navigate = useNavigate();
   const session = useCloudSession();
   const cloud = isCloudActive(session);
-  const [leads, setLeads] = useState<Lead[]>([]);
-  const [templates, setTemplates] = useState<OutreachTemplate[]>([]);
   const [filter, setFilter] = useState<string | null>(null);
   const [search, setSearch] = useState("");
   const query = useDebounced(search, searchDelayMs).trim();
   const [selectedId, setSelectedId] = useState<RecordId | null>(null);
-  const [loadError, setLoadError] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [loading, setLoading] = useState(true);
-  const guard = useRequestGuard();
+  const read = useCallback(async () => {
+    const [leads, templates] = await Promise.all([networkingApi.leads(cloud, filter, cloud ? "" : query), networkingApi.templates(cloud)]);
+    return { leads, templates };
+  }, [cloud, filter, query]);
+  const pipeline = useDomainQuery("networking", session.loading ? null : read);
+  const leads = pipeline.data?.leads ?? [];
   const { connections, reload: reloadConnections } = useConnections();
   const selected = leads.find((lead) => lead.id === selectedId) ?? null;
   const composer = useOutreachComposer(selected);
   const searching = !cloud && query !== "";
-
-  const load = useCallback(async () => {
-    if (session.loading) return true;
-    const current = guard();
-    try {
-      const [found, available] = await Promise.all([
-        networkingApi.leads(cloud, filter, cloud ? "" : query),
-        networkingApi.templates(cloud),
-      ]);
-      if (current()) {
-        setLeads(found);
-        setTemplates(available);
-        setLoadError(null);
-      }
-      return true;
-    } catch (failure) {
-      if (current()) setLoadError(errorMessage(failure));
-      return false;
-    } finally {
-      if (current()) setLoading(false);
-    }
-  }, [session.loading, cloud, filter, query, guard]);
-  useDomainReload("networking", load);
 
   const add = async (lead: NewLead) => {
     try {
@@ -110,7 +79,7 @@ export function NetworkingPage() {
   const changed = async (work: Promise<unknown>) => {
     await work;
     bump();
-    await load();
+    await pipeline.reload();
   };
 
   const insight = networkingInsight(leads, t);
@@ -122,8 +91,8 @@ export function NetworkingPage() {
 
   return (
     <ModuleWorkspace
-      accent="networking"
-      icon={icon}
+      page={pageDefinitions.networking}
+      entry={moduleEntry(t, "004", () => void navigate("/"))}
       title={t("title")}
       subtitle={t("subtitle")}
       badge={cloud ? <Badge tone="accent">{t("cloudBadge")}</Badge> : undefined}
@@ -168,12 +137,12 @@ export function NetworkingPage() {
             </button>
           ))}
         </div>
-        {loadError && (
+        {pipeline.error && (
           <p className="mv-alert mv-alert--error" role="alert">
-            {loadError}
+            {pipeline.error}
           </p>
         )}
-        {!loading && leads.length === 0 && <EmptyState title={t("pipeline.empty")} body={empty} />}
+        {!pipeline.loading && leads.length === 0 && <EmptyState title={t("pipeline.empty")} body={empty} />}
         <div className="mv-networking__leads">
           {leads.map((lead) => (
             <LeadItem
@@ -181,7 +150,7 @@ export function NetworkingPage() {
               lead={lead}
               cloud={cloud}
               selected={lead.id === selectedId}
-              templates={templates}
+              templates={pipeline.data?.templates ?? []}
               onSelect={() => setSelectedId(lead.id === selectedId ? null : lead.id)}
               onStatus={(status) => changed(networkingApi.setStatus(cloud, lead.id, status))}
               onEdit={(edited) => changed(networkingApi.updateLead(lead.id, edited))}

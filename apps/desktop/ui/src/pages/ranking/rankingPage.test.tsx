@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { MemoryRouter } from "react-router";
+import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { resetStores } from "../../testing/resetStores";
@@ -115,5 +115,34 @@ describe("the ranking page", () => {
     fireEvent.change(screen.getByLabelText("Ranking-Name", { selector: "[role=dialog] input" }), { target: { value: " Rita " } });
     fireEvent.click(join);
     await waitFor(() => expect(save).toHaveBeenCalledWith({ alias: "Rita", countryCode: "DE", visibility: "public" }));
+  });
+});
+
+describe("the ranking page signed out", () => {
+  it("asks nothing of the board, says the sign-in is needed and leads there", async () => {
+    const refused = () => {
+      throw { message: "Bitte melde dich an, um die Rangliste zu sehen." };
+    };
+    const bridge = installFakeTransport({
+      ranking_board: refused,
+      ranking_me: refused,
+      ranking_summary: refused,
+      get_ai_identity: () => ({ preferredAddress: "Rita" }),
+      get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: false, email: null }),
+    });
+    const Settings = () => <p>Einstellungen: {(useLocation().state as { category?: string } | null)?.category}</p>;
+    render(
+      <MemoryRouter initialEntries={["/ranking"]}>
+        <Routes>
+          <Route path="/ranking" element={<RankingPage />} />
+          <Route path="/settings" element={<Settings />} />
+        </Routes>
+      </MemoryRouter>,
+    );
+    expect(await screen.findByText(/Bitte melde dich an, um die Rangliste zu sehen\./)).toBeTruthy();
+    expect(screen.queryByText("Rangliste wird geladen …")).toBeNull();
+    expect(bridge.invoke.mock.calls.map(([name]) => name).filter((name) => name.startsWith("ranking_"))).toEqual([]);
+    fireEvent.click(screen.getByRole("button", { name: "Zur Anmeldung" }));
+    expect(await screen.findByText("Einstellungen: cloud")).toBeTruthy();
   });
 });

@@ -1,6 +1,9 @@
 import { Channel } from "../../client/channel";
 import { invoke } from "../../client/transport";
 import type { CloudSessionStatus, GeneralSettings, ProviderSettings, RecordId } from "../../client/types";
+import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
+
+export type { SpeechMessage, TtsSettings, VoiceSettings, WakeWordSettings } from "../../client/voice/voiceSettingsApi";
 
 // The settings page's commands, one method per command; the window shell's own services
 // (autostart, updater, opener) beside them.
@@ -16,43 +19,10 @@ export interface ConnectionTestResult {
   message?: string;
 }
 
-export interface VoiceSettings {
-  enabled: boolean;
-  inputDevice: string | null;
-  vadSensitivity: number;
-  pushToTalkKey: string;
-  [member: string]: unknown;
-}
-
-export interface TtsSettings {
-  enabled: boolean;
-  autoSpeak: boolean;
-  greetOnStartup: boolean;
-  outputDevice: string | null;
-  volume: number;
-  speed: number;
-  [member: string]: unknown;
-}
-
 export type MicrophoneTestMessage =
   | { type: "listening" }
   | { type: "level"; value: number }
   | { type: "error"; kind: string; message?: string };
-
-export type SpeechMessage =
-  | { type: "synthesizing" | "done" | "cancelled" }
-  | { type: "speaking"; sentence: string }
-  | { type: "amplitude"; level: number }
-  | { type: "error"; kind: string; message: string };
-
-export interface WakeWordSettings {
-  enabled: boolean;
-  inputDevice: string | null;
-  acknowledgment: "none" | "sound" | "voice" | "both";
-  followUpTimeoutSecs: number;
-  bargeInMode: "manual" | "wake_interrupt" | "natural";
-  [member: string]: unknown;
-}
 
 export interface Memory {
   id: RecordId;
@@ -158,6 +128,7 @@ export type DownloadEvent =
   | { event: "Finished" };
 
 export const settingsApi = {
+  ...voiceSettingsApi,
   saveGeneralSettings: (settings: GeneralSettings) => invoke<null>("save_general_settings", { settings }),
   saveProviderSettings: (settings: ProviderSettings) => invoke<null>("save_provider_settings", { settings }),
   getProviderStatus: (provider: string) => invoke<ProviderKeyStatus>("get_provider_status", { provider }),
@@ -168,21 +139,12 @@ export const settingsApi = {
     invoke<ConnectionTestResult>("test_provider_connection", { provider }),
   listOllamaModels: () => invoke<string[]>("list_ollama_models"),
 
-  getVoiceSettings: () => invoke<VoiceSettings>("get_voice_settings"),
-  saveVoiceSettings: (settings: VoiceSettings) => invoke<null>("save_voice_settings", { settings }),
-  getTtsSettings: () => invoke<TtsSettings>("get_tts_settings"),
-  saveTtsSettings: (settings: TtsSettings) => invoke<null>("save_tts_settings", { settings }),
   listInputDevices: () => invoke<string[]>("list_input_devices"),
   listOutputDevices: () => invoke<string[]>("list_output_devices"),
   localSttModelAvailable: () => invoke<boolean>("local_stt_model_available"),
   startMicrophoneTest: (deviceName: string | null, onMessage: (message: MicrophoneTestMessage) => void) =>
     invoke<null>("start_microphone_test", { deviceName, channel: new Channel<MicrophoneTestMessage>(onMessage) }),
   cancelListening: () => invoke<null>("cancel_listening"),
-  speakText: (text: string, onMessage: (message: SpeechMessage) => void) =>
-    invoke<null>("speak_text", { text, channel: new Channel<SpeechMessage>(onMessage) }),
-  stopSpeaking: () => invoke<null>("stop_speaking"),
-  getWakeWordSettings: () => invoke<WakeWordSettings>("get_wake_word_settings"),
-  saveWakeWordSettings: (settings: WakeWordSettings) => invoke<null>("save_wake_word_settings", { settings }),
 
   listMemories: () => invoke<Memory[]>("list_memories"),
   confirmMemory: (id: number) => invoke<Memory>("confirm_memory", { id }),

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { MemoryRouter, Route, Routes } from "react-router";
-import { useChatStore } from "../../app/chat/chatStore";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { useChatStore } from "../../client/chat/chatStore";
 import type { InvokeName } from "../../client/transport";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { resetStores } from "../../testing/resetStores";

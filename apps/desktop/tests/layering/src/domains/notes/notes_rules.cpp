@@ -1,3 +1,5 @@
-// Wrong: domain code includes the command layer, and the argument reader outside the edge.
+// Wrong: domain code includes the command layer, the argument reader outside the edge, and the
+// tool frame outside the tool edge.
 #include "commands/registry.hpp"
 #include "domains/notes/notes_argument.hpp"
+#include "tools/frame.hpp"

@@ -3,8 +3,8 @@ import { createServer, type IncomingHttpHeaders, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import WebSocket, { WebSocketServer, type WebSocket as ServerSocket } from "ws";
+import { useLiveVoiceStore } from "../../../client/voice/liveVoiceStore";
 import { LiveVoiceClient, type LiveVoicePlatform } from "./liveVoiceClient";
-import { useLiveVoiceStore } from "./liveVoiceStore";
 import { isStopPhrase } from "./stopPhrases";
 
 const storeStart = useLiveVoiceStore.getState();

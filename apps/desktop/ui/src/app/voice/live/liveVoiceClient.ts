@@ -1,11 +1,11 @@
 import i18n from "i18next";
+import { useLiveVoiceStore } from "../../../client/voice/liveVoiceStore";
+import { describeError, sessionErrorText, streamErrorText, voiceServiceHeaders, webSocketBase } from "../../../client/voice/voiceService";
 import { BargeInDetector } from "./bargeIn";
-import { useLiveVoiceStore } from "./liveVoiceStore";
 import { pcm16, rootMeanSquare } from "./pcm";
 import { pauseAfterChunk, playbackRate } from "./speechPause";
 import { isStopPhrase } from "./stopPhrases";
 import { UtteranceFinalizer } from "./utteranceFinalizer";
-import { describeError, sessionErrorText, streamErrorText, voiceServiceHeaders, webSocketBase } from "./voiceService";
 
 // Hands-free talking with the voice service: the microphone goes up the stream as 16 kHz PCM,
 // transcripts come down, an utterance becomes a voice turn of the chat, and the answer is

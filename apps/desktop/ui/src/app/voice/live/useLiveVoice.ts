@@ -1,7 +1,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { api } from "../../../client/api";
+import { configuredVoiceServiceUrl, tokenCache } from "../../../client/voice/voiceService";
 import { LiveVoiceClient, type LiveVoicePlatform, type Playback } from "./liveVoiceClient";
-import { configuredVoiceServiceUrl, tokenCache } from "./voiceService";
 
 export interface LiveVoiceOptions {
   onFinalTranscript: (text: string) => void;

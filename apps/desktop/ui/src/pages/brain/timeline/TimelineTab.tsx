@@ -1,10 +1,10 @@
 import { useCallback, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
+import { useChatStore } from "../../../client/chat/chatStore";
 import { invoke } from "../../../client/transport";
 import { isCloudActive } from "../../../client/types";
 import { useCloudSession } from "../../../client/useCloudSession";
-import { useChatStore } from "../../../app/chat/chatStore";
 import { Button } from "../../../components/Button";
 import { classNames } from "../../../components/classNames";
 import { useDomainReload } from "../../../refresh/useDomainReload";

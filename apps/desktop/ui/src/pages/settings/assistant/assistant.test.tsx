@@ -1,6 +1,6 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { useIdentityStore } from "../../../app/identityStore";
+import { useIdentityStore } from "../../../client/identityStore";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
 

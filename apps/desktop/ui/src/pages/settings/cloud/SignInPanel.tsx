@@ -1,11 +1,11 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
+import { useSessionStore } from "../../../client/sessionStore";
 import type { CloudSessionStatus } from "../../../client/types";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Input } from "../../../components/Input";
-import { useSessionStore } from "../../../app/sessionStore";
 import { settingsApi } from "../api";
 import type { CloudSession } from "./useCloudSession";
 

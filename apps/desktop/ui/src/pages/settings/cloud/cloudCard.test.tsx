@@ -1,6 +1,6 @@
 import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { useSessionStore } from "../../../app/sessionStore";
+import { useSessionStore } from "../../../client/sessionStore";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
 

@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useState } from "react";
 import { api } from "../../../client/api";
 import { errorMessage } from "../../../client/errors";
+import { useSessionStore } from "../../../client/sessionStore";
 import type { CloudSessionStatus } from "../../../client/types";
-import { useSessionStore } from "../../../app/sessionStore";
 
 export interface CloudSession {
   status: CloudSessionStatus | null;

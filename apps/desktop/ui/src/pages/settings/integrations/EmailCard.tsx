@@ -2,6 +2,7 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { invoke } from "../../../client/transport";
+import { useCloudSession } from "../../../client/useCloudSession";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
@@ -13,9 +14,12 @@ const provider = "resend";
 
 type SendResult = { sent: true } | { sent: false; message: string };
 
-// The e-mail service's key and a test message that shows whether sending works.
+// The e-mail service's key and a test message that shows whether sending works. With the cloud
+// on, the test goes through the cloud account's e-mail function, which needs no key of the
+// user's own; otherwise straight to the service with the stored key.
 export function EmailCard() {
   const { t } = useTranslation("settingsIntegrations");
+  const { cloudEnabled } = useCloudSession();
   const [status, setStatus] = useState<ProviderKeyStatus | null>(null);
   const [key, setKey] = useState("");
   const [from, setFrom] = useState("");
@@ -55,6 +59,7 @@ export function EmailCard() {
   };
 
   const configured = status?.configured ?? false;
+  const canTest = configured || cloudEnabled;
   return (
     <Card className="mv-settings-card">
       <div className="mv-settings-card__head">
@@ -76,8 +81,9 @@ export function EmailCard() {
         </Button>
         {configured && <Button onClick={() => void deleteKey()}>{t("email.deleteKey")}</Button>}
       </div>
-      {configured && (
+      {canTest && (
         <>
+          {cloudEnabled && <p className="mv-settings-muted">{t("email.throughCloud")}</p>}
           <label className="mv-settings-field">
             <span>{t("email.from")}</span>
             <Input type="email" value={from} onChange={(event) => setFrom(event.currentTarget.value)} />

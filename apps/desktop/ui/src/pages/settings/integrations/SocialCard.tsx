@@ -7,8 +7,8 @@ import { Badge, type BadgeTone } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
-import { relativeSync } from "./relativeSync";
 import { SaveAndConnect, SecretField } from "./CredentialFields";
+import { relativeSync } from "./relativeSync";
 import { useConnectionCard } from "./useConnectionCard";
 import {
   connectionStatuses,
@@ -32,6 +32,14 @@ const statusTones: Record<ConnectionStatus, BadgeTone> = {
 
 function knownStatus(status: string | undefined): ConnectionStatus {
   return (connectionStatuses as readonly string[]).includes(status ?? "") ? (status as ConnectionStatus) : "not_configured";
+}
+
+// A stored connection says its own state; before there is one, the saved app credentials decide
+// whether the card is ready to connect.
+function cardStatus(connecting: boolean, connection: SocialConnection | null, settings: SocialSettings | undefined): ConnectionStatus {
+  if (connecting) return "connecting";
+  if (connection) return knownStatus(connection.status);
+  return settings?.id && settings.hasClientSecret ? "ready" : "not_configured";
 }
 
 interface Loaded {
@@ -96,7 +104,7 @@ export function SocialCard({ platform }: { platform: SocialPlatform }) {
 
   const connection = loaded?.connection ?? null;
   const settings = loaded?.settings;
-  const status = busy === "connecting" ? "connecting" : knownStatus(connection?.status);
+  const status = cardStatus(busy === "connecting", connection, settings);
   const canConnect = id.trim() !== "" && settings?.id !== "" && settings?.hasClientSecret === true;
   const working = busy !== null;
   return (

@@ -8,10 +8,12 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-// The integrations category with the e-mail key stored or not; the trading cards see nothing.
-function renderCard(configured: boolean, send: (args: Record<string, unknown>) => unknown) {
+// The integrations category with the e-mail key stored or not and the cloud on or off; the
+// trading cards see nothing.
+function renderCard(configured: boolean, send: (args: Record<string, unknown>) => unknown, cloudEnabled = true) {
   return renderSettings(
     {
+      get_cloud_session_status: () => ({ cloudEnabled, authenticated: false, email: null }),
       list_news_providers: () => [],
       get_news_settings: () => ({ providerId: null, hasApiKey: false }),
       get_tradingview_settings: () => ({ relayBaseUrl: "", integrationId: "", hasAdminKey: false, hasIntegrationSecret: false }),
@@ -52,7 +54,7 @@ describe("the e-mail card", () => {
   });
 
   it("offers the test only once a key is stored", async () => {
-    renderCard(false, () => null);
+    renderCard(false, () => null, false);
     // The social cards beside it say "Nicht konfiguriert" as well.
     const card = (await screen.findByText("Resend (E-Mail)")).closest(".mv-settings-card") as HTMLElement;
     await within(card).findByText("Nicht konfiguriert");
@@ -61,5 +63,17 @@ describe("the e-mail card", () => {
     fireEvent.click(within(card).getByRole("button", { name: "Speichern" }));
     await waitFor(() => expect(screen.getByText("Konfiguriert (••••wxyz)")).toBeTruthy());
     expect(screen.getByRole("button", { name: "Test-E-Mail senden" })).toBeTruthy();
+  });
+
+  it("offers the test without a key of the user's own while the cloud sends it", async () => {
+    const send = vi.fn(() => null);
+    const { calls } = renderCard(false, send);
+    const card = (await screen.findByText("Resend (E-Mail)")).closest(".mv-settings-card") as HTMLElement;
+    await within(card).findByText("Mit aktiver Cloud geht die Test-E-Mail über dein Cloud-Konto — ein eigener Schlüssel ist dafür nicht nötig.");
+    fireEvent.change(within(card).getByLabelText("Absender (muss eine bei Resend verifizierte Domain sein)"), { target: { value: "a@b.de" } });
+    fireEvent.change(within(card).getByLabelText("Empfänger für Test-E-Mail"), { target: { value: "c@d.de" } });
+    fireEvent.click(within(card).getByRole("button", { name: "Test-E-Mail senden" }));
+    await within(card).findByText("Gesendet");
+    expect(calls("send_test_email")[0][1]).toEqual({ from: "a@b.de", to: "c@d.de" });
   });
 });

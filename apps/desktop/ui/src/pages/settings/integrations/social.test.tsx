@@ -67,6 +67,7 @@ describe("the social cards", () => {
     );
     const instagram = await waitFor(() => card("Instagram verbinden"));
     await within(instagram).findByText("App-ID und App-Secret werden benötigt, bevor „Verbinden\" funktioniert.");
+    within(instagram).getByText("Nicht konfiguriert");
     const connect = within(instagram).getByRole("button", { name: "Mit Instagram verbinden" }) as HTMLButtonElement;
     expect(connect.disabled).toBe(true);
     fireEvent.change(within(instagram).getByLabelText("App-ID"), { target: { value: "  123 " } });
@@ -74,6 +75,7 @@ describe("the social cards", () => {
     fireEvent.click(within(instagram).getByRole("button", { name: "Zugangsdaten speichern" }));
     await within(instagram).findByLabelText(/App-Secret \(bereits hinterlegt/);
     expect(calls("save_instagram_credentials")[0][1]).toEqual({ appId: "123", clientSecret: "s3" });
+    within(instagram).getByText("Bereit zum Verbinden");
     await waitFor(() => expect(connect.disabled).toBe(false));
     fireEvent.click(within(instagram).getByRole("button", { name: "Zugangsdaten speichern" }));
     await waitFor(() => expect(calls("save_instagram_credentials")).toHaveLength(2));

@@ -54,6 +54,7 @@ function Permissions({ entry, busy, actions }: { entry: AppAccessEntry; busy: bo
       <Button variant="ghost" disabled={busy || all} onClick={() => actions.decide(entry, true, supported)}>
         {all ? t("fullAccessGiven") : t("fullAccess")}
       </Button>
+      {supported.includes("shell") && <p className="mv-settings-muted">{t("capabilityHint.shell")}</p>}
     </fieldset>
   );
 }

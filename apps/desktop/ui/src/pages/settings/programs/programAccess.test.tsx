@@ -66,6 +66,24 @@ describe("the program access category", () => {
     expect(within(row).getByRole("button", { name: "Zugriff entziehen" })).toBeTruthy();
   });
 
+  it("says under a shell's rights what a released shell can and cannot reach", async () => {
+    const shell = entry({
+      appKey: "shell.cmd",
+      displayName: "Shell",
+      status: "allowed",
+      capabilities: ["launch"],
+      supportedCapabilities: ["launch", "shell"],
+    });
+    renderSettings(programAnswers([shell, entry({ appKey: "code", status: "allowed", capabilities: ["launch"] })]), {
+      category: "programs",
+    });
+    const row = await screen.findByRole("listitem", { name: "Shell" });
+    expect(within(row).getByText(/kein Zugriff auf den Schlüsselbund und die Sitzungsdienste \(D-Bus\)/)).toBeTruthy();
+    expect(within(row).getByText(/keine Rechteerhöhung \(sudo\)/)).toBeTruthy();
+    const other = screen.getByRole("listitem", { name: "Visual Studio Code" });
+    expect(within(other).queryByText(/Schlüsselbund/)).toBeNull();
+  });
+
   it("tests a released program and shows what worked or why not under it", async () => {
     renderSettings(
       {

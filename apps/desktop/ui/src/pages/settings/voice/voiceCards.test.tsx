@@ -74,8 +74,8 @@ describe("the voice cards", () => {
 
   it("shows the follow-up window off at 0 and keeps barge-in usable while the wake word is off", async () => {
     renderVoice();
-    await screen.findByText("Gesprächsmodus — Anschlussfrage ohne erneutes „Hey Jarvis“ (aus)");
-    expect(screen.getByRole("combobox", { name: "Bestätigung nach „Hey Jarvis“" })).toHaveProperty("disabled", true);
+    await screen.findByText("Gesprächsmodus — Anschlussfrage ohne erneutes „Mirevast“ (aus)");
+    expect(screen.getByRole("combobox", { name: "Bestätigung nach „Mirevast“" })).toHaveProperty("disabled", true);
     expect(screen.getByRole("combobox", { name: "Unterbrechen (Barge-in)" })).toHaveProperty("disabled", false);
   });
 

@@ -1,0 +1,14 @@
+#pragma once
+// The stages of a chat turn in their order, each from its owner: a paused agent run answered,
+// the session, the memory requests, the trace, the program actions, the router's answer, the
+// hosted chat, the provider on this device. The first that answers ends the turn.
+
+#include <vector>
+
+#include "assistant/chat/turn_stage_result.hpp"
+
+namespace mirevast::app {
+
+std::vector<chat::TurnStage> chat_turn_stages();
+
+}  // namespace mirevast::app

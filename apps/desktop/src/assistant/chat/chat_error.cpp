@@ -1,0 +1,51 @@
+#include "assistant/chat/chat_error.hpp"
+
+namespace mirevast::chat {
+
+ChatError chat_error(const db::DbError& error) {
+  const bool missing = error.kind == db::DbErrorKind::row_not_found;
+  return {missing ? ChatError::Kind::conversation_missing : ChatError::Kind::database,
+          error.message};
+}
+
+ChatError chat_error(const memory::CloudMemoryError& error) {
+  return {ChatError::Kind::memory_service, memory::describe(error)};
+}
+
+ChatError chat_error(const platform::CredentialStoreError& error) {
+  return {ChatError::Kind::credential_store, platform::describe(error), error};
+}
+
+ChatError chat_error(const account::AccountError& error) {
+  return {ChatError::Kind::account, account::describe(error), error};
+}
+
+ChatError chat_error(const tools::ToolError& error) {
+  return {ChatError::Kind::account, error.detail, error};
+}
+
+ChatError chat_error(const cloud::SessionError& error) {
+  return {ChatError::Kind::session, cloud::describe(error), error};
+}
+
+std::string describe(const ChatError& error) {
+  switch (error.kind) {
+    case ChatError::Kind::conversation_missing:
+      return "conversation not found: " + error.detail;
+    case ChatError::Kind::blank_title:
+      return "blank conversation title";
+    case ChatError::Kind::database:
+      return "database: " + error.detail;
+    case ChatError::Kind::memory_service:
+      return "hosted memory service: " + error.detail;
+    case ChatError::Kind::credential_store:
+      return "credential store: " + error.detail;
+    case ChatError::Kind::account:
+      return "account: " + error.detail;
+    case ChatError::Kind::session:
+      return "session: " + error.detail;
+  }
+  return error.detail;
+}
+
+}  // namespace mirevast::chat

@@ -1,0 +1,157 @@
+#include "assistant/chat/chat_turn.hpp"
+
+#include <string_view>
+#include <utility>
+
+#include "assistant/chat/chat_event_sink.hpp"
+#include "assistant/chat/chat_service.hpp"
+#include "assistant/chat/conversations/conversation_store.hpp"
+#include "assistant/chat/conversations/conversation_title.hpp"
+#include "assistant/chat/generation_registry.hpp"
+#include "assistant/chat/turn_connection.hpp"
+#include "assistant/chat/turn_stage.hpp"
+#include "base/try.hpp"
+#include "base/unicode_space.hpp"
+#include "cloud/session_store.hpp"
+#include "db/immediate_transaction.hpp"
+#include "domains/account/account_scope.hpp"
+#include "logging/correlation.hpp"
+#include "logging/logging.hpp"
+
+namespace mirevast::chat {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+
+// The continued conversation of the account, or a new one with the active provider, titled
+// from the message.
+std::expected<ConversationRecord, ChatError> open_conversation(
+    sqlite3* db, const TurnInput& input, const settings::ProviderSettings& settings,
+    std::string_view module, std::string_view scope) {
+  if (input.conversation_id) {
+    return get_conversation(db, *input.conversation_id, scope);
+  }
+  MIREVAST_TRY(const ConversationRecord created,
+               create_conversation(db, settings.active_provider,
+                                   settings::active_provider_model(settings), module, scope));
+  const bool voice = input.input_mode == "voice";
+  MIREVAST_TRY(set_auto_title(db, derive_title(input.content, voice), created.id));
+  return get_conversation(db, created.id, scope);
+}
+
+// A decision on a held step or a plain "continue" says nothing the conversation should keep.
+bool silent_continuation(const TurnInput& input) {
+  return resume_requested(input) && base::is_blank(input.content);
+}
+
+// The conversation and the user's message in one commit: a new conversation never stays
+// behind without its first message, and the turn waits for the disk once before the model
+// is asked.
+std::expected<ConversationRecord, ChatError> store_user_message(
+    sqlite3* db, const TurnInput& input, const settings::ProviderSettings& settings,
+    std::string_view module, std::string_view scope, std::string_view input_mode) {
+  std::expected<ConversationRecord, ChatError> conversation;
+  const auto committed =
+      db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
+        conversation = open_conversation(db, input, settings, module, scope);
+        if (conversation && !silent_continuation(input)) {
+          auto stored = insert_message(db, conversation->id, "user", input.content, input_mode);
+          if (!stored) {
+            conversation = std::unexpected(stored.error());
+          }
+        }
+        if (!conversation) {  // rolls back; the chat's own error is what the turn reports
+          return std::unexpected(
+              db::DbError{db::DbErrorKind::engine, SQLITE_ERROR, describe(conversation.error())});
+        }
+        return {};
+      });
+  if (conversation && !committed) {
+    return std::unexpected(chat_error(committed.error()));
+  }
+  return conversation;
+}
+
+}  // namespace
+
+bool resume_requested(const TurnInput& input) {
+  return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
+}
+
+TurnPrograms turn_programs(const StagedTurn& turn) {
+  if (!turn.programs) {
+    return std::span<const app_control::AppAccessEntry>{};
+  }
+  return std::span<const app_control::AppAccessEntry>(*turn.programs);
+}
+
+std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
+                                                    const DirectAnswer& answer) {
+  const std::int64_t conversation_id = turn.conversation.id;
+  MIREVAST_TRY(const MessageRecord stored, with_turn_connection(turn.state, [&](sqlite3* db) {
+                 return store_answer(db, conversation_id, answer.text, turn.input_mode);
+               }));
+  for (const ChatStreamEvent& event : routed_answer_events(answer, stored.id, conversation_id)) {
+    send_chat_event(turn.sink, event);
+  }
+  return {};
+}
+
+StageResult session_stage(StagedTurn& turn) {
+  account::ReadAccount& read = turn.read_account;
+  if (read.settings.enabled) {
+    turn.session = std::move(read.session);
+    return StageEnd::go_on;
+  }
+  MIREVAST_TRY(turn.session,
+               in_chat_terms(cloud::current_cloud_session(*turn.state.secrets, read.settings)));
+  return StageEnd::go_on;
+}
+
+StageResult turn_trace_stage(StagedTurn& turn) {
+  turn.trace = start_turn_trace();
+  return StageEnd::go_on;
+}
+
+std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
+                                             std::shared_ptr<runtime::Channel> channel,
+                                             TurnInput input) {
+  // Registered before anything is sent, released on every way out.
+  const GenerationRegistration registration =
+      register_generation(resolve_generation_id(input.generation_id));
+  const ChatEventSink sink{registration.generation_id(), std::move(channel),
+                           registration.stop_flag()};
+  const auto flow = logging::start_correlation_flow(logging::CorrelationFlow::chat_turn);
+  const logging::SpanScope in_flow(flow.span);
+  logging::info(
+      kTarget, "chat turn started",
+      {{"correlation_id", flow.id.to_string()}, {"chars", std::to_string(input.content.size())}});
+
+  const std::string input_mode = input.input_mode.value_or("text");
+  const std::string module = input.module.value_or("chat");
+  MIREVAST_TRY(settings::ProviderSettings settings,
+               with_turn_connection(state, settings::load_provider_settings));
+  MIREVAST_TRY(account::ReadAccount read_account,
+               in_chat_terms(account::current_read_account(state)));
+  const std::string& scope = read_account.lookup.scope;
+  MIREVAST_TRY(ConversationRecord conversation, with_turn_connection(state, [&](sqlite3* db) {
+                 return store_user_message(db, input, settings, module, scope, input_mode);
+               }));
+  StagedTurn turn{.state = state,
+                  .sink = sink,
+                  .input = input,
+                  .input_mode = input_mode,
+                  .settings = std::move(settings),
+                  .read_account = std::move(read_account),
+                  .conversation = std::move(conversation)};
+  for (const TurnStage& stage : state.service<ChatService>().stages) {
+    MIREVAST_TRY(const StageEnd end, stage.run(turn));
+    if (end == StageEnd::answered) {
+      break;
+    }
+  }
+  return {};
+}
+
+}  // namespace mirevast::chat

@@ -1,0 +1,99 @@
+#include "assistant/chat/cloud_answer.hpp"
+
+#include "assistant/chat/context/context_markers.hpp"
+#include "assistant/chat/conversations/conversation_store.hpp"
+#include "assistant/chat/trading_advice.hpp"
+#include "assistant/chat/turn_connection.hpp"
+#include "base/try.hpp"
+#include "domains/answer_checks/ambiguity_note.hpp"
+#include "domains/answer_checks/reply_verifier.hpp"
+#include "logging/logging.hpp"
+
+namespace mirevast::chat {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+
+std::string_view note_text(TradingNote note) {
+  switch (note) {
+    case TradingNote::footer:
+      return kTradingFooter;
+    case TradingNote::advice_note:
+      return kTradingAdviceNote;
+    case TradingNote::none:
+      break;
+  }
+  return {};
+}
+
+// The trading note is sent as a token only where the answer already streamed; an answer shown
+// whole at the end carries it along.
+void add_trading_note(runtime::AppState& state, const ChatEventSink& sink,
+                      const TurnContext& context, std::int64_t conversation_id,
+                      CloudAnswer& answer) {
+  const ChatEventSink quiet{sink.generation_id, nullptr, sink.stop_flag};
+  const TradingNote note =
+      flag_trading_advice(context.trading_rule_added, answer.reply, answer.streamed ? sink : quiet,
+                          conversation_id, *state.pool);
+  if (answer.streamed) {
+    *answer.streamed += note_text(note);
+  }
+}
+
+}  // namespace
+
+std::optional<ChatStreamEvent> settling_event(const std::string& reply,
+                                              const std::optional<std::string>& streamed) {
+  if (!streamed) {
+    return event::Token{reply};
+  }
+  if (reply == *streamed) {
+    return std::nullopt;
+  }
+  if (reply.starts_with(*streamed)) {
+    return event::Token{reply.substr(streamed->size())};
+  }
+  return event::Corrected{reply, std::string(kCorrectedNote)};
+}
+
+std::expected<void, ChatError> finish_cloud_answer(runtime::AppState& state,
+                                                   const ChatEventSink& sink, const CloudTurn& turn,
+                                                   const TurnContext& context, CloudAnswer answer,
+                                                   AnswerTiming timing) {
+  using Clock = std::chrono::steady_clock;
+  const std::int64_t conversation_id = turn.conversation.id;
+  timing.latency.model = Clock::now() - timing.model_started;
+  const auto verify_started = Clock::now();
+  answer.reply = strip_context_tags(answer.reply);
+  add_trading_note(state, sink, context, conversation_id, answer);
+  if (auto note = answer_checks::check_answer_ambiguity(turn.content, answer.reply)) {
+    answer.reply += *note;
+  }
+  const std::string_view complexity = turn_complexity_name(context.budget.complexity);
+  answer.reply = answer_checks::validate_reply(answer.reply,
+                                               {.memory = turn.memory,
+                                                .user_message = turn.content,
+                                                .fact_domains = context.domain_modules,
+                                                .concerns_memory = false},
+                                               complexity)
+                     .text;
+  timing.latency.verify = Clock::now() - verify_started;
+  log_turn_latency(timing.latency, complexity);
+
+  if (auto settling = settling_event(answer.reply, answer.streamed)) {
+    if (std::holds_alternative<event::Corrected>(*settling)) {
+      logging::info(kTarget, "a streamed reply was corrected after the fact",
+                    {{"generation", sink.generation_id}});
+    }
+    send_chat_event(sink, *settling);
+  }
+  MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
+                 return store_answer(db, conversation_id, answer.reply, turn.input_mode);
+               }));
+  send_chat_event(sink, event::Done{stored.id, conversation_id, context.modules});
+  emit_turn_complete(turn.trace, turn.cost_class, true);
+  return {};
+}
+
+}  // namespace mirevast::chat

@@ -1,0 +1,67 @@
+#pragma once
+// A chat turn answered by the hosted AI chat of the signed-in account. The turn builds its
+// context as the provider road does, then takes one of two roads: in the "chat" module, or
+// when the user answers a paused agent run, the hosted chat drives an agent run with the
+// system's tools (agent_road.hpp); in every other module it streams one answer without tools.
+// Either answer is then settled with what the page was shown (cloud_answer.hpp). What the
+// service refuses or fails at reaches the page as one "error" event with a kind the page can
+// act on; the turn still succeeds. Only storage and account failures end it with an error.
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assistant/agent/calls/confirmation.hpp"
+#include "assistant/chat/chat_error.hpp"
+#include "assistant/chat/chat_event_sink.hpp"
+#include "assistant/chat/context/turn_context.hpp"
+#include "assistant/chat/conversations/conversation_record.hpp"
+#include "assistant/chat/turn_stage_result.hpp"
+#include "assistant/chat/turn_telemetry.hpp"
+#include "cloud/ai_chat_stream.hpp"
+#include "domains/answer_checks/reply_check.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::chat {
+
+// A paused agent run the user answers.
+struct ResumedRun {
+  std::string run_id;  // trimmed
+  const std::vector<agent::ConfirmationInput>& confirmations;
+};
+
+struct CloudTurn {
+  const ConversationRecord& conversation;
+  std::string_view content;  // the user's message, already stored
+  std::string_view input_mode;
+  const TurnTraceIds& trace;
+  std::string_view cost_class;  // the router's, for the turn's completion line
+  bool shop_data_unavailable = false;
+  bool research_off = false;  // the research budget is used up
+  std::optional<std::string> candidate_hint = std::nullopt;
+  answer_checks::MemoryTurnOutcome memory = {};
+  std::optional<ResumedRun> resumed = std::nullopt;
+  TurnPrograms programs = std::nullopt;
+};
+
+// Nobody signed in: the "cloud_auth_required" event and nothing else.
+std::expected<void, ChatError> run_cloud_chat_turn(runtime::AppState& state,
+                                                   const ChatEventSink& sink,
+                                                   const CloudTurn& turn);
+
+// The settings and the session were read; the session is the signed-in user's.
+std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
+                                                 const ChatEventSink& sink, const CloudTurn& turn,
+                                                 const cloud::CloudSettings& settings,
+                                                 const cloud::CloudSession& session);
+
+// The stage of a paused agent run that the user answers: continued through the hosted chat.
+StageResult resumed_run_stage(StagedTurn& turn);
+
+// The stage of the hosted AI chat, which answers whoever is signed in where its functions
+// address is set.
+StageResult cloud_answer_stage(StagedTurn& turn);
+
+}  // namespace mirevast::chat

@@ -1,0 +1,32 @@
+#pragma once
+// The memory requests of a chat message on the memories kept on this device, in one account
+// scope: forgetting deletes the named chain at once, a correction supersedes the old row, which
+// stays as history.
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
+#include "assistant/chat/memory_requests/memory_request_store.hpp"
+
+namespace mirevast::chat {
+
+class LocalMemoryRequests final : public MemoryRequestStore {
+ public:
+  LocalMemoryRequests(sqlite3* db, std::string_view scope) : db_(db), scope_(scope) {}
+
+  std::expected<ForgetReport, ChatError> forget(std::string_view subject) override;
+  std::expected<std::vector<memory::MemoryText>, ChatError> correction_candidates() override;
+  std::expected<void, std::string> store_correction(const memory::Matched& found) override;
+  void audit_correction(std::string_view target, std::optional<std::string_view> sensitivity,
+                        audit::AuditResult result) override;
+  std::expected<void, ChatError> remember(std::string_view statement) override;
+  std::expected<void, std::string> propose(std::string_view kind, std::string_view text) override;
+
+ private:
+  sqlite3* db_;
+  std::string scope_;
+};
+
+}  // namespace mirevast::chat

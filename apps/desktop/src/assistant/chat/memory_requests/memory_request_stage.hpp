@@ -1,0 +1,13 @@
+#pragma once
+// The memory requests of a turn's message, as a stage of the turn: carried out on the signed-in
+// account's memories in the cloud, or on those kept on this device while nobody is signed in.
+// A request that is answered ends the turn; otherwise the message's profile statements are
+// noted for learning and the turn goes on with what the verifier and the model need to know.
+
+#include "assistant/chat/turn_stage_result.hpp"
+
+namespace mirevast::chat {
+
+StageResult memory_request_stage(StagedTurn& turn);
+
+}  // namespace mirevast::chat

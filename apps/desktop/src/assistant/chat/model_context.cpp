@@ -1,0 +1,42 @@
+#include "assistant/chat/model_context.hpp"
+
+#include "assistant/chat/context/outside_data.hpp"
+#include "assistant/chat/context/turn_history.hpp"
+#include "assistant/chat/turn_connection.hpp"
+#include "base/try.hpp"
+#include "runtime/build_info.hpp"
+
+namespace mirevast::chat {
+
+std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& state,
+                                                         const ModelTurnBasis& basis) {
+  MIREVAST_TRY(const auto history, with_turn_connection(state, [&](sqlite3* db) {
+                 return read_turn_history(db, basis.conversation.id, basis.content);
+               }));
+  const research::ApiService service{build_info::kApiBaseUrl, build_info::kVersion};
+  const OutsideData outside = fetch_outside_data({.service = service,
+                                                  .message = basis.content,
+                                                  .module = basis.conversation.module,
+                                                  .research_off = basis.research_off,
+                                                  .cloud = basis.cloud});
+  TurnContext context =
+      build_turn_context(state, {.message = basis.content,
+                                 .history = history,
+                                 .account = basis.account,
+                                 .cloud = basis.cloud,
+                                 .module = basis.conversation.module,
+                                 .domain_brains = true,
+                                 .shop_data_unavailable = basis.shop_data_unavailable,
+                                 .programs = basis.programs,
+                                 .research_results = outside.research_results,
+                                 .market = outside.market ? &*outside.market : nullptr,
+                                 .research_note = outside.research_note,
+                                 .market_note = outside.market_note});
+  if (basis.candidate_hint) {
+    context.messages.push_back({ai::ChatRole::System, *basis.candidate_hint});
+  }
+  emit_context_built(basis.trace, measure_prompt(context.messages));
+  return context;
+}
+
+}  // namespace mirevast::chat

@@ -1,0 +1,162 @@
+#include "assistant/chat/provider_answer.hpp"
+
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "assistant/chat/answer_provider.hpp"
+#include "assistant/chat/context/context_markers.hpp"
+#include "assistant/chat/context/turn_context.hpp"
+#include "assistant/chat/conversations/conversation_store.hpp"
+#include "assistant/chat/model_context.hpp"
+#include "assistant/chat/provider_error_event.hpp"
+#include "assistant/chat/stopped_generation.hpp"
+#include "assistant/chat/streamed_reply.hpp"
+#include "assistant/chat/trading_advice.hpp"
+#include "assistant/chat/turn_connection.hpp"
+#include "assistant/chat/turn_stage.hpp"
+#include "base/try.hpp"
+#include "domains/answer_checks/answer_check.hpp"
+#include "domains/settings/credentials.hpp"
+
+namespace mirevast::chat {
+
+namespace {
+
+constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
+constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
+
+enum class StreamEnd { finished, cut_off, stopped, failed };
+
+// Shows every piece as it arrives, until the stream ends, fails (the page gets the error) or
+// the user stops it. The stream goes with this call, so a stop also abandons the request. A
+// piece that arrives after the stop was asked for is neither shown nor kept.
+StreamEnd relay_stream(ai::ChatStream stream, StreamedReply& reply, const ChatEventSink& sink) {
+  while (!sink.stop_requested()) {
+    std::optional<ai::ChatStreamResult> item = stream.next();
+    if (sink.stop_requested()) {
+      break;
+    }
+    if (!item) {
+      reply.finish();
+      return StreamEnd::finished;
+    }
+    if (!*item) {
+      send_chat_event(sink, provider_error_event(item->error()));
+      return StreamEnd::failed;
+    }
+    if (const auto* piece = std::get_if<ai::ChatStreamItem::Text>(&(*item)->value)) {
+      reply.receive(piece->text);
+      continue;
+    }
+    reply.finish();
+    // The body ended before the provider's end marker: half an answer, never a whole one.
+    return std::holds_alternative<ai::ChatStreamItem::CutOff>((*item)->value) ? StreamEnd::cut_off
+                                                                              : StreamEnd::finished;
+  }
+  return StreamEnd::stopped;
+}
+
+}  // namespace
+
+std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
+                                                    const ChatEventSink& sink,
+                                                    const ProviderTurn& turn) {
+  const std::int64_t conversation_id = turn.conversation.id;
+  const AnswerProvider chosen =
+      choose_answer_provider(state.providers, turn.conversation, turn.settings);
+  if (chosen.provider == nullptr) {
+    send_chat_event(sink, event::Error{"unknown", std::string(kUnknownProvider)});
+    return {};
+  }
+  // Read in place: moving the optional key through in_chat_terms trips g++ 12's
+  // maybe-uninitialized warning when this file is compiled in a batch.
+  const auto read_key = settings::provider_call_key(*state.secrets, *chosen.provider);
+  if (!read_key) {
+    return std::unexpected(chat_error(read_key.error()));
+  }
+  const auto& key = *read_key;
+  if (!key) {
+    send_chat_event(sink, event::Error{"no_api_key", std::string(kNoApiKey)});
+    return {};
+  }
+  MIREVAST_TRY(TurnContext context,
+               model_turn_context(state, {.conversation = turn.conversation,
+                                          .content = turn.content,
+                                          .shop_data_unavailable = turn.shop_data_unavailable,
+                                          .research_off = turn.research_off,
+                                          .candidate_hint = turn.candidate_hint,
+                                          .trace = turn.trace,
+                                          .account = turn.account,
+                                          .programs = turn.programs}));
+
+  auto started =
+      chosen.provider->chat_stream(key->view(), {chosen.model, std::move(context.messages), {}})
+          .get();
+  if (!started) {
+    send_chat_event(sink, provider_error_event(started.error()));
+    return {};
+  }
+  StreamedReply reply(sink);
+  const StreamEnd ended = relay_stream(std::move(*started), reply, sink);
+  switch (ended) {
+    case StreamEnd::failed:
+      return {};
+    case StreamEnd::stopped:
+      return with_turn_connection(state, [&](sqlite3* db) {
+        return finish_stopped_generation(db, sink, reply.shown(), conversation_id, turn.input_mode);
+      });
+    case StreamEnd::cut_off:
+    case StreamEnd::finished:
+      break;
+  }
+
+  std::string answer = reply.text();
+  if (ended == StreamEnd::cut_off) {
+    if (answer.empty()) {
+      send_chat_event(sink, event::Error{"answer_interrupted", std::string(kInterruptedAnswer)});
+      return {};
+    }
+    answer += kInterruptedNote;
+    send_chat_event(sink, event::Token{std::string(kInterruptedNote)});
+  }
+  flag_trading_advice(context.trading_rule_added, answer, sink, conversation_id, *state.pool);
+  // What the checks add follows what was shown; the stored text is the checked one.
+  const answer_checks::CheckedAnswer checked = answer_checks::check_model_answer(
+      strip_context_tags(answer), {.question = turn.content,
+                                   .memory = turn.memory,
+                                   .fact_domains = context.domain_modules,
+                                   .concerns_memory = false,
+                                   .complexity = turn_complexity_name(context.budget.complexity)});
+  for (const std::string& note : checked.tokens) {
+    send_chat_event(sink, event::Token{note});
+  }
+  MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
+                 return store_answer(db, conversation_id, checked.text, turn.input_mode);
+               }));
+  send_chat_event(sink, event::Done{stored.id, conversation_id, std::move(context.modules)});
+  emit_turn_complete(turn.trace, turn.cost_class, true);
+  return {};
+}
+
+StageResult provider_answer_stage(StagedTurn& turn) {
+  const cloud::CloudSettings& cloud_settings = turn.read_account.settings;
+  MIREVAST_TRY(
+      answer_with_provider(turn.state, turn.sink,
+                           {.conversation = turn.conversation,
+                            .content = turn.input.content,
+                            .input_mode = turn.input_mode,
+                            .settings = turn.settings,
+                            .trace = turn.trace,
+                            .cost_class = routing::cost_class_name(turn.routed.decision.cost_class),
+                            .shop_data_unavailable = turn.routed.shop_unavailable,
+                            .research_off = turn.routed.research_off,
+                            .candidate_hint = std::move(turn.memory.candidate_hint),
+                            .memory = turn.memory.memory,
+                            .account = {cloud_settings, turn.session ? &*turn.session : nullptr},
+                            .programs = turn_programs(turn)}));
+  return StageEnd::answered;
+}
+
+}  // namespace mirevast::chat

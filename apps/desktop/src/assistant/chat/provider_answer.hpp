@@ -1,0 +1,53 @@
+#pragma once
+// A turn answered by the configured model provider: provider and key, the context the model
+// sees, the answer streamed to the page piece by piece, then stored and closed with "done".
+// A stop request is honoured between two pieces of the stream: what was written so far is
+// kept as the answer, exactly as when the user stops any other generation. A stream that ends
+// before the provider's end marker is shown and stored with a note that it is incomplete.
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "assistant/chat/chat_error.hpp"
+#include "assistant/chat/chat_event_sink.hpp"
+#include "assistant/chat/context/turn_context.hpp"
+#include "assistant/chat/conversations/conversation_record.hpp"
+#include "assistant/chat/turn_stage_result.hpp"
+#include "assistant/chat/turn_telemetry.hpp"
+#include "domains/answer_checks/reply_check.hpp"
+#include "domains/settings/provider_settings.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::chat {
+
+struct ProviderTurn {
+  const ConversationRecord& conversation;  // its provider and model are preferred
+  std::string_view content;                // the user's message, already stored
+  std::string_view input_mode;
+  const settings::ProviderSettings& settings;  // the active pair, when the conversation's
+                                               // provider is not registered
+  const TurnTraceIds& trace;
+  std::string_view cost_class;         // the router's, for the turn's completion line
+  bool shop_data_unavailable = false;  // the model is told the shop's figures are missing
+  bool research_off = false;           // the research budget is used up
+  // A memory proposal kept from the message: the model is told it is not yet in force, and the
+  // checks hold the answer to that.
+  std::optional<std::string> candidate_hint = std::nullopt;
+  answer_checks::MemoryTurnOutcome memory = {};
+  TurnAccount account = {};  // the sign-in the turn started with
+  TurnPrograms programs = std::nullopt;
+};
+
+// What the provider cannot do (no such provider, no key, a failed call or stream) reaches the
+// page as one "error" event and is no failure of the turn. A credential store or database
+// failure is, and sends nothing.
+std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
+                                                    const ChatEventSink& sink,
+                                                    const ProviderTurn& turn);
+
+// The last stage: the provider set up on this device answers a signed-out user.
+StageResult provider_answer_stage(StagedTurn& turn);
+
+}  // namespace mirevast::chat

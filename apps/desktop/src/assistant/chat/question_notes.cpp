@@ -1,0 +1,84 @@
+#include "assistant/chat/question_notes.hpp"
+
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "domains/answer_checks/arithmetic.hpp"
+#include "domains/answer_checks/claim_grounding.hpp"
+#include "domains/answer_checks/claim_note.hpp"
+#include "domains/answer_checks/question_ambiguity.hpp"
+#include "logging/logging.hpp"
+
+namespace mirevast::chat {
+
+namespace {
+
+constexpr std::string_view kTarget = "mirevast::chat";
+
+std::vector<answer_checks::HistoryMessage> history_messages(
+    std::span<const MessageRecord> history) {
+  std::vector<answer_checks::HistoryMessage> messages;
+  messages.reserve(history.size());
+  for (const MessageRecord& message : history) {
+    messages.push_back({message.role, message.content});
+  }
+  return messages;
+}
+
+}  // namespace
+
+std::optional<std::string> arithmetic_result_note(std::string_view message) {
+  const auto answer = answer_checks::compute_message_arithmetic(message);
+  if (!answer) {
+    return std::nullopt;
+  }
+  std::string value = answer_checks::format_amount_de(answer->value);
+  if (answer->is_percentage) {
+    value += " %";
+  }
+  return fmt::format(
+      "GEPRÜFTES RECHENERGEBNIS: {}.\n Dieser Wert wurde deterministisch berechnet und ist "
+      "korrekt. Verwende ihn unverändert und rechne ihn NICHT neu. Formuliere die Antwort dazu.",
+      value);
+}
+
+std::optional<std::string> ambiguity_question_note(std::string_view message) {
+  const answer_checks::AmbiguityFinding finding =
+      answer_checks::classify_question_ambiguity(message);
+  if (finding.kind == routing::AmbiguityState::clear) {
+    return std::nullopt;
+  }
+  if (finding.missing_inputs) {
+    return fmt::format(
+        "Hinweis zur Frage: Der Begriff \"{}\" ist hier nicht eindeutig bestimmt, weil {} nicht "
+        "genannt wurden. Es gibt zwei vertretbare Lesarten mit unterschiedlichen Ergebnissen: "
+        "(A) {}; (B) {}. Nenne die Mehrdeutigkeit KURZ in einem Satz, gib das Ergebnis für die "
+        "Lesart, die sich aus den genannten Zahlen direkt berechnen lässt, und sag klar, was für "
+        "die andere Lesart noch fehlt. Erfinde die fehlenden Zahlen nicht. Halte dich kurz — "
+        "eine Rückfrage allein ohne Rechnung ist nicht hilfreich.",
+        finding.subject, *finding.missing_inputs, finding.reading_a, finding.reading_b);
+  }
+  return fmt::format(
+      "Hinweis zur Frage: \"{}\" lässt hier zwei übliche Lesarten zu, die zu unterschiedlichen "
+      "Ergebnissen führen: (A) {}; (B) {}. Es fehlt keine Angabe — die beiden Definitionen "
+      "unterscheiden sich einfach. Nenne KURZ beide Ergebnisse, oder frage in einem Satz nach, "
+      "welche gemeint ist. Wähle nicht still eine aus.",
+      finding.subject, finding.reading_a, finding.reading_b);
+}
+
+std::optional<std::string> attributed_claim_note(std::string_view message,
+                                                 std::span<const MessageRecord> history) {
+  const std::vector<answer_checks::HistoryMessage> messages = history_messages(history);
+  const auto grounding = answer_checks::ground_attributed_claim(message, messages);
+  if (!grounding) {
+    return std::nullopt;
+  }
+  logging::info(kTarget, "checked an attributed prior statement",
+                {{"verdict", std::string(answer_checks::claim_verdict_label(grounding->verdict))},
+                 {"assistant_messages",
+                  std::to_string(answer_checks::collect_assistant_messages(messages).size())}});
+  return answer_checks::annotate_attributed_claim(*grounding);
+}
+
+}  // namespace mirevast::chat

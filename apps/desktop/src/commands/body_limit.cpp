@@ -1,0 +1,58 @@
+#include "commands/body_limit.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+namespace mirevast::commands {
+
+namespace {
+
+// The commands whose arguments hold a text of the user's own length.
+constexpr std::array<std::string_view, 20> kTextCommands = {
+    "agent_run_task",
+    "automation_create",
+    "brain_create_node",
+    "brain_supersede_node",
+    "brain_update_node",
+    "cloud_correct_memory",
+    "coding_fix",
+    "coding_write_file",
+    "create_outreach_template",
+    "draft_payout_from_text",
+    "edit_cloud_memory_content",
+    "edit_memory_content",
+    "preview_local_voice",
+    "preview_outreach_message",
+    "record_client_error",
+    "save_default_outreach_template",
+    "send_message",
+    "speak_text",
+    "supersede_memory",
+    "update_outreach_template",
+};
+
+constexpr std::string_view kUploadCommand = "add_document";
+
+}  // namespace
+
+std::size_t body_limit(std::string_view command) {
+  if (command == kUploadCommand) {
+    return kUploadBodyBytes;
+  }
+  if (std::ranges::find(kTextCommands, command) != kTextCommands.end()) {
+    return kTextBodyBytes;
+  }
+  return kSmallBodyBytes;
+}
+
+std::string body_too_large_text(std::size_t limit) {
+  return limit < 1024 * 1024
+             ? fmt::format("Die Anfrage ist zu groß. Es sind höchstens {} KB möglich.",
+                           limit / 1024)
+             : fmt::format("Die Anfrage ist zu groß. Es sind höchstens {} MB möglich.",
+                           limit / (1024 * 1024));
+}
+
+}  // namespace mirevast::commands

@@ -1,0 +1,17 @@
+#pragma once
+// What one action on the device answers: its report, or why it was refused or failed.
+
+#include <expected>
+
+#include "domains/app_control/guard/action_error.hpp"
+#include "domains/app_control/guard/request.hpp"
+
+namespace mirevast::app_control {
+
+using ActionOutcome = std::expected<ActionReport, ActionError>;
+
+inline std::unexpected<ActionError> refuse(ActionError::Kind kind, std::string subject) {
+  return std::unexpected(action_error(kind, std::move(subject)));
+}
+
+}  // namespace mirevast::app_control

@@ -1,0 +1,156 @@
+#include "domains/banking/banking_tools.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+
+#include "base/unicode_case.hpp"
+#include "base/unicode_space.hpp"
+#include "domains/banking/banking_error_commands.hpp"
+#include "domains/banking/transaction_category.hpp"
+#include "tools/argument_readers.hpp"
+#include "tools/read_frame.hpp"
+
+namespace mirevast::banking {
+
+using namespace tools;
+
+namespace {
+
+constexpr std::string_view kBookingNoun = "Umsatz/Umsätze";
+
+std::string banking_text(cloud::CloudError error) {
+  return banking::to_failure(banking::banking_error(std::move(error))).message;
+}
+
+Json listed_booking(const banking::BankTransactionRow& row) {
+  return Json{{"id", row.id},
+              {"occurred_on", row.occurred_on},
+              {"description", row.description},
+              {"amount_cents", row.amount_cents},
+              {"currency", row.currency},
+              {"direction", row.direction},
+              {"category_id", or_null(row.category_id)},
+              {"category_confidence_pct", or_null(row.category_confidence_pct)}};
+}
+
+std::string unknown_category_text(std::string_view asked,
+                                  const std::vector<banking::TransactionCategoryRow>& categories) {
+  if (categories.empty()) {
+    return fmt::format("„{}“ ist keine Kategorie in diesem Konto, und es gibt noch keine.", asked);
+  }
+  std::vector<std::string_view> names;
+  for (const auto& category : categories) {
+    names.push_back(category.name);
+  }
+  return fmt::format("„{}“ ist keine Kategorie in diesem Konto. Vorhanden: {}.", asked,
+                     fmt::join(names, ", "));
+}
+
+}  // namespace
+
+ArmResult bank_transactions_arm(const ArmInput& input) {
+  const ReadPeriod period = read_period(input.call.arguments);
+  auto page = banking::fetch_cloud_bank_transactions_page(input.cloud->settings,
+                                                          input.cloud->session.access_token.view(),
+                                                          period.from, period.to, kMostListedItems);
+  if (!page) {
+    return failed_outcome(banking_text(std::move(page).error()));
+  }
+  std::vector<Json> items;
+  for (const banking::BankTransactionRow& row : page->rows) {
+    if (items.size() == kMostListedItems) {
+      break;
+    }
+    items.push_back(listed_booking(row));
+  }
+  const auto [exact, count] = cloud_list_count(page->total, page->rows.size());
+  return period_list_outcome(kBookingNoun, kStoreCloud, period, exact, count, std::move(items));
+}
+
+ArmResult bank_categorise_arm(const ArmInput& input) {
+  const Json& arguments = input.call.arguments;
+  const std::string transaction_id = argument_text(arguments, "transaction_id");
+  const std::string asked = argument_text(arguments, "category");
+  const std::string wanted = base::to_lower(base::trim_white_space(asked));
+  const std::string_view token = input.cloud->session.access_token.view();
+  auto categories = banking::fetch_cloud_transaction_categories(input.cloud->settings, token);
+  if (!categories) {
+    return failed_outcome(banking_text(std::move(categories).error()));
+  }
+  const auto found = std::ranges::find_if(
+      *categories, [&](const auto& category) { return base::to_lower(category.name) == wanted; });
+  if (found == categories->end()) {
+    return missing_fields_outcome(unknown_category_text(asked, *categories), {"category"});
+  }
+  auto changed = banking::set_cloud_transaction_category(input.cloud->settings, token,
+                                                         transaction_id, found->id);
+  if (!changed) {
+    return std::unexpected(banking_text(std::move(changed).error()));
+  }
+  return ok_outcome(
+      fmt::format("Umsatz {} ist jetzt „{}“.", transaction_id, found->name),
+      Json{{"transaction_id", transaction_id}, {"category", found->name}, {"store", kStoreCloud}});
+}
+
+namespace {
+
+using Ask = ArgumentCheck::Kind;
+
+constexpr std::string_view kBankTransactionsRelated[] = {
+    "list_bank_imports", "list_cloud_bank_imports", "list_transaction_categories",
+    "list_cloud_transaction_categories"};
+constexpr std::string_view kBankCategoriseDomains[] = {"banking", "invoices"};
+constexpr std::string_view kTransactionIdName[] = {"transaction_id"};
+constexpr std::string_view kCategoryName[] = {"category"};
+constexpr ArgumentCheck kBankCategoriseChecks[] = {
+    {Ask::text_blank, kTransactionIdName,
+     "Welcher Umsatz? Ich brauche seine ID aus der Umsatzliste."},
+    {Ask::text_blank, kCategoryName, "Welche Kategorie?"},
+};
+
+constexpr ToolSpec kBankTransactionsTool = {
+    .local_command = "list_bank_transactions_in_range",
+    .cloud_command = "list_cloud_bank_transactions_in_range",
+    .name = "bank_transactions",
+    .description = "Listet Bankumsätze in einem Zeitraum, mit Kategorien.",
+    .related_commands = kBankTransactionsRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
+    .precondition = "Mindestens ein Kontoauszug wurde importiert.",
+    .result = "Umsätze mit Datum, Betrag und Kategorie.",
+    .domains = {},
+    .kind = 3,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 12};
+constexpr ToolSpec kBankCategoriseTool = {
+    .local_command = "set_transaction_category",
+    .cloud_command = "set_cloud_transaction_category",
+    .name = "bank_categorise",
+    .description = "Ordnet einem Bankumsatz eine Kategorie zu.",
+    .related_commands = {},
+    .input_schema =
+        R"json({"type":"object","properties":{"transaction_id":{"type":"string"},"category":{"type":"string"}},"required":["transaction_id","category"],"additionalProperties":false})json",
+    .precondition = "Der Umsatz existiert.",
+    .result = "Ein erneutes Lesen zeigt die neue Kategorie.",
+    .domains = kBankCategoriseDomains,
+    .kind = 3,
+    .risk = RiskTier::low_write,
+    .writes = true,
+    .position = 13};
+
+}  // namespace
+
+void register_banking_tools(ToolRegistry& registry) {
+  registry.add(
+      kBankTransactionsTool,
+      {.place = Place::hosted, .needs = Needs::cloud_access, .arm = bank_transactions_arm});
+  registry.add(kBankCategoriseTool, {.place = Place::hosted,
+                                     .needs = Needs::cloud_access,
+                                     .checks = kBankCategoriseChecks,
+                                     .arm = bank_categorise_arm});
+}
+
+}  // namespace mirevast::banking

@@ -1,0 +1,271 @@
+#include "domains/payouts/payouts_tools.hpp"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "db/pool.hpp"
+#include "domains/payouts/cloud_payouts.hpp"
+#include "domains/payouts/payouts_error_commands.hpp"
+#include "domains/payouts/payouts_store.hpp"
+#include "domains/write_intents/agent_intents.hpp"
+#include "domains/write_intents/money_write_guard.hpp"
+#include "domains/write_intents/write_intent_error_tools.hpp"
+#include "runtime/app_state.hpp"
+#include "tools/argument_readers.hpp"
+#include "tools/money_text.hpp"
+#include "tools/read_frame.hpp"
+
+namespace mirevast::payouts {
+
+using namespace tools;
+
+namespace {
+
+constexpr std::string_view kPayoutNoun = "Zahlungseingang/-eingänge";
+constexpr std::string_view kDefaultCurrency = "EUR";
+
+std::string payouts_text(const payouts::PayoutsError& error) {
+  return payouts::to_failure(error).message;
+}
+
+std::string payouts_text(cloud::CloudError error) {
+  return payouts_text(payouts::payouts_error(std::move(error)));
+}
+
+std::string payout_id_text(const std::string& id) {
+  return id;
+}
+
+std::string payout_id_text(std::int64_t id) {
+  return std::to_string(id);
+}
+
+// Exactly what the model sees of a payout, hosted or local; the customer reference, invoice
+// link and creation time stay.
+template <typename Payout>
+Json listed_payout(const Payout& row) {
+  return Json{{"id", payout_id_text(row.id)},
+              {"occurred_on", row.occurred_on},
+              {"amount_cents", row.amount_cents},
+              {"currency", row.currency},
+              {"source", row.source},
+              {"description", row.description},
+              {"status", row.status}};
+}
+
+// The first 50, in the order read.
+template <typename Payout>
+std::vector<Json> listed_payouts(const std::vector<Payout>& rows) {
+  std::vector<Json> items;
+  for (const Payout& row : rows) {
+    if (items.size() == kMostListedItems) {
+      break;
+    }
+    items.push_back(listed_payout(row));
+  }
+  return items;
+}
+
+payouts::NewCloudPayout agent_new_payout(const AcceptedCall& call) {
+  const Json& arguments = call.arguments;
+  payouts::NewCloudPayout payout;
+  payout.occurred_on = argument_text(arguments, "occurred_on");
+  payout.amount_cents = argument_integer(arguments, "amount_cents");
+  payout.currency = argument_text(arguments, "currency");
+  if (payout.currency.empty()) {
+    payout.currency = std::string(kDefaultCurrency);
+  }
+  payout.customer_reference = optional_argument_text(arguments, "customer_reference");
+  payout.description = argument_text(arguments, "description");
+  payout.agent_operation_id = call.operation_id;
+  return payout;
+}
+
+}  // namespace
+
+ArmResult payout_list_arm(const ArmInput& input) {
+  const ReadPeriod period = read_period(input.call.arguments);
+  auto page = payouts::fetch_cloud_payouts_in_range(input.cloud->settings,
+                                                    input.cloud->session.access_token.view(),
+                                                    period.from, period.to, kMostListedItems);
+  if (!page) {
+    return failed_outcome(payouts_text(std::move(page).error()));
+  }
+  const auto [exact, count] = cloud_list_count(page->total, page->rows.size());
+  return period_list_outcome(kPayoutNoun, kStoreCloud, period, exact, count,
+                             listed_payouts(page->rows));
+}
+
+ToolOutcome list_payouts_local(runtime::AppState& state, std::string_view scope,
+                               const Json& arguments) {
+  const ReadPeriod period = read_period(arguments);
+  auto connection = state.pool->acquire();
+  if (!connection) {
+    return failed_outcome(payouts_text(payouts::payouts_error(connection.error())));
+  }
+  auto rows = payouts::load_payouts_in_range(connection->get(), scope, period.from, period.to);
+  if (!rows) {
+    return failed_outcome(payouts_text(payouts::payouts_error(rows.error())));
+  }
+  return period_list_outcome(kPayoutNoun, kStoreLocal, period, true,
+                             static_cast<std::int64_t>(rows->size()), listed_payouts(*rows));
+}
+
+ArmResult payout_create_arm(const ArmInput& input) {
+  const std::string& operation_id = input.call.operation_id;
+  const payouts::NewCloudPayout payout = agent_new_payout(input.call);
+  auto scope = write_intents::ensure_intent_scope(input.state, operation_id);
+  if (!scope) {
+    return failed_outcome(write_intents::tool_error(scope.error()).message);
+  }
+  auto intent = write_intents::open_agent_intent(input.state, scope->scope, operation_id, "payout",
+                                                 "", input.call.arguments);
+  if (!intent) {
+    return failed_outcome(std::move(intent).error());
+  }
+  auto created = payouts::create_cloud_payout(input.state, payout);
+  if (!created) {
+    if (created.error().write_refused) {
+      write_intents::refuse_agent_intent(input.state, *intent);
+    }
+    return std::unexpected(payouts_text(created.error()));
+  }
+  write_intents::settle_agent_intent(input.state, *intent, created->id);
+  return ok_outcome(fmt::format("Auszahlung über {} angelegt.",
+                                amount_text(created->amount_cents, created->currency)),
+                    Json{{"payout_id", created->id},
+                         {"amount_cents", created->amount_cents},
+                         {"currency", created->currency},
+                         {"occurred_on", created->occurred_on},
+                         {"store", kStoreCloud}});
+}
+
+ArmResult payout_update_arm(const ArmInput& input) {
+  const Json& arguments = input.call.arguments;
+  const std::string id = argument_text(arguments, "id");
+  auto found = payouts::fetch_cloud_payout(input.cloud->settings,
+                                           input.cloud->session.access_token.view(), id);
+  if (!found) {
+    return failed_outcome(payouts_text(std::move(found).error()));
+  }
+  if (!*found) {
+    return missing_fields_outcome(fmt::format("Auszahlung {} gibt es in diesem Konto nicht.", id),
+                                  {"id"});
+  }
+  const payouts::PayoutRow& stored = **found;
+  auto changed = payouts::update_cloud_payout(
+      input.state, stored.id, stored.occurred_on,
+      optional_argument_integer(arguments, "amount_cents").value_or(stored.amount_cents),
+      optional_argument_text(arguments, "description").value_or(stored.description));
+  if (!changed) {
+    return std::unexpected(payouts_text(changed.error()));
+  }
+  return ok_outcome(fmt::format("Auszahlung {} geändert: {}.", changed->id,
+                                amount_text(changed->amount_cents, changed->currency)),
+                    Json{{"payout_id", changed->id},
+                         {"amount_cents", changed->amount_cents},
+                         {"currency", changed->currency},
+                         {"description", changed->description},
+                         {"store", kStoreCloud}});
+}
+
+namespace {
+
+using Ask = ArgumentCheck::Kind;
+
+constexpr std::string_view kPayoutListRelated[] = {
+    "list_payouts_in_range", "payout_period_analytics", "cloud_payout_period_analytics"};
+constexpr std::string_view kPayoutCreateRelated[] = {"draft_payout_from_text"};
+constexpr std::string_view kPayoutCreateDomains[] = {"payouts", "banking", "commerce"};
+constexpr std::string_view kPayoutUpdateDomains[] = {"payouts", "banking", "commerce"};
+constexpr std::string_view kAmountCentsName[] = {"amount_cents"};
+constexpr std::string_view kDescriptionName[] = {"description"};
+constexpr std::string_view kOccurredOnName[] = {"occurred_on"};
+constexpr std::string_view kIdName[] = {"id"};
+constexpr std::string_view kAmountCentsDescriptionNames[] = {"amount_cents", "description"};
+constexpr ArgumentCheck kPayoutCreateChecks[] = {
+    {Ask::below_one, kAmountCentsName, "Der Betrag muss größer als null sein."},
+    {Ask::text_blank, kDescriptionName,
+     "Wofür ist die Auszahlung? Ohne Beschreibung ist sie später nicht zuzuordnen."},
+    {Ask::text_empty, kOccurredOnName, "An welchem Tag?"},
+};
+constexpr ArgumentCheck kPayoutUpdateChecks[] = {
+    {Ask::text_blank, kIdName, "Welche Auszahlung? Ich brauche ihre ID aus der Liste."},
+    {Ask::given_below_one, kAmountCentsName, "Der Betrag muss größer als null sein."},
+    {Ask::none_given, kAmountCentsDescriptionNames,
+     "Was soll sich ändern — Betrag oder Beschreibung?"},
+};
+
+constexpr ToolSpec kPayoutListTool = {
+    .local_command = "list_payouts",
+    .cloud_command = "list_cloud_payouts",
+    .name = "payout_list",
+    .description = "Listet Auszahlungen, wahlweise für einen Zeitraum.",
+    .related_commands = kPayoutListRelated,
+    .input_schema =
+        R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
+    .precondition = "Keine.",
+    .result = "Eine Liste mit Beträgen und Zeitpunkten.",
+    .domains = {},
+    .kind = 2,
+    .risk = RiskTier::read,
+    .writes = false,
+    .position = 9};
+constexpr ToolSpec kPayoutCreateTool = {
+    .local_command = "create_payout",
+    .cloud_command = "create_cloud_payout",
+    .name = "payout_create",
+    .description = "Legt eine Auszahlung an.",
+    .related_commands = kPayoutCreateRelated,
+    .input_schema = R"json({
+  "type": "object",
+  "properties": {
+    "description": {"type": "string", "minLength": 1},
+    "amount_cents": {"type": "integer"},
+    "currency": {"type": "string", "minLength": 3, "maxLength": 3},
+    "occurred_on": {"type": "string", "pattern": "^\\d{4}-\\d{2}-\\d{2}$"},
+    "customer_reference": {"type": "string"}
+  },
+  "required": ["description", "amount_cents", "currency", "occurred_on"],
+  "additionalProperties": false
+})json",
+    .precondition = "Betrag, Währung und Datum.",
+    .result = "Die Auszahlung erscheint in der Liste mit der angelegten ID.",
+    .domains = kPayoutCreateDomains,
+    .kind = 2,
+    .risk = RiskTier::medium,
+    .writes = true,
+    .position = 10};
+constexpr ToolSpec kPayoutUpdateTool = {
+    .local_command = "update_payout",
+    .cloud_command = "update_cloud_payout",
+    .name = "payout_update",
+    .description = "Ändert eine vorhandene Auszahlung.",
+    .related_commands = {},
+    .input_schema =
+        R"json({"type":"object","properties":{"id":{"type":"string"},"description":{"type":"string"},"amount_cents":{"type":"integer"}},"required":["id"],"additionalProperties":false})json",
+    .precondition = "Die Auszahlung existiert.",
+    .result = "Ein erneutes Lesen zeigt die geänderten Werte.",
+    .domains = kPayoutUpdateDomains,
+    .kind = 2,
+    .risk = RiskTier::medium,
+    .writes = true,
+    .position = 11};
+
+}  // namespace
+
+void register_payouts_tools(ToolRegistry& registry) {
+  registry.add(kPayoutListTool,
+               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = payout_list_arm});
+  registry.add(kPayoutCreateTool, {.place = Place::hosted,
+                                   .needs = Needs::nothing,
+                                   .checks = kPayoutCreateChecks,
+                                   .arm = payout_create_arm});
+  registry.add(kPayoutUpdateTool, {.place = Place::hosted,
+                                   .needs = Needs::cloud_access,
+                                   .checks = kPayoutUpdateChecks,
+                                   .arm = payout_update_arm});
+}
+
+}  // namespace mirevast::payouts

@@ -1,0 +1,166 @@
+#include "platform/linux/desktop_control/session_cut_off.hpp"
+
+#include <linux/audit.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+namespace mirevast::platform {
+
+namespace {
+
+// The Landlock ruleset attributes as the kernel reads them (ABI 6): filesystem rights handled,
+// network rights handled, scopes.
+struct RulesetAttributes {
+  std::uint64_t handled_access_fs = 0;
+  std::uint64_t handled_access_net = 0;
+  std::uint64_t scoped = 0;
+};
+constexpr std::uint64_t kAccessMakeSocket = 1ULL << 9;
+constexpr std::uint64_t kScopeAbstractUnixSocket = 1ULL << 0;
+constexpr unsigned kRulesetVersion = 1U << 0;
+constexpr int kFirstScopedAbi = 6;
+
+constexpr std::array<std::string_view, 16> kSessionVariables = {
+    "DBUS_SESSION_BUS_ADDRESS",
+    "DBUS_SYSTEM_BUS_ADDRESS",
+    "DBUS_STARTER_ADDRESS",
+    "DBUS_STARTER_BUS_TYPE",
+    "XDG_RUNTIME_DIR",
+    "GNOME_KEYRING_CONTROL",
+    "GNOME_KEYRING_PID",
+    "SSH_AUTH_SOCK",
+    "SSH_AGENT_PID",
+    "GPG_AGENT_INFO",
+    "DISPLAY",
+    "WAYLAND_DISPLAY",
+    "XAUTHORITY",
+    "SESSION_MANAGER",
+    "DESKTOP_STARTUP_ID",
+    "KRB5CCNAME",
+};
+
+// System calls that reach another process, the kernel keyrings or a ring that makes sockets
+// past the filter.
+constexpr std::array<int, 12> kRefusedCalls = {
+    __NR_ptrace,
+    __NR_process_vm_readv,
+    __NR_process_vm_writev,
+    __NR_pidfd_getfd,
+    __NR_io_uring_setup,
+    __NR_io_uring_enter,
+    __NR_io_uring_register,
+    __NR_keyctl,
+    __NR_add_key,
+    __NR_request_key,
+    __NR_bpf,
+    __NR_kcmp,
+};
+
+constexpr std::uint32_t errno_return(int error) {
+  return SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA);
+}
+
+std::vector<sock_filter> cut_off_filter() {
+  constexpr auto kArch = static_cast<std::uint32_t>(offsetof(seccomp_data, arch));
+  constexpr auto kNumber = static_cast<std::uint32_t>(offsetof(seccomp_data, nr));
+  // The low word of the first argument, on this little-endian machine.
+  constexpr auto kFirstArgument = static_cast<std::uint32_t>(offsetof(seccomp_data, args));
+  std::vector<sock_filter> filter = {
+      // Another ABI's numbers mean other calls: all of them refused.
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArch),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, errno_return(EPERM)),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kNumber),
+      BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000U, 0, 1),  // the x32 calls
+      BPF_STMT(BPF_RET | BPF_K, errno_return(EPERM)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 4),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFirstArgument),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_UNIX, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, errno_return(EACCES)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  for (const int call : kRefusedCalls) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, errno_return(EPERM)));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  return filter;
+}
+
+// A domain of its own keeps the shell from tracing or reading any process outside it; the one
+// right it handles, making socket files, is never granted.
+int landlock_ruleset() {
+  const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, kRulesetVersion);
+  if (abi < 1) {
+    return -1;
+  }
+  RulesetAttributes attributes;
+  attributes.handled_access_fs = kAccessMakeSocket;
+  if (abi >= kFirstScopedAbi) {
+    attributes.scoped = kScopeAbstractUnixSocket;
+  }
+  const std::size_t size =
+      abi >= kFirstScopedAbi ? sizeof attributes : sizeof attributes.handled_access_fs;
+  return static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attributes, size, 0));
+}
+
+}  // namespace
+
+SessionCutOff::SessionCutOff(SessionCutOff&& other) noexcept
+    : filter(std::move(other.filter)),
+      ruleset(std::exchange(other.ruleset, -1)),
+      environment(std::move(other.environment)) {}
+
+SessionCutOff::~SessionCutOff() {
+  if (ruleset >= 0) {
+    ::close(ruleset);
+  }
+}
+
+std::vector<std::string> session_free_environment(char** environment) {
+  std::vector<std::string> kept;
+  for (char** entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view variable(*entry);
+    const std::string_view name = variable.substr(0, variable.find('='));
+    bool session = false;
+    for (const std::string_view refused : kSessionVariables) {
+      session = session || name == refused;
+    }
+    if (!session) {
+      kept.emplace_back(variable);
+    }
+  }
+  return kept;
+}
+
+SessionCutOff prepare_session_cut_off(char** environment) {
+  SessionCutOff cut_off;
+  cut_off.filter = cut_off_filter();
+  cut_off.ruleset = landlock_ruleset();
+  cut_off.environment = session_free_environment(environment);
+  return cut_off;
+}
+
+bool enter_session_cut_off(const SessionCutOff& cut_off) {
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+    return false;
+  }
+  if (cut_off.ruleset >= 0 && ::syscall(SYS_landlock_restrict_self, cut_off.ruleset, 0) != 0) {
+    return false;
+  }
+  const sock_fprog program{static_cast<unsigned short>(cut_off.filter.size()),
+                           const_cast<sock_filter*>(cut_off.filter.data())};
+  return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+}
+
+}  // namespace mirevast::platform

@@ -1,0 +1,2 @@
+#include "../../../../../../apps/desktop/src/domains/banking/import.cpp"
+#include "../../../../../../apps/desktop/src/domains/banking/rules.cpp"

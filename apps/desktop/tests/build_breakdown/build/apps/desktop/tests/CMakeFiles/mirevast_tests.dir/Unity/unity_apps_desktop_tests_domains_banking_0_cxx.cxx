@@ -1,0 +1,1 @@
+#include "../../../../../../../apps/desktop/tests/domains/banking/import_test.cpp"

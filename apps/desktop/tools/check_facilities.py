@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Fails when a known bypass of a facility's one implementation comes back (src/README.md,
+"One implementation per facility").
+
+Usage: check_facilities.py <src folder> [<package folder> ...]
+
+Every source file under the folders is read with its comments removed; a place that matches a
+rule outside the files the rule allows is printed, one per line,
+  <file>:<line>: <rule>: <what to use instead>
+and the exit status is 1. Paths are relative to the folder given, so the packages' files are
+checked by the same rules as the program's; their tests/ are not checked. A place that only
+looks like a bypass is named in EXEMPT with the reason.
+"""
+
+import pathlib
+import re
+import sys
+
+SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".inc"}
+
+# (rule, pattern, files or folders where it belongs, what to use instead)
+RULES = [
+    ("http client", r"\bcurl_easy_init\s*\(", ["net/"],
+     "requests go through net::HttpClient"),
+    ("outside json", r"\b(?:Json|OrderedJson|ordered_json|json)::(?:parse|sax_parse|accept)\s*\(",
+     ["base/"], "JSON is read by base::parse_json (or base/json_spans.hpp without building it)"),
+    ("path guard", r"\bweakly_canonical\s*\(|\blies_in\s*\(|\bfs::canonical\s*\(",
+     ["base/path_inside.cpp"], "containment is judged by base::path_inside"),
+    ("money", r"/\s*100\b[^;{}]*%\s*100\b|\{:\.2f\}", ["base/money_text.cpp"],
+     "amounts are written by base/money_text.hpp"),
+    ("utc writer", r"T\{:02\}:\{:02\}:\{:02\}|%Y-%m-%dT%H:%M:%S", ["base/rfc3339_time.cpp"],
+     "UTC texts are written by base::format_utc or base::utc_instant_text"),
+    ("from_result", r"\bfrom_result\s*\(\s*std::expected<", [],
+     "a domain's from_result is made with base::result_in"),
+    ("trim", r"find_(?:first|last)_not_of\(\s*\"(?: |\\[trnfv])+\"", ["base/"],
+     "texts are trimmed by base/unicode_space.hpp"),
+    ("hosted request", r"\"apikey\"", ["cloud/hosted_request.cpp"],
+     "hosted calls are built by cloud/hosted_request.hpp"),
+    ("tls trust", r"\bCURLOPT_CA(?:INFO|PATH)\b|\.ca_file\s*=", ["net/transfer.cpp"],
+     "a test authority is trusted through net::trust_extra_ca_file"),
+]
+
+# (rule, file, why it is no bypass)
+EXEMPT = [
+    ("trim", "domains/coding/safe_fixes.cpp", "keeps a code line's indentation, trims nothing"),
+]
+
+# A file that sends requests and sleeps is retrying by hand: net::RetryPolicy does that.
+SENDS = re.compile(r"\.send\s*\(")
+SLEEPS = re.compile(r"\bsleep_for\s*\(")
+
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.DOTALL)
+
+
+def without_comments(text):
+    """The text with its comments blanked (line breaks kept), its strings as they are."""
+    def blank(match):
+        piece = match.group(0)
+        if piece.startswith('"'):
+            return piece
+        return re.sub(r"[^\n]", " ", piece)
+    return COMMENT.sub(blank, text)
+
+
+def belongs(path, places):
+    return any(path == place or (place.endswith("/") and path.startswith(place))
+               for place in places)
+
+
+def bypasses(root):
+    found = []  # (path, line, text)
+    for file in sorted(root.rglob("*")):
+        if file.suffix not in SOURCE_SUFFIXES or not file.is_file():
+            continue
+        path = file.relative_to(root).as_posix()
+        if path.startswith("tests/"):
+            continue
+        text = without_comments(file.read_text(encoding="utf-8", errors="replace"))
+        for rule, pattern, places, instead in RULES:
+            if belongs(path, places) or any(e[0] == rule and e[1] == path for e in EXEMPT):
+                continue
+            for match in re.finditer(pattern, text):
+                line = text.count("\n", 0, match.start()) + 1
+                found.append((path, line, f"{root.name}/{path}:{line}: {rule}: {instead}"))
+        sleep = SLEEPS.search(text)
+        if sleep and SENDS.search(text) and not belongs(path, ["net/"]):
+            line = text.count("\n", 0, sleep.start()) + 1
+            found.append((path, line, f"{root.name}/{path}:{line}: retry loop: requests are tried "
+                          "again by net::RetryPolicy"))
+    return [text for _, _, text in sorted(found)]
+
+
+def main(folders):
+    found = []
+    for folder in folders:
+        found.extend(bypasses(pathlib.Path(folder)))
+    for line in found:
+        print(line)
+    if found:
+        print(f"{len(found)} bypass(es) of a facility")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1:]))

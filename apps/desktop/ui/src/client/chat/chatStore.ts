@@ -1,0 +1,98 @@
+import { create } from "zustand";
+import type { ChatMessage, ContextEntry, Conversation, PendingAction, TurnStep } from "../chatTypes";
+
+// The chat of the whole front end: the conversations, the open one and the running turn. It
+// lives in the frame, so a turn goes on while the user is on another page.
+export interface ChatState {
+  conversations: Conversation[];
+  activeConversationId: number | null;
+  messages: ChatMessage[];
+  streamingContent: string | null;
+  isStreaming: boolean;
+  errorMessage: string | null;
+  errorKind: string | null;
+  // Grows with every error set, so the same text twice still counts as a new error.
+  errorSeq: number;
+  correctionNote: string | null;
+  contextByMessageId: Record<number, ContextEntry[]>;
+  turnSteps: TurnStep[];
+  pendingActions: PendingAction[];
+  notResumableNote: string | null;
+
+  setConversations: (conversations: Conversation[]) => void;
+  setActiveConversation: (id: number | null) => void;
+  // The conversation a turn just created becomes the open one; the turn's steps and proposed
+  // actions stay, they belong to it.
+  adoptTurnConversation: (id: number) => void;
+  setMessages: (messages: ChatMessage[]) => void;
+  appendStreamToken: (text: string) => void;
+  replaceStreamedText: (text: string, note: string | null) => void;
+  startStreaming: () => void;
+  finishStreaming: () => void;
+  failsafeEndStreaming: () => void;
+  setError: (text: string | null, kind?: string | null) => void;
+  recordContext: (messageId: number, entries: ContextEntry[]) => void;
+  recordTurnStep: (step: TurnStep) => void;
+  addPendingAction: (action: PendingAction) => void;
+  removePendingAction: (callId: string) => void;
+  setNotResumable: (text: string | null) => void;
+}
+
+export const useChatStore = create<ChatState>()((set) => ({
+  conversations: [],
+  activeConversationId: null,
+  messages: [],
+  streamingContent: null,
+  isStreaming: false,
+  errorMessage: null,
+  errorKind: null,
+  errorSeq: 0,
+  correctionNote: null,
+  contextByMessageId: {},
+  turnSteps: [],
+  pendingActions: [],
+  notResumableNote: null,
+
+  setConversations: (conversations) => set({ conversations }),
+  setActiveConversation: (id) =>
+    set({
+      activeConversationId: id,
+      messages: [],
+      streamingContent: null,
+      errorMessage: null,
+      turnSteps: [],
+      pendingActions: [],
+      notResumableNote: null,
+    }),
+  adoptTurnConversation: (id) => set({ activeConversationId: id, messages: [] }),
+  setMessages: (messages) => set({ messages }),
+  appendStreamToken: (text) => set((s) => ({ streamingContent: (s.streamingContent ?? "") + text })),
+  replaceStreamedText: (text, note) => set({ streamingContent: text, correctionNote: note }),
+  startStreaming: () =>
+    set({
+      isStreaming: true,
+      streamingContent: "",
+      errorMessage: null,
+      correctionNote: null,
+      turnSteps: [],
+      pendingActions: [],
+      notResumableNote: null,
+    }),
+  finishStreaming: () => set({ isStreaming: false, streamingContent: null }),
+  failsafeEndStreaming: () => set((s) => (s.isStreaming ? { isStreaming: false } : {})),
+  setError: (text, kind = null) =>
+    set((s) => ({
+      errorMessage: text,
+      errorKind: kind,
+      errorSeq: text === null ? s.errorSeq : s.errorSeq + 1,
+      isStreaming: false,
+      streamingContent: null,
+    })),
+  recordContext: (messageId, entries) =>
+    set((s) => ({ contextByMessageId: { ...s.contextByMessageId, [messageId]: entries } })),
+  recordTurnStep: (step) => set((s) => ({ turnSteps: [...s.turnSteps, step] })),
+  addPendingAction: (action) =>
+    set((s) => ({ pendingActions: [...s.pendingActions.filter((a) => a.callId !== action.callId), action] })),
+  removePendingAction: (callId) => set((s) => ({ pendingActions: s.pendingActions.filter((a) => a.callId !== callId) })),
+  setNotResumable: (text) => set({ notResumableNote: text }),
+}));

@@ -1,0 +1,50 @@
+import { create } from "zustand";
+import { useDomainStore } from "../refresh/domainStore";
+import { api } from "./api";
+import type { CloudSessionStatus, RuntimeMode } from "./types";
+
+interface SessionState {
+  runtimeMode: RuntimeMode | null;
+  email: string | null;
+  displayName: string | null;
+  booted: boolean;
+  checkBootStatus: () => Promise<void>;
+  // Every read of the cloud session hands the signed-in address over here.
+  takeSessionStatus: (status: CloudSessionStatus) => void;
+  logout: () => Promise<void>;
+}
+
+export const useSessionStore = create<SessionState>()((set) => ({
+  runtimeMode: null,
+  email: null,
+  displayName: null,
+  booted: false,
+  // The frame opens whatever the answers; when either call fails nothing else changes.
+  checkBootStatus: async () => {
+    try {
+      const [runtimeMode, status] = await Promise.all([api.getRuntimeMode(), api.getCloudSessionStatus()]);
+      set(status.authenticated && status.email ? { runtimeMode, email: status.email } : { runtimeMode });
+    } catch {
+      // Nothing else changes.
+    } finally {
+      set({ booted: true });
+    }
+  },
+  takeSessionStatus: (status) => set({ email: status.authenticated ? (status.email ?? null) : null }),
+  // The account is forgotten here even when the back end could not sign out.
+  logout: async () => {
+    try {
+      await api.cloudLogout();
+    } catch {
+      // Ignored.
+    }
+    set({ email: null, displayName: null });
+  },
+}));
+
+// A different signed-in account makes every loaded view reload for it.
+export function followAccount(): () => void {
+  return useSessionStore.subscribe((state, previous) => {
+    if (state.email !== previous.email) useDomainStore.getState().setAccount(state.email);
+  });
+}

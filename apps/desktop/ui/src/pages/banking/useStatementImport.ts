@@ -1,0 +1,67 @@
+import { useState } from "react";
+import { errorMessage } from "../../client/errors";
+import { openFileDialog } from "../../components/fileDialogs";
+import { bumpDomains } from "../../refresh/domainStore";
+import { bankingApi } from "./bankingApi";
+import type { StatementImport } from "./bankingTypes";
+import { monthOf, type Month } from "./month";
+import { cloudImportResult, fileNameOf, localImportResult, type ImportResult } from "./statementImport";
+import { useImportProgress } from "./useImportProgress";
+
+const statementFilter = { name: "Kontoauszug", extensions: ["csv", "xlsx"] };
+
+export type ImportCounts = Pick<StatementImport, "parsedCount" | "insertedCount" | "duplicateCount">;
+
+// Importing one statement chosen in the file dialog: its progress, what landed, and the counts
+// of each import this view made (the lists know them only from the import's answer). The view
+// then follows the month of the newest booking.
+export function useStatementImport(cloud: boolean, showMonth: (month: Month) => void) {
+  const [importing, setImporting] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [result, setResult] = useState<ImportResult | null>(null);
+  const [counts, setCounts] = useState<Record<string, ImportCounts>>({});
+  const progress = useImportProgress();
+
+  const importOne = async (path: string) => {
+    if (cloud) {
+      const answer = await bankingApi.importCloud(path);
+      setResult(cloudImportResult(path, answer));
+      setCounts((known) => ({
+        ...known,
+        [answer.importId]: { parsedCount: answer.rowCount, insertedCount: answer.inserted, duplicateCount: answer.duplicatesSkipped },
+      }));
+      return answer.latestOccurredOn;
+    }
+    const answer = await bankingApi.importLocal(path);
+    const shown = localImportResult(answer);
+    setResult(shown);
+    setCounts((known) => ({
+      ...known,
+      [String(answer.id)]: { parsedCount: shown.parsed, insertedCount: shown.inserted, duplicateCount: shown.duplicates },
+    }));
+    return answer.latestOccurredOn;
+  };
+
+  const start = async () => {
+    if (importing) return;
+    const chosen = await openFileDialog({ multiple: false, filters: [statementFilter] });
+    const path = Array.isArray(chosen) ? (chosen.length === 1 ? chosen[0] : null) : chosen;
+    if (!path) return;
+    setError(null);
+    setImporting(true);
+    setResult(null);
+    progress.follow(fileNameOf(path));
+    try {
+      const newest = monthOf(await importOne(path));
+      if (newest) showMonth(newest);
+      bumpDomains(["banking", "growth"]);
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setImporting(false);
+      progress.follow(null);
+    }
+  };
+
+  return { importing, error, result, counts, progress: progress.count, start };
+}

@@ -1,0 +1,61 @@
+import { useTranslation } from "react-i18next";
+import { useNavigate } from "react-router";
+import { Button } from "../../components/Button";
+import { Card } from "../../components/Card";
+import { settingsPath } from "../../navigation/pageDefinitions";
+import { ownSource, type CalendarEvent } from "./calendarTypes";
+import { EventLine } from "./EventLine";
+
+interface Props {
+  events: CalendarEvent[];
+  loading: boolean;
+  loadError: string | null;
+  onRetry: () => void;
+  onDelete: (event: CalendarEvent) => void;
+}
+
+// The appointments of the next three months; only the app's own ones can be deleted here.
+export function UpcomingEvents({ events, loading, loadError, onRetry, onDelete }: Props) {
+  const { t } = useTranslation("calendar");
+  const navigate = useNavigate();
+  return (
+    <Card className="mv-calendar__upcoming">
+      <h2>{t("upcoming.title")}</h2>
+      {loadError && (
+        <p className="mv-calendar__error" role="alert">
+          {t("upcoming.failed", { reason: loadError })}{" "}
+          <Button variant="ghost" onClick={onRetry}>
+            {t("upcoming.retry")}
+          </Button>
+        </p>
+      )}
+      {loading ? (
+        <p className="mv-calendar__muted">{t("upcoming.loading")}</p>
+      ) : events.length === 0 ? (
+        <div className="mv-calendar__empty">
+          <p>{t("upcoming.empty")}</p>
+          <Button variant="ghost" onClick={() => void navigate(settingsPath, { state: { category: "calendar" } })}>
+            {t("upcoming.connect")}
+          </Button>
+        </div>
+      ) : (
+        <ul className="mv-calendar__events">
+          {events.map((event) => (
+            <EventLine
+              key={event.id}
+              event={event}
+              onDelete={
+                event.source === ownSource
+                  ? () => {
+                      const summary = event.summary || t("upcoming.untitled");
+                      if (window.confirm(t("upcoming.confirmDelete", { summary }))) onDelete(event);
+                    }
+                  : undefined
+              }
+            />
+          ))}
+        </ul>
+      )}
+    </Card>
+  );
+}

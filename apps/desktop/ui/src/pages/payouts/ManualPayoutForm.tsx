@@ -1,0 +1,69 @@
+import { useState } from "react";
+import { useTranslation } from "react-i18next";
+import { Button } from "../../components/Button";
+import { Input } from "../../components/Input";
+import { ModuleSection } from "../../components/ModuleSection";
+import { parseEuroInput } from "../../texts/money";
+import { todayIso } from "../../texts/todayIso";
+import { bumpPayoutDomains, type PayoutWrites } from "./usePayoutWrites";
+
+// A payout typed by hand. While an attempt is open the button sends that attempt again instead
+// of a new payout.
+export function ManualPayoutForm({ writes }: { writes: PayoutWrites }) {
+  const { t } = useTranslation("payouts");
+  const [date, setDate] = useState(todayIso);
+  const [amount, setAmount] = useState("");
+  const [reference, setReference] = useState("");
+  const [description, setDescription] = useState("");
+  const { outstanding, outstandingRequest, write } = writes;
+
+  const addByHand = async () => {
+    if (outstanding) {
+      if (outstandingRequest) await writes.retry(outstandingRequest);
+      return;
+    }
+    const cents = parseEuroInput(amount);
+    if (cents === null || cents <= 0) return;
+    const trimmed = reference.trim();
+    const created = await writes.send({ occurredOn: date, amountCents: cents, currency: "EUR", customerReference: trimmed === "" ? null : trimmed, description });
+    if (!created) return;
+    setAmount("");
+    setDescription("");
+    setReference("");
+    bumpPayoutDomains();
+  };
+
+  return (
+    <ModuleSection title={t("manual.title")} hint={t("manual.hint")}>
+      <form
+        className="mv-payout-form"
+        onSubmit={(event) => {
+          event.preventDefault();
+          void addByHand();
+        }}
+      >
+        <label className="mv-payout-field">
+          <span>{t("manual.date")}</span>
+          <Input type="date" value={date} onChange={(event) => setDate(event.currentTarget.value)} />
+        </label>
+        <label className="mv-payout-field">
+          <span>{t("manual.amount")}</span>
+          <Input inputMode="decimal" value={amount} onChange={(event) => setAmount(event.currentTarget.value)} />
+        </label>
+        <label className="mv-payout-field">
+          <span>{t("manual.reference")}</span>
+          <Input value={reference} onChange={(event) => setReference(event.currentTarget.value)} />
+        </label>
+        <label className="mv-payout-field">
+          <span>{t("manual.description")}</span>
+          <Input value={description} onChange={(event) => setDescription(event.currentTarget.value)} />
+        </label>
+        <div className="mv-payout-actions mv-payout-form__wide">
+          <Button variant="primary" type="submit" disabled={write.busy || (outstanding !== null && outstandingRequest === null)}>
+            {outstanding || write.unconfirmed ? t("manual.retry") : t("manual.submit")}
+          </Button>
+        </div>
+      </form>
+    </ModuleSection>
+  );
+}

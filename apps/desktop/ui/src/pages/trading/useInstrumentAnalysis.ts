@@ -1,0 +1,54 @@
+import { useState } from "react";
+import { useTranslation } from "react-i18next";
+import { errorMessage } from "../../client/errors";
+import { openFileDialog } from "../../components/fileDialogs";
+import { bumpDomains } from "../../refresh/domainStore";
+import { tradingApi } from "./tradingApi";
+import type { InstrumentAnalysis, Timeframe } from "./tradingTypes";
+
+type Busy = "importing" | "analysing" | null;
+
+// Candles imported from a CSV file and the market pressure read from them, for one instrument
+// on one timeframe; one action at a time.
+export function useInstrumentAnalysis(cloud: boolean, instrument: string, timeframe: Timeframe) {
+  const { t } = useTranslation("trading");
+  const [analysis, setAnalysis] = useState<InstrumentAnalysis | null>(null);
+  const [busy, setBusy] = useState<Busy>(null);
+  const [importNote, setImportNote] = useState<{ text: string; failed: boolean } | null>(null);
+  const [analysisError, setAnalysisError] = useState<string | null>(null);
+
+  const importCsv = async () => {
+    const chosen = await openFileDialog({ multiple: false, filters: [{ name: t("analysis.fileFilter"), extensions: ["csv"] }] });
+    const path = Array.isArray(chosen) ? chosen[0] : chosen;
+    if (!path) return;
+    setBusy("importing");
+    setImportNote(null);
+    try {
+      const { candlesImported } = await tradingApi.importCsv(cloud, instrument, timeframe, path);
+      setImportNote({ text: t("analysis.imported", { count: candlesImported }), failed: false });
+      bumpDomains(["trading"]);
+    } catch (failure) {
+      setImportNote({ text: errorMessage(failure), failed: true });
+    } finally {
+      setBusy(null);
+    }
+  };
+
+  const analyse = async () => {
+    setBusy("analysing");
+    setAnalysis(null);
+    setAnalysisError(null);
+    try {
+      setAnalysis(await tradingApi.analyze(cloud, instrument, timeframe));
+      bumpDomains(["trading"]);
+    } catch (failure) {
+      setAnalysisError(errorMessage(failure));
+    } finally {
+      setBusy(null);
+    }
+  };
+
+  return { analysis, busy, importNote, analysisError, importCsv, analyse };
+}
+
+export type AnalysisView = ReturnType<typeof useInstrumentAnalysis>;

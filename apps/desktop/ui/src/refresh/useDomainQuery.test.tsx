@@ -1,0 +1,70 @@
+import { act, renderHook } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { resetStores } from "../testing/resetStores";
+import { bumpDomains, useDomainStore } from "./domainStore";
+import { useDomainQuery } from "./useDomainQuery";
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => {
+  vi.useRealTimers();
+  resetStores();
+});
+
+const flush = () => act(async () => {});
+const advance = (ms: number) => act(async () => void (await vi.advanceTimersByTimeAsync(ms)));
+
+// A read whose answers the test hands out one by one, in any order.
+function pendingReads<T>() {
+  const waiting: { resolve: (value: T) => void; reject: (error: unknown) => void }[] = [];
+  const read = vi.fn(() => new Promise<T>((resolve, reject) => waiting.push({ resolve, reject })));
+  return { read, waiting };
+}
+
+describe("useDomainQuery", () => {
+  it("keeps the last answer through a failed read, shows its error and reads again until it answers", async () => {
+    const read = vi.fn<() => Promise<string[]>>().mockResolvedValueOnce(["März"]).mockRejectedValueOnce({ message: "Datenbankfehler." }).mockResolvedValue(["April"]);
+    const { result } = renderHook(() => useDomainQuery("banking", read));
+    expect(result.current).toMatchObject({ data: null, error: null, loading: true });
+    await flush();
+    expect(result.current).toMatchObject({ data: ["März"], error: null, loading: false });
+
+    await act(async () => bumpDomains("banking"));
+    expect(result.current).toMatchObject({ data: ["März"], error: "Datenbankfehler." });
+    await advance(2000);
+    expect(read).toHaveBeenCalledTimes(3);
+    expect(result.current).toMatchObject({ data: ["April"], error: null });
+    act(() => result.current.set(["Mai"]));
+    expect(result.current.data).toEqual(["Mai"]);
+  });
+
+  it("drops an answer overtaken by a later read or meant for the account before", async () => {
+    const { read, waiting } = pendingReads<string>();
+    const { result } = renderHook(() => useDomainQuery("payouts", read));
+    await flush();
+    let second: Promise<boolean> = Promise.resolve(false);
+    act(() => void (second = result.current.reload()));
+    await act(async () => waiting[1].resolve("neu"));
+    expect(result.current).toMatchObject({ data: "neu", pending: false });
+    await act(async () => waiting[0].resolve("alt"));
+    expect(await second).toBe(true);
+    expect(result.current.data).toBe("neu");
+
+    await act(async () => useDomainStore.getState().setAccount("b@example.de"));
+    await act(async () => useDomainStore.getState().setAccount("c@example.de"));
+    expect(result.current.pending).toBe(true);
+    await act(async () => waiting[2].reject(new Error("fremd")));
+    await act(async () => waiting[3].resolve("für c"));
+    expect(result.current).toMatchObject({ data: "für c", error: null });
+  });
+
+  it("waits without a read and reads once one is given", async () => {
+    const read = vi.fn(async () => 7);
+    const { result, rerender } = renderHook(({ ready }) => useDomainQuery("growth", ready ? read : null), { initialProps: { ready: false } });
+    await flush();
+    expect(read).not.toHaveBeenCalled();
+    expect(result.current.loading).toBe(true);
+    rerender({ ready: true });
+    await flush();
+    expect(result.current).toMatchObject({ data: 7, loading: false });
+  });
+});

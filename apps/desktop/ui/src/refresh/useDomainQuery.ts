@@ -1,0 +1,48 @@
+import { useCallback, useState } from "react";
+import { errorMessage } from "../client/errors";
+import type { Domains } from "./domainStore";
+import { useDomainReload } from "./useDomainReload";
+import { useRequestGuard } from "./useRequestGuard";
+
+export interface DomainQuery<T> {
+  // The last answer; it stays while a later read fails.
+  data: T | null;
+  // The last read's failure as the user reads it, until an answer comes.
+  error: string | null;
+  // No read has answered or failed yet.
+  loading: boolean;
+  // A read is under way.
+  pending: boolean;
+  // Reads again at once; true when the read answered (or was overtaken by a later one).
+  reload: () => Promise<boolean>;
+  // What the view itself knows changed, shown until the next answer.
+  set: (data: T) => void;
+}
+
+type Shown<T> = Pick<DomainQuery<T>, "data" | "error" | "loading" | "pending">;
+
+// The one read a view shows: on mount, whenever one of its domains or the account changes, and
+// again, ever more slowly, while it fails. An answer that arrives after a later read began, or
+// for another account, is dropped. A `read` of null waits (until the session is known, say);
+// a new `read` reads again.
+export function useDomainQuery<T>(domains: Domains, read: (() => Promise<T>) | null): DomainQuery<T> {
+  const [shown, setShown] = useState<Shown<T>>({ data: null, error: null, loading: true, pending: false });
+  const guard = useRequestGuard();
+  const reload = useCallback(async () => {
+    if (read === null) return true;
+    const current = guard();
+    setShown((before) => ({ ...before, pending: true }));
+    try {
+      const data = await read();
+      if (current()) setShown({ data, error: null, loading: false, pending: false });
+      return true;
+    } catch (failure) {
+      if (!current()) return true;
+      setShown((before) => ({ ...before, error: errorMessage(failure), loading: false, pending: false }));
+      return false;
+    }
+  }, [read, guard]);
+  useDomainReload(domains, reload);
+  const set = useCallback((data: T) => setShown((before) => ({ ...before, data })), []);
+  return { ...shown, reload, set };
+}
