@@ -72,28 +72,27 @@ std::int64_t utc_offset_at(GTimeZone* zone, std::int64_t utc) {
 
 // Seconds since 1970 of the wall-clock reading taken as if it were UTC.
 std::int64_t wall_seconds(const LocalDateTime& local) {
-  using namespace std::chrono;
-  const year_month_day date{year{local.year}, month{local.month}, day{local.day}};
-  return sys_days(date).time_since_epoch().count() * kDay + local.hour * 3600 + local.minute * 60 +
-         local.second;
+  return utc_instant_of(local).time_since_epoch().count();
 }
 
 enum class InGap { move_forward, refuse };
 
-// The instants whose reading in the zone is the wall clock; in a gap, the one the offset
-// before the gap gives, which reads the gap's length later, unless the gap is refused.
-std::expected<sys_seconds, ZoneFault> place(GTimeZone* zone, const LocalDateTime& local,
-                                            InGap gap = InGap::move_forward) {
+// The instants whose reading is the wall clock, `offset_at` giving the zone's offset (seconds
+// east of UTC) at an instant; in a gap, the one the offset before the gap gives, which reads the
+// gap's length later, unless the gap is refused.
+template <typename OffsetAt>
+std::expected<sys_seconds, ZoneFault> place_by(const OffsetAt& offset_at,
+                                               const LocalDateTime& local, InGap gap) {
   if (!is_valid_local_time(local)) {
     return std::unexpected(ZoneFault::unplaceable);
   }
   const std::int64_t wall = wall_seconds(local);
-  const std::int64_t before = utc_offset_at(zone, wall - kDay);
-  const std::int64_t after = utc_offset_at(zone, wall + kDay);
+  const std::int64_t before = offset_at(wall - kDay);
+  const std::int64_t after = offset_at(wall + kDay);
   std::optional<std::int64_t> earliest;
-  for (const std::int64_t offset : {before, after, utc_offset_at(zone, wall)}) {
+  for (const std::int64_t offset : {before, after, offset_at(wall)}) {
     const std::int64_t instant = wall - offset;
-    if (utc_offset_at(zone, instant) == offset && (!earliest || instant < *earliest)) {
+    if (offset_at(instant) == offset && (!earliest || instant < *earliest)) {
       earliest = instant;
     }
   }
@@ -102,7 +101,7 @@ std::expected<sys_seconds, ZoneFault> place(GTimeZone* zone, const LocalDateTime
       return std::unexpected(ZoneFault::unplaceable);
     }
     const std::int64_t shifted = wall - before;
-    if (utc_offset_at(zone, shifted) != after) {
+    if (offset_at(shifted) != after) {
       return std::unexpected(ZoneFault::unplaceable);
     }
     earliest = shifted;
@@ -110,20 +109,14 @@ std::expected<sys_seconds, ZoneFault> place(GTimeZone* zone, const LocalDateTime
   return sys_seconds(seconds(*earliest));
 }
 
+std::expected<sys_seconds, ZoneFault> place(GTimeZone* zone, const LocalDateTime& local,
+                                            InGap gap = InGap::move_forward) {
+  return place_by([zone](std::int64_t utc) { return utc_offset_at(zone, utc); }, local, gap);
+}
+
 // What the zone's clocks show at the instant.
 LocalDateTime reading_at(GTimeZone* zone, sys_seconds instant) {
-  using namespace std::chrono;
-  const sys_seconds wall =
-      instant + seconds(utc_offset_at(zone, instant.time_since_epoch().count()));
-  const auto day = floor<days>(wall);
-  const year_month_day date(day);
-  const hh_mm_ss time(wall - day);
-  return {static_cast<int>(date.year()),
-          static_cast<unsigned>(date.month()),
-          static_cast<unsigned>(date.day()),
-          static_cast<unsigned>(time.hours().count()),
-          static_cast<unsigned>(time.minutes().count()),
-          static_cast<unsigned>(time.seconds().count())};
+  return utc_reading_of(instant + seconds(utc_offset_at(zone, instant.time_since_epoch().count())));
 }
 
 // A listed zone, loaded once for the run.
@@ -183,6 +176,11 @@ std::expected<sys_seconds, ZoneFault> local_time_to_instant_uncached(std::string
   return place_in_named(zone, local, false);
 }
 
+std::expected<sys_seconds, ZoneFault> local_time_to_instant(const ZoneOffsets& offset_at,
+                                                            const LocalDateTime& local) {
+  return place_by(offset_at, local, InGap::move_forward);
+}
+
 std::expected<sys_seconds, ZoneFault> system_local_time_to_instant(const LocalDateTime& local) {
   return place(system_zone(), local);
 }
@@ -220,6 +218,25 @@ std::optional<std::string> zone_for_windows_name(std::string_view windows_name) 
   std::string name;
   zone.toUTF8String(name);
   return name;
+}
+
+sys_seconds utc_instant_of(const LocalDateTime& reading) {
+  using namespace std::chrono;
+  return sys_days(year_month_day{year{reading.year}, month{reading.month}, day{reading.day}}) +
+         hours(reading.hour) + minutes(reading.minute) + seconds(reading.second);
+}
+
+LocalDateTime utc_reading_of(sys_seconds instant) {
+  using namespace std::chrono;
+  const auto day = floor<days>(instant);
+  const year_month_day date(day);
+  const hh_mm_ss time(instant - day);
+  return {static_cast<int>(date.year()),
+          static_cast<unsigned>(date.month()),
+          static_cast<unsigned>(date.day()),
+          static_cast<unsigned>(time.hours().count()),
+          static_cast<unsigned>(time.minutes().count()),
+          static_cast<unsigned>(time.seconds().count())};
 }
 
 }  // namespace mirevast::base

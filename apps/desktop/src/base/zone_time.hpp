@@ -3,10 +3,13 @@
 // through GLib. Only names that tzdata.zi lists are looked up: GLib would otherwise take a
 // name such as "../x" or ":Europe/Berlin" as a file to open. Each zone is loaded once and kept
 // for the run. A time in a daylight-saving gap moves forward by the gap's length; a time the
-// clocks pass twice takes its earlier instant.
+// clocks pass twice takes its earlier instant. The same rules place a time in a zone given by its
+// offsets alone.
 
 #include <chrono>
+#include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +34,14 @@ bool is_zone_name(std::string_view name);
 std::expected<std::chrono::sys_seconds, ZoneFault> local_time_to_instant(
     std::string_view zone, const LocalDateTime& local);
 
+// A zone known only by its offset (seconds east of UTC) at each instant (seconds since 1970):
+// one a calendar file defines itself.
+using ZoneOffsets = std::function<std::int64_t(std::int64_t utc_seconds)>;
+
+// The same in such a zone, with the same rules for a gap and a repeated hour.
+std::expected<std::chrono::sys_seconds, ZoneFault> local_time_to_instant(
+    const ZoneOffsets& offset_at, const LocalDateTime& local);
+
 // The same in the machine's own zone: for times that name none.
 std::expected<std::chrono::sys_seconds, ZoneFault> system_local_time_to_instant(
     const LocalDateTime& local);
@@ -49,6 +60,11 @@ LocalDateTime system_local_time_of(std::chrono::sys_seconds instant);
 
 // The zone the Windows name stands for ("W. Europe Standard Time" → "Europe/Berlin").
 std::optional<std::string> zone_for_windows_name(std::string_view windows_name);
+
+// A reading taken as a UTC clock's, and what a UTC clock reads at an instant: for times written
+// with "Z" and for all-day dates, which no zone moves.
+std::chrono::sys_seconds utc_instant_of(const LocalDateTime& reading);
+LocalDateTime utc_reading_of(std::chrono::sys_seconds instant);
 
 // A local time that really exists on the calendar (30 February and 25:00 do not).
 bool is_valid_local_time(const LocalDateTime& local);

@@ -25,12 +25,25 @@ Json json_array(const std::vector<Record>& records, Write write) {
   return out;
 }
 
+// Without "limit" or "offset" the whole period as an array, as the calendar page reads it; with
+// either, one page and the period's count.
+commands::Arg<std::optional<EventPageRequest>> read_event_page(const commands::Call& call) {
+  MIREVAST_TRY(const auto offset, commands::optional_int(call, "offset"));
+  MIREVAST_TRY(const auto limit, commands::optional_int(call, "limit"));
+  if (!offset && !limit) {
+    return std::nullopt;
+  }
+  const EventPageRequest defaults;
+  return EventPageRequest{offset.value_or(defaults.offset), limit.value_or(defaults.limit)};
+}
+
 commands::Outcome list_calendar_events_command(commands::Call& call) {
   MIREVAST_TRY(const std::string from, commands::required_text(call, "from"));
   MIREVAST_TRY(const std::string to, commands::required_text(call, "to"));
+  MIREVAST_TRY(const auto page, read_event_page(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto events, list_calendar_events(*state, from, to));
-  return json_array(events, calendar_event_json);
+  MIREVAST_TRY(Json events, calendar_events_json(*state, from, to, page));
+  return events;
 }
 
 commands::Arg<NewEvent> read_new_event(const commands::Call& call) {

@@ -31,11 +31,15 @@ std::optional<std::string> own_text(const CalendarError& error) {
       return "Keine gültige Uhrzeit: " + base::echoed_value(error.detail);
     case Kind::unknown_zone:
       return fmt::format("Unbekannte Zeitzone: {}. Erwartet wird ein IANA-Name wie Europe/Berlin.",
-                         error.detail);
+                         base::echoed_value(error.detail));
     case Kind::unplaceable_time:
-      return fmt::format("Diese Uhrzeit gibt es in der Zeitzone {} nicht.", error.detail);
+      return fmt::format("Diese Uhrzeit gibt es in der Zeitzone {} nicht.",
+                         base::echoed_value(error.detail));
     case Kind::end_before_start:
       return "Das Ende liegt vor dem Beginn.";
+    case Kind::bad_page:
+      return "Eine Seite der Terminliste umfasst 1 bis 1000 Termine und beginnt frühestens beim "
+             "ersten.";
     case Kind::file_unreadable:
       return "Konnte die Datei nicht lesen: " + error.detail;
     case Kind::file_too_large:

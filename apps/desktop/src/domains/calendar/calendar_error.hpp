@@ -18,11 +18,12 @@ namespace mirevast::calendar {
 struct CalendarError {
   enum class Kind {
     empty_title,
-    bad_date,          // detail: the entered value
+    bad_date,          // detail: the entered value (a date, a period's bound)
     bad_time,          // detail: the entered value
     unknown_zone,      // detail: the zone name as given
     unplaceable_time,  // detail: the zone name; the clock never shows that time there
     end_before_start,
+    bad_page,         // a page of a listed period outside 1 to 1000 events, or before its first
     file_unreadable,  // detail: the file system's reason (German)
     file_too_large,
     no_events_in_file,

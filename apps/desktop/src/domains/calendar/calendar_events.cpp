@@ -1,5 +1,6 @@
 #include "domains/calendar/calendar_events.hpp"
 
+#include "base/json_text.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "db/pool.hpp"
@@ -45,6 +46,22 @@ std::expected<EventValues, CalendarError> checked_event(const NewEvent& event) {
   return values;
 }
 
+constexpr std::int64_t kLargestPage = 1000;
+
+// The period as the statements read it: without a page, all of it.
+std::expected<EventPeriod, CalendarError> checked_period(
+    std::string_view from, std::string_view to, const std::optional<EventPageRequest>& page) {
+  MIREVAST_TRY(check_period_bound(from));
+  MIREVAST_TRY(check_period_bound(to));
+  if (!page) {
+    return EventPeriod{from, to, 0, -1};
+  }
+  if (page->offset < 0 || page->limit < 1 || page->limit > kLargestPage) {
+    return std::unexpected(calendar_error(CalendarError::Kind::bad_page));
+  }
+  return EventPeriod{from, to, page->offset, page->limit};
+}
+
 std::string source_deleted_details(std::string_view source, std::int64_t removed) {
   return Json{{"source", source}, {"removed", removed}}.dump();
 }
@@ -55,11 +72,42 @@ std::expected<std::string, CalendarError> calendar_scope(runtime::AppState& stat
   return from_result(account::require_write_scope(state));
 }
 
-std::expected<std::vector<CalendarEvent>, CalendarError> list_calendar_events(
-    runtime::AppState& state, std::string_view from, std::string_view to) {
+std::expected<EventPage, CalendarError> list_calendar_event_page(runtime::AppState& state,
+                                                                 std::string_view from,
+                                                                 std::string_view to,
+                                                                 const EventPageRequest& page) {
+  MIREVAST_TRY(const EventPeriod period, checked_period(from, to, page));
   MIREVAST_TRY(const std::string scope, calendar_scope(state));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
-  return from_result(load_events_in_period(connection.get(), scope, from, to));
+  EventPage listed;
+  MIREVAST_TRY(listed.events, from_result(load_events_in_period(connection.get(), scope, period)));
+  MIREVAST_TRY(listed.total, from_result(count_events_in_period(connection.get(), scope, period)));
+  return listed;
+}
+
+std::expected<Json, CalendarError> calendar_events_json(
+    runtime::AppState& state, std::string_view from, std::string_view to,
+    const std::optional<EventPageRequest>& page) {
+  MIREVAST_TRY(const EventPeriod period, checked_period(from, to, page));
+  MIREVAST_TRY(const std::string scope, calendar_scope(state));
+  MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
+  MIREVAST_TRY(std::string events,
+               from_result(events_in_period_json(connection.get(), scope, period)));
+  if (!page) {
+    return base::prewritten_json(std::move(events));
+  }
+  MIREVAST_TRY(const std::int64_t total,
+               from_result(count_events_in_period(connection.get(), scope, period)));
+  std::string text = "{\"events\":";
+  text += events;
+  text += ",\"total\":";
+  base::append_json_integer(text, total);
+  text += ",\"offset\":";
+  base::append_json_integer(text, period.offset);
+  text += ",\"limit\":";
+  base::append_json_integer(text, period.limit);
+  text += '}';
+  return base::prewritten_json(std::move(text));
 }
 
 std::expected<CalendarEvent, CalendarError> create_calendar_event(runtime::AppState& state,

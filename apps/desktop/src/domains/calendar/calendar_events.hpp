@@ -33,8 +33,28 @@ struct NewEvent {
   std::optional<std::string> description;
 };
 
-std::expected<std::vector<CalendarEvent>, CalendarError> list_calendar_events(
-    runtime::AppState& state, std::string_view from, std::string_view to);
+// A page of a listed period: at most `limit` events (1 to 1000) from the `offset`th on.
+struct EventPageRequest {
+  std::int64_t offset = 0;
+  std::int64_t limit = 100;
+};
+
+struct EventPage {
+  std::vector<CalendarEvent> events;
+  std::int64_t total = 0;  // the events of the whole period
+};
+
+// Both bounds must be real days (or days with a time of day); an impossible one is refused.
+std::expected<EventPage, CalendarError> list_calendar_event_page(runtime::AppState& state,
+                                                                 std::string_view from,
+                                                                 std::string_view to,
+                                                                 const EventPageRequest& page);
+
+// The period's events as the front end reads them, written as JSON text: without a page the
+// array of all of them; with one {"events": [the page], "total", "offset", "limit"}.
+std::expected<Json, CalendarError> calendar_events_json(
+    runtime::AppState& state, std::string_view from, std::string_view to,
+    const std::optional<EventPageRequest>& page);
 
 std::expected<CalendarEvent, CalendarError> create_calendar_event(runtime::AppState& state,
                                                                   const NewEvent& event);

@@ -1,6 +1,10 @@
 #include "domains/calendar/calendar_store.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "base/try.hpp"
+#include "db/json_rows.hpp"
 #include "db/named_columns.hpp"
 #include "db/table_ownership.hpp"
 #include "domains/calendar/event_time.hpp"
@@ -9,14 +13,56 @@ namespace mirevast::calendar {
 
 namespace {
 
-constexpr std::string_view kPeriodExclusive =
-    "SELECT * FROM calendar_events\n"
-    "WHERE organization_id = ? AND scope = ? AND starts_at >= ? AND starts_at < ?\n"
-    "ORDER BY starts_at ASC";
-constexpr std::string_view kPeriodInclusive =
-    "SELECT * FROM calendar_events\n"
-    "WHERE organization_id = ? AND scope = ? AND starts_at >= ? AND starts_at <= ?\n"
-    "ORDER BY starts_at ASC";
+constexpr std::string_view kInPeriodExclusive =
+    " FROM calendar_events\n"
+    "WHERE organization_id = ? AND scope = ? AND starts_at >= ? AND starts_at < ?";
+constexpr std::string_view kInPeriodInclusive =
+    " FROM calendar_events\n"
+    "WHERE organization_id = ? AND scope = ? AND starts_at >= ? AND starts_at <= ?";
+constexpr std::string_view kPageOfPeriod = "\nORDER BY starts_at ASC, id ASC LIMIT ? OFFSET ?";
+
+// The members of calendar_event_json in its order.
+constexpr std::array<db::JsonMember, 12> kEventMembers = {{
+    {"id", "id", db::Stored::integer},
+    {"organizationId", "organization_id", db::Stored::integer},
+    {"uid", "uid", db::Stored::text},
+    {"source", "source", db::Stored::text},
+    {"summary", "summary", db::Stored::text},
+    {"description", "description", db::Stored::optional_text},
+    {"location", "location", db::Stored::optional_text},
+    {"startsAt", "starts_at", db::Stored::text},
+    {"endsAt", "ends_at", db::Stored::optional_text},
+    {"allDay", "all_day", db::Stored::integer},
+    {"importedAt", "imported_at", db::Stored::text},
+    {"scope", "scope", db::Stored::text},
+}};
+const db::RowObjects& event_objects() {
+  static const db::RowObjects objects(kEventMembers);
+  return objects;
+}
+
+constexpr std::size_t kEventJsonBytes = 320;
+
+// The period's statement: `select` (the columns) from its rows, a page of them when `paged`.
+std::expected<db::Statement, db::DbError> period_statement(sqlite3* db, std::string_view select,
+                                                           std::string_view scope,
+                                                           const EventPeriod& period, bool paged) {
+  const auto end = next_calendar_day(period.to);
+  std::string sql(select);
+  sql += end ? kInPeriodExclusive : kInPeriodInclusive;
+  if (paged) {
+    sql += kPageOfPeriod;
+  }
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, scope)
+      .bind_text(3, period.from)
+      .bind_text(4, end ? std::string_view(*end) : period.to);
+  if (paged) {
+    stmt.bind_int64(5, period.limit).bind_int64(6, period.offset);
+  }
+  return stmt;
+}
 constexpr std::string_view kInsertOwn =
     "INSERT INTO calendar_events\n"
     "(organization_id, scope, uid, source, summary, description, location, starts_at, ends_at, "
@@ -86,17 +132,39 @@ Json calendar_event_json(const CalendarEvent& event) {
               {"scope", event.scope}};
 }
 
-std::expected<std::vector<CalendarEvent>, db::DbError> load_events_in_period(sqlite3* db,
-                                                                             std::string_view scope,
-                                                                             std::string_view from,
-                                                                             std::string_view to) {
-  const auto end = next_calendar_day(to);
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, end ? kPeriodExclusive : kPeriodInclusive));
-  stmt.bind_int64(1, db::kDefaultOrganizationId)
-      .bind_text(2, scope)
-      .bind_text(3, from)
-      .bind_text(4, end ? std::string_view(*end) : to);
+std::expected<std::vector<CalendarEvent>, db::DbError> load_events_in_period(
+    sqlite3* db, std::string_view scope, const EventPeriod& period) {
+  MIREVAST_TRY(auto stmt, period_statement(db, "SELECT *", scope, period, true));
   return db::read_named_rows(stmt, read_calendar_event);
+}
+
+std::expected<std::string, db::DbError> events_in_period_json(sqlite3* db, std::string_view scope,
+                                                              const EventPeriod& period) {
+  static const std::string select = "SELECT " + event_objects().columns();
+  MIREVAST_TRY(auto stmt, period_statement(db, select, scope, period, true));
+  std::string text = "[";
+  if (period.limit > 0) {
+    text.reserve(2 + static_cast<std::size_t>(period.limit) * kEventJsonBytes);
+  }
+  for (;;) {
+    MIREVAST_TRY(const bool row, stmt.step());
+    if (!row) {
+      break;
+    }
+    if (text.size() > 1) {
+      text += ',';
+    }
+    MIREVAST_TRY(event_objects().append(text, stmt));
+  }
+  text += ']';
+  return text;
+}
+
+std::expected<std::int64_t, db::DbError> count_events_in_period(sqlite3* db, std::string_view scope,
+                                                                const EventPeriod& period) {
+  MIREVAST_TRY(auto stmt, period_statement(db, "SELECT COUNT(*)", scope, period, false));
+  MIREVAST_TRY(const bool row, stmt.step());
+  return row ? stmt.column_int64(0) : 0;
 }
 
 std::expected<std::int64_t, db::DbError> insert_own_event(sqlite3* db, std::string_view scope,
@@ -147,6 +215,17 @@ std::expected<std::int64_t, db::DbError> delete_source(sqlite3* db, std::string_
   stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope).bind_text(3, source);
   MIREVAST_TRY(stmt.run());
   return sqlite3_changes(db);
+}
+
+std::vector<const EventValues*> in_start_order(const std::vector<EventValues>& events) {
+  std::vector<const EventValues*> ordered;
+  ordered.reserve(events.size());
+  for (const EventValues& event : events) {
+    ordered.push_back(&event);
+  }
+  std::ranges::stable_sort(
+      ordered, {}, [](const EventValues* event) -> std::string_view { return event->starts_at; });
+  return ordered;
 }
 
 EventWriter::EventWriter(sqlite3* db, db::Statement stmt, std::string scope, std::string source)

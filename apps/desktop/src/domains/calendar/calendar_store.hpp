@@ -53,12 +53,27 @@ inline std::optional<std::string_view> optional_view(const std::optional<std::st
   return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
-// The events starting in the period: up to the end of the day `to` when it is a date, else up
-// to and with the text `to`.
-std::expected<std::vector<CalendarEvent>, db::DbError> load_events_in_period(sqlite3* db,
-                                                                             std::string_view scope,
-                                                                             std::string_view from,
-                                                                             std::string_view to);
+// A period's events start at `from` or later, and up to the end of the day `to` when it is a
+// date, else up to and with the text `to`; in the order of their starts (then ids), so that pages
+// of one period follow each other.
+struct EventPeriod {
+  std::string_view from;
+  std::string_view to;
+  std::int64_t offset = 0;
+  std::int64_t limit = -1;  // -1: all from `offset` on
+};
+
+std::expected<std::vector<CalendarEvent>, db::DbError> load_events_in_period(
+    sqlite3* db, std::string_view scope, const EventPeriod& period);
+
+// The same as the text of their JSON array, written from the rows as calendar_event_json
+// writes each record.
+std::expected<std::string, db::DbError> events_in_period_json(sqlite3* db, std::string_view scope,
+                                                              const EventPeriod& period);
+
+// How many events the period holds, whatever the page.
+std::expected<std::int64_t, db::DbError> count_events_in_period(sqlite3* db, std::string_view scope,
+                                                                const EventPeriod& period);
 
 // A hand-made event under "Selbst angelegt"; its id.
 std::expected<std::int64_t, db::DbError> insert_own_event(sqlite3* db, std::string_view scope,
@@ -77,6 +92,10 @@ std::expected<std::vector<std::pair<std::string, std::int64_t>>, db::DbError> lo
 
 std::expected<std::int64_t, db::DbError> delete_source(sqlite3* db, std::string_view scope,
                                                        std::string_view source);
+
+// The events in the order of their starts, the order to write them in: a period's rows then lie
+// side by side in the table, and listing a period reads few of its pages.
+std::vector<const EventValues*> in_start_order(const std::vector<EventValues>& events);
 
 // Inserts or updates in place on (scope, organisation, source, uid), keeping the row's id and
 // first arrival; prepared once for many events.

@@ -55,19 +55,17 @@ Json listed_event(const calendar::CalendarEvent& event) {
 
 ArmResult calendar_events_arm(const ArmInput& input) {
   const ReadPeriod period = read_period(input.call.arguments);
-  auto events = calendar::list_calendar_events(input.state, period.from, period.to);
-  if (!events) {
-    return failed_outcome(calendar_failure_text(events.error()));
+  auto page = calendar::list_calendar_event_page(input.state, period.from, period.to,
+                                                 {0, static_cast<std::int64_t>(kMostListedItems)});
+  if (!page) {
+    return failed_outcome(calendar_failure_text(page.error()));
   }
   std::vector<Json> items;
-  for (const calendar::CalendarEvent& event : *events) {
-    if (items.size() == kMostListedItems) {
-      break;
-    }
+  for (const calendar::CalendarEvent& event : page->events) {
     items.push_back(listed_event(event));
   }
-  return period_list_outcome("Termin(e)", kStoreDevice, period, true,
-                             static_cast<std::int64_t>(events->size()), std::move(items));
+  return period_list_outcome("Termin(e)", kStoreDevice, period, true, page->total,
+                             std::move(items));
 }
 
 ArmResult calendar_create_event_arm(const ArmInput& input) {

@@ -38,7 +38,7 @@ std::expected<std::string, CalendarError> all_day_time(std::string_view value) {
   if (value.size() > 10 && is_continuation_byte(value[10])) {
     return std::unexpected(calendar_error(CalendarError::Kind::bad_date, std::string(value)));
   }
-  const auto date = base::parse_calendar_date(value.substr(0, 10));
+  const auto date = read_calendar_day(value.substr(0, 10));
   if (!date) {
     return std::unexpected(calendar_error(CalendarError::Kind::bad_date, std::string(value)));
   }
@@ -61,11 +61,19 @@ char random_token_letter() {
 
 }  // namespace
 
+std::optional<std::chrono::year_month_day> read_calendar_day(std::string_view text) {
+  const auto date = base::parse_calendar_date(text);
+  if (!date || static_cast<int>(date->year()) < 1) {
+    return std::nullopt;
+  }
+  return date;
+}
+
 std::optional<std::string> next_calendar_day(std::string_view day) {
   if (day.size() != 10) {
     return std::nullopt;
   }
-  const auto date = base::parse_calendar_date(day);
+  const auto date = read_calendar_day(day);
   if (!date) {
     return std::nullopt;
   }
@@ -91,10 +99,21 @@ std::optional<base::LocalDateTime> read_local_date_time(std::string_view text) {
     return std::nullopt;
   }
   const base::LocalDateTime local{static_cast<int>(*year), *month, *day, *hour, *minute, *second};
-  if (!base::is_valid_local_time(local)) {
+  if (*year < 1 || !base::is_valid_local_time(local)) {
     return std::nullopt;
   }
   return local;
+}
+
+std::expected<void, CalendarError> check_period_bound(std::string_view bound) {
+  const std::string_view time =
+      bound.size() > 10 && bound.back() == 'Z' ? bound.substr(0, bound.size() - 1) : bound;
+  const bool real = time.size() == 10 ? read_calendar_day(time).has_value()
+                                      : read_local_date_time(time).has_value();
+  if (!real) {
+    return std::unexpected(calendar_error(CalendarError::Kind::bad_date, std::string(bound)));
+  }
+  return {};
 }
 
 std::expected<std::string, CalendarError> normalize_event_time(std::string_view value,

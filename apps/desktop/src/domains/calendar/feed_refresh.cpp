@@ -1,8 +1,10 @@
 #include "domains/calendar/feed_refresh.hpp"
 
-#include <algorithm>
+#include <chrono>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "base/calendar_date.hpp"
 #include "base/try.hpp"
 #include "db/named_columns.hpp"
 #include "db/pool.hpp"
@@ -70,45 +72,67 @@ CalendarError recorded_failure(sqlite3* db, std::string_view scope, std::int64_t
   return feed_failure(std::move(text));
 }
 
+// The UTC day of the instant, "YYYY-MM-DD": the day whose window a reading's series fill.
+std::string window_day_of(std::chrono::sys_seconds now) {
+  return base::calendar_date_text(
+      std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(now)));
+}
+
 std::expected<CalendarSyncResult, CalendarError> apply_fetched(
     sqlite3* db, const platform::SeriesRules& rules, std::string_view scope,
-    const CalendarSubscription& subscription, const FeedFetched& fetched) {
-  auto events = parse_ics(rules, fetched.body);
-  if (!events) {
-    return std::unexpected(recorded_failure(db, scope, subscription.id, std::move(events).error()));
+    const CalendarSubscription& subscription, const FeedFetched& fetched,
+    std::chrono::sys_seconds now) {
+  auto reading = parse_ics(rules, fetched.body, now);
+  if (!reading) {
+    return std::unexpected(
+        recorded_failure(db, scope, subscription.id, std::move(reading).error()));
   }
-  if (events->empty() && fetched.body.find("BEGIN:VCALENDAR") == std::string::npos) {
+  if (reading->events.empty() && reading->notes.skipped_series.empty() &&
+      fetched.body.find("BEGIN:VCALENDAR") == std::string::npos) {
     return std::unexpected(recorded_failure(db, scope, subscription.id, std::string(kWebPageText)));
   }
   MIREVAST_TRY(CalendarSyncResult result,
-               from_result(apply_feed_events(db, scope, subscription.source_key, *events)));
-  MIREVAST_TRY(
-      from_result(record_sync_success(db, scope, subscription.id, result, fetched.validators)));
+               from_result(apply_feed_events(db, scope, subscription.source_key, reading->events)));
+  result.notes = std::move(reading->notes);
+  MIREVAST_TRY(from_result(record_sync_success(db, scope, subscription.id, result,
+                                               fetched.validators, window_day_of(now))));
   return result;
+}
+
+// The markers to send. The stored occurrences are those of the window of the day the feed was
+// read: read on another day, it is fetched whole, so that its series show today's window even
+// where the server would answer that nothing changed.
+FeedValidators markers_to_send(const std::optional<StoredFeed>& stored,
+                               std::chrono::sys_seconds now) {
+  if (!stored || stored->window_day != window_day_of(now)) {
+    return {};
+  }
+  return stored->validators;
 }
 
 // The fetch holds no connection: a slow feed must not keep one from the pool for 20 seconds.
 std::expected<CalendarSyncResult, CalendarError> refresh_in_scope(
     db::Pool& pool, const platform::SeriesRules& rules, std::string_view scope,
     const CalendarSubscription& subscription) {
-  std::optional<FeedValidators> stored;
+  const auto now =
+      std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+  std::optional<StoredFeed> stored;
   {
     MIREVAST_TRY(auto connection, from_result(pool.acquire()));
-    MIREVAST_TRY(stored,
-                 from_result(load_feed_validators(connection.get(), scope, subscription.id)));
+    MIREVAST_TRY(stored, from_result(load_stored_feed(connection.get(), scope, subscription.id)));
   }
-  auto fetched = fetch_calendar_feed(subscription.url, stored.value_or(FeedValidators{}));
+  auto fetched = fetch_calendar_feed(subscription.url, markers_to_send(stored, now));
   MIREVAST_TRY(auto connection, from_result(pool.acquire()));
   sqlite3* db = connection.get();
   if (!fetched) {
     return std::unexpected(recorded_failure(db, scope, subscription.id, fetched.error()));
   }
   if (const auto* body = std::get_if<FeedFetched>(&*fetched)) {
-    return apply_fetched(db, rules, scope, subscription, *body);
+    return apply_fetched(db, rules, scope, subscription, *body, now);
   }
-  const CalendarSyncResult unchanged{subscription.source_key, 0, 0, 0, true};
-  MIREVAST_TRY(
-      from_result(record_sync_success(db, scope, subscription.id, unchanged, FeedValidators{})));
+  const CalendarSyncResult unchanged{subscription.source_key, 0, 0, 0, true, {}};
+  MIREVAST_TRY(from_result(
+      record_sync_success(db, scope, subscription.id, unchanged, FeedValidators{}, std::nullopt)));
   return unchanged;
 }
 
@@ -118,21 +142,28 @@ std::expected<CalendarSyncResult, db::DbError> apply_feed_events(
     sqlite3* db, std::string_view scope, std::string_view source_key,
     const std::vector<EventValues>& events) {
   MIREVAST_TRY(const auto snapshot, stored_feed_events(db, scope, source_key));
-  CalendarSyncResult result{std::string(source_key), 0, 0, 0, false};
+  // A feed of a few thousand series stores hundreds of thousands of occurrences: each event
+  // finds its stored row by hash, never by a walk of the snapshot.
+  std::unordered_map<std::string_view, const EventValues*> stored_by_uid;
+  stored_by_uid.reserve(snapshot.size());
+  for (const EventValues& row : snapshot) {
+    stored_by_uid.try_emplace(row.uid, &row);
+  }
+  CalendarSyncResult result{std::string(source_key), 0, 0, 0, false, {}};
   std::unordered_set<std::string_view> feed_uids;
+  feed_uids.reserve(events.size());
   for (const EventValues& event : events) {
     feed_uids.insert(event.uid);
   }
   MIREVAST_TRY(in_deferred_transaction(db, [&]() -> std::expected<void, db::DbError> {
     MIREVAST_TRY(auto writer, EventWriter::prepare(db, scope, source_key));
-    for (const EventValues& event : events) {
-      const auto stored = std::ranges::find_if(
-          snapshot, [&](const EventValues& row) { return row.uid == event.uid; });
-      if (stored != snapshot.end() && same_event(*stored, event)) {
+    for (const EventValues* event : in_start_order(events)) {
+      const auto stored = stored_by_uid.find(event->uid);
+      if (stored != stored_by_uid.end() && same_event(*stored->second, *event)) {
         continue;
       }
-      ++(stored == snapshot.end() ? result.added : result.updated);
-      MIREVAST_TRY(writer.write(event));
+      ++(stored == stored_by_uid.end() ? result.added : result.updated);
+      MIREVAST_TRY(writer.write(*event));
     }
     MIREVAST_TRY(auto remove,
                  db::Statement::prepare(db,

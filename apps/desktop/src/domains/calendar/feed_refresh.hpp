@@ -1,7 +1,9 @@
 #pragma once
-// Bringing subscribed feeds up to date: one conditional fetch per feed, the feed's rows of
-// calendar_events made to match its events in one transaction, and the outcome recorded on the
-// subscription (counts and markers, or the German failure text).
+// Bringing subscribed feeds up to date: one conditional fetch per feed (an unconditional one on
+// the first refresh of a day, so that its series show the occurrences of that day's window), the
+// feed's rows of calendar_events made to match its events in one transaction, and the outcome
+// recorded on the subscription (counts, markers and what the reading left out, or the German
+// failure text). Reading one feed spends at most the budget of one document.
 
 #include <cstdint>
 #include <expected>

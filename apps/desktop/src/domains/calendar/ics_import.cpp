@@ -42,7 +42,9 @@ std::string imported_details(std::string_view source, std::int64_t count) {
 }  // namespace
 
 Json ics_import_result_json(const IcsImportResult& result) {
-  return Json{{"source", result.source}, {"written", result.written}};
+  Json out{{"source", result.source}, {"written", result.written}};
+  add_reading_notes_json(out, result.notes);
+  return out;
 }
 
 std::string import_source_name(const std::filesystem::path& path) {
@@ -58,14 +60,15 @@ std::expected<IcsImportResult, CalendarError> import_ics_file(runtime::AppState&
   const auto flow = logging::start_correlation_flow(logging::CorrelationFlow::calendar_sync);
   const logging::SpanScope in_flow(flow.span);
   logging::info(kTarget, "calendar import started", {{"correlation_id", flow.id.to_string()}});
-  IcsImportResult result{import_source_name(path), 0};
+  IcsImportResult result{import_source_name(path), 0, {}};
   MIREVAST_TRY(const std::string text, read_calendar_file(path));
-  auto events = parse_ics(state.platform.series_rules, text);
-  if (!events) {
+  auto reading = parse_ics(state.platform.series_rules, text);
+  if (!reading) {
     return std::unexpected(
-        calendar_error(CalendarError::Kind::engine_missing, std::move(events).error()));
+        calendar_error(CalendarError::Kind::engine_missing, std::move(reading).error()));
   }
-  if (events->empty()) {
+  const std::vector<EventValues>& events = reading->events;
+  if (events.empty() && reading->notes.skipped_series.empty()) {
     return std::unexpected(calendar_error(CalendarError::Kind::no_events_in_file));
   }
   MIREVAST_TRY(const std::string scope, calendar_scope(state));
@@ -73,12 +76,13 @@ std::expected<IcsImportResult, CalendarError> import_ics_file(runtime::AppState&
   sqlite3* db = connection.get();
   MIREVAST_TRY(from_result(in_deferred_transaction(db, [&]() -> std::expected<void, db::DbError> {
     MIREVAST_TRY(auto writer, EventWriter::prepare(db, scope, result.source));
-    for (const EventValues& event : *events) {
-      MIREVAST_TRY(const bool changed, writer.write(event));
+    for (const EventValues* event : in_start_order(events)) {
+      MIREVAST_TRY(const bool changed, writer.write(*event));
       result.written += changed ? 1 : 0;
     }
     return {};
   })));
+  result.notes = std::move(reading->notes);
   audit::audit_committed_write(db, scope, "calendar_imported", "calendar_source", std::nullopt,
                                imported_details(result.source, result.written));
   return result;

@@ -1,7 +1,8 @@
 #pragma once
 // Bringing the events of one .ics file into the calendar. The file's name is the events' source,
 // so the same file imported again updates its events in place; the writes share one
-// transaction, so a reader sees all of an import or none.
+// transaction, so a reader sees all of an import or none. The answer says what the reading left
+// out or read as UTC.
 
 #include <cstdint>
 #include <expected>
@@ -10,6 +11,7 @@
 
 #include "base/json.hpp"
 #include "domains/calendar/calendar_error.hpp"
+#include "domains/calendar/reading_notes.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -23,6 +25,7 @@ inline constexpr std::uintmax_t kCalendarTextLimit = 32ull * 1024 * 1024;
 struct IcsImportResult {
   std::string source;
   std::int64_t written = 0;
+  ReadingNotes notes;
 };
 
 Json ics_import_result_json(const IcsImportResult& result);

@@ -1,24 +1,40 @@
 #include "domains/calendar/recurrence.hpp"
 
+#include <algorithm>
+
+#include "platform/windowed_series_steps.hpp"
+
 namespace mirevast::calendar {
 
 namespace {
 
-// Each series gets this many steps at most: a rule stepping every second from long ago would
-// otherwise hold the import for minutes.
-constexpr int kMaxSteps = 100'000;
+// Readings this far before the window's first instant lie before it in every zone.
+constexpr std::chrono::hours kWidestOffset(48);
 
-std::chrono::sys_seconds utc_reading(const base::LocalDateTime& local) {
-  return std::chrono::sys_days(std::chrono::year_month_day{std::chrono::year{local.year},
-                                                           std::chrono::month{local.month},
-                                                           std::chrono::day{local.day}}) +
-         std::chrono::hours(local.hour) + std::chrono::minutes(local.minute) +
-         std::chrono::seconds(local.second);
+// Keeps the engine's walk to the window and takes what it will look at on its way from the
+// document's budget, whatever the rule yields of it: a rule of every minute looks at half a
+// million readings in a year even where it yields none. False for a rule too dense for that; one
+// too dense for the window alone is left before the engine moves its walk there.
+bool walk_from_window(platform::WindowedSeriesSteps& steps, const base::LocalDateTime& first,
+                      const RecurrenceWindow& window, SeriesBudget& budget) {
+  const auto from = base::utc_reading_of(window.from - kWidestOffset);
+  const auto to = base::utc_reading_of(window.to + kWidestOffset);
+  const auto looked_at_from = [&](const base::LocalDateTime& start) {
+    const auto span = base::utc_instant_of(to) - base::utc_instant_of(start);
+    return std::max<std::int64_t>(0, span / std::max(steps.step(), std::chrono::seconds(1)));
+  };
+  const std::int64_t most = budget.limits().steps_per_series;
+  if (looked_at_from(from) > most) {
+    return false;
+  }
+  const std::int64_t looked_at = looked_at_from(steps.walk_within(from, to) ? from : first);
+  return looked_at <= most && budget.take_steps(looked_at);
 }
 
-// The last instant the rule's end lets through.
-std::optional<std::chrono::sys_seconds> end_instant(const platform::SeriesEnd& end,
-                                                    const PlaceReading& to_instant) {
+}  // namespace
+
+std::optional<std::chrono::sys_seconds> series_end_instant(const platform::SeriesEnd& end,
+                                                           const PlaceReading& to_instant) {
   base::LocalDateTime local = end.reading;
   if (end.date_only) {
     local.hour = 23;
@@ -26,36 +42,57 @@ std::optional<std::chrono::sys_seconds> end_instant(const platform::SeriesEnd& e
     local.second = 59;
   }
   if (end.utc) {
-    return utc_reading(local);
+    return base::utc_instant_of(local);
   }
   return to_instant(local);
 }
 
-}  // namespace
-
-std::expected<OccurrenceStarts, std::string> occurrence_starts(
-    const platform::SeriesRules& rules, std::string_view rule, const base::LocalDateTime& first,
-    bool date_only, const PlaceReading& to_instant, const RecurrenceWindow& window) {
+std::expected<SeriesWalk, std::string> walk_series(const platform::SeriesRules& rules,
+                                                   std::string_view rule,
+                                                   const base::LocalDateTime& first, bool date_only,
+                                                   const PlaceReading& to_instant,
+                                                   const RecurrenceWindow& window,
+                                                   SeriesBudget& budget) {
   if (!rules) {
     return std::unexpected(std::string(platform::kSeriesRulesMissing));
+  }
+  SeriesWalk walk;
+  if (budget.spent()) {
+    walk.outcome = SeriesWalk::Outcome::too_dense;
+    return walk;
   }
   auto read = rules(rule, first, date_only);
   if (!read) {
     return std::unexpected(std::move(read).error());
   }
   if (!*read) {
-    return std::nullopt;
+    walk.outcome = SeriesWalk::Outcome::unreadable;
+    return walk;
   }
   std::optional<std::chrono::sys_seconds> last_allowed;
   if ((*read)->end) {
-    last_allowed = end_instant(*(*read)->end, to_instant);
+    last_allowed = series_end_instant(*(*read)->end, to_instant);
     if (!last_allowed) {
-      return std::nullopt;
+      walk.outcome = SeriesWalk::Outcome::unreadable;
+      return walk;
+    }
+    if (*last_allowed < window.from) {
+      return walk;
     }
   }
   platform::SeriesSteps& steps = *(*read)->steps;
-  std::vector<std::chrono::sys_seconds> starts;
-  for (int step = 0; step < kMaxSteps && starts.size() < window.limit; ++step) {
+  if (auto* windowed = dynamic_cast<platform::WindowedSeriesSteps*>(&steps)) {
+    if (!walk_from_window(*windowed, first, window, budget)) {
+      walk.outcome = SeriesWalk::Outcome::too_dense;
+      return walk;
+    }
+  }
+  const SeriesLimits& limits = budget.limits();
+  for (std::int64_t step = 0;; ++step) {
+    if (step == limits.steps_per_series || !budget.take_step()) {
+      walk.outcome = SeriesWalk::Outcome::too_dense;
+      break;
+    }
     const auto next = steps.next();
     if (!next) {
       break;
@@ -67,11 +104,19 @@ std::expected<OccurrenceStarts, std::string> occurrence_starts(
     if ((last_allowed && *instant > *last_allowed) || *instant > window.to) {
       break;
     }
-    if (*instant >= window.from) {
-      starts.push_back(*instant);
+    if (*instant < window.from) {
+      continue;
     }
+    if (walk.occurrences.size() == limits.occurrences_per_series) {
+      walk.outcome = SeriesWalk::Outcome::too_dense;
+      break;
+    }
+    walk.occurrences.push_back({*next, *instant});
   }
-  return starts;
+  if (walk.outcome == SeriesWalk::Outcome::too_dense) {
+    walk.occurrences.clear();
+  }
+  return walk;
 }
 
 }  // namespace mirevast::calendar

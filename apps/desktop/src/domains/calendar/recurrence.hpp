@@ -1,11 +1,11 @@
 #pragma once
 // The occurrences of a series (an RRULE value) inside a window of instants. Rules are walked on
 // the clock readings of the first occurrence's zone, so a daily 09:00 stays 09:00 across a
-// change of offset; `to_instant` places each reading as the reader places DTSTART. The rules
-// are read by the platform's recurrence engine.
+// change of offset; `to_instant` places each reading as the reader places DTSTART. The walk
+// starts at the window where the rule allows it, not at the first occurrence, and spends the
+// document's budget. The rules are read by the platform's recurrence engine.
 
 #include <chrono>
-#include <cstddef>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/zone_time.hpp"
+#include "domains/calendar/series_budget.hpp"
 #include "platform/series_rules.hpp"
 
 namespace mirevast::calendar {
@@ -21,18 +22,36 @@ namespace mirevast::calendar {
 struct RecurrenceWindow {
   std::chrono::sys_seconds from;  // occurrences starting earlier are left out
   std::chrono::sys_seconds to;    // and those starting later
-  std::size_t limit = 1000;
 };
 
 using PlaceReading =
     std::function<std::optional<std::chrono::sys_seconds>(const base::LocalDateTime&)>;
 
-using OccurrenceStarts = std::optional<std::vector<std::chrono::sys_seconds>>;
+struct Occurrence {
+  base::LocalDateTime reading;
+  std::chrono::sys_seconds start;
+};
 
-// The starts of the occurrences in the window, in order; none when the rule cannot be read. The
-// error (German) is a missing engine.
-std::expected<OccurrenceStarts, std::string> occurrence_starts(
-    const platform::SeriesRules& rules, std::string_view rule, const base::LocalDateTime& first,
-    bool date_only, const PlaceReading& to_instant, const RecurrenceWindow& window);
+struct SeriesWalk {
+  enum class Outcome {
+    listed,      // `occurrences` holds every one in the window, in order
+    unreadable,  // the rule cannot be read
+    too_dense,   // more than a series may have, or the document's budget ran out
+  };
+  Outcome outcome = Outcome::listed;
+  std::vector<Occurrence> occurrences;
+};
+
+// The error (German) is a missing engine.
+std::expected<SeriesWalk, std::string> walk_series(const platform::SeriesRules& rules,
+                                                   std::string_view rule,
+                                                   const base::LocalDateTime& first, bool date_only,
+                                                   const PlaceReading& to_instant,
+                                                   const RecurrenceWindow& window,
+                                                   SeriesBudget& budget);
+
+// The last instant a rule's end (UNTIL) lets through: a day's end is its last second.
+std::optional<std::chrono::sys_seconds> series_end_instant(const platform::SeriesEnd& end,
+                                                           const PlaceReading& to_instant);
 
 }  // namespace mirevast::calendar

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kLoad =
     "SELECT id, name, url, provider, source_key, enabled, last_synced_at, last_error,\n"
-    "last_added, last_updated, last_removed\n"
+    "last_added, last_updated, last_removed, last_read_as_utc, last_skipped_series\n"
     "FROM calendar_subscriptions\n"
     "WHERE organization_id = ? AND scope = ?\n"
     "ORDER BY created_at ASC, id ASC";
@@ -33,7 +33,10 @@ constexpr std::string_view kSuccess =
     "UPDATE calendar_subscriptions\n"
     "SET last_synced_at = datetime('now'), last_error = NULL,\n"
     "etag = COALESCE(?, etag), last_modified = COALESCE(?, last_modified),\n"
-    "last_added = ?, last_updated = ?, last_removed = ?\n"
+    "last_added = ?, last_updated = ?, last_removed = ?,\n"
+    "window_day = COALESCE(?, window_day),\n"
+    "last_read_as_utc = COALESCE(?, last_read_as_utc),\n"
+    "last_skipped_series = COALESCE(?, last_skipped_series)\n"
     "WHERE organization_id = ? AND scope = ? AND id = ?";
 
 CalendarSubscription read_subscription(const db::NamedColumns& row) {
@@ -47,7 +50,9 @@ CalendarSubscription read_subscription(const db::NamedColumns& row) {
                               row.optional_text("last_error"),
                               row.int64("last_added"),
                               row.int64("last_updated"),
-                              row.int64("last_removed")};
+                              row.int64("last_removed"),
+                              row.int64("last_read_as_utc"),
+                              row.int64("last_skipped_series")};
 }
 
 std::expected<void, db::DbError> delete_feed_rows(sqlite3* db, std::string_view scope,
@@ -80,15 +85,21 @@ Json calendar_subscription_json(const CalendarSubscription& subscription) {
               {"lastError", or_null(subscription.last_error)},
               {"lastAdded", subscription.last_added},
               {"lastUpdated", subscription.last_updated},
-              {"lastRemoved", subscription.last_removed}};
+              {"lastRemoved", subscription.last_removed},
+              {"lastReadAsUtc", subscription.last_read_as_utc},
+              {"lastSkippedSeries", subscription.last_skipped_series},
+              {"lastNote",
+               subscription.last_skipped_series > 0 ? Json(kSkippedSeriesNote) : Json(nullptr)}};
 }
 
 Json calendar_sync_result_json(const CalendarSyncResult& result) {
-  return Json{{"sourceKey", result.source_key},
-              {"added", result.added},
-              {"updated", result.updated},
-              {"removed", result.removed},
-              {"unchanged", result.unchanged}};
+  Json out{{"sourceKey", result.source_key},
+           {"added", result.added},
+           {"updated", result.updated},
+           {"removed", result.removed},
+           {"unchanged", result.unchanged}};
+  add_reading_notes_json(out, result.notes);
+  return out;
 }
 
 std::string calendar_feed_source_key(std::string_view url) {
@@ -173,31 +184,41 @@ std::expected<void, db::DbError> delete_calendar_subscription(sqlite3* db, std::
   return in_deferred_transaction(db, [&] { return delete_feed_rows(db, scope, *found); });
 }
 
-std::expected<std::optional<FeedValidators>, db::DbError> load_feed_validators(
-    sqlite3* db, std::string_view scope, std::int64_t id) {
+std::expected<std::optional<StoredFeed>, db::DbError> load_stored_feed(sqlite3* db,
+                                                                       std::string_view scope,
+                                                                       std::int64_t id) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT etag, last_modified FROM "
+                                                 "SELECT etag, last_modified, window_day FROM "
                                                  "calendar_subscriptions WHERE organization_id = "
                                                  "? AND scope = ? AND id = ?"));
   stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope).bind_int64(3, id);
   return db::read_optional_row(stmt, [](const db::Statement& row) {
-    return FeedValidators{row.column_optional_text(0), row.column_optional_text(1)};
+    return StoredFeed{{row.column_optional_text(0), row.column_optional_text(1)},
+                      row.column_optional_text(2)};
   });
 }
 
 std::expected<void, db::DbError> record_sync_success(sqlite3* db, std::string_view scope,
                                                      std::int64_t id,
                                                      const CalendarSyncResult& result,
-                                                     const FeedValidators& validators) {
+                                                     const FeedValidators& validators,
+                                                     std::optional<std::string_view> window_day) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kSuccess));
+  const auto when_read = [&](std::int64_t value) {
+    return window_day ? std::optional(value) : std::nullopt;
+  };
   stmt.bind_optional_text(1, optional_view(validators.etag))
       .bind_optional_text(2, optional_view(validators.last_modified))
       .bind_int64(3, result.added)
       .bind_int64(4, result.updated)
       .bind_int64(5, result.removed)
-      .bind_int64(6, db::kDefaultOrganizationId)
-      .bind_text(7, scope)
-      .bind_int64(8, id);
+      .bind_optional_text(6, window_day)
+      .bind_optional_int64(7, when_read(result.notes.read_as_utc))
+      .bind_optional_int64(8,
+                           when_read(static_cast<std::int64_t>(result.notes.skipped_series.size())))
+      .bind_int64(9, db::kDefaultOrganizationId)
+      .bind_text(10, scope)
+      .bind_int64(11, id);
   return stmt.run();
 }
 

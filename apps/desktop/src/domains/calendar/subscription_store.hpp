@@ -13,6 +13,7 @@
 
 #include "base/json.hpp"
 #include "db/db_error.hpp"
+#include "domains/calendar/reading_notes.hpp"
 
 namespace mirevast::calendar {
 
@@ -28,8 +29,11 @@ struct CalendarSubscription {
   std::int64_t last_added = 0;
   std::int64_t last_updated = 0;
   std::int64_t last_removed = 0;
+  std::int64_t last_read_as_utc = 0;
+  std::int64_t last_skipped_series = 0;
 };
 
+// Also "lastReadAsUtc", "lastSkippedSeries" and "lastNote" (the note on skipped series, or null).
 Json calendar_subscription_json(const CalendarSubscription& subscription);
 
 struct CalendarSyncResult {
@@ -38,6 +42,7 @@ struct CalendarSyncResult {
   std::int64_t updated = 0;
   std::int64_t removed = 0;
   bool unchanged = false;
+  ReadingNotes notes;  // of the body read; nothing when the feed was unchanged
 };
 
 Json calendar_sync_result_json(const CalendarSyncResult& result);
@@ -46,6 +51,12 @@ Json calendar_sync_result_json(const CalendarSyncResult& result);
 struct FeedValidators {
   std::optional<std::string> etag;
   std::optional<std::string> last_modified;
+};
+
+// The markers and the UTC day ("YYYY-MM-DD") whose window the stored occurrences are of.
+struct StoredFeed {
+  FeedValidators validators;
+  std::optional<std::string> window_day;
 };
 
 // "feed:" and the 64-bit FNV-1a of the address in 16 hexadecimal digits.
@@ -79,14 +90,17 @@ std::expected<void, db::DbError> update_calendar_subscription_enabled(sqlite3* d
 std::expected<void, db::DbError> delete_calendar_subscription(sqlite3* db, std::string_view scope,
                                                               std::int64_t id);
 
-std::expected<std::optional<FeedValidators>, db::DbError> load_feed_validators(
-    sqlite3* db, std::string_view scope, std::int64_t id);
+std::expected<std::optional<StoredFeed>, db::DbError> load_stored_feed(sqlite3* db,
+                                                                       std::string_view scope,
+                                                                       std::int64_t id);
 
 // A success: sync time now, no error, the counts; a marker that is absent keeps the stored one.
+// A body read also records the day of its window and its notes; an unchanged feed keeps them.
 std::expected<void, db::DbError> record_sync_success(sqlite3* db, std::string_view scope,
                                                      std::int64_t id,
                                                      const CalendarSyncResult& result,
-                                                     const FeedValidators& validators);
+                                                     const FeedValidators& validators,
+                                                     std::optional<std::string_view> window_day);
 
 // A feed whose events were removed by hand must download them again: its markers go.
 std::expected<void, db::DbError> forget_feed_validators(sqlite3* db, std::string_view scope,

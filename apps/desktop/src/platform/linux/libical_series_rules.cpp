@@ -2,7 +2,14 @@
 
 #include <libical/ical.h>
 
+#include <chrono>
+#include <numeric>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
+
+#include "platform/windowed_series_steps.hpp"
 
 namespace mirevast::platform {
 
@@ -31,23 +38,165 @@ icaltimetype floating_time(const base::LocalDateTime& local, bool date_only) {
   return time;
 }
 
-class LibicalSteps final : public SeriesSteps {
+bool is_before(const base::LocalDateTime& a, const base::LocalDateTime& b) {
+  return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
+         std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
+}
+
+std::chrono::seconds frequency_of(icalrecurrencetype_frequency frequency) {
+  using std::chrono::seconds;
+  switch (frequency) {
+    case ICAL_SECONDLY_RECURRENCE:
+      return seconds(1);
+    case ICAL_MINUTELY_RECURRENCE:
+      return seconds(60);
+    case ICAL_HOURLY_RECURRENCE:
+      return seconds(3600);
+    case ICAL_DAILY_RECURRENCE:
+      return seconds(86400);
+    case ICAL_WEEKLY_RECURRENCE:
+      return seconds(7 * 86400);
+    case ICAL_MONTHLY_RECURRENCE:
+      return seconds(28 * 86400);  // the shortest month: a walk looks at no more than this says
+    default:
+      return seconds(365 * 86400);
+  }
+}
+
+std::chrono::seconds step_of(const icalrecurrencetype& rule) {
+  return frequency_of(rule.freq) * (rule.interval > 0 ? rule.interval : 1);
+}
+
+bool is_sub_daily(icalrecurrencetype_frequency frequency) {
+  return frequency == ICAL_SECONDLY_RECURRENCE || frequency == ICAL_MINUTELY_RECURRENCE ||
+         frequency == ICAL_HOURLY_RECURRENCE;
+}
+
+bool has_parts(const short* parts) {
+  return parts[0] != ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// Readings a walk moved to a new start may step through before it reaches its target.
+constexpr long long kMostStepsToTarget = 2000;
+
+// How far a sub-daily rule's walk may be moved and still yield the same readings: a whole number
+// of its periods; with parts that pick hours, minutes or weekdays also of whole weeks, since
+// libical starts such a walk at the first reading the parts allow on the start's day and keeps
+// that phase. None where the parts pick days of a month or year, which no fixed shift keeps, or
+// where the walk would have to step through too many readings to reach its target.
+std::optional<long long> shift_unit(const icalrecurrencetype& rule) {
+  if (has_parts(rule.by_month_day) || has_parts(rule.by_year_day) || has_parts(rule.by_week_no) ||
+      has_parts(rule.by_month) || has_parts(rule.by_set_pos)) {
+    return std::nullopt;
+  }
+  const long long period = step_of(rule).count();
+  if (!has_parts(rule.by_second) && !has_parts(rule.by_minute) && !has_parts(rule.by_hour) &&
+      !has_parts(rule.by_day)) {
+    return period;
+  }
+  const long long unit = std::lcm(period, 7LL * 86400);
+  if (unit / period > kMostStepsToTarget) {
+    return std::nullopt;
+  }
+  return unit;
+}
+
+class LibicalSteps final : public WindowedSeriesSteps {
  public:
-  explicit LibicalSteps(icalrecur_iterator* iterator) : iterator_(iterator) {}
+  LibicalSteps(const icalrecurrencetype& rule, icaltimetype first, icalrecur_iterator* iterator)
+      : rule_(rule), first_(first), iterator_(iterator) {}
   ~LibicalSteps() override { icalrecur_iterator_free(iterator_); }
   LibicalSteps(const LibicalSteps&) = delete;
   LibicalSteps& operator=(const LibicalSteps&) = delete;
 
   std::optional<base::LocalDateTime> next() override {
+    if (pending_) {
+      return std::exchange(pending_, std::nullopt);
+    }
+    if (left_ && *left_ == 0) {
+      return std::nullopt;
+    }
     const icaltimetype next = icalrecur_iterator_next(iterator_);
     if (icaltime_is_null_time(next)) {
       return std::nullopt;
     }
+    if (left_) {
+      --*left_;
+    }
     return reading_of(next);
   }
 
+  std::chrono::seconds step() const override { return step_of(rule_); }
+
+  bool walk_within(const base::LocalDateTime& from, const base::LocalDateTime& to) override {
+    // libical takes no end beside a count: the count is kept here, and the end is its own.
+    icalrecurrencetype bounded = rule_;
+    bounded.until = floating_time(to, first_.is_date != 0);
+    if (rule_.count != 0) {
+      left_ = rule_.count;
+      bounded.count = 0;
+    }
+    restart(bounded, first_);
+    if (left_) {
+      return false;
+    }
+    if (!is_before(reading_of(first_), from)) {
+      return true;
+    }
+    const icaltimetype target = floating_time(from, first_.is_date != 0);
+    if (!is_sub_daily(rule_.freq)) {
+      if (icalrecur_iterator_set_start(iterator_, target) == 1) {
+        return true;
+      }
+      restart(bounded, first_);
+      return false;
+    }
+    const std::optional<long long> shift = shift_unit(rule_);
+    if (!shift) {
+      return false;
+    }
+    walk_near(bounded, target, *shift);
+    while (const auto reading = next()) {
+      if (!is_before(*reading, from)) {
+        pending_ = reading;
+        break;
+      }
+    }
+    return true;
+  }
+
  private:
+  void restart(const icalrecurrencetype& rule, const icaltimetype& first) {
+    if (icalrecur_iterator* restarted = icalrecur_iterator_new(rule, first)) {
+      icalrecur_iterator_free(iterator_);
+      iterator_ = restarted;
+    } else {
+      icalerror_clear_errno();
+    }
+  }
+
+  // libical moves a sub-daily rule to a new start a second at a time and then out of step with
+  // the rule (a rule every 13 seconds may start on any second); a whole number of shift units
+  // after the first reading the rule yields the same readings, so its walk starts again just
+  // before `target` and the caller steps through the few before it.
+  void walk_near(const icalrecurrencetype& rule, const icaltimetype& target, long long unit) {
+    const long long gap = static_cast<long long>(icaltime_as_timet(target)) -
+                          static_cast<long long>(icaltime_as_timet(first_));
+    const long long units = gap / unit - 1;
+    if (units <= 0) {
+      return;
+    }
+    const long long shift = units * unit;
+    icaltimetype moved = first_;
+    icaltime_adjust(&moved, static_cast<int>(shift / 86400), 0, 0, static_cast<int>(shift % 86400));
+    restart(rule, moved);
+  }
+
+  icalrecurrencetype rule_;
+  icaltimetype first_;
   icalrecur_iterator* iterator_;
+  std::optional<int> left_;  // of a counted rule
+  std::optional<base::LocalDateTime> pending_;
 };
 
 }  // namespace
@@ -66,13 +215,13 @@ std::optional<SeriesRule> libical_series_rule(std::string_view rule,
                          icaltime_is_utc(recurrence.until) != 0};
     recurrence.until = icaltime_null_time();
   }
-  icalrecur_iterator* iterator =
-      icalrecur_iterator_new(recurrence, floating_time(first, date_only));
+  const icaltimetype start = floating_time(first, date_only);
+  icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, start);
   if (iterator == nullptr) {
     icalerror_clear_errno();
     return std::nullopt;
   }
-  read.steps = std::make_unique<LibicalSteps>(iterator);
+  read.steps = std::make_unique<LibicalSteps>(recurrence, start, iterator);
   return read;
 }
 

@@ -112,6 +112,12 @@ TEST_F(CalendarEventCommandsTest, RefusalsWriteNothing) {
       {{{"startsAtLocal", "01.05.2024"}, {"allDay", true}}, "Kein gültiges Datum: 01.05.2024"},
       {{{"startsAtLocal", "2024-05-0\xc3\xa4"}, {"allDay", true}},
        "Kein gültiges Datum: 2024-05-0\xc3\xa4"},
+      {{{"startsAtLocal", "0000-01-01T09:30"}}, "Keine gültige Uhrzeit: 0000-01-01T09:30"},
+      {{{"startsAtLocal", "0000-01-01"}, {"allDay", true}}, "Kein gültiges Datum: 0000-01-01"},
+      {{{"startsAtLocal", "2026-02-30"}, {"allDay", true}}, "Kein gültiges Datum: 2026-02-30"},
+      {{{"startsAtLocal", "99999-01-01"}, {"allDay", true}}, "Kein gültiges Datum: 99999-01-01"},
+      {{{"startsAtLocal", std::string(100, '9') + "\x1b"}, {"allDay", true}},
+       "Kein gültiges Datum: " + std::string(80, '9') + "…"},
       {{{"endsAtLocal", "2024-05-01T09:00"}}, "Das Ende liegt vor dem Beginn."},
       {{{"startsAtLocal", "2024-05-02"}, {"endsAtLocal", "2024-05-01"}, {"allDay", true}},
        "Das Ende liegt vor dem Beginn."},
@@ -138,6 +144,49 @@ TEST_F(CalendarEventCommandsTest, ListsAPeriodUpToTheEndOfItsLastDay) {
   EXPECT_EQ(starts_listed("2024-05-31", "2024-05-31T12:00"),
             (std::vector<std::string>{"2024-05-31T11:59:59Z"}));
   EXPECT_TRUE(starts_listed("2024-06-01", "2024-05-01").empty());
+}
+
+TEST_F(CalendarEventCommandsTest, RefusesPeriodsOfImpossibleDays) {
+  for (const char* bound : {"2026-02-30", "0000-01-01", "99999-01-01", "2024-05-01T25:00",
+                            "2024-05-01T10:00:00+02:00", "gestern", ""}) {
+    EXPECT_EQ(call("list_calendar_events", {{"from", bound}, {"to", "2024-05-31"}}),
+              message_of(std::string("Kein gültiges Datum: ") + bound))
+        << bound;
+    EXPECT_EQ(call("list_calendar_events", {{"from", "2024-05-01"}, {"to", bound}}),
+              message_of(std::string("Kein gültiges Datum: ") + bound))
+        << bound;
+  }
+  for (const char* bound : {"2024-05-31", "2024-05-31T12:00", "2024-05-31T12:00:00Z"}) {
+    EXPECT_EQ(call("list_calendar_events", {{"from", "2024-05-01"}, {"to", bound}}), Json::array())
+        << bound;
+  }
+}
+
+TEST_F(CalendarEventCommandsTest, ListsAPeriodPageByPageWithItsCount) {
+  for (int day = 1; day <= 9; ++day) {
+    insert_row("local", "2024-05-0" + std::to_string(day) + "T10:00:00Z");
+  }
+  insert_row("cloud:x", "2024-05-05T11:00:00Z");
+  const Json whole = call("list_calendar_events", {{"from", "2024-05-01"}, {"to", "2024-05-31"}});
+  ASSERT_EQ(whole.size(), 9u);
+  const Json page =
+      call("list_calendar_events",
+           {{"from", "2024-05-01"}, {"to", "2024-05-31"}, {"offset", 3}, {"limit", 4}});
+  EXPECT_EQ(page["total"], 9);
+  EXPECT_EQ(page["offset"], 3);
+  EXPECT_EQ(page["limit"], 4);
+  EXPECT_EQ(page["events"], Json(std::vector<Json>(whole.begin() + 3, whole.begin() + 7)));
+  const Json last =
+      call("list_calendar_events", {{"from", "2024-05-01"}, {"to", "2024-05-31"}, {"offset", 8}});
+  EXPECT_EQ(last["events"].size(), 1u);
+  EXPECT_EQ(last["limit"], 100);
+  const Json refused = message_of(
+      "Eine Seite der Terminliste umfasst 1 bis 1000 Termine und beginnt frühestens beim ersten.");
+  for (const Json& bad : {Json{{"limit", 0}}, Json{{"limit", 1001}}, Json{{"offset", -1}}}) {
+    Json args{{"from", "2024-05-01"}, {"to", "2024-05-31"}};
+    args.update(bad);
+    EXPECT_EQ(call("list_calendar_events", args), refused) << bad.dump();
+  }
 }
 
 TEST_F(CalendarEventCommandsTest, DeletesOnlyTheAccountsOwnRows) {

@@ -77,7 +77,11 @@ TEST_F(FeedSubscriptionCommandsTest, AddsAFeedAndRefreshesItConditionally) {
                              {"added", 0},
                              {"updated", 0},
                              {"removed", 0},
-                             {"unchanged", true}}));
+                             {"unchanged", true},
+                             {"readAsUtc", 0},
+                             {"skippedSeries", 0},
+                             {"skippedTitles", Json::array()},
+                             {"note", nullptr}}));
   const auto sent = feeds.requests();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].if_none_match, std::nullopt);
@@ -99,6 +103,45 @@ TEST_F(FeedSubscriptionCommandsTest, AddsAFeedAndRefreshesItConditionally) {
   // The same feed added again keeps its row.
   EXPECT_EQ(add("/feed.ics", "Neu")["id"], id);
   EXPECT_EQ(count("SELECT count(*) FROM calendar_subscriptions"), 1);
+}
+
+TEST_F(FeedSubscriptionCommandsTest, AFeedReadOnAnotherDayIsFetchedWhole) {
+  serve("/feed.ics", {"a|20240501T090000Z|Eins"}, "\"v1\"");
+  const std::int64_t id = add("/feed.ics")["id"];
+  EXPECT_EQ(call("sync_calendar_subscription", {{"id", id}})["unchanged"], true);
+  // The stored occurrences are of an old day's window: the server is not asked whether
+  // anything changed.
+  live.exec("UPDATE calendar_subscriptions SET window_day = '2000-01-01'");
+  EXPECT_EQ(call("sync_calendar_subscription", {{"id", id}})["unchanged"], false);
+  EXPECT_EQ(feeds.requests().back().if_none_match, std::nullopt);
+  EXPECT_EQ(call("sync_calendar_subscription", {{"id", id}})["unchanged"], true);
+}
+
+TEST_F(FeedSubscriptionCommandsTest, AFeedsSeriesAndWhatItsReadingLeftOut) {
+  feeds.answer("/series.ics",
+               {.body = "BEGIN:VCALENDAR\r\n"
+                        "BEGIN:VEVENT\r\nUID:weekly\r\nDTSTART;TZID=/mozilla.org/20050126_1/"
+                        "Europe/Berlin:20200106T090000\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Runde\r\n"
+                        "END:VEVENT\r\n"
+                        "BEGIN:VEVENT\r\nUID:dense\r\nDTSTART:19700101T000000Z\r\n"
+                        "RRULE:FREQ=SECONDLY\r\nSUMMARY:Tick\r\nEND:VEVENT\r\n"
+                        "BEGIN:VEVENT\r\nUID:lost\r\nDTSTART;TZID=Nowhere:20240501T090000\r\n"
+                        "SUMMARY:Irgendwo\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+                .etag = "\"s1\""});
+  const Json added = add("/series.ics");
+  const std::int64_t weeks =
+      count("SELECT count(*) FROM calendar_events WHERE uid LIKE 'weekly#%'");
+  EXPECT_GE(weeks, 56);
+  EXPECT_LE(weeks, 58);
+  EXPECT_EQ(added["lastAdded"], weeks + 1);
+  EXPECT_EQ(added["lastReadAsUtc"], 1);
+  EXPECT_EQ(added["lastSkippedSeries"], 1);
+  EXPECT_EQ(added["lastNote"], "Wiederholung zu dicht — übersprungen");
+  // Unchanged the same day: nothing read, and the row still says what the feed lacks.
+  const Json again = call("sync_calendar_subscription", {{"id", added["id"]}});
+  EXPECT_EQ(again["unchanged"], true);
+  EXPECT_EQ(again["skippedSeries"], 0);
+  EXPECT_EQ(subscription(added["id"])["lastSkippedSeries"], 1);
 }
 
 TEST_F(FeedSubscriptionCommandsTest, RemovingTheFeedsEventsByHandFetchesThemWhole) {

@@ -1,6 +1,7 @@
 // Importing .ics files through the dispatcher: the written count and source, a second import
-// that updates in place, the file's events in UTC, and files that are no calendar, too large or
-// not UTF-8, none of which writes anything.
+// that updates in place (also of events without UID), the file's events in UTC, what the answer
+// says was read as UTC or left out, and files that are no calendar, too large or not UTF-8, none
+// of which writes anything.
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,18 @@ class IcsImportTest : public mirevast::testing::LiveCommandsTest {
   std::int64_t rows() { return count("SELECT count(*) FROM calendar_events"); }
 };
 
+Json imported(std::string_view source, int written, int read_as_utc = 0) {
+  return Json{{"source", source},
+              {"written", written},
+              {"readAsUtc", read_as_utc},
+              {"skippedSeries", 0},
+              {"skippedTitles", Json::array()},
+              {"note", nullptr}};
+}
+
 TEST_F(IcsImportTest, ImportsTheFileAndUpdatesItInPlaceTheSecondTime) {
   const fs::path path = write_file("fixture.ics", kFixture);
-  EXPECT_EQ(import(path), Json::parse(R"({"source":"fixture.ics","written":2})"));
+  EXPECT_EQ(import(path), imported("fixture.ics", 2));
   const Json events = call("list_calendar_events", {{"from", "2024-05-01"}, {"to", "2024-05-31"}});
   ASSERT_EQ(events.size(), 2u) << events.dump();
   EXPECT_EQ(events[0]["startsAt"], "2024-05-01T00:00:00Z");
@@ -60,12 +70,39 @@ TEST_F(IcsImportTest, ImportsTheFileAndUpdatesItInPlaceTheSecondTime) {
   EXPECT_EQ(events[1]["location"], "Raum 1, oben");
   EXPECT_EQ(events[1]["source"], "fixture.ics");
 
-  EXPECT_EQ(import(path), Json::parse(R"({"source":"fixture.ics","written":2})"));
+  EXPECT_EQ(import(path), imported("fixture.ics", 2));
   EXPECT_EQ(call("list_calendar_events", {{"from", "2024-05-01"}, {"to", "2024-05-31"}}), events);
   EXPECT_EQ(audits("calendar_imported"), 2);
   EXPECT_EQ(count(R"(SELECT count(*) FROM audit_logs WHERE details_json = )"
                   R"('{"source":"fixture.ics","count":2}')"),
             2);
+}
+
+TEST_F(IcsImportTest, AFileWithoutUidsImportsItsEventsOnce) {
+  const fs::path path =
+      write_file("export.ics",
+                 "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240501T093000\nDURATION:PT1H\n"
+                 "SUMMARY:Zahnarzt\nEND:VEVENT\nBEGIN:VEVENT\nDTSTART;TZID=Nowhere:"
+                 "20240502T093000\nSUMMARY:Friseur\nEND:VEVENT\nEND:VCALENDAR\n");
+  EXPECT_EQ(import(path), imported("export.ics", 2, 1));
+  EXPECT_EQ(import(path), imported("export.ics", 2, 1));
+  EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(IcsImportTest, AnswersWhatItLeftOut) {
+  std::string text = "BEGIN:VCALENDAR\n";
+  for (int i = 0; i < 12; ++i) {
+    text += "BEGIN:VEVENT\nUID:tick-" + std::to_string(i) +
+            "\nDTSTART:19700101T000000Z\nRRULE:FREQ=SECONDLY\nSUMMARY:Tick \x1b[31m" +
+            std::to_string(i) + "\nEND:VEVENT\n";
+  }
+  const Json answer = import(write_file("dicht.ics", text + "END:VCALENDAR\n"));
+  EXPECT_EQ(answer["written"], 0);
+  EXPECT_EQ(answer["skippedSeries"], 12);
+  EXPECT_EQ(answer["note"], "Wiederholung zu dicht — übersprungen");
+  ASSERT_EQ(answer["skippedTitles"].size(), 10u);
+  EXPECT_EQ(answer["skippedTitles"][0], "Tick [31m0");
+  EXPECT_EQ(rows(), 0);
 }
 
 TEST_F(IcsImportTest, RefusesFilesThatHoldNoCalendar) {

@@ -1,0 +1,108 @@
+#include "domains/calendar/file_zones.hpp"
+
+#include <algorithm>
+
+#include "domains/calendar/recurrence.hpp"
+#include "platform/windowed_series_steps.hpp"
+
+namespace mirevast::calendar {
+
+namespace {
+
+constexpr base::LocalDateTime kLastOnset{2200, 12, 31, 23, 59, 59};
+constexpr std::size_t kOnsetsPerPart = 1000;
+
+std::int64_t seconds_of(std::chrono::sys_seconds instant) {
+  return instant.time_since_epoch().count();
+}
+
+// The instants at which the part's offset takes over.
+std::expected<std::vector<std::int64_t>, std::string> part_onsets(
+    const ZonePart& part, const platform::SeriesRules& rules, SeriesBudget& budget) {
+  const auto onset_at = [&part](const base::LocalDateTime& reading) {
+    return base::utc_instant_of(reading) - std::chrono::seconds(part.offset_from);
+  };
+  std::vector<std::int64_t> onsets{seconds_of(onset_at(part.first_onset))};
+  for (const base::LocalDateTime& date : part.onset_dates) {
+    onsets.push_back(seconds_of(onset_at(date)));
+  }
+  if (!part.rule) {
+    return onsets;
+  }
+  if (!rules) {
+    return std::unexpected(std::string(platform::kSeriesRulesMissing));
+  }
+  auto read = rules(*part.rule, part.first_onset, false);
+  if (!read) {
+    return std::unexpected(std::move(read).error());
+  }
+  if (!*read) {
+    return onsets;
+  }
+  std::optional<std::chrono::sys_seconds> last;
+  if ((*read)->end) {
+    last = series_end_instant(
+        *(*read)->end, [&](const base::LocalDateTime& reading) { return onset_at(reading); });
+  }
+  // A zone changes its offset a few times a year: a rule the engine would look at more often
+  // than one series may until 2200 is no zone's, and only its first onset counts.
+  if (auto* windowed = dynamic_cast<platform::WindowedSeriesSteps*>((*read)->steps.get())) {
+    windowed->walk_within(part.first_onset, kLastOnset);
+    const std::int64_t looked_at =
+        (base::utc_instant_of(kLastOnset) - base::utc_instant_of(part.first_onset)) /
+        std::max(windowed->step(), std::chrono::seconds(1));
+    if (looked_at > budget.limits().steps_per_series || !budget.take_steps(looked_at)) {
+      return onsets;
+    }
+  }
+  while (onsets.size() < kOnsetsPerPart && budget.take_step()) {
+    const auto next = (*read)->steps->next();
+    if (!next) {
+      break;
+    }
+    const auto at = onset_at(*next);
+    if (last && at > *last) {
+      break;
+    }
+    onsets.push_back(seconds_of(at));
+  }
+  return onsets;
+}
+
+}  // namespace
+
+std::expected<FileZone, std::string> FileZone::build(std::span<const ZonePart> parts,
+                                                     const platform::SeriesRules& rules,
+                                                     SeriesBudget& budget) {
+  FileZone zone;
+  std::optional<std::int64_t> earliest;
+  for (const ZonePart& part : parts) {
+    auto onsets = part_onsets(part, rules, budget);
+    if (!onsets) {
+      return std::unexpected(std::move(onsets).error());
+    }
+    for (const std::int64_t at : *onsets) {
+      zone.changes_.push_back({at, part.offset_to});
+      if (!earliest || at < *earliest) {
+        earliest = at;
+        zone.first_offset_ = part.offset_from;
+      }
+    }
+  }
+  std::ranges::stable_sort(zone.changes_, {}, &Change::at);
+  return zone;
+}
+
+std::int64_t FileZone::offset_at(std::int64_t utc) const {
+  const auto after = std::ranges::upper_bound(changes_, utc, {}, &Change::at);
+  return after == changes_.begin() ? first_offset_ : std::prev(after)->offset;
+}
+
+std::optional<std::chrono::sys_seconds> FileZone::instant_of(
+    const base::LocalDateTime& reading) const {
+  const auto instant =
+      base::local_time_to_instant([this](std::int64_t utc) { return offset_at(utc); }, reading);
+  return instant ? std::optional(*instant) : std::nullopt;
+}
+
+}  // namespace mirevast::calendar
