@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/domain_services.hpp"
 #include "base/json.hpp"
 #include "domains/documents/image_recognition.hpp"
 #include "domains/documents/pdf/pdf_page_images.hpp"
@@ -56,7 +57,8 @@ void BM_RecogniseA4Page(benchmark::State& state) {
   runtime::TaskPool tasks{1, 1};
   runtime::AppState app;
   app.tasks = &tasks;
-  app.platform.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
+  app::provide_domain_services(
+      app, {.platform = {.recogniser = std::make_shared<platform::TesseractTextRecogniser>()}});
   const std::string png = testing::png_file(a4_page(0));
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
   std::size_t characters = 0;

@@ -134,15 +134,15 @@ void BM_LastChunkToFinalTranscript(benchmark::State& state) {
   const testing::TempProfile profile;
   runtime::TaskPool tasks(2, 2);
   runtime::AppState app;
-  app::provide_domain_services(app);
+  auto host = std::make_shared<testing::FakeAudioHost>(
+      std::vector<testing::FakeDevice>{{"Mikro", {16'000, 1}}}, 0);
+  app::provide_domain_services(
+      app, {.platform = {.voice = {.audio = host,
+                                   .transcriber_loader = platform::whisper_transcriber_loader()}}});
   app.tasks = &tasks;
   app.data_dir = profile.root();
   std::filesystem::create_directories(profile.root() / "models");
   testing::write_small_whisper_model(profile.root() / "models" / "ggml-small.bin");
-  app.platform.transcriber_loader = platform::whisper_transcriber_loader();
-  auto host = std::make_shared<testing::FakeAudioHost>(
-      std::vector<testing::FakeDevice>{{"Mikro", {16'000, 1}}}, 0);
-  app.platform.audio = host;
   const std::vector<float> speech = german_speech(3.0);
   double latency_ms = 0;
   for (auto _ : state) {

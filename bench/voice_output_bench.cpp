@@ -60,10 +60,12 @@ class TimingChannel : public runtime::Channel {
 
 struct SpeakingApp {
   SpeakingApp() : sound(), tasks(2, 2) {
-    app::provide_domain_services(app);
+    app::provide_domain_services(
+        app, {.platform = {
+                  .voice = {.audio = std::make_shared<platform::PulseAudioHost>("Mirevast",
+                                                                                sound.address()),
+                            .system_voices = std::make_shared<platform::EspeakSystemVoices>()}}});
     app.tasks = &tasks;
-    app.platform.audio = std::make_shared<platform::PulseAudioHost>("Mirevast", sound.address());
-    app.platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
   }
   testing::TestSoundServer sound;
   runtime::TaskPool tasks;

@@ -11,8 +11,11 @@
 #include "assistant/chat/chat_service.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/automation/automation_service.hpp"
+#include "domains/banking/banking_service.hpp"
 #include "domains/calendar/calendar_service.hpp"
 #include "domains/change_watch/change_watch_service.hpp"
+#include "domains/documents/documents_service.hpp"
+#include "domains/invoicing/invoicing_service.hpp"
 #include "domains/news/news_service.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "domains/voice/voice_service.hpp"
@@ -33,18 +36,26 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
       std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
       platform::desktop_control_on_first_use(modules)));
   state.services.provide(std::make_unique<automation::AutomationService>(mentor_focus_binding()));
-  state.services.provide(std::make_unique<calendar::CalendarService>());
+  DomainPlatform& platform = inputs.platform;
+  state.services.provide(std::make_unique<banking::BankingService>(std::move(platform.workbooks)));
+  state.services.provide(
+      std::make_unique<calendar::CalendarService>(std::move(platform.series_rules)));
   state.services.provide(std::make_unique<change_watch::ChangeWatchService>());
+  state.services.provide(
+      std::make_unique<documents::DocumentsService>(std::move(platform.recogniser)));
+  state.services.provide(
+      std::make_unique<invoicing::InvoicingService>(std::move(platform.invoice_pages)));
   auto news = std::make_unique<news::NewsService>();
   if (!inputs.news_calendar_base.empty()) {
     news->calendar_base = std::move(inputs.news_calendar_base);
   }
   state.services.provide(std::move(news));
   state.services.provide(std::make_unique<chat::ChatService>(chat_turn_stages()));
-  state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray));
+  state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray,
+                                                                     std::move(platform.consent)));
   state.services.provide(std::make_unique<runtime::PendingSignIns>());
-  state.services.provide(
-      std::make_unique<voice::VoiceService>(std::move(inputs.voice_service_base)));
+  state.services.provide(std::make_unique<voice::VoiceService>(std::move(inputs.voice_service_base),
+                                                               std::move(platform.voice)));
 }
 
 }  // namespace mirevast::app

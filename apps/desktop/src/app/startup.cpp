@@ -104,7 +104,8 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   state.platform = std::move(layer.services);
   state.log_guard = std::move(guard);
   provide_domain_services(state, {.minimize_to_tray = jobs.minimize_to_tray,
-                                  .voice_service_base = build_info::kApiBaseUrl});
+                                  .voice_service_base = build_info::kApiBaseUrl,
+                                  .platform = std::move(layer.domains)});
   start_voice(state);
   return app;
 }
@@ -115,21 +116,22 @@ PlatformLayer linux_platform() {
   // process then, with its own message.
   layer.secrets = std::make_shared<platform::LibsecretSecretStore>(
       runtime::kAppIdentifier, [] { return runtime::credential_scope(); });
-  runtime::PlatformServices& services = layer.services;
-  services.opener = std::make_shared<platform::GioUrlOpener>();
-  services.consent = std::make_shared<platform::AbsentConsentVerifier>();
   // Without its own folder no engine opens; each then fails as a missing engine does.
   const std::filesystem::path engines = platform::program_folder().value_or("");
-  services.recogniser = platform::text_recogniser_on_first_use(engines);
-  services.pdf = platform::pdf_reader_on_first_use(engines);
-  services.audio = platform::sound_on_first_use(engines, std::string(runtime::kProductName));
-  services.transcriber_loader = platform::whisper_transcriber_loader();
-  services.system_voices = platform::system_voices_on_first_use(engines);
-  services.invoice_pages = platform::invoice_pages_on_first_use(engines);
-  services.series_rules = platform::series_rules_on_first_use(engines);
-  services.workbooks = platform::workbook_reader_on_first_use(engines);
-  services.speech_launcher = platform::tts_helper_beside_program();
-  services.wake_launcher = platform::wake_helper_beside_program();
+  layer.services.opener = std::make_shared<platform::GioUrlOpener>();
+  layer.services.pdf = platform::pdf_reader_on_first_use(engines);
+  DomainPlatform& domains = layer.domains;
+  domains.consent = std::make_shared<platform::AbsentConsentVerifier>();
+  domains.recogniser = platform::text_recogniser_on_first_use(engines);
+  domains.invoice_pages = platform::invoice_pages_on_first_use(engines);
+  domains.series_rules = platform::series_rules_on_first_use(engines);
+  domains.workbooks = platform::workbook_reader_on_first_use(engines);
+  domains.voice = {
+      .audio = platform::sound_on_first_use(engines, std::string(runtime::kProductName)),
+      .transcriber_loader = platform::whisper_transcriber_loader(),
+      .system_voices = platform::system_voices_on_first_use(engines),
+      .speech_launcher = platform::tts_helper_beside_program(),
+      .wake_launcher = platform::wake_helper_beside_program()};
   return layer;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/domain_services.hpp"
 #include "commands/registry.hpp"
 #include "domains/change_watch/change_watcher.hpp"
 #include "domains/documents/document_reading.hpp"
@@ -15,7 +16,6 @@
 #include "runtime/app_state.hpp"
 #include "runtime/events.hpp"
 #include "runtime/periodic_loop.hpp"
-#include "runtime/platform_services.hpp"
 #include "runtime/task_pool.hpp"
 
 namespace mirevast::app {
@@ -34,10 +34,12 @@ struct App {
 };
 
 // A run's platform layer: the credential store, which the start-up jobs need before the state
-// exists, and the other services, which the state holds as they are.
+// exists, the services that the state holds as they are, and those of single domains, which go
+// to their domain's service.
 struct PlatformLayer {
   std::shared_ptr<platform::SecretStore> secrets;
   runtime::PlatformServices services;
+  DomainPlatform domains;
 };
 
 // Makes a run's platform layer; called once, by the start-up.

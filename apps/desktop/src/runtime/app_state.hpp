@@ -10,13 +10,14 @@
 #include "ai_diru/registry.hpp"
 #include "logging/logging.hpp"
 #include "runtime/events.hpp"
-#include "runtime/platform_services.hpp"
 #include "runtime/runtime_mode.hpp"
 #include "runtime/service_slots.hpp"
 
 namespace mirevast::platform {
+class PdfReader;
 class SecretStore;
-}
+class UrlOpener;
+}  // namespace mirevast::platform
 namespace mirevast::db {
 class Pool;
 }
@@ -24,6 +25,16 @@ class Pool;
 namespace mirevast::runtime {
 
 class TaskPool;
+
+// The platform services that more than one layer uses, made once by the platform layer. A
+// service that one domain alone uses is no member here: that domain's service holds it.
+struct PlatformServices {
+  // Opens addresses in the desktop's default programs; none where the shell has no desktop.
+  std::shared_ptr<platform::UrlOpener> opener;
+  // Reads PDF files: their text layer and what their pages draw. Never absent where documents
+  // are read: without its module every read reports the reading missing.
+  std::shared_ptr<platform::PdfReader> pdf;
+};
 
 struct AppState {
   // Every storage function takes a connection from it for one statement or one transaction.

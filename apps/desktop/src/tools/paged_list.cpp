@@ -5,28 +5,11 @@
 #include <algorithm>
 #include <map>
 
+#include "tools/read_frame.hpp"
+
 namespace mirevast::tools {
 
 namespace {
-
-std::string first_page_sentence(bool count_exact, std::int64_t count, std::string_view noun,
-                                std::size_t shown) {
-  if (!count_exact) {
-    return fmt::format(
-        "Mindestens {} {} — die Gesamtzahl steht nicht fest, weil nur ein Ausschnitt geladen "
-        "wurde. Für eine vollständige Antwort den Zeitraum eingrenzen oder gezielt suchen; keine "
-        "Summe oder Gesamtaussage aus diesem Ausschnitt ableiten.",
-        shown, noun);
-  }
-  if (count > 0 && static_cast<std::uint64_t>(count) > shown) {
-    return fmt::format(
-        "{} {}. Die ersten {} sind hier aufgeführt — für die übrigen den Zeitraum eingrenzen oder "
-        "gezielt suchen. Aus diesem Ausschnitt keine Summe oder Gesamtaussage für den ganzen "
-        "Zeitraum ableiten.",
-        count, noun, shown);
-  }
-  return fmt::format("{} {}.", count, noun);
-}
 
 std::string later_page_sentence(bool count_exact, std::int64_t count, std::string_view noun,
                                 std::int64_t offset, std::size_t shown) {
@@ -66,7 +49,7 @@ std::int64_t list_page_argument(const Json& arguments) {
 
 std::string count_sentence(bool count_exact, std::int64_t count, std::string_view noun,
                            std::int64_t offset, std::size_t shown) {
-  return offset == 0 ? first_page_sentence(count_exact, count, noun, shown)
+  return offset == 0 ? count_sentence(count_exact, count, noun, shown)
                      : later_page_sentence(count_exact, count, noun, offset, shown);
 }
 

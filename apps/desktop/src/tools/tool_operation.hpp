@@ -12,6 +12,7 @@
 
 #include "base/json.hpp"
 #include "tools/cloud_access.hpp"
+#include "tools/name_list.hpp"
 #include "tools/tool_call.hpp"
 #include "tools/tool_error.hpp"
 #include "tools/tool_outcome.hpp"
@@ -46,7 +47,7 @@ struct ArgumentCheck {
     any_blank,         // one of the names is blank
   };
   Kind kind;
-  std::span<const std::string_view> names;
+  NameList names;
   std::string_view question;
 };
 

@@ -23,15 +23,18 @@ const Operation* find_operation(std::span<const Operation> operations, std::stri
   return nullptr;
 }
 
-void ToolRegistry::describe(const ToolSpec& spec) {
-  const auto after = std::ranges::upper_bound(catalogue_, spec.position, {}, &ToolSpec::position);
-  catalogue_.insert(after, spec);
-}
-
-void ToolRegistry::add(const ToolSpec& spec, Operation operation) {
-  describe(spec);
-  operation.name = spec.name;
-  operations_.push_back(operation);
+void ToolRegistry::add(Place place, std::span<const Tool> tools) {
+  for (const Tool& tool : tools) {
+    const auto after =
+        std::ranges::upper_bound(catalogue_, tool.spec.position, {}, &ToolSpec::position);
+    catalogue_.insert(after, tool.spec);
+    if (tool.operation.arm != nullptr) {
+      Operation operation = tool.operation;
+      operation.name = tool.spec.name;
+      operation.place = place;
+      operations_.push_back(operation);
+    }
+  }
 }
 
 void ToolRegistry::add_action_tiers(ActionTiers tiers) {

@@ -23,15 +23,22 @@ struct AppState;
 
 namespace mirevast::tools {
 
+// One row of a domain's tool table: the catalogue entry and what the executor does for it. Its
+// operation's name and place are the registration's; a row without an arm is described in the
+// catalogue but not offered.
+struct Tool {
+  ToolSpec spec;
+  Operation operation = {};
+};
+
 using ActionTiers = std::function<std::optional<RiskTier>(std::string_view name)>;
 using ScopeReader = std::expected<std::string, ToolError> (*)(runtime::AppState& state);
 
 class ToolRegistry {
  public:
-  // An entry that is described in the catalogue but not offered: no operation carries it out.
-  void describe(const ToolSpec& spec);
-  // An entry and the operation the executor offers under its name.
-  void add(const ToolSpec& spec, Operation operation);
+  // A domain's tools, every one of which runs at `place`: each entry at its position in the
+  // catalogue, and the operations the executor offers under their names.
+  void add(Place place, std::span<const Tool> tools);
   // Tiers of action names, asked in the order added and before the catalogue's own.
   void add_action_tiers(ActionTiers tiers);
   void set_account_scope(ScopeReader reader);

@@ -2,11 +2,14 @@
 // One entry of the agent's tool catalogue as the domain that owns the tool registers it: the
 // command names it stands for, the German texts given to the model exactly as they stand (runs
 // of blanks included), its argument schema, what a successful call changes, its group, its risk
-// tier and its place in the catalogue. Entries are static data, never changed at run time.
+// tier and its place in the catalogue. Entries are static data, never changed at run time; a
+// domain writes each as four short rows (catalogue_entry), so that its table reads as its own
+// tools and not as the frame's field names again.
 
 #include <cstdint>
-#include <span>
 #include <string_view>
+
+#include "tools/name_list.hpp"
 
 namespace mirevast::tools {
 
@@ -20,17 +23,59 @@ struct ToolSpec {
   std::string_view cloud_command;  // empty when the hosted backend has none
   std::string_view name;
   std::string_view description;
-  std::span<const std::string_view> related_commands;
+  NameList related_commands;
   std::string_view input_schema;  // a JSON schema of the arguments, as text
   std::string_view precondition;
   std::string_view result;
-  std::span<const std::string_view> domains;  // what a successful call changes; empty for reads
-  std::uint8_t kind = 0;                      // the tool group, 0 (invoices) to 11 (programs)
+  NameList domains;       // what a successful call changes; empty for reads
+  std::uint8_t kind = 0;  // the tool group, 0 (invoices) to 11 (programs)
   RiskTier risk = RiskTier::read;
   bool writes = false;
   // Where the entry stands in the catalogue, from 0: the order the model is offered the tools
   // in, which no registration order decides.
   std::uint8_t position = 0;
 };
+
+// Who an entry is: its name, group, place in the catalogue, risk tier and, for a write, what a
+// successful call changes.
+struct ToolIdentity {
+  std::string_view name;
+  std::uint8_t kind;
+  std::uint8_t position;
+  RiskTier risk;
+  NameList domains = {};
+};
+
+// The commands an entry stands for: the device's, the hosted backend's, and those beside them.
+struct ToolCommands {
+  std::string_view local;
+  std::string_view cloud = {};
+  NameList related = {};
+};
+
+// The German texts the model is given.
+struct ToolTexts {
+  std::string_view description;
+  std::string_view precondition;
+  std::string_view result;
+};
+
+// A tool writes exactly when its risk is above a read.
+constexpr ToolSpec catalogue_entry(const ToolIdentity& identity, const ToolCommands& commands,
+                                   const ToolTexts& texts, std::string_view input_schema) {
+  return {.local_command = commands.local,
+          .cloud_command = commands.cloud,
+          .name = identity.name,
+          .description = texts.description,
+          .related_commands = commands.related,
+          .input_schema = input_schema,
+          .precondition = texts.precondition,
+          .result = texts.result,
+          .domains = identity.domains,
+          .kind = identity.kind,
+          .risk = identity.risk,
+          .writes = identity.risk != RiskTier::read,
+          .position = identity.position};
+}
 
 }  // namespace mirevast::tools

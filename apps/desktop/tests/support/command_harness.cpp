@@ -16,12 +16,15 @@ namespace mirevast::testing {
 CommandHarness::CommandHarness() {
   app::register_all_commands(registry_);
   state_.tasks = &tasks_;
-  state_.platform.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
   state_.platform.pdf = std::make_shared<platform::LinuxPdfReader>();
-  state_.platform.invoice_pages = platform::invoice_pages_on_first_use(MIREVAST_ENGINE_MODULE_DIR);
-  state_.platform.series_rules = platform::series_rules_on_first_use(MIREVAST_ENGINE_MODULE_DIR);
-  state_.platform.workbooks = platform::workbook_reader_on_first_use(MIREVAST_ENGINE_MODULE_DIR);
-  app::provide_domain_services(state_, {.modules = MIREVAST_ENGINE_MODULE_DIR});
+  app::provide_domain_services(
+      state_,
+      {.modules = MIREVAST_ENGINE_MODULE_DIR,
+       .platform = {
+           .recogniser = std::make_shared<platform::TesseractTextRecogniser>(),
+           .invoice_pages = platform::invoice_pages_on_first_use(MIREVAST_ENGINE_MODULE_DIR),
+           .series_rules = platform::series_rules_on_first_use(MIREVAST_ENGINE_MODULE_DIR),
+           .workbooks = platform::workbook_reader_on_first_use(MIREVAST_ENGINE_MODULE_DIR)}});
 }
 
 commands::Outcome CommandHarness::outcome(std::string_view name, Json args) {

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   return mirevast::shell::run(argc, argv, [] {
     mirevast::app::PlatformLayer layer = mirevast::app::linux_platform();
-    auto& loader = layer.services.transcriber_loader;
+    auto& loader = layer.domains.voice.transcriber_loader;
     loader = mirevast::testing::fixture_model_loader(std::move(loader));
     return layer;
   });

@@ -78,7 +78,7 @@ VoiceTest::VoiceTest() {
   std::filesystem::create_directories(model_file(profile).parent_path());
   std::ofstream(model_file(profile)) << "model";
   state.events = events;
-  state.platform.transcriber_loader = [this](const std::filesystem::path&)
+  voice::voice_platform(state).transcriber_loader = [this](const std::filesystem::path&)
       -> std::expected<std::shared_ptr<platform::Transcriber>, platform::VoiceError> {
     ++loads;
     return transcriber;
@@ -96,7 +96,7 @@ VoiceTest::VoiceTest() {
 
 void VoiceTest::use_host(std::shared_ptr<FakeAudioHost> fake) {
   host = fake;
-  harness.state().platform.audio = std::move(fake);
+  voice::voice_platform(harness.state()).audio = std::move(fake);
 }
 
 std::future<commands::Outcome> VoiceTest::start(std::string_view command, Json args,

@@ -238,38 +238,24 @@ ArmResult open_path_arm(const ArmInput& input) {
 
 namespace {
 
-constexpr std::string_view kOpenProgramRelated[] = {
-    "app_control_focus", "app_control_list", "app_control_catalog_paths", "app_control_test"};
-constexpr std::string_view kOpenProgramDomains[] = {"appControl"};
-constexpr std::string_view kOpenWebsiteRelated[] = {"app_control_browsers",
-                                                    "app_control_web_search"};
-constexpr std::string_view kOpenWebsiteDomains[] = {"appControl"};
-constexpr std::string_view kOpenPathDomains[] = {"appControl"};
-
 // The three openings wait for the customer: the program, address or path can come
 // from text the model read (a document, a web page) rather than from the customer.
-constexpr ToolSpec kOpenProgramTool = {
-    .local_command = "app_control_launch",
-    .cloud_command = "",
-    .name = "open_program",
-    .description = "Startet ein installiertes Programm oder holt sein Fenster nach vorn.",
-    .related_commands = kOpenProgramRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"program":{"type":"string","minLength":1}},"required":["program"],"additionalProperties":false})json",
-    .precondition = "Das Programm ist installiert und freigegeben.",
-    .result = "Ein Prozess mit dem erwarteten Startziel, oder ein benannter Grund.",
-    .domains = kOpenProgramDomains,
-    .kind = 11,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 41};
-constexpr ToolSpec kOpenWebsiteTool = {
-    .local_command = "app_control_open_path",
-    .cloud_command = "",
-    .name = "open_website",
-    .description = "Öffnet eine Adresse im bevorzugten oder ausdrücklich genannten Browser.",
-    .related_commands = kOpenWebsiteRelated,
-    .input_schema = R"json({
+constexpr ToolSpec kOpenProgramTool = catalogue_entry(
+    {"open_program", 11, 41, RiskTier::medium, "appControl"},
+    {"app_control_launch", "",
+     "app_control_focus app_control_list app_control_catalog_paths app_control_test"},
+    {"Startet ein installiertes Programm oder holt sein Fenster nach vorn.",
+     "Das Programm ist installiert und freigegeben.",
+     "Ein Prozess mit dem erwarteten Startziel, oder ein benannter Grund."},
+    R"json({"type":"object","properties":{"program":{"type":"string","minLength":1}},"required":["program"],"additionalProperties":false})json");
+constexpr ToolSpec kOpenWebsiteTool =
+    catalogue_entry({"open_website", 11, 42, RiskTier::medium, "appControl"},
+                    {"app_control_open_path", "", "app_control_browsers app_control_web_search"},
+                    {"Öffnet eine Adresse im bevorzugten oder ausdrücklich genannten Browser.",
+                     "Eine vollständige HTTP(S)-Adresse. Ein bloßer Name wird zuerst geklärt.",
+                     "Der Browser läuft und hat die Adresse erhalten. Ob die Seite geladen "
+                     "hat, ist ein eigener Nachweis und wird getrennt gemeldet."},
+                    R"json({
   "type": "object",
   "properties": {
     "url": {"type": "string", "pattern": "^https?://"},
@@ -277,41 +263,23 @@ constexpr ToolSpec kOpenWebsiteTool = {
   },
   "required": ["url"],
   "additionalProperties": false
-})json",
-    .precondition = "Eine vollständige HTTP(S)-Adresse. Ein bloßer Name wird zuerst geklärt.",
-    .result =
-        "Der Browser läuft und hat die Adresse erhalten. Ob die Seite geladen "
-        "hat, ist ein eigener Nachweis und wird getrennt gemeldet.",
-    .domains = kOpenWebsiteDomains,
-    .kind = 11,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 42};
-constexpr ToolSpec kOpenPathTool = {
-    .local_command = "app_control_open_path",
-    .cloud_command = "",
-    .name = "open_path",
-    .description = "Öffnet eine Datei oder einen Ordner mit dem dafür vorgesehenen Programm.",
-    .related_commands = {},
-    .input_schema =
-        R"json({"type":"object","properties":{"path":{"type":"string","minLength":1}},"required":["path"],"additionalProperties":false})json",
-    .precondition = "Der Pfad existiert.",
-    .result = "Das zugehörige Programm wurde gestartet.",
-    .domains = kOpenPathDomains,
-    .kind = 11,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 43};
+})json");
+constexpr ToolSpec kOpenPathTool = catalogue_entry(
+    {"open_path", 11, 43, RiskTier::medium, "appControl"}, {"app_control_open_path"},
+    {"Öffnet eine Datei oder einen Ordner mit dem dafür vorgesehenen Programm.",
+     "Der Pfad existiert.", "Das zugehörige Programm wurde gestartet."},
+    R"json({"type":"object","properties":{"path":{"type":"string","minLength":1}},"required":["path"],"additionalProperties":false})json");
+
+constexpr Tool kAppControlTools[] = {
+    {kOpenProgramTool, {.arm = open_program_arm}},
+    {kOpenWebsiteTool, {.arm = open_website_arm}},
+    {kOpenPathTool, {.arm = open_path_arm}},
+};
 
 }  // namespace
 
 void register_app_control_tools(ToolRegistry& registry) {
-  registry.add(kOpenProgramTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = open_program_arm});
-  registry.add(kOpenWebsiteTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = open_website_arm});
-  registry.add(kOpenPathTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = open_path_arm});
+  registry.add(Place::device, kAppControlTools);
 }
 
 }  // namespace mirevast::app_control

@@ -98,59 +98,37 @@ namespace {
 
 using Ask = ArgumentCheck::Kind;
 
-constexpr std::string_view kBankTransactionsRelated[] = {
-    "list_bank_imports", "list_cloud_bank_imports", "list_transaction_categories",
-    "list_cloud_transaction_categories"};
-constexpr std::string_view kBankCategoriseDomains[] = {"banking", "invoices"};
-constexpr std::string_view kTransactionIdName[] = {"transaction_id"};
-constexpr std::string_view kCategoryName[] = {"category"};
 constexpr ArgumentCheck kBankCategoriseChecks[] = {
-    {Ask::text_blank, kTransactionIdName,
+    {Ask::text_blank, "transaction_id",
      "Welcher Umsatz? Ich brauche seine ID aus der Umsatzliste."},
-    {Ask::text_blank, kCategoryName, "Welche Kategorie?"},
+    {Ask::text_blank, "category", "Welche Kategorie?"},
 };
 
-constexpr ToolSpec kBankTransactionsTool = {
-    .local_command = "list_bank_transactions_in_range",
-    .cloud_command = "list_cloud_bank_transactions_in_range",
-    .name = "bank_transactions",
-    .description = "Listet Bankumsätze in einem Zeitraum, mit Kategorien.",
-    .related_commands = kBankTransactionsRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
-    .precondition = "Mindestens ein Kontoauszug wurde importiert.",
-    .result = "Umsätze mit Datum, Betrag und Kategorie.",
-    .domains = {},
-    .kind = 3,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 12};
-constexpr ToolSpec kBankCategoriseTool = {
-    .local_command = "set_transaction_category",
-    .cloud_command = "set_cloud_transaction_category",
-    .name = "bank_categorise",
-    .description = "Ordnet einem Bankumsatz eine Kategorie zu.",
-    .related_commands = {},
-    .input_schema =
-        R"json({"type":"object","properties":{"transaction_id":{"type":"string"},"category":{"type":"string"}},"required":["transaction_id","category"],"additionalProperties":false})json",
-    .precondition = "Der Umsatz existiert.",
-    .result = "Ein erneutes Lesen zeigt die neue Kategorie.",
-    .domains = kBankCategoriseDomains,
-    .kind = 3,
-    .risk = RiskTier::low_write,
-    .writes = true,
-    .position = 13};
+constexpr ToolSpec kBankTransactionsTool = catalogue_entry(
+    {"bank_transactions", 3, 12, RiskTier::read},
+    {"list_bank_transactions_in_range", "list_cloud_bank_transactions_in_range",
+     "list_bank_imports list_cloud_bank_imports list_transaction_categories "
+     "list_cloud_transaction_categories"},
+    {"Listet Bankumsätze in einem Zeitraum, mit Kategorien.",
+     "Mindestens ein Kontoauszug wurde importiert.", "Umsätze mit Datum, Betrag und Kategorie."},
+    R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json");
+constexpr ToolSpec kBankCategoriseTool = catalogue_entry(
+    {"bank_categorise", 3, 13, RiskTier::low_write, "banking invoices"},
+    {"set_transaction_category", "set_cloud_transaction_category"},
+    {"Ordnet einem Bankumsatz eine Kategorie zu.", "Der Umsatz existiert.",
+     "Ein erneutes Lesen zeigt die neue Kategorie."},
+    R"json({"type":"object","properties":{"transaction_id":{"type":"string"},"category":{"type":"string"}},"required":["transaction_id","category"],"additionalProperties":false})json");
+
+constexpr Tool kBankingTools[] = {
+    {kBankTransactionsTool, {.needs = Needs::cloud_access, .arm = bank_transactions_arm}},
+    {kBankCategoriseTool,
+     {.needs = Needs::cloud_access, .checks = kBankCategoriseChecks, .arm = bank_categorise_arm}},
+};
 
 }  // namespace
 
 void register_banking_tools(ToolRegistry& registry) {
-  registry.add(
-      kBankTransactionsTool,
-      {.place = Place::hosted, .needs = Needs::cloud_access, .arm = bank_transactions_arm});
-  registry.add(kBankCategoriseTool, {.place = Place::hosted,
-                                     .needs = Needs::cloud_access,
-                                     .checks = kBankCategoriseChecks,
-                                     .arm = bank_categorise_arm});
+  registry.add(Place::hosted, kBankingTools);
 }
 
 }  // namespace mirevast::banking

@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/banking/banking_service.hpp"
 #include "domains/documents/document_reading.hpp"
 #include "domains/documents/import_writer.hpp"
 #include "domains/documents/source_store.hpp"
@@ -42,10 +43,10 @@ std::expected<StatementOriginal, BankingError> store_statement_original(
 
 std::expected<KeptStatement, BankingError> read_and_keep_statement(
     runtime::AppState& state, const std::filesystem::path& path, ImportProgress& progress) {
-  auto statement =
-      read_bank_statement(state.platform.workbooks, path, [&](std::size_t done, std::size_t total) {
-        progress.report(ImportPhase::reading, done, total);
-      });
+  auto statement = read_bank_statement(state.service<BankingService>().workbooks, path,
+                                       [&](std::size_t done, std::size_t total) {
+                                         progress.report(ImportPhase::reading, done, total);
+                                       });
   if (!statement) {
     return std::unexpected(
         banking_error(BankingError::Kind::statement_unreadable, std::move(statement.error())));

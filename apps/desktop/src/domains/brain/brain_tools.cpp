@@ -270,60 +270,39 @@ namespace {
 
 using Ask = ArgumentCheck::Kind;
 
-constexpr std::string_view kKnowledgeGraphReadRelated[] = {
-    "get_brain_graph",     "get_cloud_brain_graph", "brain_list_hubs",
-    "brain_list_clusters", "brain_list_nodes",      "brain_node_relationships",
-    "brain_constellation", "brain_list_hypotheses", "brain_relation_types"};
-constexpr std::string_view kKnowledgeGraphWriteRelated[] = {
-    "brain_update_node",  "brain_delete_node",    "brain_link_nodes",
-    "brain_unlink_nodes", "brain_supersede_node", "brain_review_hypothesis"};
-constexpr std::string_view kKnowledgeGraphWriteDomains[] = {"memory"};
-constexpr std::string_view kHubNodeTypeLabelNames[] = {"hub", "node_type", "label"};
 constexpr ArgumentCheck kKnowledgeGraphWriteChecks[] = {
-    {Ask::any_blank, kHubNodeTypeLabelNames,
+    {Ask::any_blank, "hub node_type label",
      "Ich brauche den Hub, die Art des Knotens und seine Bezeichnung."},
 };
 
-constexpr ToolSpec kKnowledgeGraphReadTool = {
-    .local_command = "get_knowledge_graph",
-    .cloud_command = "get_cloud_knowledge_graph",
-    .name = "knowledge_graph_read",
-    .description = "Liest den Wissensgraphen: Knoten, Beziehungen und Hypothesen.",
-    .related_commands = kKnowledgeGraphReadRelated,
-    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
-    .precondition = "Keine.",
-    .result = "Knoten und Kanten mit Konfidenzklasse.",
-    .domains = {},
-    .kind = 9,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 37};
-constexpr ToolSpec kKnowledgeGraphWriteTool = {
-    .local_command = "",
-    .cloud_command = "brain_create_node",
-    .name = "knowledge_graph_write",
-    .description = "Legt einen Knoten im Wissensgraphen an.",
-    .related_commands = kKnowledgeGraphWriteRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"hub":{"type":"string","minLength":1},"node_type":{"type":"string","minLength":1},"label":{"type":"string","minLength":1},"summary":{"type":"string"}},"required":["hub","node_type","label"],"additionalProperties":false})json",
-    .precondition = "Ein Hub, den es im Graphen gibt.",
-    .result = "Die Knoten-ID, und der Knoten ist über den Graphen auffindbar.",
-    .domains = kKnowledgeGraphWriteDomains,
-    .kind = 9,
-    .risk = RiskTier::low_write,
-    .writes = true,
-    .position = 38};
+constexpr ToolSpec kKnowledgeGraphReadTool = catalogue_entry(
+    {"knowledge_graph_read", 9, 37, RiskTier::read},
+    {"get_knowledge_graph", "get_cloud_knowledge_graph",
+     "get_brain_graph get_cloud_brain_graph brain_list_hubs brain_list_clusters "
+     "brain_list_nodes brain_node_relationships brain_constellation brain_list_hypotheses "
+     "brain_relation_types"},
+    {"Liest den Wissensgraphen: Knoten, Beziehungen und Hypothesen.", "Keine.",
+     "Knoten und Kanten mit Konfidenzklasse."},
+    R"json({"type":"object","properties":{},"additionalProperties":false})json");
+constexpr ToolSpec kKnowledgeGraphWriteTool = catalogue_entry(
+    {"knowledge_graph_write", 9, 38, RiskTier::low_write, "memory"},
+    {"", "brain_create_node",
+     "brain_update_node brain_delete_node brain_link_nodes brain_unlink_nodes "
+     "brain_supersede_node brain_review_hypothesis"},
+    {"Legt einen Knoten im Wissensgraphen an.", "Ein Hub, den es im Graphen gibt.",
+     "Die Knoten-ID, und der Knoten ist über den Graphen auffindbar."},
+    R"json({"type":"object","properties":{"hub":{"type":"string","minLength":1},"node_type":{"type":"string","minLength":1},"label":{"type":"string","minLength":1},"summary":{"type":"string"}},"required":["hub","node_type","label"],"additionalProperties":false})json");
+
+constexpr Tool kBrainTools[] = {
+    {kKnowledgeGraphReadTool, {.needs = Needs::cloud_access, .arm = knowledge_graph_read_arm}},
+    {kKnowledgeGraphWriteTool,
+     {.checks = kKnowledgeGraphWriteChecks, .arm = knowledge_graph_write_arm}},
+};
 
 }  // namespace
 
 void register_brain_tools(ToolRegistry& registry) {
-  registry.add(
-      kKnowledgeGraphReadTool,
-      {.place = Place::hosted, .needs = Needs::cloud_access, .arm = knowledge_graph_read_arm});
-  registry.add(kKnowledgeGraphWriteTool, {.place = Place::hosted,
-                                          .needs = Needs::nothing,
-                                          .checks = kKnowledgeGraphWriteChecks,
-                                          .arm = knowledge_graph_write_arm});
+  registry.add(Place::hosted, kBrainTools);
 }
 
 }  // namespace mirevast::brain

@@ -136,85 +136,43 @@ ArmResult calendar_sync_arm(const ArmInput& input) {
 
 namespace {
 
-constexpr std::string_view kCalendarEventsRelated[] = {
-    "list_calendar_sources", "list_calendar_subscriptions", "calendar_providers"};
-constexpr std::string_view kCalendarCreateEventDomains[] = {"calendar"};
-constexpr std::string_view kCalendarDeleteEventDomains[] = {"calendar"};
-constexpr std::string_view kCalendarSyncRelated[] = {"sync_calendar_subscription",
-                                                     "set_calendar_subscription_enabled"};
-constexpr std::string_view kCalendarSyncDomains[] = {"calendar"};
+constexpr ToolSpec kCalendarEventsTool = catalogue_entry(
+    {"calendar_events", 6, 22, RiskTier::read},
+    {"list_calendar_events", "",
+     "list_calendar_sources list_calendar_subscriptions calendar_providers"},
+    {"Listet Termine, wahlweise für einen Zeitraum.", "Mindestens eine Kalenderquelle.",
+     "Termine mit Zeit und Titel."},
+    R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json");
+constexpr ToolSpec kCalendarCreateEventTool = catalogue_entry(
+    {"calendar_create_event", 6, 23, RiskTier::high, "calendar"}, {"create_calendar_event"},
+    {"Legt einen Termin an. Zeitzone ist Pflicht, nicht geraten.",
+     "Titel, Startzeit und eine IANA-Zeitzone wie Europe/Berlin.",
+     "Der angelegte Termin mit seinem gespeicherten Zeitpunkt."},
+    R"json({"type":"object","properties":{"summary":{"type":"string","minLength":1},"startsAtLocal":{"type":"string","minLength":1},"endsAtLocal":{"type":"string"},"timezone":{"type":"string","minLength":1},"allDay":{"type":"boolean"},"location":{"type":"string"}},"required":["summary","startsAtLocal","timezone"],"additionalProperties":false})json");
+constexpr ToolSpec kCalendarDeleteEventTool = catalogue_entry(
+    {"calendar_delete_event", 6, 24, RiskTier::high, "calendar"}, {"delete_calendar_event"},
+    {"Löscht einen selbst angelegten Termin.", "Die Id eines vorhandenen Termins.",
+     "Ob tatsächlich ein Termin entfernt wurde."},
+    R"json({"type":"object","properties":{"id":{"type":"integer"}},"required":["id"],"additionalProperties":false})json");
+constexpr ToolSpec kCalendarSyncTool =
+    catalogue_entry({"calendar_sync", 6, 25, RiskTier::low_write, "calendar"},
+                    {"sync_all_calendar_subscriptions", "",
+                     "sync_calendar_subscription set_calendar_subscription_enabled"},
+                    {"Holt die abonnierten Kalender neu ab.", "Mindestens ein Abonnement.",
+                     "Die Zahl der aktualisierten Quellen."},
+                    R"json({"type":"object","properties":{},"additionalProperties":false})json");
 
-constexpr ToolSpec kCalendarEventsTool = {
-    .local_command = "list_calendar_events",
-    .cloud_command = "",
-    .name = "calendar_events",
-    .description = "Listet Termine, wahlweise für einen Zeitraum.",
-    .related_commands = kCalendarEventsRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
-    .precondition = "Mindestens eine Kalenderquelle.",
-    .result = "Termine mit Zeit und Titel.",
-    .domains = {},
-    .kind = 6,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 22};
-constexpr ToolSpec kCalendarCreateEventTool = {
-    .local_command = "create_calendar_event",
-    .cloud_command = "",
-    .name = "calendar_create_event",
-    .description = "Legt einen Termin an. Zeitzone ist Pflicht, nicht geraten.",
-    .related_commands = {},
-    .input_schema =
-        R"json({"type":"object","properties":{"summary":{"type":"string","minLength":1},"startsAtLocal":{"type":"string","minLength":1},"endsAtLocal":{"type":"string"},"timezone":{"type":"string","minLength":1},"allDay":{"type":"boolean"},"location":{"type":"string"}},"required":["summary","startsAtLocal","timezone"],"additionalProperties":false})json",
-    .precondition = "Titel, Startzeit und eine IANA-Zeitzone wie Europe/Berlin.",
-    .result = "Der angelegte Termin mit seinem gespeicherten Zeitpunkt.",
-    .domains = kCalendarCreateEventDomains,
-    .kind = 6,
-    .risk = RiskTier::high,
-    .writes = true,
-    .position = 23};
-constexpr ToolSpec kCalendarDeleteEventTool = {
-    .local_command = "delete_calendar_event",
-    .cloud_command = "",
-    .name = "calendar_delete_event",
-    .description = "Löscht einen selbst angelegten Termin.",
-    .related_commands = {},
-    .input_schema =
-        R"json({"type":"object","properties":{"id":{"type":"integer"}},"required":["id"],"additionalProperties":false})json",
-    .precondition = "Die Id eines vorhandenen Termins.",
-    .result = "Ob tatsächlich ein Termin entfernt wurde.",
-    .domains = kCalendarDeleteEventDomains,
-    .kind = 6,
-    .risk = RiskTier::high,
-    .writes = true,
-    .position = 24};
-constexpr ToolSpec kCalendarSyncTool = {
-    .local_command = "sync_all_calendar_subscriptions",
-    .cloud_command = "",
-    .name = "calendar_sync",
-    .description = "Holt die abonnierten Kalender neu ab.",
-    .related_commands = kCalendarSyncRelated,
-    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
-    .precondition = "Mindestens ein Abonnement.",
-    .result = "Die Zahl der aktualisierten Quellen.",
-    .domains = kCalendarSyncDomains,
-    .kind = 6,
-    .risk = RiskTier::low_write,
-    .writes = true,
-    .position = 25};
+constexpr Tool kCalendarTools[] = {
+    {kCalendarEventsTool, {.needs = Needs::account_scope, .arm = calendar_events_arm}},
+    {kCalendarCreateEventTool, {.arm = calendar_create_event_arm}},
+    {kCalendarDeleteEventTool, {.arm = calendar_delete_event_arm}},
+    {kCalendarSyncTool, {.arm = calendar_sync_arm}},
+};
 
 }  // namespace
 
 void register_calendar_tools(ToolRegistry& registry) {
-  registry.add(kCalendarEventsTool,
-               {.place = Place::device, .needs = Needs::account_scope, .arm = calendar_events_arm});
-  registry.add(kCalendarCreateEventTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = calendar_create_event_arm});
-  registry.add(kCalendarDeleteEventTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = calendar_delete_event_arm});
-  registry.add(kCalendarSyncTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = calendar_sync_arm});
+  registry.add(Place::device, kCalendarTools);
 }
 
 }  // namespace mirevast::calendar

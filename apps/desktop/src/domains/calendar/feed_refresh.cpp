@@ -192,8 +192,9 @@ std::expected<CalendarSyncResult, CalendarError> refresh_calendar_subscription(
   if (!subscription) {
     return std::unexpected(calendar_error(CalendarError::Kind::subscription_missing));
   }
-  const auto held = state.service<CalendarService>().lock_subscription(id);
-  return refresh_in_scope(*state.pool, state.platform.series_rules, scope, *subscription);
+  CalendarService& calendar = state.service<CalendarService>();
+  const auto held = calendar.lock_subscription(id);
+  return refresh_in_scope(*state.pool, calendar.series_rules, scope, *subscription);
 }
 
 std::expected<std::vector<CalendarSyncResult>, CalendarError> sync_all_calendar_subscriptions(

@@ -6,6 +6,7 @@
 #include "db/pool.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/calendar/calendar_events.hpp"
+#include "domains/calendar/calendar_service.hpp"
 #include "domains/calendar/ics_reader.hpp"
 #include "logging/correlation.hpp"
 #include "logging/log_span.hpp"
@@ -62,7 +63,7 @@ std::expected<IcsImportResult, CalendarError> import_ics_file(runtime::AppState&
   logging::info(kTarget, "calendar import started", {{"correlation_id", flow.id.to_string()}});
   IcsImportResult result{import_source_name(path), 0, {}};
   MIREVAST_TRY(const std::string text, read_calendar_file(path));
-  auto reading = parse_ics(state.platform.series_rules, text);
+  auto reading = parse_ics(state.service<CalendarService>().series_rules, text);
   if (!reading) {
     return std::unexpected(
         calendar_error(CalendarError::Kind::engine_missing, std::move(reading).error()));

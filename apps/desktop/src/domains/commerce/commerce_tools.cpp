@@ -164,32 +164,23 @@ ToolOutcome read_revenue_summary_local(runtime::AppState& state, std::string_vie
 
 namespace {
 
-constexpr std::string_view kRevenueSummaryRelated[] = {"cashflow_summary", "cloud_cashflow_summary",
-                                                       "scale_readiness", "cloud_scale_readiness"};
+constexpr ToolSpec kRevenueSummaryTool = catalogue_entry(
+    {"revenue_summary", 1, 8, RiskTier::read},
+    {"monthly_recurring_revenue", "monthly_recurring_revenue_cloud",
+     "cashflow_summary cloud_cashflow_summary scale_readiness cloud_scale_readiness"},
+    {"Wiederkehrender Monatsumsatz und Cashflow-Übersicht, wahlweise "
+     "für einen Zeitraum.",
+     "Keine.", "Zahlen mit Bezugszeitraum."},
+    R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json");
 
-constexpr ToolSpec kRevenueSummaryTool = {
-    .local_command = "monthly_recurring_revenue",
-    .cloud_command = "monthly_recurring_revenue_cloud",
-    .name = "revenue_summary",
-    .description =
-        "Wiederkehrender Monatsumsatz und Cashflow-Übersicht, wahlweise "
-        "für einen Zeitraum.",
-    .related_commands = kRevenueSummaryRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
-    .precondition = "Keine.",
-    .result = "Zahlen mit Bezugszeitraum.",
-    .domains = {},
-    .kind = 1,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 8};
+constexpr Tool kCommerceTools[] = {
+    {kRevenueSummaryTool, {.needs = Needs::cloud_access, .arm = revenue_summary_arm}},
+};
 
 }  // namespace
 
 void register_commerce_tools(ToolRegistry& registry) {
-  registry.add(kRevenueSummaryTool,
-               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = revenue_summary_arm});
+  registry.add(Place::hosted, kCommerceTools);
 }
 
 }  // namespace mirevast::commerce

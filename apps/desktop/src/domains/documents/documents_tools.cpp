@@ -177,82 +177,46 @@ ArmResult document_delete_arm(const ArmInput& input) {
 
 namespace {
 
-constexpr std::string_view kDocumentSearchRelated[] = {"list_documents", "document_detail",
-                                                       "document_passage"};
-constexpr std::string_view kDocumentDeleteDomains[] = {"documents"};
-
-constexpr ToolSpec kDocumentSearchTool = {
-    .local_command = "search_documents",
-    .cloud_command = "search_documents",
-    .name = "document_search",
-    .description =
-        "Durchsucht die Dokumente, die der Kunde selbst hinterlegt hat, und liest     "
-        "              einzelne Fundstellen vollständig nach.",
-    .related_commands = kDocumentSearchRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"query":{"type":"string"},"limit":{"type":"integer"},"source_id":{"type":"string"},"ordinal":{"type":"integer"}},"additionalProperties":false})json",
-    .precondition =
-        "Entweder eine Suchanfrage, oder source_id und ordinal für einen  "
-        "                      bestimmten Abschnitt.",
-    .result =
-        "Fundstellen mit Datei, Abschnitt und Text — und, wenn nichts gefunden wurde, "
-        "                  welche Begriffe in den Dokumenten nicht vorkommen.",
-    .domains = {},
-    .kind = 9,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 32};
-constexpr ToolSpec kDocumentLinksTool = {
-    .local_command = "document_mentions",
-    .cloud_command = "document_mentions",
-    .name = "document_links",
-    .description = "Zeigt, welche Dokumente einander namentlich erwähnen.",
-    .related_commands = {},
-    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
-    .precondition = "Es liegen Dokumente vor.",
-    .result =
-        "Paare aus Dokumenten, die einander nennen — und wie viele Titel "
-        "überhaupt                        durchsuchbar waren.",
-    .domains = {},
-    .kind = 9,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 33};
-constexpr ToolSpec kDocumentDeleteTool = {
-    .local_command = "delete_document",
-    .cloud_command = "delete_document",
-    .name = "document_delete",
-    .description = "Löscht ein hinterlegtes Dokument samt Original und Fundstellen.",
-    .related_commands = {},
-    .input_schema =
-        R"json({"type":"object","properties":{"id":{"type":"string"}},"required":["id"],"additionalProperties":false})json",
-    .precondition = "Der Kunde hat genau dieses Dokument zum Löschen benannt.",
-    .result =
-        "Das Dokument steht nicht mehr in der Liste und liefert keine "
-        "Fundstellen                   mehr; die Antwort sagt außerdem, ob die "
-        "Originaldatei entfernt werden konnte.",
-    .domains = kDocumentDeleteDomains,
-    .kind = 9,
-    .risk = RiskTier::high,
-    .writes = true,
-    .position = 36};
+constexpr ToolSpec kDocumentSearchTool = catalogue_entry(
+    {"document_search", 9, 32, RiskTier::read},
+    {"search_documents", "search_documents", "list_documents document_detail document_passage"},
+    {"Durchsucht die Dokumente, die der Kunde selbst hinterlegt hat, und liest     "
+     "              einzelne Fundstellen vollständig nach.",
+     "Entweder eine Suchanfrage, oder source_id und ordinal für einen  "
+     "                      bestimmten Abschnitt.",
+     "Fundstellen mit Datei, Abschnitt und Text — und, wenn nichts gefunden wurde, "
+     "                  welche Begriffe in den Dokumenten nicht vorkommen."},
+    R"json({"type":"object","properties":{"query":{"type":"string"},"limit":{"type":"integer"},"source_id":{"type":"string"},"ordinal":{"type":"integer"}},"additionalProperties":false})json");
+constexpr ToolSpec kDocumentLinksTool = catalogue_entry(
+    {"document_links", 9, 33, RiskTier::read}, {"document_mentions", "document_mentions"},
+    {"Zeigt, welche Dokumente einander namentlich erwähnen.", "Es liegen Dokumente vor.",
+     "Paare aus Dokumenten, die einander nennen — und wie viele Titel "
+     "überhaupt                        durchsuchbar waren."},
+    R"json({"type":"object","properties":{},"additionalProperties":false})json");
+constexpr ToolSpec kDocumentDeleteTool = catalogue_entry(
+    {"document_delete", 9, 36, RiskTier::high, "documents"}, {"delete_document", "delete_document"},
+    {"Löscht ein hinterlegtes Dokument samt Original und Fundstellen.",
+     "Der Kunde hat genau dieses Dokument zum Löschen benannt.",
+     "Das Dokument steht nicht mehr in der Liste und liefert keine "
+     "Fundstellen                   mehr; die Antwort sagt außerdem, ob die "
+     "Originaldatei entfernt werden konnte."},
+    R"json({"type":"object","properties":{"id":{"type":"string"}},"required":["id"],"additionalProperties":false})json");
 
 // A held deletion shows the owner what it takes along.
 std::optional<Json> held_deletion_details(runtime::AppState& state, const Json& arguments) {
   return document_deletion_details(state, argument_id_text(arguments, "id"));
 }
 
+constexpr Tool kDocumentsTools[] = {
+    {kDocumentSearchTool, {.arm = document_search_arm}},
+    {kDocumentLinksTool, {.arm = document_links_arm}},
+    {kDocumentDeleteTool, {.arm = document_delete_arm, .details = held_deletion_details}},
+};
+
 }  // namespace
 
 void register_documents_tools(ToolRegistry& registry) {
-  registry.add(kDocumentSearchTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = document_search_arm});
-  registry.add(kDocumentLinksTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = document_links_arm});
-  registry.add(kDocumentDeleteTool, {.place = Place::device,
-                                     .needs = Needs::nothing,
-                                     .arm = document_delete_arm,
-                                     .details = held_deletion_details});
+  registry.add(Place::device, kDocumentsTools);
 }
 
 }  // namespace mirevast::documents

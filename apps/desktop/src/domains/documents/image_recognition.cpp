@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "base/word_character.hpp"
+#include "domains/documents/documents_service.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/task_pool.hpp"
 
@@ -121,7 +122,7 @@ std::expected<std::unique_ptr<platform::RecognitionEngine>, std::string> create_
 
 RecognitionResult recognise_image(runtime::AppState& state, std::span<const std::uint8_t> bytes,
                                   const VisiblePart& part) {
-  platform::TextRecogniser* const recogniser = state.platform.recogniser.get();
+  platform::TextRecogniser* const recogniser = state.service<DocumentsService>().recogniser.get();
   if (recogniser == nullptr) {
     return RecognitionUnavailable{unavailable_message(0)};
   }

@@ -290,105 +290,54 @@ namespace {
 
 using Ask = ArgumentCheck::Kind;
 
-constexpr std::string_view kGoalCreateDomains[] = {"goals", "growth"};
-constexpr std::string_view kGoalUpdateProgressDomains[] = {"goals", "growth"};
-constexpr std::string_view kGoalUpdateRelated[] = {"list_business_goals"};
-constexpr std::string_view kGoalUpdateDomains[] = {"goals", "growth"};
-constexpr std::string_view kTitleName[] = {"title"};
-constexpr std::string_view kTargetValueName[] = {"target_value"};
-constexpr std::string_view kIdName[] = {"id"};
-constexpr std::string_view kCurrentValueName[] = {"current_value"};
 constexpr ArgumentCheck kGoalCreateChecks[] = {
-    {Ask::text_blank, kTitleName, "Wie soll das Ziel heißen?"},
-    {Ask::not_a_number, kTargetValueName, "Welchen Zielwert soll das Ziel haben?"},
+    {Ask::text_blank, "title", "Wie soll das Ziel heißen?"},
+    {Ask::not_a_number, "target_value", "Welchen Zielwert soll das Ziel haben?"},
 };
 constexpr ArgumentCheck kGoalUpdateProgressChecks[] = {
-    {Ask::id_empty, kIdName, "Auf welches Ziel? Ich brauche seine ID aus der Zielliste."},
-    {Ask::not_a_number, kCurrentValueName, "Welcher Stand ist jetzt erreicht?"},
+    {Ask::id_empty, "id", "Auf welches Ziel? Ich brauche seine ID aus der Zielliste."},
+    {Ask::not_a_number, "current_value", "Welcher Stand ist jetzt erreicht?"},
 };
 constexpr ArgumentCheck kGoalUpdateChecks[] = {
-    {Ask::id_empty, kIdName, "Welches Ziel? Ich brauche seine ID aus der Zielliste."},
+    {Ask::id_empty, "id", "Welches Ziel? Ich brauche seine ID aus der Zielliste."},
 };
 
-constexpr ToolSpec kGoalListTool = {
-    .local_command = "list_business_goals",
-    .cloud_command = "list_cloud_business_goals",
-    .name = "goal_list",
-    .description = "Listet Geschäftsziele und ihren Fortschritt.",
-    .related_commands = {},
-    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
-    .precondition = "Keine.",
-    .result = "Ziele mit Zielwert und Stand.",
-    .domains = {},
-    .kind = 5,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 18};
-constexpr ToolSpec kGoalCreateTool = {
-    .local_command = "create_business_goal",
-    .cloud_command = "create_cloud_business_goal",
-    .name = "goal_create",
-    .description = "Legt ein Geschäftsziel an.",
-    .related_commands = {},
-    .input_schema =
-        R"json({"type":"object","properties":{"title":{"type":"string","minLength":1},"description":{"type":"string"},"target_metric":{"type":"string"},"target_value":{"type":"number"},"deadline":{"type":"string","description":"YYYY-MM-DD."}},"required":["title"],"additionalProperties":false})json",
-    .precondition = "Ein Titel.",
-    .result = "Das Ziel erscheint in der Liste.",
-    .domains = kGoalCreateDomains,
-    .kind = 5,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 19};
-constexpr ToolSpec kGoalUpdateProgressTool = {
-    .local_command = "record_business_goal_progress",
-    .cloud_command = "update_cloud_business_goal_progress",
-    .name = "goal_update_progress",
-    .description = "Trägt Fortschritt auf ein Ziel ein.",
-    .related_commands = {},
-    .input_schema =
-        R"json({"type":"object","properties":{"id":{"type":"string","minLength":1},"current_value":{"type":"number"}},"required":["id","current_value"],"additionalProperties":false})json",
-    .precondition = "Das Ziel existiert.",
-    .result = "Der neue Stand ist beim erneuten Lesen da.",
-    .domains = kGoalUpdateProgressDomains,
-    .kind = 5,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 20};
-constexpr ToolSpec kGoalUpdateTool = {
-    .local_command = "update_business_goal",
-    .cloud_command = "update_cloud_business_goal",
-    .name = "goal_update",
-    .description = "Ändert die Vorgabe eines Ziels — Titel, Zielwert, Zeitraum.",
-    .related_commands = kGoalUpdateRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"id":{"type":"string","minLength":1},"title":{"type":"string"},"target_value":{"type":"number"},"target_metric":{"type":"string"},"currency":{"type":"string"},"period_start":{"type":"string"},"period_end":{"type":"string"},"goal_type":{"type":"string"}},"required":["id"],"additionalProperties":false})json",
-    .precondition = "Das Ziel existiert, und mindestens ein Feld soll sich ändern.",
-    .result =
-        "Beim erneuten Lesen steht die neue Vorgabe da — und der eingetragene   "
-        "                     Fortschritt ist unverändert.",
-    .domains = kGoalUpdateDomains,
-    .kind = 5,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 21};
+constexpr ToolSpec kGoalListTool = catalogue_entry(
+    {"goal_list", 5, 18, RiskTier::read}, {"list_business_goals", "list_cloud_business_goals"},
+    {"Listet Geschäftsziele und ihren Fortschritt.", "Keine.", "Ziele mit Zielwert und Stand."},
+    R"json({"type":"object","properties":{},"additionalProperties":false})json");
+constexpr ToolSpec kGoalCreateTool = catalogue_entry(
+    {"goal_create", 5, 19, RiskTier::medium, "goals growth"},
+    {"create_business_goal", "create_cloud_business_goal"},
+    {"Legt ein Geschäftsziel an.", "Ein Titel.", "Das Ziel erscheint in der Liste."},
+    R"json({"type":"object","properties":{"title":{"type":"string","minLength":1},"description":{"type":"string"},"target_metric":{"type":"string"},"target_value":{"type":"number"},"deadline":{"type":"string","description":"YYYY-MM-DD."}},"required":["title"],"additionalProperties":false})json");
+constexpr ToolSpec kGoalUpdateProgressTool = catalogue_entry(
+    {"goal_update_progress", 5, 20, RiskTier::medium, "goals growth"},
+    {"record_business_goal_progress", "update_cloud_business_goal_progress"},
+    {"Trägt Fortschritt auf ein Ziel ein.", "Das Ziel existiert.",
+     "Der neue Stand ist beim erneuten Lesen da."},
+    R"json({"type":"object","properties":{"id":{"type":"string","minLength":1},"current_value":{"type":"number"}},"required":["id","current_value"],"additionalProperties":false})json");
+constexpr ToolSpec kGoalUpdateTool = catalogue_entry(
+    {"goal_update", 5, 21, RiskTier::medium, "goals growth"},
+    {"update_business_goal", "update_cloud_business_goal", "list_business_goals"},
+    {"Ändert die Vorgabe eines Ziels — Titel, Zielwert, Zeitraum.",
+     "Das Ziel existiert, und mindestens ein Feld soll sich ändern.",
+     "Beim erneuten Lesen steht die neue Vorgabe da — und der eingetragene   "
+     "                     Fortschritt ist unverändert."},
+    R"json({"type":"object","properties":{"id":{"type":"string","minLength":1},"title":{"type":"string"},"target_value":{"type":"number"},"target_metric":{"type":"string"},"currency":{"type":"string"},"period_start":{"type":"string"},"period_end":{"type":"string"},"goal_type":{"type":"string"}},"required":["id"],"additionalProperties":false})json");
+
+constexpr Tool kGoalsTools[] = {
+    {kGoalListTool, {.arm = goal_list_arm}},
+    {kGoalCreateTool, {.checks = kGoalCreateChecks, .arm = goal_create_arm}},
+    {kGoalUpdateProgressTool,
+     {.checks = kGoalUpdateProgressChecks, .arm = goal_update_progress_arm}},
+    {kGoalUpdateTool, {.checks = kGoalUpdateChecks, .arm = goal_update_arm}},
+};
 
 }  // namespace
 
 void register_goals_tools(ToolRegistry& registry) {
-  registry.add(kGoalListTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = goal_list_arm});
-  registry.add(kGoalCreateTool, {.place = Place::device,
-                                 .needs = Needs::nothing,
-                                 .checks = kGoalCreateChecks,
-                                 .arm = goal_create_arm});
-  registry.add(kGoalUpdateProgressTool, {.place = Place::device,
-                                         .needs = Needs::nothing,
-                                         .checks = kGoalUpdateProgressChecks,
-                                         .arm = goal_update_progress_arm});
-  registry.add(kGoalUpdateTool, {.place = Place::device,
-                                 .needs = Needs::nothing,
-                                 .checks = kGoalUpdateChecks,
-                                 .arm = goal_update_arm});
+  registry.add(Place::device, kGoalsTools);
 }
 
 }  // namespace mirevast::goals

@@ -255,56 +255,31 @@ namespace {
 
 using Ask = ArgumentCheck::Kind;
 
-constexpr std::string_view kInvoiceListRelated[] = {
-    "list_cloud_invoice_items", "list_invoices_with_payments", "list_cloud_invoices_with_payments"};
-constexpr std::string_view kInvoiceCreateDomains[] = {"invoices", "commerce"};
-constexpr std::string_view kInvoicePdfRelated[] = {"get_invoice_settings"};
-constexpr std::string_view kInvoicePdfDomains[] = {"invoices"};
-constexpr std::string_view kInvoiceRecordPaymentRelated[] = {
-    "list_invoice_payments", "delete_invoice_payment", "list_cloud_invoice_payments",
-    "delete_cloud_invoice_payment"};
-constexpr std::string_view kInvoiceRecordPaymentDomains[] = {"invoices", "payouts", "banking",
-                                                             "commerce"};
-constexpr std::string_view kInvoiceDraftFromPayoutRelated[] = {"link_cloud_payout_invoice"};
-constexpr std::string_view kInvoiceXrechnungRelated[] = {"check_xrechnung_readiness"};
-constexpr std::string_view kInvoiceXrechnungDomains[] = {"invoices"};
-constexpr std::string_view kInvoiceIdName[] = {"invoice_id"};
-constexpr std::string_view kAmountCentsName[] = {"amount_cents"};
-constexpr std::string_view kPaidOnName[] = {"paid_on"};
-constexpr std::string_view kPayoutIdName[] = {"payout_id"};
 constexpr ArgumentCheck kInvoiceRecordPaymentChecks[] = {
-    {Ask::id_empty, kInvoiceIdName,
+    {Ask::id_empty, "invoice_id",
      "Welche Rechnung? Ich brauche die Nummer aus der Rechnungsliste."},
-    {Ask::below_one, kAmountCentsName, "Der Zahlbetrag muss größer als null sein."},
-    {Ask::text_empty, kPaidOnName, "An welchem Tag ist das Geld eingegangen?"},
+    {Ask::below_one, "amount_cents", "Der Zahlbetrag muss größer als null sein."},
+    {Ask::text_empty, "paid_on", "An welchem Tag ist das Geld eingegangen?"},
 };
 constexpr ArgumentCheck kInvoiceDraftFromPayoutChecks[] = {
-    {Ask::id_empty, kPayoutIdName, "Aus welcher Auszahlung? Ich brauche ihre ID aus der Liste."},
+    {Ask::id_empty, "payout_id", "Aus welcher Auszahlung? Ich brauche ihre ID aus der Liste."},
 };
 
-constexpr ToolSpec kInvoiceListTool = {
-    .local_command = "list_invoices",
-    .cloud_command = "list_cloud_invoices",
-    .name = "invoice_list",
-    .description = "Listet die Rechnungen des Kontos mit Nummer, Kunde, Betrag und Status.",
-    .related_commands = kInvoiceListRelated,
-    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
-    .precondition = "Angemeldetes Konto.",
-    .result = "Eine Liste, auch wenn sie leer ist.",
-    .domains = {},
-    .kind = 0,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 0};
-constexpr ToolSpec kInvoiceCreateTool = {
-    .local_command = "create_invoice",
-    .cloud_command = "create_cloud_invoice",
-    .name = "invoice_create",
-    .description =
-        "Legt eine Rechnung mit Kundendaten und Positionen an. Beträge "
-        "werden vom Rechnungsdienst berechnet, nicht übergeben.",
-    .related_commands = {},
-    .input_schema = R"json({
+constexpr ToolSpec kInvoiceListTool = catalogue_entry(
+    {"invoice_list", 0, 0, RiskTier::read},
+    {"list_invoices", "list_cloud_invoices",
+     "list_cloud_invoice_items list_invoices_with_payments list_cloud_invoices_with_payments"},
+    {"Listet die Rechnungen des Kontos mit Nummer, Kunde, Betrag und Status.",
+     "Angemeldetes Konto.", "Eine Liste, auch wenn sie leer ist."},
+    R"json({"type":"object","properties":{},"additionalProperties":false})json");
+constexpr ToolSpec kInvoiceCreateTool =
+    catalogue_entry({"invoice_create", 0, 1, RiskTier::medium, "invoices commerce"},
+                    {"create_invoice", "create_cloud_invoice"},
+                    {"Legt eine Rechnung mit Kundendaten und Positionen an. Beträge "
+                     "werden vom Rechnungsdienst berechnet, nicht übergeben.",
+                     "Kundenname und mindestens eine Position mit Menge und Einzelpreis.",
+                     "Eine Rechnungs-ID und eine Rechnungsnummer aus dem Rechnungsdienst."},
+                    R"json({
   "type": "object",
   "properties": {
     "customer_name": {"type": "string", "minLength": 1},
@@ -336,40 +311,24 @@ constexpr ToolSpec kInvoiceCreateTool = {
   },
   "required": ["customer_name", "issued_on", "tax_rate_bp", "currency", "items"],
   "additionalProperties": false
-})json",
-    .precondition = "Kundenname und mindestens eine Position mit Menge und Einzelpreis.",
-    .result = "Eine Rechnungs-ID und eine Rechnungsnummer aus dem Rechnungsdienst.",
-    .domains = kInvoiceCreateDomains,
-    .kind = 0,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 1};
-constexpr ToolSpec kInvoicePdfTool = {
-    .local_command = "generate_invoice_pdf",
-    .cloud_command = "generate_cloud_invoice_pdf",
-    .name = "invoice_pdf",
-    .description = "Erzeugt das PDF einer vorhandenen Rechnung und gibt den Dateipfad zurück.",
-    .related_commands = kInvoicePdfRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"invoice_id":{"type":"string","minLength":1}},"required":["invoice_id"],"additionalProperties":false})json",
-    .precondition =
-        "Die Rechnung existiert, und die Rechnungseinstellungen enthalten "
-        "Absenderdaten.",
-    .result =
-        "Ein Pfad zu einer Datei, die auf der Platte liegt und größer als null "
-        "Bytes ist.",
-    .domains = kInvoicePdfDomains,
-    .kind = 0,
-    .risk = RiskTier::low_write,
-    .writes = true,
-    .position = 2};
-constexpr ToolSpec kInvoiceRecordPaymentTool = {
-    .local_command = "record_invoice_payment",
-    .cloud_command = "record_cloud_invoice_payment",
-    .name = "invoice_record_payment",
-    .description = "Verbucht eine Zahlung auf eine Rechnung.",
-    .related_commands = kInvoiceRecordPaymentRelated,
-    .input_schema = R"json({
+})json");
+constexpr ToolSpec kInvoicePdfTool = catalogue_entry(
+    {"invoice_pdf", 0, 2, RiskTier::low_write, "invoices"},
+    {"generate_invoice_pdf", "generate_cloud_invoice_pdf", "get_invoice_settings"},
+    {"Erzeugt das PDF einer vorhandenen Rechnung und gibt den Dateipfad zurück.",
+     "Die Rechnung existiert, und die Rechnungseinstellungen enthalten "
+     "Absenderdaten.",
+     "Ein Pfad zu einer Datei, die auf der Platte liegt und größer als null "
+     "Bytes ist."},
+    R"json({"type":"object","properties":{"invoice_id":{"type":"string","minLength":1}},"required":["invoice_id"],"additionalProperties":false})json");
+constexpr ToolSpec kInvoiceRecordPaymentTool = catalogue_entry(
+    {"invoice_record_payment", 0, 3, RiskTier::medium, "invoices payouts banking commerce"},
+    {"record_invoice_payment", "record_cloud_invoice_payment",
+     "list_invoice_payments delete_invoice_payment list_cloud_invoice_payments "
+     "delete_cloud_invoice_payment"},
+    {"Verbucht eine Zahlung auf eine Rechnung.", "Die Rechnung existiert.",
+     "Die Zahlung erscheint in der Zahlungsliste der Rechnung."},
+    R"json({
   "type": "object",
   "properties": {
     "invoice_id": {"type": "string", "minLength": 1},
@@ -380,63 +339,38 @@ constexpr ToolSpec kInvoiceRecordPaymentTool = {
   },
   "required": ["invoice_id", "amount_cents", "paid_on"],
   "additionalProperties": false
-})json",
-    .precondition = "Die Rechnung existiert.",
-    .result = "Die Zahlung erscheint in der Zahlungsliste der Rechnung.",
-    .domains = kInvoiceRecordPaymentDomains,
-    .kind = 0,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 3};
-constexpr ToolSpec kInvoiceDraftFromPayoutTool = {
-    .local_command = "draft_invoice_from_payout",
-    .cloud_command = "draft_cloud_invoice_from_payout",
-    .name = "invoice_draft_from_payout",
-    .description = "Erzeugt einen Rechnungsentwurf aus einer vorhandenen Auszahlung.",
-    .related_commands = kInvoiceDraftFromPayoutRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"payout_id":{"type":"string","minLength":1}},"required":["payout_id"],"additionalProperties":false})json",
-    .precondition = "Die Auszahlung existiert.",
-    .result = "Ein Entwurf mit Kunde und Positionen — noch keine Rechnung.",
-    .domains = {},
-    .kind = 0,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 4};
-constexpr ToolSpec kInvoiceXrechnungTool = {
-    .local_command = "generate_invoice_xrechnung",
-    .cloud_command = "",
-    .name = "invoice_xrechnung",
-    .description = "Prüft die XRechnung-Tauglichkeit einer Rechnung und erzeugt die XML-Datei.",
-    .related_commands = kInvoiceXrechnungRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"invoice_id":{"type":"integer"}},"required":["invoice_id"],"additionalProperties":false})json",
-    .precondition = "Die Rechnung trägt die für XRechnung nötigen Pflichtfelder.",
-    .result = "Ein Pfad zu einer XML-Datei; fehlende Pflichtfelder werden einzeln benannt.",
-    .domains = kInvoiceXrechnungDomains,
-    .kind = 0,
-    .risk = RiskTier::low_write,
-    .writes = true,
-    .position = 5};
+})json");
+constexpr ToolSpec kInvoiceDraftFromPayoutTool = catalogue_entry(
+    {"invoice_draft_from_payout", 0, 4, RiskTier::read},
+    {"draft_invoice_from_payout", "draft_cloud_invoice_from_payout", "link_cloud_payout_invoice"},
+    {"Erzeugt einen Rechnungsentwurf aus einer vorhandenen Auszahlung.",
+     "Die Auszahlung existiert.", "Ein Entwurf mit Kunde und Positionen — noch keine Rechnung."},
+    R"json({"type":"object","properties":{"payout_id":{"type":"string","minLength":1}},"required":["payout_id"],"additionalProperties":false})json");
+constexpr ToolSpec kInvoiceXrechnungTool = catalogue_entry(
+    {"invoice_xrechnung", 0, 5, RiskTier::low_write, "invoices"},
+    {"generate_invoice_xrechnung", "", "check_xrechnung_readiness"},
+    {"Prüft die XRechnung-Tauglichkeit einer Rechnung und erzeugt die XML-Datei.",
+     "Die Rechnung trägt die für XRechnung nötigen Pflichtfelder.",
+     "Ein Pfad zu einer XML-Datei; fehlende Pflichtfelder werden einzeln benannt."},
+    R"json({"type":"object","properties":{"invoice_id":{"type":"integer"}},"required":["invoice_id"],"additionalProperties":false})json");
+
+constexpr Tool kInvoicingTools[] = {
+    {kInvoiceListTool, {.needs = Needs::cloud_access, .arm = invoice_list_arm}},
+    {kInvoiceCreateTool, {.needs = Needs::cloud_access, .arm = invoice_create_arm}},
+    {kInvoicePdfTool, {.needs = Needs::cloud_access, .arm = invoice_pdf_arm}},
+    {kInvoiceRecordPaymentTool,
+     {.needs = Needs::cloud_access,
+      .checks = kInvoiceRecordPaymentChecks,
+      .arm = invoice_record_payment_arm}},
+    {kInvoiceDraftFromPayoutTool,
+     {.checks = kInvoiceDraftFromPayoutChecks, .arm = invoice_draft_from_payout_arm}},
+    {kInvoiceXrechnungTool},
+};
 
 }  // namespace
 
 void register_invoicing_tools(ToolRegistry& registry) {
-  registry.add(kInvoiceListTool,
-               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = invoice_list_arm});
-  registry.add(kInvoiceCreateTool,
-               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = invoice_create_arm});
-  registry.add(kInvoicePdfTool,
-               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = invoice_pdf_arm});
-  registry.add(kInvoiceRecordPaymentTool, {.place = Place::hosted,
-                                           .needs = Needs::cloud_access,
-                                           .checks = kInvoiceRecordPaymentChecks,
-                                           .arm = invoice_record_payment_arm});
-  registry.add(kInvoiceDraftFromPayoutTool, {.place = Place::hosted,
-                                             .needs = Needs::nothing,
-                                             .checks = kInvoiceDraftFromPayoutChecks,
-                                             .arm = invoice_draft_from_payout_arm});
-  registry.describe(kInvoiceXrechnungTool);
+  registry.add(Place::hosted, kInvoicingTools);
 }
 
 }  // namespace mirevast::invoicing

@@ -102,50 +102,31 @@ namespace {
 
 using Ask = ArgumentCheck::Kind;
 
-constexpr std::string_view kIdName[] = {"id"};
 constexpr ArgumentCheck kLearningWhyChecks[] = {
-    {Ask::not_whole_number, kIdName, "„{}“ ist kein Lernergebnis aus diesem Konto."},
+    {Ask::not_whole_number, "id", "„{}“ ist kein Lernergebnis aus diesem Konto."},
 };
 
-constexpr ToolSpec kLearningListTool = {
-    .local_command = "list_learning",
-    .cloud_command = "list_learning",
-    .name = "learning_list",
-    .description = "Zeigt, was MIREVAST aus der bisherigen Nutzung abgeleitet hat.",
-    .related_commands = {},
-    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
-    .precondition = "Keine.",
-    .result = "Die Lernergebnisse mit Status, Quelle und Zahl der Beobachtungen.",
-    .domains = {},
-    .kind = 9,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 34};
-constexpr ToolSpec kLearningWhyTool = {
-    .local_command = "learning_evidence",
-    .cloud_command = "learning_evidence",
-    .name = "learning_why",
-    .description = "Nennt die Gelegenheiten, auf denen ein Lernergebnis beruht.",
-    .related_commands = {},
-    .input_schema =
-        R"json({"type":"object","properties":{"id":{"type":"string","minLength":1}},"required":["id"],"additionalProperties":false})json",
-    .precondition = "Das Lernergebnis existiert — die id stammt aus learning_list.",
-    .result = "Die einzelnen Beobachtungen mit Zeitpunkt und Herkunft.",
-    .domains = {},
-    .kind = 9,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 35};
+constexpr ToolSpec kLearningListTool =
+    catalogue_entry({"learning_list", 9, 34, RiskTier::read}, {"list_learning", "list_learning"},
+                    {"Zeigt, was MIREVAST aus der bisherigen Nutzung abgeleitet hat.", "Keine.",
+                     "Die Lernergebnisse mit Status, Quelle und Zahl der Beobachtungen."},
+                    R"json({"type":"object","properties":{},"additionalProperties":false})json");
+constexpr ToolSpec kLearningWhyTool = catalogue_entry(
+    {"learning_why", 9, 35, RiskTier::read}, {"learning_evidence", "learning_evidence"},
+    {"Nennt die Gelegenheiten, auf denen ein Lernergebnis beruht.",
+     "Das Lernergebnis existiert — die id stammt aus learning_list.",
+     "Die einzelnen Beobachtungen mit Zeitpunkt und Herkunft."},
+    R"json({"type":"object","properties":{"id":{"type":"string","minLength":1}},"required":["id"],"additionalProperties":false})json");
+
+constexpr Tool kLearningTools[] = {
+    {kLearningListTool, {.arm = learning_list_arm}},
+    {kLearningWhyTool, {.checks = kLearningWhyChecks, .arm = learning_why_arm}},
+};
 
 }  // namespace
 
 void register_learning_tools(ToolRegistry& registry) {
-  registry.add(kLearningListTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = learning_list_arm});
-  registry.add(kLearningWhyTool, {.place = Place::device,
-                                  .needs = Needs::nothing,
-                                  .checks = kLearningWhyChecks,
-                                  .arm = learning_why_arm});
+  registry.add(Place::device, kLearningTools);
 }
 
 }  // namespace mirevast::learning

@@ -74,59 +74,35 @@ namespace {
 
 using Ask = ArgumentCheck::Kind;
 
-constexpr std::string_view kMemorySearchRelated[] = {"get_memory_history", "brain_search",
-                                                     "brain_plan_query"};
-constexpr std::string_view kMemoryCorrectRelated[] = {
-    "confirm_memory",       "cloud_confirm_memory", "reject_memory", "cloud_reject_memory",
-    "cloud_correct_memory", "supersede_memory",     "delete_memory", "delete_cloud_memory"};
-constexpr std::string_view kMemoryCorrectDomains[] = {"memory"};
-constexpr std::string_view kMemoryIdName[] = {"memory_id"};
-constexpr std::string_view kContentName[] = {"content"};
 constexpr ArgumentCheck kMemoryCorrectChecks[] = {
-    {Ask::id_empty, kMemoryIdName, "Welche Erinnerung soll ich korrigieren?"},
-    {Ask::text_blank, kContentName, "Wie soll die Erinnerung künftig lauten?"},
+    {Ask::id_empty, "memory_id", "Welche Erinnerung soll ich korrigieren?"},
+    {Ask::text_blank, "content", "Wie soll die Erinnerung künftig lauten?"},
 };
 
-constexpr ToolSpec kMemorySearchTool = {
-    .local_command = "list_memories",
-    .cloud_command = "list_cloud_memories",
-    .name = "memory_search",
-    .description = "Sucht gespeicherte Fakten, Präferenzen und Projektstände.",
-    .related_commands = kMemorySearchRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"query":{"type":"string"}},"additionalProperties":false})json",
-    .precondition = "Keine.",
-    .result = "Treffer mit Inhalt, Herkunft und Zeitpunkt.",
-    .domains = {},
-    .kind = 9,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 30};
-constexpr ToolSpec kMemoryCorrectTool = {
-    .local_command = "edit_memory_content",
-    .cloud_command = "edit_cloud_memory_content",
-    .name = "memory_correct",
-    .description = "Korrigiert den Inhalt einer gespeicherten Erinnerung.",
-    .related_commands = kMemoryCorrectRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"memory_id":{"type":"string"},"content":{"type":"string"}},"required":["memory_id"],"additionalProperties":false})json",
-    .precondition = "Die Erinnerung existiert.",
-    .result = "Der neue Inhalt ist beim erneuten Lesen da, mit Korrekturvermerk.",
-    .domains = kMemoryCorrectDomains,
-    .kind = 9,
-    .risk = RiskTier::low_write,
-    .writes = true,
-    .position = 31};
+constexpr ToolSpec kMemorySearchTool = catalogue_entry(
+    {"memory_search", 9, 30, RiskTier::read},
+    {"list_memories", "list_cloud_memories", "get_memory_history brain_search brain_plan_query"},
+    {"Sucht gespeicherte Fakten, Präferenzen und Projektstände.", "Keine.",
+     "Treffer mit Inhalt, Herkunft und Zeitpunkt."},
+    R"json({"type":"object","properties":{"query":{"type":"string"}},"additionalProperties":false})json");
+constexpr ToolSpec kMemoryCorrectTool = catalogue_entry(
+    {"memory_correct", 9, 31, RiskTier::low_write, "memory"},
+    {"edit_memory_content", "edit_cloud_memory_content",
+     "confirm_memory cloud_confirm_memory reject_memory cloud_reject_memory "
+     "cloud_correct_memory supersede_memory delete_memory delete_cloud_memory"},
+    {"Korrigiert den Inhalt einer gespeicherten Erinnerung.", "Die Erinnerung existiert.",
+     "Der neue Inhalt ist beim erneuten Lesen da, mit Korrekturvermerk."},
+    R"json({"type":"object","properties":{"memory_id":{"type":"string"},"content":{"type":"string"}},"required":["memory_id"],"additionalProperties":false})json");
+
+constexpr Tool kMemoryTools[] = {
+    {kMemorySearchTool, {.needs = Needs::cloud_access, .arm = memory_search_arm}},
+    {kMemoryCorrectTool, {.checks = kMemoryCorrectChecks, .arm = memory_correct_arm}},
+};
 
 }  // namespace
 
 void register_memory_tools(ToolRegistry& registry) {
-  registry.add(kMemorySearchTool,
-               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = memory_search_arm});
-  registry.add(kMemoryCorrectTool, {.place = Place::hosted,
-                                    .needs = Needs::nothing,
-                                    .checks = kMemoryCorrectChecks,
-                                    .arm = memory_correct_arm});
+  registry.add(Place::hosted, kMemoryTools);
 }
 
 }  // namespace mirevast::memory

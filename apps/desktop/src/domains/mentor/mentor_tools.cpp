@@ -49,29 +49,22 @@ ArmResult mentor_advice_arm(const ArmInput& input) {
 
 namespace {
 
-constexpr std::string_view kMentorAdviceRelated[] = {"mentor_tasks_for_goal", "mentor_focus"};
+constexpr ToolSpec kMentorAdviceTool = catalogue_entry(
+    {"mentor_advice", 5, 26, RiskTier::read},
+    {"mentor_advice", "", "mentor_tasks_for_goal mentor_focus"},
+    {"Beobachtungen zu jedem Ziel und höchstens ein begründeter nächster Schritt.",
+     "Mindestens ein Ziel mit Zielwert und erfasstem Ist-Wert.",
+     "Beobachtungen mit Belegen, und getrennt davon höchstens eine Empfehlung."},
+    R"json({"type":"object","properties":{"today":{"type":"string","minLength":10}},"required":["today"],"additionalProperties":false})json");
 
-constexpr ToolSpec kMentorAdviceTool = {
-    .local_command = "mentor_advice",
-    .cloud_command = "",
-    .name = "mentor_advice",
-    .description = "Beobachtungen zu jedem Ziel und höchstens ein begründeter nächster Schritt.",
-    .related_commands = kMentorAdviceRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"today":{"type":"string","minLength":10}},"required":["today"],"additionalProperties":false})json",
-    .precondition = "Mindestens ein Ziel mit Zielwert und erfasstem Ist-Wert.",
-    .result = "Beobachtungen mit Belegen, und getrennt davon höchstens eine Empfehlung.",
-    .domains = {},
-    .kind = 5,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 26};
+constexpr Tool kMentorTools[] = {
+    {kMentorAdviceTool, {.arm = mentor_advice_arm}},
+};
 
 }  // namespace
 
 void register_mentor_tools(ToolRegistry& registry) {
-  registry.add(kMentorAdviceTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = mentor_advice_arm});
+  registry.add(Place::device, kMentorTools);
 }
 
 }  // namespace mirevast::mentor

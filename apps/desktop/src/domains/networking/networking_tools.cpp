@@ -190,115 +190,56 @@ namespace {
 
 using Ask = ArgumentCheck::Kind;
 
-constexpr std::string_view kLeadSearchRelated[] = {"list_leads", "list_cloud_leads"};
-constexpr std::string_view kLeadCreateDomains[] = {"networking"};
-constexpr std::string_view kLeadUpdateRelated[] = {"update_lead_status"};
-constexpr std::string_view kLeadUpdateDomains[] = {"networking"};
-constexpr std::string_view kOutreachDraftRelated[] = {"preview_outreach_message",
-                                                      "list_outreach_messages_for_lead",
-                                                      "list_cloud_outreach_messages_for_lead",
-                                                      "list_outreach_templates",
-                                                      "list_cloud_outreach_templates",
-                                                      "get_default_outreach_template"};
-constexpr std::string_view kOutreachDraftDomains[] = {"networking"};
-constexpr std::string_view kPlatformName[] = {"platform"};
-constexpr std::string_view kPlatformUserIdName[] = {"platform_user_id"};
-constexpr std::string_view kIdName[] = {"id"};
-constexpr std::string_view kStatusDisplayNameNames[] = {"status", "display_name"};
-constexpr std::string_view kLeadIdName[] = {"lead_id"};
 constexpr ArgumentCheck kLeadCreateChecks[] = {
-    {Ask::text_blank, kPlatformName, "Auf welcher Plattform? (instagram, tiktok, linkedin, …)"},
-    {Ask::text_blank, kPlatformUserIdName,
+    {Ask::text_blank, "platform", "Auf welcher Plattform? (instagram, tiktok, linkedin, …)"},
+    {Ask::text_blank, "platform_user_id",
      "Unter welcher Kennung? Der Handle oder die Nutzer-ID auf dieser Plattform."},
 };
 constexpr ArgumentCheck kLeadUpdateChecks[] = {
-    {Ask::id_empty, kIdName, "Welcher Kontakt? Ich brauche seine ID aus der Liste."},
-    {Ask::none_given, kStatusDisplayNameNames, "Was soll sich ändern — der Status oder der Name?"},
+    {Ask::id_empty, "id", "Welcher Kontakt? Ich brauche seine ID aus der Liste."},
+    {Ask::none_given, "status display_name", "Was soll sich ändern — der Status oder der Name?"},
 };
 constexpr ArgumentCheck kOutreachDraftChecks[] = {
-    {Ask::id_empty, kLeadIdName, "Für welchen Kontakt? Ich brauche seine ID aus der Liste."},
+    {Ask::id_empty, "lead_id", "Für welchen Kontakt? Ich brauche seine ID aus der Liste."},
 };
 
-constexpr ToolSpec kLeadSearchTool = {
-    .local_command = "search_leads",
-    .cloud_command = "",
-    .name = "lead_search",
-    .description = "Sucht Kontakte und Leads nach Name, Plattform oder Status.",
-    .related_commands = kLeadSearchRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"query":{"type":"string"},"page":{"type":"integer","minimum":1,"maximum":20}},"additionalProperties":false})json",
-    .precondition = "Keine.",
-    .result = "Treffer mit ID und Plattform, seitenweise ab Seite 1.",
-    .domains = {},
-    .kind = 4,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 14};
-constexpr ToolSpec kLeadCreateTool = {
-    .local_command = "create_lead",
-    .cloud_command = "create_cloud_lead",
-    .name = "lead_create",
-    .description = "Legt einen Kontakt an.",
-    .related_commands = {},
-    .input_schema =
-        R"json({"type":"object","properties":{"platform":{"type":"string"},"platform_user_id":{"type":"string"},"display_name":{"type":"string"}},"required":["platform","platform_user_id"],"additionalProperties":false})json",
-    .precondition = "Plattform und Kennung.",
-    .result = "Der Kontakt erscheint in der Liste.",
-    .domains = kLeadCreateDomains,
-    .kind = 4,
-    .risk = RiskTier::low_write,
-    .writes = true,
-    .position = 15};
-constexpr ToolSpec kLeadUpdateTool = {
-    .local_command = "update_lead",
-    .cloud_command = "update_cloud_lead_status",
-    .name = "lead_update",
-    .description = "Ändert einen Kontakt oder seinen Status.",
-    .related_commands = kLeadUpdateRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"id":{"type":"string"},"status":{"type":"string"},"display_name":{"type":"string"}},"required":["id"],"additionalProperties":false})json",
-    .precondition = "Der Kontakt existiert.",
-    .result = "Ein erneutes Lesen zeigt den neuen Stand.",
-    .domains = kLeadUpdateDomains,
-    .kind = 4,
-    .risk = RiskTier::low_write,
-    .writes = true,
-    .position = 16};
-constexpr ToolSpec kOutreachDraftTool = {
-    .local_command = "draft_outreach_message",
-    .cloud_command = "draft_cloud_outreach_message",
-    .name = "outreach_draft",
-    .description =
-        "Bereitet eine Nachricht an einen Kontakt vor. Das Versenden ist "
-        "ein eigener, ausdrücklich zu beauftragender Schritt.",
-    .related_commands = kOutreachDraftRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"lead_id":{"type":"string"},"template_id":{"type":"string"}},"required":["lead_id"],"additionalProperties":false})json",
-    .precondition = "Der Kontakt existiert.",
-    .result = "Ein Entwurf mit Text — nicht gesendet.",
-    .domains = kOutreachDraftDomains,
-    .kind = 4,
-    .risk = RiskTier::low_write,
-    .writes = true,
-    .position = 17};
+constexpr ToolSpec kLeadSearchTool = catalogue_entry(
+    {"lead_search", 4, 14, RiskTier::read}, {"search_leads", "", "list_leads list_cloud_leads"},
+    {"Sucht Kontakte und Leads nach Name, Plattform oder Status.", "Keine.",
+     "Treffer mit ID und Plattform, seitenweise ab Seite 1."},
+    R"json({"type":"object","properties":{"query":{"type":"string"},"page":{"type":"integer","minimum":1,"maximum":20}},"additionalProperties":false})json");
+constexpr ToolSpec kLeadCreateTool = catalogue_entry(
+    {"lead_create", 4, 15, RiskTier::low_write, "networking"}, {"create_lead", "create_cloud_lead"},
+    {"Legt einen Kontakt an.", "Plattform und Kennung.", "Der Kontakt erscheint in der Liste."},
+    R"json({"type":"object","properties":{"platform":{"type":"string"},"platform_user_id":{"type":"string"},"display_name":{"type":"string"}},"required":["platform","platform_user_id"],"additionalProperties":false})json");
+constexpr ToolSpec kLeadUpdateTool = catalogue_entry(
+    {"lead_update", 4, 16, RiskTier::low_write, "networking"},
+    {"update_lead", "update_cloud_lead_status", "update_lead_status"},
+    {"Ändert einen Kontakt oder seinen Status.", "Der Kontakt existiert.",
+     "Ein erneutes Lesen zeigt den neuen Stand."},
+    R"json({"type":"object","properties":{"id":{"type":"string"},"status":{"type":"string"},"display_name":{"type":"string"}},"required":["id"],"additionalProperties":false})json");
+constexpr ToolSpec kOutreachDraftTool = catalogue_entry(
+    {"outreach_draft", 4, 17, RiskTier::low_write, "networking"},
+    {"draft_outreach_message", "draft_cloud_outreach_message",
+     "preview_outreach_message list_outreach_messages_for_lead "
+     "list_cloud_outreach_messages_for_lead list_outreach_templates "
+     "list_cloud_outreach_templates get_default_outreach_template"},
+    {"Bereitet eine Nachricht an einen Kontakt vor. Das Versenden ist "
+     "ein eigener, ausdrücklich zu beauftragender Schritt.",
+     "Der Kontakt existiert.", "Ein Entwurf mit Text — nicht gesendet."},
+    R"json({"type":"object","properties":{"lead_id":{"type":"string"},"template_id":{"type":"string"}},"required":["lead_id"],"additionalProperties":false})json");
+
+constexpr Tool kNetworkingTools[] = {
+    {kLeadSearchTool, {.needs = Needs::cloud_access, .arm = lead_search_arm}},
+    {kLeadCreateTool, {.checks = kLeadCreateChecks, .arm = lead_create_arm}},
+    {kLeadUpdateTool, {.checks = kLeadUpdateChecks, .arm = lead_update_arm}},
+    {kOutreachDraftTool, {.checks = kOutreachDraftChecks, .arm = outreach_draft_arm}},
+};
 
 }  // namespace
 
 void register_networking_tools(ToolRegistry& registry) {
-  registry.add(kLeadSearchTool,
-               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = lead_search_arm});
-  registry.add(kLeadCreateTool, {.place = Place::hosted,
-                                 .needs = Needs::nothing,
-                                 .checks = kLeadCreateChecks,
-                                 .arm = lead_create_arm});
-  registry.add(kLeadUpdateTool, {.place = Place::hosted,
-                                 .needs = Needs::nothing,
-                                 .checks = kLeadUpdateChecks,
-                                 .arm = lead_update_arm});
-  registry.add(kOutreachDraftTool, {.place = Place::hosted,
-                                    .needs = Needs::nothing,
-                                    .checks = kOutreachDraftChecks,
-                                    .arm = outreach_draft_arm});
+  registry.add(Place::hosted, kNetworkingTools);
 }
 
 }  // namespace mirevast::networking

@@ -20,23 +20,12 @@ namespace {
 
 constexpr long long kDefaultRangeDays = 7;
 
-constexpr std::string_view kNewsEventsRelated[] = {"list_news_providers", "get_news_settings"};
-
-constexpr ToolSpec kNewsEventsTool = {
-    .local_command = "list_upcoming_news_events",
-    .cloud_command = "",
-    .name = "news_events",
-    .description = "Listet anstehende Nachrichtenereignisse.",
-    .related_commands = kNewsEventsRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"from":{"type":"string","description":"YYYY-MM-DD; ohne Angabe heute."},"to":{"type":"string","description":"YYYY-MM-DD; ohne Angabe sieben Tage nach „from“."}},"additionalProperties":false})json",
-    .precondition = "Ein verbundener Nachrichtenanbieter.",
-    .result = "Ereignisse mit Zeitpunkt und Quelle, und der Zeitraum, für den sie gelten.",
-    .domains = {},
-    .kind = 7,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 28};
+constexpr ToolSpec kNewsEventsTool = catalogue_entry(
+    {"news_events", 7, 28, RiskTier::read},
+    {"list_upcoming_news_events", "", "list_news_providers get_news_settings"},
+    {"Listet anstehende Nachrichtenereignisse.", "Ein verbundener Nachrichtenanbieter.",
+     "Ereignisse mit Zeitpunkt und Quelle, und der Zeitraum, für den sie gelten."},
+    R"json({"type":"object","properties":{"from":{"type":"string","description":"YYYY-MM-DD; ohne Angabe heute."},"to":{"type":"string","description":"YYYY-MM-DD; ohne Angabe sieben Tage nach „from“."}},"additionalProperties":false})json");
 
 // A week from today counts from today, also when the call names its own first day.
 std::string week_after(const std::string& today) {
@@ -74,11 +63,14 @@ ArmResult news_events_arm(const ArmInput& input) {
       Json{{"count", events->size()}, {"from", from}, {"to", to}, {"events", std::move(listed)}});
 }
 
+constexpr Tool kNewsTools[] = {
+    {kNewsEventsTool, {.arm = news_events_arm}},
+};
+
 }  // namespace
 
 void register_news_tools(ToolRegistry& registry) {
-  registry.add(kNewsEventsTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = news_events_arm});
+  registry.add(Place::device, kNewsTools);
 }
 
 }  // namespace mirevast::news

@@ -174,51 +174,32 @@ namespace {
 
 using Ask = ArgumentCheck::Kind;
 
-constexpr std::string_view kPayoutListRelated[] = {
-    "list_payouts_in_range", "payout_period_analytics", "cloud_payout_period_analytics"};
-constexpr std::string_view kPayoutCreateRelated[] = {"draft_payout_from_text"};
-constexpr std::string_view kPayoutCreateDomains[] = {"payouts", "banking", "commerce"};
-constexpr std::string_view kPayoutUpdateDomains[] = {"payouts", "banking", "commerce"};
-constexpr std::string_view kAmountCentsName[] = {"amount_cents"};
-constexpr std::string_view kDescriptionName[] = {"description"};
-constexpr std::string_view kOccurredOnName[] = {"occurred_on"};
-constexpr std::string_view kIdName[] = {"id"};
-constexpr std::string_view kAmountCentsDescriptionNames[] = {"amount_cents", "description"};
 constexpr ArgumentCheck kPayoutCreateChecks[] = {
-    {Ask::below_one, kAmountCentsName, "Der Betrag muss größer als null sein."},
-    {Ask::text_blank, kDescriptionName,
+    {Ask::below_one, "amount_cents", "Der Betrag muss größer als null sein."},
+    {Ask::text_blank, "description",
      "Wofür ist die Auszahlung? Ohne Beschreibung ist sie später nicht zuzuordnen."},
-    {Ask::text_empty, kOccurredOnName, "An welchem Tag?"},
+    {Ask::text_empty, "occurred_on", "An welchem Tag?"},
 };
 constexpr ArgumentCheck kPayoutUpdateChecks[] = {
-    {Ask::text_blank, kIdName, "Welche Auszahlung? Ich brauche ihre ID aus der Liste."},
-    {Ask::given_below_one, kAmountCentsName, "Der Betrag muss größer als null sein."},
-    {Ask::none_given, kAmountCentsDescriptionNames,
+    {Ask::text_blank, "id", "Welche Auszahlung? Ich brauche ihre ID aus der Liste."},
+    {Ask::given_below_one, "amount_cents", "Der Betrag muss größer als null sein."},
+    {Ask::none_given, "amount_cents description",
      "Was soll sich ändern — Betrag oder Beschreibung?"},
 };
 
-constexpr ToolSpec kPayoutListTool = {
-    .local_command = "list_payouts",
-    .cloud_command = "list_cloud_payouts",
-    .name = "payout_list",
-    .description = "Listet Auszahlungen, wahlweise für einen Zeitraum.",
-    .related_commands = kPayoutListRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json",
-    .precondition = "Keine.",
-    .result = "Eine Liste mit Beträgen und Zeitpunkten.",
-    .domains = {},
-    .kind = 2,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 9};
-constexpr ToolSpec kPayoutCreateTool = {
-    .local_command = "create_payout",
-    .cloud_command = "create_cloud_payout",
-    .name = "payout_create",
-    .description = "Legt eine Auszahlung an.",
-    .related_commands = kPayoutCreateRelated,
-    .input_schema = R"json({
+constexpr ToolSpec kPayoutListTool = catalogue_entry(
+    {"payout_list", 2, 9, RiskTier::read},
+    {"list_payouts", "list_cloud_payouts",
+     "list_payouts_in_range payout_period_analytics cloud_payout_period_analytics"},
+    {"Listet Auszahlungen, wahlweise für einen Zeitraum.", "Keine.",
+     "Eine Liste mit Beträgen und Zeitpunkten."},
+    R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json");
+constexpr ToolSpec kPayoutCreateTool =
+    catalogue_entry({"payout_create", 2, 10, RiskTier::medium, "payouts banking commerce"},
+                    {"create_payout", "create_cloud_payout", "draft_payout_from_text"},
+                    {"Legt eine Auszahlung an.", "Betrag, Währung und Datum.",
+                     "Die Auszahlung erscheint in der Liste mit der angelegten ID."},
+                    R"json({
   "type": "object",
   "properties": {
     "description": {"type": "string", "minLength": 1},
@@ -229,43 +210,25 @@ constexpr ToolSpec kPayoutCreateTool = {
   },
   "required": ["description", "amount_cents", "currency", "occurred_on"],
   "additionalProperties": false
-})json",
-    .precondition = "Betrag, Währung und Datum.",
-    .result = "Die Auszahlung erscheint in der Liste mit der angelegten ID.",
-    .domains = kPayoutCreateDomains,
-    .kind = 2,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 10};
-constexpr ToolSpec kPayoutUpdateTool = {
-    .local_command = "update_payout",
-    .cloud_command = "update_cloud_payout",
-    .name = "payout_update",
-    .description = "Ändert eine vorhandene Auszahlung.",
-    .related_commands = {},
-    .input_schema =
-        R"json({"type":"object","properties":{"id":{"type":"string"},"description":{"type":"string"},"amount_cents":{"type":"integer"}},"required":["id"],"additionalProperties":false})json",
-    .precondition = "Die Auszahlung existiert.",
-    .result = "Ein erneutes Lesen zeigt die geänderten Werte.",
-    .domains = kPayoutUpdateDomains,
-    .kind = 2,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 11};
+})json");
+constexpr ToolSpec kPayoutUpdateTool = catalogue_entry(
+    {"payout_update", 2, 11, RiskTier::medium, "payouts banking commerce"},
+    {"update_payout", "update_cloud_payout"},
+    {"Ändert eine vorhandene Auszahlung.", "Die Auszahlung existiert.",
+     "Ein erneutes Lesen zeigt die geänderten Werte."},
+    R"json({"type":"object","properties":{"id":{"type":"string"},"description":{"type":"string"},"amount_cents":{"type":"integer"}},"required":["id"],"additionalProperties":false})json");
+
+constexpr Tool kPayoutsTools[] = {
+    {kPayoutListTool, {.needs = Needs::cloud_access, .arm = payout_list_arm}},
+    {kPayoutCreateTool, {.checks = kPayoutCreateChecks, .arm = payout_create_arm}},
+    {kPayoutUpdateTool,
+     {.needs = Needs::cloud_access, .checks = kPayoutUpdateChecks, .arm = payout_update_arm}},
+};
 
 }  // namespace
 
 void register_payouts_tools(ToolRegistry& registry) {
-  registry.add(kPayoutListTool,
-               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = payout_list_arm});
-  registry.add(kPayoutCreateTool, {.place = Place::hosted,
-                                   .needs = Needs::nothing,
-                                   .checks = kPayoutCreateChecks,
-                                   .arm = payout_create_arm});
-  registry.add(kPayoutUpdateTool, {.place = Place::hosted,
-                                   .needs = Needs::cloud_access,
-                                   .checks = kPayoutUpdateChecks,
-                                   .arm = payout_update_arm});
+  registry.add(Place::hosted, kPayoutsTools);
 }
 
 }  // namespace mirevast::payouts

@@ -56,28 +56,20 @@ ArmResult ranking_view_arm(const ArmInput& input) {
 
 namespace {
 
-constexpr std::string_view kRankingViewRelated[] = {"ranking_board", "ranking_summary"};
+constexpr ToolSpec kRankingViewTool = catalogue_entry(
+    {"ranking_view", 8, 29, RiskTier::read}, {"ranking_me", "", "ranking_board ranking_summary"},
+    {"Zeigt die eigene Platzierung und die Rangliste.", "Ein Ranking-Profil.",
+     "Platz und Kennzahlen."},
+    R"json({"type":"object","properties":{},"additionalProperties":false})json");
 
-constexpr ToolSpec kRankingViewTool = {
-    .local_command = "ranking_me",
-    .cloud_command = "",
-    .name = "ranking_view",
-    .description = "Zeigt die eigene Platzierung und die Rangliste.",
-    .related_commands = kRankingViewRelated,
-    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
-    .precondition = "Ein Ranking-Profil.",
-    .result = "Platz und Kennzahlen.",
-    .domains = {},
-    .kind = 8,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 29};
+constexpr Tool kRankingTools[] = {
+    {kRankingViewTool, {.needs = Needs::cloud_access, .arm = ranking_view_arm}},
+};
 
 }  // namespace
 
 void register_ranking_tools(ToolRegistry& registry) {
-  registry.add(kRankingViewTool,
-               {.place = Place::hosted, .needs = Needs::cloud_access, .arm = ranking_view_arm});
+  registry.add(Place::hosted, kRankingTools);
 }
 
 }  // namespace mirevast::ranking

@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "commands/args.hpp"
+#include "domains/settings/settings_service.hpp"
 #include "platform/consent_verifier.hpp"
 #include "runtime/app_state.hpp"
 
@@ -15,7 +16,7 @@ constexpr auto kOwner = commands::Subsystem::settings;
 
 // A state without a verifier has no way to ask: that is a platform problem, not a refusal.
 platform::ConsentVerifier* verifier_of(const commands::Call& call) {
-  return call.state != nullptr ? call.state->platform.consent.get() : nullptr;
+  return call.state != nullptr ? call.state->service<SettingsService>().consent.get() : nullptr;
 }
 
 commands::Outcome check_biometric_availability(commands::Call& call) {

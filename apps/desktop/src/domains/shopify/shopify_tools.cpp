@@ -153,49 +153,28 @@ ArmResult shop_customers_arm(const ArmInput& input) {
 
 namespace {
 
-constexpr std::string_view kShopCustomersRelated[] = {"get_shopify_connection",
-                                                      "get_cloud_shop_connection"};
-constexpr std::string_view kShopStatusRelated[] = {"refresh_shopify_shop_info"};
+constexpr ToolSpec kShopCustomersTool = catalogue_entry(
+    {"shop_customers", 1, 6, RiskTier::read},
+    {"", "list_shopify_customers", "get_shopify_connection get_cloud_shop_connection"},
+    {"Listet die Kunden aus dem verbundenen Shop.", "Ein verbundener Shop.",
+     "Kunden mit ID und E-Mail, seitenweise ab Seite 1; ohne Verbindung eine "
+     "benannte Voraussetzung."},
+    R"json({"type":"object","properties":{"query":{"type":"string"},"page":{"type":"integer","minimum":1,"maximum":20}},"additionalProperties":false})json");
+constexpr ToolSpec kShopStatusTool = catalogue_entry(
+    {"shop_status", 1, 7, RiskTier::read}, {"get_shopify_status", "", "refresh_shopify_shop_info"},
+    {"Zeigt, ob und mit welchem Shop das Konto verbunden ist.", "Keine.",
+     "Verbindungszustand mit Shop-Namen, oder ausdrücklich „nicht verbunden“."},
+    R"json({"type":"object","properties":{},"additionalProperties":false})json");
 
-constexpr ToolSpec kShopCustomersTool = {
-    .local_command = "",
-    .cloud_command = "list_shopify_customers",
-    .name = "shop_customers",
-    .description = "Listet die Kunden aus dem verbundenen Shop.",
-    .related_commands = kShopCustomersRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"query":{"type":"string"},"page":{"type":"integer","minimum":1,"maximum":20}},"additionalProperties":false})json",
-    .precondition = "Ein verbundener Shop.",
-    .result =
-        "Kunden mit ID und E-Mail, seitenweise ab Seite 1; ohne Verbindung eine "
-        "benannte Voraussetzung.",
-    .domains = {},
-    .kind = 1,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 6};
-constexpr ToolSpec kShopStatusTool = {
-    .local_command = "get_shopify_status",
-    .cloud_command = "",
-    .name = "shop_status",
-    .description = "Zeigt, ob und mit welchem Shop das Konto verbunden ist.",
-    .related_commands = kShopStatusRelated,
-    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
-    .precondition = "Keine.",
-    .result = "Verbindungszustand mit Shop-Namen, oder ausdrücklich „nicht verbunden“.",
-    .domains = {},
-    .kind = 1,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 7};
+constexpr Tool kShopifyTools[] = {
+    {kShopCustomersTool, {.needs = Needs::account_scope, .arm = shop_customers_arm}},
+    {kShopStatusTool, {.needs = Needs::account_scope, .arm = shop_status_arm}},
+};
 
 }  // namespace
 
 void register_shopify_tools(ToolRegistry& registry) {
-  registry.add(kShopCustomersTool,
-               {.place = Place::device, .needs = Needs::account_scope, .arm = shop_customers_arm});
-  registry.add(kShopStatusTool,
-               {.place = Place::device, .needs = Needs::account_scope, .arm = shop_status_arm});
+  registry.add(Place::device, kShopifyTools);
 }
 
 }  // namespace mirevast::shopify

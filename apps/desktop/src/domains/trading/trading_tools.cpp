@@ -48,41 +48,33 @@ namespace {
 
 using Ask = ArgumentCheck::Kind;
 
-constexpr std::string_view kInstrumentAnalysisRelated[] = {
-    "get_multi_timeframe_bias", "list_footprint_bars", "get_footprint_snapshot",
-    "list_tradingview_streams"};
-constexpr std::string_view kInstrumentAnalysisDomains[] = {"trading"};
-constexpr std::string_view kSymbolName[] = {"symbol"};
 constexpr ArgumentCheck kInstrumentAnalysisChecks[] = {
-    {Ask::text_blank, kSymbolName, "Welches Instrument soll ich ansehen?"},
+    {Ask::text_blank, "symbol", "Welches Instrument soll ich ansehen?"},
 };
 
-constexpr ToolSpec kInstrumentAnalysisTool = {
-    .local_command = "analyze_instrument",
-    .cloud_command = "analyze_instrument_cloud",
-    .name = "instrument_analysis",
-    .description = "Analysiert ein Instrument über die vorhandenen Marktdaten.",
-    .related_commands = kInstrumentAnalysisRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"symbol":{"type":"string","minLength":1},"timeframe":{"type":"string","enum":["5m","15m","30m","1h"],"description":"Ohne Angabe 1h."}},"required":["symbol"],"additionalProperties":false})json",
-    .precondition = "Marktdaten für das Symbol und das Zeitfenster.",
-    .result =
-        "Eine Analyse mit den Daten, auf denen sie beruht, und dem Zeitfenster, "
-        "für das sie gilt.",
-    // Every call stores an analysis in the account.
-    .domains = kInstrumentAnalysisDomains,
-    .kind = 7,
-    .risk = RiskTier::low_write,
-    .writes = true,
-    .position = 27};
+// Every call stores an analysis in the account.
+constexpr ToolSpec kInstrumentAnalysisTool = catalogue_entry(
+    {"instrument_analysis", 7, 27, RiskTier::low_write, "trading"},
+    {"analyze_instrument", "analyze_instrument_cloud",
+     "get_multi_timeframe_bias list_footprint_bars get_footprint_snapshot "
+     "list_tradingview_streams"},
+    {"Analysiert ein Instrument über die vorhandenen Marktdaten.",
+     "Marktdaten für das Symbol und das Zeitfenster.",
+     "Eine Analyse mit den Daten, auf denen sie beruht, und dem Zeitfenster, "
+     "für das sie gilt."},
+    R"json({"type":"object","properties":{"symbol":{"type":"string","minLength":1},"timeframe":{"type":"string","enum":["5m","15m","30m","1h"],"description":"Ohne Angabe 1h."}},"required":["symbol"],"additionalProperties":false})json");
+
+constexpr Tool kTradingTools[] = {
+    {kInstrumentAnalysisTool,
+     {.needs = Needs::cloud_access,
+      .checks = kInstrumentAnalysisChecks,
+      .arm = instrument_analysis_arm}},
+};
 
 }  // namespace
 
 void register_trading_tools(ToolRegistry& registry) {
-  registry.add(kInstrumentAnalysisTool, {.place = Place::hosted,
-                                         .needs = Needs::cloud_access,
-                                         .checks = kInstrumentAnalysisChecks,
-                                         .arm = instrument_analysis_arm});
+  registry.add(Place::hosted, kTradingTools);
 }
 
 }  // namespace mirevast::trading

@@ -2,8 +2,8 @@
 
 #include "base/try.hpp"
 #include "commands/args.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "platform/audio.hpp"
-#include "runtime/app_state.hpp"
 
 namespace mirevast::voice {
 
@@ -19,11 +19,12 @@ using DefaultLookup = std::expected<std::optional<platform::AudioDevice>, platfo
 // The names in the server's order; a server that cannot be asked lists nothing.
 commands::Outcome device_names(commands::Call& call, Listing listing) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  const auto& audio = voice_platform(*state).audio;
   Json names = Json::array();
-  if (!state->platform.audio) {
+  if (!audio) {
     return names;
   }
-  if (auto devices = ((*state->platform.audio).*listing)()) {
+  if (auto devices = ((*audio).*listing)()) {
     for (const platform::AudioDevice& device : *devices) {
       names.push_back(device.name);
     }
@@ -34,10 +35,11 @@ commands::Outcome device_names(commands::Call& call, Listing listing) {
 // The default's name, or null when there is none or the server cannot be asked.
 commands::Outcome default_name(commands::Call& call, DefaultLookup lookup) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  if (!state->platform.audio) {
+  const auto& audio = voice_platform(*state).audio;
+  if (!audio) {
     return Json(nullptr);
   }
-  auto device = ((*state->platform.audio).*lookup)();
+  auto device = ((*audio).*lookup)();
   return device && *device ? Json((*device)->name) : Json(nullptr);
 }
 

@@ -58,7 +58,7 @@ void run_barge_in_monitor(runtime::AppState& state) {
       voice ? monitor_sensitivity(voice->vad_sensitivity) : kMonitorFallbackSensitivity;
   const std::optional<std::string> device = voice ? voice->input_device : std::nullopt;
   auto [sender, events] = make_message_queue<CaptureEvent>();
-  auto capture = start_capture(state.platform.audio, device, sensitivity, std::move(sender));
+  auto capture = start_capture(voice_platform(state).audio, device, sensitivity, std::move(sender));
   if (!capture) {
     logging::debug(kWakeTarget, "natural barge-in monitor: " + user_text(capture.error()));
     return;

@@ -199,7 +199,7 @@ std::expected<std::optional<std::string>, VoiceError> run_listening_turn(runtime
     return std::unexpected(transcriber.error());
   }
   auto [capture_sender, capture_queue] = make_message_queue<CaptureEvent>();
-  auto capture = start_capture(state.platform.audio, turn.device_name, turn.sensitivity,
+  auto capture = start_capture(voice_platform(state).audio, turn.device_name, turn.sensitivity,
                                std::move(capture_sender));
   if (!capture) {
     turn.sink.send(

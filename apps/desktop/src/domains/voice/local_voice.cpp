@@ -58,11 +58,11 @@ std::expected<std::shared_ptr<platform::SpeechEngine>, VoiceError> local_voice_e
   if (!metadata_readable(model) || !metadata_readable(config)) {
     return std::unexpected(VoiceError{VoiceError::Kind::local_voice_missing, model.string()});
   }
-  if (!state.platform.speech_launcher) {
+  if (!voice_platform(state).speech_launcher) {
     return std::unexpected(
         VoiceError{VoiceError::Kind::local_voice_unloaded, "Keine lokale Sprachausgabe."});
   }
-  auto engine = state.platform.speech_launcher(model, config);
+  auto engine = voice_platform(state).speech_launcher(model, config);
   if (!engine) {
     return std::unexpected(
         VoiceError{VoiceError::Kind::local_voice_unloaded, platform::describe(engine.error())});

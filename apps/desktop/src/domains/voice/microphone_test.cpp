@@ -42,7 +42,8 @@ std::expected<void, VoiceError> run_microphone_test(runtime::AppState& state,
       reserve_microphone(voice_runtime(state), [stop](std::optional<bool>) { stop->set_value(); }));
 
   auto [sender, receiver] = make_message_queue<CaptureEvent>();
-  auto capture = start_capture(state.platform.audio, device, kTestSensitivity, std::move(sender));
+  auto capture =
+      start_capture(voice_platform(state).audio, device, kTestSensitivity, std::move(sender));
   if (!capture) {
     sink.send(
         voice_events::Error{capture_failure_kind(capture.error()), user_text(capture.error())});

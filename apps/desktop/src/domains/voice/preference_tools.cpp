@@ -134,53 +134,33 @@ ArmResult preferences_write_arm(const ArmInput& input) {
 
 namespace {
 
-constexpr std::string_view kPreferencesReadRelated[] = {
-    "get_tts_settings",          "get_voice_settings", "get_wake_word_settings",
-    "get_communication_profile", "get_ai_identity",    "get_market_data_settings",
-    "get_provider_settings",     "get_organization"};
-constexpr std::string_view kPreferencesWriteRelated[] = {
-    "save_tts_settings",          "save_voice_settings", "save_wake_word_settings",
-    "save_communication_profile", "save_ai_identity",    "save_invoice_settings",
-    "save_market_data_settings",  "rename_organization"};
-constexpr std::string_view kPreferencesWriteDomains[] = {"settings"};
+constexpr ToolSpec kPreferencesReadTool = catalogue_entry(
+    {"preferences_read", 10, 39, RiskTier::read},
+    {"get_general_settings", "",
+     "get_tts_settings get_voice_settings get_wake_word_settings get_communication_profile "
+     "get_ai_identity get_market_data_settings get_provider_settings get_organization"},
+    {"Liest die Benutzerpräferenzen: Sprache, Sprachausgabe, bevorzugter Browser.", "Keine.",
+     "Die aktuellen Werte."},
+    R"json({"type":"object","properties":{},"additionalProperties":false})json");
+constexpr ToolSpec kPreferencesWriteTool = catalogue_entry(
+    {"preferences_write", 10, 40, RiskTier::medium, "settings"},
+    {"save_general_settings", "",
+     "save_tts_settings save_voice_settings save_wake_word_settings save_communication_profile "
+     "save_ai_identity save_invoice_settings save_market_data_settings rename_organization"},
+    {"Ändert eine erlaubte Benutzerpräferenz auf ausdrücklichen Auftrag.",
+     "Ein ausdrücklicher Auftrag des Benutzers, diese Einstellung zu ändern.",
+     "Ein erneutes Lesen zeigt den neuen Wert."},
+    R"json({"type":"object","properties":{"key":{"type":"string","enum":["language","minimize_to_tray"]},"value":{"type":"string","minLength":1}},"required":["key","value"],"additionalProperties":false})json");
 
-constexpr ToolSpec kPreferencesReadTool = {
-    .local_command = "get_general_settings",
-    .cloud_command = "",
-    .name = "preferences_read",
-    .description = "Liest die Benutzerpräferenzen: Sprache, Sprachausgabe, bevorzugter Browser.",
-    .related_commands = kPreferencesReadRelated,
-    .input_schema = R"json({"type":"object","properties":{},"additionalProperties":false})json",
-    .precondition = "Keine.",
-    .result = "Die aktuellen Werte.",
-    .domains = {},
-    .kind = 10,
-    .risk = RiskTier::read,
-    .writes = false,
-    .position = 39};
-constexpr ToolSpec kPreferencesWriteTool = {
-    .local_command = "save_general_settings",
-    .cloud_command = "",
-    .name = "preferences_write",
-    .description = "Ändert eine erlaubte Benutzerpräferenz auf ausdrücklichen Auftrag.",
-    .related_commands = kPreferencesWriteRelated,
-    .input_schema =
-        R"json({"type":"object","properties":{"key":{"type":"string","enum":["language","minimize_to_tray"]},"value":{"type":"string","minLength":1}},"required":["key","value"],"additionalProperties":false})json",
-    .precondition = "Ein ausdrücklicher Auftrag des Benutzers, diese Einstellung zu ändern.",
-    .result = "Ein erneutes Lesen zeigt den neuen Wert.",
-    .domains = kPreferencesWriteDomains,
-    .kind = 10,
-    .risk = RiskTier::medium,
-    .writes = true,
-    .position = 40};
+constexpr Tool kPreferenceTools[] = {
+    {kPreferencesReadTool, {.arm = preferences_read_arm}},
+    {kPreferencesWriteTool, {.arm = preferences_write_arm}},
+};
 
 }  // namespace
 
 void register_preference_tools(ToolRegistry& registry) {
-  registry.add(kPreferencesReadTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = preferences_read_arm});
-  registry.add(kPreferencesWriteTool,
-               {.place = Place::device, .needs = Needs::nothing, .arm = preferences_write_arm});
+  registry.add(Place::device, kPreferenceTools);
 }
 
 }  // namespace mirevast::voice

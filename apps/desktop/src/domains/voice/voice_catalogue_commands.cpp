@@ -7,6 +7,7 @@
 #include "domains/voice/blocking_work.hpp"
 #include "domains/voice/speech/length_scale.hpp"
 #include "domains/voice/voice_readiness.hpp"
+#include "domains/voice/voice_service.hpp"
 #include "platform/system_voices.hpp"
 
 namespace mirevast::voice {
@@ -44,13 +45,15 @@ commands::Outcome preview_local_voice(commands::Call& call) {
   if (!(speed >= kSlowestPreview && speed <= kFastestPreview)) {
     return std::unexpected(commands::command_error(std::string(kPreviewSpeedOutside)));
   }
-  if (!state->platform.system_voices) {
+  std::shared_ptr<platform::SystemVoices> voices = voice_platform(*state).system_voices;
+  if (!voices) {
     return std::unexpected(commands::command_error(std::string(platform::kNoGermanMaleVoice)));
   }
   const Wav wav = wait_on_blocking_pool(
       *state,
-      [voices = state->platform.system_voices, text, scale = length_scale_for(speed),
-       gone = call.caller_gone] { return voices->synthesize(text, scale, gone.get()); },
+      [voices = std::move(voices), text, scale = length_scale_for(speed), gone = call.caller_gone] {
+        return voices->synthesize(text, scale, gone.get());
+      },
       [](std::string failure) -> Wav {
         return std::unexpected(platform::synthesis_failure(std::move(failure)));
       });

@@ -18,11 +18,9 @@ namespace {
 
 using Check = ArgumentCheck::Kind;
 
-constexpr std::string_view kPlatform[] = {"platform"};
-constexpr std::string_view kId[] = {"id"};
-constexpr ArgumentCheck kLeadChecks[] = {{Check::text_blank, kPlatform, "Auf welcher Plattform?"}};
+constexpr ArgumentCheck kLeadChecks[] = {{Check::text_blank, "platform", "Auf welcher Plattform?"}};
 constexpr ArgumentCheck kLearningChecks[] = {
-    {Check::not_whole_number, kId, "„{}“ ist kein Lernergebnis aus diesem Konto."}};
+    {Check::not_whole_number, "id", "„{}“ ist kein Lernergebnis aus diesem Konto."}};
 
 ArmResult created(const ArmInput& input) {
   return ok_outcome("Angelegt.", Json{{"operation", input.call.operation_id}});

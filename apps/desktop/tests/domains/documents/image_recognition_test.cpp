@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/domain_services.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/task_pool.hpp"
@@ -98,7 +99,7 @@ class RecordingRecogniser : public platform::TextRecogniser {
 class ImageRecognitionTest : public ::testing::Test {
  protected:
   ImageRecognitionTest() {
-    state.platform.recogniser = recogniser;
+    app::provide_domain_services(state, {.platform = {.recogniser = recogniser}});
     state.tasks = &tasks;
   }
   RecognitionResult recognise(const VisiblePart& part = {}) {
@@ -179,7 +180,8 @@ TEST(TesseractRecognition, ReadsTextAndRefusesWhatIsNoReadablePicture) {
   runtime::TaskPool tasks{1, 1};
   runtime::AppState state;
   state.tasks = &tasks;
-  state.platform.recogniser = std::make_shared<platform::TesseractTextRecogniser>();
+  app::provide_domain_services(
+      state, {.platform = {.recogniser = std::make_shared<platform::TesseractTextRecogniser>()}});
 
   const std::string words =
       testing::png_file(testing::draw_text_picture({"Rechnung Betrag"}, 600, 120, 40));

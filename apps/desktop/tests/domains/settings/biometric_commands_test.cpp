@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domains/settings/settings_service.hpp"
 #include "platform/consent_verifier.hpp"
 #include "platform/linux/absent_consent_verifier.hpp"
 #include "support/command_harness.hpp"
@@ -13,13 +14,14 @@ namespace {
 
 TEST(BiometricCommands, WithoutAVerifierBothSayNoneIsPresentAndNoPromptIsShown) {
   testing::CommandHarness commands;
-  commands.state().platform.consent = std::make_shared<platform::AbsentConsentVerifier>();
+  auto& consent = commands.state().service<SettingsService>().consent;
+  consent = std::make_shared<platform::AbsentConsentVerifier>();
   EXPECT_EQ(commands.text("check_biometric_availability"), R"("device_not_present")");
   EXPECT_EQ(commands.text("request_biometric_verification", {{"message", ""}}),
             R"("device_not_present")");
   EXPECT_EQ(commands.text("request_biometric_verification"), "„message“ fehlt.");
 
-  commands.state().platform.consent.reset();
+  consent.reset();
   EXPECT_EQ(commands.text("check_biometric_availability"), R"("error")");
   EXPECT_EQ(commands.text("request_biometric_verification", {{"message", "Freigeben?"}}),
             R"("error")");

@@ -40,7 +40,7 @@ class HandsFree : public VoiceTest {
     auto opened = db::Pool::open(db.path(), std::nullopt);
     EXPECT_TRUE(opened) << opened.error().message;
     state.pool = *opened;
-    state.platform.wake_launcher = fake_wake_launcher();
+    voice::voice_platform(state).wake_launcher = fake_wake_launcher();
     host->outputs = {{"Lautsprecher", {22'050, 1}}};
     host->default_output = 0;
     latest.clear();  // the turns report as events
@@ -236,7 +236,8 @@ TEST_F(HandsFree, AWakeWordIsIgnoredWhileATurnRunsButNotForAStaleState) {
 class Interrupting : public HandsFree {
  protected:
   Interrupting() {
-    harness.state().platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
+    voice::voice_platform(harness.state()).system_voices =
+        std::make_shared<platform::EspeakSystemVoices>();
     voice::install_barge_in_monitor(harness.state());
     wake.add_model();
   }

@@ -176,7 +176,8 @@ TEST_F(ListeningTurn, WithoutAUsableModelTheTurnDoesNotBegin) {
        {"model folder", kMikro,
         [](ListeningTurn& t) {
           std::filesystem::create_directory(model_file(t.profile));
-          t.harness.state().platform.transcriber_loader = [](const std::filesystem::path& path)
+          voice::voice_platform(t.harness.state()).transcriber_loader =
+              [](const std::filesystem::path& path)
               -> std::expected<std::shared_ptr<platform::Transcriber>, platform::VoiceError> {
             return std::unexpected(platform::VoiceError{platform::VoiceError::Kind::model_load,
                                                         path.filename().string() + " is a folder"});
@@ -228,7 +229,8 @@ TEST_F(ListeningTurn, ArgumentsAreReadBeforeAnythingRuns) {
 TEST_F(ListeningTurn, ASecondStartIsRefusedEvenWhileTheFirstIsStillStarting) {
   std::promise<void> release_load;
   std::shared_future<void> loaded = release_load.get_future().share();
-  harness.state().platform.transcriber_loader = [this, loaded](const std::filesystem::path&)
+  voice::voice_platform(harness.state()).transcriber_loader = [this,
+                                                               loaded](const std::filesystem::path&)
       -> std::expected<std::shared_ptr<platform::Transcriber>, platform::VoiceError> {
     loaded.wait();
     return transcriber;

@@ -81,8 +81,9 @@ class SpeechOutput : public VoiceTest {
     }
     sound.emplace();
     runtime::AppState& state = harness.state();
-    state.platform.audio = std::make_shared<platform::PulseAudioHost>("Mirevast", sound->address());
-    state.platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
+    voice::VoicePlatform& platform = voice::voice_platform(state);
+    platform.audio = std::make_shared<platform::PulseAudioHost>("Mirevast", sound->address());
+    platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
     auto opened = db::Pool::open(db.path(), std::nullopt);
     ASSERT_TRUE(opened) << opened.error().message;
     state.pool = *opened;

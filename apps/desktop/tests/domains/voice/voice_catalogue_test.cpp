@@ -99,7 +99,8 @@ TEST(VoiceCatalogue, GivesEachVoiceTheVerdictOfItsSlot) {
 
 TEST(VoiceCatalogue, PreviewsTheSystemVoiceAsAWavFile) {
   testing::CommandHarness commands;
-  commands.state().platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
+  voice::voice_platform(commands.state()).system_voices =
+      std::make_shared<platform::EspeakSystemVoices>();
   const Json answer = commands.call("preview_local_voice", {{"text", "Hallo"}, {"speed", 1.45}});
   ASSERT_TRUE(answer.is_string()) << answer;
   const auto wav = base::base64_decode(answer.get<std::string>());
@@ -117,7 +118,8 @@ TEST(VoiceCatalogue, PreviewsTheSystemVoiceAsAWavFile) {
 // A preview is a greeting at a pace that can be heard, and nobody's once its caller has gone.
 TEST(VoiceCatalogue, APreviewIsBoundedAndEndsWithItsCaller) {
   testing::CommandHarness commands;
-  commands.state().platform.system_voices = std::make_shared<platform::EspeakSystemVoices>();
+  voice::voice_platform(commands.state()).system_voices =
+      std::make_shared<platform::EspeakSystemVoices>();
   const Json too_long = {{"message", "Der Vorschautext ist zu lang: höchstens 1.000 Zeichen."}};
   const Json too_fast = {{"message", "Die Sprechgeschwindigkeit muss zwischen 0,1 und 10 liegen."}};
   const struct {

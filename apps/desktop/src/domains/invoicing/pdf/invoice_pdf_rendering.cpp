@@ -6,6 +6,7 @@
 #include "domains/audit/audit_log.hpp"
 #include "domains/invoicing/document_inputs.hpp"
 #include "domains/invoicing/invoice_store.hpp"
+#include "domains/invoicing/invoicing_service.hpp"
 #include "domains/invoicing/pdf/invoice_pdf_writer.hpp"
 #include "domains/invoicing/postal_address.hpp"
 #include "domains/invoicing/stored_tax_breakdown.hpp"
@@ -56,8 +57,8 @@ InvoicePdfData invoice_pdf_data(std::string_view label, const DocumentInputs& in
 std::expected<std::string, InvoicingError> write_invoice_document(
     runtime::AppState& state, const DocumentInputs& inputs, const std::filesystem::path& folder,
     std::string_view stem) {
-  auto path =
-      write_invoice_pdf(state.platform.invoice_pages, invoice_pdf_data(stem, inputs), folder, stem);
+  auto path = write_invoice_pdf(state.service<InvoicingService>().invoice_pages,
+                                invoice_pdf_data(stem, inputs), folder, stem);
   if (!path) {
     return std::unexpected(
         invoicing_error(InvoicingError::Kind::document_not_written, std::move(path).error()));

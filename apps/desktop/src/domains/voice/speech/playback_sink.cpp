@@ -104,7 +104,8 @@ std::expected<std::shared_ptr<platform::AudioPlayer>, VoiceError> playback_sink(
       return voice.player;
     }
   }
-  MIREVAST_TRY(OpenOutput opened, start_output_device(state.platform.audio.get(), device_name));
+  MIREVAST_TRY(OpenOutput opened,
+               start_output_device(voice_platform(state).audio.get(), device_name));
   logging::info(kTarget, "audio output opened", {{"device", device_name.value_or("(default)")}});
   const std::lock_guard lock(voice.mutex);
   if (voice.player) {

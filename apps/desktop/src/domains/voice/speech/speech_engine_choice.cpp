@@ -23,14 +23,12 @@ c::ServiceVoice service_voice(runtime::AppState& state, std::string_view voice_i
 }
 
 bool system_voice_present(runtime::AppState& state) {
-  if (!state.platform.system_voices) {
+  std::shared_ptr<platform::SystemVoices> voices = voice_platform(state).system_voices;
+  if (!voices) {
     return false;
   }
   return wait_on_blocking_pool(
-      state,
-      [voices = state.platform.system_voices] {
-        return voices->find_german_male_voice().has_value();
-      },
+      state, [voices = std::move(voices)] { return voices->find_german_male_voice().has_value(); },
       [](const std::string&) { return false; });
 }
 
@@ -76,7 +74,7 @@ std::expected<platform::SpeechAudio, VoiceError> synthesize_sentence(
   if (std::holds_alternative<c::SystemVoice>(choice)) {
     return wait_on_blocking_pool(
         state,
-        [voices = state.platform.system_voices, sentence, length_scale]() -> Synthesized {
+        [voices = voice_platform(state).system_voices, sentence, length_scale]() -> Synthesized {
           auto wav = voices->synthesize(sentence, length_scale, nullptr);
           if (!wav) {
             return failed(wav.error().detail);

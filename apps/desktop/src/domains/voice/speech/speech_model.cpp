@@ -41,10 +41,10 @@ std::expected<std::shared_ptr<platform::Transcriber>, VoiceError> load_transcrib
     return cached;
   }
   MIREVAST_TRY(const std::filesystem::path path, speech_model_path(state));
-  if (!something_at(path) || !state.platform.transcriber_loader) {
+  if (!something_at(path) || !voice_platform(state).transcriber_loader) {
     return std::unexpected(VoiceError{VoiceError::Kind::model_missing, {}});
   }
-  auto loaded = state.platform.transcriber_loader(path);
+  auto loaded = voice_platform(state).transcriber_loader(path);
   if (!loaded) {
     return std::unexpected(
         VoiceError{VoiceError::Kind::model_load, platform::describe(loaded.error())});

@@ -119,14 +119,14 @@ void start_wake_listener(runtime::AppState& state) {
     }
     return;
   }
-  if (!state.platform.wake_launcher) {
+  if (!voice_platform(state).wake_launcher) {
     logging::error(kWakeTarget,
                    "wake helper failed to start: this platform has no wake-word helper");
     return;
   }
   auto ended = std::make_shared<std::atomic<bool>>(false);
-  auto helper = state.platform.wake_launcher(*dir, keywords, settings->input_device,
-                                             callbacks_for(state, claim->ticket, ended));
+  auto helper = voice_platform(state).wake_launcher(*dir, keywords, settings->input_device,
+                                                    callbacks_for(state, claim->ticket, ended));
   if (!helper) {
     logging::error(kWakeTarget, "wake helper failed to start: " + helper.error().detail);
     return;
