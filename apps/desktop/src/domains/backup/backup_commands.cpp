@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "commands/data_folder_arg.hpp"
 #include "commands/secret_args.hpp"
+#include "commands/source_file.hpp"
 #include "db/cipher/key.hpp"
 #include "db/encryption.hpp"
 #include "domains/backup/backup_error_commands.hpp"
@@ -49,10 +50,11 @@ commands::Outcome create_backup_command(commands::Call& call) {
 commands::Outcome stage_restore_command(commands::Call& call) {
   MIREVAST_TRY(const platform::SecretText passphrase,
                commands::take_secret_text(call, "passphrase"));
-  MIREVAST_TRY(const std::filesystem::path backup_path, path_argument(call, "backupPath"));
+  MIREVAST_TRY(const commands::SourceFile backup, commands::source_file(call, "backupPath"));
+  MIREVAST_TRY(require_usable_path(backup.path()));
   MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call));
   MIREVAST_TRY(const db::cipher::Key key, device_key(*call.state, dir));
-  MIREVAST_TRY(restore_from_backup(passphrase.view(), backup_path, dir, key));
+  MIREVAST_TRY(restore_from_backup(passphrase.view(), backup.path(), dir, key));
   return Json(nullptr);
 }
 

@@ -1,3 +1,4 @@
+import { encodeBytes } from "../client/encodedBytes";
 import { hasWindowShell, invoke } from "../client/transport";
 import i18n from "i18next";
 
@@ -31,6 +32,41 @@ export function openFileDialog(options: OpenFileDialogOptions = {}): Promise<str
     return Promise.resolve(path && options.multiple ? [path] : path);
   }
   return invoke("plugin:dialog|open", { options: Object.freeze({ ...options }) });
+}
+
+// A file the user picked to be read: a path on this machine in the window; in a browser, which
+// has no such path, the file itself, sent along with the command.
+export type PickedFile = { name: string; path: string } | { name: string; file: File };
+
+const baseName = (path: string) => path.split(/[/\\]/).pop() ?? path;
+
+function chooseInBrowser(filters: FileDialogFilter[] = []): Promise<File | null> {
+  return new Promise((resolve) => {
+    const input = document.createElement("input");
+    input.type = "file";
+    input.accept = filters.flatMap((filter) => filter.extensions.map((extension) => `.${extension}`)).join(",");
+    input.addEventListener("change", () => resolve(input.files?.[0] ?? null), { once: true });
+    input.addEventListener("cancel", () => resolve(null), { once: true });
+    input.click();
+  });
+}
+
+// One file to read, or null when the choice was cancelled.
+export async function pickFile(options: SaveFileDialogOptions = {}): Promise<PickedFile | null> {
+  if (!hasWindowShell()) {
+    const file = await chooseInBrowser(options.filters);
+    return file ? { name: file.name, file } : null;
+  }
+  const chosen = await openFileDialog({ ...options, multiple: false });
+  const path = Array.isArray(chosen) ? (chosen[0] ?? null) : chosen;
+  return path ? { name: baseName(path), path } : null;
+}
+
+// The arguments a reading command takes for the picked file: its path under `pathKey`, or its
+// name and bytes.
+export async function pickedFileArguments(picked: PickedFile, pathKey: string): Promise<Record<string, unknown>> {
+  if ("path" in picked) return { [pathKey]: picked.path };
+  return { fileName: picked.name, bytes: await encodeBytes(new Uint8Array(await picked.file.arrayBuffer())) };
 }
 
 export function saveFileDialog(options: SaveFileDialogOptions = {}): Promise<string | null> {

@@ -173,8 +173,7 @@ export const settingsApi = {
   listClientErrors: () => invoke<ClientErrorEntry[]>("list_client_errors"),
   clearClientErrors: () => invoke<null>("clear_client_errors"),
   createBackup: (passphrase: string, destPath: string) => invoke<null>("create_backup", { passphrase, destPath }),
-  stageRestore: (passphrase: string, backupPath: string) =>
-    invoke<null>("stage_restore", { passphrase, backupPath }),
+  stageRestore: (passphrase: string, backup: Record<string, unknown>) => invoke<null>("stage_restore", { passphrase, ...backup }),
 
   getCloudSettings: () => invoke<CloudSettings>("get_cloud_settings"),
   saveCloudSettings: (cloudSettings: CloudSettings) => invoke<CloudSettings>("save_cloud_settings", { cloudSettings }),

@@ -3,7 +3,7 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
-import { openFileDialog, saveFileDialog } from "../../../components/fileDialogs";
+import { pickedFileArguments, pickFile, saveFileDialog } from "../../../components/fileDialogs";
 import { Input } from "../../../components/Input";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { settingsApi } from "../api";
@@ -85,10 +85,9 @@ export function BackupCard() {
     return t("create.saved", { path });
   };
   const restore = async (password: string) => {
-    const chosen = await openFileDialog({ filters });
-    const path = Array.isArray(chosen) ? chosen[0] : chosen;
-    if (!path) return null;
-    await settingsApi.stageRestore(password, path);
+    const picked = await pickFile({ filters });
+    if (!picked) return null;
+    await settingsApi.stageRestore(password, await pickedFileArguments(picked, "backupPath"));
     return t("restore.staged");
   };
 
