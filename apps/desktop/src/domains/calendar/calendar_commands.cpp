@@ -2,7 +2,7 @@
 
 #include "base/try.hpp"
 #include "commands/args.hpp"
-#include "commands/source_file.hpp"
+#include "commands/call_file.hpp"
 #include "domains/calendar/calendar_error_commands.hpp"
 #include "domains/calendar/calendar_events.hpp"
 #include "domains/calendar/calendar_providers.hpp"
@@ -78,7 +78,7 @@ commands::Outcome delete_calendar_source_command(commands::Call& call) {
 }
 
 commands::Outcome import_ics_file_command(commands::Call& call) {
-  MIREVAST_TRY(const commands::SourceFile source, commands::source_file(call, "sourcePath"));
+  MIREVAST_TRY(const commands::CallFile source, commands::source_file(call, "sourcePath"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const IcsImportResult result, import_ics_file(*state, source.path()));
   return ics_import_result_json(result);

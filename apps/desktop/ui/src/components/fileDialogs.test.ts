@@ -24,9 +24,9 @@ describe("file dialogs", () => {
 describe("file dialogs without a window shell", () => {
   it("ask for the path in the browser's prompt, trimmed; cancelling or a blank answer is no path", async () => {
     const bridge = installFakeTransport({}, { windowShell: false });
-    const prompt = vi.spyOn(window, "prompt").mockReturnValueOnce("  /tmp/b.mrvs ").mockReturnValueOnce(null);
-    await expect(saveFileDialog({ defaultPath: "mirevast-backup-2026-12-16.mrvs" })).resolves.toBe("/tmp/b.mrvs");
-    expect(prompt).toHaveBeenCalledWith("Speichern unter (Pfad auf diesem PC):", "mirevast-backup-2026-12-16.mrvs");
+    const prompt = vi.spyOn(window, "prompt").mockReturnValueOnce("  /usr/bin/gimp ").mockReturnValueOnce(null);
+    await expect(openFileDialog({ defaultPath: "/usr/bin" })).resolves.toBe("/usr/bin/gimp");
+    expect(prompt).toHaveBeenCalledWith("Datei öffnen (Pfad auf diesem PC):", "/usr/bin");
     await expect(openFileDialog({ multiple: true })).resolves.toBeNull();
     prompt.mockReturnValueOnce("/tmp/a.mrvs");
     await expect(openFileDialog({ multiple: true })).resolves.toEqual(["/tmp/a.mrvs"]);

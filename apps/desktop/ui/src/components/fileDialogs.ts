@@ -1,10 +1,12 @@
 import { encodeBytes } from "../client/encodedBytes";
+import { fileNameOf } from "./fileDownload";
 import { hasWindowShell, invoke } from "../client/transport";
 import i18n from "i18next";
 
 // The window shell's native open and save dialogs. The answer is the chosen path (a list with
 // `multiple`), or null when the dialog was cancelled. Served to a browser there is no window
-// shell: the path is asked for in the browser's own prompt, on the machine the program runs on.
+// shell: a path on the machine the program runs on (a program to allow) is asked for in the
+// browser's own prompt; a file to read is picked in the browser's file chooser instead.
 export interface FileDialogFilter {
   name: string;
   extensions: string[];
@@ -38,8 +40,6 @@ export function openFileDialog(options: OpenFileDialogOptions = {}): Promise<str
 // has no such path, the file itself, sent along with the command.
 export type PickedFile = { name: string; path: string } | { name: string; file: File };
 
-const baseName = (path: string) => path.split(/[/\\]/).pop() ?? path;
-
 function chooseInBrowser(filters: FileDialogFilter[] = []): Promise<File | null> {
   return new Promise((resolve) => {
     const input = document.createElement("input");
@@ -59,7 +59,7 @@ export async function pickFile(options: SaveFileDialogOptions = {}): Promise<Pic
   }
   const chosen = await openFileDialog({ ...options, multiple: false });
   const path = Array.isArray(chosen) ? (chosen[0] ?? null) : chosen;
-  return path ? { name: baseName(path), path } : null;
+  return path ? { name: fileNameOf(path), path } : null;
 }
 
 // The arguments a reading command takes for the picked file: its path under `pathKey`, or its
@@ -69,9 +69,7 @@ export async function pickedFileArguments(picked: PickedFile, pathKey: string): 
   return { fileName: picked.name, bytes: await encodeBytes(new Uint8Array(await picked.file.arrayBuffer())) };
 }
 
+// The window's save dialog; a browser downloads instead.
 export function saveFileDialog(options: SaveFileDialogOptions = {}): Promise<string | null> {
-  if (!hasWindowShell()) {
-    return Promise.resolve(promptForPath(options.title ?? i18n.t("shell:pathPrompt.save"), options.defaultPath));
-  }
   return invoke("plugin:dialog|save", { options: Object.freeze({ ...options }) });
 }

@@ -4,6 +4,8 @@ import { errorMessage } from "../../../client/errors";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { pickedFileArguments, pickFile, saveFileDialog } from "../../../components/fileDialogs";
+import { saveDownload } from "../../../components/fileDownload";
+import { hasWindowShell } from "../../../client/transport";
 import { Input } from "../../../components/Input";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { settingsApi } from "../api";
@@ -63,7 +65,7 @@ function BackupPanel({ part, refusal, perform, footnote }: PanelProps) {
           onChange={(event) => setPassword(event.target.value)}
         />
         <Button variant={part === "create" ? "primary" : "secondary"} disabled={running} onClick={() => void run()}>
-          {running ? t(`${part}.running`) : t(`${part}.run`)}
+          {running ? t(`${part}.running`) : t(`${part}.${part === "create" && !hasWindowShell() ? "download" : "run"}`)}
         </Button>
       </div>
       {outcome?.ok && <p className="mv-settings-success">{outcome.text}</p>}
@@ -78,6 +80,12 @@ export function BackupCard() {
   const filters = [{ name: t("filterName"), extensions: [backupExtension] }];
 
   const create = async (password: string) => {
+    if (!hasWindowShell()) {
+      const file = await settingsApi.downloadBackup(password, defaultBackupName());
+      saveDownload(file);
+      bumpDomains("settings");
+      return t("create.downloaded", { name: file.fileName });
+    }
     const path = await saveFileDialog({ defaultPath: defaultBackupName(), filters });
     if (!path) return null;
     await settingsApi.createBackup(password, path);
