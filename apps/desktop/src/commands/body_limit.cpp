@@ -40,12 +40,15 @@ constexpr std::array<std::string_view, 26> kTextCommands = {
     "update_outreach_template",
 };
 
-constexpr std::string_view kUploadCommand = "add_document";
+// The commands that take a whole file from a browser.
+constexpr std::array<std::string_view, 5> kUploadCommands = {
+    "add_document", "import_bank_statement", "import_bank_statement_cloud", "import_ics_file",
+    "stage_restore"};
 
 }  // namespace
 
 std::size_t body_limit(std::string_view command) {
-  if (command == kUploadCommand) {
+  if (std::ranges::find(kUploadCommands, command) != kUploadCommands.end()) {
     return kUploadBodyBytes;
   }
   if (std::ranges::find(kTextCommands, command) != kTextCommands.end()) {

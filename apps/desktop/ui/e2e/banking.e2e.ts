@@ -36,10 +36,11 @@ afterAll(async () => {
   await chromium?.close();
 });
 
-// Served to a browser, the file dialog is the browser's prompt for a path on this machine.
+// Served to a browser, the statement is picked in the browser's file chooser and sent along.
 async function importFile(page: Page, path: string): Promise<void> {
-  page.once("dialog", (dialog) => void dialog.accept(path));
+  const chooser = page.waitForEvent("filechooser");
   await page.getByRole("button", { name: "Kontoauszug importieren" }).first().click();
+  await (await chooser).setFiles(path);
 }
 
 // The page at both window sizes, from its top and at its end: the frame scrolls its main

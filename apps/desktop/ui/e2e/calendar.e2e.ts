@@ -1,4 +1,5 @@
-import { mkdirSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -76,5 +77,17 @@ describe("the calendar", () => {
     await page.evaluate(() => (window.location.hash = "#/calendar"));
     await page.locator(".mv-calendar__upcoming").getByText("Lieferant anrufen").waitFor();
     expect(problems).toEqual([]);
+  });
+  it("imports an .ics file picked in the browser's file chooser", async () => {
+    await page.evaluate(() => (window.location.hash = "#/calendar"));
+    const day = new Date(Date.now() + 7 * 86_400_000).toISOString().slice(0, 10).replaceAll("-", "");
+    const path = join(served.home, "Messen.ics");
+    const lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//e2e//DE", "BEGIN:VEVENT", "UID:messe-1@e2e", `DTSTAMP:${day}T080000Z`];
+    lines.push(`DTSTART:${day}T090000Z`, `DTEND:${day}T170000Z`, "SUMMARY:Keramikmesse Kiel", "END:VEVENT", "END:VCALENDAR", "");
+    writeFileSync(path, lines.join("\r\n"));
+    const chooser = page.waitForEvent("filechooser");
+    await page.getByRole("button", { name: ".ics-Datei importieren" }).click();
+    await (await chooser).setFiles(path);
+    await page.locator(".mv-calendar__upcoming").getByText("Keramikmesse Kiel").waitFor();
   });
 });

@@ -1,6 +1,7 @@
 import { createHash } from "node:crypto";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
+import { createServer } from "node:net";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -258,4 +259,36 @@ describe("the served front end", () => {
     expect(main.raw).toBeLessThan(800 * 1024);
     await page.close();
   }, 180_000); // ten full loads: slow on a machine under full load
+
+  it("takes the address a restarted program prints in the open tab, after saying that it was restarted", async () => {
+    const port = await new Promise<number>((resolve) => {
+      const probe = createServer().listen(0, "127.0.0.1", () => {
+        const { port: free } = probe.address() as { port: number };
+        probe.close(() => resolve(free));
+      });
+    });
+    const first = await startServe({}, { args: ["--port", String(port)] });
+    await completeIdentity(first);
+    const { page } = await openFrame();
+    await page.goto(first.address);
+    await page.getByText("Kein Konto verbunden").waitFor();
+    await first.stop(true);
+    const second = await startServe({}, { args: ["--port", String(port)], home: first.home });
+    try {
+      await page.evaluate(() => (window.location.hash = "#/calendar"));
+      await page.getByText(/Das Programm wurde neu gestartet/).first().waitFor();
+      const answered = page.waitForResponse((r) => r.url().includes("/ipc/") && r.status() === 200);
+      await page.goto(second.address);
+      await answered;
+      expect(page.url()).toBe(`${second.origin}/`);
+      expect(await page.getByText("Seite nicht gefunden").count()).toBe(0);
+      expect(await page.evaluate(() => sessionStorage.getItem("mirevast.serve-token"))).toBe(second.token);
+      await page.evaluate(() => (window.location.hash = "#/calendar"));
+      await page.getByRole("button", { name: ".ics-Datei importieren" }).waitFor();
+      expect(await page.getByText(/Das Programm wurde neu gestartet/).count()).toBe(0);
+    } finally {
+      await page.close();
+      await second.stop();
+    }
+  });
 });

@@ -1,5 +1,6 @@
 import { execFile } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import type { Locator, Page } from "playwright-core";
@@ -83,7 +84,15 @@ async function setLine(page: Page, index: number, description: string, quantity:
 }
 
 const invoiceRow = (page: Page, customer: string): Locator => page.locator(".mv-invoice-row", { hasText: customer });
-const savedPath = async (where: Locator) => bare(await where.textContent()).replace("Gespeichert unter ", "");
+// A download the click starts, kept in the profile under the name it came with.
+async function downloaded(page: Page, served: Served, click: () => Promise<void>): Promise<{ name: string; path: string }> {
+  const download = page.waitForEvent("download");
+  await click();
+  const file = await download;
+  const path = join(served.home, `downloaded-${file.suggestedFilename()}`);
+  await file.saveAs(path);
+  return { name: file.suggestedFilename(), path };
+}
 
 async function validateXRechnung(path: string): Promise<string> {
   const validator = process.env.MIREVAST_XRECHNUNG_VALIDATOR;
@@ -201,10 +210,12 @@ describe("the invoices page of a signed-in user", () => {
     await setLine(page, 1, "Beratung", "3", "12,50", "1900");
     await page.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }).click();
     const row = invoiceRow(page, "Müller Bau");
-    const pdf = await savedPath(row.locator(".mv-invoice-pdf .mv-invoice-path"));
-    expect(pdf).toMatch(/\/invoices\/cloud-[A-Za-z0-9-]+\.pdf$/);
-    expect(pdf.startsWith(served.home)).toBe(true);
-    expect(readFileSync(pdf).subarray(0, 5).toString()).toBe("%PDF-");
+    const number = bare(await row.textContent()).match(/(\S+) · Müller Bau/)?.[1];
+    expect(number).toBeTruthy();
+    expect(await row.textContent()).not.toContain("Gespeichert unter");
+    const pdf = await downloaded(page, served, () => row.getByRole("button", { name: "PDF herunterladen" }).click());
+    expect(pdf.name).toBe(`${number}.pdf`);
+    expect(readFileSync(pdf.path).subarray(0, 5).toString()).toBe("%PDF-");
 
     const missing = row.getByRole("button", { name: /^XRechnung: \d+ Angaben? fehl/ });
     await missing.waitFor();
@@ -221,10 +232,9 @@ describe("the invoices page of a signed-in user", () => {
     for (const [label, value] of seller) await page.getByLabel(label, { exact: true }).fill(value);
     await page.getByRole("button", { name: "Speichern", exact: true }).click();
     await page.getByText("Gespeichert.").waitFor();
-    await row.getByRole("button", { name: "XRechnung generieren" }).click();
-    const xml = await savedPath(row.locator(".mv-invoice-path", { hasText: "xrechnung" }));
-    expect(xml).toMatch(/\/invoices\/cloud-[A-Za-z0-9-]+\.xrechnung\.xml$/);
-    expect(existsSync(xml)).toBe(true);
-    expect(await validateXRechnung(xml)).toBe("accepted");
+    const xml = await downloaded(page, served, () => row.getByRole("button", { name: "XRechnung generieren" }).click());
+    expect(xml.name).toBe(`${number}.xml`);
+    expect(await validateXRechnung(xml.path)).toBe("accepted");
+    await row.getByRole("button", { name: "XRechnung herunterladen" }).waitFor();
   }, 150_000);
 });

@@ -3,7 +3,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, statSync } from "node
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import type { Locator, Page } from "playwright-core";
+import type { Dialog, Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { startHostedBackend, type HostedBackend } from "./hostedBackend";
@@ -247,24 +247,27 @@ describe("the settings in the browser", () => {
     await category("Backup & Daten");
     const path = join(served.home, "e2e.mrvs");
     const dialogs: string[] = [];
-    const answerWith = (answer: string) =>
-      page.once("dialog", (dialog) => {
-        dialogs.push(dialog.defaultValue());
-        void dialog.accept(answer);
-      });
+    const noPrompt = (dialog: Dialog) => {
+      dialogs.push(dialog.message());
+      void dialog.dismiss();
+    };
+    page.on("dialog", noPrompt);
+    // The backup is picked in the browser's file chooser.
+    const answerWith = (answer: string) => void page.waitForEvent("filechooser").then((chooser) => chooser.setFiles(answer));
     const create = page.locator(".mv-settings-panel", { hasText: "Backup erstellen" });
     const restore = page.locator(".mv-settings-panel", { hasText: "Backup wiederherstellen" });
 
     await create.getByLabel("Backup-Passwort (mind. 8 Zeichen)").fill("1234567");
-    await create.getByRole("button", { name: "Backup speichern unter…" }).click();
+    await create.getByRole("button", { name: "Backup herunterladen" }).click();
     await create.getByText("Das Backup-Passwort muss mindestens 8 Zeichen haben.").waitFor();
-    expect(dialogs).toEqual([]);
 
-    answerWith(path);
     await create.getByLabel("Backup-Passwort (mind. 8 Zeichen)").fill("e2e-backup");
-    await create.getByRole("button", { name: "Backup speichern unter…" }).click();
-    await create.getByText(`Backup gespeichert: ${path}`).waitFor();
-    expect(dialogs[0]).toMatch(/^mirevast-backup-\d{4}-\d{2}-\d{2}\.mrvs$/);
+    const download = page.waitForEvent("download");
+    await create.getByRole("button", { name: "Backup herunterladen" }).click();
+    const backup = await download;
+    expect(backup.suggestedFilename()).toMatch(/^mirevast-backup-\d{4}-\d{2}-\d{2}\.mrvs$/);
+    await create.getByText(`Backup heruntergeladen: ${backup.suggestedFilename()}`).waitFor();
+    await backup.saveAs(path);
     expect(existsSync(path) && statSync(path).size).toBeGreaterThan(0);
 
     answerWith(path);
@@ -276,6 +279,8 @@ describe("the settings in the browser", () => {
     await restore.getByLabel("Passwort des Backups").fill("e2e-backup");
     await restore.getByRole("button", { name: "Backup-Datei wählen…" }).click();
     await restore.getByText("Wiederherstellung vorgemerkt. Mirevast neu starten, um sie anzuwenden.").waitFor();
+    page.off("dialog", noPrompt);
+    expect(dialogs).toEqual([]);
     await shoot("data");
   });
 

@@ -1,6 +1,11 @@
 #include "domains/backup/backup_commands.hpp"
 
+#include <algorithm>
+#include <array>
+
+#include "base/path_inside.hpp"
 #include "base/try.hpp"
+#include "commands/call_file.hpp"
 #include "commands/data_folder_arg.hpp"
 #include "commands/secret_args.hpp"
 #include "db/cipher/key.hpp"
@@ -17,14 +22,8 @@ namespace {
 
 constexpr auto kOwner = commands::Subsystem::database;
 
-// A path argument, refused before anything else happens when it holds a NUL or is relative.
-commands::Arg<std::filesystem::path> path_argument(const commands::Call& call,
-                                                   std::string_view key) {
-  MIREVAST_TRY(std::string text, commands::required_text(call, key));
-  std::filesystem::path path(std::move(text));
-  MIREVAST_TRY(require_usable_path(path));
-  return path;
-}
+constexpr std::array<std::string_view, 2> kDownloadableFolders = {runtime::kInvoicesFolder,
+                                                                  runtime::kExportsFolder};
 
 // The device's database key, under which a staged restore waits.
 commands::Arg<db::cipher::Key> device_key(runtime::AppState& state,
@@ -40,19 +39,37 @@ commands::Arg<db::cipher::Key> device_key(runtime::AppState& state,
 commands::Outcome create_backup_command(commands::Call& call) {
   MIREVAST_TRY(const platform::SecretText passphrase,
                commands::take_secret_text(call, "passphrase"));
-  MIREVAST_TRY(const std::filesystem::path destination, path_argument(call, "destPath"));
+  MIREVAST_TRY(const commands::CallFile destination, commands::destination_file(call, "destPath"));
+  MIREVAST_TRY(require_usable_path(destination.path()));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(create_backup(*state->pool, state->data_dir, passphrase.view(), destination));
-  return Json(nullptr);
+  MIREVAST_TRY(create_backup(*state->pool, state->data_dir, passphrase.view(), destination.path()));
+  return commands::delivered_file(destination, Json(nullptr));
+}
+
+// A file the program keeps for the user (an invoice's PDF or XRechnung, a data export), sent to
+// a browser under the name it is to carry. Only those folders: the path comes from the page.
+commands::Outcome download_kept_file_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string path, commands::required_text(call, "path"));
+  MIREVAST_TRY(const std::string file_name, commands::required_text(call, "fileName"));
+  MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call));
+  const bool kept = std::ranges::any_of(kDownloadableFolders, [&](std::string_view folder) {
+    return base::path_inside(path, dir / folder, base::PathBound::strictly_below);
+  });
+  if (!kept) {
+    return std::unexpected(
+        commands::command_error("Diese Datei gehört nicht zu den Dateien des Programms."));
+  }
+  return commands::file_download(path, file_name);
 }
 
 commands::Outcome stage_restore_command(commands::Call& call) {
   MIREVAST_TRY(const platform::SecretText passphrase,
                commands::take_secret_text(call, "passphrase"));
-  MIREVAST_TRY(const std::filesystem::path backup_path, path_argument(call, "backupPath"));
+  MIREVAST_TRY(const commands::CallFile backup, commands::source_file(call, "backupPath"));
+  MIREVAST_TRY(require_usable_path(backup.path()));
   MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call));
   MIREVAST_TRY(const db::cipher::Key key, device_key(*call.state, dir));
-  MIREVAST_TRY(restore_from_backup(passphrase.view(), backup_path, dir, key));
+  MIREVAST_TRY(restore_from_backup(passphrase.view(), backup.path(), dir, key));
   return Json(nullptr);
 }
 
@@ -65,6 +82,8 @@ commands::Outcome has_pending_restore_command(commands::Call& call) {
 
 void register_backup_commands(commands::CommandRegistry& registry) {
   registry.add({"create_backup", commands::Kind::async, kOwner, false, create_backup_command});
+  registry.add(
+      {"download_kept_file", commands::Kind::async, kOwner, false, download_kept_file_command});
   registry.add({"stage_restore", commands::Kind::async, kOwner, false, stage_restore_command});
   registry.add(
       {"has_pending_restore", commands::Kind::async, kOwner, false, has_pending_restore_command});

@@ -6,6 +6,7 @@
 #include "commands/args.hpp"
 #include "commands/cloud_call.hpp"
 #include "commands/list_window_arg.hpp"
+#include "commands/call_file.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
@@ -25,19 +26,19 @@ namespace {
 constexpr auto kOwner = commands::Subsystem::banking;
 
 commands::Outcome import_bank_statement_command(commands::Call& call) {
-  MIREVAST_TRY(const std::string path, commands::required_text(call, "sourcePath"));
+  MIREVAST_TRY(const commands::CallFile source, commands::source_file(call, "sourcePath"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const BankImportSummary summary, import_bank_statement(*state, path));
+  MIREVAST_TRY(const BankImportSummary summary, import_bank_statement(*state, source.path()));
   return bank_import_summary_json(summary);
 }
 
 commands::Outcome import_bank_statement_cloud_command(commands::Call& call) {
-  MIREVAST_TRY(const std::string path, commands::required_text(call, "sourcePath"));
+  MIREVAST_TRY(const commands::CallFile source, commands::source_file(call, "sourcePath"));
   MIREVAST_TRY(const commands::SignedInCloud cloud, commands::signed_in_cloud(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const CloudBankImportSummary summary,
                import_bank_statement_cloud(
-                   *state, {cloud.settings, cloud.session.access_token.view()}, path));
+                   *state, {cloud.settings, cloud.session.access_token.view()}, source.path()));
   return cloud_bank_import_summary_json(summary);
 }
 

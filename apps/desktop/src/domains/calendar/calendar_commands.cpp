@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "commands/args.hpp"
+#include "commands/call_file.hpp"
 #include "domains/calendar/calendar_error_commands.hpp"
 #include "domains/calendar/calendar_events.hpp"
 #include "domains/calendar/calendar_providers.hpp"
@@ -90,9 +91,9 @@ commands::Outcome delete_calendar_source_command(commands::Call& call) {
 }
 
 commands::Outcome import_ics_file_command(commands::Call& call) {
-  MIREVAST_TRY(const std::string path, commands::required_text(call, "sourcePath"));
+  MIREVAST_TRY(const commands::CallFile source, commands::source_file(call, "sourcePath"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const IcsImportResult result, import_ics_file(*state, std::filesystem::path(path)));
+  MIREVAST_TRY(const IcsImportResult result, import_ics_file(*state, source.path()));
   return ics_import_result_json(result);
 }
 

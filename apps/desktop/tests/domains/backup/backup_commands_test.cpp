@@ -1,7 +1,14 @@
 // The backup commands through the dispatcher: a path argument holding a NUL, or a relative one,
-// is refused before the command makes anything, a folder, a file or a device key alike.
+// is refused before the command makes anything, a folder, a file or a device key alike. From a
+// browser a backup goes out and comes back in as bytes, and a kept file is sent only from the
+// program's own folders.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "base/base64.hpp"
 
 #include "support/command_harness.hpp"
 #include "support/live_database.hpp"
@@ -73,6 +80,89 @@ TEST(BackupCommands, RelativePathsAreRefusedAndNothingLandsInTheWorkingFolder) {
   fs::current_path(started_in);
   EXPECT_TRUE(fs::is_empty(working));
   EXPECT_TRUE(fs::is_empty(profile.root() / "arbeitsordner" / ".." / "arbeitsordner"));
+}
+
+// The browser's side of a call: the temporary folder the program stages files in is watched.
+struct BrowserFiles {
+  testing::LiveDatabase live;
+  testing::TempProfile profile;
+  testing::CommandHarness commands;
+  fs::path temp = profile.root() / "tmp";
+  std::string temp_before = getenv("TMPDIR") == nullptr ? "" : getenv("TMPDIR");
+
+  BrowserFiles() {
+    fs::create_directories(temp);
+    setenv("TMPDIR", temp.c_str(), 1);
+    commands.state().pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});
+    commands.state().secrets = std::make_shared<platform::MemorySecretStore>();
+    commands.state().data_dir = live.data_dir();
+  }
+  ~BrowserFiles() { setenv("TMPDIR", temp_before.c_str(), 1); }
+};
+
+Json byte_array(const std::vector<std::uint8_t>& bytes) {
+  Json array = Json::array();
+  for (const std::uint8_t byte : bytes) {
+    array.push_back(byte);
+  }
+  return array;
+}
+
+TEST(BackupCommands, ABrowserDownloadsABackupAndRestoresFromItsBytesLeavingNoCopy) {
+  BrowserFiles browser;
+  const Json downloaded =
+      browser.commands.call("create_backup", {{"passphrase", "Sicherung 2024!"},
+                                              {"download", true},
+                                              {"fileName", "mirevast-backup-2026-12-28.mrvs"}});
+  ASSERT_EQ(downloaded.value("fileName", ""), "mirevast-backup-2026-12-28.mrvs") << downloaded;
+  const auto bytes = base::base64_decode(downloaded.value("bytes", ""));
+  ASSERT_TRUE(bytes && bytes->size() > 64);
+  EXPECT_TRUE(fs::is_empty(browser.temp));
+
+  const Json staged =
+      browser.commands.call("stage_restore", {{"passphrase", "Sicherung 2024!"},
+                                              {"fileName", "mirevast-backup-2026-12-28.mrvs"},
+                                              {"bytes", byte_array(*bytes)}});
+  EXPECT_EQ(staged, Json(nullptr));
+  EXPECT_EQ(browser.commands.call("has_pending_restore", Json::object()), Json(true));
+  EXPECT_TRUE(fs::is_empty(browser.temp));
+}
+
+TEST(BackupCommands, ASentFileNameThatNamesAFolderIsRefused) {
+  BrowserFiles browser;
+  const Json refused = {{"message", "Der Dateiname ist ungültig."}};
+  for (const char* name : {"../b.mrvs", "a/b.mrvs", "..", ".", ""}) {
+    EXPECT_EQ(browser.commands.call("stage_restore", {{"passphrase", "Sicherung 2024!"},
+                                                      {"fileName", name},
+                                                      {"bytes", Json::array({1, 2, 3})}}),
+              refused)
+        << name;
+    EXPECT_EQ(browser.commands.call(
+                  "create_backup",
+                  {{"passphrase", "Sicherung 2024!"}, {"download", true}, {"fileName", name}}),
+              refused)
+        << name;
+  }
+  EXPECT_TRUE(fs::is_empty(browser.temp));
+}
+
+TEST(BackupCommands, OnlyFilesOfTheInvoicesAndExportsFoldersAreSent) {
+  BrowserFiles browser;
+  const fs::path data = browser.live.data_dir();
+  fs::create_directories(data / "invoices");
+  std::ofstream(data / "invoices" / "cloud-1.pdf") << "%PDF-1.7";
+  const Json sent = browser.commands.call(
+      "download_kept_file",
+      {{"path", (data / "invoices" / "cloud-1.pdf").string()}, {"fileName", "2026-001.pdf"}});
+  EXPECT_EQ(sent, Json({{"fileName", "2026-001.pdf"}, {"bytes", "JVBERi0xLjc="}}));
+  const Json refused = {{"message", "Diese Datei gehört nicht zu den Dateien des Programms."}};
+  for (const fs::path& path : {browser.live.file(), data / "invoices" / ".." / "mirevast.db",
+                               data / "invoices", fs::path("/etc/passwd")}) {
+    EXPECT_EQ(
+        browser.commands.call("download_kept_file", {{"path", path.string()}, {"fileName", "x"}}),
+        refused)
+        << path;
+  }
 }
 
 }  // namespace

@@ -18,3 +18,5 @@ export function errorCode(error: unknown): string | null {
 
 export const isWriteRefused = (error: unknown) => errorCode(error) === "write_refused";
 export const isUnconfirmedWrite = (error: unknown) => errorCode(error) === "unconfirmed_write";
+// The serve bridge no longer knows this page's token: its text says how to go on.
+export const isTokenRefused = (error: unknown) => errorCode(error) === "bridge_token_refused";

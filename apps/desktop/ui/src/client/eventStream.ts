@@ -35,7 +35,8 @@ export class EventStream {
   private opened: Promise<void> | null = null;
 
   constructor(
-    private readonly authorization: string,
+    // Read at each connect, so a token taken after a restart is used by the next attempt.
+    private readonly authorization: () => string,
     private readonly onFrame: (frame: StreamFrame) => void,
   ) {}
 
@@ -48,7 +49,7 @@ export class EventStream {
   private async run(connected: () => void): Promise<void> {
     for (;;) {
       try {
-        const response = await fetch("/events", { headers: { Authorization: this.authorization } });
+        const response = await fetch("/events", { headers: { Authorization: this.authorization() } });
         if (response.ok && response.body) {
           connected();
           await this.read(response.body);

@@ -34,6 +34,9 @@ describe("the serve-mode bridge", () => {
     expect(init?.method).toBe("POST");
     expect(init?.headers).toMatchObject({ Authorization: "Bearer t0k3n" });
     expect(JSON.parse(init?.body as string)).toEqual({ a: 1, b: null });
+    bridge.useToken("n3w");
+    await bridge.invoke("get_runtime_mode", {});
+    expect(fetchMock.mock.calls[1][1]?.headers).toMatchObject({ Authorization: "Bearer n3w" });
   });
 
   it("sends bytes written ahead as a blob of their pieces", async () => {
@@ -54,7 +57,7 @@ describe("the serve-mode bridge", () => {
     ["a command error", 400, '{"message":"Nein","code":"write_refused"}', { message: "Nein", code: "write_refused" }],
     ["an argument refusal", 400, '"Die Argumente müssen ein JSON-Objekt sein."', "Die Argumente müssen ein JSON-Objekt sein."],
     ["an unknown command", 404, '"Command nope not found"', "Command nope not found"],
-    ["a missing token", 401, "", "Die Verbindung zum Programm wurde abgelehnt."],
+    ["a token from before a restart", 401, "", { message: expect.stringContaining("neu gestartet"), code: "bridge_token_refused" }],
     ["a foreign origin", 403, "", "Die Verbindung zum Programm wurde abgelehnt."],
     ["a broken answer", 500, "<html>", "Unerwartete Antwort des Programms (HTTP 500)."],
     ["a 404 without JSON", 404, "Not Found", "Unerwartete Antwort des Programms (HTTP 404)."],

@@ -14,11 +14,16 @@ async function readJson(response: Response): Promise<{ value: unknown } | null> 
   }
 }
 
+// A refused token means the program was started again with a new one since this page loaded.
+const restartedText =
+  "Das Programm wurde neu gestartet und kennt diese Seite nicht mehr. Kopiere die Adresse, die es beim Start ausgegeben hat (…/#token=…), in die Adresszeile dieses Tabs.";
+
 // 200 carries the result; 400 and 404 carry the failure value itself. Anything else is the
 // bridge refusing or breaking, reported as a plain text like the shell's own refusals.
 function failureOf(status: number, body: { value: unknown } | null): unknown {
   if ((status === 400 || status === 404) && body) return body.value;
-  if (status === 401 || status === 403) return "Die Verbindung zum Programm wurde abgelehnt.";
+  if (status === 401) return { message: restartedText, code: "bridge_token_refused" };
+  if (status === 403) return "Die Verbindung zum Programm wurde abgelehnt.";
   return `Unerwartete Antwort des Programms (HTTP ${status}).`;
 }
 
@@ -33,8 +38,8 @@ function channelsIn(args: Record<string, unknown>): Channel[] {
 }
 
 // The serve-mode bridge: POST /ipc/<command> and one server-sent-event stream.
-export function createHttpBridge(token: string): Transport {
-  const authorization = `Bearer ${token}`;
+export function createHttpBridge(token: string): Transport & { useToken: (token: string) => void } {
+  let authorization = `Bearer ${token}`;
   const listeners = new Map<string, Set<(payload: unknown) => void>>();
   const channels = new Map<string, { channel: Channel; received: number }>();
 
@@ -46,7 +51,7 @@ export function createHttpBridge(token: string): Transport {
       if (open) open.channel.receive(open.received++, frame.message);
     }
   };
-  const stream = new EventStream(authorization, dispatch);
+  const stream = new EventStream(() => authorization, dispatch);
 
   const track = (channel: Channel) => {
     channels.set(String(channel.id), { channel, received: 0 });
@@ -73,6 +78,9 @@ export function createHttpBridge(token: string): Transport {
 
   return {
     windowShell: false,
+    useToken(next) {
+      authorization = `Bearer ${next}`;
+    },
     async invoke(name, args) {
       const streaming = channelsIn(args);
       if (streaming.length === 0) return post(name, args);

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { takeServeToken } from "./serveToken";
+import { followServeToken, takeServeToken } from "./serveToken";
 
 afterEach(() => {
   sessionStorage.clear();
@@ -20,5 +20,17 @@ describe("takeServeToken", () => {
   it("has none without a token", () => {
     window.history.replaceState(null, "", "/#/");
     expect(takeServeToken()).toBeNull();
+  });
+
+  it("takes a new token from a later navigation before the router reads the address", () => {
+    const taken: string[] = [];
+    followServeToken((token) => taken.push(token));
+    const seenByRouter: string[] = [];
+    window.addEventListener("popstate", () => seenByRouter.push(window.location.hash), { once: true });
+    window.history.replaceState(null, "", "/#token=n3w");
+    window.dispatchEvent(new PopStateEvent("popstate"));
+    expect(taken).toEqual(["n3w"]);
+    expect(seenByRouter).toEqual([""]);
+    expect(sessionStorage.getItem("mirevast.serve-token")).toBe("n3w");
   });
 });

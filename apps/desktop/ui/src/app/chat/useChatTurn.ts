@@ -3,6 +3,7 @@ import { api } from "../../client/api";
 import { trailingMessagesMs } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
+import { errorMessage, isTokenRefused } from "../../client/errors";
 import { chatErrorText, shownErrorText } from "./chatErrorText";
 import { splitSpeakableSentences } from "./speakablePieces";
 
@@ -192,9 +193,9 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
         resume?.runId ?? null,
         resume?.confirmations ?? null,
       );
-    } catch {
+    } catch (error) {
       failed = true;
-      if (current === generationId) store().setError(chatErrorText(null));
+      if (current === generationId) store().setError(isTokenRefused(error) ? errorMessage(error) : chatErrorText(null));
     }
     if (!failed && current === generationId) {
       await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, trailingMessagesMs))]);

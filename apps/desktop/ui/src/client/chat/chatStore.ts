@@ -1,5 +1,6 @@
 import { create } from "zustand";
 import type { ChatMessage, ContextEntry, Conversation, PendingAction, TurnStep } from "../chatTypes";
+import { rememberContext, rememberConversation, rememberedContext } from "./chatMemory";
 
 // The chat of the whole front end: the conversations, the open one and the running turn. It
 // lives in the frame, so a turn goes on while the user is on another page.
@@ -48,13 +49,14 @@ export const useChatStore = create<ChatState>()((set) => ({
   errorKind: null,
   errorSeq: 0,
   correctionNote: null,
-  contextByMessageId: {},
+  contextByMessageId: rememberedContext(),
   turnSteps: [],
   pendingActions: [],
   notResumableNote: null,
 
   setConversations: (conversations) => set({ conversations }),
-  setActiveConversation: (id) =>
+  setActiveConversation: (id) => {
+    rememberConversation(id);
     set({
       activeConversationId: id,
       messages: [],
@@ -63,8 +65,12 @@ export const useChatStore = create<ChatState>()((set) => ({
       turnSteps: [],
       pendingActions: [],
       notResumableNote: null,
-    }),
-  adoptTurnConversation: (id) => set({ activeConversationId: id, messages: [] }),
+    });
+  },
+  adoptTurnConversation: (id) => {
+    rememberConversation(id);
+    set({ activeConversationId: id, messages: [] });
+  },
   setMessages: (messages) => set({ messages }),
   appendStreamToken: (text) => set((s) => ({ streamingContent: (s.streamingContent ?? "") + text })),
   replaceStreamedText: (text, note) => set({ streamingContent: text, correctionNote: note }),
@@ -89,7 +95,11 @@ export const useChatStore = create<ChatState>()((set) => ({
       streamingContent: null,
     })),
   recordContext: (messageId, entries) =>
-    set((s) => ({ contextByMessageId: { ...s.contextByMessageId, [messageId]: entries } })),
+    set((s) => {
+      const contextByMessageId = { ...s.contextByMessageId, [messageId]: entries };
+      rememberContext(contextByMessageId);
+      return { contextByMessageId };
+    }),
   recordTurnStep: (step) => set((s) => ({ turnSteps: [...s.turnSteps, step] })),
   addPendingAction: (action) =>
     set((s) => ({ pendingActions: [...s.pendingActions.filter((a) => a.callId !== action.callId), action] })),

@@ -24,8 +24,8 @@ export interface MonthData {
 // The page's commands with their cloud twins; `cloud` is the twin rule's answer for the session.
 // A cloud list that answers nothing is an empty list.
 export const bankingApi = {
-  importLocal: (sourcePath: string) => invoke<LocalImportAnswer>("import_bank_statement", { sourcePath }),
-  importCloud: (sourcePath: string) => invoke<CloudImportAnswer>("import_bank_statement_cloud", { sourcePath }),
+  importLocal: (source: Record<string, unknown>) => invoke<LocalImportAnswer>("import_bank_statement", source),
+  importCloud: (source: Record<string, unknown>) => invoke<CloudImportAnswer>("import_bank_statement_cloud", source),
   // A failed or empty cloud list is no list.
   imports: (cloud: boolean): Promise<StatementImport[]> =>
     cloud

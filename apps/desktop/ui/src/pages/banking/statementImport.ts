@@ -9,12 +9,9 @@ export interface ImportResult {
   needsDecision: number;
 }
 
-// The last part of a path, after "/" or "\".
-export const fileNameOf = (path: string) => path.split(/[/\\]/).pop() ?? path;
-
-export function cloudImportResult(path: string, answer: CloudImportAnswer): ImportResult {
+export function cloudImportResult(fileName: string, answer: CloudImportAnswer): ImportResult {
   return {
-    fileName: fileNameOf(path),
+    fileName,
     inserted: answer.inserted,
     duplicates: answer.duplicatesSkipped,
     parsed: answer.rowCount,

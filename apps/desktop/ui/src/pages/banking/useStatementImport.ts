@@ -1,11 +1,11 @@
 import { useState } from "react";
 import { errorMessage } from "../../client/errors";
-import { openFileDialog } from "../../components/fileDialogs";
+import { pickedFileArguments, pickFile, type PickedFile } from "../../components/fileDialogs";
 import { bumpDomains } from "../../refresh/domainStore";
 import { bankingApi } from "./bankingApi";
 import type { StatementImport } from "./bankingTypes";
 import { monthOf, type Month } from "./month";
-import { cloudImportResult, fileNameOf, localImportResult, type ImportResult } from "./statementImport";
+import { cloudImportResult, localImportResult, type ImportResult } from "./statementImport";
 import { useImportProgress } from "./useImportProgress";
 
 const statementFilter = { name: "Kontoauszug", extensions: ["csv", "xlsx"] };
@@ -22,17 +22,18 @@ export function useStatementImport(cloud: boolean, showMonth: (month: Month) => 
   const [counts, setCounts] = useState<Record<string, ImportCounts>>({});
   const progress = useImportProgress();
 
-  const importOne = async (path: string) => {
+  const importOne = async (picked: PickedFile) => {
+    const source = await pickedFileArguments(picked, "sourcePath");
     if (cloud) {
-      const answer = await bankingApi.importCloud(path);
-      setResult(cloudImportResult(path, answer));
+      const answer = await bankingApi.importCloud(source);
+      setResult(cloudImportResult(picked.name, answer));
       setCounts((known) => ({
         ...known,
         [answer.importId]: { parsedCount: answer.rowCount, insertedCount: answer.inserted, duplicateCount: answer.duplicatesSkipped },
       }));
       return answer.latestOccurredOn;
     }
-    const answer = await bankingApi.importLocal(path);
+    const answer = await bankingApi.importLocal(source);
     const shown = localImportResult(answer);
     setResult(shown);
     setCounts((known) => ({
@@ -44,15 +45,14 @@ export function useStatementImport(cloud: boolean, showMonth: (month: Month) => 
 
   const start = async () => {
     if (importing) return;
-    const chosen = await openFileDialog({ multiple: false, filters: [statementFilter] });
-    const path = Array.isArray(chosen) ? (chosen.length === 1 ? chosen[0] : null) : chosen;
-    if (!path) return;
+    const picked = await pickFile({ filters: [statementFilter] });
+    if (!picked) return;
     setError(null);
     setImporting(true);
     setResult(null);
-    progress.follow(fileNameOf(path));
+    progress.follow(picked.name);
     try {
-      const newest = monthOf(await importOne(path));
+      const newest = monthOf(await importOne(picked));
       if (newest) showMonth(newest);
       bumpDomains(["banking", "growth"]);
     } catch (failure) {

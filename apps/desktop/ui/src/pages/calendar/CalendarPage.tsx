@@ -2,7 +2,7 @@ import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
-import { openFileDialog } from "../../components/fileDialogs";
+import { pickedFileArguments, pickFile } from "../../components/fileDialogs";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { calendarApi } from "./calendarApi";
@@ -46,11 +46,10 @@ export function CalendarPage() {
   };
 
   const importFile = async () => {
-    const chosen = await openFileDialog({ filters: [{ name: t("filterName"), extensions: ["ics"] }] });
-    const path = Array.isArray(chosen) ? chosen[0] : chosen;
-    if (!path) return;
+    const picked = await pickFile({ filters: [{ name: t("filterName"), extensions: ["ics"] }] });
+    if (!picked) return;
     setImporting(true);
-    await act(() => calendarApi.importFile(path));
+    await act(async () => calendarApi.importFile(await pickedFileArguments(picked, "sourcePath")));
     setImporting(false);
   };
 

@@ -4,7 +4,7 @@ import type { CalendarEvent, CalendarSource, NewEventRequest } from "./calendarT
 export const calendarApi = {
   events: (from: string, to: string) => invoke<CalendarEvent[]>("list_calendar_events", { from, to }),
   sources: () => invoke<CalendarSource[]>("list_calendar_sources"),
-  importFile: (sourcePath: string) => invoke<{ source: string; written: number }>("import_ics_file", { sourcePath }),
+  importFile: (source: Record<string, unknown>) => invoke<{ source: string; written: number }>("import_ics_file", source),
   create: (request: NewEventRequest) => invoke<CalendarEvent>("create_calendar_event", { ...request }),
   remove: (id: number) => invoke<boolean>("delete_calendar_event", { id }),
   removeSource: (source: string) => invoke<number>("delete_calendar_source", { source }),

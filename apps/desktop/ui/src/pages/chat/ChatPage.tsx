@@ -1,4 +1,4 @@
-import { useMemo, useState, type CSSProperties } from "react";
+import { useEffect, useMemo, useState, type CSSProperties } from "react";
 import { useTranslation } from "react-i18next";
 import { useChatStore } from "../../client/chat/chatStore";
 import { useAssistantName } from "../../client/identityStore";
@@ -7,7 +7,7 @@ import { useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { ChatHeader } from "./ChatHeader";
 import { ChatInputBar } from "./ChatInputBar";
-import { ConversationList } from "./ConversationList";
+import { ConversationList, reopenLastConversation } from "./ConversationList";
 import { MessageList } from "./MessageList";
 import { OpenRunsPanel } from "./OpenRunsPanel";
 import { OrbColumn, smallestOrb } from "./OrbColumn";
@@ -33,6 +33,7 @@ export function ChatPage() {
   // The orb's size by the window, bounded by its height too: the page never grows past the
   // window. The open history lays out its room from it.
   const orbSize = useResponsiveSize(smallestOrb, 440, 0.34, 0.4);
+  useEffect(() => void reopenLastConversation(), []);
 
   return (
     <ReadAloudContext.Provider value={readAloud}>

@@ -1,6 +1,7 @@
 import { useEffect } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../client/api";
+import { rememberedConversation } from "../../client/chat/chatMemory";
 import { useChatStore } from "../../client/chat/chatStore";
 import { chatApi } from "./chatApi";
 import { groupConversations } from "./conversationGroups";
@@ -13,6 +14,16 @@ export async function openConversation(id: number | null): Promise<void> {
   const messages = await api.getConversationMessages(id).catch(() => []);
   // Another conversation may have been opened meanwhile.
   if (useChatStore.getState().activeConversationId === id) useChatStore.getState().setMessages(messages);
+}
+
+// After a reload the conversation open before it is opened again, if it still exists.
+export async function reopenLastConversation(): Promise<void> {
+  const last = rememberedConversation();
+  if (last === null || useChatStore.getState().activeConversationId !== null) return;
+  const list = await api.listConversations().catch(() => []);
+  const chat = useChatStore.getState();
+  chat.setConversations(list);
+  if (chat.activeConversationId === null && !chat.isStreaming && list.some((c) => c.id === last)) await openConversation(last);
 }
 
 async function renameConversation(id: number, title: string): Promise<void> {

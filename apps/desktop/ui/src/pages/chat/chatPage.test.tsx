@@ -241,3 +241,32 @@ describe("the orb's column", () => {
     expect(cases.map(([width, height, fixed]) => layOut(width, height, fixed))).toEqual(cases.map(([, , , size]) => size));
   });
 });
+
+describe("the chat after a reload", () => {
+  afterEach(() => localStorage.clear());
+
+  it("opens the conversation last open, with the sources its answers had", async () => {
+    useChatStore.getState().setActiveConversation(2);
+    useChatStore.getState().recordContext(11, [{ module: "banking", dataSources: ["Kontoauszug März"] }]);
+    const { rememberedContext } = await import("../../client/chat/chatMemory");
+    // What a fresh page starts from.
+    useChatStore.setState({ ...chatStart, contextByMessageId: rememberedContext() }, true);
+    backEnd([
+      { id: 1, title: "Angebot Meier", updatedAt: today },
+      { id: 2, title: "Steuern", updatedAt: today },
+    ]);
+    renderPage();
+    await waitFor(() => expect(useChatStore.getState().activeConversationId).toBe(2));
+    await waitFor(() => expect(useChatStore.getState().messages).toHaveLength(1));
+    expect(useChatStore.getState().contextByMessageId[11]).toEqual([{ module: "banking", dataSources: ["Kontoauszug März"] }]);
+  });
+
+  it("opens none when the last one is gone", async () => {
+    useChatStore.getState().setActiveConversation(9);
+    useChatStore.setState(chatStart, true);
+    backEnd([{ id: 1, title: "Angebot Meier", updatedAt: today }]);
+    renderPage();
+    await screen.findByText("Lokaler Modus – deine Gespräche verlassen diesen PC nicht.");
+    expect(useChatStore.getState().activeConversationId).toBeNull();
+  });
+});

@@ -3,9 +3,10 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { hasWindowShell } from "../../client/transport";
 import { Button } from "../../components/Button";
+import { downloadKeptFile } from "../../components/fileDownload";
 import { bumpDomains } from "../../refresh/domainStore";
 import { invoicesApi } from "./invoicesApi";
-import type { ListedInvoice } from "./invoiceTypes";
+import { invoiceFileName, type ListedInvoice } from "./invoiceTypes";
 
 interface Props {
   invoice: ListedInvoice;
@@ -15,7 +16,7 @@ interface Props {
 }
 
 // Opens the stored PDF, or makes it first; a stored file that no longer opens is made again.
-// Served to a browser there is no program to open it with: the page names where it lies.
+// Served to a browser the PDF is downloaded under the invoice's number instead.
 export function PdfAction({ invoice, cloud, failure, onFailure }: Props) {
   const { t } = useTranslation("invoices");
   const [busy, setBusy] = useState(false);
@@ -29,19 +30,19 @@ export function PdfAction({ invoice, cloud, failure, onFailure }: Props) {
     bumpDomains("invoices");
     return fresh;
   };
+  const deliver = (file: string) => (shell ? invoicesApi.openPath(file) : downloadKeptFile(file, invoiceFileName(invoice, "pdf")));
   const run = async () => {
     setBusy(true);
     onFailure(null);
     try {
-      if (path && shell) {
-        const opened = await invoicesApi.openPath(path).then(
+      if (path) {
+        const delivered = await deliver(path).then(
           () => true,
           () => false,
         );
-        if (opened) return;
+        if (delivered) return;
       }
-      const fresh = await generate();
-      if (shell) await invoicesApi.openPath(fresh);
+      await deliver(await generate());
     } catch (error) {
       onFailure(errorMessage(error));
     } finally {
@@ -51,12 +52,9 @@ export function PdfAction({ invoice, cloud, failure, onFailure }: Props) {
 
   return (
     <div className="mv-invoice-pdf">
-      {(shell || !path) && (
-        <Button disabled={busy} onClick={() => void run()}>
-          {busy ? t("list.opening") : path ? t("list.openPdf") : t("list.generatePdf")}
-        </Button>
-      )}
-      {!shell && path && <code className="mv-invoice-path">{t("list.savedAt", { path })}</code>}
+      <Button disabled={busy} onClick={() => void run()}>
+        {busy ? t("list.opening") : path ? t(shell ? "list.openPdf" : "list.downloadPdf") : t("list.generatePdf")}
+      </Button>
       {failure !== null && (
         <div className="mv-invoice-row__failure" role="alert">
           <span>

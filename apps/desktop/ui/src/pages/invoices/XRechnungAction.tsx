@@ -2,8 +2,9 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { hasWindowShell } from "../../client/transport";
 import { Button } from "../../components/Button";
+import { downloadKeptFile } from "../../components/fileDownload";
 import { invoicesApi } from "./invoicesApi";
-import type { ListedInvoice, XRechnungIssue } from "./invoiceTypes";
+import { invoiceFileName, type ListedInvoice, type XRechnungIssue } from "./invoiceTypes";
 
 interface Props {
   invoice: ListedInvoice;
@@ -17,18 +18,17 @@ interface Props {
 export const issueText = (issue: XRechnungIssue) =>
   `${issue.message} (${[issue.bt, issue.rule].filter((part) => typeof part === "string" && part.trim() !== "").join(", ")})`;
 
-// The XRechnung button: open once written, the count of missing details while any are missing,
-// else write it.
-export function XRechnungAction({ issues, path, onGenerate, onError }: Props) {
+// The XRechnung button: open once written (in a browser: downloaded under the invoice's number),
+// the count of missing details while any are missing, else write it.
+export function XRechnungAction({ invoice, issues, path, onGenerate, onError }: Props) {
   const { t } = useTranslation("invoices");
   const shell = hasWindowShell();
-  const open = (file: string) => invoicesApi.openPath(file).catch((failure) => onError(errorMessage(failure)));
-  if (path) {
-    return shell ? (
-      <Button onClick={() => void open(path)}>{t("list.openXRechnung")}</Button>
-    ) : (
-      <code className="mv-invoice-path">{t("list.savedAt", { path })}</code>
+  const open = (file: string) =>
+    (shell ? invoicesApi.openPath(file) : downloadKeptFile(file, invoiceFileName(invoice, "xml"))).catch((failure) =>
+      onError(errorMessage(failure)),
     );
+  if (path) {
+    return <Button onClick={() => void open(path)}>{t(shell ? "list.openXRechnung" : "list.downloadXRechnung")}</Button>;
   }
   if (issues && issues.length > 0) {
     return (
@@ -42,7 +42,7 @@ export function XRechnungAction({ issues, path, onGenerate, onError }: Props) {
       title={t("list.generateXRechnungHint")}
       onClick={() =>
         void onGenerate().then((written) => {
-          if (written && shell) void open(written);
+          if (written) void open(written);
         })
       }
     >

@@ -76,3 +76,7 @@ export interface XRechnungIssue {
 
 export const taxRates = [1900, 700, 0] as const;
 export const paymentMethods = ["bank_transfer", "cash", "card", "paypal", "other"] as const;
+
+// The name a downloaded invoice file carries: the invoice's number, which may hold a slash.
+export const invoiceFileName = (invoice: Pick<ListedInvoice, "invoiceNumber">, extension: "pdf" | "xml") =>
+  `${invoice.invoiceNumber.replace(/[/\\]/g, "-")}.${extension}`;

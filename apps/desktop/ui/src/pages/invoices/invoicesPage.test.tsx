@@ -393,8 +393,18 @@ describe("local documents and settings", () => {
     expect(calls("plugin:opener|open_path")[0][1]).toEqual({ path: "/data/invoices/1.pdf" });
   });
 
-  it("shows the missing XRechnung details before the export, and writes it when none are missing", async () => {
-    const { calls } = renderPage(localAnswers({ generate_invoice_xrechnung: () => "/data/invoices/2.xrechnung.xml" }));
+  it("shows the missing XRechnung details before the export, and writes it and downloads it under the invoice's number when none are missing", async () => {
+    const saved: string[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+      saved.push(this.download);
+    });
+    Object.assign(URL, { createObjectURL: () => "blob:x", revokeObjectURL: () => undefined });
+    const { calls } = renderPage(
+      localAnswers({
+        generate_invoice_xrechnung: () => "/data/invoices/2.xrechnung.xml",
+        download_kept_file: ({ fileName }) => ({ fileName, bytes: btoa("<Invoice/>") }),
+      }),
+    );
     const first = (await screen.findByText("2026-001 · Atelier Nord")).closest("li")!;
     const missing = await within(first).findByRole("button", { name: "XRechnung: 2 Angaben fehlen" });
     expect((missing as HTMLButtonElement).disabled).toBe(true);
@@ -402,8 +412,10 @@ describe("local documents and settings", () => {
     expect(within(first).getByText("Die elektronische Adresse fehlt. (BT-34)")).toBeTruthy();
     const second = screen.getByText("2026-002 · Atelier Nord").closest("li")!;
     fireEvent.click(await within(second).findByRole("button", { name: "XRechnung generieren" }));
-    await within(second).findByText("Gespeichert unter /data/invoices/2.xrechnung.xml");
+    await waitFor(() => expect(saved).toEqual(["2026-002.xml"]));
     expect(calls("generate_invoice_xrechnung")[0][1]).toEqual({ invoiceId: 2 });
+    expect(calls("download_kept_file")[0][1]).toEqual({ path: "/data/invoices/2.xrechnung.xml", fileName: "2026-002.xml" });
+    await within(second).findByRole("button", { name: "XRechnung herunterladen" });
   });
 
   it("saves the whole settings with a rate typed in percent, and asks the readiness again", async () => {

@@ -1,5 +1,6 @@
 import { Channel } from "../../client/channel";
 import { invoke } from "../../client/transport";
+import type { DownloadedFile } from "../../components/fileDownload";
 import type { CloudSessionStatus, GeneralSettings, ProviderSettings, RecordId } from "../../client/types";
 import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
 
@@ -173,8 +174,9 @@ export const settingsApi = {
   listClientErrors: () => invoke<ClientErrorEntry[]>("list_client_errors"),
   clearClientErrors: () => invoke<null>("clear_client_errors"),
   createBackup: (passphrase: string, destPath: string) => invoke<null>("create_backup", { passphrase, destPath }),
-  stageRestore: (passphrase: string, backupPath: string) =>
-    invoke<null>("stage_restore", { passphrase, backupPath }),
+  downloadBackup: (passphrase: string, fileName: string) =>
+    invoke<DownloadedFile>("create_backup", { passphrase, download: true, fileName }),
+  stageRestore: (passphrase: string, backup: Record<string, unknown>) => invoke<null>("stage_restore", { passphrase, ...backup }),
 
   getCloudSettings: () => invoke<CloudSettings>("get_cloud_settings"),
   saveCloudSettings: (cloudSettings: CloudSettings) => invoke<CloudSettings>("save_cloud_settings", { cloudSettings }),

@@ -3,7 +3,9 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
-import { openFileDialog, saveFileDialog } from "../../../components/fileDialogs";
+import { pickedFileArguments, pickFile, saveFileDialog } from "../../../components/fileDialogs";
+import { saveDownload } from "../../../components/fileDownload";
+import { hasWindowShell } from "../../../client/transport";
 import { Input } from "../../../components/Input";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { settingsApi } from "../api";
@@ -63,7 +65,7 @@ function BackupPanel({ part, refusal, perform, footnote }: PanelProps) {
           onChange={(event) => setPassword(event.target.value)}
         />
         <Button variant={part === "create" ? "primary" : "secondary"} disabled={running} onClick={() => void run()}>
-          {running ? t(`${part}.running`) : t(`${part}.run`)}
+          {running ? t(`${part}.running`) : t(`${part}.${part === "create" && !hasWindowShell() ? "download" : "run"}`)}
         </Button>
       </div>
       {outcome?.ok && <p className="mv-settings-success">{outcome.text}</p>}
@@ -78,6 +80,12 @@ export function BackupCard() {
   const filters = [{ name: t("filterName"), extensions: [backupExtension] }];
 
   const create = async (password: string) => {
+    if (!hasWindowShell()) {
+      const file = await settingsApi.downloadBackup(password, defaultBackupName());
+      saveDownload(file);
+      bumpDomains("settings");
+      return t("create.downloaded", { name: file.fileName });
+    }
     const path = await saveFileDialog({ defaultPath: defaultBackupName(), filters });
     if (!path) return null;
     await settingsApi.createBackup(password, path);
@@ -85,10 +93,9 @@ export function BackupCard() {
     return t("create.saved", { path });
   };
   const restore = async (password: string) => {
-    const chosen = await openFileDialog({ filters });
-    const path = Array.isArray(chosen) ? chosen[0] : chosen;
-    if (!path) return null;
-    await settingsApi.stageRestore(password, path);
+    const picked = await pickFile({ filters });
+    if (!picked) return null;
+    await settingsApi.stageRestore(password, await pickedFileArguments(picked, "backupPath"));
     return t("restore.staged");
   };
 

@@ -84,23 +84,25 @@ describe("deleting the account", () => {
 });
 
 describe("the backup card", () => {
-  it("opens no dialog for a short password, does nothing when the dialog is cancelled, and saves otherwise", async () => {
-    const { calls } = renderSettings({ create_backup: () => null }, { category: "data" });
-    const prompt = vi.spyOn(window, "prompt").mockReturnValueOnce(null).mockReturnValueOnce("/tmp/b.mrvs");
+  it("refuses a short password before anything runs, and in a browser downloads the backup under its dated name", async () => {
+    const { calls } = renderSettings({ create_backup: ({ fileName }) => ({ fileName, bytes: btoa("MRVS") }) }, { category: "data" });
+    const saved: string[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+      saved.push(this.download);
+    });
+    Object.assign(URL, { createObjectURL: () => "blob:x", revokeObjectURL: () => undefined });
     const password = await screen.findByLabelText("Backup-Passwort (mind. 8 Zeichen)");
-    const save = screen.getByRole("button", { name: "Backup speichern unter…" });
+    const save = screen.getByRole("button", { name: "Backup herunterladen" });
     fireEvent.change(password, { target: { value: "1234567" } });
     fireEvent.click(save);
     await screen.findByText("Das Backup-Passwort muss mindestens 8 Zeichen haben.");
-    expect(prompt).not.toHaveBeenCalled();
+    expect(calls("create_backup")).toHaveLength(0);
     fireEvent.change(password, { target: { value: "12345678" } });
     fireEvent.click(save);
-    await waitFor(() => expect(prompt).toHaveBeenCalledTimes(1));
-    expect(prompt.mock.calls[0][1]).toMatch(/^mirevast-backup-\d{4}-\d{2}-\d{2}\.mrvs$/);
-    expect(calls("create_backup")).toHaveLength(0);
-    fireEvent.click(save);
-    await screen.findByText("Backup gespeichert: /tmp/b.mrvs");
-    expect(calls("create_backup")[0][1]).toEqual({ passphrase: "12345678", destPath: "/tmp/b.mrvs" });
+    await waitFor(() => expect(saved).toHaveLength(1));
+    expect(saved[0]).toMatch(/^mirevast-backup-\d{4}-\d{2}-\d{2}\.mrvs$/);
+    expect(calls("create_backup")[0][1]).toEqual({ passphrase: "12345678", download: true, fileName: saved[0] });
+    await screen.findByText(`Backup heruntergeladen: ${saved[0]}`);
     expect(password).toHaveProperty("value", "");
   });
 });

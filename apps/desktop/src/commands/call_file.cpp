@@ -1,0 +1,134 @@
+#include "commands/call_file.hpp"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "base/base64.hpp"
+#include "base/try.hpp"
+
+namespace mirevast::commands {
+
+namespace {
+
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+Failure staging_failed() {
+  return Failure(command_error("Die Datei konnte nicht übernommen werden."));
+}
+
+Failure read_failed() {
+  return Failure(command_error("Die Datei konnte nicht gelesen werden."));
+}
+
+// Only a plain name is taken: a sent name never chooses a folder.
+Arg<std::filesystem::path> plain_file_name(const Call& call) {
+  MIREVAST_TRY(std::string name, required_text(call, "fileName"));
+  const bool plain = !name.empty() && name.size() <= kMaxFileNameBytes && name != "." &&
+                     name != ".." &&
+                     name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+  if (!plain) {
+    return std::unexpected(Failure(command_error("Der Dateiname ist ungültig.")));
+  }
+  return std::filesystem::path(std::move(name));
+}
+
+bool write_private_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  std::error_code error;
+  std::filesystem::permissions(
+      path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  return out.good() && !error;
+}
+
+// A fresh folder for the call that only this user can enter, holding (once written) the file
+// of the call's "fileName". It lies outside the data folder, where a backup may not be written.
+Arg<CallFile> staged_file(const Call& call) {
+  MIREVAST_TRY(const std::filesystem::path name, plain_file_name(call));
+  std::error_code error;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  if (error) {
+    return std::unexpected(staging_failed());
+  }
+  std::string pattern = (temp / "mirevast-file-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    return std::unexpected(staging_failed());
+  }
+  const std::filesystem::path folder(pattern);
+  return CallFile(folder / name, folder);
+}
+
+Arg<CallFile> staged_upload(Call& call) {
+  MIREVAST_TRY(CallFile staged, staged_file(call));
+  MIREVAST_TRY(const std::string bytes, take_bytes(call, "bytes", kMaxByteArgument));
+  if (bytes.empty()) {
+    return std::unexpected(Failure(command_error("Die Datei ist leer.")));
+  }
+  if (!write_private_file(staged.path(), bytes)) {
+    return std::unexpected(staging_failed());
+  }
+  return staged;
+}
+
+}  // namespace
+
+CallFile::CallFile(std::filesystem::path path, std::filesystem::path staged_folder)
+    : path_(std::move(path)), staged_folder_(std::move(staged_folder)) {}
+
+CallFile::CallFile(CallFile&& other) noexcept
+    : path_(std::move(other.path_)), staged_folder_(std::exchange(other.staged_folder_, {})) {}
+
+CallFile::~CallFile() {
+  if (!staged_folder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(staged_folder_, ignored);
+  }
+}
+
+Arg<CallFile> source_file(Call& call, std::string_view path_key) {
+  if (call.byte_argument || call.args.contains("bytes")) {
+    return staged_upload(call);
+  }
+  MIREVAST_TRY(std::string path, required_text(call, path_key));
+  return CallFile(std::filesystem::path(std::move(path)), {});
+}
+
+Arg<CallFile> destination_file(Call& call, std::string_view path_key) {
+  MIREVAST_TRY(const std::optional<bool> download, optional_bool(call, "download"));
+  if (download.value_or(false)) {
+    return staged_file(call);
+  }
+  MIREVAST_TRY(std::string path, required_text(call, path_key));
+  return CallFile(std::filesystem::path(std::move(path)), {});
+}
+
+Outcome delivered_file(const CallFile& file, Json written) {
+  if (!file.staged()) {
+    return written;
+  }
+  return file_download(file.path(), file.path().filename().string());
+}
+
+Outcome file_download(const std::filesystem::path& path, std::string_view file_name) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) {
+    return std::unexpected(read_failed());
+  }
+  if (size > kMaxByteArgument) {
+    return std::unexpected(Failure(command_error(file_too_large_text(kMaxByteArgument))));
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  if (!in) {
+    return std::unexpected(read_failed());
+  }
+  return Json{{"fileName", std::string(file_name)}, {"bytes", base::base64_encode(bytes)}};
+}
+
+}  // namespace mirevast::commands

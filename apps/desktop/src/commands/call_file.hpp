@@ -1,0 +1,48 @@
+#pragma once
+// The file a command reads or writes for the user. In the window the user picked a path on this
+// machine; a browser has no such path, so it sends the file to be read ("fileName" and "bytes")
+// or asks for the written file back ("download": true with the "fileName" it is to carry). Such
+// a file lives in a temporary folder only its user can enter, under its own name (an import
+// records the name it read), only for the call; both ways are bounded like an upload.
+
+#include <filesystem>
+#include <string_view>
+
+#include "commands/args.hpp"
+
+namespace mirevast::commands {
+
+class CallFile {
+ public:
+  CallFile(std::filesystem::path path, std::filesystem::path staged_folder);
+  CallFile(CallFile&& other) noexcept;
+  CallFile& operator=(CallFile&&) = delete;
+  CallFile(const CallFile&) = delete;
+  CallFile& operator=(const CallFile&) = delete;
+  ~CallFile();
+
+  const std::filesystem::path& path() const { return path_; }
+  // Held only for this call: sent by a browser, or to be sent back to it.
+  bool staged() const { return !staged_folder_.empty(); }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path staged_folder_;  // empty for a path the caller named
+};
+
+// The sent file when the call carries "bytes", else the path under `path_key`.
+Arg<CallFile> source_file(Call& call, std::string_view path_key);
+
+// Where to write: a staged file when the call asks for a download, else the path under
+// `path_key`.
+Arg<CallFile> destination_file(Call& call, std::string_view path_key);
+
+// The answer for a written file: `written` for a path the caller named; for a download
+// {"fileName", "bytes"} with the bytes in base64.
+Outcome delivered_file(const CallFile& file, Json written);
+
+// {"fileName", "bytes"} of a file the program wrote, sent under `file_name`; refused when the
+// file is larger than an upload may be.
+Outcome file_download(const std::filesystem::path& path, std::string_view file_name);
+
+}  // namespace mirevast::commands
