@@ -25,7 +25,7 @@ namespace {
 
 using namespace std::chrono;
 
-const platform::SeriesRules kRules =
+const platform::SeriesRules kFixtureRules =
     platform::series_rules_on_first_use(MIREVAST_ENGINE_MODULE_DIR);
 
 std::string fixture(std::string_view name) {
@@ -36,7 +36,7 @@ std::string fixture(std::string_view name) {
 }
 
 IcsReading read_fixture(std::string_view text, sys_seconds now) {
-  auto reading = parse_ics(kRules, text, now);
+  auto reading = parse_ics(kFixtureRules, text, now);
   EXPECT_TRUE(reading) << reading.error();
   return reading.value_or(IcsReading{});
 }
