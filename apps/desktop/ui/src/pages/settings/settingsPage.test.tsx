@@ -42,7 +42,7 @@ describe("the settings frame", () => {
     );
     await waitFor(() => expect(categoryNames()).toContain("Admin"));
     expect(categoryNames().slice(-2)).toEqual(["Admin", "Über MIREVAST"]);
-    expect(await screen.findByRole("switch", { name: "Mit Windows starten" })).toHaveProperty("ariaChecked", "true");
+    expect(await screen.findByRole("switch", { name: "Mit der Anmeldung starten" })).toHaveProperty("ariaChecked", "true");
   });
 
   it("switches the language at once and back when saving it fails", async () => {
