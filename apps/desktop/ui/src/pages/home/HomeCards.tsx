@@ -5,6 +5,7 @@ import type { TrendPoint } from "./homeRules";
 import { smoothPath } from "./TrendSparkline";
 import { BrainHero3D } from "../../components/scenes/BrainHero3D";
 import { formatCents } from "../../texts/money";
+import { changeText } from "../../texts/percent";
 
 export interface BrainGraph {
   nodes: unknown[];
@@ -66,7 +67,7 @@ export function KpiTrendCard({ payouts, trend, locale }: { payouts: PeriodAnalyt
       <span className="mv-home-kpi__value">{payouts ? formatCents(payouts.currentTotalCents, "EUR", locale) : "—"}</span>
       {change !== null && change !== undefined && (
         <span className={change >= 0 ? "mv-home-kpi__up" : "mv-home-kpi__down"}>
-          {change >= 0 ? "↑" : "↓"} {Math.abs(change).toFixed(1)}%
+          {changeText(change)}
         </span>
       )}
       {values.length === 0 ? (

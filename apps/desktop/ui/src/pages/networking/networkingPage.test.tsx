@@ -238,10 +238,10 @@ describe("the networking insight", () => {
     expect(networkingInsight([], t).recommendation).toBeNull();
     expect(networkingInsight([], t).metrics[2].value).toBe("—");
     const mixed = networkingInsight([lead(1, "A"), lead(2, "B", "converted"), lead(3, "C", "replied")], t);
-    expect(mixed.metrics.map((metric) => metric.value)).toEqual([3, 1, "33.3%"]);
+    expect(mixed.metrics.map((metric) => metric.value)).toEqual([3, 1, "33,3\u00a0%"]);
     expect(mixed.recommendation).toBe("1 neuer Lead wartet auf einen ersten Kontaktentwurf.");
     expect(networkingInsight([lead(2, "B", "converted"), lead(3, "C", "replied")], t).recommendation).toBe(
-      "Konversionsrate liegt bei 50.0% über alle 2 Leads.",
+      "Konversionsrate liegt bei 50,0% über alle 2 Leads.",
     );
   });
 });

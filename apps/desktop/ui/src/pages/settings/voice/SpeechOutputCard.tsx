@@ -11,6 +11,7 @@ import { isMicrophoneChannel } from "./microphoneChannel";
 import { SliderField } from "./SliderField";
 import { deviceOptions, useDeviceNames } from "./useDeviceNames";
 import { VoiceTest } from "./VoiceTest";
+import { decimalText } from "../../../texts/percent";
 
 export function SpeechOutputCard() {
   const { t } = useTranslation("settingsVoice");
@@ -61,7 +62,7 @@ export function SpeechOutputCard() {
         onCommit={(volume) => save({ volume })}
       />
       <SliderField
-        label={t("output.speed", { value: current.speed.toFixed(2) })}
+        label={t("output.speed", { value: decimalText(current.speed, 2) })}
         hint={t("output.speedHint")}
         value={current.speed}
         min={0.7}
