@@ -67,6 +67,15 @@ beforeEach(() => {
 });
 
 describe("the chat page", () => {
+  it("makes no local-mode promise while a signed-in turn goes to the cloud", async () => {
+    const bridge = backEnd([], { get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: true, email: "a@b.test" }) });
+    renderPage();
+    await waitFor(() => expect(bridge.invoke.mock.calls.some(([name]) => name === "get_cloud_session_status")).toBe(true));
+    await screen.findByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(screen.queryByText("Lokaler Modus – deine Gespräche verlassen diesen PC nicht.")).toBeNull();
+  });
+
   it("sends with Enter through the voice actions, keeps Shift+Enter as a new line and stops a running answer", async () => {
     backEnd([]);
     renderPage();
