@@ -103,6 +103,19 @@ describe("the chat page", () => {
     expect(field.disabled).toBe(false);
   });
 
+  it("lists the thread a turn just started instead of saying there are none", async () => {
+    const stored: Conversation[] = [];
+    backEnd(stored);
+    renderPage();
+    await userEvent.click(screen.getByRole("button", { name: "Verlauf & Unterhaltungen" }));
+    const history = await screen.findByRole("navigation", { name: "Unterhaltungen" });
+    await within(history).findByText("Noch keine Unterhaltungen.");
+    stored.push({ id: 7, title: "Brot für Köln", updatedAt: today });
+    act(() => useChatStore.getState().setActiveConversation(7));
+    expect(await within(history).findByText("Brot für Köln")).toBeTruthy();
+    expect(within(history).queryByText("Noch keine Unterhaltungen.")).toBeNull();
+  });
+
   it("lists today's conversations, opens one, renames it and deletes it", async () => {
     backEnd([
       { id: 1, title: "Angebot Meier", updatedAt: today },
