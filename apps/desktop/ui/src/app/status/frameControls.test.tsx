@@ -48,6 +48,12 @@ describe("the notification bell", () => {
     const session = { cloudEnabled: true, authenticated: false, email: null };
     expect(notificationsOf("a", "b", session, new Set()).map((n) => n.id)).toEqual(["voice-error", "tts-error", "cloud-unauth"]);
   });
+
+  it("does not warn of a lost session on a first start where nobody signed in yet", () => {
+    const session = { cloudEnabled: true, authenticated: false, email: null };
+    expect(notificationsOf(null, null, session, new Set(), false)).toEqual([]);
+    expect(notificationsOf(null, null, session, new Set(), true).map((n) => n.id)).toEqual(["cloud-unauth"]);
+  });
 });
 
 describe("the module switcher", () => {

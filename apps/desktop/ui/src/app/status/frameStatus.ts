@@ -53,16 +53,20 @@ export interface FrameNotification {
   detail?: string;
 }
 
+// "Cloud-Modus aktiv, aber nicht angemeldet" is true of someone who signed in before and lost the
+// session; a first start, where cloud mode is on by default and nobody signed in yet, gets no
+// warning for what was never set up.
 export function notificationsOf(
   micError: string | null,
   speechError: string | null,
   session: CloudSessionStatus | null,
   dismissed: ReadonlySet<string>,
+  signedInBefore = true,
 ): FrameNotification[] {
   const all: FrameNotification[] = [];
   if (micError) all.push({ id: "voice-error", type: "system", messageKey: "notifications.voiceError", detail: micError });
   if (speechError) all.push({ id: "tts-error", type: "system", messageKey: "notifications.ttsError", detail: speechError });
-  if (session?.cloudEnabled && !session.authenticated) {
+  if (session?.cloudEnabled && !session.authenticated && signedInBefore) {
     all.push({ id: "cloud-unauth", type: "security", messageKey: "notifications.cloudUnauth" });
   }
   return all.filter((notification) => !dismissed.has(notification.id));

@@ -32,14 +32,36 @@ function useOnline(): boolean {
   return online;
 }
 
-// Read when the frame mounts and again whenever the signed-in account changes.
+const signedInKey = "mirevast.cloud-signed-in-before";
+
+function readSignedInBefore(): boolean {
+  try {
+    return localStorage.getItem(signedInKey) === "1";
+  } catch {
+    return true;
+  }
+}
+
+function rememberSignedIn(): void {
+  try {
+    localStorage.setItem(signedInKey, "1");
+  } catch {
+    // Without storage the warning shows as before.
+  }
+}
+
+// Read when the frame mounts and again whenever the signed-in account changes; a session seen
+// once is remembered, so that losing it later is worth a warning.
 function useCloudStatus(): CloudSessionStatus | null {
   const email = useSessionStore((s) => s.email);
   const [status, setStatus] = useState<CloudSessionStatus | null>(null);
   useEffect(() => {
     let mounted = true;
     api.getCloudSessionStatus().then(
-      (answer) => mounted && setStatus(answer),
+      (answer) => {
+        if (answer.authenticated) rememberSignedIn();
+        if (mounted) setStatus(answer);
+      },
       () => {},
     );
     return () => {
@@ -61,7 +83,7 @@ export function useFrameState() {
     status: frameStatusOf(mic, speech),
     processes: activeProcessesOf(mic, speech),
     connection: connectionOf(online, session),
-    notifications: notificationsOf(micError, speechError, session, dismissed),
+    notifications: notificationsOf(micError, speechError, session, dismissed, readSignedInBefore()),
   };
 }
 
