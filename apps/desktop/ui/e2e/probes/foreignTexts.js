@@ -29,9 +29,11 @@
     "Manual", "Pending", "Expired", "Connected", "Disconnected", "Retry", "Delete", "Edit", "Today",
   ]);
   const findings = new Set();
+  /** @param {string} text */
   const check = (text) => {
     const line = text.replace(/\s+/g, " ").trim();
     if (line === "") return;
+    /** @param {string} kind @param {string} what */
     const add = (kind, what) => findings.add(`${kind}: ${what} — in „${line.slice(0, 120)}“`);
     for (const m of line.matchAll(/\b[a-z][a-z0-9]*(?:_[a-z0-9]+)+\b/g)) add("snake_case", m[0]);
     for (const m of line.matchAll(/\b[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+\b:?/g)) add("code", m[0]);
@@ -43,6 +45,7 @@
     // A decimal point between digits, as in "17.7%".
     for (const m of line.matchAll(/\b\d+\.\d\s?%/g)) add("number", m[0]);
   };
+  /** @param {Element} element */
   const visible = (element) => {
     const box = element.getBoundingClientRect();
     const style = getComputedStyle(element);

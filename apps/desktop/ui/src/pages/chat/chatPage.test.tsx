@@ -67,6 +67,20 @@ beforeEach(() => {
 });
 
 describe("the chat page", () => {
+  it("shows a failed answer once, names the model server and offers to try again", async () => {
+    backEnd([]);
+    renderPage();
+    await screen.findByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
+    act(() => {
+      useChatStore.getState().setMessages([{ id: 1, conversationId: 3, role: "user", content: "Umsatz im Dezember?", createdAt: today, inputMode: "text" }]);
+      useChatStore.getState().setError("Das lokale KI-Modell ist momentan nicht verfügbar.", "local_unavailable");
+    });
+    expect(screen.getAllByText("Das lokale KI-Modell ist momentan nicht verfügbar.")).toHaveLength(1);
+    expect(screen.getByText(/Der lokale Modellserver antwortet nicht \(erwartet unter http:\/\/127\.0\.0\.1:11434\)/)).toBeTruthy();
+    await userEvent.click(screen.getByRole("button", { name: "Erneut versuchen" }));
+    expect(actions.sendText).toHaveBeenCalledWith("Umsatz im Dezember?");
+  });
+
   it("makes no local-mode promise while a signed-in turn goes to the cloud", async () => {
     const bridge = backEnd([], { get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: true, email: "a@b.test" }) });
     renderPage();
