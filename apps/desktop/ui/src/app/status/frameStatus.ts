@@ -4,15 +4,18 @@ import type { MicState, SpeakState } from "../../client/voice/voiceStores";
 // What the status island, the processes and the notifications say, derived from the voice
 // stores, the cloud session and the browser view's online flag. Nothing here is stored.
 
-export type FrameStatus = "idle" | "listening" | "thinking" | "speaking" | "warning" | "error";
+export type FrameStatus = "idle" | "listening" | "thinking" | "speaking" | "warning" | "error" | "unreachable";
 
-export function frameStatusOf(mic: MicState, speech: SpeakState): FrameStatus {
+// Answers that failed because no model could be reached: the assistant is not ready then.
+const unreachableKinds = new Set(["local_unavailable", "local_backend_unreachable", "claude_unreachable", "network", "cloud_unavailable"]);
+
+export function frameStatusOf(mic: MicState, speech: SpeakState, chatErrorKind: string | null = null): FrameStatus {
   if (mic === "error" || speech === "error") return "error";
   if (mic === "disabled") return "warning";
   if (speech === "speaking") return "speaking";
   if (speech === "synthesizing" || mic === "processing") return "thinking";
   if (mic === "listening" || mic === "speech_detected") return "listening";
-  return "idle";
+  return chatErrorKind !== null && unreachableKinds.has(chatErrorKind) ? "unreachable" : "idle";
 }
 
 export interface ActiveProcess {

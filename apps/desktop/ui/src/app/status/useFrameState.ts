@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { create } from "zustand";
 import { api } from "../../client/api";
+import { useChatStore } from "../../client/chat/chatStore";
 import { useSessionStore } from "../../client/sessionStore";
 import type { CloudSessionStatus } from "../../client/types";
 import { useMicStore, useSpeechStore } from "../../client/voice/voiceStores";
@@ -77,10 +78,11 @@ export function useFrameState() {
   const speech = useSpeechStore((s) => s.speakState);
   const speechError = useSpeechStore((s) => s.errorMessage ?? s.unavailable);
   const dismissed = useDismissedStore((s) => s.dismissed);
+  const chatErrorKind = useChatStore((s) => s.errorKind);
   const session = useCloudStatus();
   const online = useOnline();
   return {
-    status: frameStatusOf(mic, speech),
+    status: frameStatusOf(mic, speech, chatErrorKind),
     processes: activeProcessesOf(mic, speech),
     connection: connectionOf(online, session),
     notifications: notificationsOf(micError, speechError, session, dismissed, readSignedInBefore()),
