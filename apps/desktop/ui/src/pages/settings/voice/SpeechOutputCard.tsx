@@ -12,11 +12,13 @@ import { SliderField } from "./SliderField";
 import { deviceOptions, useDeviceNames } from "./useDeviceNames";
 import { VoiceTest } from "./VoiceTest";
 import { decimalText } from "../../../texts/percent";
+import { useSpeechStore } from "../../../client/voice/voiceStores";
 
 export function SpeechOutputCard() {
   const { t } = useTranslation("settingsVoice");
   const setting = useLoadedSetting(settingsApi.getTtsSettings, settingsApi.saveTtsSettings);
   const speakers = useDeviceNames(settingsApi.listOutputDevices);
+  const unavailable = useSpeechStore((s) => s.unavailable);
   const current = setting.value;
   if (!current) return <Card className="mv-settings-card">{t("output.loading")}</Card>;
   const save = (next: Partial<TtsSettings>) => void setting.change({ ...current, ...next });
@@ -33,6 +35,7 @@ export function SpeechOutputCard() {
         disabled={!current.enabled}
         onChange={(autoSpeak) => save({ autoSpeak })}
         label={t("output.autoSpeak")}
+        description={current.autoSpeak && unavailable ? t("output.autoSpeakPaused", { reason: unavailable }) : undefined}
       />
       <Toggle
         checked={current.greetOnStartup}
