@@ -1,4 +1,4 @@
-import { mkdirSync } from "node:fs";
+import { appendFileSync, mkdirSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -45,7 +45,9 @@ afterAll(async () => {
 async function settledFindings(page: Page, where: string): Promise<string[]> {
   await page.waitForLoadState("networkidle").catch(() => undefined);
   await sleep(600);
-  return (await foreignTexts(page)).map((finding) => `${where} · ${finding}`);
+  const found = (await foreignTexts(page)).map((finding) => `${where} · ${finding}`);
+  if (process.env.MIREVAST_TEXTS_LOG) appendFileSync(process.env.MIREVAST_TEXTS_LOG, found.map((line) => `${line}\n`).join(""));
+  return found;
 }
 
 async function walk(state: string): Promise<string[]> {
@@ -65,7 +67,7 @@ async function walk(state: string): Promise<string[]> {
   for (let index = 0; index < count; index += 1) {
     const category = categories.nth(index);
     const name = (await category.locator(".mv-settings__category-label").textContent()) ?? String(index);
-    await category.click();
+    await category.click({ timeout: 10_000 });
     findings.push(...(await settledFindings(page, `${state} /settings ${name}`)));
   }
   await page.screenshot({ path: `${artifacts}texts-${state}.png` });
@@ -74,11 +76,11 @@ async function walk(state: string): Promise<string[]> {
 }
 
 describe("what a German reader sees", () => {
-  it("finds no key, code, ISO date, English word or other platform on any page signed out", async () => {
+  it("finds no key, code, ISO date, English word or other platform on any page signed out", { timeout: 300_000 }, async () => {
     expect(await walk("signed-out")).toEqual([]);
   });
 
-  it("finds none signed in either", async () => {
+  it("finds none signed in either", { timeout: 300_000 }, async () => {
     hosted = await startHostedBackend(served.home, seed);
     await signInServed(served, hosted, user);
     expect(await walk("signed-in")).toEqual([]);

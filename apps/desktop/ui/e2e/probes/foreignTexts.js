@@ -13,7 +13,12 @@
     "Shopify", "Instagram", "TikTok", "TradingView", "Google", "Calendar", "Microsoft", "Outlook", "Apple",
     "iCloud", "CalDAV", "TimeTree", "Nextcloud", "Fastmail", "Finnhub", "Claude", "Ollama", "XRechnung",
     "Bash", "MIREVAST", "Mirevast", "Mira", "AI", "KI", "PDF", "CSV", "iCal", "ICS", "IBAN", "BIC", "MRR",
+    // The payouts module's own word for one payout ("Payout hinzufügen").
+    "Payout",
   ]);
+  // Names the owner has to find or type elsewhere exactly as written: Meta's permission names
+  // and product, and the variable the relay on the owner's own server is deployed with.
+  const allowedNames = ["pages_show_list", "instagram_basic", "instagram_manage_insights", "business_management", "Facebook Login for Business", "MIREVAST_RELAY_ADMIN_KEY"];
   // Frequent English words that have no place in a German text.
   const english = new Set([
     "the", "and", "with", "not", "of", "to", "is", "are", "for", "your", "you", "this", "that", "from",
@@ -25,7 +30,7 @@
   ]);
   // English words as a heading or label would write them, none of which German shares.
   const capitalised = new Set([
-    "Revenue", "Payout", "Refund", "Error", "Loading", "Settings", "Save", "Cancel", "Failed", "Unknown",
+    "Revenue", "Refund", "Error", "Loading", "Settings", "Save", "Cancel", "Failed", "Unknown",
     "Manual", "Pending", "Expired", "Connected", "Disconnected", "Retry", "Delete", "Edit", "Today",
   ]);
   const findings = new Set();
@@ -33,17 +38,18 @@
   const check = (text) => {
     const line = text.replace(/\s+/g, " ").trim();
     if (line === "") return;
+    const checked = allowedNames.reduce((rest, name) => rest.replaceAll(name, " "), line);
     /** @param {string} kind @param {string} what */
     const add = (kind, what) => findings.add(`${kind}: ${what} — in „${line.slice(0, 120)}“`);
-    for (const m of line.matchAll(/\b[a-z][a-z0-9]*(?:_[a-z0-9]+)+\b/g)) add("snake_case", m[0]);
-    for (const m of line.matchAll(/\b[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+\b:?/g)) add("code", m[0]);
-    for (const m of line.matchAll(/\b\d{4}-\d{2}-\d{2}\b/g)) add("ISO date", m[0]);
-    if (/\bWindows\b/.test(line)) add("platform", "Windows");
-    for (const m of line.matchAll(/[A-Za-zÄÖÜäöüß][A-Za-zÄÖÜäöüß-]*/g)) {
+    for (const m of checked.matchAll(/\b[a-z][a-z0-9]*(?:_[a-z0-9]+)+\b/g)) add("snake_case", m[0]);
+    for (const m of checked.matchAll(/\b[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+\b:?/g)) add("code", m[0]);
+    for (const m of checked.matchAll(/\b\d{4}-\d{2}-\d{2}\b/g)) add("ISO date", m[0]);
+    if (/\bWindows\b/.test(checked)) add("platform", "Windows");
+    for (const m of checked.matchAll(/[A-Za-zÄÖÜäöüß][A-Za-zÄÖÜäöüß-]*/g)) {
       if (!allowed.has(m[0]) && (english.has(m[0]) || capitalised.has(m[0]))) add("English", m[0]);
     }
     // A decimal point between digits, as in "17.7%".
-    for (const m of line.matchAll(/\b\d+\.\d\s?%/g)) add("number", m[0]);
+    for (const m of checked.matchAll(/\b\d+\.\d\s?%/g)) add("number", m[0]);
   };
   /** @param {Element} element */
   const visible = (element) => {
