@@ -5,8 +5,8 @@
 // refusal that comes back may hold English or a library's words, a control character, or more
 // than 80 characters of what was sent. It still finds the sign-up's passed-on GoTrue text and the
 // hosted bodies that ranking and web search quote, so it runs on request only:
-//   dbus-run-session -- scripts/with-keyring build/apps/desktop/tests/mirevast_tests \
-//     --gtest_also_run_disabled_tests --gtest_filter='HostileArguments.*'
+//   dbus-run-session -- scripts/with-keyring build/apps/desktop/tests/mirevast_tests
+//     --gtest_also_run_disabled_tests --gtest_filter='HostileArguments.*'  (one line)
 
 #include <gtest/gtest.h>
 

@@ -36,7 +36,7 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
 
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 75);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE version = 14"), 0);
-  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-76");
+  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-77");
   EXPECT_EQ(db.text("SELECT description FROM schema_migrations WHERE version = 43"),
             "source search context");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE length(checksum) <> 48"), 0);

@@ -20,7 +20,7 @@ const std::string kAskKeyring =
 CapturedRun run_shell(LinuxDesktopControl& desktop, const std::string& command) {
   auto run = desktop.run_confined({"/bin/sh", "-c", command}, 10'000, 4096);
   EXPECT_TRUE(run) << run.error();
-  return run ? *run : CapturedRun{.exit_code = -1};
+  return run ? *run : CapturedRun{.exit_code = -1, .output = {}, .errors = {}};
 }
 
 TEST(ReleasedShell, ReachesNeitherTheSessionsBusNorItsKeyring) {

@@ -109,7 +109,8 @@ TEST_F(WhisperRecognizer, AStartThatFailsSaysWhy) {
   };
   for (const Case& each : cases) {
     std::ofstream(model) << "model";
-    auto started = load_whisper_transcriber(stand_in(each.script), model, {.ready_wait = 500ms});
+    auto started = load_whisper_transcriber(stand_in(each.script), model,
+                                            {.ready_wait = 500ms, .answer_wait = {}});
     ASSERT_FALSE(started) << each.script;
     EXPECT_EQ(started.error(), (VoiceError{VoiceError::Kind::model_load, each.detail}));
   }

@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kLoadImports =
     "SELECT * FROM bank_imports WHERE organization_id = ? AND scope = ? ORDER BY imported_at DESC";
 // The id orders the bookings of one day, so that a page neither repeats nor skips one; an index
-// of that order serves it (migration 76).
+// of that order serves it (migration 77).
 constexpr std::string_view kInRange =
     " FROM bank_transactions\n"
     "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?";

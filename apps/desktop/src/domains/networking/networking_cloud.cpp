@@ -26,7 +26,7 @@ std::string organization_select(std::string_view table, std::string_view columns
          cloud::eq_filter("organization_id", organization);
 }
 
-constexpr std::string_view kLeadOrder = "ai_score.desc,created_at.desc,id.asc";
+constexpr std::string_view kHostedLeadOrder = "ai_score.desc,created_at.desc,id.asc";
 
 std::string status_filter(const std::optional<std::string>& status) {
   return status ? "&" + cloud::eq_filter("status", *status) : "";
@@ -98,7 +98,7 @@ std::expected<std::vector<LeadRow>, cloud::CloudError> fetch_cloud_leads(
     const cloud::CloudSettings& settings, std::string_view access_token,
     const std::optional<std::string>& status) {
   return fetch_organization_list(settings, access_token, "networking_leads", kLeadColumns,
-                                 status_filter(status), kLeadOrder, lead_row_form());
+                                 status_filter(status), kHostedLeadOrder, lead_row_form());
 }
 
 std::expected<base::ListPageText, cloud::CloudError> fetch_cloud_leads_page(
@@ -107,7 +107,7 @@ std::expected<base::ListPageText, cloud::CloudError> fetch_cloud_leads_page(
   MIREVAST_TRY(const std::string organization,
                cloud::resolve_cloud_organization(access_token, settings));
   const std::string path = organization_select("networking_leads", kLeadColumns, organization) +
-                           status_filter(status) + "&order=" + std::string(kLeadOrder);
+                           status_filter(status) + "&order=" + std::string(kHostedLeadOrder);
   MIREVAST_TRY(const auto page,
                cloud::fetch_row_window(settings, access_token, path, lead_row_form(), window.offset,
                                        window.limit));
@@ -172,7 +172,7 @@ std::expected<LeadPage, cloud::CloudError> fetch_cloud_lead_page(
                cloud::resolve_cloud_organization(access_token, settings));
   const std::string path = "/rest/v1/networking_leads?select=" + std::string(kLeadColumns) + "&" +
                            cloud::eq_filter("organization_id", organization) +
-                           lead_search_filter(search) + "&order=" + std::string(kLeadOrder);
+                           lead_search_filter(search) + "&order=" + std::string(kHostedLeadOrder);
   return cloud::fetch_row_window(settings, access_token, path, lead_row_form(), offset, count);
 }
 

@@ -143,7 +143,7 @@ std::string listed_leads_sql(std::string_view filter) {
 }
 
 // The account's leads that pass `filter`, in the lists' order and cut to the window, whose
-// parameters follow the filter's; an index of that order serves it (migration 76).
+// parameters follow the filter's; an index of that order serves it (migration 77).
 std::string paged_leads_sql(std::string_view filter) {
   return "SELECT " + lead_objects().columns() + " FROM leads" + std::string(kOfAccount) +
          std::string(filter) + std::string(kLeadOrder) + std::string(db::kWindowClause);

@@ -149,7 +149,8 @@ TEST(VoiceCatalogue, APreviewIsBoundedAndEndsWithItsCaller) {
   std::promise<commands::Outcome> answer;
   commands::Call call{"preview_local_voice",
                       {{"text", std::string(900, 'a') + " Hallo"}, {"speed", 1.45}},
-                      &commands.state()};
+                      &commands.state(),
+                      {}};
   call.caller_gone = std::make_shared<const std::atomic<bool>>(true);
   runtime::TaskPool tasks(1, 1);
   commands::dispatch_command(

@@ -80,7 +80,7 @@ std::expected<CloudMemoryList, CloudMemoryError> read_cloud_memories(
   CloudMemoryList list;
   std::optional<CloudMemoryError> refused;  // a page's own failure, told apart from the transport's
   auto read = cloud::read_every_page(
-      settings, access_token, path, {.page_rows = page_rows},
+      settings, access_token, path, {.page_rows = page_rows, .most = std::nullopt},
       [&](int status, std::string_view body) -> std::expected<cloud::PageRows, cloud::CloudError> {
         if (cloud::is_error_status(status)) {
           refused = classify_cloud_error(status, body);
