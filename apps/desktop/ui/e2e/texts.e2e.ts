@@ -41,10 +41,10 @@ afterAll(async () => {
   await hosted?.stop();
 });
 
-// A page settles once its loads have answered; the probe then reads what it shows.
+// A page's loads answer within a moment on the loopback; the probe then reads what it shows.
+// (Signed in, the change watcher keeps a request open, so the network never falls idle.)
 async function settledFindings(page: Page, where: string): Promise<string[]> {
-  await page.waitForLoadState("networkidle").catch(() => undefined);
-  await sleep(600);
+  await sleep(1500);
   const found = (await foreignTexts(page)).map((finding) => `${where} · ${finding}`);
   if (process.env.MIREVAST_TEXTS_LOG) appendFileSync(process.env.MIREVAST_TEXTS_LOG, found.map((line) => `${line}\n`).join(""));
   return found;
