@@ -7,7 +7,7 @@ import { resources } from "./resources";
 // The document's language follows the interface's, so the browser's own parts (date fields,
 // hyphenation, the screen reader's voice) speak the same language as the texts.
 const declareLanguage = (language: string) => {
-  document.documentElement.lang = language;
+  if (typeof document !== "undefined") document.documentElement.lang = language;
 };
 
 // Every text is bundled, so the layer is ready as soon as this module has run.
