@@ -9,6 +9,7 @@
 #include "base/money_text.hpp"
 #include "base/zone_time.hpp"
 #include "domains/brain/brain_store.hpp"
+#include "domains/goals/goal_label.hpp"
 
 namespace mirevast::brain {
 
@@ -127,29 +128,14 @@ std::string goal_target(const ActiveGoal& goal) {
 }
 
 std::string goal_line(const ActiveGoal& goal) {
-  return fmt::format("{}: Ziel {} bis {}", goal_type_label(goal.goal_type), goal_target(goal),
-                     goal.period_end);
+  return fmt::format("{}: Ziel {} bis {}", goals::goal_type_label(goal.goal_type),
+                     goal_target(goal), goal.period_end);
 }
 
 }  // namespace
 
 std::string format_goal_amount(std::int64_t cents, std::string_view currency) {
   return fmt::format("{} {}", base::format_money_amount(cents), currency);
-}
-
-std::string goal_type_label(std::string_view goal_type) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kLabels = {{
-      {"monthly_revenue", "Monatsumsatz"},
-      {"monthly_payouts", "Auszahlungen pro Monat"},
-      {"monthly_cashflow", "Netto-Cashflow pro Monat"},
-      {"monthly_invoiced", "Rechnungsvolumen pro Monat"},
-  }};
-  for (const auto& [type, label] : kLabels) {
-    if (type == goal_type) {
-      return std::string(label);
-    }
-  }
-  return std::string(goal_type);
 }
 
 std::string change_percent_text(std::int64_t current_cents, std::int64_t previous_cents) {

@@ -52,9 +52,6 @@ class GoalBrain : public DomainBrain {
 // "1.234,56 EUR", "-0,05 EUR": the currency as stored.
 std::string format_goal_amount(std::int64_t cents, std::string_view currency);
 
-// "Monatsumsatz" for "monthly_revenue", …; any other type as it is.
-std::string goal_type_label(std::string_view goal_type);
-
 // (current − previous) against the previous amount's size, in percent with one decimal and
 // always signed: "+12.5", "-100.0". Rounded first and signed by the rounded value, so a change
 // too small to show is "+0.0". The previous amount must not be 0.

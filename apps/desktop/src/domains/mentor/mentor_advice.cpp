@@ -6,6 +6,7 @@
 #include "base/try.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/goals/goal_label.hpp"
 #include "domains/goals/goals_store.hpp"
 #include "runtime/app_state.hpp"
 
@@ -24,13 +25,11 @@ std::optional<GoalFigures> goal_figures(const goals::BusinessGoalRecord& goal,
   if (!start || !end) {
     return std::nullopt;
   }
-  return GoalFigures{goal.title.value_or(goal.goal_type),
-                     goal.id,
-                     goal.target_value_cents,
-                     goal.current_value_cents,
-                     days_between(today, *end),
-                     std::max<std::int64_t>(days_between(*start, *end), 0),
-                     goal.progress_recorded_at ? 1 : 0};
+  return GoalFigures{
+      goals::goal_name(goal),           goal.id,
+      goal.target_value_cents,          goal.current_value_cents,
+      days_between(today, *end),        std::max<std::int64_t>(days_between(*start, *end), 0),
+      goal.progress_recorded_at ? 1 : 0};
 }
 
 }  // namespace

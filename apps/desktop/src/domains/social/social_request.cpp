@@ -9,6 +9,7 @@ namespace mirevast::social {
 
 namespace {
 
+constexpr std::string_view kTarget = "mirevast::social";
 constexpr std::uint64_t kRateLimitSeconds = 2;
 
 const Json* member(const Json& object, std::string_view key) {
@@ -55,9 +56,10 @@ SocialResult<Json> send_social_request(net::HttpRequest& request, std::string_vi
     return std::unexpected(rate_limited_error(kRateLimitSeconds));
   }
   if (answer->status < 200 || answer->status > 299) {
-    // The platform's body is its own words, often its raw JSON: the log keeps it.
-    logging::warn("mirevast::social", "platform request refused",
-                  {{"status", std::to_string(answer->status)},
+    // The platform's body is for the log; the user reads what failed.
+    logging::warn(kTarget, "the platform refused a request",
+                  {{"context", std::string(context)},
+                   {"status", std::to_string(answer->status)},
                    {"body", logging::outside_text(answer->body)}});
     return std::unexpected(
         api_error(static_cast<std::uint16_t>(answer->status), std::string(context) + "."));

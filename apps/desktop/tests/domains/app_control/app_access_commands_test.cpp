@@ -38,6 +38,9 @@ TEST_F(AppAccessTest, AFreshProfileListsTheElevenNotAskedAndNeedsOnboarding) {
   EXPECT_EQ(tradingview["executablePath"], nullptr);
   EXPECT_EQ(tradingview["supportedCapabilities"], Json::parse(R"(["launch","open_path"])"));
   EXPECT_EQ(entry_of(programs, "shell.cmd")["executablePath"], "/bin/sh");
+  // The two shells are named for what runs here, not for another system's shells.
+  EXPECT_EQ(entry_of(programs, "shell.cmd")["displayName"], "Shell (sh)");
+  EXPECT_EQ(entry_of(programs, "shell.powershell")["displayName"], "Bash");
   EXPECT_EQ(programs.front()["kind"], "browser");
   EXPECT_EQ(programs.back()["appKey"], "file_manager");
   EXPECT_EQ(call("app_control_needs_onboarding"), true);

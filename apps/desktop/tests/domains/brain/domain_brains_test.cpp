@@ -17,6 +17,7 @@
 #include "base/rfc3339_time.hpp"
 #include "domains/brain/domain_brains_business.hpp"
 #include "domains/brain/domain_brains_trading.hpp"
+#include "domains/goals/goal_label.hpp"
 #include "logging/log_file_sink.hpp"
 #include "logging/logging.hpp"
 #include "support/live_database.hpp"
@@ -168,9 +169,9 @@ TEST(DomainBrainTexts, GoalAmountsAndLabelsInTheGermanForm) {
   EXPECT_EQ(format_goal_amount(12345678, "USD"), "123.456,78 USD");
   EXPECT_EQ(format_goal_amount(std::numeric_limits<std::int64_t>::min(), "EUR"),
             "-92.233.720.368.547.758,08 EUR");
-  EXPECT_EQ(goal_type_label("monthly_cashflow"), "Netto-Cashflow pro Monat");
-  EXPECT_EQ(goal_type_label("monthly_invoiced"), "Rechnungsvolumen pro Monat");
-  EXPECT_EQ(goal_type_label("custom"), "custom");
+  EXPECT_EQ(goals::goal_type_label("monthly_cashflow"), "Netto-Cashflow pro Monat");
+  EXPECT_EQ(goals::goal_type_label("monthly_invoiced"), "Rechnungsvolumen pro Monat");
+  EXPECT_EQ(goals::goal_type_label("custom"), "custom");
 }
 
 // A goal that counts something other than money names its unit, not a currency.

@@ -15,8 +15,9 @@
 namespace mirevast::goals {
 namespace {
 
-// The hosted failure's fixed text; its detail goes to the log.
-constexpr std::string_view kNotFound = "Unerwartete Antwort vom Cloud-Dienst.";
+// No goal of the organisation matched: the program's own finding reaches the user.
+constexpr std::string_view kNotFound =
+    "Unerwartete Antwort vom Cloud-Dienst: goal not found in this organization";
 
 TEST_F(CloudGoalsTest, ACreatedGoalCarriesTheTrimmedTitleAndTheBackendsValues) {
   const Json created = call("create_cloud_business_goal", {{"title", "  Umsatz  "}});

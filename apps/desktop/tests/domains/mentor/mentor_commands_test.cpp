@@ -40,6 +40,22 @@ TEST_F(MentorCommandsTest, TheAdviceOnAGoalToTheByteAndTheSameAgain) {
   EXPECT_EQ(call("mentor_advice", {{"today", "2025-01-16"}}).dump(), advice.dump());
 }
 
+// A goal made in the goals card has no title: the advice calls it by its type's German label,
+// never by the stored type key.
+TEST_F(MentorCommandsTest, AnUntitledGoalIsCalledByItsTypesLabel) {
+  call("create_business_goal", {{"goalType", "monthly_revenue"},
+                                {"targetValueCents", 10000},
+                                {"currency", "EUR"},
+                                {"periodStart", "2025-01-01"},
+                                {"periodEnd", "2025-01-31"}});
+  const Json advice = call("mentor_advice", {{"today", "2025-01-16"}});
+  ASSERT_EQ(advice.size(), 1u) << advice.dump();
+  EXPECT_EQ(advice[0]["observations"][0]["statement"],
+            "Zu „Monatsumsatz“ liegen noch keine Daten vor, aus denen sich der Ist-Wert berechnen "
+            "ließe.");
+  EXPECT_EQ(advice.dump().find("monthly_revenue"), std::string::npos);
+}
+
 TEST_F(MentorCommandsTest, ADayThatIsNoDateIsRefusedAsSent) {
   for (const char* day : {"16.01.2025", "2025-02-30", "2025-1-16", "2025-01-16T00:00"}) {
     const std::string refusal = std::string("Kein gültiges Datum: ") + day;

@@ -109,7 +109,7 @@ TEST_F(GraphWalkTest, AFailingPageEndsTheWalk) {
   const auto failed = find_instagram_account(platforms.base_url(), issued);
   ASSERT_FALSE(failed);
   EXPECT_EQ(user_text(failed.error()),
-            "API-Fehler (500): Seiten-Details konnten nicht geladen werden: kaputt");
+            "API-Fehler (500): Seiten-Details konnten nicht geladen werden.");
   EXPECT_TRUE(platforms.requests_to("/v19.0/P3").empty());
   platforms.clear_scripts();
   platforms.set_pages({});

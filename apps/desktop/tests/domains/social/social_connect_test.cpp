@@ -87,8 +87,10 @@ TEST_F(SocialCommandsTest, ARefusedSignInStoresNothing) {
        "abgebrochen.",
        0},
       {[&] {
-         platforms.script("/v19.0/oauth/access_token", {400, "B"});
+         platforms.script("/v19.0/oauth/access_token",
+                          {400, R"({"error":{"message":"Invalid verification code format."}})"});
        },
+       // The platform's body stays in the log.
        "API-Fehler (400): Token-Austausch mit Meta fehlgeschlagen.", 1},
       {[&] {
          platforms.script("/v19.0/oauth/access_token", {307, "", {{"Location", "/x"}}});
@@ -161,12 +163,10 @@ TEST_F(SocialCommandsTest, ARefreshRecordsWhatWentWrong) {
   save_apps();
   ASSERT_EQ(call("connect_instagram"), kConnectedInstagram);
   const std::tuple<int, std::string, std::string> cases[] = {
-      {401, "API-Fehler (401): Instagram-Profil konnte nicht geladen werden: abgelaufen",
-       "token_expired"},
-      {403, "API-Fehler (403): Instagram-Profil konnte nicht geladen werden: abgelaufen",
-       "permission_error"},
+      {401, "API-Fehler (401): Instagram-Profil konnte nicht geladen werden.", "token_expired"},
+      {403, "API-Fehler (403): Instagram-Profil konnte nicht geladen werden.", "permission_error"},
       {429, "rate limited, retry after 2s", "connected"},
-      {500, "API-Fehler (500): Instagram-Profil konnte nicht geladen werden: abgelaufen",
+      {500, "API-Fehler (500): Instagram-Profil konnte nicht geladen werden.",
        "connected"},
   };
   for (const auto& [status, message, shown] : cases) {

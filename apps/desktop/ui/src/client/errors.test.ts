@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { errorCode, errorMessage, isUnconfirmedWrite, isWriteRefused } from "./errors";
+import { errorCode, errorMessage, isUnconfirmedWrite, isWriteRefused, shownError } from "./errors";
 
 describe("error helpers", () => {
   it.each([
@@ -19,5 +19,16 @@ describe("error helpers", () => {
     expect(isWriteRefused({ message: "", code: "write_refused" })).toBe(true);
     expect(isUnconfirmedWrite({ message: "", code: "unconfirmed_write" })).toBe(true);
     expect(isWriteRefused("write_refused")).toBe(false);
+  });
+
+  it.each([
+    ["CLOUD_REQUIRED: Bitte melde dich an.", { text: "Bitte melde dich an.", signIn: true }],
+    ["OTHER_CODE: Kaputt", { text: "Kaputt", signIn: false }],
+    // Only a whole upper-case key before the colon is a prefix.
+    ["ACHTUNG: Kaputt", { text: "ACHTUNG: Kaputt", signIn: false }],
+    ["Fehler CLOUD_REQUIRED: x", { text: "Fehler CLOUD_REQUIRED: x", signIn: false }],
+  ])("show %j without its machine prefix", (message, shown) => {
+    expect(shownError({ message })).toEqual(shown);
+    expect(errorMessage({ message })).toBe(shown.text);
   });
 });

@@ -8,9 +8,25 @@ function textMember(value: unknown, key: "message" | "code"): string | null {
   return typeof member === "string" ? member : null;
 }
 
+// Some messages open with a prefix for machines ("CLOUD_REQUIRED: …"); the person reads the rest.
+const machinePrefix = /^([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+): /;
+
+const rawMessage = (error: unknown) => textMember(error, "message") ?? String(error);
+
 export function errorMessage(error: unknown): string {
-  return textMember(error, "message") ?? String(error);
+  return rawMessage(error).replace(machinePrefix, "");
 }
+
+// A write the build only allows in the cloud account: the page offers the sign-in beside it.
+export const needsCloudSignIn = (error: unknown) => machinePrefix.exec(rawMessage(error))?.[1] === "CLOUD_REQUIRED";
+
+// What a failure shows: its text, and whether signing in would let it succeed.
+export interface ShownError {
+  text: string;
+  signIn: boolean;
+}
+
+export const shownError = (error: unknown): ShownError => ({ text: errorMessage(error), signIn: needsCloudSignIn(error) });
 
 export function errorCode(error: unknown): string | null {
   return textMember(error, "code");

@@ -1,9 +1,12 @@
 import { formatLocale } from "./language";
 
 // Times of the back end: ISO texts, or "YYYY-MM-DD HH:MM:SS[.fff]" from the local database, which
-// is UTC. Null for a missing or unreadable time.
+// is UTC. A bare "YYYY-MM-DD" is a calendar day and stays that day in every time zone. Null for a
+// missing or unreadable time.
 export function parseTime(text: string | null | undefined): Date | null {
   if (!text) return null;
+  const day = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
+  if (day) return new Date(Number(day[1]), Number(day[2]) - 1, Number(day[3]));
   const sqlForm = /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}(:\d{2}(\.\d+)?)?$/.test(text);
   const time = new Date(sqlForm ? `${text.replace(" ", "T")}Z` : text);
   return Number.isNaN(time.getTime()) ? null : time;

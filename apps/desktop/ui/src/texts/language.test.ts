@@ -19,6 +19,12 @@ describe("the stored language", () => {
     expect(localStorage.getItem(localeStorageKey)).toBe("en");
     expect(storedLanguage()).toBe("en");
     expect(i18n.t("account.noAccount")).toBe("No account connected");
+    // The document declares it too, so the browser's date fields follow.
+    expect(document.documentElement.lang).toBe("en");
+  });
+
+  it("declares German on the document by default", () => {
+    expect(document.documentElement.lang).toBe("de");
   });
 });
 

@@ -6,7 +6,7 @@ import { useMicStore } from "../../client/voice/voiceStores";
 import { LineIcon } from "../../components/LineIcon";
 import type { PageDefinition } from "../../navigation/pageDefinition";
 import { installFakeTransport } from "../../testing/fakeTransport";
-import { countBadge, notificationsOf } from "./frameStatus";
+import { countBadge, frameStatusOf, notificationsOf } from "./frameStatus";
 import { ModuleSwitcher } from "./ModuleSwitcher";
 import { NotificationBell } from "./NotificationBell";
 import { useDismissedStore, useFrameState } from "./useFrameState";
@@ -47,6 +47,19 @@ describe("the notification bell", () => {
     expect([countBadge(9), countBadge(10)]).toEqual(["9", "9+"]);
     const session = { cloudEnabled: true, authenticated: false, email: null };
     expect(notificationsOf("a", "b", session, new Set()).map((n) => n.id)).toEqual(["voice-error", "tts-error", "cloud-unauth"]);
+  });
+
+  it("is not ready while the last answer found no model", () => {
+    expect(frameStatusOf("ready", "idle", null)).toBe("idle");
+    expect(frameStatusOf("ready", "idle", "local_unavailable")).toBe("unreachable");
+    expect(frameStatusOf("ready", "idle", "quota_exceeded")).toBe("idle");
+    expect(frameStatusOf("listening", "idle", "local_unavailable")).toBe("listening");
+  });
+
+  it("does not warn of a lost session on a first start where nobody signed in yet", () => {
+    const session = { cloudEnabled: true, authenticated: false, email: null };
+    expect(notificationsOf(null, null, session, new Set(), false)).toEqual([]);
+    expect(notificationsOf(null, null, session, new Set(), true).map((n) => n.id)).toEqual(["cloud-unauth"]);
   });
 });
 

@@ -4,15 +4,18 @@ import type { MicState, SpeakState } from "../../client/voice/voiceStores";
 // What the status island, the processes and the notifications say, derived from the voice
 // stores, the cloud session and the browser view's online flag. Nothing here is stored.
 
-export type FrameStatus = "idle" | "listening" | "thinking" | "speaking" | "warning" | "error";
+export type FrameStatus = "idle" | "listening" | "thinking" | "speaking" | "warning" | "error" | "unreachable";
 
-export function frameStatusOf(mic: MicState, speech: SpeakState): FrameStatus {
+// Answers that failed because no model could be reached: the assistant is not ready then.
+const unreachableKinds = new Set(["local_unavailable", "local_backend_unreachable", "claude_unreachable", "network", "cloud_unavailable"]);
+
+export function frameStatusOf(mic: MicState, speech: SpeakState, chatErrorKind: string | null = null): FrameStatus {
   if (mic === "error" || speech === "error") return "error";
   if (mic === "disabled") return "warning";
   if (speech === "speaking") return "speaking";
   if (speech === "synthesizing" || mic === "processing") return "thinking";
   if (mic === "listening" || mic === "speech_detected") return "listening";
-  return "idle";
+  return chatErrorKind !== null && unreachableKinds.has(chatErrorKind) ? "unreachable" : "idle";
 }
 
 export interface ActiveProcess {
@@ -53,16 +56,20 @@ export interface FrameNotification {
   detail?: string;
 }
 
+// "Cloud-Modus aktiv, aber nicht angemeldet" is true of someone who signed in before and lost the
+// session; a first start, where cloud mode is on by default and nobody signed in yet, gets no
+// warning for what was never set up.
 export function notificationsOf(
   micError: string | null,
   speechError: string | null,
   session: CloudSessionStatus | null,
   dismissed: ReadonlySet<string>,
+  signedInBefore = true,
 ): FrameNotification[] {
   const all: FrameNotification[] = [];
   if (micError) all.push({ id: "voice-error", type: "system", messageKey: "notifications.voiceError", detail: micError });
   if (speechError) all.push({ id: "tts-error", type: "system", messageKey: "notifications.ttsError", detail: speechError });
-  if (session?.cloudEnabled && !session.authenticated) {
+  if (session?.cloudEnabled && !session.authenticated && signedInBefore) {
     all.push({ id: "cloud-unauth", type: "security", messageKey: "notifications.cloudUnauth" });
   }
   return all.filter((notification) => !dismissed.has(notification.id));

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { create } from "zustand";
 import { api } from "../../client/api";
+import { useChatStore } from "../../client/chat/chatStore";
 import { useSessionStore } from "../../client/sessionStore";
 import type { CloudSessionStatus } from "../../client/types";
 import { useMicStore, useSpeechStore } from "../../client/voice/voiceStores";
@@ -32,14 +33,36 @@ function useOnline(): boolean {
   return online;
 }
 
-// Read when the frame mounts and again whenever the signed-in account changes.
+const signedInKey = "mirevast.cloud-signed-in-before";
+
+function readSignedInBefore(): boolean {
+  try {
+    return localStorage.getItem(signedInKey) === "1";
+  } catch {
+    return true;
+  }
+}
+
+function rememberSignedIn(): void {
+  try {
+    localStorage.setItem(signedInKey, "1");
+  } catch {
+    // Without storage the warning shows as before.
+  }
+}
+
+// Read when the frame mounts and again whenever the signed-in account changes; a session seen
+// once is remembered, so that losing it later is worth a warning.
 function useCloudStatus(): CloudSessionStatus | null {
   const email = useSessionStore((s) => s.email);
   const [status, setStatus] = useState<CloudSessionStatus | null>(null);
   useEffect(() => {
     let mounted = true;
     api.getCloudSessionStatus().then(
-      (answer) => mounted && setStatus(answer),
+      (answer) => {
+        if (answer.authenticated) rememberSignedIn();
+        if (mounted) setStatus(answer);
+      },
       () => {},
     );
     return () => {
@@ -55,13 +78,14 @@ export function useFrameState() {
   const speech = useSpeechStore((s) => s.speakState);
   const speechError = useSpeechStore((s) => s.errorMessage ?? s.unavailable);
   const dismissed = useDismissedStore((s) => s.dismissed);
+  const chatErrorKind = useChatStore((s) => s.errorKind);
   const session = useCloudStatus();
   const online = useOnline();
   return {
-    status: frameStatusOf(mic, speech),
+    status: frameStatusOf(mic, speech, chatErrorKind),
     processes: activeProcessesOf(mic, speech),
     connection: connectionOf(online, session),
-    notifications: notificationsOf(micError, speechError, session, dismissed),
+    notifications: notificationsOf(micError, speechError, session, dismissed, readSignedInBefore()),
   };
 }
 

@@ -97,6 +97,16 @@ describe("speech output", () => {
     expect(useSpeechStore.getState()).toMatchObject({ speakState: "error", errorMessage: text });
   });
 
+  it("starts no further automatic read-aloud after one failed for want of the audio service", async () => {
+    const back = backEnd({ enabled: true, autoSpeak: true });
+    const speech = await mounted();
+    await act(async () => speech.current.speakIfAutoEnabled(1, "Erste Antwort"));
+    act(() => back.channels[0].receive(0, { type: "error", kind: "synthesis_failed", message: "Keine Verbindung zum Audiodienst: Connection refused" }));
+    expect(useSpeechStore.getState().unavailable).toBe("Keine Verbindung zum Audiodienst: Connection refused");
+    await act(async () => speech.current.speakIfAutoEnabled(2, "Zweite Antwort"));
+    expect(back.channels).toHaveLength(1);
+  });
+
   it("names a failed command once its channel had the time to say more", async () => {
     backEnd(undefined, true);
     const speech = await mounted();

@@ -90,8 +90,10 @@ export function useSpeechOutput(onDone: () => void): SpeechOutput {
   const speakState = useSpeechStore((s) => s.speakState);
   const speakingMessageId = useSpeechStore((s) => s.speakingMessageId);
 
+  // `automatic`: read out unasked after an answer. When that fails, speech output counts as
+  // unavailable, so that the next answers do not fail the same way and the settings say why.
   const speak = useCallback(
-    async (messageId: number, text: string) => {
+    async (messageId: number, text: string, automatic = false) => {
       if (!flags.current.enabled || text.trim() === "") return;
       const utterance = ++newestUtterance;
       const speech = useSpeechStore.getState();
@@ -103,7 +105,8 @@ export function useSpeechOutput(onDone: () => void): SpeechOutput {
       const ended = new Promise<void>((resolve) => (heardEnd = resolve));
       try {
         await voiceSettingsApi.speakText(text, (message) => {
-          outputMissing ||= saysOutputMissing(message);
+          outputMissing ||= saysOutputMissing(message) || (automatic && message.type === "error");
+          if (automatic && message.type === "error" && !saysOutputMissing(message)) speech.setUnavailable(speechErrorText(message));
           if (utterance === newestUtterance) applySpeechMessage(message, () => latest.current());
           if (message.type === "error") heardEnd();
         });
@@ -125,7 +128,7 @@ export function useSpeechOutput(onDone: () => void): SpeechOutput {
 
   const speakIfAutoEnabled = useCallback(
     (messageId: number, text: string) => {
-      if (flags.current.autoSpeak && useSpeechStore.getState().unavailable === null) void speak(messageId, text);
+      if (flags.current.autoSpeak && useSpeechStore.getState().unavailable === null) void speak(messageId, text, true);
     },
     [flags, speak],
   );

@@ -2,6 +2,7 @@ import type { CSSProperties } from "react";
 import { Badge } from "../Badge";
 import { moduleColours, type ModuleAccent } from "../moduleColours";
 import { MetricReadout, type MetricReadoutProps } from "./MetricReadout";
+import { percentText } from "../../texts/percent";
 
 export interface InsightGoal {
   label: string;
@@ -46,7 +47,7 @@ export function InsightCard({ accent, metrics, goal, recommendation }: Props) {
           <span className="mv-insight__bar">
             <span className="mv-insight__fill" style={{ width: `${percent ?? 0}%` }} />
           </span>
-          {percent !== null && <span>{percent.toFixed(1)}% erreicht</span>}
+          {percent !== null && <span>{percentText(percent)} erreicht</span>}
         </div>
       )}
       <div className="mv-insight__recommendation">

@@ -1,4 +1,5 @@
 import { classNames } from "../classNames";
+import { changeText } from "../../texts/percent";
 
 export interface MetricReadoutProps {
   label: string;
@@ -20,7 +21,7 @@ export function MetricReadout({ label, value, delta, deltaLabel, hint, size = "m
       </span>
       {delta !== undefined && (
         <span className={classNames("mv-readout__delta", delta >= 0 ? "mv-tone--success" : "mv-tone--error")}>
-          {delta >= 0 ? "↑" : "↓"} {Math.abs(delta).toFixed(1)}% {deltaLabel}
+          {changeText(delta)} {deltaLabel}
         </span>
       )}
       {hint && <span className="mv-readout__hint">{hint}</span>}

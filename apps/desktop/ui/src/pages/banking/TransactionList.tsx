@@ -5,7 +5,7 @@ import { formatCents } from "../../texts/money";
 import { formatLocale } from "../../texts/language";
 import type { Category, Transaction } from "./bankingTypes";
 import { monthLabel, monthOf } from "./month";
-import { categoryHue, groupTransactions, signedCents } from "./transactionGroups";
+import { categoryHue, categoryLabel, groupTransactions, signedCents } from "./transactionGroups";
 
 interface Props {
   transactions: Transaction[];
@@ -39,13 +39,13 @@ function Row({ transaction, categories, onChoose }: { transaction: Transaction }
         onChange={(event) => event.target.value && onChoose(transaction, event.target.value)}
       >
         <option value="" disabled>
-          {current?.name ?? t("transactions.uncategorised")}
+          {current ? categoryLabel(current.name, t) : t("transactions.uncategorised")}
         </option>
         {categories
           .filter((category) => category !== current)
           .map((category) => (
             <option key={String(category.id)} value={String(category.id)}>
-              {category.name}
+              {categoryLabel(category.name, t)}
             </option>
           ))}
       </select>
@@ -106,7 +106,7 @@ export function TransactionList({ transactions, categories, onChoose }: Props) {
               month.categories.map((group) => {
                 const groupKey = `${month.key}:${group.key}`;
                 const groupOpen = isOpen(groupKey, false);
-                const name = group.name ?? t("transactions.uncategorised");
+                const name = group.name === null ? t("transactions.uncategorised") : categoryLabel(group.name, t);
                 return (
                   <div key={group.key} className="mv-banking-category">
                     <button type="button" className="mv-banking-group__head mv-banking-category__head" aria-expanded={groupOpen} onClick={() => toggle(groupKey, false)}>

@@ -210,10 +210,10 @@ describe("the month view", () => {
     expect(screen.getByText("Positiver Netto-Cashflow von 20,00 € im gewählten Monat bei 20,0% Marge.")).toBeTruthy();
     expect(screen.queryByText("Unvollständige Cashflow-Daten")).toBeNull();
 
-    // Groups by the absolute total: Revenue, Software, then the bookings without a category.
+    // Groups by the absolute total: Revenue (shown in German), Software, then the bookings without a category.
     const heads = screen.getAllByRole("button", { expanded: false }).map((head) => bare(head.textContent));
     expect(heads.filter((text) => /Buchung/.test(text))).toEqual([
-      "Revenue1 Buchung · +100,00 €",
+      "Einnahmen1 Buchung · +100,00 €",
       "Software1 Buchung · −75,00 €",
       "Unkategorisiert1 Buchung · −5,00 €",
     ]);
@@ -221,7 +221,7 @@ describe("the month view", () => {
 
     fireEvent.click(screen.getByRole("button", { name: /^Software/ }));
     const choice = screen.getByRole("combobox", { name: "Kategorie für „Adobe“" }) as HTMLSelectElement;
-    expect([...choice.options].map((option) => option.textContent)).toEqual(["Software", "Büro", "Revenue"]);
+    expect([...choice.options].map((option) => option.textContent)).toEqual(["Software", "Büro", "Einnahmen"]);
     expect(screen.getByText("65% sicher")).toBeTruthy();
     fireEvent.change(choice, { target: { value: "1" } });
     await waitFor(() => expect(calls("set_transaction_category")[0][1]).toEqual({ transactionId: 2, categoryId: 1 }));

@@ -87,3 +87,12 @@ export function groupTransactions(transactions: Transaction[], categories: Categ
       };
     });
 }
+
+// The built-in categories keep their stored names (the importer looks them up by name); three of
+// them are English words, so the page calls them in German. A user's own category shows as named.
+const builtInEnglish: Record<string, string> = { Revenue: "revenue", Refund: "refund", Payout: "payout" };
+
+export function categoryLabel(name: string, t: (key: string) => string): string {
+  const key = builtInEnglish[name];
+  return key ? t(`transactions.builtIn.${key}`) : name;
+}

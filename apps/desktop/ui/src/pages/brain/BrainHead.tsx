@@ -5,6 +5,7 @@ import { useCloudSession } from "../../client/useCloudSession";
 import { useOrbState } from "../../client/voice/orbState";
 import { Badge } from "../../components/Badge";
 import { VoiceOrb } from "../../components/VoiceOrb";
+import { contextModuleLabel } from "../../texts/contextModules";
 import { activePathModules } from "./activePath";
 
 // The page's head: the small orb on the shared orb state (thinking while an active path
@@ -27,7 +28,7 @@ export function BrainHead() {
           {isCloudActive(session) && <Badge tone="accent">{t("cloudActive")}</Badge>}
         </div>
         <p className="mv-brain__subtitle">{t("subtitle")}</p>
-        {modules.length > 0 && <p className="mv-brain__path">{t("activePath", { modules: modules.join(" → ") })}</p>}
+        {modules.length > 0 && <p className="mv-brain__path">{t("activePath", { modules: modules.map(contextModuleLabel).join(" → ") })}</p>}
       </div>
     </div>
   );

@@ -31,7 +31,7 @@ describe("the brain page's head", () => {
     expect(screen.getByRole("heading", { name: "Multi-Brain" })).toBeTruthy();
     expect(screen.getByText("Eine Intelligenz, fünf Fachbereiche — jeder Knoten entspricht echten Datensätzen.")).toBeTruthy();
     expect(await screen.findByText("Cloud-Modus aktiv")).toBeTruthy();
-    expect(screen.getByText("Aktiver Pfad: banking → invoices")).toBeTruthy();
+    expect(screen.getByText("Aktiver Pfad: Banking → Rechnungen")).toBeTruthy();
     expect(container.querySelector(".mv-orb")?.getAttribute("data-state")).toBe("thinking");
   });
 

@@ -1,6 +1,8 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { PendingAction } from "../../client/chatTypes";
+import { argumentRows, riskTiers } from "./actionArguments";
+import { toolStepLabels } from "./turnStepText";
 
 interface Props {
   action: PendingAction;
@@ -13,22 +15,26 @@ const argumentText = (value: unknown) => (typeof value === "object" && value !==
 const detailText = (value: unknown) => (Array.isArray(value) ? value.map(String).join(", ") : argumentText(value));
 const entriesOf = (value: unknown) => (typeof value === "object" && value !== null ? Object.entries(value) : []);
 
-// An action the assistant proposes: run it, change it with a note, or leave it.
+// An action the assistant proposes, in the owner's words (what it does, how much is at stake,
+// each argument under its German label): run it, change it with a note, or leave it.
 export function ConfirmationCard({ action, onApprove, onRevise, onDecline }: Props) {
   const { t } = useTranslation("chat");
   const [revision, setRevision] = useState("");
   const revising = revision.trim() !== "";
-  const entries = entriesOf(action.arguments);
+  const rows = argumentRows(action.arguments);
   const details = entriesOf(action.details);
+  const tool = toolStepLabels[action.tool];
   return (
     <section className="mv-confirm">
+      {tool && <p className="mv-confirm__tool">{tool}</p>}
       <p className="mv-confirm__summary">{action.summary}</p>
-      {entries.length + details.length > 0 && (
+      {riskTiers.has(action.risk) && <p className="mv-confirm__risk">{t("confirm.risk", { risk: t(`confirm.risks.${action.risk}`) })}</p>}
+      {rows.length + details.length > 0 && (
         <dl className="mv-confirm__arguments">
-          {entries.map(([name, value]) => (
-            <div key={name}>
-              <dt>{name}</dt>
-              <dd>{argumentText(value)}</dd>
+          {rows.map((row, index) => (
+            <div key={index}>
+              <dt>{row.label}</dt>
+              <dd>{row.value}</dd>
             </div>
           ))}
           {details.map(([name, value]) => (

@@ -3,8 +3,8 @@ import { Link } from "react-router";
 import type { ContextEntry } from "../../client/chatTypes";
 import { classNames } from "../../components/classNames";
 import { documentPath } from "../../navigation/brainLinks";
+import { contextModuleLabel } from "../../texts/contextModules";
 
-const knownModules = new Set(["payouts", "banking", "trading", "networking", "goals", "memory", "documents", "brain", "market"]);
 const colouredModules = new Set(["payouts", "banking", "trading", "networking", "goals", "memory"]);
 
 // Each document a chip names opens it on the brain page.
@@ -26,7 +26,7 @@ export function ContextChips({ entries }: { entries: ContextEntry[] }) {
     <div className="mv-context">
       <span className="mv-context__label">{t("context.label")}</span>
       {entries.map((entry, index) => {
-        const label = knownModules.has(entry.module) ? t(`context.modules.${entry.module}`) : entry.module;
+        const label = contextModuleLabel(entry.module);
         const documents = entry.module === "documents" ? [...new Set(entry.dataSources)] : [];
         return (
           <span

@@ -1,4 +1,4 @@
-import { useEffect } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../client/api";
 import { rememberedConversation } from "../../client/chat/chatMemory";
@@ -44,18 +44,29 @@ async function deleteConversation(id: number, question: string): Promise<void> {
   if (chat.activeConversationId === id) chat.setActiveConversation(null);
 }
 
-// The stored conversations by day, loaded each time the list is shown.
+// The stored conversations by day, loaded each time the list is shown and again when the thread
+// on screen is one the list does not hold yet (a turn just started it). A failed load says so
+// rather than claiming there are none.
 export function ConversationList() {
   const { t } = useTranslation("chat");
   const conversations = useChatStore((s) => s.conversations);
   const activeId = useChatStore((s) => s.activeConversationId);
-
-  useEffect(() => {
+  const [failed, setFailed] = useState(false);
+  const load = useCallback(() => {
     api.listConversations().then(
-      (list) => useChatStore.getState().setConversations(list),
-      () => {},
+      (list) => {
+        useChatStore.getState().setConversations(list);
+        setFailed(false);
+      },
+      () => setFailed(true),
     );
   }, []);
+  const unlisted = activeId !== null && !conversations.some((c) => c.id === activeId);
+
+  useEffect(load, [load]);
+  useEffect(() => {
+    if (unlisted) load();
+  }, [unlisted, activeId, load]);
 
   const groups = groupConversations(conversations, new Date());
   return (
@@ -63,8 +74,15 @@ export function ConversationList() {
       <button type="button" className="mv-button mv-button--secondary mv-conversations__new" onClick={() => void openConversation(null)}>
         {t("list.new")}
       </button>
-      {conversations.length === 0 ? (
-        <p className="mv-conversations__empty">{t("list.empty")}</p>
+      {failed && conversations.length === 0 ? (
+        <p className="mv-conversations__empty" role="alert">
+          {t("list.loadFailed")}{" "}
+          <button type="button" className="mv-button mv-button--ghost" onClick={load}>
+            {t("list.retry")}
+          </button>
+        </p>
+      ) : conversations.length === 0 ? (
+        <p className="mv-conversations__empty">{t(activeId === null ? "list.empty" : "list.onlyCurrent")}</p>
       ) : (
         <>
           {groups.map(({ group, conversations: members }) => (

@@ -17,6 +17,9 @@ function statusKey(orbState: OrbState, wakeEnabled: boolean | null): string | nu
 // buttons, and the column scrolls instead.
 export const smallestOrb = 190;
 
+// Where the local model server usually listens; another one is set up only for tests.
+const localModelAddress = "http://127.0.0.1:11434";
+
 // The centre: the orb, what the voice side does right now, and the voice buttons. `size` is the
 // orb's size by the window; a narrower column, beside the open history, makes it smaller, and a
 // lower one too, so that the buttons below it keep whole and the column need not scroll (which
@@ -30,6 +33,9 @@ export function OrbColumn({ size, historyOpen }: { size: number; historyOpen: bo
   const wakeEnabled = useVoiceActionsStore((s) => s.wakeEnabled);
   const localSttAvailable = useVoiceActionsStore((s) => s.localSttAvailable);
   const chatError = useChatStore((s) => s.errorMessage);
+  const errorKind = useChatStore((s) => s.errorKind);
+  const actions = useVoiceActionsStore((s) => s.actions);
+  const lastOwn = useChatStore((s) => s.messages.findLast((message) => message.role === "user")?.content ?? null);
   const key = statusKey(orbState, wakeEnabled);
   const { column, content, give, width, height, squeezed } = useColumnFit<HTMLDivElement, HTMLDivElement, HTMLDivElement>();
   const orbSize = Math.min(size, width, Math.max(smallestOrb, height));
@@ -45,10 +51,16 @@ export function OrbColumn({ size, historyOpen }: { size: number; historyOpen: bo
           {micError ? <span className="mv-tone--error">{micError}</span> : transcript ? `„${transcript}“` : key && t(key)}
         </p>
         <VoiceStatePill />
+        {/* The failure's text stands in the answers' stream beside; here what to do about it. */}
         {!historyOpen && chatError && (
-          <p className="mv-alert mv-alert--error" role="alert">
-            {chatError}
-          </p>
+          <div className="mv-chat__error-help" role="status">
+            {errorKind === "local_unavailable" && <p>{t("errorHelp.localServer", { address: localModelAddress })}</p>}
+            {lastOwn !== null && actions && (
+              <button type="button" className="mv-button mv-button--secondary" onClick={() => actions.sendText(lastOwn)}>
+                {t("errorHelp.retry")}
+              </button>
+            )}
+          </div>
         )}
         <VoiceControls />
         <p className="mv-chat__hint">{t(localSttAvailable === false ? "hint.withoutLocalModel" : "hint.withLocalModel")}</p>

@@ -15,6 +15,8 @@ export function TurnStepsPanel() {
   const note = useChatStore((s) => s.notResumableNote);
   const actions = useVoiceActionsStore((s) => s.actions);
   if (steps.length === 0 && pending.length === 0 && !note) return null;
+  // A call held for the owner's approval: its message speaks to the model, the card below to the owner.
+  const awaiting = (step: { status: string; tool: string }) => step.status === "denied" && pending.some((action) => action.tool === step.tool);
   return (
     <section className="mv-steps" aria-label={t("steps.title")}>
       {steps.length > 0 && (
@@ -28,7 +30,7 @@ export function TurnStepsPanel() {
                 <span className="mv-step__status">{t(`steps.status.${status}`)}</span>
                 <span className="mv-step__tool">{toolLabel(step.tool)}</span>
                 {step.replayed && <span className="mv-step__replayed">{t("steps.replayed")}</span>}
-                <span className="mv-step__message">{step.message}</span>
+                <span className="mv-step__message">{awaiting(step) ? t("steps.awaitingApproval") : step.message}</span>
                 {evidence && <span className="mv-step__evidence">{evidence}</span>}
               </li>
             );

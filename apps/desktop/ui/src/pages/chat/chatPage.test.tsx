@@ -67,6 +67,29 @@ beforeEach(() => {
 });
 
 describe("the chat page", () => {
+  it("shows a failed answer once, names the model server and offers to try again", async () => {
+    backEnd([]);
+    renderPage();
+    await screen.findByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
+    act(() => {
+      useChatStore.getState().setMessages([{ id: 1, conversationId: 3, role: "user", content: "Umsatz im Dezember?", createdAt: today, inputMode: "text" }]);
+      useChatStore.getState().setError("Das lokale KI-Modell ist momentan nicht verfügbar.", "local_unavailable");
+    });
+    expect(screen.getAllByText("Das lokale KI-Modell ist momentan nicht verfügbar.")).toHaveLength(1);
+    expect(screen.getByText(/Der lokale Modellserver antwortet nicht \(erwartet unter http:\/\/127\.0\.0\.1:11434\)/)).toBeTruthy();
+    await userEvent.click(screen.getByRole("button", { name: "Erneut versuchen" }));
+    expect(actions.sendText).toHaveBeenCalledWith("Umsatz im Dezember?");
+  });
+
+  it("makes no local-mode promise while a signed-in turn goes to the cloud", async () => {
+    const bridge = backEnd([], { get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: true, email: "a@b.test" }) });
+    renderPage();
+    await waitFor(() => expect(bridge.invoke.mock.calls.some(([name]) => name === "get_cloud_session_status")).toBe(true));
+    await screen.findByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(screen.queryByText("Lokaler Modus – deine Gespräche verlassen diesen PC nicht.")).toBeNull();
+  });
+
   it("sends with Enter through the voice actions, keeps Shift+Enter as a new line and stops a running answer", async () => {
     backEnd([]);
     renderPage();
@@ -92,6 +115,19 @@ describe("the chat page", () => {
     expect((await screen.findAllByText("Das lokale KI-Modell ist momentan nicht verfügbar.")).length).toBeGreaterThan(0);
     const field = screen.getByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)") as HTMLTextAreaElement;
     expect(field.disabled).toBe(false);
+  });
+
+  it("lists the thread a turn just started instead of saying there are none", async () => {
+    const stored: Conversation[] = [];
+    backEnd(stored);
+    renderPage();
+    await userEvent.click(screen.getByRole("button", { name: "Verlauf & Unterhaltungen" }));
+    const history = await screen.findByRole("navigation", { name: "Unterhaltungen" });
+    await within(history).findByText("Noch keine Unterhaltungen.");
+    stored.push({ id: 7, title: "Brot für Köln", updatedAt: today });
+    act(() => useChatStore.getState().setActiveConversation(7));
+    expect(await within(history).findByText("Brot für Köln")).toBeTruthy();
+    expect(within(history).queryByText("Noch keine Unterhaltungen.")).toBeNull();
   });
 
   it("lists today's conversations, opens one, renames it and deletes it", async () => {

@@ -119,4 +119,22 @@ describe("the confirmation card", () => {
     expect(revise).toHaveBeenCalledWith("nur die alte");
     expect(screen.getByRole("button", { name: "Nicht ausführen" })).toBeTruthy();
   });
+
+  it("names a goal proposal in plain words: the tool, the risk, German labels, money and dates", () => {
+    const goal: PendingAction = {
+      ...held,
+      tool: "goal_create",
+      summary: "Legt ein Geschäftsziel an.",
+      arguments: { title: "Umsatz 2027", target_value: 60000, deadline: "2027-12-31", rounds: 2 },
+      risk: "medium",
+      details: null,
+    };
+    const { container } = render(<ConfirmationCard action={goal} onApprove={vi.fn()} onRevise={vi.fn()} onDecline={vi.fn()} />);
+    const text = (container.textContent ?? "").replaceAll("\u00a0", " ");
+    expect(text).toContain("Ziel anlegen");
+    expect(text).toContain("Risiko: mittel");
+    const rows = [...container.querySelectorAll(".mv-confirm__arguments div")].map((row) => (row.textContent ?? "").replaceAll("\u00a0", " "));
+    expect(rows).toEqual(["TitelUmsatz 2027", "Zielwert60.000,00 €", "Frist31.12.2027", "Weitere Angabe2"]);
+    for (const key of ["goal_create", "target_value", "deadline", "medium", "2027-12-31"]) expect(text).not.toContain(key);
+  });
 });

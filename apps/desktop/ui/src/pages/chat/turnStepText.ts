@@ -20,9 +20,37 @@ export const toolStepLabels: Record<string, string> = {
   open_program: "Programm öffnen",
   open_website: "Website öffnen",
   open_path: "Datei oder Ordner öffnen",
+  lead_create: "Kontakt anlegen",
+  lead_update: "Kontakt ändern",
+  outreach_draft: "Nachricht entwerfen",
+  goal_create: "Ziel anlegen",
+  goal_update_progress: "Zielfortschritt eintragen",
+  goal_update: "Ziel ändern",
+  preferences_write: "Einstellung ändern",
+  mentor_advice: "Mentor fragen",
+  invoice_record_payment: "Zahlung verbuchen",
+  invoice_draft_from_payout: "Rechnungsentwurf aus Auszahlung",
+  invoice_xrechnung: "XRechnung erzeugen",
+  instrument_analysis: "Instrument analysieren",
+  news_events: "Nachrichtentermine lesen",
+  knowledge_graph_write: "Wissensgraph ergänzen",
+  payout_create: "Auszahlung anlegen",
+  payout_update: "Auszahlung ändern",
+  learning_list: "Gelerntes lesen",
+  learning_why: "Begründung des Gelernten lesen",
+  bank_categorise: "Bankumsatz zuordnen",
+  calendar_create_event: "Termin anlegen",
+  calendar_delete_event: "Termin löschen",
+  calendar_sync: "Kalender abgleichen",
+  document_search: "Dokumente durchsuchen",
+  document_links: "Dokumentverweise lesen",
+  document_delete: "Dokument löschen",
+  memory_correct: "Erinnerung korrigieren",
 };
 
-export const toolLabel = (tool: string) => toolStepLabels[tool] ?? tool;
+// A tool's German name; one the page does not know goes by its catalogue description, or a
+// neutral word, never by its key.
+export const toolLabel = (tool: string, description?: string) => toolStepLabels[tool] ?? description ?? "Werkzeug";
 
 const isNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
 

@@ -5,6 +5,7 @@ import type { TrendPoint } from "./homeRules";
 import { smoothPath } from "./TrendSparkline";
 import { BrainHero3D } from "../../components/scenes/BrainHero3D";
 import { formatCents } from "../../texts/money";
+import { changeText } from "../../texts/percent";
 
 export interface BrainGraph {
   nodes: unknown[];
@@ -35,15 +36,31 @@ function FlatBrain({ nodes }: { nodes: number }) {
   );
 }
 
+const countOf = (item: unknown) => {
+  const count = typeof item === "object" && item !== null ? (item as { count?: unknown }).count : undefined;
+  return typeof count === "number" ? count : 0;
+};
+const isOrganisation = (node: unknown) => typeof node === "object" && node !== null && (node as { id?: unknown }).id === "organization";
+
+// What the graph holds of the owner's own data: the modules with records and the links that
+// join records. The modules and the organisation are there from the first start, empty.
+export function brainFigures(graph: BrainGraph | null): { nodes: number; edges: number } {
+  if (!graph) return { nodes: 0, edges: 0 };
+  return {
+    nodes: graph.nodes.filter((node) => !isOrganisation(node) && countOf(node) > 0).length,
+    edges: graph.edges.filter((edge) => countOf(edge) > 0).length,
+  };
+}
+
 // The multi-brain in small: the procedural brain turning beside the graph's figures.
 export function BrainMiniCard({ graph }: { graph: BrainGraph | null }) {
   const navigate = useNavigate();
-  const nodes = graph?.nodes.length ?? 0;
+  const { nodes, edges } = brainFigures(graph);
   return (
     <button type="button" className="mv-home-brain" aria-label="Multi-Brain öffnen" onClick={() => navigate("/brain")}>
       <BrainHero3D size={brainSize} quality="low" interactive={false} fallback={<FlatBrain nodes={nodes} />} />
       <span className="mv-home-brain__label">Multi-Brain</span>
-      <span className="mv-home-brain__detail">{nodes === 0 ? "Noch keine Verknüpfungen" : `${nodes} Knoten · ${graph?.edges.length ?? 0} Verknüpfungen`}</span>
+      <span className="mv-home-brain__detail">{nodes === 0 ? "Noch keine Verknüpfungen" : `${nodes} Knoten · ${edges} Verknüpfungen`}</span>
     </button>
   );
 }
@@ -66,7 +83,7 @@ export function KpiTrendCard({ payouts, trend, locale }: { payouts: PeriodAnalyt
       <span className="mv-home-kpi__value">{payouts ? formatCents(payouts.currentTotalCents, "EUR", locale) : "—"}</span>
       {change !== null && change !== undefined && (
         <span className={change >= 0 ? "mv-home-kpi__up" : "mv-home-kpi__down"}>
-          {change >= 0 ? "↑" : "↓"} {Math.abs(change).toFixed(1)}%
+          {changeText(change)}
         </span>
       )}
       {values.length === 0 ? (

@@ -3,6 +3,7 @@ import { formatCents } from "../../texts/money";
 import { goalProgressFor, weeklyBuckets, type GoalProgress } from "./homeRules";
 import type { PaneSlot, PaneView } from "./ModulePane";
 import type { HomeData, PaneKey } from "./useHomeData";
+import { changeText } from "../../texts/percent";
 
 export type PaneName = "commerce" | "payouts" | "banking" | "trading" | "invoices";
 
@@ -70,7 +71,7 @@ export function paneViews(data: HomeData, t: TFunction, locale: string, today: s
     detail:
       goalLine(payoutGoal) ??
       (p
-        ? `${change === null || change === undefined ? "" : `${change >= 0 ? "↑" : "↓"} ${Math.abs(change).toFixed(1)}% `}${t("payouts.previousMonth")}`
+        ? `${change === null || change === undefined ? "" : `${changeText(change)} `}${t("payouts.previousMonth")}`
         : t("payouts.thisMonth")),
     trend: data.payoutTrend,
   };

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { keepsUp } from "../../components/crystal/frameBudget";
 import { crystalPoints, geometryStep, rawStonePoints, sceneFigures } from "../../components/crystal/crystalGeometry";
+import { brainFigures } from "./HomeCards";
 import { briefingText, goalProgressFor, headlineFont, pulseAt, splitAmountUnit, weeklyBuckets, type HomeGoal } from "./homeRules";
 
 const goal = (goalType: string, extra: Partial<HomeGoal> = {}): HomeGoal => ({
@@ -66,6 +67,18 @@ describe("the home page's rules", () => {
     expect(pulseAt(800)).toBe(1);
     expect(pulseAt(2000)).toBeCloseTo(0.5);
     expect(pulseAt(3200)).toBe(0);
+  });
+});
+
+describe("the multi-brain card's figures", () => {
+  it("counts a new profile's empty modules and the organisation as nothing", () => {
+    const modules = ["organization", "payouts", "banking", "invoices", "networking", "goals", "trading"];
+    const empty = { nodes: modules.map((id) => ({ id, label: id, count: 0 })), edges: modules.slice(1).map((to) => ({ from: "organization", to, count: 0 })) };
+    expect(brainFigures(empty)).toEqual({ nodes: 0, edges: 0 });
+    empty.nodes[1].count = 3;
+    empty.nodes[3].count = 2;
+    empty.edges[0].count = 1;
+    expect(brainFigures(empty)).toEqual({ nodes: 2, edges: 1 });
   });
 });
 

@@ -21,6 +21,7 @@ export function PdfAction({ invoice, cloud, failure, onFailure }: Props) {
   const { t } = useTranslation("invoices");
   const [busy, setBusy] = useState(false);
   const [made, setMade] = useState<string | null>(null);
+  const [revealFailure, setRevealFailure] = useState<string | null>(null);
   const shell = hasWindowShell();
   const path = made ?? invoice.pdfPath;
 
@@ -64,10 +65,19 @@ export function PdfAction({ invoice, cloud, failure, onFailure }: Props) {
             {t("list.retry")}
           </Button>
           {path && shell && (
-            <Button variant="ghost" onClick={() => void invoicesApi.revealPath(path).catch(() => undefined)}>
+            <Button
+              variant="ghost"
+              onClick={() =>
+                void invoicesApi.revealPath(path).then(
+                  () => setRevealFailure(null),
+                  (error: unknown) => setRevealFailure(errorMessage(error)),
+                )
+              }
+            >
               {t("list.showInFolder")}
             </Button>
           )}
+          {revealFailure !== null && path && <span>{t("list.revealFailed", { reason: revealFailure, path })}</span>}
         </div>
       )}
     </div>

@@ -393,6 +393,24 @@ describe("local documents and settings", () => {
     expect(calls("plugin:opener|open_path")[0][1]).toEqual({ path: "/data/invoices/1.pdf" });
   });
 
+  it("says so when the folder of a PDF that failed to open does not open either", async () => {
+    const refuse = (message: string) => () => Promise.reject({ message });
+    renderPage(
+      localAnswers({
+        generate_invoice_pdf: () => "/data/invoices/1.pdf",
+        "plugin:opener|open_path": refuse("Kein Programm für PDF-Dateien gefunden."),
+        "plugin:opener|reveal_item_in_dir": refuse("Kein Dateimanager gefunden."),
+      }),
+      true,
+    );
+    const first = (await screen.findByText("2026-001 · Atelier Nord")).closest("li")!;
+    fireEvent.click(within(first).getByRole("button", { name: "PDF generieren" }));
+    fireEvent.click(await within(first).findByRole("button", { name: "Im Ordner anzeigen" }));
+    expect(
+      await within(first).findByText("Der Ordner ließ sich nicht öffnen (Kein Dateimanager gefunden.). Die Datei liegt unter /data/invoices/1.pdf."),
+    ).toBeTruthy();
+  });
+
   it("shows the missing XRechnung details before the export, and writes it and downloads it under the invoice's number when none are missing", async () => {
     const saved: string[] = [];
     vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {

@@ -1,11 +1,12 @@
 import { useCallback, useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
-import { errorMessage } from "../../client/errors";
+import { shownError, type ShownError } from "../../client/errors";
 import { isCloudActive, type RecordId } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { classNames } from "../../components/classNames";
+import { ErrorAlert } from "../../components/ErrorAlert";
 import { EmptyState } from "../../components/EmptyState";
 import { Input } from "../../components/Input";
 import { ModuleSection } from "../../components/ModuleSection";
@@ -53,7 +54,7 @@ export function NetworkingPage() {
   const [search, setSearch] = useState("");
   const query = useDebounced(search, searchDelayMs).trim();
   const [selectedId, setSelectedId] = useState<RecordId | null>(null);
-  const [error, setError] = useState<string | null>(null);
+  const [error, setError] = useState<ShownError | null>(null);
   const read = useCallback(async () => {
     const [leads, templates] = await Promise.all([networkingApi.leads(cloud, filter, cloud ? "" : query), networkingApi.templates(cloud)]);
     return { leads, templates };
@@ -72,7 +73,7 @@ export function NetworkingPage() {
       bump();
       return true;
     } catch (failure) {
-      setError(errorMessage(failure));
+      setError(shownError(failure));
       return false;
     }
   };
@@ -108,11 +109,7 @@ export function NetworkingPage() {
     >
       <ModuleSection title={t("add.title")} hint={t("add.hint")} span="full">
         <AddLeadForm connections={connections} onAdd={add} />
-        {error && (
-          <p className="mv-alert mv-alert--error" role="alert">
-            {error}
-          </p>
-        )}
+        <ErrorAlert error={error} />
       </ModuleSection>
       <ModuleSection title={t("pipeline.title")} hint={t("pipeline.hint")} span="full">
         {!cloud && (

@@ -1,6 +1,7 @@
 import type { TFunction } from "i18next";
 import type { MetricReadoutProps } from "../../components/workspace/MetricReadout";
 import type { Lead } from "./networkingTypes";
+import { decimalText, percentText } from "../../texts/percent";
 
 export interface NetworkingInsight {
   metrics: MetricReadoutProps[];
@@ -13,13 +14,14 @@ export function networkingInsight(leads: readonly Lead[], t: TFunction): Network
   const total = leads.length;
   const fresh = leads.filter((lead) => lead.status === "new").length;
   const converted = leads.filter((lead) => lead.status === "converted").length;
-  const percent = total === 0 ? null : ((converted / total) * 100).toFixed(1);
+  const share = total === 0 ? null : (converted / total) * 100;
+  const percent = share === null ? null : percentText(share);
   const metrics = [
     { label: t("insight.total"), value: total },
     { label: t("insight.new"), value: fresh },
-    { label: t("insight.converted"), value: percent === null ? "—" : `${percent}%` },
+    { label: t("insight.converted"), value: percent ?? "—" },
   ];
   if (total === 0) return { metrics, recommendation: null };
-  const recommendation = fresh > 0 ? t("insight.waiting", { count: fresh }) : t("insight.rate", { percent, count: total });
+  const recommendation = fresh > 0 ? t("insight.waiting", { count: fresh }) : t("insight.rate", { percent: decimalText(share ?? 0, 1), count: total });
   return { metrics, recommendation };
 }

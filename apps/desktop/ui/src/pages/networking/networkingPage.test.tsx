@@ -75,6 +75,23 @@ describe("the networking page", () => {
     expect(calls("list_cloud_leads")[0]).toEqual({ status: null });
   });
 
+  it("refuses a lead signed out without the machine prefix and offers the sign-in", async () => {
+    renderPage({
+      ...common(false),
+      list_leads: () => [],
+      create_lead: () => {
+        throw { message: "CLOUD_REQUIRED: Diese Version von Mirevast verlangt eine aktive Cloud-Verbindung für Geschäftsdaten." };
+      },
+    });
+    fireEvent.change(await screen.findByLabelText("Nutzername/ID"), { target: { value: "neu.k" } });
+    fireEvent.change(screen.getByLabelText("Anzeigename"), { target: { value: "Nora" } });
+    fireEvent.click(screen.getByRole("button", { name: "Hinzufügen" }));
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("Diese Version von Mirevast verlangt");
+    expect(alert.textContent).not.toContain("CLOUD_REQUIRED");
+    expect(within(alert).getByRole("button", { name: "Anmelden" })).toBeTruthy();
+  });
+
   it("puts a stage back and says why when saving it fails", async () => {
     renderPage({
       ...common(true),
@@ -221,10 +238,10 @@ describe("the networking insight", () => {
     expect(networkingInsight([], t).recommendation).toBeNull();
     expect(networkingInsight([], t).metrics[2].value).toBe("—");
     const mixed = networkingInsight([lead(1, "A"), lead(2, "B", "converted"), lead(3, "C", "replied")], t);
-    expect(mixed.metrics.map((metric) => metric.value)).toEqual([3, 1, "33.3%"]);
+    expect(mixed.metrics.map((metric) => metric.value)).toEqual([3, 1, "33,3\u00a0%"]);
     expect(mixed.recommendation).toBe("1 neuer Lead wartet auf einen ersten Kontaktentwurf.");
     expect(networkingInsight([lead(2, "B", "converted"), lead(3, "C", "replied")], t).recommendation).toBe(
-      "Konversionsrate liegt bei 50.0% über alle 2 Leads.",
+      "Konversionsrate liegt bei 50,0% über alle 2 Leads.",
     );
   });
 });

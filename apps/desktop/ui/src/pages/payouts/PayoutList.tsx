@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
+import type { TFunction } from "i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
 import { EmptyState } from "../../components/EmptyState";
@@ -8,6 +9,7 @@ import { euroText } from "../../texts/euroText";
 import { parseEuroInput } from "../../texts/money";
 import { amountText } from "./amountText";
 import type { Payout } from "./payoutTypes";
+import { formatGermanTime } from "../../texts/formatTime";
 
 interface Props {
   payouts: Payout[];
@@ -19,9 +21,14 @@ interface Props {
   onDelete: (payout: Payout) => void;
 }
 
-function metaLine(payout: Payout, invoiced: string): string {
-  const parts = [payout.occurredOn, payout.source];
-  if (payout.invoiceId !== null) parts.push(invoiced);
+const knownSources = ["manual", "shopify", "import"];
+
+// The day as a German date and where the payout came from in words; a source the program does
+// not know shows as stored.
+function metaLine(payout: Payout, t: TFunction<"payouts">): string {
+  const source = knownSources.includes(payout.source) ? t(`list.sources.${payout.source}`) : payout.source;
+  const parts = [formatGermanTime(payout.occurredOn, false, payout.occurredOn), source];
+  if (payout.invoiceId !== null) parts.push(t("list.invoiced"));
   return parts.join(" · ");
 }
 
@@ -102,7 +109,7 @@ export function PayoutList({ payouts, loading, failed, local, onUpdate, onInvoic
           <li key={id} className="mv-payout-row" data-payout={id}>
             <div className="mv-payout-row__main">
               <span className="mv-payout-row__title">{payout.description || t("list.noDescription")}</span>
-              <span className="mv-payout-row__meta">{metaLine(payout, t("list.invoiced"))}</span>
+              <span className="mv-payout-row__meta">{metaLine(payout, t)}</span>
             </div>
             <span className="mv-payout-row__amount">{amountText(payout.amountCents, payout.currency)}</span>
             <div className="mv-payout-actions">

@@ -7,6 +7,7 @@ import { ModuleSection } from "../../components/ModuleSection";
 import { amountText } from "./amountText";
 import { payoutsApi } from "./payoutsApi";
 import type { PayoutRequest, PayoutSuggestion as Suggestion } from "./payoutTypes";
+import { formatGermanTime } from "../../texts/formatTime";
 
 interface Props {
   busy: boolean;
@@ -65,7 +66,7 @@ export function PayoutSuggestion({ busy, onConfirm }: Props) {
             <>
               <span className="mv-payout-proposal__title">{t("suggest.proposal")}</span>
               <p className="mv-payout-proposal__what">
-                {[suggestion.occurredOn, amountText(suggestion.amountCents, suggestion.currency), suggestion.description].join(" · ")}
+                {[formatGermanTime(suggestion.occurredOn, false, suggestion.occurredOn), amountText(suggestion.amountCents, suggestion.currency), suggestion.description].join(" · ")}
               </p>
               <div className="mv-payout-actions">
                 <Button variant="primary" disabled={busy} onClick={() => void confirm()}>

@@ -206,7 +206,7 @@ describe("a payout proposed from a sentence", () => {
     fireEvent.change(field, { target: { value: "Trag für August einen Payout von 4.300 € ein" } });
     fireEvent.keyDown(field, { key: "Enter" });
     const proposal = await screen.findByTestId("payout-proposal");
-    expect(bare(within(proposal).getByText(/2026-08-31/).textContent)).toBe("2026-08-31 · 4.300,00 € · August");
+    expect(bare(within(proposal).getByText(/31.08.2026/).textContent)).toBe("31.08.2026 · 4.300,00 € · August");
     fireEvent.click(within(proposal).getByRole("button", { name: "Bestätigen & speichern" }));
     await waitFor(() => expect(screen.queryByTestId("payout-proposal")).toBeNull());
     expect(local.create.mock.calls[0][0]).toMatchObject({ occurredOn: "2026-08-31", amountCents: 430000, currency: "EUR", customerReference: null, description: "August" });
@@ -237,7 +237,7 @@ describe("the list", () => {
     const local = seeded(false);
     renderPage(local.answers);
     await waitFor(() => expect(rows()).toHaveLength(1));
-    expect(bare(rows()[0].textContent)).toContain("(ohne Beschreibung)2026-11-03 · shopify");
+    expect(bare(rows()[0].textContent)).toContain("(ohne Beschreibung)03.11.2026 · aus Shopify");
     fireEvent.click(within(rows()[0]).getByRole("button", { name: "Bearbeiten" }));
     const form = screen.getByRole("form", { name: "Payout bearbeiten" });
     const amountField = within(form).getByLabelText<HTMLInputElement>("Betrag");

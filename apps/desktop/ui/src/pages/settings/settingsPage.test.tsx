@@ -1,4 +1,4 @@
-import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import i18n from "i18next";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { resetStores } from "../../testing/resetStores";
@@ -42,7 +42,7 @@ describe("the settings frame", () => {
     );
     await waitFor(() => expect(categoryNames()).toContain("Admin"));
     expect(categoryNames().slice(-2)).toEqual(["Admin", "Über MIREVAST"]);
-    expect(await screen.findByRole("switch", { name: "Mit Windows starten" })).toHaveProperty("ariaChecked", "true");
+    expect(await screen.findByRole("switch", { name: "Mit der Anmeldung starten" })).toHaveProperty("ariaChecked", "true");
   });
 
   it("switches the language at once and back when saving it fails", async () => {
@@ -93,5 +93,17 @@ describe("the update card", () => {
     fireEvent.click(await findEnabledButton("Nach Updates suchen"));
     await screen.findByText("Update verfügbar: Version 0.2.0");
     expect(check).toHaveBeenCalledTimes(2);
+  });
+
+  it("offers no retry where a build has no update feed, and one after a failed search", async () => {
+    const refuse = (text: string) => () => Promise.reject(text);
+    renderSettings({ "plugin:updater|check": refuse("Updates sind in dieser Ausgabe nicht eingerichtet.") }, { windowShell: true, category: "about" });
+    fireEvent.click(await findEnabledButton("Nach Updates suchen"));
+    await screen.findByText("Updates sind in dieser Ausgabe nicht eingerichtet.");
+    expect(screen.queryByRole("button", { name: "Erneut versuchen" })).toBeNull();
+    cleanup();
+    renderSettings({ "plugin:updater|check": refuse("Die Suche nach Updates ist fehlgeschlagen.") }, { windowShell: true, category: "about" });
+    fireEvent.click(await findEnabledButton("Nach Updates suchen"));
+    expect(await screen.findByRole("button", { name: "Erneut versuchen" })).toBeTruthy();
   });
 });

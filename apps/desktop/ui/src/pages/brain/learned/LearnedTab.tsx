@@ -102,7 +102,7 @@ function LearnedItem({ learning, busy, onDecide }: { learning: Learning; busy: b
           {t(`learned.status.${learning.status}`, { defaultValue: learning.status })}
         </Badge>
       </div>
-      <p className="mv-learned__subject">{learning.subject}</p>
+      <p className="mv-learned__subject">{subjectText(learning.subject, t)}</p>
       <p className="mv-learned__proposal">{learning.proposal}</p>
       <p className="mv-learned__explanation">{explanation(learning, t)}</p>
       <div className="mv-learned__actions">
@@ -136,6 +136,19 @@ function LearnedItem({ learning, busy, onDecide }: { learning: Learning; busy: b
 }
 
 type Translate = ReturnType<typeof useTranslation<"brain">>["t"];
+
+const subjectKinds = ["preference", "fact", "goal", "pattern", "hypothesis"];
+
+// A subject is stored as a key ("preference:bevorzugte-anrede"): shown as its kind in words and
+// the label it was made from ("Vorliebe: Bevorzugte anrede").
+export function subjectText(subject: string, t: Translate): string {
+  const colon = subject.indexOf(":");
+  if (colon < 0) return subject;
+  const kind = subject.slice(0, colon);
+  const words = subject.slice(colon + 1).replaceAll("-", " ").trim();
+  const label = words.charAt(0).toLocaleUpperCase("de-DE") + words.slice(1);
+  return subjectKinds.includes(kind) ? `${t(`learned.kinds.${kind}`)}: ${label}` : subject;
+}
 
 const sourceLabel = (sourceClass: string, t: Translate) => t(`learned.source.${sourceClass}`, { defaultValue: sourceClass });
 

@@ -25,6 +25,14 @@ describe("the learned view", () => {
     expect(await screen.findByText(/^Noch nichts gelernt\. Was MIREVAST an Ihnen bemerkt/)).toBeTruthy();
   });
 
+  it("shows a subject key as its kind and label in words", async () => {
+    installFakeTransport({ list_learning: () => [{ ...learning(1, "confirmed", 1), subject: "preference:bevorzugte-anrede" }, { ...learning(2, "candidate", 1), subject: "fact:geschäft" }] });
+    render(<LearnedTab />);
+    expect(await screen.findByText("Vorliebe: Bevorzugte anrede")).toBeTruthy();
+    expect(screen.getByText("Fakt: Geschäft")).toBeTruthy();
+    expect(screen.queryByText(/preference:/)).toBeNull();
+  });
+
   it("explains each pattern by its status and counts observations in German", async () => {
     installFakeTransport({
       list_learning: () => [learning(1, "confirmed", 1), learning(2, "candidate", 1), learning(3, "candidate", 3), learning(4, "active", 4)],

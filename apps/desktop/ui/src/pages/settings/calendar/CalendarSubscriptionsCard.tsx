@@ -36,8 +36,8 @@ function ProviderHints({ providers }: { providers: CalendarProvider[] }) {
             <strong>{provider.name}</strong>
             <Badge tone={provider.available ? "success" : "warning"}>{provider.available ? t("available") : t("unavailable")}</Badge>
           </span>
+          {/* The limitation is a code for programs; the note says it in words. */}
           <small>{provider.note}</small>
-          {provider.limitation && <small>{provider.limitation}</small>}
         </div>
       ))}
     </div>

@@ -31,7 +31,7 @@ describe("connected calendars", () => {
   it("connects a feed, shows it shortened and syncs it", async () => {
     const rows: CalendarSubscription[] = [];
     const bridge = installFakeTransport({
-      calendar_providers: () => [{ id: "timetree", name: "TimeTree", available: false, note: "Geht nicht.", limitation: "X" }],
+      calendar_providers: () => [{ id: "timetree", name: "TimeTree", available: false, note: "Geht nicht.", limitation: "TIMETREE_EXTERNAL_PROVIDER_LIMITATION" }],
       list_calendar_subscriptions: () => rows,
       add_calendar_subscription: ({ name }) => {
         rows.push({
@@ -53,6 +53,7 @@ describe("connected calendars", () => {
     render(<CalendarSubscriptionsCard />);
     await screen.findByText("Noch kein Kalender verbunden");
     expect(screen.getByText("Nicht möglich")).toBeTruthy();
+    expect(document.body.textContent).not.toContain("TIMETREE_EXTERNAL_PROVIDER_LIMITATION");
     fireEvent.change(screen.getByPlaceholderText("Name, z. B. Arbeit"), { target: { value: "Arbeit" } });
     fireEvent.change(screen.getByPlaceholderText("https://… oder webcal://…"), { target: { value: "webcal://x" } });
     fireEvent.keyDown(screen.getByPlaceholderText("https://… oder webcal://…"), { key: "Enter" });

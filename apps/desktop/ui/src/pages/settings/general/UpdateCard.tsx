@@ -23,6 +23,10 @@ function DownloadProgress({ state }: { state: Extract<UpdateState, { kind: "down
   );
 }
 
+// The window shell's answer for a build without an update feed: trying again changes nothing.
+const noFeedText = "Updates sind in dieser Ausgabe nicht eingerichtet.";
+const nothingToRetry = (message: string) => message === noFeedText;
+
 // Checks, downloads and installs only when asked.
 export function UpdateCard() {
   const { t } = useTranslation("updater");
@@ -94,7 +98,7 @@ export function UpdateCard() {
           <p className="mv-settings-error" role="alert">
             {state.message}
           </p>
-          <Button onClick={() => dispatch({ type: "reset" })}>{t("retry")}</Button>
+          {!nothingToRetry(state.message) && <Button onClick={() => dispatch({ type: "reset" })}>{t("retry")}</Button>}
         </>
       )}
     </Card>

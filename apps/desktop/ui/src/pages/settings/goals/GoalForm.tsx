@@ -8,7 +8,7 @@ import { activeLanguage } from "../../../texts/language";
 import { SettingError } from "../SettingError";
 import type { BusinessGoal, GoalDefinition } from "./goalsApi";
 import { amountText, checkGoalForm, currentMonth } from "./goalRules";
-import { goalTypes, isKnownGoalType } from "./goalTypes";
+import { goalLabel, goalTypes, isKnownGoalType } from "./goalTypes";
 
 interface Props {
   goal: BusinessGoal | null; // null: a new goal
@@ -48,7 +48,7 @@ export function GoalForm({ goal, save, close }: Props) {
     }
   };
 
-  const label = (id: string) => (isKnownGoalType(id) ? t(`types.${id}.label`) : id);
+  const label = (id: string) => goalLabel({ goalType: id, title: id === goal?.goalType ? goal.title : null }, t);
   return (
     <form className="mv-settings-panel mv-goal-form" onSubmit={(event) => void submit(event)}>
       <h4 className="mv-settings-card__title">{goal ? t("editTitle") : t("newTitle")}</h4>

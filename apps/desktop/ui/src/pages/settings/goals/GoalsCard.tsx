@@ -12,8 +12,8 @@ import { formatCents } from "../../../texts/money";
 import { SettingError } from "../SettingError";
 import { GoalForm } from "./GoalForm";
 import { goalsApi, type BusinessGoal, type GoalDefinition } from "./goalsApi";
-import { isActive, localToday, periodText } from "./goalRules";
-import { isKnownGoalType } from "./goalTypes";
+import { goalStanding, localToday, periodText } from "./goalRules";
+import { goalLabel } from "./goalTypes";
 import "./goals.css";
 
 type Listed = { state: "loading" } | { state: "listed"; goals: BusinessGoal[]; error: string | null };
@@ -55,7 +55,7 @@ export function GoalsCard() {
 
   // Asked first; the list follows the reload that the change announces.
   const remove = async (goal: BusinessGoal) => {
-    const label = isKnownGoalType(goal.goalType) ? t(`types.${goal.goalType}.label`) : goal.goalType;
+    const label = goalLabel(goal, t);
     const amount = formatCents(goal.targetValueCents, goal.currency, locale);
     if (!window.confirm(t("confirmDelete", { label, amount }))) return;
     try {
@@ -118,13 +118,13 @@ interface ItemProps {
 
 function GoalItem({ goal, locale, edit, remove }: ItemProps) {
   const { t } = useTranslation("goals");
-  const active = isActive(goal.periodStart, goal.periodEnd, localToday());
+  const standing = goalStanding(goal.periodStart, goal.periodEnd, localToday());
   return (
     <li className="mv-goals__item" data-testid="goal-item">
       <div className="mv-goals__text">
         <span className="mv-goals__label">
-          {isKnownGoalType(goal.goalType) ? t(`types.${goal.goalType}.label`) : goal.goalType}
-          <Badge tone={active ? "success" : "neutral"}>{active ? t("active") : t("expired")}</Badge>
+          {goalLabel(goal, t)}
+          <Badge tone={standing === "active" ? "success" : "neutral"}>{t(standing)}</Badge>
         </span>
         <span className="mv-settings-muted">
           {formatCents(goal.targetValueCents, goal.currency, locale)} · {periodText(goal.periodStart, goal.periodEnd, locale)}

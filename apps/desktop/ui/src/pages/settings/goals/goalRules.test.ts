@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { amountText, checkGoalForm, currentMonth, isActive, periodText } from "./goalRules";
+import { amountText, checkGoalForm, currentMonth, goalStanding, periodText } from "./goalRules";
 
 describe("the goal form's checks", () => {
   it.each([
@@ -28,11 +28,15 @@ describe("the goal form's checks", () => {
 });
 
 describe("a goal's standing and period", () => {
-  it("is active from its first to its last day", () => {
-    expect(isActive("2025-03-01", "2025-03-31", "2025-03-01")).toBe(true);
-    expect(isActive("2025-03-01", "2025-03-31", "2025-03-31")).toBe(true);
-    expect(isActive("2025-03-01", "2025-03-31", "2025-04-01")).toBe(false);
-  });
+  it.each([
+    ["2025-03-01", "active"],
+    ["2025-03-31", "active"],
+    ["2025-04-01", "expired"],
+    // A goal of a year still to come has not run out.
+    ["2025-02-28", "planned"],
+  ])("on %s a March goal is %s", (today, standing) =>
+    expect(goalStanding("2025-03-01", "2025-03-31", today)).toBe(standing),
+  );
 
   it("starts a new goal on the current month", () => {
     expect(currentMonth(new Date(2024, 1, 14))).toEqual({ start: "2024-02-01", end: "2024-02-29" });

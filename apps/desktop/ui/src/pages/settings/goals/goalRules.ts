@@ -18,8 +18,14 @@ export function currentMonth(now: Date = new Date()): { start: string; end: stri
   };
 }
 
-// Active while today lies in the period; the date texts compare as the dates do.
-export const isActive = (start: string, end: string, today: string) => start <= today && today <= end;
+export type GoalStanding = "active" | "planned" | "expired";
+
+// Active while today lies in the period, planned before it, expired after it; the date texts
+// compare as the dates do.
+export function goalStanding(start: string, end: string, today: string): GoalStanding {
+  if (today < start) return "planned";
+  return today <= end ? "active" : "expired";
+}
 
 // The amount as the form shows it for editing: two decimals with the language's separator.
 export function amountText(cents: number, language: Language): string {

@@ -22,10 +22,14 @@ const nbsp = (text: string | null) => (text ?? "").replaceAll("\u00a0", " ");
 
 describe("the goals card", () => {
   it("lists a goal with its standing, target and period", async () => {
-    renderSettings({ list_business_goals: () => [march, { ...march, id: 5, goalType: "custom_kind" }] });
+    const future = { ...march, id: 5, goalType: "custom", title: "Umsatz 2099", periodStart: "2099-01-01", periodEnd: "2099-12-31" };
+    renderSettings({ list_business_goals: () => [march, future, { ...march, id: 6, goalType: "custom_kind" }] });
     const items = await screen.findAllByTestId("goal-item");
     expect(nbsp(items[0].textContent)).toContain("Auszahlungen pro MonatAbgelaufen5.000,00 € · 01.03.2020 – 31.03.2020");
-    expect(items[1].textContent).toContain("custom_kind");
+    // The assistant's goal is called by its title, and one still to come is planned.
+    expect(nbsp(items[1].textContent)).toContain("Umsatz 2099Geplant");
+    expect(items[2].textContent).toContain("Eigenes Ziel");
+    expect(items[2].textContent).not.toContain("custom_kind");
   });
 
   it("creates a goal from the form, or refuses its amount unsent", async () => {

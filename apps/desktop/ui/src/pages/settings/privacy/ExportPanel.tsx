@@ -1,13 +1,18 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
+import { isCloudActive } from "../../../client/types";
+import { useCloudSession } from "../../../client/useCloudSession";
 import { Button } from "../../../components/Button";
 import { settingsApi, type ExportReport } from "../api";
 import { OpenFileButton } from "../OpenFileButton";
 import { SettingError } from "../SettingError";
 import { useAction } from "../useAction";
 
+// The export holds what lies on this computer. Signed in, the account's business records live in
+// the cloud and are not in it: the panel says so beside the file's standing.
 export function ExportPanel() {
   const { t } = useTranslation("privacy");
+  const cloud = isCloudActive(useCloudSession());
   const [report, setReport] = useState<ExportReport | null>(null);
   const { running, error, run: runAction } = useAction();
   const run = async () => setReport((await runAction(settingsApi.exportAllData)) ?? report);
@@ -22,6 +27,7 @@ export function ExportPanel() {
       {report && (
         <>
           <OpenFileButton path={report.path} />
+          {cloud && <p className="mv-settings-muted">{t("export.cloudNotIncluded")}</p>}
           {report.complete ? (
             <p className="mv-settings-success">{t("export.complete", { count: report.documentsExported })}</p>
           ) : (

@@ -81,6 +81,15 @@ describe("deleting the account", () => {
     await screen.findByText("Konto gelöscht");
     expect(calls("delete_local_account")[0][1]).toEqual({ confirm: true, keepBusinessRecords: true });
   });
+
+  it("says, signed in, that the account's cloud records are not in a complete export", async () => {
+    const report = { path: "/tmp/export.json", complete: true, documentsExported: 0, missing: [] };
+    const cloudNote = /sind nicht in diesem Export/;
+    renderPrivacy({ export_all_data: () => report, get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: true, email: "a@b.test" }) });
+    fireEvent.click(await findEnabledButton("Export erstellen"));
+    await screen.findByText(/^Vollständig/);
+    expect(screen.getByText(cloudNote)).toBeTruthy();
+  });
 });
 
 describe("the backup card", () => {

@@ -11,11 +11,14 @@ import { isMicrophoneChannel } from "./microphoneChannel";
 import { SliderField } from "./SliderField";
 import { deviceOptions, useDeviceNames } from "./useDeviceNames";
 import { VoiceTest } from "./VoiceTest";
+import { decimalText } from "../../../texts/percent";
+import { useSpeechStore } from "../../../client/voice/voiceStores";
 
 export function SpeechOutputCard() {
   const { t } = useTranslation("settingsVoice");
   const setting = useLoadedSetting(settingsApi.getTtsSettings, settingsApi.saveTtsSettings);
   const speakers = useDeviceNames(settingsApi.listOutputDevices);
+  const unavailable = useSpeechStore((s) => s.unavailable);
   const current = setting.value;
   if (!current) return <Card className="mv-settings-card">{t("output.loading")}</Card>;
   const save = (next: Partial<TtsSettings>) => void setting.change({ ...current, ...next });
@@ -32,6 +35,7 @@ export function SpeechOutputCard() {
         disabled={!current.enabled}
         onChange={(autoSpeak) => save({ autoSpeak })}
         label={t("output.autoSpeak")}
+        description={current.autoSpeak && unavailable ? t("output.autoSpeakPaused", { reason: unavailable }) : undefined}
       />
       <Toggle
         checked={current.greetOnStartup}
@@ -61,7 +65,7 @@ export function SpeechOutputCard() {
         onCommit={(volume) => save({ volume })}
       />
       <SliderField
-        label={t("output.speed", { value: current.speed.toFixed(2) })}
+        label={t("output.speed", { value: decimalText(current.speed, 2) })}
         hint={t("output.speedHint")}
         value={current.speed}
         min={0.7}

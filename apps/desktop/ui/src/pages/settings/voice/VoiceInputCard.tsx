@@ -11,6 +11,7 @@ import { MicrophoneTest } from "./MicrophoneTest";
 import { PushToTalkKey } from "./PushToTalkKey";
 import { SliderField } from "./SliderField";
 import { deviceOptions, useDeviceNames } from "./useDeviceNames";
+import { decimalText } from "../../../texts/percent";
 
 // Whether the offline recognition model is installed; none while unknown (or the question failed).
 function useSttModelAvailable(): boolean | null {
@@ -63,7 +64,7 @@ export function VoiceInputCard() {
       />
       <MicrophoneTest deviceName={current.inputDevice} />
       <SliderField
-        label={t("input.vad", { value: current.vadSensitivity.toFixed(2) })}
+        label={t("input.vad", { value: decimalText(current.vadSensitivity, 2) })}
         value={current.vadSensitivity}
         min={0}
         max={1}
