@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "base/zone_time.hpp"
 #include "db/pool.hpp"
 #include "domains/calendar/calendar_events.hpp"
+#include "domains/calendar/calendar_service.hpp"
 #include "domains/calendar/feed_refresh.hpp"
 #include "domains/calendar/ics_import.hpp"
 #include "domains/calendar/ics_reader.hpp"
@@ -126,7 +128,7 @@ std::filesystem::path signed_out_with_file(benchmark::State& bench_state, runtim
   const auto file = pool->path().parent_path() / "kalender.ics";
   std::ofstream(file, std::ios::binary) << text;
   bench::sign_out(state, pool);
-  state.platform.series_rules = series_rules();
+  state.services.provide(std::make_unique<calendar::CalendarService>(series_rules()));
   return file;
 }
 
@@ -166,7 +168,8 @@ void BM_FiveThousandWeeklySeries(benchmark::State& bench_state) {
     auto imported = calendar::import_ics_file(state, file);
     bench_state.counters["import_ms"] = millis_since(started);
     const auto parsed = Clock::now();
-    auto reading = calendar::parse_ics(state.platform.series_rules, text);
+    auto reading =
+        calendar::parse_ics(state.service<calendar::CalendarService>().series_rules, text);
     bench_state.counters["parse_ms"] = millis_since(parsed);
     auto connection = state.pool->acquire();
     if (!imported || !reading || !connection) {
@@ -176,7 +179,8 @@ void BM_FiveThousandWeeklySeries(benchmark::State& bench_state) {
     bench_state.counters["occurrences"] = static_cast<double>(imported->written);
     for (const char* figure : {"feed_first_ms", "feed_unchanged_ms"}) {
       const auto refreshed = Clock::now();
-      auto feed = calendar::parse_ics(state.platform.series_rules, text);
+      auto feed =
+          calendar::parse_ics(state.service<calendar::CalendarService>().series_rules, text);
       auto applied = calendar::apply_feed_events(connection->get(), "local", "feed:bench",
                                                  feed ? feed->events : reading->events);
       bench_state.counters[figure] = millis_since(refreshed);
