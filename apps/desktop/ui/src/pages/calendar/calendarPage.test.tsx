@@ -6,7 +6,7 @@ import { installFakeTransport } from "../../testing/fakeTransport";
 import { resetStores } from "../../testing/resetStores";
 import { CalendarPage } from "./CalendarPage";
 import type { CalendarEvent } from "./calendarTypes";
-import { emptyDraft, eventRequest } from "./eventForm";
+import { emptyDraft, eventRequest, upcomingRange } from "./eventForm";
 
 afterEach(() => {
   cleanup();
@@ -95,5 +95,12 @@ describe("the event request", () => {
       allDay: false,
       location: null,
     });
+  });
+});
+
+describe("the upcoming period", () => {
+  it("is asked for in whole seconds, the form the program reads its bounds in", () => {
+    const { from, to } = upcomingRange(new Date(2026, 11, 28, 19, 30, 0, 123));
+    for (const bound of [from, to]) expect(bound).toMatch(/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z$/);
   });
 });

@@ -45,9 +45,14 @@ export function eventRequest(draft: EventDraft): NewEventRequest | "titleMissing
 }
 
 // From local midnight of the first day of this month to local midnight of the last day of the
-// second month after it, in UTC.
+// second month after it, in UTC as the events are stored: whole seconds and "Z", the form the
+// program compares its bounds in.
 export function upcomingRange(now = new Date()): { from: string; to: string } {
   const from = new Date(now.getFullYear(), now.getMonth(), 1);
   const to = new Date(now.getFullYear(), now.getMonth() + 3, 0);
-  return { from: from.toISOString(), to: to.toISOString() };
+  return { from: storedInstant(from), to: storedInstant(to) };
+}
+
+function storedInstant(moment: Date): string {
+  return moment.toISOString().replace(/\.\d+Z$/, "Z");
 }
