@@ -112,7 +112,8 @@ commands::Outcome update_cloud_business_goal_command(commands::Call& call) {
   }
   MIREVAST_TRY(const commands::SignedInCloud cloud, commands::signed_in_cloud(call));
   MIREVAST_TRY(const GoalRow updated,
-               update_cloud_goal(cloud.settings, cloud.session.access_token.view(), id, changes));
+               from_result(update_cloud_goal(cloud.settings, cloud.session.access_token.view(), id,
+                                             changes)));
   return cloud_goal_json(updated);
 }
 
@@ -121,9 +122,9 @@ commands::Outcome update_cloud_business_goal_progress_command(commands::Call& ca
   MIREVAST_TRY(const double value, commands::required_number(call, "currentValue"));
   MIREVAST_TRY(check_cloud_progress(value));
   MIREVAST_TRY(const commands::SignedInCloud cloud, commands::signed_in_cloud(call));
-  MIREVAST_TRY(
-      const GoalRow updated,
-      update_cloud_goal_progress(cloud.settings, cloud.session.access_token.view(), id, value));
+  MIREVAST_TRY(const GoalRow updated,
+               from_result(update_cloud_goal_progress(
+                   cloud.settings, cloud.session.access_token.view(), id, value)));
   return cloud_goal_json(updated);
 }
 
@@ -135,7 +136,9 @@ commands::Outcome delete_cloud_business_goal_command(commands::Call& call) {
         to_failure(goals_error(GoalsError::Kind::unconfirmed, std::move(*refused))));
   }
   MIREVAST_TRY(const commands::SignedInCloud cloud, commands::signed_in_cloud(call));
-  MIREVAST_TRY(delete_cloud_goal(cloud.settings, cloud.session.access_token.view(), id));
+  // Through the goals' own failure, which names a goal that matched nothing.
+  MIREVAST_TRY(
+      from_result(delete_cloud_goal(cloud.settings, cloud.session.access_token.view(), id)));
   return Json(nullptr);
 }
 

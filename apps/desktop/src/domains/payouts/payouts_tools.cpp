@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/unicode_case.hpp"
 #include "db/pool.hpp"
 #include "domains/payouts/cloud_payouts.hpp"
 #include "domains/payouts/payouts_error_commands.hpp"
@@ -72,7 +73,8 @@ payouts::NewCloudPayout agent_new_payout(const AcceptedCall& call) {
   payouts::NewCloudPayout payout;
   payout.occurred_on = argument_text(arguments, "occurred_on");
   payout.amount_cents = argument_integer(arguments, "amount_cents");
-  payout.currency = argument_text(arguments, "currency");
+  // A model writes "usd" as often as "USD"; the code itself is compared in upper case.
+  payout.currency = base::ascii_upper(argument_text(arguments, "currency"));
   if (payout.currency.empty()) {
     payout.currency = std::string(kDefaultCurrency);
   }

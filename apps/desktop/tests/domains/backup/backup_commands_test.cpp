@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "base/base64.hpp"
+#include "db/encryption.hpp"
 
 #include "support/command_harness.hpp"
 #include "support/live_database.hpp"
@@ -94,7 +95,11 @@ struct BrowserFiles {
     fs::create_directories(temp);
     setenv("TMPDIR", temp.c_str(), 1);
     commands.state().pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});
-    commands.state().secrets = std::make_shared<platform::MemorySecretStore>();
+    // The device key the live database was made with, where a restore looks it up.
+    auto secrets = std::make_shared<platform::MemorySecretStore>();
+    (void)secrets->set(db::kDatabaseKeyEntry,
+                       platform::SecretText(std::string(testing::kDeviceKeyHex)));
+    commands.state().secrets = secrets;
     commands.state().data_dir = live.data_dir();
   }
   ~BrowserFiles() { setenv("TMPDIR", temp_before.c_str(), 1); }

@@ -59,10 +59,10 @@ TEST_F(XRechnungValidationTest, EveryExportedKindPassesTheOfficialRules) {
       {"small business",
        exported(small_business, with(buyer, "items", items(R"([["Beratung", 3, 1250, 1900],
                                                               ["Porto", 1, 150, 700]])")))},
+      // A line takes at least one piece at no negative price, so nothing is a free line.
       {"small business, positions adding up to nothing",
        exported(small_business,
-                with(buyer, "items",
-                     items(R"([["Leistung", 1, 500, 0], ["Gutschrift", -1, 500, 0]])")))},
+                with(buyer, "items", items(R"([["Leistung", 1, 0, 0], ["Zugabe", 2, 0, 0]])")))},
   };
   for (const Kind& kind : kinds) {
     ASSERT_FALSE(kind.file.empty()) << kind.name;
