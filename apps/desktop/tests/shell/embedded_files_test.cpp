@@ -27,7 +27,7 @@ TEST(EmbeddedFiles, EntryDocumentHasNoInlineScript) {
   EmbeddedFrontEndFiles files(embedded_front_end());
   auto index = files.read_file("/index.html");
   ASSERT_TRUE(index);
-  EXPECT_NE(index->find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(index->find("<html lang=\"de\">"), std::string::npos);
   EXPECT_NE(index->find("<title>Mirevast</title>"), std::string::npos);
   EXPECT_NE(index->find("<div id=\"root\"></div>"), std::string::npos);
   EXPECT_NE(index->find("<script type=\"module\" crossorigin src=\"/assets/index-"),

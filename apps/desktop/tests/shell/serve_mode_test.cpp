@@ -298,7 +298,8 @@ TEST_F(ServeModeTest, DeepArgumentsAreRefusedAndTheProcessLivesOn) {
     std::size_t levels;  // of arrays inside the arguments object
     int status;
   };
-  for (Case c : {Case{100000, 400}, Case{64, 400}, Case{63, 200}}) {
+  // 30,000 levels stay inside the small body limit, so the depth is what refuses them.
+  for (Case c : {Case{30000, 400}, Case{64, 400}, Case{63, 200}}) {
     auto res = post("/ipc/get_runtime_mode", bearer(), nested_call_arguments(c.levels));
     ASSERT_TRUE(res) << c.levels;
     EXPECT_EQ(res->status, c.status) << c.levels;

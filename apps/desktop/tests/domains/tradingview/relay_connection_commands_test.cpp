@@ -164,7 +164,8 @@ TEST_F(Connection, RotationReplacesTheSecretOnTheSameRelayOnly) {
   EXPECT_NE(rotated["secret"], first["secret"]);
   EXPECT_EQ(relay->secret_of("int-1"), rotated["secret"].get<std::string>());
   EXPECT_EQ(stored(*store, kSecretEntry), rotated["secret"].get<std::string>());
-  EXPECT_EQ(sync().dump(), R"({"eventsFetched":0,"eventsParsed":0,"eventsFailed":0})");
+  EXPECT_EQ(sync().dump(),
+            R"({"eventsFetched":0,"eventsParsed":0,"eventsFailed":0,"notice":null})");
   EXPECT_EQ(relay->requests().back().header("Authorization"),
             "Bearer " + rotated["secret"].get<std::string>());
 
