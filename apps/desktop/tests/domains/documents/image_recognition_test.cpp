@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/domain_services.hpp"
+#include "domains/documents/documents_service.hpp"
 #include "platform/linux/tesseract_text_recogniser.hpp"
 #include "runtime/app_state.hpp"
 #include "runtime/task_pool.hpp"
@@ -125,6 +126,7 @@ TEST_F(ImageRecognitionTest, GermanFirstThenTheProfileThenUnavailableWithTheCode
             "lässt sich mit dem Systempaket „tesseract-ocr-deu“ nachinstallieren. (-2147024809)");
   EXPECT_EQ(recogniser->languages, (std::vector<std::string>{"de-DE", "de-DE", "profile"}));
   runtime::AppState without_recognition;
+  without_recognition.services.provide(std::make_unique<DocumentsService>());
   EXPECT_TRUE(
       std::holds_alternative<RecognitionUnavailable>(recognise_image(without_recognition, {}, {})));
 }
