@@ -216,7 +216,8 @@ TEST_F(CodingCommandsTest, ASaveReplacesTheFileWholeAndKeepsItsMode) {
   EXPECT_EQ(write("neu", "x/y.txt", ""), Json(nullptr));
   EXPECT_EQ(testing::file_bytes(project("neu") / "x" / "y.txt"), "");
   put("p", "datei", "x");
-  EXPECT_EQ(write("p", "datei/y.txt"), message_of("Ordner nicht anlegbar: Datei oder Ordner nicht gefunden"));
+  EXPECT_EQ(write("p", "datei/y.txt"),
+            message_of("Ordner nicht anlegbar: Datei oder Ordner nicht gefunden"));
 }
 
 TEST_F(CodingCommandsTest, DeletingRemovesFilesOnly) {

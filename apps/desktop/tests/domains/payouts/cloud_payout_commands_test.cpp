@@ -68,8 +68,9 @@ TEST_F(CloudPayoutCommandsTest, RefusalsBeforeTheCallSendNothing) {
         << values.dump().substr(0, 60);
   }
   EXPECT_EQ(call("update_cloud_payout", new_payout({{"id", "p-1"}, {"occurredOn", "0000-01-01"}})),
-            (Json{{"message", "„0000-01-01“ ist kein gültiges Datum. Erwartet wird ein echter Tag "
-                              "im Format JJJJ-MM-TT."}}));
+            (Json{{"message",
+                   "„0000-01-01“ ist kein gültiges Datum. Erwartet wird ein echter Tag "
+                   "im Format JJJJ-MM-TT."}}));
   EXPECT_EQ(payout_requests(), std::vector<std::string>{});
 
   ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry));

@@ -260,8 +260,9 @@ TEST_F(PayoutCommandsTest, PeriodsCountTheirPayoutsFromBothEnds) {
 // out of bounds is refused before anything is written or read.
 TEST_F(PayoutCommandsTest, ValuesOutOfBoundsAreRefusedBeforeAnythingIsWritten) {
   constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
-  const std::string day_text = "ist kein gültiges Datum. Erwartet wird ein echter Tag im Format "
-                               "JJJJ-MM-TT.";
+  const std::string day_text =
+      "ist kein gültiges Datum. Erwartet wird ein echter Tag im Format "
+      "JJJJ-MM-TT.";
   const std::pair<Json, std::string> cases[] = {
       {{{"amountCents", kMost}},
        "Der Betrag ist zu groß. Es sind höchstens 100.000.000.000,00 möglich."},
@@ -290,8 +291,9 @@ TEST_F(PayoutCommandsTest, ValuesOutOfBoundsAreRefusedBeforeAnythingIsWritten) {
   ASSERT_TRUE(created.contains("id")) << created;
   EXPECT_EQ(call("update_payout", new_payout({{"id", created["id"]}, {"amountCents", kMost}})),
             (Json{{"message", cases[0].second}}));
-  EXPECT_EQ(call("update_payout", new_payout({{"id", created["id"]}, {"occurredOn", "2025-13-01"}})),
-            (Json{{"message", "„2025-13-01“ " + day_text}}));
+  EXPECT_EQ(
+      call("update_payout", new_payout({{"id", created["id"]}, {"occurredOn", "2025-13-01"}})),
+      (Json{{"message", "„2025-13-01“ " + day_text}}));
   EXPECT_EQ(call("list_payouts_in_range", {{"from", "2025-06-01"}, {"to", "2025-06-31"}}),
             (Json{{"message", "„2025-06-31“ " + day_text}}));
   const std::string hostile = "\x1b[2J\r\n" + std::string(5'000, 'z');
@@ -304,13 +306,16 @@ TEST_F(PayoutCommandsTest, ValuesOutOfBoundsAreRefusedBeforeAnythingIsWritten) {
 TEST_F(PayoutCommandsTest, TotalsOfRowsStoredBeforeTheBoundNeverWrap) {
   constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
   for (int i = 0; i < 2; ++i) {
-    live.exec("INSERT INTO payouts (organization_id, occurred_on, amount_cents, currency, scope) "
-              "VALUES (1, '2025-06-0" + std::to_string(i + 1) + "', " + std::to_string(kMost) +
-              ", 'EUR', '" + std::string(kAccountScope) + "')");
+    live.exec(
+        "INSERT INTO payouts (organization_id, occurred_on, amount_cents, currency, scope) "
+        "VALUES (1, '2025-06-0" +
+        std::to_string(i + 1) + "', " + std::to_string(kMost) + ", 'EUR', '" +
+        std::string(kAccountScope) + "')");
   }
   EXPECT_EQ(call("payout_period_analytics", periods()),
-            (Json{{"message", "Die Auszahlungen dieses Zeitraums ergeben eine zu große Summe. "
-                              "Bitte prüfe die Beträge."}}));
+            (Json{{"message",
+                   "Die Auszahlungen dieses Zeitraums ergeben eine zu große Summe. "
+                   "Bitte prüfe die Beträge."}}));
   const Json stored = call("list_payouts");
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(call("draft_invoice_from_payout", {{"payoutId", stored[0]["id"]}}),

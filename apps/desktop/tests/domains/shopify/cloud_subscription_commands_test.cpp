@@ -97,8 +97,8 @@ TEST_F(CloudSubscriptionCommandsTest, ValuesOutOfBoundsNeverReachTheBackend) {
        {Json{{"amountCents", 9'223'372'036'854'775'807LL}}, Json{{"interval", "hourly"}},
         Json{{"startedAt", "99999-01-01"}}, Json{{"currency", "eur€"}},
         Json{{"customerEmail", std::string(1024 * 1024, 'a') + "@b.de"}}}) {
-    EXPECT_TRUE(call("create_cloud_customer_subscription", new_subscription(values))
-                    .contains("message"))
+    EXPECT_TRUE(
+        call("create_cloud_customer_subscription", new_subscription(values)).contains("message"))
         << values.dump().substr(0, 60);
   }
   EXPECT_TRUE(call("set_cloud_customer_subscription_status",

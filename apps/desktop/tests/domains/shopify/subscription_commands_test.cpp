@@ -45,11 +45,12 @@ TEST_F(SubscriptionCommandsTest, ACreateAnswersTheStoredRecordInItsTwelveKeys) {
 // A row stored before the values were bounded, as the sum still meets it.
 void seed_row(testing::LiveDatabase& live, std::int64_t amount_cents, std::string_view interval,
               std::string_view currency = "EUR") {
-  live.exec("INSERT INTO subscriptions (organization_id, scope, customer_name, plan_name, "
-            "amount_cents, currency, interval, status, started_at) VALUES (1, 'local', 'Alt', "
-            "'Basis', " +
-            std::to_string(amount_cents) + ", '" + std::string(currency) + "', '" +
-            std::string(interval) + "', 'active', '2025-01-01')");
+  live.exec(
+      "INSERT INTO subscriptions (organization_id, scope, customer_name, plan_name, "
+      "amount_cents, currency, interval, status, started_at) VALUES (1, 'local', 'Alt', "
+      "'Basis', " +
+      std::to_string(amount_cents) + ", '" + std::string(currency) + "', '" +
+      std::string(interval) + "', 'active', '2025-01-01')");
 }
 
 TEST_F(SubscriptionCommandsTest, TheMonthlySumCountsActiveMonthlyAndYearlyRows) {

@@ -166,8 +166,7 @@ TEST_F(SocialCommandsTest, ARefreshRecordsWhatWentWrong) {
       {401, "API-Fehler (401): Instagram-Profil konnte nicht geladen werden.", "token_expired"},
       {403, "API-Fehler (403): Instagram-Profil konnte nicht geladen werden.", "permission_error"},
       {429, "rate limited, retry after 2s", "connected"},
-      {500, "API-Fehler (500): Instagram-Profil konnte nicht geladen werden.",
-       "connected"},
+      {500, "API-Fehler (500): Instagram-Profil konnte nicht geladen werden.", "connected"},
   };
   for (const auto& [status, message, shown] : cases) {
     platforms.script("/v19.0/IG1", {status, "abgelaufen"});
