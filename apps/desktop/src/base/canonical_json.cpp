@@ -7,50 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json_text.hpp"
+
 namespace mirevast::base {
 
 namespace {
-
-constexpr std::string_view kHexDigits = "0123456789abcdef";
-
-void append_escaped(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += kHexDigits[byte >> 4];
-          out += kHexDigits[byte & 0x0F];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
 
 // The shortest digits of a finite, non-zero magnitude and its decimal exponent: the value is
 // d.ddd × 10^exponent.
@@ -139,7 +100,7 @@ void append_object(std::string& out, const Json& object) {
     if (i > 0) {
       out += ',';
     }
-    append_escaped(out, members[i].first);
+    append_json_string(out, members[i].first);
     out += ':';
     append_canonical_json(out, *members[i].second);
   }
@@ -170,7 +131,7 @@ void append_canonical_json(std::string& out, const Json& value) {
       append_array(out, value);
       return;
     case Json::value_t::string:
-      append_escaped(out, value.get_ref<const std::string&>());
+      append_json_string(out, value.get_ref<const std::string&>());
       return;
     case Json::value_t::boolean:
       out += value.get<bool>() ? "true" : "false";
