@@ -4,6 +4,7 @@
 #include "domains/backup/create_backup.hpp"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "support/temp_profile.hpp"
 
@@ -108,8 +109,16 @@ TEST_F(CreateBackupTest, TheDecoderOpensAWholeSealedDatabase) {
 }
 
 TEST_F(CreateBackupTest, NoPlainCopyIsLeftAnywhere) {
-  ASSERT_TRUE(make(kPassphrase, out_dir / "b.bin"));
-  EXPECT_FALSE(any_file_named(fs::temp_directory_path(), "mirevast-backup-"));
+  // A temporary folder of this test's own: a backup another test sends through the shared one
+  // at the same moment is that test's file.
+  const fs::path temp = out_dir / "tmp";
+  fs::create_directories(temp);
+  const std::string shared_temp = fs::temp_directory_path().string();
+  setenv("TMPDIR", temp.c_str(), 1);
+  const bool made = make(kPassphrase, out_dir / "b.bin").has_value();
+  setenv("TMPDIR", shared_temp.c_str(), 1);
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(any_file_named(temp, "mirevast-backup-"));
   for (const auto& entry : fs::recursive_directory_iterator(live.data_dir())) {
     EXPECT_EQ(file_bytes(entry.path()).find("Geheimer Vermerk"), std::string::npos) << entry.path();
   }
