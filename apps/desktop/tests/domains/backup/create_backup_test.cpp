@@ -111,7 +111,8 @@ TEST_F(CreateBackupTest, TheDecoderOpensAWholeSealedDatabase) {
 TEST_F(CreateBackupTest, NoPlainCopyIsLeftAnywhere) {
   // A temporary folder of this test's own: a backup another test sends through the shared one
   // at the same moment is that test's file.
-  const fs::path temp = out_dir / "tmp";
+  const testing::TempProfile own;
+  const fs::path temp = own.root() / "tmp";
   fs::create_directories(temp);
   const std::string shared_temp = fs::temp_directory_path().string();
   setenv("TMPDIR", temp.c_str(), 1);
