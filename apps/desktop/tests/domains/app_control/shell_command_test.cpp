@@ -64,10 +64,12 @@ TEST_F(ShellCommandTest, LongOutputIsCutOnACharacterAndABackgroundChildDoesNotHo
   const Json cut = run("i=0; while [ $i -lt 10000 ]; do printf 'ü'; i=$((i+1)); done");
   EXPECT_EQ(cut["truncated"], true);
   EXPECT_EQ(cut["stdout"].get<std::string>().size(), 16000u);
+  // A third of the child's 30 s: far from waiting for it, and room for a sandboxed start on a
+  // machine under a whole test run's load.
   const auto started = std::chrono::steady_clock::now();
   const Json quick = run("sleep 30 & echo x");
   EXPECT_EQ(quick["stdout"], "x\n");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   const auto big = std::chrono::steady_clock::now();
   EXPECT_EQ(run("head -c 200000 /dev/zero | tr '\\0' a")["truncated"], true);
   EXPECT_LT(std::chrono::steady_clock::now() - big, std::chrono::seconds(5));
