@@ -34,14 +34,33 @@ export default defineConfig({
     },
   },
   test: {
-    environment: "jsdom",
-    include: ["src/**/*.test.{ts,tsx}", "tools/**/*.test.ts"],
-    setupFiles: ["src/testing/setup.ts"],
     // The fixtures' times are written in UTC; the pages show local time, so the run fixes the zone.
     env: { TZ: "UTC" },
     restoreMocks: true,
     // A test waits up to five seconds per element (setup.ts); several waits must fit in one test
     // on a loaded machine.
     testTimeout: 20000,
+    // Plain logic runs without a browser document, which costs most of a file's start; a logic
+    // file that needs one says so in its first line (@vitest-environment jsdom).
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: "logic",
+          environment: "node",
+          include: ["src/**/*.test.ts", "tools/**/*.test.ts"],
+          setupFiles: ["src/testing/setupTexts.ts"],
+        },
+      },
+      {
+        extends: true,
+        test: {
+          name: "views",
+          environment: "jsdom",
+          include: ["src/**/*.test.tsx"],
+          setupFiles: ["src/testing/setup.ts"],
+        },
+      },
+    ],
   },
 });

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { describe, expect, it, vi } from "vitest";
 import { installFakeTransport } from "../testing/fakeTransport";
 import { openFileDialog, pickedFileArguments, pickFile, saveFileDialog } from "./fileDialogs";

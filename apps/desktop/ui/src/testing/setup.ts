@@ -2,9 +2,8 @@ import { cleanup, configure } from "@testing-library/react";
 import { afterEach, beforeEach } from "vitest";
 import type { ModuleAccent } from "../components/moduleColours";
 import { entryDots, markEntrySeen } from "../components/workspace/moduleEntry";
-import { initTexts } from "../texts/i18n";
+import "./setupTexts";
 
-initTexts();
 // A loaded test machine can take longer than the default second to render a lazy section;
 // a wait that succeeds ends as soon as the element is there.
 configure({ asyncUtilTimeout: 5000 });
