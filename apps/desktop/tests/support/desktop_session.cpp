@@ -20,7 +20,7 @@
 #include <httplib.h>
 #include <sodium.h>
 
-#include "shell/desktop/application_id.hpp"
+#include "shell/application_id.hpp"
 #include "support/child_process.hpp"
 
 namespace mirevast::testing {

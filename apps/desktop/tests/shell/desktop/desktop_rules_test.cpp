@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/application_id.hpp"
 #include "shell/desktop/app_origin.hpp"
-#include "shell/desktop/application_id.hpp"
 #include "shell/desktop/builtin_permissions.hpp"
 #include "shell/desktop/deep_link_registration.hpp"
 #include "shell/desktop/launch_args.hpp"

@@ -1,9 +1,8 @@
-#include "shell/desktop/application_id.hpp"
+#include "shell/application_id.hpp"
 
 #include <cctype>
 
 #include "runtime/identity.hpp"
-#include "shell/desktop/app_config.hpp"
 
 namespace mirevast::shell {
 
