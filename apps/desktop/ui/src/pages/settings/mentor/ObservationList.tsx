@@ -1,7 +1,7 @@
 import type { Observation } from "./mentorApi";
-import { hundredthsText } from "./mentorRules";
+import { evidenceValueText } from "./mentorRules";
 
-// Each observation's statement and its evidence lines "label: amount — source"; every text is
+// Each observation's statement and its evidence lines "label: value — source"; every text is
 // rendered as text, whatever it holds.
 export function ObservationList({ observations, locale, exact = false }: { observations: Observation[]; locale: string; exact?: boolean }) {
   return (
@@ -11,7 +11,7 @@ export function ObservationList({ observations, locale, exact = false }: { obser
           <span>{observation.statement}</span>
           {observation.evidence.map((evidence, index) => (
             <span key={index} className="mv-settings-muted mv-mentor__evidence">
-              {evidence.label}: {hundredthsText(evidence.valueCents, locale, exact)} — {evidence.source}
+              {evidence.label}: {evidenceValueText(evidence, locale, exact)} — {evidence.source}
             </span>
           ))}
         </li>
