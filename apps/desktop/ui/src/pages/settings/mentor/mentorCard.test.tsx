@@ -91,8 +91,8 @@ describe("the mentor card", () => {
     expect(await screen.findByText("Unternehmer-Mentor")).toBeTruthy();
     expect(await screen.findByText("Rechnung 2024-001 · <i>Kunde A</i>")).toBeTruthy();
     expect(await screen.findByText("„<b>Umsatz</b>“ steht bei 30,00 von 100,00 — 30 %.")).toBeTruthy();
-    expect(screen.getByText("Ist: 30,00 — business_goals #7 · current_value_cents")).toBeTruthy();
-    expect(screen.getByText("Verbleibende Tage: 12 — business_goals #7 · period_end")).toBeTruthy();
+    const evidence = [...document.querySelectorAll(".mv-mentor__evidence")].map((line) => line.textContent);
+    expect(evidence).toEqual(["Ist: 30,00 — business_goals #7 · current_value_cents", "Verbleibende Tage: 12 — business_goals #7 · period_end"]);
     expect(screen.getByText("Zuerst")).toBeTruthy();
     expect(screen.getByText(/2 offene Rechnung\(en\) ohne Fälligkeitsdatum/).textContent).toContain(
       "1 Punkt(e) haben Sie abgelehnt",
