@@ -1,7 +1,7 @@
 import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
 import { formatGermanTime } from "../../../texts/formatTime";
-import { formatSize } from "./documentTexts";
+import { arrivalLine, formatSize } from "./documentTexts";
 import type { DocumentDetail as Detail, PassageHit } from "./documentTypes";
 
 interface Props {
@@ -83,7 +83,7 @@ export function DocumentDetail({ detail, passage, onOpenVersion, onDelete, onClo
         <ul className="mv-document-detail__arrivals">
           {arrivals.map((arrival, index) => (
             <li key={index}>
-              {`${formatGermanTime(arrival.receivedAt, true, arrival.receivedAt)} — ${arrival.origin}`}
+              {arrivalLine(arrival, t)}
               {arrival.arrivedAs && t("documents.detail.arrivedAs", { name: arrival.arrivedAs })}
             </li>
           ))}

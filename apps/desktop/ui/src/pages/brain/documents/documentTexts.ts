@@ -51,6 +51,17 @@ export function originalLine(document: DocumentRecord, t: TFunction, language: s
   });
 }
 
+// The origin tags the back end writes, by their text keys (a tag's colon would read as a
+// namespace in a key).
+const originKeys: Record<string, string> = { upload: "upload", "modul:banking": "banking" };
+
+// One arrival, "17.12.2026, 10:30 — hochgeladen": the origin's tag in words where it is known.
+export function arrivalLine(arrival: { receivedAt: string; origin: string }, t: TFunction): string {
+  const key = originKeys[arrival.origin];
+  const origin = key ? t(`documents.detail.origins.${key}`) : arrival.origin;
+  return `${formatGermanTime(arrival.receivedAt, true, arrival.receivedAt)} — ${origin}`;
+}
+
 // The line under a listed document: how it was read, or why it cannot be searched.
 export function readingLine(document: DocumentRecord, t: TFunction): string {
   if (isReadable(document.state)) {
