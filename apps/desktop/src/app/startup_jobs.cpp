@@ -33,7 +33,7 @@ void migrate_to_encryption(platform::SecretStore& secrets, const std::filesystem
     logging::warn(kTarget,
                   "database encryption-at-rest migration did not complete, continuing on the "
                   "existing plaintext database: " +
-                      describe(migrated.error()));
+                      log_text(migrated.error()));
   }
 }
 

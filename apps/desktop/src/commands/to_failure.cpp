@@ -41,6 +41,7 @@ CommandError to_failure(const platform::CredentialStoreError& error) {
 }
 
 CommandError to_failure(const db::DbEncryptionError& error) {
+  logging::error(kTarget, "database key error", {{"error", log_text(error)}});
   return command_error(describe(error));
 }
 

@@ -296,6 +296,53 @@ std::expected<void, DbEncryptionError> swap_in(const fs::path& live, const fs::p
   return {};
 }
 
+std::string_view key_store_reason_text(DbEncryptionError::KeyStoreReason reason) {
+  using Reason = DbEncryptionError::KeyStoreReason;
+  switch (reason) {
+    case Reason::unavailable:
+      return "Der Schlüsselspeicher des Systems ist nicht erreichbar. Prüfe, ob er läuft, und "
+             "versuche es erneut.";
+    case Reason::no_access:
+      return "Der Schlüsselspeicher ist gesperrt oder verweigert den Zugriff. Entsperre ihn und "
+             "versuche es erneut.";
+    case Reason::refused:
+      return "Der Schlüsselspeicher hat den Eintrag nicht angenommen.";
+    case Reason::key_missing:
+      return "Der Schlüssel der Datenbank fehlt auf diesem Gerät. Ohne ihn lässt sich die "
+             "verschlüsselte Datenbank nicht öffnen; ein neuer Schlüssel wurde nicht erzeugt.";
+    case Reason::key_damaged:
+      return "Der gespeicherte Schlüssel der Datenbank ist beschädigt.";
+    case Reason::failure:
+      break;
+  }
+  return "Der Schlüsselspeicher meldet einen Fehler.";
+}
+
+// A failure of the store itself, its reason from the store's kind.
+DbEncryptionError store_failure(const platform::CredentialStoreError& error) {
+  using StoreKind = platform::CredentialStoreError::Kind;
+  using Reason = DbEncryptionError::KeyStoreReason;
+  Reason reason = Reason::failure;
+  switch (error.kind) {
+    case StoreKind::unavailable:
+      reason = Reason::unavailable;
+      break;
+    case StoreKind::no_access:
+      reason = Reason::no_access;
+      break;
+    case StoreKind::too_long:
+    case StoreKind::invalid:
+      reason = Reason::refused;
+      break;
+    case StoreKind::not_valid_text:
+      reason = Reason::key_damaged;
+      break;
+    case StoreKind::platform_failure:
+      break;
+  }
+  return {DbEncryptionError::Kind::key_store, platform::describe(error), reason};
+}
+
 }  // namespace
 
 std::string describe(const DbEncryptionError& error) {
@@ -303,7 +350,7 @@ std::string describe(const DbEncryptionError& error) {
   const std::string& detail = error.detail;
   switch (error.kind) {
     case Kind::key_store:
-      return "Schlüsselspeicher-Fehler: " + detail;
+      return "Schlüsselspeicher-Fehler: " + std::string(key_store_reason_text(error.reason));
     case Kind::key_generation:
       return "Konnte keinen sicheren Schlüssel erzeugen";
     case Kind::database:
@@ -314,6 +361,13 @@ std::string describe(const DbEncryptionError& error) {
       return "Verifizierung der Verschlüsselungs-Migration fehlgeschlagen: " + detail;
   }
   return detail;
+}
+
+std::string log_text(const DbEncryptionError& error) {
+  if (error.kind == DbEncryptionError::Kind::key_store) {
+    return "key store: " + error.detail;
+  }
+  return describe(error);
 }
 
 DatabaseFileState database_file_state(const fs::path& file) {
@@ -334,8 +388,7 @@ std::expected<FoundDatabaseKey, DbEncryptionError> find_or_make_database_key(
     platform::SecretStore& store, const fs::path& database_file) {
   auto stored = store.get(kDatabaseKeyEntry);
   if (!stored) {
-    return std::unexpected(
-        DbEncryptionError{DbEncryptionError::Kind::key_store, platform::describe(stored.error())});
+    return std::unexpected(store_failure(stored.error()));
   }
   if (*stored) {
     return FoundDatabaseKey{std::move(**stored), false};
@@ -346,7 +399,8 @@ std::expected<FoundDatabaseKey, DbEncryptionError> find_or_make_database_key(
   if (has_encrypted_file) {
     return std::unexpected(DbEncryptionError{
         DbEncryptionError::Kind::key_store,
-        "the key entry is missing although an encrypted database exists; no new key is made"});
+        "the key entry is missing although an encrypted database exists; no new key is made",
+        DbEncryptionError::KeyStoreReason::key_missing});
   }
   std::string key = new_key_text();
   if (key.empty()) {
@@ -358,8 +412,7 @@ std::expected<FoundDatabaseKey, DbEncryptionError> find_or_make_database_key(
 std::expected<void, DbEncryptionError> store_database_key(platform::SecretStore& store,
                                                           const platform::SecretText& key) {
   if (auto saved = store.set(kDatabaseKeyEntry, key); !saved) {
-    return std::unexpected(
-        DbEncryptionError{DbEncryptionError::Kind::key_store, platform::describe(saved.error())});
+    return std::unexpected(store_failure(saved.error()));
   }
   return {};
 }
@@ -377,7 +430,8 @@ std::expected<std::string, DbEncryptionError> database_key_literal(std::string_v
   if (!is_key_text(key)) {
     return std::unexpected(
         DbEncryptionError{DbEncryptionError::Kind::key_store,
-                          "the stored database key is not 64 lowercase hexadecimal characters"});
+                          "the stored database key is not 64 lowercase hexadecimal characters",
+                          DbEncryptionError::KeyStoreReason::key_damaged});
   }
   return fmt::format("x'{}'", key);
 }

@@ -17,12 +17,25 @@ inline constexpr std::string_view kDatabaseKeyEntry = "db_encryption_key";
 
 struct DbEncryptionError {
   enum class Kind { key_store, key_generation, database, file, verification };
+  // Why the key store failed, for the reader; the store's own words stay in `detail`.
+  enum class KeyStoreReason {
+    unavailable,  // no store to talk to
+    no_access,    // locked or refused
+    refused,      // the entry or its secret was not accepted
+    failure,      // anything else the store reports
+    key_missing,  // the entry is gone while an encrypted database needs it
+    key_damaged,  // the stored key is not a key
+  };
   Kind kind;
-  std::string detail;
+  std::string detail;  // of a key store failure: English, names no secret
+  KeyStoreReason reason = KeyStoreReason::failure;
 };
 
-// The German text shown: "Schlüsselspeicher-Fehler: …", "Datenbankfehler: …", …
+// The German text shown: "Schlüsselspeicher-Fehler: " with a German reason, "Datenbankfehler: …", …
 std::string describe(const DbEncryptionError& error);
+
+// The same for the log, with the key store's English detail in place of the reason.
+std::string log_text(const DbEncryptionError& error);
 
 enum class DatabaseFileState { missing, plaintext, encrypted };
 

@@ -17,6 +17,12 @@ constexpr std::string_view kTarget = "mirevast::db";
 constexpr std::string_view kKeyFailure =
     "could not obtain the database encryption key from the OS keychain: ";
 
+// The start-up's text of a key that cannot be had; the store's own words go to the log.
+std::string key_failure(const DbEncryptionError& error) {
+  logging::error(kTarget, "database key error", {{"error", log_text(error)}});
+  return std::string(kKeyFailure) + describe(error);
+}
+
 // The key for the live file, and a key this start made, which is still to be stored.
 struct LiveKey {
   std::optional<cipher::Key> key;
@@ -34,11 +40,11 @@ std::expected<LiveKey, std::string> key_for(platform::SecretStore& store,
   }
   auto found = find_or_make_database_key(store, file);
   if (!found) {
-    return std::unexpected(std::string(kKeyFailure) + describe(found.error()));
+    return std::unexpected(key_failure(found.error()));
   }
   auto literal = database_key_literal(found->key.view());
   if (!literal) {
-    return std::unexpected(std::string(kKeyFailure) + describe(literal.error()));
+    return std::unexpected(key_failure(literal.error()));
   }
   auto parsed = cipher::Key::parse(*literal);
   platform::wipe_string(*literal);

@@ -139,7 +139,12 @@ TEST_F(EncryptionMigrationTest, UnavailableStoreLeavesThePlainFileAlone) {
   store.set_available(false);
   auto result = db::migrate_to_encrypted_database(store, dir);
   ASSERT_FALSE(result);
-  EXPECT_TRUE(describe(result.error()).starts_with("Schlüsselspeicher-Fehler: "));
+  // The reader gets a German reason, the log the store's own words.
+  EXPECT_EQ(describe(result.error()),
+            "Schlüsselspeicher-Fehler: Der Schlüsselspeicher des Systems ist nicht erreichbar. "
+            "Prüfe, ob er läuft, und versuche es erneut.");
+  EXPECT_TRUE(log_text(result.error()).starts_with("key store: store unavailable"))
+      << log_text(result.error());
   EXPECT_EQ(db::database_file_state(live()), db::DatabaseFileState::plaintext);
   EXPECT_FALSE(attempt_files_left());
 }

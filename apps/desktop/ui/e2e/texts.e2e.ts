@@ -1,4 +1,6 @@
-import { appendFileSync, mkdirSync } from "node:fs";
+import { randomUUID } from "node:crypto";
+import { appendFileSync, mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -6,11 +8,12 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { probe } from "./pageFit";
-import { startServe, type Served } from "./serve";
+import { ok, startServe, type Served } from "./serve";
 
 // Every page as a German reader sees it, signed out and signed in to the loopback hosted
 // backend: no machine key or code, no ISO date, no English word outside the product's own
-// labels and proper names (the probe's allow-list), no other platform's name.
+// labels and proper names (the probe's allow-list), no other platform's name. A third walk
+// looks at a profile that holds rows of every kind, seeded through the program's own commands.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 const organization = "3c1d2e4f-5a6b-4c7d-8e9f-0a1b2c3d4e5f";
@@ -50,16 +53,17 @@ async function settledFindings(page: Page, where: string): Promise<string[]> {
   return found;
 }
 
-async function walk(state: string): Promise<string[]> {
+async function walk(state: string, on: Served = served, extra?: (page: Page) => Promise<string[]>): Promise<string[]> {
   const page = await chromium.newPage(1280, 800);
   await markGreetingsSeen(page);
-  await page.goto(served.address);
+  await page.goto(on.address);
   await page.locator(".mv-sidebar").waitFor();
   const findings: string[] = [];
   for (const route of routes) {
     await page.evaluate((hash) => (window.location.hash = `#${hash}`), route);
     findings.push(...(await settledFindings(page, `${state} ${route}`)));
   }
+  if (extra) findings.push(...(await extra(page)));
   await page.evaluate(() => (window.location.hash = "#/settings"));
   const categories = page.locator(".mv-settings__category");
   await categories.first().waitFor();
@@ -75,6 +79,80 @@ async function walk(state: string): Promise<string[]> {
   return findings;
 }
 
+// A write the way the pages make it: an intent opened, the write under its id, the intent settled.
+async function written(on: Served, kind: string, command: string, args: Record<string, unknown>): Promise<{ id: unknown }> {
+  const id = randomUUID();
+  const opened = (await ok(on, "open_write_intent", { id, kind, target: "", arguments: args })) as { scope: string };
+  const made = (await ok(on, command, { ...args, agentOperationId: id })) as { id: unknown };
+  await ok(on, "settle_write_intent", { id, resultId: String(made.id), scope: opened.scope });
+  return made;
+}
+
+const bytesOf = (text: string) => [...Buffer.from(text, "utf8")];
+
+// One row of every kind a page lists, and one that failed: a document that cannot be read.
+async function seedRows(on: Served): Promise<void> {
+  const stored = (await ok(on, "get_invoice_settings")) as Record<string, unknown>;
+  await ok(on, "save_invoice_settings", {
+    settings: { ...stored, issuerName: "Bäckerei Bea", issuerAddress: "Hafenweg 2\n24103 Kiel", bankIban: "DE02 1203 0000 0000 2020 51", bankBic: "BYLADEM1001", paymentTermsDays: 14 },
+  });
+  await written(on, "payout", "create_cloud_payout", { occurredOn: "2026-12-03", amountCents: 125000, currency: "EUR", customerReference: null, description: "Auszahlung Dezember" });
+  await written(on, "invoice", "create_cloud_invoice", {
+    customerName: "Müller GmbH",
+    customerAddress: "Lindenallee 5\n24105 Kiel",
+    issuedOn: "2026-12-10",
+    taxRateBp: 1900,
+    items: [{ description: "Brötchen-Abo Dezember", quantity: 1, unitPriceCents: 45000, taxRateBp: 1900 }],
+    currency: "EUR",
+    payoutId: null,
+  });
+  await ok(on, "add_document", { fileName: "Angebot.txt", declaredMediaType: "text/plain", bytes: bytesOf("Angebot für den Wochenmarkt: 40 Brote pro Samstag.") });
+  await ok(on, "add_document", { fileName: "Kaputt.pdf", declaredMediaType: "application/pdf", bytes: bytesOf("%PDF-1.4 nicht mehr als das") });
+  const goal = (await ok(on, "create_business_goal", {
+    title: "Umsatz Dezember",
+    goalType: "monthly_revenue",
+    targetValueCents: 1000000,
+    currency: "EUR",
+    periodStart: "2026-12-01",
+    periodEnd: "2026-12-31",
+  })) as { id: number };
+  await ok(on, "record_business_goal_progress", { id: goal.id, currentValueCents: 250000 });
+  const statement = join(on.home, "kontoauszug.csv");
+  writeFileSync(statement, "Datum,Beschreibung,Betrag,Transaktions-ID\n2026-12-01,Mehl Großhandel,-312.40,M1\n2026-12-05,Kundenzahlung Müller,\"1.234,00\",K9\n");
+  await ok(on, "import_bank_statement_cloud", { sourcePath: statement });
+  await ok(on, "create_cloud_lead", { platform: "instagram", platformUserId: "cafe.kiel", displayName: "Café Kiel", sourceContentId: null });
+  await ok(on, "create_calendar_event", { summary: "Steuerberater", startsAtLocal: "2026-12-30T10:00", endsAtLocal: "2026-12-30T11:00", timezone: "Europe/Berlin", allDay: false, location: "Kiel" });
+  const paused = (await ok(on, "agent_run_task", { prompt: heldPrompt, confirmations: [] })) as { status: string };
+  if (paused.status !== "awaiting_confirmation") throw new Error(`the task did not pause: ${JSON.stringify(paused)}`);
+}
+
+const heldPrompt = "Beim Schließen bitte ganz beenden";
+
+// What the route walk does not open: every tab of the brain page, a document's detail, and the
+// held task's card on the chat page.
+async function openedFindings(page: Page): Promise<string[]> {
+  const findings: string[] = [];
+  await page.evaluate(() => (window.location.hash = "#/brain"));
+  const tabs = page.locator(".mv-brain__tab");
+  await tabs.first().waitFor();
+  for (let index = 0; index < (await tabs.count()); index += 1) {
+    const tab = tabs.nth(index);
+    const name = (await tab.textContent()) ?? String(index);
+    await tab.click();
+    findings.push(...(await settledFindings(page, `with rows /brain ${name}`)));
+    const document = page.locator(".mv-document__open").first();
+    if (await document.isVisible()) {
+      await document.click();
+      findings.push(...(await settledFindings(page, `with rows /brain ${name} detail`)));
+    }
+  }
+  await page.evaluate(() => (window.location.hash = "#/chat"));
+  await page.getByRole("button", { name: "Fortsetzen" }).click({ timeout: 20_000 });
+  await page.getByRole("button", { name: "Ausführen", exact: true }).waitFor({ timeout: 20_000 });
+  findings.push(...(await settledFindings(page, "with rows /chat held card")));
+  return findings;
+}
+
 describe("what a German reader sees", () => {
   it("finds no key, code, ISO date, English word or other platform on any page signed out", { timeout: 300_000 }, async () => {
     expect(await walk("signed-out")).toEqual([]);
@@ -84,5 +162,30 @@ describe("what a German reader sees", () => {
     hosted = await startHostedBackend(served.home, seed);
     await signInServed(served, hosted, user);
     expect(await walk("signed-in")).toEqual([]);
+  });
+});
+
+describe("what a German reader sees beside rows", () => {
+  let full: Served;
+  let fullHosted: HostedBackend;
+
+  beforeAll(async () => {
+    full = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-texts-rows-${process.pid}` });
+    fullHosted = await startHostedBackend(full.home, {
+      ...seed,
+      // The agent first proposes a change, which waits for the owner, then answers in words.
+      ai_chat: [{ tool_use: { name: "preferences_write", input: { key: "minimize_to_tray", value: "nein" } } }, { text: "Erledigt." }],
+    });
+    await completeIdentity(full);
+    await signInServed(full, fullHosted, user);
+    await seedRows(full);
+  }, 120_000);
+  afterAll(async () => {
+    await full?.stop();
+    await fullHosted?.stop();
+  });
+
+  it("finds none in a profile with an invoice, a payout, a document, a goal, a booking, a lead, an event and a held card", { timeout: 300_000 }, async () => {
+    expect(await walk("with rows", full, openedFindings)).toEqual([]);
   });
 });

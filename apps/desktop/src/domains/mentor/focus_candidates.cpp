@@ -88,7 +88,7 @@ std::optional<OverdueAssessment> assess_overdue_invoice(const FocusCandidate& ca
        fmt::format("Fällig war sie am {}, seit {} Tagen.",
                    base::german_date_text(*candidate.due_on), days),
        {{"Tage über Fälligkeit", saturated(static_cast<Wide>(days) * 100),
-         fmt::format("invoices #{} · due_on", id)}}}};
+         fmt::format("invoices #{} · due_on", id), EvidenceUnit::count}}}};
   assessment.recommendation = {
       "mentor.overdue-receivable",
       fmt::format("Zahlungserinnerung an {} zu Rechnung {} schicken — {} offen, seit {} Tagen "

@@ -50,11 +50,12 @@ std::string business_goal_source(std::int64_t id, std::string_view column) {
 Observation progress_observation(const GoalFigures& goal) {
   const double percent =
       static_cast<double>(goal.current) / static_cast<double>(goal.target) * 100.0;
-  return {std::string(kObsProgress),
-          fmt::format("„{}“ steht bei {} von {} — {:.0f} %.", goal.goal_name,
-                      format_hundredths(goal.current), format_hundredths(goal.target), percent),
-          {{"Ist", goal.current, business_goal_source(goal.goal_id, "current_value_cents")},
-           {"Ziel", goal.target, business_goal_source(goal.goal_id, "target_value_cents")}}};
+  return {
+      std::string(kObsProgress),
+      fmt::format("„{}“ steht bei {} von {} — {:.0f} %.", goal.goal_name,
+                  format_hundredths(goal.current), format_hundredths(goal.target), percent),
+      {{"Ist", goal.current, business_goal_source(goal.goal_id, "current_value_cents"), goal.unit},
+       {"Ziel", goal.target, business_goal_source(goal.goal_id, "target_value_cents"), goal.unit}}};
 }
 
 Observation time_left_observation(const GoalFigures& goal) {
@@ -63,7 +64,7 @@ Observation time_left_observation(const GoalFigures& goal) {
           left < 0 ? fmt::format("Der Zeitraum ist seit {} Tagen vorbei.", -left)
                    : fmt::format("Noch {} Tage im Zeitraum.", left),
           {{"Verbleibende Tage", saturated(static_cast<Wide>(left) * 100),
-            business_goal_source(goal.goal_id, "period_end")}}};
+            business_goal_source(goal.goal_id, "period_end"), EvidenceUnit::count}}};
 }
 
 GoalAdvice insufficient(const GoalFigures& goal, std::vector<Observation> observations,
@@ -92,7 +93,8 @@ GoalAdvice paced(const GoalFigures& goal, std::vector<Observation> observations)
                    format_hundredths(expected)),
        {{"Erwartet nach Zeitanteil", expected,
          fmt::format("berechnet: {:.0f} % des Zeitraums vergangen ({} von {} Tagen)", share * 100.0,
-                     elapsed, goal.period_days)}}});
+                     elapsed, goal.period_days),
+         goal.unit}}});
   const Wide tolerance = std::max<std::int64_t>(goal.target / 10, 1);
   const Wide gap = static_cast<Wide>(expected) - goal.current;
   if (gap > tolerance) {
@@ -127,8 +129,10 @@ GoalAdvice paced(const GoalFigures& goal, std::vector<Observation> observations)
 }
 
 Json evidence_json(const Evidence& evidence) {
-  return Json{
-      {"label", evidence.label}, {"valueCents", evidence.value_cents}, {"source", evidence.source}};
+  return Json{{"label", evidence.label},
+              {"valueCents", evidence.value_cents},
+              {"source", evidence.source},
+              {"unit", unit_text(evidence.unit)}};
 }
 
 }  // namespace
@@ -157,7 +161,7 @@ GoalAdvice assess_goal(const GoalFigures& goal) {
           fmt::format("Zu „{}“ liegen noch keine Daten vor, aus denen sich der Ist-Wert "
                       "berechnen ließe.",
                       goal.goal_name),
-          {{"Ausgewertete Datensätze", 0, "keine"}}}},
+          {{"Ausgewertete Datensätze", 0, "keine", EvidenceUnit::count}}}},
         "Der Ist-Wert ist 0, weil nichts ausgewertet werden konnte — nicht, weil nichts erreicht "
         "wurde. Diese beiden Fälle sehen gleich aus und sind es nicht.");
   }
@@ -184,6 +188,18 @@ std::string_view standing_text(Standing standing) {
       break;
   }
   return "insufficient";
+}
+
+std::string_view unit_text(EvidenceUnit unit) {
+  switch (unit) {
+    case EvidenceUnit::quantity:
+      return "quantity";
+    case EvidenceUnit::count:
+      return "count";
+    case EvidenceUnit::money:
+      break;
+  }
+  return "money";
 }
 
 Json observation_json(const Observation& observation) {

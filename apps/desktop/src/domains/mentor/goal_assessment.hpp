@@ -4,7 +4,8 @@
 // stand today. Each judgement names the observations it rests on, each with the number and the
 // column it came from, and gives exactly one next step or the reason why there is none: a goal
 // without a target, or whose progress was never recorded, gets no step, since nothing measured
-// could justify one. Amounts are hundredths of the goal's unit throughout.
+// could justify one. Amounts are hundredths of the goal's unit throughout; each evidence item
+// says what its number counts, so that a reader writes a count as a count and money as money.
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,10 @@
 
 namespace mirevast::mentor {
 
+// What an evidence value counts: money (cents), the goal's own unit (hundredths of it) or a
+// number of things such as records or days (times 100).
+enum class EvidenceUnit { money, quantity, count };
+
 struct GoalFigures {
   std::string goal_name;
   std::int64_t goal_id = 0;
@@ -25,6 +30,7 @@ struct GoalFigures {
   std::int64_t period_days = 0;        // period end minus period start, at least 0; below days_left
                                        // before the period has begun
   std::int64_t evaluated_records = 0;  // 0: the current value was never measured
+  EvidenceUnit unit = EvidenceUnit::money;  // of target and current
 };
 
 enum class Standing { actionable, on_track, insufficient };
@@ -33,6 +39,7 @@ struct Evidence {
   std::string label;
   std::int64_t value_cents = 0;
   std::string source;
+  EvidenceUnit unit = EvidenceUnit::money;
 };
 
 struct Observation {
@@ -73,8 +80,9 @@ __extension__ typedef __int128 Wide;  // NOLINT: the compiler's own 128-bit inte
 std::int64_t saturated(Wide value);
 
 std::string_view standing_text(Standing standing);
+std::string_view unit_text(EvidenceUnit unit);  // "money", "quantity" or "count"
 
-// {"label", "valueCents", "source"}, {"id", "statement", "evidence"}, {"ruleId", "step",
+// {"label", "valueCents", "source", "unit"}, {"id", "statement", "evidence"}, {"ruleId", "step",
 // "because"} and {"goalId", "standing", "observations", "recommendation", "whyNot"}.
 Json observation_json(const Observation& observation);
 Json recommendation_json(const Recommendation& recommendation);

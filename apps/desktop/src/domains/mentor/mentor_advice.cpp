@@ -25,11 +25,14 @@ std::optional<GoalFigures> goal_figures(const goals::BusinessGoalRecord& goal,
   if (!start || !end) {
     return std::nullopt;
   }
-  return GoalFigures{
-      goals::goal_name(goal),           goal.id,
-      goal.target_value_cents,          goal.current_value_cents,
-      days_between(today, *end),        std::max<std::int64_t>(days_between(*start, *end), 0),
-      goal.progress_recorded_at ? 1 : 0};
+  return GoalFigures{goals::goal_name(goal),
+                     goal.id,
+                     goal.target_value_cents,
+                     goal.current_value_cents,
+                     days_between(today, *end),
+                     std::max<std::int64_t>(days_between(*start, *end), 0),
+                     goal.progress_recorded_at ? 1 : 0,
+                     goal.target_metric ? EvidenceUnit::quantity : EvidenceUnit::money};
 }
 
 }  // namespace

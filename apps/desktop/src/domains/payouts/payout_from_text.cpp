@@ -28,7 +28,9 @@ constexpr std::string_view kInstruction =
 PayoutsError provider_failure(const ai::AiError& error) {
   logging::warn("mirevast::payouts", "payout draft: provider failed",
                 {{"error", ai::describe_ai_error(error)}});
-  return payouts_error(PayoutsError::Kind::provider, ai::ai_error_user_text(error));
+  PayoutsError failure = payouts_error(PayoutsError::Kind::provider, ai::ai_error_user_text(error));
+  failure.provider_cause = error.kind;
+  return failure;
 }
 
 // Every piece of the answer in order, up to the provider's end or a piece without text.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "ai_diru/ai_error.hpp"
 #include "base/try.hpp"
 #include "cloud/cloud_error.hpp"
 #include "db/db_error.hpp"
@@ -35,7 +36,7 @@ struct PayoutsError {
     sign_in_required,    // a cloud command without a session
     unknown_provider,    // the active provider is not registered
     no_api_key,          // the provider needs a key and the store holds none
-    provider,            // detail: the provider error's display text
+    provider,            // detail: the provider error's display text; cause: its kind
     draft,               // cause: why the model's answer is no payout proposal
     cloud,               // cause: the hosted backend's error
     account,             // cause: the account's refusal (scope, CLOUD_REQUIRED) or failure
@@ -50,6 +51,7 @@ struct PayoutsError {
   std::optional<account::AccountError> account_cause = {};
   std::optional<write_intents::WriteIntentError> intent_cause = {};
   std::optional<platform::CredentialStoreError> credential_cause = {};
+  std::optional<ai::AiErrorKind> provider_cause = {};
   // Nothing was written: the caller may release its write intent.
   bool write_refused = false;
   // The create's request may have reached the backend, which never confirmed it.

@@ -29,6 +29,11 @@ constexpr std::string_view kPayoutNotFound = "Diese Auszahlung gibt es in diesem
 constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
 constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
 constexpr std::string_view kWriteRefused = "write_refused";
+// What a failed proposal asks of the user next, for the page to offer the way there: the AI
+// settings (provider or key), the provider itself (running, reachable), or a clearer sentence.
+constexpr std::string_view kAiSetup = "ai_setup";
+constexpr std::string_view kAiUnreachable = "ai_unreachable";
+constexpr std::string_view kDraftUnreadable = "draft_unreadable";
 constexpr std::string_view kUnconfirmedWrite = "unconfirmed_write";
 
 commands::CommandError own_text(const PayoutsError& error) {
@@ -80,10 +85,50 @@ commands::CommandError own_text(const PayoutsError& error) {
   return commands::command_error(describe(error));
 }
 
+std::optional<std::string_view> provider_step(ai::AiErrorKind kind) {
+  using ai::AiErrorKind;
+  switch (kind) {
+    case AiErrorKind::NoApiKey:
+    case AiErrorKind::InvalidApiKey:
+    case AiErrorKind::QuotaExceeded:
+      return kAiSetup;
+    case AiErrorKind::Network:
+    case AiErrorKind::LocalUnavailable:
+    case AiErrorKind::Server:
+    case AiErrorKind::Unknown:
+    case AiErrorKind::AnswerTooSlow:
+      return kAiUnreachable;
+    case AiErrorKind::AnswerTooLarge:
+      return kDraftUnreadable;
+    case AiErrorKind::RateLimited:
+      break;  // its text already says to wait
+  }
+  return std::nullopt;
+}
+
+// The next step of a failed proposal from a sentence; none for the other failures.
+std::optional<std::string_view> next_step(const PayoutsError& error) {
+  using Kind = PayoutsError::Kind;
+  switch (error.kind) {
+    case Kind::unknown_provider:
+    case Kind::no_api_key:
+      return kAiSetup;
+    case Kind::provider:
+      return error.provider_cause ? provider_step(*error.provider_cause) : std::nullopt;
+    case Kind::draft:
+      return kDraftUnreadable;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 commands::CommandError to_failure(const PayoutsError& error) {
   commands::CommandError failure = own_text(error);
+  if (const auto step = next_step(error)) {
+    failure.code = std::string(*step);
+  }
   if (error.outcome_unknown) {
     failure.code = std::string(kUnconfirmedWrite);
   } else if (error.write_refused && !failure.code) {

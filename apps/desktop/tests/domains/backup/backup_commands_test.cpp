@@ -133,6 +133,30 @@ TEST(BackupCommands, ABrowserDownloadsABackupAndRestoresFromItsBytesLeavingNoCop
   EXPECT_TRUE(fs::is_empty(browser.temp));
 }
 
+// A restore on a device whose key entry is gone names what is missing in German, makes no new
+// key beside the encrypted database, and stages nothing.
+TEST(BackupCommands, ARestoreWithoutTheDeviceKeySaysSoInGerman) {
+  BrowserFiles browser;
+  const Json downloaded = browser.commands.call(
+      "create_backup",
+      {{"passphrase", "Sicherung 2024!"}, {"download", true}, {"fileName", "sicherung.mrvs"}});
+  const auto bytes = base::base64_decode(downloaded.value("bytes", ""));
+  ASSERT_TRUE(bytes) << downloaded;
+  auto& secrets = static_cast<platform::MemorySecretStore&>(*browser.commands.state().secrets);
+  ASSERT_TRUE(secrets.remove(db::kDatabaseKeyEntry));
+
+  const Json refused = browser.commands.call("stage_restore", {{"passphrase", "Sicherung 2024!"},
+                                                               {"fileName", "sicherung.mrvs"},
+                                                               {"bytes", byte_array(*bytes)}});
+  EXPECT_EQ(refused,
+            Json({{"message",
+                   "Schlüsselspeicher-Fehler: Der Schlüssel der Datenbank fehlt auf diesem Gerät. "
+                   "Ohne ihn lässt sich die verschlüsselte Datenbank nicht öffnen; ein neuer "
+                   "Schlüssel wurde nicht erzeugt."}}));
+  EXPECT_EQ(secrets.entry_count(), 0u);
+  EXPECT_EQ(browser.commands.call("has_pending_restore", Json::object()), Json(false));
+}
+
 TEST(BackupCommands, ASentFileNameThatNamesAFolderIsRefused) {
   BrowserFiles browser;
   const Json refused = {{"message", "Der Dateiname ist ungültig."}};

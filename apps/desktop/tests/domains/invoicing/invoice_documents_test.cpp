@@ -104,9 +104,9 @@ TEST_F(InvoiceDocumentsTest, ThePdfIsAnA4InvoiceWithItsFontsAndFigures) {
   const std::string text = text_of(pdf);
   for (const char* part : {"RECHNUNG",
                            "Rechnungsnummer: 2025-001",
-                           "Rechnungsdatum: 2025-03-20",
-                           "Leistungsdatum: 2025-03-20",
-                           "Zahlbar bis: 2025-04-03",
+                           "Rechnungsdatum: 20.03.2025",
+                           "Leistungsdatum: 20.03.2025",
+                           "Zahlbar bis: 03.04.2025",
                            "Beispiel GmbH",
                            "Steuernummer: 12/345/67890",
                            "USt-IdNr.: DE123456789",

@@ -65,6 +65,12 @@ TEST(AssessGoal, NoStepWithoutATargetOrAMeasurement) {
   ASSERT_EQ(never.observations.size(), 1u);
   EXPECT_EQ(never.observations[0].id, "obs.evidence-missing");
   EXPECT_EQ(never.observations[0].evidence[0].source, "keine");
+  // A count of records, not an amount: the page must not write it as "0,00".
+  EXPECT_EQ(observation_json(never.observations[0])["evidence"][0]["unit"], "count");
+  GoalFigures customers = umsatz(15);
+  customers.unit = EvidenceUnit::quantity;
+  EXPECT_EQ(observation_json(assess_goal(customers).observations[0])["evidence"][1]["unit"],
+            "quantity");
   EXPECT_FALSE(never.recommendation);
   EXPECT_TRUE(never.why_not);
 }

@@ -33,6 +33,13 @@ TEST_F(MentorCommandsTest, TheAdviceOnAGoalToTheByteAndTheSameAgain) {
   EXPECT_EQ(ids, (std::vector<std::string>{"obs.progress", "obs.time-left", "obs.pace"}));
   EXPECT_EQ(entry["observations"][0]["statement"], "„Umsatz“ steht bei 30,00 von 100,00 — 30 %.");
   EXPECT_EQ(entry["observations"][1]["statement"], "Noch 15 Tage im Zeitraum.");
+  // Each evidence item says what it counts: the goal's money, and days as a count.
+  EXPECT_EQ(entry["observations"][0]["evidence"][0],
+            (Json{{"label", "Ist"},
+                  {"valueCents", 3000},
+                  {"source", "business_goals #" + std::to_string(id) + " · current_value_cents"},
+                  {"unit", "money"}}));
+  EXPECT_EQ(entry["observations"][1]["evidence"][0]["unit"], "count");
   EXPECT_EQ(entry["recommendation"]["step"],
             "„Umsatz“ liegt 20,00 hinter dem gleichmäßigen Verlauf. Nächster Schritt: die Lücke "
             "auf die verbleibenden 15 Tage aufteilen — 1,33 pro Tag.");

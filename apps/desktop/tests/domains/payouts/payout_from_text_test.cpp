@@ -73,20 +73,25 @@ TEST_F(PayoutFromTextTest, AnswersThatAreNoProposalSayWhy) {
       // An answer that runs on without end is cut off, not held whole.
       {std::vector<std::string>(65, bulky), unreadable},
   };
+  // Each says what to do next: a clearer sentence, or the payout entered by hand.
   for (const Case& c : cases) {
     ollama.answer_deltas(c.deltas);
-    EXPECT_EQ(draft(), (Json{{"message", c.message}})) << c.deltas.front().substr(0, 80);
+    EXPECT_EQ(draft(), (Json{{"message", c.message}, {"code", "draft_unreadable"}}))
+        << c.deltas.front().substr(0, 80);
   }
 }
 
+// A provider that cannot answer is named, with the way on: to the provider (is it running?) or
+// to its setup in the settings (provider and key).
 TEST_F(PayoutFromTextTest, AProviderThatCannotAnswerIsNamed) {
   ollama.refuse_chat(500);
-  EXPECT_EQ(draft(), (Json{{"message", "Das lokale KI-Modell ist gerade nicht verfügbar."}}));
+  EXPECT_EQ(draft(), (Json{{"message", "Das lokale KI-Modell ist gerade nicht verfügbar."},
+                           {"code", "ai_unreachable"}}));
 
   live.exec("INSERT OR REPLACE INTO settings (key, value) VALUES ('active_provider', 'openai')");
-  EXPECT_EQ(draft(), (Json{{"message", "Kein API-Schlüssel hinterlegt."}}));
+  EXPECT_EQ(draft(), (Json{{"message", "Kein API-Schlüssel hinterlegt."}, {"code", "ai_setup"}}));
   live.exec("UPDATE settings SET value = 'retired' WHERE key = 'active_provider'");
-  EXPECT_EQ(draft(), (Json{{"message", "Unbekannter KI-Anbieter."}}));
+  EXPECT_EQ(draft(), (Json{{"message", "Unbekannter KI-Anbieter."}, {"code", "ai_setup"}}));
   EXPECT_EQ(ollama.requests().size(), 1u);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/calendar_date.hpp"
 #include "base/money_text.hpp"
 #include "base/utf8.hpp"
 #include "domains/invoicing/money_format.hpp"
@@ -46,14 +47,21 @@ constexpr std::string_view kDot = " \u00a0\u00b7\u00a0 ";
 constexpr std::string_view kSmallBusinessNote =
     "Gemäß § 19 Abs. 1 UStG wird keine Umsatzsteuer berechnet (Kleinunternehmerregelung).";
 
+// A stored "YYYY-MM-DD" as the page's German reader writes it; any other text as it stands.
+std::string printed_date(const std::string& stored) {
+  const auto date = base::parse_calendar_date(stored);
+  return date ? base::german_date_text(*date) : stored;
+}
+
 std::string supply_line(const InvoicePdfData& d) {
   if (!d.service_date_from) {
     return "";
   }
   if (!d.service_date_to || *d.service_date_to == *d.service_date_from) {
-    return "Leistungsdatum: " + *d.service_date_from;
+    return "Leistungsdatum: " + printed_date(*d.service_date_from);
   }
-  return "Leistungszeitraum: " + *d.service_date_from + " \u2013 " + *d.service_date_to;
+  return "Leistungszeitraum: " + printed_date(*d.service_date_from) + " \u2013 " +
+         printed_date(*d.service_date_to);
 }
 
 std::string issuer_text(const InvoicePdfData& d) {
@@ -273,13 +281,13 @@ void footer(PdfPages& pages, const InvoicePdfData& d) {
 
 void draw_invoice(PdfPages& pages, const InvoicePdfData& d) {
   text_line(pages, "RECHNUNG", kHeading, 0);
-  text_line(
-      pages,
-      "Rechnungsnummer: " + d.invoice_number + std::string(kDot) + "Rechnungsdatum: " + d.issued_on,
-      kMeta, 4 * kPx);
+  text_line(pages,
+            "Rechnungsnummer: " + d.invoice_number + std::string(kDot) +
+                "Rechnungsdatum: " + printed_date(d.issued_on),
+            kMeta, 4 * kPx);
   text_line(pages, supply_line(d), kMeta, 4 * kPx);
   if (d.due_on) {
-    text_line(pages, "Zahlbar bis: " + *d.due_on, kMeta, 4 * kPx);
+    text_line(pages, "Zahlbar bis: " + printed_date(*d.due_on), kMeta, 4 * kPx);
   }
   parties(pages, d);
   PositionTable(pages, d).draw();

@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../components/Badge";
+import { formatGermanTime } from "../../texts/formatTime";
 import { formatCents } from "../../texts/money";
 import { formatLocale } from "../../texts/language";
 import type { Category, Transaction } from "./bankingTypes";
@@ -26,7 +27,7 @@ function Row({ transaction, categories, onChoose }: { transaction: Transaction }
     <li className="mv-banking-row">
       <div className="mv-banking-row__text">
         <span className="mv-banking-row__description">{transaction.description}</span>
-        <span className="mv-banking-row__date">{transaction.occurredOn}</span>
+        <span className="mv-banking-row__date">{formatGermanTime(transaction.occurredOn, false, transaction.occurredOn)}</span>
       </div>
       <span className={cents >= 0 ? "mv-banking-row__amount mv-tone--success" : "mv-banking-row__amount"}>
         {cents >= 0 ? "+" : "-"}

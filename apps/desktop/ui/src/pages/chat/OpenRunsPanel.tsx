@@ -5,6 +5,7 @@ import type { OpenRun } from "../../client/chatTypes";
 import { useSessionStore } from "../../client/sessionStore";
 import { useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { chatApi } from "./chatApi";
+import { toolStepLabels } from "./turnStepText";
 
 // The signed-in account's tasks that wait or were interrupted, to be continued rather than typed
 // again (which would start a second task and do the finished steps once more).
@@ -101,7 +102,7 @@ function OpenRunsOfAccount() {
 }
 
 function statusLine(run: OpenRun, t: (key: string, options?: Record<string, unknown>) => string): string {
-  if (run.unresolvedEffect) return t("openRuns.unresolved", { tool: run.unresolvedEffect });
+  if (run.unresolvedEffect) return t("openRuns.unresolved", { tool: toolStepLabels[run.unresolvedEffect] ?? run.unresolvedEffect });
   if (run.pending.length > 0) return t("openRuns.waiting", { count: run.pending.length });
   return t("openRuns.interrupted");
 }

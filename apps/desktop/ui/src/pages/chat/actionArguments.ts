@@ -74,6 +74,12 @@ const labels: Record<string, string> = {
   value: "Wert",
 };
 
+// The settings the assistant may change, by the names the settings page gives them.
+const settingNames: Record<string, string> = {
+  language: "Sprache",
+  minimize_to_tray: "Beim Schließen ins Tray minimieren",
+};
+
 const centsKeys = new Set(["amount_cents", "unit_price_cents"]);
 const dayOrTime = /^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d+)?)?(Z|[+-]\d{2}:?\d{2})?)?$/;
 
@@ -92,6 +98,7 @@ function valueText(key: string, value: unknown, all: Arguments): string {
     return decimalText(value, Number.isInteger(value) ? 0 : 2);
   }
   if (typeof value === "string") {
+    if (key === "key" && settingNames[value]) return settingNames[value];
     if (dayOrTime.test(value)) return formatGermanTime(value, value.length > 10, value);
     return value;
   }

@@ -58,7 +58,7 @@ describe("the open tasks", () => {
     expect(screen.getAllByText("Offene Aufgabe")).toHaveLength(2);
     expect(screen.getByText("Wartet auf eine Freigabe.")).toBeTruthy();
     expect(screen.getByText("2 Schritte sind bereits erledigt und bleiben bestehen.")).toBeTruthy();
-    expect(screen.getByText("Ausgang unklar bei „invoice_create“ — beim Fortsetzen wird nachgesehen.")).toBeTruthy();
+    expect(screen.getByText("Ausgang unklar bei „Rechnung anlegen“ — beim Fortsetzen wird nachgesehen.")).toBeTruthy();
 
     await userEvent.click(screen.getAllByRole("button", { name: "Nicht jetzt" })[1]);
     expect(screen.queryByText("„Aufgabe run-2“")).toBeNull();
@@ -136,5 +136,12 @@ describe("the confirmation card", () => {
     const rows = [...container.querySelectorAll(".mv-confirm__arguments div")].map((row) => (row.textContent ?? "").replaceAll("\u00a0", " "));
     expect(rows).toEqual(["TitelUmsatz 2027", "Zielwert60.000,00 €", "Frist31.12.2027", "Weitere Angabe2"]);
     for (const key of ["goal_create", "target_value", "deadline", "medium", "2027-12-31"]) expect(text).not.toContain(key);
+  });
+
+  it("names the setting a proposal changes as the settings page does", () => {
+    const setting: PendingAction = { ...held, tool: "preferences_write", arguments: { key: "minimize_to_tray", value: "nein" }, details: null };
+    const { container } = render(<ConfirmationCard action={setting} onApprove={vi.fn()} onRevise={vi.fn()} onDecline={vi.fn()} />);
+    const rows = [...container.querySelectorAll(".mv-confirm__arguments div")].map((row) => row.textContent);
+    expect(rows).toEqual(["EinstellungBeim Schließen ins Tray minimieren", "Wertnein"]);
   });
 });

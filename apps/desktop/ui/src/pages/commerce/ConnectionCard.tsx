@@ -1,6 +1,7 @@
 import type { TFunction } from "i18next";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
+import { formatGermanTime } from "../../texts/formatTime";
 import type { ShopConnection } from "./commerceTypes";
 
 // How long ago the shop was last read: a time without "T" is taken as UTC with its first
@@ -41,7 +42,7 @@ export function ConnectionCard({ connection, onSettings }: Props) {
     <div className="mv-commerce-connection">
       <p className="mv-commerce-connection__name">{connection.shopName || connection.shopDomain}</p>
       <p className="mv-module-section__hint">
-        {t("connection.since", { domain: connection.shopDomain, date: connection.connectedAt.slice(0, 10) })}
+        {t("connection.since", { domain: connection.shopDomain, date: formatGermanTime(connection.connectedAt, false, connection.connectedAt) })}
         {fresh && t("connection.freshness", { freshness: fresh })}
       </p>
     </div>

@@ -1,13 +1,28 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorMessage } from "../../client/errors";
+import { useNavigate } from "react-router";
+import { errorCode, errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
 import { Input } from "../../components/Input";
 import { ModuleSection } from "../../components/ModuleSection";
+import { settingsPath } from "../../navigation/pageDefinitions";
 import { amountText } from "./amountText";
 import { payoutsApi } from "./payoutsApi";
 import type { PayoutRequest, PayoutSuggestion as Suggestion } from "./payoutTypes";
 import { formatGermanTime } from "../../texts/formatTime";
+
+// What a failed proposal asks of the user next, by the failure's code; whether the way there
+// is the AI settings.
+const nextSteps: Record<string, { settings: boolean }> = {
+  ai_setup: { settings: true },
+  ai_unreachable: { settings: true },
+  draft_unreadable: { settings: false },
+};
+
+interface Failure {
+  text: string;
+  next: string | null;
+}
 
 interface Props {
   busy: boolean;
@@ -18,9 +33,10 @@ interface Props {
 // A sentence the assistant turns into a proposed payout, written only on the owner's yes.
 export function PayoutSuggestion({ busy, onConfirm }: Props) {
   const { t } = useTranslation("payouts");
+  const navigate = useNavigate();
   const [text, setText] = useState("");
   const [suggestion, setSuggestion] = useState<Suggestion | null>(null);
-  const [suggestError, setSuggestError] = useState<string | null>(null);
+  const [suggestError, setSuggestError] = useState<Failure | null>(null);
   const [suggesting, setSuggesting] = useState(false);
 
   const suggest = async () => {
@@ -30,7 +46,8 @@ export function PayoutSuggestion({ busy, onConfirm }: Props) {
     try {
       setSuggestion(await payoutsApi.suggest(text));
     } catch (failure) {
-      setSuggestError(errorMessage(failure));
+      const code = errorCode(failure);
+      setSuggestError({ text: errorMessage(failure), next: code && code in nextSteps ? code : null });
     } finally {
       setSuggesting(false);
     }
@@ -80,7 +97,17 @@ export function PayoutSuggestion({ busy, onConfirm }: Props) {
           )}
           {suggestError && (
             <p className="mv-tone--error" role="alert">
-              {suggestError}
+              {suggestError.text}
+            </p>
+          )}
+          {suggestError?.next && (
+            <p className="mv-payout-proposal__next">
+              {t(`suggest.next.${suggestError.next}`)}{" "}
+              {nextSteps[suggestError.next].settings && (
+                <Button variant="ghost" onClick={() => void navigate(settingsPath, { state: { category: "assistant" } })}>
+                  {t("suggest.toSettings")}
+                </Button>
+              )}
             </p>
           )}
         </div>

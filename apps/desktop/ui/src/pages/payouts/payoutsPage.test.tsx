@@ -70,6 +70,12 @@ function InvoicesStandIn() {
   return <p data-testid="invoices-state">{JSON.stringify(location.state)}</p>;
 }
 
+// Where a failed proposal's way to the settings leads: the category it asked for.
+function SettingsStandIn() {
+  const location = useLocation();
+  return <p>settings: {(location.state as { category?: string } | null)?.category}</p>;
+}
+
 function renderPage(answers: Answers) {
   const bridge = installFakeTransport(answers);
   render(
@@ -77,6 +83,7 @@ function renderPage(answers: Answers) {
       <Routes>
         <Route path="/payouts" element={<PayoutsPage />} />
         <Route path="/invoices" element={<InvoicesStandIn />} />
+        <Route path="/settings" element={<SettingsStandIn />} />
       </Routes>
     </MemoryRouter>,
   );
@@ -213,16 +220,32 @@ describe("a payout proposed from a sentence", () => {
     expect(screen.getByLabelText<HTMLInputElement>("Satz für die KI").value).toBe("");
   });
 
-  it("shows why nothing was proposed inside its card", async () => {
+  it("shows why nothing was proposed inside its card, with the next step", async () => {
     const local = account(false);
     local.answers.draft_payout_from_text = () => {
-      throw { message: "Kein gültiges Datum (YYYY-MM-DD) erkannt." };
+      throw { message: "Kein gültiges Datum (YYYY-MM-DD) erkannt.", code: "draft_unreadable" };
     };
     renderPage(local.answers);
     fireEvent.change(await screen.findByLabelText("Satz für die KI"), { target: { value: "irgendwann 5 €" } });
     fireEvent.click(screen.getByRole("button", { name: "Vorschlagen" }));
     const proposal = await screen.findByTestId("payout-proposal");
     within(proposal).getByText("Kein gültiges Datum (YYYY-MM-DD) erkannt.");
+    within(proposal).getByText(/Nenne im Satz einen Betrag und ein Datum/);
+    expect(within(proposal).queryByRole("button", { name: "Zu den KI-Einstellungen" })).toBeNull();
+  });
+
+  it("leads to the AI settings when the provider is not set up", async () => {
+    const local = account(false);
+    local.answers.draft_payout_from_text = () => {
+      throw { message: "Kein API-Schlüssel hinterlegt.", code: "ai_setup" };
+    };
+    renderPage(local.answers);
+    fireEvent.change(await screen.findByLabelText("Satz für die KI"), { target: { value: "August 4.300 €" } });
+    fireEvent.click(screen.getByRole("button", { name: "Vorschlagen" }));
+    const proposal = await screen.findByTestId("payout-proposal");
+    within(proposal).getByText(/hinterlege seinen Schlüssel/);
+    fireEvent.click(within(proposal).getByRole("button", { name: "Zu den KI-Einstellungen" }));
+    expect(await screen.findByText("settings: assistant")).toBeTruthy();
   });
 });
 

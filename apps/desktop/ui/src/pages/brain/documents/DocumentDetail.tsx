@@ -1,6 +1,7 @@
 import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
-import { formatSize } from "./documentTexts";
+import { formatGermanTime } from "../../../texts/formatTime";
+import { arrivalLine, formatSize } from "./documentTexts";
 import type { DocumentDetail as Detail, PassageHit } from "./documentTypes";
 
 interface Props {
@@ -68,7 +69,7 @@ export function DocumentDetail({ detail, passage, onOpenVersion, onDelete, onClo
                 <button type="button" className="mv-document__open" onClick={() => onOpenVersion(version.id)}>
                   {t("documents.detail.versionLabel", { version: version.version })}
                 </button>
-                {` — ${version.receivedAt}`}
+                {` — ${formatGermanTime(version.receivedAt, true, version.receivedAt)}`}
                 {version.id === source.id && t("documents.detail.shown")}
                 {index === 0 ? t("documents.detail.current") : t("documents.detail.earlier")}
               </li>
@@ -82,7 +83,7 @@ export function DocumentDetail({ detail, passage, onOpenVersion, onDelete, onClo
         <ul className="mv-document-detail__arrivals">
           {arrivals.map((arrival, index) => (
             <li key={index}>
-              {`${arrival.receivedAt} — ${arrival.origin}`}
+              {arrivalLine(arrival, t)}
               {arrival.arrivedAs && t("documents.detail.arrivedAs", { name: arrival.arrivedAs })}
             </li>
           ))}

@@ -1,6 +1,6 @@
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
-import { documentName, formatSize, readingLine, stateTone } from "./documentTexts";
+import { documentName, originalLine, readingLine, stateTone } from "./documentTexts";
 import type { DocumentRecord } from "./documentTypes";
 
 interface Props {
@@ -35,11 +35,7 @@ export function DocumentList({ documents, failure, openId, onOpen }: Props) {
               {document.version > 1 && <span className="mv-documents__muted">{t("documents.list.version", { version: document.version })}</span>}
             </div>
             <p className="mv-documents__muted">
-              {t("documents.list.original", {
-                size: formatSize(document.byteSize, i18n.language),
-                mediaType: document.mediaType,
-                receivedAt: document.receivedAt,
-              })}
+              {originalLine(document, t, i18n.language)}
             </p>
             <p className="mv-documents__muted">{readingLine(document, t)}</p>
           </li>

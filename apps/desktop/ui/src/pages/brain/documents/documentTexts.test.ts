@@ -1,7 +1,7 @@
 import i18n from "i18next";
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { registerBrainTexts } from "../texts/registerBrainTexts";
-import { addedLine, deleteQuestion, formatSize, readingLine, searchNotes } from "./documentTexts";
+import { addedLine, arrivalLine, deleteQuestion, formatSize, originalLine, readingLine, searchNotes } from "./documentTexts";
 import type { DocumentRecord } from "./documentTypes";
 
 const t = i18n.getFixedT("de", "brain");
@@ -23,7 +23,20 @@ const record = (change: Partial<DocumentRecord> = {}): DocumentRecord => ({
   ...change,
 });
 
+const zone = process.env.TZ;
+afterEach(() => {
+  process.env.TZ = zone;
+});
+
 describe("what the documents tab says", () => {
+  it("gives the upload time in the user's zone, in German", () => {
+    process.env.TZ = "Europe/Berlin";
+    expect(originalLine(record(), t, "de")).toBe("Original: 2,4 MB, application/pdf, übernommen 17.12.2026, 10:30");
+    expect(originalLine(record({ receivedAt: "2026-07-01 22:15:00" }), t, "de")).toContain("übernommen 02.07.2026, 00:15");
+    expect(arrivalLine({ receivedAt: "2026-12-17T09:30:00Z", origin: "upload" }, t)).toBe("17.12.2026, 10:30 — hochgeladen");
+    expect(arrivalLine({ receivedAt: "2026-12-17T09:30:00Z", origin: "modul:banking" }, t)).toBe("17.12.2026, 10:30 — aus dem Kontoauszug-Import");
+  });
+
   it.each([
     [512, "512 B"],
     [1536, "1,5 KB"],

@@ -1,5 +1,6 @@
 import type { TFunction } from "i18next";
 import type { BadgeTone } from "../../../components/Badge";
+import { formatGermanTime } from "../../../texts/formatTime";
 import { formatLocale } from "../../../texts/language";
 import type { AddedDocument, DocumentRecord, DocumentState, PassageSearch } from "./documentTypes";
 
@@ -39,6 +40,26 @@ export function addedLine(added: AddedDocument, name: string, t: TFunction, lang
   if (added.passages === 0 && added.extractionNote) return `${kept} ${t("documents.added.unread", { note: added.extractionNote })}`;
   const read = t("documents.added.read", { count: added.passages });
   return added.extractionNote ? `${kept} ${read} ${added.extractionNote}` : `${kept} ${read}`;
+}
+
+// "Original: 2,4 MB, application/pdf, übernommen 17.12.2026, 10:30", the time in the user's zone.
+export function originalLine(document: DocumentRecord, t: TFunction, language: string): string {
+  return t("documents.list.original", {
+    size: formatSize(document.byteSize, language),
+    mediaType: document.mediaType,
+    receivedAt: formatGermanTime(document.receivedAt, true, document.receivedAt),
+  });
+}
+
+// The origin tags the back end writes, by their text keys (a tag's colon would read as a
+// namespace in a key).
+const originKeys: Record<string, string> = { upload: "upload", "modul:banking": "banking" };
+
+// One arrival, "17.12.2026, 10:30 — hochgeladen": the origin's tag in words where it is known.
+export function arrivalLine(arrival: { receivedAt: string; origin: string }, t: TFunction): string {
+  const key = originKeys[arrival.origin];
+  const origin = key ? t(`documents.detail.origins.${key}`) : arrival.origin;
+  return `${formatGermanTime(arrival.receivedAt, true, arrival.receivedAt)} — ${origin}`;
 }
 
 // The line under a listed document: how it was read, or why it cannot be searched.

@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
+import { formatGermanTime } from "../../../texts/formatTime";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
@@ -126,7 +127,7 @@ function LearnedItem({ learning, busy, onDecide }: { learning: Learning; busy: b
             <li>{t("learned.noEvidence")}</li>
           ) : (
             evidence.map((entry) => (
-              <li key={entry.id}>{[entry.observedAt.slice(0, 16), sourceLabel(entry.sourceClass, t), entry.observed].join(" · ")}</li>
+              <li key={entry.id}>{[formatGermanTime(entry.observedAt, true, entry.observedAt), sourceLabel(entry.sourceClass, t), entry.observed].join(" · ")}</li>
             ))
           )}
         </ul>

@@ -61,7 +61,7 @@ describe("the learned view", () => {
     const item = (await screen.findByText("Anrede 7")).closest("li")!;
     expect(within(item).queryByRole("button", { name: "Stimmt" })).toBeNull();
     fireEvent.click(within(item).getByRole("button", { name: "Warum?" }));
-    expect(await within(item).findByText("2026-12-19T10:15 · Von dir gesagt · Nenn mich <b>Max</b>.")).toBeTruthy();
+    expect(await within(item).findByText("19.12.2026, 10:15 · Von dir gesagt · Nenn mich <b>Max</b>.")).toBeTruthy();
     fireEvent.click(within(item).getByRole("button", { name: "Vergiss das" }));
     await waitFor(() => expect(bridge.invoke).toHaveBeenCalledWith("forget_learning", { id: 7 }));
     expect(await screen.findByText(/^Noch nichts gelernt/)).toBeTruthy();

@@ -1,8 +1,9 @@
 import type { Observation } from "./mentorApi";
-import { hundredthsText } from "./mentorRules";
+import { evidenceValueText } from "./mentorRules";
 
-// Each observation's statement and its evidence lines "label: amount — source"; every text is
-// rendered as text, whatever it holds.
+// Each observation's statement and its evidence lines "label: value — source"; every text is
+// rendered as text, whatever it holds. The source is the record and column a number was read
+// from, a reference to look up rather than words, so it is set as code.
 export function ObservationList({ observations, locale, exact = false }: { observations: Observation[]; locale: string; exact?: boolean }) {
   return (
     <ul className="mv-mentor__observations">
@@ -11,7 +12,7 @@ export function ObservationList({ observations, locale, exact = false }: { obser
           <span>{observation.statement}</span>
           {observation.evidence.map((evidence, index) => (
             <span key={index} className="mv-settings-muted mv-mentor__evidence">
-              {evidence.label}: {hundredthsText(evidence.valueCents, locale, exact)} — {evidence.source}
+              {evidence.label}: {evidenceValueText(evidence, locale, exact)} — <code className="mv-mentor__source">{evidence.source}</code>
             </span>
           ))}
         </li>

@@ -2,10 +2,14 @@ import { invoke } from "../../../client/transport";
 
 // The mentor as its card reads it: the advice per goal, a goal's tasks, the focus list and the
 // decisions on both. Amounts are hundredths of the unit (cents for money).
+// What an evidence value counts: money, the goal's own unit, or a number of things (records, days).
+export type EvidenceUnit = "money" | "quantity" | "count";
+
 export interface Evidence {
   label: string;
   valueCents: number;
   source: string;
+  unit: EvidenceUnit;
 }
 
 export interface Observation {

@@ -2,8 +2,8 @@ import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
-import type { FocusItem, GoalAdvice, MentorFocus, MentorTask } from "./mentorApi";
-import { goalDecision } from "./mentorRules";
+import type { Evidence, FocusItem, GoalAdvice, MentorFocus, MentorTask } from "./mentorApi";
+import { evidenceValueText, goalDecision } from "./mentorRules";
 import { localToday } from "../goals/goalRules";
 
 afterEach(resetStores);
@@ -15,7 +15,12 @@ const behind: GoalAdvice = {
     {
       id: "obs.progress",
       statement: "„<b>Umsatz</b>“ steht bei 30,00 von 100,00 — 30 %.",
-      evidence: [{ label: "Ist", valueCents: 3000, source: "business_goals #7 · current_value_cents" }],
+      evidence: [{ label: "Ist", valueCents: 3000, source: "business_goals #7 · current_value_cents", unit: "money" }],
+    },
+    {
+      id: "obs.time-left",
+      statement: "Noch 12 Tage im Zeitraum.",
+      evidence: [{ label: "Verbleibende Tage", valueCents: 1200, source: "business_goals #7 · period_end", unit: "count" }],
     },
   ],
   recommendation: { ruleId: "mentor.behind-pace", step: "Lücke aufteilen", because: ["obs.progress", "obs.pace"] },
@@ -60,6 +65,20 @@ describe("the mentor's rules", () => {
     // An accepted task stays accepted, whatever was declined beside it.
     expect(goalDecision([task(2, "declined"), task(1, "accepted")], recommendation).kind).toBe("accepted");
   });
+
+  it("writes an evidence value by what it counts", () => {
+    const cases: [Evidence["unit"], number, boolean, string][] = [
+      ["money", 123456, false, "1.234,56"],
+      ["money", 50, true, "0,50"],
+      ["count", 0, false, "0"],
+      ["count", 1200, true, "12"],
+      ["quantity", 3050, false, "30,5"],
+      ["quantity", 4000, false, "40"],
+    ];
+    for (const [unit, valueCents, exact, text] of cases) {
+      expect(evidenceValueText({ label: "x", valueCents, source: "y", unit }, "de-DE", exact)).toBe(text);
+    }
+  });
 });
 
 describe("the mentor card", () => {
@@ -72,7 +91,8 @@ describe("the mentor card", () => {
     expect(await screen.findByText("Unternehmer-Mentor")).toBeTruthy();
     expect(await screen.findByText("Rechnung 2024-001 · <i>Kunde A</i>")).toBeTruthy();
     expect(await screen.findByText("„<b>Umsatz</b>“ steht bei 30,00 von 100,00 — 30 %.")).toBeTruthy();
-    expect(screen.getByText("Ist: 30,00 — business_goals #7 · current_value_cents")).toBeTruthy();
+    const evidence = [...document.querySelectorAll(".mv-mentor__evidence")].map((line) => line.textContent);
+    expect(evidence).toEqual(["Ist: 30,00 — business_goals #7 · current_value_cents", "Verbleibende Tage: 12 — business_goals #7 · period_end"]);
     expect(screen.getByText("Zuerst")).toBeTruthy();
     expect(screen.getByText(/2 offene Rechnung\(en\) ohne Fälligkeitsdatum/).textContent).toContain(
       "1 Punkt(e) haben Sie abgelehnt",

@@ -1,4 +1,4 @@
-import type { FocusTask, MentorTask, Recommendation } from "./mentorApi";
+import type { Evidence, FocusTask, MentorTask, Recommendation } from "./mentorApi";
 
 // The mentor card's rules, apart from its view: what a goal's recommendation offers given its
 // tasks, and how the evidence amounts are written.
@@ -35,6 +35,14 @@ export function hundredthsText(valueCents: number, locale: string, exact = false
     minimumFractionDigits: 2,
     maximumFractionDigits: exact ? 2 : 20,
   }).format(valueCents / 100);
+}
+
+// An evidence value by what it counts: money as hundredths, the goal's own unit with the
+// decimals it has, a count of records or days as a whole number.
+export function evidenceValueText(evidence: Evidence, locale: string, exact = false): string {
+  if (evidence.unit === "money") return hundredthsText(evidence.valueCents, locale, exact);
+  const digits = evidence.unit === "count" ? 0 : 2;
+  return new Intl.NumberFormat(locale, { maximumFractionDigits: digits }).format(evidence.valueCents / 100);
 }
 
 // A trimmed note, or none when it is blank.
