@@ -3,6 +3,9 @@
 // risky call and its continuation, and the runs a continuation must not touch.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -13,6 +16,7 @@
 #include "assistant/agent/run/operation_id.hpp"
 #include "base/canonical_json.hpp"
 #include "domains/account/hosted_account_fixture.hpp"
+#include "platform/linux/proc_process_markers.hpp"
 
 namespace mirevast::agent {
 namespace {
@@ -156,7 +160,10 @@ TEST_F(AgentTasksTest, AContinuationKeepsOffRunsOfOtherScopesAndRunsBeingWorkedO
               "An diesem Vorgang wird gerade schon gearbeitet. Bitte warten, bis er fertig ist, "
               "und die offenen Vorgänge dann neu laden.");
   }
-  live.exec("UPDATE agent_runs SET status = 'running'");
+  // Another process that still runs holds it.
+  const auto parent = platform::ProcProcessMarkers().of(::getppid());
+  ASSERT_TRUE(parent);
+  live.exec("UPDATE agent_runs SET status = 'running', holder = '" + *parent + "'");
   EXPECT_EQ(refusal({"", run_id, {approval}, std::nullopt}),
             "An diesem Vorgang wird gerade schon gearbeitet. Bitte warten, bis er fertig ist, "
             "und die offenen Vorgänge dann neu laden.");
@@ -165,6 +172,33 @@ TEST_F(AgentTasksTest, AContinuationKeepsOffRunsOfOtherScopesAndRunsBeingWorkedO
             "Dieser Vorgang ist auf diesem Gerät nicht bekannt. Bitte die Aufgabe neu stellen.");
   EXPECT_EQ(open_agent_runs(state)->size(), 0u);
   EXPECT_EQ(payouts_made, 0);
+}
+
+// The marker of a process that was killed (and reaped) a moment ago.
+std::string killed_process_marker() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string marker = platform::ProcProcessMarkers().of(child).value_or("");
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return marker;
+}
+
+TEST_F(AgentTasksTest, ARunWhoseHolderWasKilledIsContinuedAtOnce) {
+  const std::string run_id = paused_run()["runId"];
+  const std::string killed = killed_process_marker();
+  ASSERT_FALSE(killed.empty());
+  live.exec("UPDATE agent_runs SET status = 'running', updated_at = datetime('now'), holder = '" +
+            killed + "'");
+  const ConfirmationInput approval{"c1", "payout_create", kRent, Decision::approve};
+  const auto done = task({"", run_id, {approval}, std::nullopt});
+  ASSERT_TRUE(done) << to_failure(done.error()).message;
+  EXPECT_EQ((*done)["status"], "finished");
+  EXPECT_EQ(payouts_made, 1);
+  EXPECT_EQ(live.text("SELECT holder FROM agent_runs"), platform::ProcProcessMarkers().own());
 }
 
 TEST_F(AgentTasksTest, AWriteUnderWayWhenTheProcessEndedIsNeverRepeatedUnasked) {
