@@ -36,6 +36,20 @@ Json shop_payout(std::int64_t cents, std::string currency = "EUR") {
           {"occurred_on", "2025-06-02"}};
 }
 
+// A run whose model proposes the payout once and then ends.
+std::vector<testing::ScriptedReply> payout_replies(const Json& call) {
+  return {testing::calls_reply({{"c1", "payout_create", call}}, "Ich lege sie an."),
+          ModelReply{"Angelegt.", {}}};
+}
+
+TaskSetup borrowing(testing::ScriptedModel& model) {
+  TaskSetup setup;
+  setup.model = [&](runtime::AppState&) -> std::expected<std::unique_ptr<AgentModel>, AgentError> {
+    return std::make_unique<testing::BorrowedModel>(model);
+  };
+  return setup;
+}
+
 class PayoutArmsTest : public payouts::PayoutsAccountTest {
  protected:
   ToolOutcome run(std::string_view tool, Json arguments, std::string operation_id = "op-test-1") {
@@ -88,14 +102,8 @@ TEST_F(PayoutArmsTest, ANewPayoutCarriesTheCallsOperationAndIsBookedOnce) {
 
 TEST_F(PayoutArmsTest, AnApprovedPayoutOfAScriptedRunCarriesItsStepsOperation) {
   const Json call = shop_payout(123456);
-  testing::ScriptedModel model({
-      testing::calls_reply({{"c1", "payout_create", call}}, "Ich lege sie an."),
-      ModelReply{"Angelegt.", {}},
-  });
-  TaskSetup setup;
-  setup.model = [&](runtime::AppState&) -> std::expected<std::unique_ptr<AgentModel>, AgentError> {
-    return std::make_unique<testing::BorrowedModel>(model);
-  };
+  testing::ScriptedModel model(payout_replies(call));
+  const TaskSetup setup = borrowing(model);
   auto paused = run_agent_task(state, {"Auszahlung buchen", std::nullopt, {}, std::nullopt}, setup);
   ASSERT_TRUE(paused) << describe(paused.error());
   ASSERT_EQ((*paused)["status"], "awaiting_confirmation") << paused->dump();
@@ -118,14 +126,8 @@ TEST_F(PayoutArmsTest, AnApprovedPayoutOfAScriptedRunCarriesItsStepsOperation) {
 // nothing new; it finds the payout by its operation id and settles the intent with it.
 TEST_F(PayoutArmsTest, APayoutCutOffByAKillIsFoundByItsOperationOnTheRetry) {
   const Json call = shop_payout(4200);
-  testing::ScriptedModel model({
-      testing::calls_reply({{"c1", "payout_create", call}}, "Ich lege sie an."),
-      ModelReply{"Angelegt.", {}},
-  });
-  TaskSetup setup;
-  setup.model = [&](runtime::AppState&) -> std::expected<std::unique_ptr<AgentModel>, AgentError> {
-    return std::make_unique<testing::BorrowedModel>(model);
-  };
+  testing::ScriptedModel model(payout_replies(call));
+  const TaskSetup setup = borrowing(model);
   auto paused = run_agent_task(state, {"Auszahlung buchen", std::nullopt, {}, std::nullopt}, setup);
   ASSERT_TRUE(paused) << describe(paused.error());
   const std::string run_id = (*paused)["runId"];
