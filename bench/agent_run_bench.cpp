@@ -1,7 +1,8 @@
 // What the agent costs itself, beside the model and the tools: the gateway's check of one
 // proposed call (a mix of cleared, held and refused calls; median and 99th percentile over
 // 20,000 checks, in microseconds), one journal write of a run that has taken 200 steps
-// (median and 99th percentile over 200 writes to the encrypted database), and the time one
+// (median and 99th percentile over 200 writes to the encrypted database), the record of the
+// 200th step of a run that grows step by step beside a trivial commit's, and the time one
 // model round of a run takes when the model and the tools answer at once, the journal writing
 // to the encrypted database: with the model in the process, the same without the journal, and
 // with the local model server's loopback stand-in behind the provider client (median and 99th
@@ -120,24 +121,77 @@ void BM_GatewayCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_GatewayCheck)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// One round of the run: the model's call, its result and the step.
+void add_step(RunMemory& memory, int i) {
+  const std::string id = "c" + std::to_string(i);
+  memory.conversation.push_back(Json{
+      {"role", "assistant"},
+      {"content",
+       Json::array({Json{
+           {"type", "tool_use"}, {"id", id}, {"name", "invoice_create"}, {"input", kInvoice}}})}});
+  const ToolOutcome outcome = ok_outcome("Rechnung angelegt.", Json{{"invoice_id", i}});
+  memory.conversation.push_back(
+      Json{{"role", "user"}, {"content", Json::array({make_tool_result(id, outcome)})}});
+  memory.completed["op-" + std::to_string(i)] = outcome;
+  memory.steps.push_back({"invoice_create", kInvoice, "op-" + std::to_string(i), OutcomeStatus::ok,
+                          outcome.message, outcome.evidence, false});
+}
+
 RunMemory memory_of_steps(int steps) {
   RunMemory memory = new_run_memory("Buche die Belege des Monats");
   for (int i = 0; i < steps; ++i) {
-    const std::string id = "c" + std::to_string(i);
-    memory.conversation.push_back(Json{{"role", "assistant"},
-                                       {"content", Json::array({Json{{"type", "tool_use"},
-                                                                     {"id", id},
-                                                                     {"name", "invoice_create"},
-                                                                     {"input", kInvoice}}})}});
-    const ToolOutcome outcome = ok_outcome("Rechnung angelegt.", Json{{"invoice_id", i}});
-    memory.conversation.push_back(
-        Json{{"role", "user"}, {"content", Json::array({make_tool_result(id, outcome)})}});
-    memory.completed["op-" + std::to_string(i)] = outcome;
-    memory.steps.push_back({"invoice_create", kInvoice, "op-" + std::to_string(i),
-                            OutcomeStatus::ok, outcome.message, outcome.evidence, false});
+    add_step(memory, i);
   }
   return memory;
 }
+
+// A run that grows to 200 steps, recorded after each as the loop does: the cost of the record
+// at the 200th step beside the floor, the record of a run that has just opened (one small row in
+// one commit to the same encrypted file), and what the run's row holds then.
+void BM_JournalStepOfAGrowingRun(benchmark::State& state) {
+  const BenchDatabase database;
+  const auto& pool = database.pool;
+  if (!pool) {
+    state.SkipWithError("could not open the database");
+    return;
+  }
+  for (auto _ : state) {
+    DatabaseRunJournal journal(pool, "u1", "Buche die Belege des Monats",
+                               "2999-01-01T00:00:00+00:00", "cloud:o1");
+    RunMemory memory = new_run_memory("Buche die Belege des Monats");
+    std::vector<double> late;  // the records of steps 181 to 200
+    for (int i = 0; i < 200; ++i) {
+      add_step(memory, i);
+      const auto started = Clock::now();
+      if (!journal.record({RunPhase::progressed, "run-grows", memory, 0, 0})) {
+        state.SkipWithError("a journal write failed");
+        return;
+      }
+      if (i >= 180) {
+        late.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+      }
+    }
+    std::vector<double> floor;
+    const RunMemory opened = new_run_memory("Prüfe die Rechnungen");
+    for (int i = 0; i < 20; ++i) {
+      const std::string run_id = "run-floor-" + std::to_string(i);
+      const auto started = Clock::now();
+      if (!journal.record({RunPhase::opened, run_id, opened, 0, 0})) {
+        state.SkipWithError("a journal write failed");
+        return;
+      }
+      floor.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+    }
+    std::ranges::sort(late);
+    std::ranges::sort(floor);
+    state.counters["steps_181_to_200_median_us"] = late[late.size() / 2];
+    state.counters["floor_median_us"] = floor[floor.size() / 2];
+    state.counters["row_kib"] = static_cast<double>(run_memory_head_text(memory).size()) / 1024.0;
+    state.counters["whole_memory_kib"] =
+        static_cast<double>(run_memory_text(memory).size()) / 1024.0;
+  }
+}
+BENCHMARK(BM_JournalStepOfAGrowingRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_JournalUpsertOf200Steps(benchmark::State& state) {
   const BenchDatabase database;

@@ -22,6 +22,7 @@
 #include "platform/linux/engine_module.hpp"
 #include "platform/linux/engines_on_first_use.hpp"
 #include "platform/linux/glib_user_folders.hpp"
+#include "platform/linux/proc_process_markers.hpp"
 #include "platform/linux/program_lookup.hpp"
 #include "runtime/pending_sign_ins.hpp"
 
@@ -31,7 +32,8 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
   install_all_tools();
   const std::filesystem::path modules =
       inputs.modules.empty() ? platform::program_folder().value_or("") : inputs.modules;
-  state.services.provide(std::make_unique<agent::AgentService>(agent_provider_binding()));
+  state.services.provide(std::make_unique<agent::AgentService>(
+      agent_provider_binding(), std::make_shared<platform::ProcProcessMarkers>()));
   state.services.provide(std::make_unique<app_control::AppControlService>(
       std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
       platform::desktop_control_on_first_use(modules)));

@@ -25,7 +25,7 @@ constexpr std::string_view kAccountScope = "account_scope = ?";
 constexpr std::string_view kRoleModel = "static role model";
 constexpr std::string_view kIndexInternals = "full-text index internals";
 
-constexpr std::array<OwnershipEntry, 75> kOwnership = {{
+constexpr std::array<OwnershipEntry, 76> kOwnership = {{
     {"invoice_items", account, kByInvoice},
     {"invoice_payments", account, kByInvoice},
     {"invoices", account, kScope},
@@ -81,6 +81,7 @@ constexpr std::array<OwnershipEntry, 75> kOwnership = {{
     {"source_passages", account, kBySource},
     {"source_origins", account, kBySource},
     {"sources", account, kAccountScope},
+    {"agent_run_entries", account, "run_id IN (SELECT run_id FROM agent_runs WHERE scope = ?)"},
     {"agent_runs", account, kScope},
     {"pending_source_deletions", device,
      "note that a deleted document's original is still to be removed; carries a path, no "

@@ -17,6 +17,8 @@ struct ProgramQuery {
   std::string display_name;                   // the name a desktop entry shows for it
   std::string handles_type;                   // a content type whose default handler it is
   bool may_be_terminal = false;               // a shell may be found as a terminal program
+
+  bool operator==(const ProgramQuery&) const = default;
 };
 
 class ProgramLookup {

@@ -31,6 +31,10 @@ struct ToolSpec {
   std::uint8_t kind = 0;  // the tool group, 0 (invoices) to 11 (programs)
   RiskTier risk = RiskTier::read;
   bool writes = false;
+  // The write carries its operation id to where it lands, and a repeat with the same id answers
+  // with the row the first one wrote: a call cut off by the end of its process may be carried
+  // out again under its id and still takes effect once.
+  bool keyed_by_operation = false;
   // Where the entry stands in the catalogue, from 0: the order the model is offered the tools
   // in, which no registration order decides.
   std::uint8_t position = 0;
@@ -75,7 +79,14 @@ constexpr ToolSpec catalogue_entry(const ToolIdentity& identity, const ToolComma
           .kind = identity.kind,
           .risk = identity.risk,
           .writes = identity.risk != RiskTier::read,
+          .keyed_by_operation = false,
           .position = identity.position};
+}
+
+// The entry of a write whose repeat under the same operation id answers with the earlier row.
+constexpr ToolSpec keyed_by_operation(ToolSpec spec) {
+  spec.keyed_by_operation = true;
+  return spec;
 }
 
 }  // namespace mirevast::tools

@@ -1,6 +1,7 @@
 #pragma once
-// The agent's own state for the whole run: the runs a call of this process is working on, and
-// where the model of a run comes from while no hosted chat serves it (the provider the
+// The agent's own state for the whole run: the runs a call of this process is working on, how
+// this process is named as a run's holder to other processes, and where the model of a run
+// comes from while no hosted chat serves it (the provider the
 // settings choose, and its stored key). Made once by the composition root, which reads the
 // settings for it; reached as state.service<agent::AgentService>().
 
@@ -8,12 +9,14 @@
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "assistant/agent/run/run_locks.hpp"
 #include "db/db_error.hpp"
+#include "platform/process_markers.hpp"
 #include "platform/secret_store.hpp"
 #include "platform/secret_text.hpp"
 
@@ -33,10 +36,13 @@ struct ProviderSource {
 };
 
 struct AgentService {
-  explicit AgentService(ProviderSource source) : provider(std::move(source)) {}
+  AgentService(ProviderSource source, std::shared_ptr<platform::ProcessMarkers> markers)
+      : provider(std::move(source)), processes(std::move(markers)), holder(processes->own()) {}
 
   RunLeases leases;
   ProviderSource provider;
+  std::shared_ptr<platform::ProcessMarkers> processes;
+  std::string holder;  // this process's marker, written into the rows of the runs it works on
 };
 
 }  // namespace mirevast::agent

@@ -67,7 +67,7 @@ std::optional<std::vector<std::uint8_t>> tool_groups(
 
 // Everything a run needs before its leg begins.
 struct PreparedRun {
-  std::optional<RunLease> lease;  // a continuation's
+  std::optional<RunLease> lease;
   RunState state;
   RunMemory memory;
   std::string prompt;  // the one stored with the run
@@ -104,7 +104,10 @@ std::expected<void, AgentError> claim(runtime::AppState& state, const PreparedRu
   if (!connection) {
     return std::unexpected(agent_error(connection.error()));
   }
-  auto claimed = claim_agent_run(connection->get(), run.state.run_id, account_key);
+  AgentService& agents = state.service<AgentService>();
+  auto claimed = claim_agent_run(
+      connection->get(), run.state.run_id, account_key, agents.holder,
+      [&agents](std::string_view holder) { return agents.processes->running(holder); });
   if (!claimed) {
     return std::unexpected(agent_error(claimed.error()));
   }
@@ -200,13 +203,15 @@ std::expected<TaskLeg, AgentError> run_task_leg(runtime::AppState& state,
       run.memory.conversation = *request.conversation;
     }
     run.prompt = request.prompt;
+    // Taken for the row's holder to mean what it says: a leg of this process is on the run.
+    run.lease = state.service<AgentService>().leases.lease(run.state.run_id);
   }
   if (setup.cancel) {
     run.state.cancel = setup.cancel;
   }
   const std::size_t earlier_steps = run.memory.steps.size();
   DatabaseRunJournal journal(state.pool, account_key, run.prompt, run_expiry_text(run.state, clock),
-                             *scope);
+                             *scope, state.service<AgentService>().holder);
   return TaskLeg{run_agent_loop({**model, executor, answers}, &journal, std::move(run.memory),
                                 groups, run.state),
                  earlier_steps};

@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;  // sorted keys throughout the document
 
-constexpr std::array<std::string_view, 45> kExportedTables = {
+constexpr std::array<std::string_view, 46> kExportedTables = {
     "business_goals",
     "mentor_tasks",
     "mentor_focus_tasks",
@@ -77,6 +77,7 @@ constexpr std::array<std::string_view, 45> kExportedTables = {
     "source_origins",
     "source_passages",
     "agent_runs",
+    "agent_run_entries",
     "body_metrics",
     "body_goals",
     "nutrition_entries",

@@ -272,7 +272,7 @@ constexpr ToolSpec kInvoiceListTool = catalogue_entry(
     {"Listet die Rechnungen des Kontos mit Nummer, Kunde, Betrag und Status.",
      "Angemeldetes Konto.", "Eine Liste, auch wenn sie leer ist."},
     R"json({"type":"object","properties":{},"additionalProperties":false})json");
-constexpr ToolSpec kInvoiceCreateTool =
+constexpr ToolSpec kInvoiceCreateTool = keyed_by_operation(
     catalogue_entry({"invoice_create", 0, 1, RiskTier::medium, "invoices commerce"},
                     {"create_invoice", "create_cloud_invoice"},
                     {"Legt eine Rechnung mit Kundendaten und Positionen an. Beträge "
@@ -311,7 +311,7 @@ constexpr ToolSpec kInvoiceCreateTool =
   },
   "required": ["customer_name", "issued_on", "tax_rate_bp", "currency", "items"],
   "additionalProperties": false
-})json");
+})json"));
 constexpr ToolSpec kInvoicePdfTool = catalogue_entry(
     {"invoice_pdf", 0, 2, RiskTier::low_write, "invoices"},
     {"generate_invoice_pdf", "generate_cloud_invoice_pdf", "get_invoice_settings"},
@@ -321,7 +321,7 @@ constexpr ToolSpec kInvoicePdfTool = catalogue_entry(
      "Ein Pfad zu einer Datei, die auf der Platte liegt und größer als null "
      "Bytes ist."},
     R"json({"type":"object","properties":{"invoice_id":{"type":"string","minLength":1}},"required":["invoice_id"],"additionalProperties":false})json");
-constexpr ToolSpec kInvoiceRecordPaymentTool = catalogue_entry(
+constexpr ToolSpec kInvoiceRecordPaymentTool = keyed_by_operation(catalogue_entry(
     {"invoice_record_payment", 0, 3, RiskTier::medium, "invoices payouts banking commerce"},
     {"record_invoice_payment", "record_cloud_invoice_payment",
      "list_invoice_payments delete_invoice_payment list_cloud_invoice_payments "
@@ -339,7 +339,7 @@ constexpr ToolSpec kInvoiceRecordPaymentTool = catalogue_entry(
   },
   "required": ["invoice_id", "amount_cents", "paid_on"],
   "additionalProperties": false
-})json");
+})json"));
 constexpr ToolSpec kInvoiceDraftFromPayoutTool = catalogue_entry(
     {"invoice_draft_from_payout", 0, 4, RiskTier::read},
     {"draft_invoice_from_payout", "draft_cloud_invoice_from_payout", "link_cloud_payout_invoice"},

@@ -196,7 +196,7 @@ constexpr ToolSpec kPayoutListTool = catalogue_entry(
     {"Listet Auszahlungen, wahlweise für einen Zeitraum.", "Keine.",
      "Eine Liste mit Beträgen und Zeitpunkten."},
     R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json");
-constexpr ToolSpec kPayoutCreateTool =
+constexpr ToolSpec kPayoutCreateTool = keyed_by_operation(
     catalogue_entry({"payout_create", 2, 10, RiskTier::medium, "payouts banking commerce"},
                     {"create_payout", "create_cloud_payout", "draft_payout_from_text"},
                     {"Legt eine Auszahlung an.", "Betrag, Währung und Datum.",
@@ -212,7 +212,7 @@ constexpr ToolSpec kPayoutCreateTool =
   },
   "required": ["description", "amount_cents", "currency", "occurred_on"],
   "additionalProperties": false
-})json");
+})json"));
 constexpr ToolSpec kPayoutUpdateTool = catalogue_entry(
     {"payout_update", 2, 11, RiskTier::medium, "payouts banking commerce"},
     {"update_payout", "update_cloud_payout"},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -212,15 +213,28 @@ std::optional<std::string> find_program(const ProgramQuery& query) {
   });
 }
 
+std::string search_path() {
+  const char* path = std::getenv("PATH");
+  return path == nullptr ? std::string() : std::string(path);
+}
+
 }  // namespace
 
 std::vector<std::optional<std::string>> GioProgramLookup::find_programs(
     std::span<const ProgramQuery> queries) {
+  const std::lock_guard lock(mutex_);
+  std::string path = search_path();
+  if (path == searched_path_ && std::ranges::equal(queries, asked_)) {
+    return found_;
+  }
   std::vector<std::optional<std::string>> found;
   found.reserve(queries.size());
   for (const ProgramQuery& query : queries) {
     found.push_back(find_program(query));
   }
+  searched_path_ = std::move(path);
+  asked_.assign(queries.begin(), queries.end());
+  found_ = found;
   return found;
 }
 

@@ -3,6 +3,7 @@
 // risky call and its continuation, and the runs a continuation must not touch.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -13,6 +14,8 @@
 #include "assistant/agent/run/operation_id.hpp"
 #include "base/canonical_json.hpp"
 #include "domains/account/hosted_account_fixture.hpp"
+#include "platform/linux/proc_process_markers.hpp"
+#include "support/killed_process.hpp"
 
 namespace mirevast::agent {
 namespace {
@@ -156,7 +159,10 @@ TEST_F(AgentTasksTest, AContinuationKeepsOffRunsOfOtherScopesAndRunsBeingWorkedO
               "An diesem Vorgang wird gerade schon gearbeitet. Bitte warten, bis er fertig ist, "
               "und die offenen Vorgänge dann neu laden.");
   }
-  live.exec("UPDATE agent_runs SET status = 'running'");
+  // Another process that still runs holds it.
+  const auto parent = platform::ProcProcessMarkers().of(::getppid());
+  ASSERT_TRUE(parent);
+  live.exec("UPDATE agent_runs SET status = 'running', holder = '" + *parent + "'");
   EXPECT_EQ(refusal({"", run_id, {approval}, std::nullopt}),
             "An diesem Vorgang wird gerade schon gearbeitet. Bitte warten, bis er fertig ist, "
             "und die offenen Vorgänge dann neu laden.");
@@ -167,20 +173,42 @@ TEST_F(AgentTasksTest, AContinuationKeepsOffRunsOfOtherScopesAndRunsBeingWorkedO
   EXPECT_EQ(payouts_made, 0);
 }
 
-TEST_F(AgentTasksTest, AWriteUnderWayWhenTheProcessEndedIsNeverRepeatedUnasked) {
+TEST_F(AgentTasksTest, ARunWhoseHolderWasKilledIsContinuedAtOnce) {
+  const std::string run_id = paused_run()["runId"];
+  const std::string killed = mirevast::testing::killed_process_marker();
+  ASSERT_FALSE(killed.empty());
+  live.exec("UPDATE agent_runs SET status = 'running', updated_at = datetime('now'), holder = '" +
+            killed + "'");
+  const ConfirmationInput approval{"c1", "payout_create", kRent, Decision::approve};
+  const auto done = task({"", run_id, {approval}, std::nullopt});
+  ASSERT_TRUE(done) << to_failure(done.error()).message;
+  EXPECT_EQ((*done)["status"], "finished");
+  EXPECT_EQ(payouts_made, 1);
+  EXPECT_EQ(live.text("SELECT holder FROM agent_runs"), platform::ProcProcessMarkers().own());
+}
+
+// The process ended while the approved payout was under way. The payout writer answers a repeat of
+// the operation id with the row it wrote, so the write is carried out again under that id, once
+// the customer's approval comes again.
+TEST_F(AgentTasksTest, AWriteUnderWayWhenTheProcessEndedIsCarriedOutAgainUnderItsId) {
   const std::string run_id = paused_run()["runId"];
   const std::string operation = derive_operation_id(run_id, "payout_create", kRent);
-  live.exec(
-      "UPDATE agent_runs SET status = 'running', updated_at = datetime('now', '-1 hour'), "
-      "in_flight_operation_id = '" +
-      operation + "', in_flight_tool = 'payout_create'");
+  const std::string killed = mirevast::testing::killed_process_marker();
+  live.exec("UPDATE agent_runs SET status = 'running', holder = '" + killed +
+            "', in_flight_operation_id = '" + operation + "', in_flight_tool = 'payout_create'");
   EXPECT_EQ((*open_agent_runs(state))[0]["unresolvedEffect"], "payout_create");
+
+  const auto unasked = task({"", run_id, {}, std::nullopt});
+  ASSERT_TRUE(unasked) << to_failure(unasked.error()).message;
+  EXPECT_EQ((*unasked)["status"], "awaiting_confirmation");
+  EXPECT_EQ(payouts_made, 0);
+
   const ConfirmationInput approval{"c1", "payout_create", kRent, Decision::approve};
   const auto resumed = task({"", run_id, {approval}, std::nullopt});
   ASSERT_TRUE(resumed) << to_failure(resumed.error()).message;
-  EXPECT_EQ(payouts_made, 0);
+  EXPECT_EQ(payouts_made, 1);
   const Json& step = (*resumed)["steps"][1];
-  EXPECT_EQ(step["status"], "unknown");
+  EXPECT_EQ(step["status"], "ok");
   EXPECT_EQ(step["operationId"], operation);
   EXPECT_EQ((*resumed)["status"], "finished");
 }

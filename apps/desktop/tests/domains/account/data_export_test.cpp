@@ -78,7 +78,7 @@ TEST_F(DataExportTest, HoldsOnlyTheAccountsRowsUnderSortedKeys) {
   EXPECT_EQ(doc["format"], "mirevast-export-v1");
   EXPECT_EQ(doc["complete"], true);
   EXPECT_EQ(doc["documents"], nlohmann::json::array());
-  EXPECT_EQ(doc["tables"].size(), 45U);
+  EXPECT_EQ(doc["tables"].size(), 46U);
   EXPECT_TRUE(doc["tables"]["notifications"].empty());
   ASSERT_EQ(doc["tables"]["conversations"].size(), 1U);
   EXPECT_EQ(doc["tables"]["conversations"][0]["title"], "mine");

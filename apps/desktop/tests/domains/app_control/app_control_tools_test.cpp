@@ -64,6 +64,8 @@ TEST(ProgramLookup, TheLongestNameInTheTextWinsAndInstalledIsAskedBeforeReleased
 class ProgramArmsTest : public app_control::ReleasedProgramTest {};
 
 TEST_F(ProgramArmsTest, AReleasedProgramOpensAndAnExecutablePathIsNeverRun) {
+  // On the search path before the first lookup: the machine is searched once per PATH.
+  argv_writer("nautilus");
   const auto fake = argv_writer("fake");
   add_program("Fake", fake);
   release("custom.fake", {"launch"});
@@ -74,7 +76,6 @@ TEST_F(ProgramArmsTest, AReleasedProgramOpensAndAnExecutablePathIsNeverRun) {
   EXPECT_EQ(opened.evidence["verified"], fake.string());
   EXPECT_EQ(arguments_of(fake), "0:");
 
-  argv_writer("nautilus");
   release("file_manager", {"open_path"});
   argv_writer("../run.sh", "touch \"$HOME/ran\"");
   const ToolOutcome refused = testing::execute_tool(state, "open_path", {{"path", "~/run.sh"}});

@@ -11,10 +11,12 @@
 
 #include "assistant/agent/agent_doubles.hpp"
 #include "assistant/agent/agent_tasks.hpp"
+#include "assistant/agent/run/operation_id.hpp"
 #include "domains/payouts/payouts_account_fixture.hpp"
 #include "domains/payouts/payouts_tools.hpp"
 #include "support/hosted/hosted_fault.hpp"
 #include "support/hosted/path_requests.hpp"
+#include "support/killed_process.hpp"
 #include "tools/arm_call.hpp"
 
 namespace mirevast::agent {
@@ -32,6 +34,20 @@ Json shop_payout(std::int64_t cents, std::string currency = "EUR") {
           {"amount_cents", cents},
           {"currency", std::move(currency)},
           {"occurred_on", "2025-06-02"}};
+}
+
+// A run whose model proposes the payout once and then ends.
+std::vector<testing::ScriptedReply> payout_replies(const Json& call) {
+  return {testing::calls_reply({{"c1", "payout_create", call}}, "Ich lege sie an."),
+          ModelReply{"Angelegt.", {}}};
+}
+
+TaskSetup borrowing(testing::ScriptedModel& model) {
+  TaskSetup setup;
+  setup.model = [&](runtime::AppState&) -> std::expected<std::unique_ptr<AgentModel>, AgentError> {
+    return std::make_unique<testing::BorrowedModel>(model);
+  };
+  return setup;
 }
 
 class PayoutArmsTest : public payouts::PayoutsAccountTest {
@@ -86,14 +102,8 @@ TEST_F(PayoutArmsTest, ANewPayoutCarriesTheCallsOperationAndIsBookedOnce) {
 
 TEST_F(PayoutArmsTest, AnApprovedPayoutOfAScriptedRunCarriesItsStepsOperation) {
   const Json call = shop_payout(123456);
-  testing::ScriptedModel model({
-      testing::calls_reply({{"c1", "payout_create", call}}, "Ich lege sie an."),
-      ModelReply{"Angelegt.", {}},
-  });
-  TaskSetup setup;
-  setup.model = [&](runtime::AppState&) -> std::expected<std::unique_ptr<AgentModel>, AgentError> {
-    return std::make_unique<testing::BorrowedModel>(model);
-  };
+  testing::ScriptedModel model(payout_replies(call));
+  const TaskSetup setup = borrowing(model);
   auto paused = run_agent_task(state, {"Auszahlung buchen", std::nullopt, {}, std::nullopt}, setup);
   ASSERT_TRUE(paused) << describe(paused.error());
   ASSERT_EQ((*paused)["status"], "awaiting_confirmation") << paused->dump();
@@ -109,6 +119,39 @@ TEST_F(PayoutArmsTest, AnApprovedPayoutOfAScriptedRunCarriesItsStepsOperation) {
   const auto posts = requests_to(kPayoutCreateRpc);
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(Json::parse(posts[0].body)["p_agent_operation_id"], step["operationId"]);
+}
+
+// Killed after the backend booked the approved payout, before its answer came back: the run's row
+// names the payout as under way and its intent is pending. The retry after the next start books
+// nothing new; it finds the payout by its operation id and settles the intent with it.
+TEST_F(PayoutArmsTest, APayoutCutOffByAKillIsFoundByItsOperationOnTheRetry) {
+  const Json call = shop_payout(4200);
+  testing::ScriptedModel model(payout_replies(call));
+  const TaskSetup setup = borrowing(model);
+  auto paused = run_agent_task(state, {"Auszahlung buchen", std::nullopt, {}, std::nullopt}, setup);
+  ASSERT_TRUE(paused) << describe(paused.error());
+  const std::string run_id = (*paused)["runId"];
+  const std::string operation = derive_operation_id(run_id, "payout_create", call);
+  backend.add_fault({.method = "POST",
+                     .path_prefix = std::string(kPayoutCreateRpc),
+                     .action = mirevast::testing::FaultAction::serve_then_cut,
+                     .times = 1});
+  ASSERT_EQ(run("payout_create", call, operation).status, OutcomeStatus::unknown);
+  live.exec("UPDATE agent_runs SET status = 'running', holder = '" +
+            mirevast::testing::killed_process_marker() + "', in_flight_operation_id = '" +
+            operation + "', in_flight_tool = 'payout_create'");
+  ASSERT_EQ(intents("pending"), 1);
+
+  const ConfirmationInput approve{"c1", "payout_create", call, Decision::approve};
+  auto retried = run_agent_task(state, {"", run_id, {approve}, std::nullopt}, setup);
+  ASSERT_TRUE(retried) << describe(retried.error());
+  const Json& step = (*retried)["steps"].back();
+  EXPECT_EQ(step["status"], "ok") << step.dump();
+  EXPECT_EQ(step["operationId"], operation);
+  EXPECT_EQ((*retried)["status"], "finished");
+  EXPECT_EQ(hosted_payouts("o1"), 1);
+  EXPECT_EQ(intents("pending"), 0);
+  EXPECT_EQ(intents("settled"), 1);
 }
 
 TEST_F(PayoutArmsTest, QuestionsComeFirstAndALostAnswerNamesTheAttempt) {

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "base/try.hpp"
+#include "db/immediate_transaction.hpp"
 #include "db/pool.hpp"
 
 namespace mirevast::agent {
@@ -23,20 +27,39 @@ RunStatus phase_status(RunPhase phase) {
 }
 
 std::expected<void, std::string> DatabaseRunJournal::record(const RunSnapshot& snapshot) {
-  const std::string memory = run_memory_text(snapshot.memory);
+  const std::string head = run_memory_head_text(snapshot.memory);
   {
     auto connection = pool_->acquire();
     if (!connection) {
       return std::unexpected(connection.error().message);
     }
-    const auto saved = save_agent_run(
-        connection->get(),
-        {snapshot.run_id, account_key_, prompt_, phase_status(snapshot.phase), memory,
-         snapshot.steps_used, snapshot.model_calls, expires_at_,
-         snapshot.phase == RunPhase::in_flight ? snapshot.in_flight : std::nullopt, scope_});
+    sqlite3* db = connection->get();
+    const AgentRunValues values{
+        snapshot.run_id,
+        account_key_,
+        prompt_,
+        phase_status(snapshot.phase),
+        head,
+        snapshot.steps_used,
+        snapshot.model_calls,
+        expires_at_,
+        snapshot.phase == RunPhase::in_flight ? snapshot.in_flight : std::nullopt,
+        scope_,
+        holder_};
+    // The row and the entries new since the last record in one commit.
+    const auto saved = db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
+      if (!stored_ || stored_run_ != snapshot.run_id) {
+        MIREVAST_TRY(stored_, stored_entry_counts(db, snapshot.run_id));
+        stored_run_ = snapshot.run_id;
+      }
+      MIREVAST_TRY(save_agent_run(db, values));
+      return append_run_entries(db, snapshot.run_id, snapshot.memory, *stored_);
+    });
     if (!saved) {
       return std::unexpected(saved.error().message);
     }
+    stored_->conversation = std::max(stored_->conversation, snapshot.memory.conversation.size());
+    stored_->steps = std::max(stored_->steps, snapshot.memory.steps.size());
   }
   if (snapshot.phase != RunPhase::awaiting_confirmation) {
     return {};

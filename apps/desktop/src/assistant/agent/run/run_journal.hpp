@@ -2,7 +2,9 @@
 // The journal keeps every run in its agent_runs row, so that a run outlives the process that
 // runs it and a repeated attempt never writes twice. The run loop hands it a snapshot when the
 // run opens, immediately before every effect (with the operation id the effect carries), after
-// every step and round, and at the end; each becomes one upsert of the row. After a pause the
+// every step and round, and at the end; each becomes one commit: the upsert of the row and the
+// entries of the conversation and steps added since the last record (a record costs what
+// changed, not the whole run). After a pause the
 // row is read back and checked, since the customer will continue from exactly that record.
 
 #include <cstdint>
@@ -45,14 +47,15 @@ class RunJournal {
 class DatabaseRunJournal final : public RunJournal {
  public:
   // The account key, prompt, expiry and scope go into the row when it is first written and are
-  // never changed afterwards.
+  // never changed afterwards; every record names the holder, the process marker of the writer.
   DatabaseRunJournal(std::shared_ptr<db::Pool> pool, std::string account_key, std::string prompt,
-                     std::string expires_at, std::string scope)
+                     std::string expires_at, std::string scope, std::string holder = {})
       : pool_(std::move(pool)),
         account_key_(std::move(account_key)),
         prompt_(std::move(prompt)),
         expires_at_(std::move(expires_at)),
-        scope_(std::move(scope)) {}
+        scope_(std::move(scope)),
+        holder_(std::move(holder)) {}
 
   std::expected<void, std::string> record(const RunSnapshot& snapshot) override;
 
@@ -64,6 +67,10 @@ class DatabaseRunJournal final : public RunJournal {
   std::string prompt_;
   std::string expires_at_;
   std::string scope_;
+  std::string holder_;
+  // The run's entries the database holds, counted at the first record.
+  std::string stored_run_;
+  std::optional<RunEntryCounts> stored_;
 };
 
 }  // namespace mirevast::agent

@@ -1,8 +1,9 @@
 #pragma once
 // Keeps two calls of this process off one run: a continuation holds its run's lease from before
 // the run is read until the answer is built, and a second continuation of the same run is
-// turned away meanwhile instead of waiting. Processes sharing the database are kept apart by
-// the claim on the run's row as well (claim_agent_run).
+// turned away meanwhile instead of waiting. A new run holds one as well, so that this process's
+// marker in a run's row always means a leg of it is on the run. Processes sharing the database
+// are kept apart by that marker (claim_agent_run).
 
 #include <mutex>
 #include <optional>

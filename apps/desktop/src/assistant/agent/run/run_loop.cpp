@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "assistant/agent/calls/gateway.hpp"
+#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/run/operation_id.hpp"
 #include "base/rfc3339_time.hpp"
 #include "base/unicode_space.hpp"
@@ -302,7 +303,9 @@ std::chrono::system_clock::time_point deadline_of(std::string_view stored, const
   return std::chrono::time_point_cast<std::chrono::system_clock::duration>(*parsed);
 }
 
-// The call the row names as under way, answered as unclear.
+// The call the row names as under way. A write keyed by its operation id is left open: carried
+// out again under the same id (with the customer's approval, as before) it finds the row the cut
+// off attempt wrote or writes it now, once either way. Any other is answered as unclear.
 void answer_cut_off_call(StoredRun& run) {
   if (!run.in_flight || !run.memory.pending) {
     return;
@@ -312,6 +315,10 @@ void answer_cut_off_call(StoredRun& run) {
     const bool cut_off =
         derive_operation_id(run.run_id, call.name, call.input) == run.in_flight->operation_id;
     if (cut_off && !has_result(round, call.id)) {
+      const ToolSpec* spec = find_tool(call.name);
+      if (spec != nullptr && spec->keyed_by_operation) {
+        return;
+      }
       const ToolOutcome outcome =
           with_operation_id(fmt::format(kCutOff, call.name), run.in_flight->operation_id);
       run.memory.steps.push_back(step_of(call, outcome, run.in_flight->operation_id));

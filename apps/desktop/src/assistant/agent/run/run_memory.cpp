@@ -259,19 +259,17 @@ std::expected<RunMemory, std::string> read_memory(const Json& document) {
   return memory;
 }
 
-}  // namespace
-
-RunMemory new_run_memory(std::string_view task) {
-  RunMemory memory;
-  memory.conversation.push_back(Json{{"role", "user"}, {"content", task}});
-  return memory;
-}
-
-void serialize_run_memory(const RunMemory& memory, std::string& out) {
+// With `lists` false both growing lists are written empty: the journal keeps their entries apart.
+void append_memory(const RunMemory& memory, std::string& out, bool lists) {
   out += '{';
   append_key(out, "conversation", true);
-  append_list(out, memory.conversation,
-              [](std::string& o, const Json& message) { base::append_canonical_json(o, message); });
+  if (lists) {
+    append_list(out, memory.conversation, [](std::string& o, const Json& message) {
+      base::append_canonical_json(o, message);
+    });
+  } else {
+    out += "[]";
+  }
   append_key(out, "completed");
   out += '{';
   bool first = true;
@@ -292,8 +290,33 @@ void serialize_run_memory(const RunMemory& memory, std::string& out) {
     out += "null";
   }
   append_key(out, "steps");
-  append_list(out, memory.steps, append_step);
+  if (lists) {
+    append_list(out, memory.steps, append_step);
+  } else {
+    out += "[]";
+  }
   out += '}';
+}
+
+std::expected<Json, std::string> parse_document(std::string_view text) {
+  // A member given twice would leave it open which one the writer meant.
+  auto document = base::parse_json(text, {.refuse_duplicate_members = true});
+  if (!document) {
+    return std::unexpected(base::describe(document.error()));
+  }
+  return std::move(*document);
+}
+
+}  // namespace
+
+RunMemory new_run_memory(std::string_view task) {
+  RunMemory memory;
+  memory.conversation.push_back(Json{{"role", "user"}, {"content", task}});
+  return memory;
+}
+
+void serialize_run_memory(const RunMemory& memory, std::string& out) {
+  append_memory(memory, out, true);
 }
 
 std::string run_memory_text(const RunMemory& memory) {
@@ -302,13 +325,36 @@ std::string run_memory_text(const RunMemory& memory) {
   return text;
 }
 
+std::string run_memory_head_text(const RunMemory& memory) {
+  std::string text;
+  append_memory(memory, text, false);
+  return text;
+}
+
+std::string run_step_text(const StepRecord& step) {
+  std::string text;
+  append_step(text, step);
+  return text;
+}
+
+std::string conversation_entry_text(const Json& entry) {
+  std::string text;
+  base::append_canonical_json(text, entry);
+  return text;
+}
+
+std::expected<StepRecord, std::string> parse_run_step(std::string_view text) {
+  MIREVAST_TRY(const Json step, parse_document(text));
+  return read_step(step);
+}
+
+std::expected<Json, std::string> parse_conversation_entry(std::string_view text) {
+  return parse_document(text);
+}
+
 std::expected<RunMemory, std::string> parse_run_memory(std::string_view text) {
-  // A member given twice would leave it open which one the writer meant.
-  auto document = base::parse_json(text, {.refuse_duplicate_members = true});
-  if (!document) {
-    return std::unexpected(base::describe(document.error()));
-  }
-  return read_memory(*document);
+  MIREVAST_TRY(const Json document, parse_document(text));
+  return read_memory(document);
 }
 
 std::vector<const ProposedCall*> open_confirmations(const std::optional<PendingRound>& round) {

@@ -2,8 +2,9 @@
 // Everything a run knows besides its counters and clocks, kept as one JSON document in the
 // "memory" column of its agent_runs row so that the run outlives the process that runs it: the
 // conversation with the model, the outcome of every successful write by operation id, the round
-// of proposed calls still being worked through, and every step taken. The document is written
-// whole after every change and read back whole by the process that continues the run.
+// of proposed calls still being worked through, and every step taken. The journal stores the two
+// lists that only grow (conversation and steps) an entry at a time beside the rest of the
+// document, and the process that continues the run reads it all back whole.
 //
 // The writer puts each record's fields in their declared order and every JSON value inside
 // (arguments, evidence, messages) in canonical form; the reader is strict, and a document it
@@ -70,6 +71,13 @@ RunMemory new_run_memory(std::string_view task);
 // Appends the compact document: {"conversation", "completed", "pending", "steps"}.
 void serialize_run_memory(const RunMemory& memory, std::string& out);
 std::string run_memory_text(const RunMemory& memory);
+// The document with "conversation" and "steps" left empty, and each of their entries on its own:
+// the journal appends the entries instead of writing every list again with each step.
+std::string run_memory_head_text(const RunMemory& memory);
+std::string run_step_text(const StepRecord& step);
+std::string conversation_entry_text(const Json& entry);
+std::expected<StepRecord, std::string> parse_run_step(std::string_view text);
+std::expected<Json, std::string> parse_conversation_entry(std::string_view text);
 
 // The document, or an English description of why it is unreadable (for the log).
 std::expected<RunMemory, std::string> parse_run_memory(std::string_view text);
