@@ -435,7 +435,7 @@ void BM_LongListWindows(benchmark::State& state) {
       {"networking", "#/networking", ".mv-networking__leads", ".mv-list-pager__range"},
       {"payouts", "#/payouts", ".mv-payout-list", ".mv-list-pager__range"},
       {"calendar", "#/calendar", ".mv-calendar__events", ".mv-list-pager__range"},
-      {"brain", "#/brain?tab=network", ".mv-network__lists", ".mv-network__count"},
+      {"brain", "#/brain?tab=network", ".mv-network", ".mv-network__footer"},
   };
   for (auto _ : state) {
     testing::HostedBackend backend;
@@ -466,8 +466,8 @@ void BM_LongListWindows(benchmark::State& state) {
         // What the page showed instead, for the figure's reader.
         state.SetLabel(name + ": " +
                        session
-                           .execute("const shown = document.querySelector('[role=tabpanel], main')"
-                                    " ?? document.body;"
+                           .execute("const shown = document.querySelector('[role=tabpanel]')"
+                                    " ?? document.querySelector('main') ?? document.body;"
                                     "return shown.innerText.slice(0, 160);")
                            .get<std::string>());
       }
