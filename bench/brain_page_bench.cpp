@@ -78,17 +78,6 @@ void seed_graph(testing::HostedBackend& backend) {
   }
 }
 
-bool sign_in(testing::DesktopSession& session, const testing::HostedBackend& backend) {
-  const Json settings{{"cloudSettings",
-                       {{"enabled", true},
-                        {"supabaseUrl", backend.url()},
-                        {"supabaseAnonKey", backend.publishable_key()},
-                        {"functionsBaseUrl", backend.functions_url()}}}};
-  const Json login{{"email", kEmail}, {"password", kPassword}};
-  return session.run_program({"call", "save_cloud_settings", settings.dump()}) == 0 &&
-         session.run_program({"call", "cloud_login", login.dump()}) == 0;
-}
-
 // Milliseconds from setting the address to the canvas marked as drawn; -1 without a diamond.
 constexpr const char* kOpenBrain = R"(
 const done = arguments[0];
@@ -132,7 +121,7 @@ void BM_BrainPageWindow(benchmark::State& state) {
     seed_graph(backend);
     testing::DesktopSession session;
     save_complete_identity(session);
-    if (!sign_in(session, backend)) {
+    if (!sign_in_to_hosted(session, backend, kEmail, kPassword)) {
       state.SkipWithError("the program did not sign in to the hosted backend");
       return;
     }

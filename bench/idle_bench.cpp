@@ -6,7 +6,11 @@
 // same two figures with the chat page open, against the same floor; the web process's CPU of a
 // fresh profile's window under its welcome splash, and of the home page while the pointer moves;
 // the time from the home page's first paint to its crystal. The brain page's star map with three
-// documents: idle, and while the pointer moves over it.
+// documents: idle, and while the pointer moves over it. The pages of long lists, signed in to the
+// loopback hosted backend holding 50,000 leads, 100,000 payouts and 100,000 graph entries, with
+// 68,000 occurrences of imported series in the calendar: for each, the time from its address to
+// its first page of rows, the elements its list holds, and the web process's CPU after 15 s
+// idle, beside their floors (a second, 2,000 elements and the bare window's CPU).
 // Run it inside `dbus-run-session -- scripts/with-keyring`; the window figures need Xvfb.
 
 #include <benchmark/benchmark.h>
@@ -25,8 +29,15 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "base/json.hpp"
 #include "support/child_process.hpp"
 #include "support/desktop_session.hpp"
+#include "support/hosted/brain_functions.hpp"
+#include "support/hosted/hosted_backend.hpp"
+#include "support/hosted/networking_functions.hpp"
+#include "support/hosted/payout_functions.hpp"
 #include "support/serve_process.hpp"
 #include "window_figures.hpp"
 
@@ -328,6 +339,158 @@ void BM_BrainMapWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BrainMapWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+constexpr const char* kListOrganization = "org-long-lists";
+constexpr const char* kListEmail = "listen@example.test";
+constexpr const char* kListPassword = "passwort-listen";
+constexpr int kLeads = 50'000;
+constexpr int kPayouts = 100'000;
+constexpr int kGraphEntries = 100'000;
+// 750 daily series over the three months the calendar shows: about 68,000 occurrences.
+constexpr int kDailySeries = 750;
+constexpr double kOpenFloorMs = 1000;
+constexpr double kListNodesFloor = 2000;
+
+// Rows written straight into the backend's tables by one recursive statement each: a request
+// per row would take longer than the figures.
+void seed_long_lists(testing::HostedBackend& backend) {
+  testing::serve_networking(backend);
+  testing::serve_payout_functions(backend);
+  testing::serve_brain_graph(backend);
+  backend.add_organization(kListOrganization, "Listen GmbH");
+  backend.add_membership(backend.add_user({.email = kListEmail, .password = kListPassword}),
+                         kListOrganization);
+  const std::string org = kListOrganization;
+  backend.execute(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+      std::to_string(kLeads) +
+      ") INSERT INTO networking_leads (id, organization_id, platform, platform_user_id, "
+      "display_name, ai_score) SELECT 'lead-' || i, '" +
+      org + "', 'instagram', 'kundin' || i, 'Kundin ' || i, i % 101 FROM n");
+  backend.execute(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+      std::to_string(kPayouts) +
+      ") INSERT INTO payouts (id, organization_id, occurred_on, amount_cents, description) "
+      "SELECT 'payout-' || i, '" +
+      org + "', date('now', '-' || (i % 400) || ' days'), 1000 + i, 'Auszahlung ' || i FROM n");
+  backend.execute(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+      std::to_string(kGraphEntries) +
+      ") INSERT INTO knowledge_nodes (id, organization_id, domain, node_type, label) SELECT "
+      "'node-' || i, '" +
+      org +
+      "', CASE i % 6 WHEN 0 THEN 'knowledge' WHEN 1 THEN 'identity' WHEN 2 THEN 'preferences' "
+      "WHEN 3 THEN 'projects' WHEN 4 THEN 'people' ELSE 'goals' END, 'Fact', 'Eintrag ' || i "
+      "FROM n");
+}
+
+// A calendar file of daily series from today on, imported by the program as a user would.
+bool import_daily_series(testing::DesktopSession& session) {
+  const auto file = session.profile().root() / "serien.ics";
+  std::ofstream out(file);
+  out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//serien//DE\r\n";
+  const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  const std::chrono::year_month_day day{today};
+  const std::string start =
+      fmt::format("{:04}{:02}{:02}", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  for (int i = 0; i < kDailySeries; ++i) {
+    out << "BEGIN:VEVENT\r\nUID:serie-" << i << "@bench\r\nDTSTAMP:" << start
+        << "T000000Z\r\nDTSTART:" << start << "T" << fmt::format("{:02}{:02}", 6 + i % 14, i % 60)
+        << "00Z\r\nDURATION:PT15M\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Termin " << i
+        << "\r\nEND:VEVENT\r\n";
+  }
+  out << "END:VCALENDAR\r\n";
+  out.close();
+  return session.run_program(
+             {"call", "import_ics_file", Json{{"sourcePath", file.string()}}.dump()}) == 0;
+}
+
+struct ListPage {
+  const char* name;  // the counters' prefix
+  const char* hash;
+  const char* list;   // the list's element
+  const char* shown;  // what the page shows once its first rows are in
+};
+
+// Milliseconds from the address to what the page shows with its first rows; -1 after 25 s (the
+// driver gives a script 30 s).
+constexpr const char* kOpenList = R"(
+const [done, hash, shown] = [arguments[arguments.length - 1], arguments[0], arguments[1]];
+const start = performance.now();
+location.hash = hash;
+const poll = () => {
+  if (document.querySelector(shown)) done(performance.now() - start);
+  else if (performance.now() - start > 25000) done(-1);
+  else setTimeout(poll, 5);
+};
+poll();)";
+
+void BM_LongListWindows(benchmark::State& state) {
+  if (auto why = testing::desktop_unavailable()) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  const std::vector<ListPage> pages{
+      {"networking", "#/networking", ".mv-networking__leads", ".mv-list-pager__range"},
+      {"payouts", "#/payouts", ".mv-payout-list", ".mv-list-pager__range"},
+      {"calendar", "#/calendar", ".mv-calendar__events", ".mv-list-pager__range"},
+      {"brain", "#/brain?tab=network", ".mv-network", ".mv-network__footer"},
+  };
+  for (auto _ : state) {
+    testing::HostedBackend backend;
+    seed_long_lists(backend);
+    testing::DesktopSession session;
+    save_complete_identity(session);
+    if (!sign_in_to_hosted(session, backend, kListEmail, kListPassword) ||
+        !import_daily_series(session)) {
+      state.SkipWithError("the lists could not be seeded through the program");
+      return;
+    }
+    session.open_window({});
+    session.execute(
+        "localStorage.setItem('mirevast.onboarding-done', '1');"
+        "sessionStorage.setItem('mirevast_welcome_shown', '1');"
+        "for (const page of ['networking', 'payouts'])"
+        "  sessionStorage.setItem('mirevast.module-entry-seen.' + page, '1');"
+        "location.reload(); return 1;");
+    std::this_thread::sleep_for(3s);
+    double worst_cpu = 0;
+    for (const ListPage& page : pages) {
+      const std::string name = page.name;
+      const Json opened = session.execute_async(
+          "(function() {" + std::string(kOpenList) + "}).apply(null, " +
+          Json::array({page.hash, page.shown}).dump() + ".concat([arguments[0]]));");
+      state.counters[name + "_open_ms"] = opened.get<double>();
+      if (opened.get<double>() < 0) {
+        // What the page showed instead, for the figure's reader.
+        state.SetLabel(name + ": " +
+                       session
+                           .execute("const shown = document.querySelector('[role=tabpanel]')"
+                                    " ?? document.querySelector('main') ?? document.body;"
+                                    "return shown.innerText.slice(0, 160);")
+                           .get<std::string>());
+      }
+      state.counters[name + "_list_nodes"] =
+          session
+              .execute(fmt::format("const root = document.querySelector('{}');"
+                                   "return root ? root.querySelectorAll('*').length + 1 : 0;",
+                                   page.list))
+              .get<double>();
+      std::this_thread::sleep_for(kIdle);
+      const double cpu = web_process_cpu_percent(session.driver_pid());
+      state.counters[name + "_idle_web_cpu_percent"] = cpu;
+      worst_cpu = std::max(worst_cpu, cpu);
+    }
+    state.counters["open_ms_floor"] = kOpenFloorMs;
+    state.counters["list_nodes_floor"] = kListNodesFloor;
+    state.counters["worst_idle_web_cpu_percent"] = worst_cpu;
+    state.counters["lists_tree_pss_mib"] = tree_pss_mib(session.driver_pid());
+    session.close_window();
+    measure_blank_window(state, session, state.counters["lists_tree_pss_mib"]);
+  }
+}
+BENCHMARK(BM_LongListWindows)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

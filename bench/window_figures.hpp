@@ -18,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/json.hpp"
 #include "support/desktop_session.hpp"
+#include "support/hosted/hosted_backend.hpp"
 
 namespace mirevast::bench {
 
@@ -132,6 +134,20 @@ inline void save_complete_identity(testing::DesktopSession& session) {
   if (session.run_program({"call", "save_ai_identity", identity}) != 0) {
     throw std::runtime_error("the identity was not saved: the window would show the set-up");
   }
+}
+
+// The program signed in to the loopback hosted backend as that user, the cloud switched on.
+inline bool sign_in_to_hosted(testing::DesktopSession& session,
+                              const testing::HostedBackend& backend, const std::string& email,
+                              const std::string& password) {
+  const Json settings{{"cloudSettings",
+                       {{"enabled", true},
+                        {"supabaseUrl", backend.url()},
+                        {"supabaseAnonKey", backend.publishable_key()},
+                        {"functionsBaseUrl", backend.functions_url()}}}};
+  const Json login{{"email", email}, {"password", password}};
+  return session.run_program({"call", "save_cloud_settings", settings.dump()}) == 0 &&
+         session.run_program({"call", "cloud_login", login.dump()}) == 0;
 }
 
 }  // namespace mirevast::bench

@@ -4,6 +4,7 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { countFrames, expectIdle, framesAsked, sleep } from "./idleFrames";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { startOllamaDouble, type OllamaDouble } from "./ollamaDouble";
 import { startServe, type Served } from "./serve";
@@ -14,19 +15,6 @@ import { shootAtEverySize } from "./pageFit";
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 const model = "llama3.2:3b";
-
-// Counts the animation frames the page asks for, so that a test can see the idle page asks none.
-const countFrames = () => {
-  const counted = { frames: 0 };
-  Object.assign(window, { counted });
-  const ask = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => {
-    counted.frames += 1;
-    return ask(callback);
-  };
-};
-const framesAsked = (page: Page) => page.evaluate(() => (window as unknown as { counted: { frames: number } }).counted.frames);
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A page at 1,280×800 on the brain page's network view, greetings passed, counting its frames
 // and keeping its script errors in `problems`.
@@ -42,15 +30,6 @@ async function openNetworkView(chromium: OpenBrowser, served: Served, problems: 
 
 async function openTab(page: Page, name: string) {
   await page.getByRole("tab", { name }).click();
-}
-
-// Twelve seconds without input: the canvas has drawn its still frame and asks for no more.
-async function expectIdle(page: Page) {
-  await page.mouse.move(5, 5);
-  await sleep(12_000);
-  const before = await framesAsked(page);
-  await sleep(3000);
-  expect((await framesAsked(page)) - before).toBe(0);
 }
 
 describe("the brain page signed out", () => {

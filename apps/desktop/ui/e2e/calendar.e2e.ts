@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { startFeedDouble, type FeedDouble } from "./feedDouble";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { countFrames, expectIdle, nodesUnder } from "./idleFrames";
 import { ok, startServe, type Served } from "./serve";
 
 // The calendar of a signed-out user in the development program, which trusts the feed double's
@@ -90,4 +91,33 @@ describe("the calendar", () => {
     await (await chooser).setFiles(path);
     await page.locator(".mv-calendar__upcoming").getByText("Keramikmesse Kiel").waitFor();
   });
+});
+
+describe("a calendar of thousands of occurrences", () => {
+  it("shows one page of them with their count, a few hundred elements, and draws nothing idle", async () => {
+    const day = new Date().toISOString().slice(0, 10).replaceAll("-", "");
+    const lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//e2e//DE"];
+    for (let i = 0; i < 40; i += 1) {
+      const time = `${String(6 + (i % 12)).padStart(2, "0")}${String(i % 60).padStart(2, "0")}00Z`;
+      lines.push("BEGIN:VEVENT", `UID:serie-${i}@e2e`, `DTSTAMP:${day}T000000Z`, `DTSTART:${day}T${time}`, "DURATION:PT15M", "RRULE:FREQ=DAILY", `SUMMARY:Serie ${i}`, "END:VEVENT");
+    }
+    lines.push("END:VCALENDAR", "");
+    const path = join(served.home, "Serien.ics");
+    writeFileSync(path, lines.join("\r\n"));
+    await ok(served, "import_ics_file", { sourcePath: path });
+    await page.addInitScript(countFrames);
+    await page.reload();
+    await page.evaluate(() => (window.location.hash = "#/calendar"));
+    const range = page.locator(".mv-list-pager__range");
+    await range.waitFor();
+    expect(await range.textContent()).toMatch(/^1–20 von \d\.\d{3}$/);
+    const listNodes = await nodesUnder(page, ".mv-calendar__events");
+    console.log(JSON.stringify({ calendarListNodes: listNodes, calendarRange: await range.textContent() }));
+    expect(listNodes).toBeLessThan(2000);
+    await page.getByRole("button", { name: "Weiter" }).click();
+    await page.getByText(/^21–40 von /).waitFor();
+    await shoot("paged");
+    await expectIdle(page);
+    expect(problems).toEqual([]);
+  }, 90_000);
 });

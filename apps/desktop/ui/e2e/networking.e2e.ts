@@ -4,6 +4,7 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { countFrames, expectIdle, nodesUnder } from "./idleFrames";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { rendererCpuSeconds } from "./processCpu";
 import { ok, startServe, type Served } from "./serve";
@@ -11,7 +12,7 @@ import { shootAtEverySize } from "./pageFit";
 
 // The Networking page against serve mode, signed in to the loopback backend: the organisation's
 // leads with their scores, a lead added on the page, the default message past its length, and
-// 500 leads drawn at once; then a backend without the default-message functions, where the
+// 503 leads paged; then a backend without the default-message functions, where the
 // message is shown but cannot be edited.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
@@ -149,7 +150,7 @@ describe("the networking page of a signed-in user", () => {
     expect(problems).toEqual([]);
   });
 
-  it("draws 500 leads at once", async () => {
+  it("pages 503 leads: one window of them with the count, a few hundred elements, nothing drawn idle", async () => {
     const leads = Array.from({ length: 500 }, (_, i) => ({
       organization_id: organization,
       id: `e2e-lead-${i}`,
@@ -159,16 +160,25 @@ describe("the networking page of a signed-in user", () => {
       ai_score: i % 101,
     }));
     expect((await rest("networking_leads", { method: "POST", body: JSON.stringify(leads) })).status).toBeLessThan(300);
+    await page.addInitScript(countFrames);
     await page.evaluate(() => (window.location.hash = "#/"));
     await page.locator(".mv-workspace__title", { hasText: "Networking" }).waitFor({ state: "detached" });
     const started = Date.now();
+    await page.reload();
     await openNetworking(page);
-    await page.waitForFunction(() => document.querySelectorAll(".mv-lead").length >= 503, undefined, { timeout: 30_000 });
+    await page.getByText("1–20 von 503").waitFor({ timeout: 30_000 });
     const firstPaintMs = Date.now() - started;
-    console.log(JSON.stringify({ networkingFirstPaintOf503LeadsMs: firstPaintMs }));
+    const listNodes = await nodesUnder(page, ".mv-networking__leads");
+    console.log(JSON.stringify({ networkingFirstPaintOf503LeadsMs: firstPaintMs, networkingListNodes: listNodes }));
+    expect(await page.locator(".mv-lead").count()).toBe(20);
+    expect(listNodes).toBeLessThan(2000);
     expect(firstPaintMs).toBeLessThan(5000);
+    await page.getByRole("button", { name: "Weiter" }).click();
+    await page.getByText("21–40 von 503").waitFor();
     await shootAtEverySize(page, `${artifacts}networking-500`);
-  }, 60_000);
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await expectIdle(page);
+  }, 90_000);
 });
 
 describe("the networking page without the default-message functions", () => {

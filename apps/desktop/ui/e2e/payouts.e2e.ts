@@ -4,8 +4,8 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { countFrames, expectIdle, nodesUnder } from "./idleFrames";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
-import { rendererCpuSeconds } from "./processCpu";
 import { startServe, type Served } from "./serve";
 import { bare, shootAtEverySize } from "./pageFit";
 
@@ -51,6 +51,7 @@ describe("the payouts page of a signed-in user", () => {
     await completeIdentity(served);
     token = await signInServed(served, hosted, user);
     page = await chromium.newPage(1280, 800);
+    await page.addInitScript(countFrames);
     await markGreetingsSeen(page);
     await page.goto(served.address);
     await page.evaluate(() => (window.location.hash = "#/payouts"));
@@ -61,26 +62,14 @@ describe("the payouts page of a signed-in user", () => {
     await hosted?.stop();
   });
 
-  it("starts empty, fits both windows and draws no more than its slow comet while idle", async () => {
+  it("starts empty, fits both windows and draws nothing while idle", async () => {
     await page.getByText("Cloud-Modus aktiv").waitFor();
     await page.getByText("Noch keine Payouts erfasst.").waitFor();
     await page.getByText("noch keine Auszahlung erfasst").waitFor();
     await shootAtEverySize(page, `${artifacts}payouts-empty`);
     await page.setViewportSize({ width: 1280, height: 800 });
-    // Every module page shares the frame's voice orb; what counts here is what this page draws:
-    // the rings' slow comet, ten frames a second.
-    const idleShare = async () => {
-      const from = rendererCpuSeconds();
-      await new Promise((resolve) => setTimeout(resolve, 3000));
-      return Math.round(((rendererCpuSeconds() - from) / 3) * 1000) / 1000;
-    };
-    const withOrb = await idleShare();
-    await page.evaluate(() => document.querySelector(".mv-workspace__middle")?.remove());
-    const ownShare = await idleShare();
-    console.log(JSON.stringify({ payoutsIdleRendererCpuShare: ownShare, withTheFramesOrb: withOrb }));
-    expect(ownShare).toBeLessThan(0.2);
-    await page.reload();
-    await page.locator(".mv-workspace__title", { hasText: "Payouts" }).waitFor();
+    // The rings' comet and the frame's orb included: once the user is away, no frame at all.
+    await expectIdle(page);
   }, 120_000);
 
   it("lists a payout typed by hand, and retries a lost answer into one payout", async () => {
@@ -107,4 +96,32 @@ describe("the payouts page of a signed-in user", () => {
     expect(bare(await page.locator(".mv-payout-rings__total").textContent())).toBe("4.420,50 €");
     await shootAtEverySize(page, `${artifacts}payouts-list`);
   }, 150_000);
+
+  it("pages 250 more payouts with their count and compares the months beside the list", async () => {
+    const month = new Date().toISOString().slice(0, 7);
+    const rows = Array.from({ length: 250 }, (_, i) => ({
+      organization_id: organization,
+      id: `e2e-payout-${i}`,
+      occurred_on: `${month}-01`,
+      amount_cents: 100 + i,
+      currency: "EUR",
+      source: "manual",
+      description: `Auszahlung ${i}`,
+    }));
+    const response = await fetch(`${hosted.url}/rest/v1/payouts`, {
+      method: "POST",
+      headers: { apikey: hosted.publishableKey, Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
+      body: JSON.stringify(rows),
+    });
+    expect(response.status).toBeLessThan(300);
+    await page.reload();
+    await page.getByText("1–20 von 252").waitFor({ timeout: 30_000 });
+    expect(await page.locator(".mv-payout-row").count()).toBe(20);
+    const listNodes = await nodesUnder(page, ".mv-payout-list");
+    console.log(JSON.stringify({ payoutsListNodes: listNodes }));
+    expect(listNodes).toBeLessThan(2000);
+    await page.getByRole("button", { name: "Weiter" }).click();
+    await page.getByText("21–40 von 252").waitFor();
+    await shootAtEverySize(page, `${artifacts}payouts-paged`);
+  }, 120_000);
 });

@@ -93,7 +93,8 @@ export class OrbAnimator {
     state: OrbVisualState,
     private colours: OrbColours,
     private readonly reducedMotion: boolean,
-    // A small orb beside a page's title: it stands still in every state once its change ends.
+    // The orb of a page (beside its title, or in a module's middle column): it stands still in
+    // every state once its change ends.
     private readonly holdWhenSettled = false,
   ) {
     this.state = state;

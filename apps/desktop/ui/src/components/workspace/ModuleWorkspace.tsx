@@ -60,7 +60,9 @@ function Workspace(props: Props & { accent: ModuleAccent }) {
   const onActivate = useOrbAction(orbState);
   const [insightOpen, setInsightOpen] = useState(false);
   const colour = moduleColours[accent];
-  const orb = <VoiceOrb state={orbState} level={orbLevel} size={size} onActivate={onActivate} />;
+  // A page's orb stands still once its change has ended: at its rest pace it would cost a
+  // software-rendered window most of a core for the first seconds of every opening.
+  const orb = <VoiceOrb state={orbState} level={orbLevel} size={size} onActivate={onActivate} holdWhenSettled />;
   const talk = onTalk && (
     <button type="button" className="mv-button mv-button--secondary" onClick={onTalk}>
       {talkLabel ?? "Fragen"}

@@ -2,12 +2,14 @@ import { useEffect, useRef, useState } from "react";
 import { scheduleFrames } from "../frameSchedule";
 import { prefersReducedMotion } from "../reducedMotion";
 import { useInViewport } from "../useInViewport";
+import { useUserActivity } from "../useUserActivity";
 
 // The 2D drawings of the business pages' instruments and the hook that runs them. All sizes are
 // CSS pixels. A drawing answers how it moves: a value settling is drawn at up to 60 frames a
-// second, a slow drift (a wave, a comet) at 10, a still picture once until its values change;
-// nothing is drawn off screen or while the page is hidden, and with reduced motion only one
-// still frame.
+// second, a slow drift (a wave, a comet) at 10 while the user did something in the last ten
+// seconds, a still picture once until its values change or the user comes back; nothing is drawn
+// off screen or while the page is hidden, and with reduced motion only one still frame. Even ten
+// frames a second of a still page cost a software-rendered window most of a core.
 
 export type Motion = "settling" | "drifting" | "still";
 export type Draw = (context: CanvasRenderingContext2D, width: number, height: number, t: number) => Motion;
@@ -128,13 +130,15 @@ export function ticks(context: CanvasRenderingContext2D, x: number, y: number, r
   }
 }
 
-// A canvas sized to its container that runs `draw`; a new draw function (new values) starts it
-// afresh.
+// A canvas sized to its container that runs `draw`; a new draw function (new values) draws at
+// once. The drift's clock stands while the canvas rests and goes on from there.
 export function useHeroCanvas(draw: Draw) {
   const containerRef = useRef<HTMLDivElement>(null);
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const near = useInViewport(containerRef);
+  const active = useUserActivity();
   const [still] = useState(prefersReducedMotion);
+  const elapsed = useRef(0);
   const [size, setSize] = useState({ width: 0, height: 0 });
 
   useEffect(() => {
@@ -164,14 +168,15 @@ export function useHeroCanvas(draw: Draw) {
       paint(0);
       return;
     }
-    let start: number | null = null;
+    let last: number | null = null;
     const frames = scheduleFrames((now) => {
-      start ??= now;
-      const motion = paint((now - start) / 1000);
-      return motion === "settling" ? settlingFps : motion === "drifting" ? driftingFps : 0;
+      if (active && last !== null) elapsed.current += (now - last) / 1000;
+      last = now;
+      const motion = paint(elapsed.current);
+      return motion === "settling" ? settlingFps : motion === "drifting" && active ? driftingFps : 0;
     });
     return () => frames.stop();
-  }, [draw, near, size, still]);
+  }, [draw, near, size, still, active]);
 
   return { containerRef, canvasRef };
 }

@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
 import { pickedFileArguments, pickFile } from "../../components/fileDialogs";
+import { usePagedQuery, type ListWindow } from "../../components/paging/usePagedQuery";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { calendarApi } from "./calendarApi";
@@ -21,12 +22,13 @@ const bump = () => bumpDomains("calendar");
 // app itself; importing a file, creating and deleting own appointments, removing a calendar.
 export function CalendarPage() {
   const { t } = useTranslation("calendar");
-  const readEvents = useCallback(() => {
+  const readEvents = useCallback((window: ListWindow) => {
     const range = upcomingRange();
-    return calendarApi.events(range.from, range.to);
+    return calendarApi.events(range.from, range.to, window);
   }, []);
   // The events and the calendars are read apart: one failing leaves the other shown.
-  const events = useDomainQuery("calendar", readEvents);
+  const list = usePagedQuery("calendar", readEvents);
+  const events = list.query;
   const sources = useDomainQuery("calendar", calendarApi.sources);
   const [actionError, setActionError] = useState<string | null>(null);
   const [formOpen, setFormOpen] = useState(false);
@@ -95,8 +97,7 @@ export function CalendarPage() {
       <div className="mv-calendar__columns">
         <CalendarSources sources={sources.data ?? []} onRemove={(name) => void act(() => calendarApi.removeSource(name))} />
         <UpcomingEvents
-          events={events.data ?? []}
-          loading={events.loading}
+          list={list}
           loadError={events.error ?? sources.error}
           onRetry={() => {
             void events.reload();

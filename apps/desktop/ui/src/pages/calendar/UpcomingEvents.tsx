@@ -2,21 +2,23 @@ import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { Button } from "../../components/Button";
 import { Card } from "../../components/Card";
+import { ListPager } from "../../components/paging/ListPager";
+import type { PagedQuery } from "../../components/paging/usePagedQuery";
 import { settingsPath } from "../../navigation/pageDefinitions";
 import { ownSource, type CalendarEvent } from "./calendarTypes";
 import { EventLine } from "./EventLine";
 
 interface Props {
-  events: CalendarEvent[];
-  loading: boolean;
+  list: PagedQuery<CalendarEvent>;
   loadError: string | null;
   onRetry: () => void;
   onDelete: (event: CalendarEvent) => void;
 }
 
 // The appointments of the next three months; only the app's own ones can be deleted here.
-export function UpcomingEvents({ events, loading, loadError, onRetry, onDelete }: Props) {
+export function UpcomingEvents({ list, loadError, onRetry, onDelete }: Props) {
   const { t } = useTranslation("calendar");
+  const events = list.rows;
   const navigate = useNavigate();
   return (
     <Card className="mv-calendar__upcoming">
@@ -29,7 +31,7 @@ export function UpcomingEvents({ events, loading, loadError, onRetry, onDelete }
           </Button>
         </p>
       )}
-      {loading ? (
+      {list.query.loading ? (
         <p className="mv-calendar__muted">{t("upcoming.loading")}</p>
       ) : events.length === 0 ? (
         <div className="mv-calendar__empty">
@@ -56,6 +58,7 @@ export function UpcomingEvents({ events, loading, loadError, onRetry, onDelete }
           ))}
         </ul>
       )}
+      <ListPager list={list} />
     </Card>
   );
 }

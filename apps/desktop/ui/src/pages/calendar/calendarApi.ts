@@ -1,8 +1,20 @@
 import { invoke } from "../../client/transport";
+import type { ListPage, ListWindow } from "../../components/paging/usePagedQuery";
 import type { CalendarEvent, CalendarSource, NewEventRequest } from "./calendarTypes";
 
+interface EventPage {
+  events: CalendarEvent[];
+  total: number;
+  offset: number;
+  limit: number;
+}
+
 export const calendarApi = {
-  events: (from: string, to: string) => invoke<CalendarEvent[]>("list_calendar_events", { from, to }),
+  // One page of the period's occurrences, in time order, with the count of all of them.
+  events: async (from: string, to: string, window: ListWindow): Promise<ListPage<CalendarEvent>> => {
+    const { events, ...rest } = await invoke<EventPage>("list_calendar_events", { from, to, ...window });
+    return { items: events, ...rest };
+  },
   sources: () => invoke<CalendarSource[]>("list_calendar_sources"),
   importFile: (source: Record<string, unknown>) => invoke<{ source: string; written: number }>("import_ics_file", source),
   create: (request: NewEventRequest) => invoke<CalendarEvent>("create_calendar_event", { ...request }),

@@ -3,6 +3,7 @@ import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { InvokeName } from "../../client/transport";
 import { installFakeTransport } from "../../testing/fakeTransport";
+import { pagedAnswer } from "../../testing/pagedAnswer";
 import { resetStores } from "../../testing/resetStores";
 import { CalendarPage } from "./CalendarPage";
 import type { CalendarEvent } from "./calendarTypes";
@@ -26,6 +27,12 @@ const event = (id: number, summary: string, source: string, allDay = 0): Calenda
   source,
 });
 
+// The calendar's paged answer: the window's events under "events".
+const calendarPage = (events: CalendarEvent[]) => (args: Record<string, unknown>) => {
+  const { items, ...rest } = pagedAnswer(events)(args);
+  return { events: items, ...rest };
+};
+
 function renderPage(answers: Answers) {
   const bridge = installFakeTransport(answers);
   render(
@@ -39,7 +46,7 @@ function renderPage(answers: Answers) {
 describe("the calendar page", () => {
   it("lists the events with delete only for own ones and the imported calendars", async () => {
     renderPage({
-      list_calendar_events: () => [event(1, "Zahnarzt", "Selbst angelegt"), event(2, "Feiertag", "fixture.ics", 1)],
+      list_calendar_events: calendarPage([event(1, "Zahnarzt", "Selbst angelegt"), event(2, "Feiertag", "fixture.ics", 1)]),
       list_calendar_sources: () => [["fixture.ics", 1]],
     });
     await screen.findByText("Zahnarzt");
@@ -50,7 +57,7 @@ describe("the calendar page", () => {
 
   it("still lists the events when only the calendars fail, and says why", async () => {
     renderPage({
-      list_calendar_events: () => [event(1, "Zahnarzt", "Selbst angelegt")],
+      list_calendar_events: calendarPage([event(1, "Zahnarzt", "Selbst angelegt")]),
       list_calendar_sources: () => {
         throw { message: "Datenbankfehler. Bitte versuche es erneut." };
       },
@@ -61,7 +68,7 @@ describe("the calendar page", () => {
 
   it("checks the form and sends an all-day event as its date alone", async () => {
     const { calls } = renderPage({
-      list_calendar_events: () => [],
+      list_calendar_events: calendarPage([]),
       list_calendar_sources: () => [],
       create_calendar_event: (args) => ({ ...event(3, String(args.summary), "Selbst angelegt"), ...args }),
     });

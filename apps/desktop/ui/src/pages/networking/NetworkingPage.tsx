@@ -10,6 +10,8 @@ import { ErrorAlert } from "../../components/ErrorAlert";
 import { EmptyState } from "../../components/EmptyState";
 import { Input } from "../../components/Input";
 import { ModuleSection } from "../../components/ModuleSection";
+import { ListPager } from "../../components/paging/ListPager";
+import { usePagedQuery, type ListWindow } from "../../components/paging/usePagedQuery";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { moduleEntry } from "../../components/workspace/moduleEntry";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
@@ -55,12 +57,20 @@ export function NetworkingPage() {
   const query = useDebounced(search, searchDelayMs).trim();
   const [selectedId, setSelectedId] = useState<RecordId | null>(null);
   const [error, setError] = useState<ShownError | null>(null);
-  const read = useCallback(async () => {
-    const [leads, templates] = await Promise.all([networkingApi.leads(cloud, filter, cloud ? "" : query), networkingApi.templates(cloud)]);
-    return { leads, templates };
-  }, [cloud, filter, query]);
-  const pipeline = useDomainQuery("networking", session.loading ? null : read);
-  const leads = pipeline.data?.leads ?? [];
+  const readLeads = useCallback((window: ListWindow) => networkingApi.leads(cloud, filter, cloud ? "" : query, window), [cloud, filter, query]);
+  const list = usePagedQuery("networking", session.loading ? null : readLeads);
+  const pipeline = list.query;
+  const leads = list.rows;
+  const readSide = useCallback(async () => {
+    const [templates, total, fresh, converted] = await Promise.all([
+      networkingApi.templates(cloud),
+      networkingApi.leadCount(cloud, null),
+      networkingApi.leadCount(cloud, "new"),
+      networkingApi.leadCount(cloud, "converted"),
+    ]);
+    return { templates, counts: { total, fresh, converted } };
+  }, [cloud]);
+  const side = useDomainQuery("networking", session.loading ? null : readSide);
   const { connections, reload: reloadConnections } = useConnections();
   const selected = leads.find((lead) => lead.id === selectedId) ?? null;
   const composer = useOutreachComposer(selected);
@@ -80,10 +90,10 @@ export function NetworkingPage() {
   const changed = async (work: Promise<unknown>) => {
     await work;
     bump();
-    await pipeline.reload();
+    await Promise.all([pipeline.reload(), side.reload()]);
   };
 
-  const insight = networkingInsight(leads, t);
+  const insight = networkingInsight(side.data?.counts ?? { total: null, fresh: null, converted: null }, t);
   const empty = searching
     ? t("pipeline.emptySearch", { query })
     : filter !== null
@@ -147,7 +157,7 @@ export function NetworkingPage() {
               lead={lead}
               cloud={cloud}
               selected={lead.id === selectedId}
-              templates={pipeline.data?.templates ?? []}
+              templates={side.data?.templates ?? []}
               onSelect={() => setSelectedId(lead.id === selectedId ? null : lead.id)}
               onStatus={(status) => changed(networkingApi.setStatus(cloud, lead.id, status))}
               onEdit={(edited) => changed(networkingApi.updateLead(lead.id, edited))}
@@ -155,6 +165,7 @@ export function NetworkingPage() {
             />
           ))}
         </div>
+        <ListPager list={list} />
       </ModuleSection>
     </ModuleWorkspace>
   );

@@ -1,5 +1,6 @@
 import { invoke } from "../../client/transport";
 import type { RecordId } from "../../client/types";
+import { pageOrEmpty, type ListPage, type ListWindow } from "../../components/paging/usePagedQuery";
 import type { AccountConnection, DefaultTemplate, Lead, NewLead, OutreachMessage, OutreachTemplate, Preview, SocialPlatform } from "./networkingTypes";
 
 const socialCommands = {
@@ -10,10 +11,16 @@ const socialCommands = {
 // The networking commands on either road: the cloud twins while cloud mode is active, the
 // device's otherwise. An empty cloud answer (nobody signed in any more) counts as no rows.
 export const networkingApi = {
-  async leads(cloud: boolean, status: string | null, search: string): Promise<Lead[]> {
-    if (cloud) return (await invoke<Lead[] | null>("list_cloud_leads", { status })) ?? [];
-    if (search !== "") return invoke<Lead[]>("search_leads", { query: search });
-    return invoke<Lead[]>("list_leads", { status });
+  // One page of the pipeline with the count of all its leads.
+  async leads(cloud: boolean, status: string | null, search: string, window: ListWindow): Promise<ListPage<Lead>> {
+    if (cloud) return pageOrEmpty(await invoke<ListPage<Lead> | null>("list_cloud_leads", { status, ...window }), window);
+    if (search !== "") return invoke<ListPage<Lead>>("search_leads", { query: search, ...window });
+    return invoke<ListPage<Lead>>("list_leads", { status, ...window });
+  },
+  // How many leads a stage holds (every stage for null), from the count of a one-row page.
+  async leadCount(cloud: boolean, status: string | null): Promise<number | null> {
+    const page = await networkingApi.leads(cloud, status, "", { offset: 0, limit: 1 });
+    return page.total;
   },
   async templates(cloud: boolean): Promise<OutreachTemplate[]> {
     if (cloud) return (await invoke<OutreachTemplate[] | null>("list_cloud_outreach_templates")) ?? [];

@@ -4,6 +4,7 @@ import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { InvokeName } from "../../client/transport";
 import { installFakeTransport } from "../../testing/fakeTransport";
+import { pagedAnswer } from "../../testing/pagedAnswer";
 import { resetStores } from "../../testing/resetStores";
 import { NetworkingPage } from "./NetworkingPage";
 import { networkingInsight } from "./networkingInsight";
@@ -51,7 +52,7 @@ describe("the networking page", () => {
     const leads = [lead("c1", "Anna", "new", 40), lead("c2", "<b>Ben</b>", "converted", 100)];
     const { calls } = renderPage({
       ...common(true),
-      list_cloud_leads: () => leads,
+      list_cloud_leads: pagedAnswer(() => leads),
       create_cloud_lead: (args) => {
         leads.push({ ...lead("c3", String(args.displayName)), platformUserId: String(args.platformUserId) });
         return leads[2];
@@ -72,13 +73,13 @@ describe("the networking page", () => {
     fireEvent.click(screen.getByRole("button", { name: "Hinzufügen" }));
     await screen.findByText("Nora");
     expect(calls("create_cloud_lead")[0]).toEqual({ platform: "instagram", platformUserId: "neu.k", displayName: "Nora", sourceContentId: null });
-    expect(calls("list_cloud_leads")[0]).toEqual({ status: null });
+    expect(calls("list_cloud_leads")[0]).toEqual({ status: null, offset: 0, limit: 20 });
   });
 
   it("refuses a lead signed out without the machine prefix and offers the sign-in", async () => {
     renderPage({
       ...common(false),
-      list_leads: () => [],
+      list_leads: pagedAnswer([]),
       create_lead: () => {
         throw { message: "CLOUD_REQUIRED: Diese Version von Mirevast verlangt eine aktive Cloud-Verbindung für Geschäftsdaten." };
       },
@@ -95,7 +96,7 @@ describe("the networking page", () => {
   it("puts a stage back and says why when saving it fails", async () => {
     renderPage({
       ...common(true),
-      list_cloud_leads: () => [lead("c1", "Anna")],
+      list_cloud_leads: pagedAnswer([lead("c1", "Anna")]),
       update_cloud_lead_status: () => {
         throw { message: "Cloud nicht erreichbar. Bitte versuche es später erneut." };
       },
@@ -110,23 +111,23 @@ describe("the networking page", () => {
   it("searches on the device only for a text that is not blank, and names the empty views", async () => {
     const { calls } = renderPage({
       ...common(false),
-      list_leads: () => [],
-      search_leads: () => [],
+      list_leads: pagedAnswer([]),
+      search_leads: pagedAnswer([]),
     });
     await screen.findByText(/jeder Lead durchläuft danach die Status von „Neu" bis „Konvertiert"\./);
     fireEvent.change(screen.getByPlaceholderText(/Leads durchsuchen/), { target: { value: "   " } });
     fireEvent.click(screen.getByRole("button", { name: "Konvertiert" }));
     await screen.findByText(/Wähle „Alle", um die ganze Pipeline zu sehen\./);
-    expect(calls("list_leads").at(-1)).toEqual({ status: "converted" });
+    expect(calls("list_leads").at(-1)).toEqual({ status: "converted", offset: 0, limit: 20 });
     fireEvent.change(screen.getByPlaceholderText(/Leads durchsuchen/), { target: { value: " Studio " } });
     await screen.findByText('Keine Leads passen zu „Studio".', {}, { timeout: 2000 });
-    expect(calls("search_leads").at(-1)).toEqual({ query: "Studio" });
+    expect(calls("search_leads").at(-1)).toEqual({ query: "Studio", offset: 0, limit: 20 });
   });
 
   it("saves the default message after a pause, counts past 900 and previews the selected lead", async () => {
     const { calls } = renderPage({
       ...common(false),
-      list_leads: () => [lead(1, "Anna")],
+      list_leads: pagedAnswer([lead(1, "Anna")]),
       save_default_outreach_template: ({ body }) => ({ body, isDefault: true }),
     });
     const field = (await screen.findByLabelText("Standard-Nachricht")) as HTMLTextAreaElement;
@@ -149,7 +150,7 @@ describe("the networking page", () => {
     let leads = [lead(1, "Anna")];
     const { calls } = renderPage({
       ...common(false),
-      list_leads: () => leads,
+      list_leads: pagedAnswer(() => leads),
       update_lead: (args) => {
         leads = [{ ...leads[0], displayName: String(args.displayName), platformUserId: String(args.platformUserId) }];
         return leads[0];
@@ -182,7 +183,7 @@ describe("the networking page", () => {
     let answer: (value: unknown) => void = () => undefined;
     renderPage({
       ...common(false),
-      list_leads: () => [],
+      list_leads: pagedAnswer([]),
       get_default_outreach_template: () => new Promise((resolve) => (answer = resolve)),
       save_default_outreach_template: ({ body }) => ({ body, isDefault: true }),
     });
@@ -196,7 +197,7 @@ describe("the networking page", () => {
   it("shows a message it cannot edit yet as read-only", async () => {
     renderPage({
       ...common(true),
-      list_cloud_leads: () => [],
+      list_cloud_leads: pagedAnswer([]),
       get_default_outreach_template: () => ({ body: "Aus der Cloud", isDefault: false }),
     });
     const field = (await screen.findByLabelText("Standard-Nachricht")) as HTMLTextAreaElement;
@@ -211,7 +212,7 @@ describe("the networking page", () => {
     const messages: { id: string; draftedText: string; status: string }[] = [];
     const { calls } = renderPage({
       ...common(true),
-      list_cloud_leads: () => [lead("c1", "Anna")],
+      list_cloud_leads: pagedAnswer([lead("c1", "Anna")]),
       list_cloud_outreach_templates: () => [{ id: "t1", name: "Erstkontakt" }],
       list_cloud_outreach_messages_for_lead: () => messages.map((message) => ({ ...message })),
       draft_cloud_outreach_message: () => {
@@ -233,15 +234,16 @@ describe("the networking page", () => {
 });
 
 describe("the networking insight", () => {
-  it("counts the loaded leads and names the next step", () => {
+  it("counts all leads and names the next step", () => {
     const t = ((key: string, options?: Record<string, unknown>) => translate(`networking:${key}`, options)) as never;
-    expect(networkingInsight([], t).recommendation).toBeNull();
-    expect(networkingInsight([], t).metrics[2].value).toBe("—");
-    const mixed = networkingInsight([lead(1, "A"), lead(2, "B", "converted"), lead(3, "C", "replied")], t);
+    const none = networkingInsight({ total: 0, fresh: 0, converted: 0 }, t);
+    expect(none.recommendation).toBeNull();
+    expect(none.metrics[2].value).toBe("—");
+    const mixed = networkingInsight({ total: 3, fresh: 1, converted: 1 }, t);
     expect(mixed.metrics.map((metric) => metric.value)).toEqual([3, 1, "33,3\u00a0%"]);
     expect(mixed.recommendation).toBe("1 neuer Lead wartet auf einen ersten Kontaktentwurf.");
-    expect(networkingInsight([lead(2, "B", "converted"), lead(3, "C", "replied")], t).recommendation).toBe(
-      "Konversionsrate liegt bei 50,0% über alle 2 Leads.",
-    );
+    expect(networkingInsight({ total: 2, fresh: 0, converted: 1 }, t).recommendation).toBe("Konversionsrate liegt bei 50,0% über alle 2 Leads.");
+    // A hosted backend that counted nothing: no figure is guessed from one page.
+    expect(networkingInsight({ total: null, fresh: null, converted: null }, t).metrics.map((metric) => metric.value)).toEqual(["—", "—", "—"]);
   });
 });

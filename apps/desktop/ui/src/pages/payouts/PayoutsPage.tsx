@@ -5,6 +5,8 @@ import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { ModuleSection } from "../../components/ModuleSection";
+import { ListPager } from "../../components/paging/ListPager";
+import { usePagedQuery, type ListWindow } from "../../components/paging/usePagedQuery";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { moduleEntry } from "../../components/workspace/moduleEntry";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
@@ -18,7 +20,7 @@ import { PayoutOverview } from "./PayoutOverview";
 import { payoutsApi } from "./payoutsApi";
 import { PayoutSuggestion } from "./PayoutSuggestion";
 import type { Payout } from "./payoutTypes";
-import { inRange, monthRanges } from "./periodRanges";
+import { monthRanges } from "./periodRanges";
 import { bumpPayoutDomains, usePayoutWrites } from "./usePayoutWrites";
 import "./payouts.css";
 import { registerPayoutsTexts } from "./texts/registerPayoutsTexts";
@@ -33,14 +35,19 @@ export function PayoutsPage() {
   const session = useCloudSession();
   const cloud = isCloudActive(session);
   const ranges = useMemo(() => monthRanges(), []);
-  const read = useCallback(async () => {
-    const payouts = await payoutsApi.list(cloud);
-    return { payouts, analytics: await payoutsApi.analytics(cloud, ranges) };
+  // The month comparison is read beside the list, not after it: it never waits for a page.
+  const readComparison = useCallback(async () => {
+    const [analytics, entries] = await Promise.all([payoutsApi.analytics(cloud, ranges), payoutsApi.monthEntries(cloud, ranges)]);
+    return { analytics, entries };
   }, [cloud, ranges]);
-  const loaded = useDomainQuery("payouts", session.loading ? null : read);
-  const writes = usePayoutWrites(cloud, session.authenticated, loaded.reload);
-  const payouts = loaded.data?.payouts ?? [];
-  const analytics = loaded.data?.analytics ?? null;
+  const comparison = useDomainQuery("payouts", session.loading ? null : readComparison);
+  const readPage = useCallback((window: ListWindow) => payoutsApi.page(cloud, window), [cloud]);
+  const list = usePagedQuery("payouts", session.loading ? null : readPage);
+  const loaded = list.query;
+  const reload = useCallback(() => Promise.all([loaded.reload(), comparison.reload()]), [loaded, comparison]);
+  const writes = usePayoutWrites(cloud, session.authenticated, reload);
+  const payouts = list.rows;
+  const analytics = comparison.data?.analytics ?? null;
 
   const update = async (payout: Payout, occurredOn: string, amountCents: number, changed: string) => {
     await payoutsApi.update(payout.id, occurredOn, amountCents, changed);
@@ -64,7 +71,7 @@ export function PayoutsPage() {
     return true;
   };
 
-  const entries = payouts.filter((payout) => inRange(payout.occurredOn, ranges.currentFrom, ranges.currentTo)).length;
+  const entries = comparison.data?.entries ?? null;
   const insight = payoutInsight(analytics, t);
 
   return (
@@ -78,7 +85,7 @@ export function PayoutsPage() {
       talkLabel={t("talk")}
       onTalk={() => void navigate("/chat")}
     >
-      <PayoutOverview analytics={analytics} entries={loaded.loading ? null : entries} />
+      <PayoutOverview analytics={analytics} entries={entries} />
       <PayoutSuggestion busy={writes.write.busy} onConfirm={confirmSuggestion} />
       <ManualPayoutForm writes={writes} />
       <PayoutAttempts writes={writes} />
@@ -97,6 +104,7 @@ export function PayoutsPage() {
           onInvoice={(payout) => void navigate("/invoices", { state: { payoutId: payout.id } })}
           onDelete={(payout) => void remove(payout)}
         />
+        <ListPager list={list} />
       </ModuleSection>
     </ModuleWorkspace>
   );

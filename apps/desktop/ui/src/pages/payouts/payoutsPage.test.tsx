@@ -2,6 +2,7 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-li
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { InvokeName } from "../../client/transport";
+import { pagedAnswer } from "../../testing/pagedAnswer";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { fakeWriteIntents } from "../../testing/fakeWriteIntents";
 import { resetStores } from "../../testing/resetStores";
@@ -43,14 +44,20 @@ function account(cloud: boolean) {
     payouts.unshift(payout);
     return payout;
   });
-  const list = () => payouts.map(({ operationId: _dropped, ...payout }) => payout);
+  const all = () => payouts.map(({ operationId: _dropped, ...payout }) => payout);
+  const list = pagedAnswer(all);
   const analytics = () => ({ currentTotalCents: 0, previousTotalCents: 0, absoluteChangeCents: 0, percentageChange: null });
   const answers: Answers = {
     ...intents.answers,
     get_cloud_session_status: () => ({ cloudEnabled: cloud, authenticated: true, email: "kim@example.test" }),
     ...(cloud
       ? { list_cloud_payouts: list, cloud_payout_period_analytics: analytics, create_cloud_payout: create }
-      : { list_payouts: list, payout_period_analytics: analytics, create_payout: create }),
+      : {
+          list_payouts: list,
+          list_payouts_in_range: ({ from, to }: Record<string, unknown>) => all().filter((payout) => payout.occurredOn >= String(from) && payout.occurredOn <= String(to)),
+          payout_period_analytics: analytics,
+          create_payout: create,
+        }),
     [cloud ? "delete_cloud_payout" : "delete_payout"]: vi.fn(({ id }: Record<string, unknown>) => {
       payouts.splice(payouts.findIndex((candidate) => candidate.id === id), 1);
       return null;
@@ -305,5 +312,36 @@ describe("the list", () => {
     expect(kept.answers[command]).toHaveBeenCalledWith({ id: inCloud ? "p-9" : 9, confirm: true });
     screen.getByText("Noch keine Payouts erfasst.");
     confirm.mockRestore();
+  });
+});
+
+describe("a long list of payouts", () => {
+  it("shows one page with the count, pages on, and compares the months without waiting for the list", async () => {
+    const local = account(false);
+    const day = todayIso();
+    for (let i = 0; i < 45; i += 1) {
+      local.payouts.push({ id: i + 1, occurredOn: day, amountCents: 100 * (i + 1), currency: "EUR", description: `Payout ${i + 1}`, source: "manual", invoiceId: null, operationId: null });
+    }
+    let answerList: () => void = () => undefined;
+    const listed = local.answers.list_payouts!;
+    renderPage({
+      ...local.answers,
+      // The first page hangs until released; the comparison must not wait for it.
+      list_payouts: (args) => new Promise((resolve) => (answerList = () => resolve(listed(args)))),
+      payout_period_analytics: () => ({ currentTotalCents: 103500, previousTotalCents: 0, absoluteChangeCents: 103500, percentageChange: null }),
+    });
+    await screen.findByText("kein Vormonat zum Vergleich");
+    expect(screen.getByText("45")).toBeTruthy();
+    answerList();
+    await waitFor(() => expect(rows()).toHaveLength(20));
+    expect(screen.getByText("1–20 von 45")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    answerList();
+    await screen.findByText("21–40 von 45");
+    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    answerList();
+    await screen.findByText("41–45 von 45");
+    expect(rows()).toHaveLength(5);
+    expect((screen.getByRole("button", { name: "Weiter" }) as HTMLButtonElement).disabled).toBe(true);
   });
 });
