@@ -75,7 +75,7 @@ describe("the brain page signed out", () => {
     await item.getByRole("button", { name: "Warum?" }).click();
     await item.getByRole("button", { name: "Begründung schließen" }).waitFor();
     expect(await item.locator(".mv-learned__evidence li").count()).toBe(1);
-    expect(await item.locator(".mv-learned__evidence li").textContent()).toMatch(/^\d{4}-\d\d-\d\dT?\s?\d\d:\d\d · Von dir gesagt · /);
+    expect(await item.locator(".mv-learned__evidence li").textContent()).toMatch(/^\d\d\.\d\d\.\d{4}, \d\d:\d\d · Von dir gesagt · /);
     await shootAtEverySize(page, `${artifacts}brain-learned`, { within: ".mv-brain" });
   });
 

@@ -9,7 +9,9 @@ export interface OpenBrowser {
 }
 
 // Debian's Chromium, headless, on a fresh profile that talks to nothing but the test server.
-// `webgl`: WebGL drawn in software (SwiftShader), for the 3D views; else no GPU at all.
+// `webgl`: WebGL drawn in software (SwiftShader), for the 3D views; else no GPU at all, and no
+// software GPU either: without it the page is composited on the CPU directly, where emulating a
+// GPU for it cost three cores for as long as anything moved.
 export async function openBrowser({ webgl = false } = {}): Promise<OpenBrowser> {
   const profile = mkdtempSync(join(tmpdir(), "mirevast-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
@@ -17,7 +19,7 @@ export async function openBrowser({ webgl = false } = {}): Promise<OpenBrowser> 
     headless: true,
     args: [
       "--no-sandbox",
-      ...(webgl ? ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"] : ["--disable-gpu"]),
+      ...(webgl ? ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"] : ["--disable-gpu", "--disable-software-rasterizer"]),
       "--disable-quic",
       "--no-first-run",
       "--disable-background-networking",
