@@ -1,7 +1,8 @@
 import { useTranslation } from "react-i18next";
 import { formatLocale } from "../../texts/language";
 import type { StatementImport } from "./bankingTypes";
-import { importedAtText, importGroups } from "./importGroups";
+import { formatGermanTime } from "../../texts/formatTime";
+import { importGroups } from "./importGroups";
 import { monthLabel } from "./month";
 
 // The imported statements by month, the newest month open; each opens to when it was imported
@@ -31,7 +32,7 @@ export function ImportList({ imports }: { imports: readonly StatementImport[] })
                   </summary>
                   <dl className="mv-banking-import__facts">
                     <dt>{t("imports.importedAt")}</dt>
-                    <dd>{importedAtText(statement.importedAt)}</dd>
+                    <dd>{formatGermanTime(statement.importedAt, true, statement.importedAt)}</dd>
                     <StatementDetails statement={statement} />
                   </dl>
                 </details>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { importedAtText, importGroups } from "./importGroups";
+import { importGroups } from "./importGroups";
 import { addMonths, monthOf } from "./month";
 
 const statement = (id: number, importedAt: string, rowCount = 1) => ({ id, originalFilename: `${id}.csv`, importedAt, rowCount });
@@ -17,11 +17,6 @@ describe("the imported statements by month", () => {
       ["2026-11", [1], 3],
       ["", [4], 1],
     ]);
-  });
-
-  it("shows the time in German, a database time as UTC and an unreadable one as it is", () => {
-    expect(importedAtText("2026-07-01 22:15:00")).toBe("01.07.2026, 22:15");
-    expect(importedAtText("gestern")).toBe("gestern");
   });
 
   it("reads and moves months", () => {

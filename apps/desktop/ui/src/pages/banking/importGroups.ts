@@ -1,4 +1,3 @@
-import { parseTime } from "../../texts/formatTime";
 import type { StatementImport } from "./bankingTypes";
 import { monthOf, type Month } from "./month";
 
@@ -24,17 +23,4 @@ export function importGroups(imports: readonly StatementImport[]): ImportGroup[]
   return [...groups.values()]
     .map((group) => ({ ...group, imports: [...group.imports].sort(newestFirst) }))
     .sort((a, b) => b.key.localeCompare(a.key));
-}
-
-// Day, month, year, hour and minute in German; an unreadable time as it stands.
-export function importedAtText(text: string): string {
-  const time = parseTime(text);
-  if (!time) return text;
-  return new Intl.DateTimeFormat("de-DE", {
-    day: "2-digit",
-    month: "2-digit",
-    year: "numeric",
-    hour: "2-digit",
-    minute: "2-digit",
-  }).format(time);
 }
