@@ -185,10 +185,10 @@ ToolOutcome knowledge_graph_outcome(std::string_view store, bool nodes_exact,
 
 ArmResult knowledge_graph_write_arm(const ArmInput& input) {
   const Json& arguments = input.call.arguments;
-  brain::NewBrainNode node{argument_text(arguments, "hub"), argument_text(arguments, "node_type"),
-                           argument_text(arguments, "label"),
-                           optional_argument_text(arguments, "summary"),
-                           std::string(kAgentConfidenceClass)};
+  brain::NewBrainNode node{
+      argument_text(arguments, "hub"),    argument_text(arguments, "node_type"),
+      argument_text(arguments, "label"),  optional_argument_text(arguments, "summary"),
+      std::string(kAgentConfidenceClass), input.call.operation_id};
   auto access = cloud_access(input.state);
   if (!access) {
     if (access.error().kind == CloudAccessError::Kind::sign_in_required) {
@@ -198,10 +198,8 @@ ArmResult knowledge_graph_write_arm(const ArmInput& input) {
   }
   const brain::BrainCloudContext context{access->settings,
                                          std::string(access->session.access_token.view())};
-  // A call repeated after a pause or restart finds the node its first attempt made.
-  if (const auto earlier = read_back(context, node)) {
-    return created_outcome(*earlier);
-  }
+  // Under the call's operation id: a call repeated after a lost answer, a pause or a restart
+  // is answered with the node its first attempt made, never makes a second.
   if (auto created = brain::create_cloud_brain_node(context, node); !created) {
     return std::unexpected(graph_failure_text(created.error()));
   }
@@ -284,14 +282,14 @@ constexpr ToolSpec kKnowledgeGraphReadTool = catalogue_entry(
     {"Liest den Wissensgraphen: Knoten, Beziehungen und Hypothesen.", "Keine.",
      "Knoten und Kanten mit Konfidenzklasse."},
     R"json({"type":"object","properties":{},"additionalProperties":false})json");
-constexpr ToolSpec kKnowledgeGraphWriteTool = catalogue_entry(
+constexpr ToolSpec kKnowledgeGraphWriteTool = keyed_by_operation(catalogue_entry(
     {"knowledge_graph_write", 9, 38, RiskTier::low_write, "memory"},
     {"", "brain_create_node",
      "brain_update_node brain_delete_node brain_link_nodes brain_unlink_nodes "
      "brain_supersede_node brain_review_hypothesis"},
     {"Legt einen Knoten im Wissensgraphen an.", "Ein Hub, den es im Graphen gibt.",
      "Die Knoten-ID, und der Knoten ist über den Graphen auffindbar."},
-    R"json({"type":"object","properties":{"hub":{"type":"string","minLength":1},"node_type":{"type":"string","minLength":1},"label":{"type":"string","minLength":1},"summary":{"type":"string"}},"required":["hub","node_type","label"],"additionalProperties":false})json");
+    R"json({"type":"object","properties":{"hub":{"type":"string","minLength":1},"node_type":{"type":"string","minLength":1},"label":{"type":"string","minLength":1},"summary":{"type":"string"}},"required":["hub","node_type","label"],"additionalProperties":false})json"));
 
 constexpr Tool kBrainTools[] = {
     {kKnowledgeGraphReadTool, {.needs = Needs::cloud_access, .arm = knowledge_graph_read_arm}},
