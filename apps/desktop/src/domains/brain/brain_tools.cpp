@@ -185,10 +185,10 @@ ToolOutcome knowledge_graph_outcome(std::string_view store, bool nodes_exact,
 
 ArmResult knowledge_graph_write_arm(const ArmInput& input) {
   const Json& arguments = input.call.arguments;
-  brain::NewBrainNode node{
-      argument_text(arguments, "hub"),    argument_text(arguments, "node_type"),
-      argument_text(arguments, "label"),  optional_argument_text(arguments, "summary"),
-      std::string(kAgentConfidenceClass), input.call.operation_id};
+  brain::NewBrainNode node{argument_text(arguments, "hub"), argument_text(arguments, "node_type"),
+                           argument_text(arguments, "label"),
+                           optional_argument_text(arguments, "summary"),
+                           std::string(kAgentConfidenceClass)};
   auto access = cloud_access(input.state);
   if (!access) {
     if (access.error().kind == CloudAccessError::Kind::sign_in_required) {
@@ -198,8 +198,10 @@ ArmResult knowledge_graph_write_arm(const ArmInput& input) {
   }
   const brain::BrainCloudContext context{access->settings,
                                          std::string(access->session.access_token.view())};
-  // Under the call's operation id: a call repeated after a lost answer, a pause or a restart
-  // is answered with the node its first attempt made, never makes a second.
+  // A call repeated after a pause or restart finds the node its first attempt made.
+  if (const auto earlier = read_back(context, node)) {
+    return created_outcome(*earlier);
+  }
   if (auto created = brain::create_cloud_brain_node(context, node); !created) {
     return std::unexpected(graph_failure_text(created.error()));
   }

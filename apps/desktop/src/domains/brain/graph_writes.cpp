@@ -75,13 +75,9 @@ BrainResult<void> create_cloud_brain_node(const BrainCloudContext& context,
         return check_node_hub(node.hub);
       },
       [&](const std::string& organization_id) {
-        return Json{{"org_id", organization_id},
-                    {"p_confidence_class", confidence},
-                    {"p_domain", node.hub},
-                    {"p_label", node.label},
-                    {"p_node_type", node.node_type},
-                    {"p_summary", or_null(node.summary)},
-                    {"p_agent_operation_id", or_null(node.operation_id)}};
+        return Json{{"org_id", organization_id},     {"p_confidence_class", confidence},
+                    {"p_domain", node.hub},          {"p_label", node.label},
+                    {"p_node_type", node.node_type}, {"p_summary", or_null(node.summary)}};
       });
 }
 

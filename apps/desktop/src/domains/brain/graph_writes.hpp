@@ -24,9 +24,6 @@ struct NewBrainNode {
   std::string label;
   std::optional<std::string> summary;
   std::optional<std::string> confidence_class;  // none: "user_confirmed"
-  // An agent's call carries its operation id: a create repeated under it (after an answer that
-  // never arrived) finds the node the first one made instead of making a second.
-  std::optional<std::string> operation_id;
 };
 
 struct BrainLink {

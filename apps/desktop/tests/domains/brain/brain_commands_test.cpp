@@ -249,10 +249,9 @@ TEST_F(BrainGraphTest, ACreatedNodeGoesOutAsGivenAndRefusalsSendNothing) {
   EXPECT_EQ(
       call("brain_create_node", {{"hub", "knowledge"}, {"nodeType", "Fact"}, {"label", " A "}}),
       Json(true));
-  EXPECT_EQ(
-      last_body(),
-      R"({"org_id":"o1","p_confidence_class":"user_confirmed","p_domain":"knowledge",)"
-      R"("p_label":" A ","p_node_type":"Fact","p_summary":null,"p_agent_operation_id":null})");
+  EXPECT_EQ(last_body(),
+            R"({"org_id":"o1","p_confidence_class":"user_confirmed","p_domain":"knowledge",)"
+            R"("p_label":" A ","p_node_type":"Fact","p_summary":null})");
   EXPECT_EQ(call("brain_list_nodes", {{"hub", "knowledge"}})[0]["label"], " A ");
 
   backend.clear_requests();

@@ -1,8 +1,7 @@
 // The agent's graph tools against the loopback hosted backend: a node created under the
-// assistant's own class and found again by its label, a call repeated after a pause or after a
-// lost answer that is answered with its node under its operation id instead of making a second, and
-// the graph read with its count sentences; the device's graph read keeps to relations inside the
-// account.
+// assistant's own class and found again by its label, a call repeated after a pause that finds
+// its node instead of making a second, and the graph read with its count sentences; the
+// device's graph read keeps to relations inside the account.
 
 #include "domains/brain/brain_tools.hpp"
 
@@ -29,11 +28,12 @@ class GraphArmsTest : public brain::BrainGraphTest {
     return AgentExecutor(state).execute(call);
   }
 
-  std::int64_t nodes_labelled(std::string_view label) {
-    return backend
-        .query("SELECT count(*) AS n FROM knowledge_nodes WHERE label = ?", {std::string(label)})
-        .at(0)["n"]
-        .get<std::int64_t>();
+  std::size_t creations() {
+    std::size_t count = 0;
+    for (const auto& request : backend.requests()) {
+      count += request.path() == "/rest/v1/rpc/create_brain_node";
+    }
+    return count;
   }
 };
 
@@ -47,7 +47,7 @@ TEST_F(GraphArmsTest, TheNodeIsCreatedAsInferredAndFoundOnceWhenTheCallComesAgai
   EXPECT_EQ(created.evidence["store"], "cloud");
   const ToolOutcome again = execute("knowledge_graph_write", arguments);
   EXPECT_EQ(again, created);
-  EXPECT_EQ(nodes_labelled("Kunde A zahlt spät"), 1);
+  EXPECT_EQ(creations(), 1u);
 
   EXPECT_EQ(execute("knowledge_graph_write",
                     {{"hub", "knowledge"}, {"node_type", "Fact"}, {"label", "  "}}),
@@ -64,29 +64,6 @@ TEST_F(GraphArmsTest, TheNodeIsCreatedAsInferredAndFoundOnceWhenTheCallComesAgai
   EXPECT_EQ(execute("knowledge_graph_write", arguments),
             failed_outcome("Nicht angemeldet — im Wissensgraphen wurde nichts angelegt."));
   sign_in(account::kOlga);
-}
-
-// The backend made the node but its answer never arrived: the retry under the same operation id
-// is answered with that node, reported as made, and no second one exists.
-TEST_F(GraphArmsTest, ACreateWhoseAnswerWasCutIsFoundByItsOperationOnTheRetry) {
-  const Json arguments{{"hub", "knowledge"}, {"node_type", "Fact"}, {"label", "Lieferant B"}};
-  backend.add_fault({.method = "POST",
-                     .path_prefix = "/rest/v1/rpc/create_brain_node",
-                     .action = mirevast::testing::FaultAction::serve_then_cut,
-                     .times = 1});
-  const ToolOutcome cut = execute("knowledge_graph_write", arguments);
-  EXPECT_NE(cut.status, OutcomeStatus::ok) << cut.message;
-  ASSERT_EQ(nodes_labelled("Lieferant B"), 1);
-
-  const ToolOutcome retried = execute("knowledge_graph_write", arguments);
-  EXPECT_EQ(retried.status, OutcomeStatus::ok) << retried.message;
-  EXPECT_EQ(retried.message, "Knoten „Lieferant B“ im Hub knowledge angelegt.");
-  EXPECT_EQ(nodes_labelled("Lieferant B"), 1);
-  const Json stored = backend.query(
-      "SELECT id, agent_operation_id FROM knowledge_nodes WHERE label = ?", {"Lieferant B"});
-  EXPECT_EQ(retried.evidence["node_id"], stored[0]["id"]);
-  EXPECT_EQ(stored[0]["agent_operation_id"],
-            derive_operation_id("run-1", "knowledge_graph_write", arguments));
 }
 
 TEST_F(GraphArmsTest, TheGraphReadCountsNodesAndRelations) {

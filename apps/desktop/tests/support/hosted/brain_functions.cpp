@@ -30,9 +30,7 @@ CREATE TABLE IF NOT EXISTS knowledge_nodes (
   status TEXT NOT NULL DEFAULT 'active',
   confidence_class TEXT NOT NULL DEFAULT 'user_confirmed',
   created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
-  updated_at TEXT,
-  agent_operation_id TEXT,
-  UNIQUE (organization_id, agent_operation_id)
+  updated_at TEXT
 );
 CREATE TABLE IF NOT EXISTS knowledge_edges (
   id TEXT PRIMARY KEY,
@@ -119,43 +117,22 @@ bool holds_active_node(HostedBackend& backend, const std::string& organization, 
 
 std::string insert_node(HostedBackend& backend, const std::string& organization, const Json& domain,
                         const Json& node_type, const Json& label, const Json& summary,
-                        const Json& confidence, const Json& operation = nullptr) {
+                        const Json& confidence) {
   const std::string id = hosted::random_uuid();
   backend.query(
       "INSERT INTO knowledge_nodes (id, organization_id, domain, node_type, label, summary, "
-      "confidence_class, agent_operation_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {id, organization, domain, node_type, label, summary, confidence, operation});
+      "confidence_class) VALUES (?, ?, ?, ?, ?, ?, ?)",
+      {id, organization, domain, node_type, label, summary, confidence});
   return id;
 }
 
-HostedReply node_row(HostedBackend& backend, const std::string& id) {
-  return {200, backend
-                   .query("SELECT id, domain, node_type, label, summary, agent_operation_id FROM "
-                          "knowledge_nodes WHERE id = ?",
-                          {id})
-                   .at(0)
-                   .dump()};
-}
-
-// Under an operation id the answer is the node: the one made now, or the one an earlier create
-// under the same id made.
 HostedReply create_node(HostedBackend& backend, const std::string& organization, const Json& body) {
   if (looks_like_credential(body["p_label"]) || looks_like_credential(body["p_summary"])) {
     return guard_refusal();
   }
-  const Json& operation = body["p_agent_operation_id"];
-  if (!operation.is_null()) {
-    const Json earlier = backend.query(
-        "SELECT id FROM knowledge_nodes WHERE organization_id = ? AND agent_operation_id = ?",
-        {organization, operation});
-    if (!earlier.empty()) {
-      return node_row(backend, earlier[0]["id"].get<std::string>());
-    }
-  }
-  const std::string id =
-      insert_node(backend, organization, body["p_domain"], body["p_node_type"], body["p_label"],
-                  body["p_summary"], body["p_confidence_class"], operation);
-  return operation.is_null() ? written() : node_row(backend, id);
+  insert_node(backend, organization, body["p_domain"], body["p_node_type"], body["p_label"],
+              body["p_summary"], body["p_confidence_class"]);
+  return written();
 }
 
 HostedReply update_node(HostedBackend& backend, const std::string& organization, const Json& body) {
@@ -319,8 +296,7 @@ const std::vector<hosted::OrganizationFunction>& brain_function_table() {
         {"p_domain", ArgumentType::text},
         {"p_label", ArgumentType::text},
         {"p_node_type", ArgumentType::text},
-        {"p_summary", ArgumentType::text, true},
-        {"p_agent_operation_id", ArgumentType::text, true}},
+        {"p_summary", ArgumentType::text, true}},
        create_node},
       {"update_brain_node",
        {{"p_label", ArgumentType::text},
