@@ -106,6 +106,8 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   provide_domain_services(state, {.minimize_to_tray = jobs.minimize_to_tray,
                                   .voice_service_base = build_info::kApiBaseUrl,
                                   .platform = std::move(layer.domains)});
+  // Needs the session's store and settings, so it runs once the state holds them.
+  app->tasks->run_and_wait([&] { sweep_signed_in_write_intents(state); });
   start_voice(state);
   return app;
 }

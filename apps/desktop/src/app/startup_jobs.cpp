@@ -16,6 +16,7 @@
 #include "domains/documents/source_deletion.hpp"
 #include "domains/learning/learning_decay.hpp"
 #include "domains/memory/mirror/memory_mirror.hpp"
+#include "domains/write_intents/find_write_result.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "logging/logging.hpp"
 #include "runtime/app_dirs.hpp"
@@ -162,9 +163,7 @@ void count_owed_search_words(db::Pool& pool) {
   }
 }
 
-// Money writes whose answer an earlier run never saw: those whose row exists are settled.
-void sweep_open_write_intents(db::Pool& pool) {
-  const write_intents::ReconcileSummary summary = write_intents::sweep_write_intents_at_start(pool);
+void log_swept_write_intents(const write_intents::ReconcileSummary& summary) {
   if (summary.settled > 0 || summary.still_open > 0 || summary.unanswered > 0) {
     logging::info("mirevast::write_intents",
                   "asked the store about write attempts left open by an earlier run",
@@ -172,6 +171,11 @@ void sweep_open_write_intents(db::Pool& pool) {
                    {"still_open", std::to_string(summary.still_open)},
                    {"unanswered", std::to_string(summary.unanswered)}});
   }
+}
+
+// Money writes whose answer an earlier run never saw: those whose row exists are settled.
+void sweep_open_write_intents(db::Pool& pool) {
+  log_swept_write_intents(write_intents::sweep_write_intents_at_start(pool));
 }
 
 }  // namespace
@@ -202,6 +206,10 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool
   tasks.run_and_wait([&] { sweep_open_write_intents(*result.pool); });
   result.minimize_to_tray = tasks.run_and_wait([&] { return read_minimize_to_tray(*result.pool); });
   return result;
+}
+
+void sweep_signed_in_write_intents(runtime::AppState& state) {
+  log_swept_write_intents(write_intents::sweep_signed_in_write_intents_at_start(state));
 }
 
 bool read_minimize_to_tray(db::Pool& pool) {

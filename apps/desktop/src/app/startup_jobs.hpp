@@ -18,6 +18,7 @@
 #include "db/pool.hpp"
 #include "domains/documents/document_reading.hpp"
 #include "platform/secret_store.hpp"
+#include "runtime/app_state.hpp"
 #include "runtime/task_pool.hpp"
 
 namespace mirevast::app {
@@ -33,6 +34,10 @@ struct StartupJobsResult {
 std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool& tasks,
                                                                platform::SecretStore& secrets,
                                                                const std::filesystem::path& dir);
+
+// The sweep of the signed-in account's open write intents, which asks the hosted backend and so
+// runs once the application state holds the session's store and settings. Never fails.
+void sweep_signed_in_write_intents(runtime::AppState& state);
 
 // The stored "minimize_to_tray": true exactly for "true", and true when there is no row or the
 // database cannot be read. Never fails.

@@ -12,7 +12,9 @@
 
 namespace mirevast::db {
 
-// Any failure of the work or the commit rolls everything back and is returned.
+// Any failure of the work or the commit rolls everything back and is returned. Inside the
+// caller's transaction the work runs in a savepoint: its failure undoes only the work, and its
+// writes commit with the caller's.
 std::expected<void, DbError> in_immediate_transaction(
     sqlite3* db, const std::function<std::expected<void, DbError>()>& work);
 

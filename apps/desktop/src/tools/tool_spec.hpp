@@ -31,9 +31,9 @@ struct ToolSpec {
   std::uint8_t kind = 0;  // the tool group, 0 (invoices) to 11 (programs)
   RiskTier risk = RiskTier::read;
   bool writes = false;
-  // The write carries its operation id to where it lands, and a repeat with the same id answers
-  // with the row the first one wrote: a call cut off by the end of its process may be carried
-  // out again under its id and still takes effect once.
+  // A repeat of the call answers with the row the first one wrote: the write carries its
+  // operation id to where it lands, or (the knowledge graph) looks for its row before writing.
+  // So a call cut off by the end of its process may be carried out again and takes effect once.
   bool keyed_by_operation = false;
   // Where the entry stands in the catalogue, from 0: the order the model is offered the tools
   // in, which no registration order decides.

@@ -13,7 +13,6 @@
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "cloud/session_store.hpp"
-#include "db/immediate_transaction.hpp"
 #include "domains/account/account_scope.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
@@ -47,30 +46,18 @@ bool silent_continuation(const TurnInput& input) {
 
 // The conversation and the user's message in one commit: a new conversation never stays
 // behind without its first message, and the turn waits for the disk once before the model
-// is asked.
+// is asked. The message must be stored before then: a failed or killed answer keeps it.
 std::expected<ConversationRecord, ChatError> store_user_message(
     sqlite3* db, const TurnInput& input, const settings::ProviderSettings& settings,
     std::string_view module, std::string_view scope, std::string_view input_mode) {
-  std::expected<ConversationRecord, ChatError> conversation;
-  const auto committed =
-      db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
-        conversation = open_conversation(db, input, settings, module, scope);
-        if (conversation && !silent_continuation(input)) {
-          auto stored = insert_message(db, conversation->id, "user", input.content, input_mode);
-          if (!stored) {
-            conversation = std::unexpected(stored.error());
-          }
-        }
-        if (!conversation) {  // rolls back; the chat's own error is what the turn reports
-          return std::unexpected(
-              db::DbError{db::DbErrorKind::engine, SQLITE_ERROR, describe(conversation.error())});
-        }
-        return {};
-      });
-  if (conversation && !committed) {
-    return std::unexpected(chat_error(committed.error()));
-  }
-  return conversation;
+  return in_turn_transaction(db, [&]() -> std::expected<ConversationRecord, ChatError> {
+    MIREVAST_TRY(ConversationRecord conversation,
+                 open_conversation(db, input, settings, module, scope));
+    if (!silent_continuation(input)) {
+      MIREVAST_TRY(insert_message(db, conversation.id, "user", input.content, input_mode));
+    }
+    return conversation;
+  });
 }
 
 }  // namespace
@@ -88,14 +75,19 @@ TurnPrograms turn_programs(const StagedTurn& turn) {
 
 std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
                                                     const DirectAnswer& answer) {
-  const std::int64_t conversation_id = turn.conversation.id;
   MIREVAST_TRY(const MessageRecord stored, with_turn_connection(turn.state, [&](sqlite3* db) {
-                 return store_answer(db, conversation_id, answer.text, turn.input_mode);
+                 return store_answer(db, turn.conversation.id, answer.text, turn.input_mode);
                }));
-  for (const ChatStreamEvent& event : routed_answer_events(answer, stored.id, conversation_id)) {
+  send_direct_answer(turn, answer, stored.id);
+  return {};
+}
+
+void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
+                        std::int64_t message_id) {
+  for (const ChatStreamEvent& event :
+       routed_answer_events(answer, message_id, turn.conversation.id)) {
     send_chat_event(turn.sink, event);
   }
-  return {};
 }
 
 StageResult session_stage(StagedTurn& turn) {

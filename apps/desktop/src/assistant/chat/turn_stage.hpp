@@ -52,6 +52,9 @@ TurnPrograms turn_programs(const StagedTurn& turn);
 // An answer given without a model: stored, then shown as its events.
 std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
                                                     const DirectAnswer& answer);
+// Its events alone, for a stage that stored the answer in its own commit.
+void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
+                        std::int64_t message_id);
 
 // The turn's own stage: the session the scope was resolved from; with the cloud switched off the
 // scope needed none, and a signed-in user is looked up for the hosted chat.

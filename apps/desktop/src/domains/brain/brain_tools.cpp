@@ -284,14 +284,14 @@ constexpr ToolSpec kKnowledgeGraphReadTool = catalogue_entry(
     {"Liest den Wissensgraphen: Knoten, Beziehungen und Hypothesen.", "Keine.",
      "Knoten und Kanten mit Konfidenzklasse."},
     R"json({"type":"object","properties":{},"additionalProperties":false})json");
-constexpr ToolSpec kKnowledgeGraphWriteTool = catalogue_entry(
+constexpr ToolSpec kKnowledgeGraphWriteTool = keyed_by_operation(catalogue_entry(
     {"knowledge_graph_write", 9, 38, RiskTier::low_write, "memory"},
     {"", "brain_create_node",
      "brain_update_node brain_delete_node brain_link_nodes brain_unlink_nodes "
      "brain_supersede_node brain_review_hypothesis"},
     {"Legt einen Knoten im Wissensgraphen an.", "Ein Hub, den es im Graphen gibt.",
      "Die Knoten-ID, und der Knoten ist über den Graphen auffindbar."},
-    R"json({"type":"object","properties":{"hub":{"type":"string","minLength":1},"node_type":{"type":"string","minLength":1},"label":{"type":"string","minLength":1},"summary":{"type":"string"}},"required":["hub","node_type","label"],"additionalProperties":false})json");
+    R"json({"type":"object","properties":{"hub":{"type":"string","minLength":1},"node_type":{"type":"string","minLength":1},"label":{"type":"string","minLength":1},"summary":{"type":"string"}},"required":["hub","node_type","label"],"additionalProperties":false})json"));
 
 constexpr Tool kBrainTools[] = {
     {kKnowledgeGraphReadTool, {.needs = Needs::cloud_access, .arm = knowledge_graph_read_arm}},

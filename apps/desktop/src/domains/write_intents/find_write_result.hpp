@@ -26,4 +26,10 @@ std::expected<std::optional<std::string>, WriteIntentError> find_write_result(
 // and id.
 WriteLookup hosted_write_lookup(runtime::AppState& state);
 
+// The start-up job for the signed-in account: its intents an earlier run left open are asked of
+// the hosted backend, where its writes land, and settled when their row is there. Nothing is
+// asked (no session read, no network) while no intent outside this device's account is open.
+// Never fails; an account that cannot be resolved counts nothing (its warning is logged).
+ReconcileSummary sweep_signed_in_write_intents_at_start(runtime::AppState& state);
+
 }  // namespace mirevast::write_intents

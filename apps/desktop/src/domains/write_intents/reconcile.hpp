@@ -3,7 +3,8 @@
 // whose row it finds. It only ever confirms: a row not found leaves the intent pending and
 // holding its record, since the write may still land. It never writes business data, repeats,
 // refuses or releases anything. Run on request for the account in use (a cloud account's writes
-// are asked of the hosted backend, where they land) and at start-up for the on-device account.
+// are asked of the hosted backend, where they land) and at start-up for the on-device account
+// and, once the application state is set up, for the signed-in account.
 
 #include <cstdint>
 #include <expected>

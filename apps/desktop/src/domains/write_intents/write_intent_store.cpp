@@ -212,6 +212,15 @@ std::expected<std::vector<WriteIntent>, db::DbError> pending_write_intents(sqlit
   return db::read_rows(stmt, read_intent);
 }
 
+std::expected<bool, db::DbError> any_pending_outside(sqlite3* db, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
+                                                 "SELECT EXISTS (SELECT 1 FROM write_intents "
+                                                 "WHERE status = 'pending' AND scope <> ?)"));
+  stmt.bind_text(1, scope);
+  MIREVAST_TRY(const bool row, stmt.step());
+  return row && stmt.column_int64(0) != 0;
+}
+
 std::expected<SettleOutcome, db::DbError> settle_write_intent_row(sqlite3* db,
                                                                   std::string_view scope,
                                                                   std::string_view id,

@@ -89,6 +89,10 @@ std::expected<std::vector<WriteIntent>, db::DbError> unresolved_for_record(sqlit
 std::expected<std::vector<WriteIntent>, db::DbError> pending_write_intents(sqlite3* db,
                                                                            std::string_view scope);
 
+// Whether any intent of another scope than `scope` is pending: the cheap question asked before
+// anyone signs in to ask the backend.
+std::expected<bool, db::DbError> any_pending_outside(sqlite3* db, std::string_view scope);
+
 // Pending (blocking or not) → settled with the result. Runs on whatever the connection has
 // open, so a write and the settling of its intent can commit together.
 std::expected<SettleOutcome, db::DbError> settle_write_intent_row(sqlite3* db,

@@ -1,7 +1,8 @@
 // Runs killed with SIGKILL in the middle of their approved payouts, through the real program
 // against the loopback hosted backend: 25 rounds of a run that makes three approved payouts, its
 // continuation killed at a different moment each round while the backend is slow to book, then
-// the same continuation again at once. Every approved payout is made exactly once, the retry is
+// the program started again without continuing it (its start-up settles every payout the backend
+// booked), then the same continuation. Every approved payout is made exactly once, the retry is
 // never turned away as busy, and no write intent stays pending.
 
 #include <gtest/gtest.h>
@@ -86,6 +87,26 @@ class AgentKillTest : public ::testing::Test {
     return running;
   }
 
+  // The pending intents' ids.
+  std::vector<std::string> pending_intents() {
+    std::vector<std::string> ids;
+    started->with_database([&](sqlite3* db) {
+      sqlite3_stmt* stmt = nullptr;
+      sqlite3_prepare_v2(db, "SELECT id FROM write_intents WHERE status = 'pending'", -1, &stmt,
+                         nullptr);
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+      }
+      sqlite3_finalize(stmt);
+    });
+    return ids;
+  }
+
+  bool booked_under(const std::string& operation_id) {
+    return !backend.query("SELECT id FROM payouts WHERE agent_operation_id = ?", {operation_id})
+                .empty();
+  }
+
   std::int64_t booked(const Json& payout) {
     return backend
         .query("SELECT count(*) AS n FROM payouts WHERE description = ?",
@@ -120,6 +141,7 @@ TEST_F(AgentKillTest, EveryApprovedPayoutIsMadeOnceThoughTheRunIsKilledMidWrite)
                      .delay = std::chrono::milliseconds(120)});
   int killed_runs = 0;
   int killed_mid_write = 0;  // with a payout recorded as under way
+  int left_unsent = 0;       // intents open after the next start, their payout never sent
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     AiChatScript proposals;
@@ -147,6 +169,17 @@ TEST_F(AgentKillTest, EveryApprovedPayoutIsMadeOnceThoughTheRunIsKilledMidWrite)
       ++killed_runs;
     }
     const std::string run_id = paused["runId"];
+    // The next start, with the run not continued: every payout the backend booked for a killed
+    // attempt is settled there. Only an attempt that never reached the backend stays open, for
+    // the continuation to carry out. The wait lets a booking under way at the kill land first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(
+        run_program(started->profile(), {"call", "is_local_backend_test_build", "{}"}).exit_code,
+        0);
+    for (const std::string& intent : pending_intents()) {
+      EXPECT_FALSE(booked_under(intent)) << "booked but still pending after the start: " << intent;
+      ++left_unsent;
+    }
     if (!stored("SELECT in_flight_operation_id FROM agent_runs WHERE run_id = '" + run_id + "'")
              .empty()) {
       ++killed_mid_write;
@@ -163,6 +196,7 @@ TEST_F(AgentKillTest, EveryApprovedPayoutIsMadeOnceThoughTheRunIsKilledMidWrite)
   }
   RecordProperty("killed_runs", killed_runs);
   RecordProperty("killed_mid_write", killed_mid_write);
+  RecordProperty("left_unsent", left_unsent);
   EXPECT_GT(killed_runs, kRounds / 2);
   EXPECT_GE(killed_mid_write, 5);
 }

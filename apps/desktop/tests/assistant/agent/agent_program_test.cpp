@@ -15,6 +15,7 @@
 #include "base/sha256.hpp"
 #include "support/hosted/ai_chat_function.hpp"
 #include "support/hosted/hosted_backend.hpp"
+#include "support/hosted/payout_functions.hpp"
 #include "support/program_script.hpp"
 #include "support/started_profile.hpp"
 
@@ -35,6 +36,7 @@ class AgentProgramTest : public ::testing::Test {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
       GTEST_SKIP() << "no D-Bus session bus; run the tests through scripts/with-keyring";
     }
+    serve_payout_functions(backend);
     backend.add_organization("o1", "Erste GmbH");
     backend.add_membership(backend.add_user({.email = kOlga, .password = kPassword}), "o1");
     started.emplace(Program::shipped);
@@ -46,10 +48,14 @@ class AgentProgramTest : public ::testing::Test {
     ASSERT_EQ(signed_in.exit_code, 0) << signed_in.out;
   }
 
-  // The answer of one call, or its error object.
+  // The answer of one call, or its error object: the last line, after the events it sent.
   Json call(const std::string& name, const Json& args) {
     const ProgramResult result = run_program(started->profile(), {"call", name, args.dump()});
-    const auto document = Json::parse(result.out, nullptr, false);
+    std::string last = result.out;
+    while (!last.empty() && last.back() == '\n') {
+      last.pop_back();
+    }
+    const auto document = Json::parse(last.substr(last.rfind('\n') + 1), nullptr, false);
     EXPECT_FALSE(document.is_discarded()) << result.out;
     return document;
   }
@@ -161,9 +167,16 @@ TEST_F(AgentProgramTest, ARiskyStepWaitsForTheApprovalOfExactlyWhatWasShown) {
   EXPECT_EQ(done["text"], "Fertig.");
   const Json& step = done["steps"][1];
   const std::string digest = base::sha256_hex(base::canonical_json(kPayout));
-  EXPECT_EQ(
-      step["operationId"],
-      "op-" + base::sha256_hex(run_id + "\x1f" + "payout_create" + "\x1f" + digest).substr(0, 32));
+  const std::string operation_id =
+      "op-" + base::sha256_hex(run_id + "\x1f" + "payout_create" + "\x1f" + digest).substr(0, 32);
+  EXPECT_EQ(step["operationId"], operation_id);
+  // The approved payout was made, once, at the backend, under the step's operation id.
+  EXPECT_EQ(step["status"], "ok") << step.dump();
+  const Json booked = backend.query(
+      "SELECT amount_cents, description FROM payouts WHERE agent_operation_id = ?", {operation_id});
+  ASSERT_EQ(booked.size(), 1u) << booked.dump();
+  EXPECT_EQ(booked[0]["amount_cents"], 4200);
+  EXPECT_EQ(booked[0]["description"], "Miete");
   // The next request answers the call with its outcome.
   const Json answered = last_request()["messages"];
   ASSERT_EQ(answered.size(), 3u);

@@ -1,5 +1,6 @@
 #include "assistant/chat/memory_requests/memory_request_stage.hpp"
 
+#include "assistant/chat/conversations/conversation_store.hpp"
 #include "assistant/chat/memory_requests/cloud_memory_requests.hpp"
 #include "assistant/chat/memory_requests/local_memory_requests.hpp"
 #include "assistant/chat/memory_requests/memory_requests.hpp"
@@ -13,33 +14,64 @@ namespace mirevast::chat {
 
 namespace {
 
-std::expected<MemoryRequestOutcome, ChatError> memory_requests(
-    runtime::AppState& state, const cloud::CloudSettings& cloud_settings, bool signed_in,
-    std::string_view content) {
-  if (signed_in) {
-    MIREVAST_TRY(account::SignedInAccount account,
-                 in_chat_terms(account::require_signed_in_account(state)));
-    CloudMemoryRequests store(*state.pool, std::move(account));
-    MIREVAST_TRY(MemoryRequestOutcome outcome, handle_memory_requests(store, content));
-    return outcome;
+// The requests and the answer they give, kept for the stage.
+struct HandledRequests {
+  MemoryRequestOutcome outcome;
+  std::optional<std::int64_t> answer_id;  // stored with the memory's writes
+};
+
+// The hosted memory answers over the network; the answer is stored on its own afterwards.
+std::expected<HandledRequests, ChatError> cloud_memory_requests(runtime::AppState& state,
+                                                                std::string_view content) {
+  MIREVAST_TRY(account::SignedInAccount account,
+               in_chat_terms(account::require_signed_in_account(state)));
+  CloudMemoryRequests store(*state.pool, std::move(account));
+  MIREVAST_TRY(MemoryRequestOutcome outcome, handle_memory_requests(store, content));
+  return HandledRequests{std::move(outcome), std::nullopt};
+}
+
+// The device's memory writes, their audit and the answer they give in one commit.
+std::expected<HandledRequests, ChatError> local_memory_requests(const StagedTurn& turn,
+                                                                std::string_view scope) {
+  return with_turn_connection(turn.state, [&](sqlite3* db) {
+    return in_turn_transaction(db, [&]() -> std::expected<HandledRequests, ChatError> {
+      LocalMemoryRequests store(db, scope);
+      MIREVAST_TRY(MemoryRequestOutcome outcome, handle_memory_requests(store, turn.input.content));
+      HandledRequests handled{std::move(outcome), std::nullopt};
+      if (handled.outcome.answer) {
+        MIREVAST_TRY(
+            const MessageRecord stored,
+            store_answer(db, turn.conversation.id, *handled.outcome.answer, turn.input_mode));
+        handled.answer_id = stored.id;
+      }
+      return handled;
+    });
+  });
+}
+
+std::expected<HandledRequests, ChatError> memory_requests(const StagedTurn& turn) {
+  if (turn.session.has_value()) {
+    return cloud_memory_requests(turn.state, turn.input.content);
   }
   MIREVAST_TRY(const account::AccountLookup memory_scope,
-               in_chat_terms(account::lookup_account_scope(cloud_settings, nullptr)));
-  return with_turn_connection(state, [&](sqlite3* db) {
-    LocalMemoryRequests store(db, memory_scope.scope);
-    return handle_memory_requests(store, content);
-  });
+               in_chat_terms(account::lookup_account_scope(turn.read_account.settings, nullptr)));
+  return local_memory_requests(turn, memory_scope.scope);
 }
 
 }  // namespace
 
 StageResult memory_request_stage(StagedTurn& turn) {
-  MIREVAST_TRY(turn.memory, memory_requests(turn.state, turn.read_account.settings,
-                                            turn.session.has_value(), turn.input.content));
+  MIREVAST_TRY(HandledRequests handled, memory_requests(turn));
+  turn.memory = std::move(handled.outcome);
   if (turn.memory.answer) {
-    MIREVAST_TRY(finish_direct_answer(turn, {.navigate = std::nullopt,
-                                             .text = std::move(*turn.memory.answer),
-                                             .reports_turn_complete = false}));
+    const DirectAnswer answer{.navigate = std::nullopt,
+                              .text = std::move(*turn.memory.answer),
+                              .reports_turn_complete = false};
+    if (handled.answer_id) {
+      send_direct_answer(turn, answer, *handled.answer_id);
+    } else {
+      MIREVAST_TRY(finish_direct_answer(turn, answer));
+    }
     return StageEnd::answered;
   }
   observe_profile_statements(turn.state, turn.read_account.lookup.scope, !turn.session,

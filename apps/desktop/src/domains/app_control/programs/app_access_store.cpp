@@ -7,6 +7,7 @@
 
 #include "base/try.hpp"
 #include "base/unicode_case.hpp"
+#include "db/immediate_transaction.hpp"
 #include "db/statement.hpp"
 #include "domains/app_control/programs/catalog.hpp"
 #include "domains/app_control/programs/program_resolution.hpp"
@@ -131,19 +132,29 @@ std::expected<void, db::DbError> refresh_app_access(sqlite3* db, platform::Progr
   const auto found = resolve_catalog(lookup);
   const auto entries = catalog();
   MIREVAST_TRY(const auto stored, stored_catalog_rows(db));
+  std::vector<std::size_t> changed;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    // Each write is its own commit; skipping unchanged rows keeps a list call from syncing
-    // the database file a dozen times.
     const auto row = stored.find(entries[i].key);
     const bool unchanged = row != stored.end() &&
                            row->second.display_name == entries[i].display_name &&
                            row->second.executable_path == found[i] &&
                            row->second.launch_target == entries[i].launch_target;
     if (!unchanged) {
-      MIREVAST_TRY(upsert_catalog_row(db, entries[i], found[i]));
+      changed.push_back(i);
     }
   }
-  return {};
+  const auto write_changed = [&]() -> std::expected<void, db::DbError> {
+    for (const std::size_t i : changed) {
+      MIREVAST_TRY(upsert_catalog_row(db, entries[i], found[i]));
+    }
+    return {};
+  };
+  // Unchanged rows are not written, and the changed ones in one commit (inside the caller's
+  // transaction when it holds one): a first listing would otherwise sync the file a dozen times.
+  if (changed.empty() || sqlite3_get_autocommit(db) == 0) {
+    return write_changed();
+  }
+  return db::in_immediate_transaction(db, write_changed);
 }
 
 std::expected<std::vector<AppAccessEntry>, db::DbError> load_app_access(
