@@ -84,11 +84,13 @@ function Workspace(props: Props & { accent: ModuleAccent }) {
       {!wide && (
         <div className="mv-workspace__voice">
           {orb}
-          <VoiceControls />
-          <details className="mv-workspace__fold" open={insightOpen} onToggle={(event) => setInsightOpen(event.currentTarget.open)}>
-            <summary>KI-Einblick</summary>
-            {insight}
-          </details>
+          <div className="mv-workspace__voice-side">
+            <VoiceControls />
+            <details className="mv-workspace__fold" open={insightOpen} onToggle={(event) => setInsightOpen(event.currentTarget.open)}>
+              <summary>KI-Einblick</summary>
+              {insight}
+            </details>
+          </div>
         </div>
       )}
       {hero && <div className="mv-workspace__hero">{hero}</div>}
