@@ -13,6 +13,8 @@
   /** @param {Element} element */
   const shown = (element) => {
     if (element.closest("[aria-hidden='true'], .mv-ambient")) return false;
+    // Inside a closed fold, say, the box is laid out but not drawn.
+    if (typeof element.checkVisibility === "function" && !element.checkVisibility({ visibilityProperty: true, contentVisibilityAuto: true })) return false;
     const box = element.getBoundingClientRect();
     if (box.width < 1 || box.height < 1) return false;
     const style = getComputedStyle(element);
@@ -58,7 +60,8 @@
     const range = document.createRange();
     range.selectNodeContents(node);
     const lines = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
-    if (lines.size > 1 && text.length > 45 && !narrow.has(holder)) {
+    // A column: a text that runs down three lines or more (a caption may take two).
+    if (lines.size > 2 && text.length > 45 && !narrow.has(holder)) {
       const style = getComputedStyle(holder);
       const width = holder.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
       if (width > 0 && width < columnFor(holder) - 1) {

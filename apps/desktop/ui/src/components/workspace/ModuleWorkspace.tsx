@@ -31,10 +31,11 @@ type Props = Frame & {
   children: ReactNode;
 };
 
-// Orb sizes by window width; from 1280 px the layout has three columns.
+// Orb sizes by window width; from 1440 px the layout has three columns. Below that, beside the
+// sidebar and the two fixed columns, the content would be left a column too narrow to read.
 export function orbSizeFor(width: number): { size: number; wide: boolean } {
   if (width >= 1536) return { size: 208, wide: true };
-  if (width >= 1280) return { size: 184, wide: true };
+  if (width >= 1440) return { size: 184, wide: true };
   return { size: 148, wide: false };
 }
 
@@ -86,6 +87,7 @@ function Workspace(props: Props & { accent: ModuleAccent }) {
           {orb}
           <div className="mv-workspace__voice-side">
             <VoiceControls />
+            {talk}
             <details className="mv-workspace__fold" open={insightOpen} onToggle={(event) => setInsightOpen(event.currentTarget.open)}>
               <summary>KI-Einblick</summary>
               {insight}
