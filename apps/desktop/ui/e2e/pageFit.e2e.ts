@@ -40,8 +40,11 @@ async function faultsAtEverySize(page: Page, view: string): Promise<string[]> {
   const found: string[] = [];
   for (const [width, height] of sizes) {
     await page.setViewportSize({ width, height });
-    // The page's entrance and the layout's answer to the new size.
+    // The page's entrance and the layout's answer to the new size, which a loaded machine may
+    // give a few frames late.
+    await page.waitForFunction((w) => window.innerWidth === w, width);
     await sleep(700);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     await page.screenshot({ path: `${artifacts}${view.replaceAll("/", "_") || "home"}-${width}x${height}.png` });
     const scrolled = await page.evaluate(() => {
       const main = document.querySelector(".mv-main");

@@ -147,9 +147,9 @@ TEST(DesktopWindowModulePages, EveryNavigationPageUsesTheWindowsSpace) {
   for (const auto& [width, height] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
     ASSERT_TRUE(session.resize_page(width, height))
         << session.execute("return [innerWidth, innerHeight]").dump();
-    for (const char* route : {"/", "/chat", "/growth", "/ranking", "/commerce", "/payouts",
-                              "/banking", "/invoices", "/trading", "/networking", "/calendar",
-                              "/coding", "/settings"}) {
+    for (const char* route :
+         {"/", "/chat", "/growth", "/ranking", "/commerce", "/payouts", "/banking", "/invoices",
+          "/trading", "/networking", "/calendar", "/coding", "/settings"}) {
       session.execute(fmt::format("window.location.hash = '#{}'; return true;", route));
       ASSERT_TRUE(session.wait_for("return !!document.querySelector('.mv-page > *')", true))
           << route;
