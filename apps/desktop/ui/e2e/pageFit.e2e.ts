@@ -43,7 +43,7 @@ async function faultsAtEverySize(page: Page, view: string): Promise<string[]> {
     // The page's entrance and the layout's answer to the new size, which a loaded machine may
     // give a few frames late.
     await page.waitForFunction((w) => window.innerWidth === w, width);
-    await sleep(700);
+    await sleep(1500);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     await page.screenshot({ path: `${artifacts}${view.replaceAll("/", "_") || "home"}-${width}x${height}.png` });
     const scrolled = await page.evaluate(() => {
