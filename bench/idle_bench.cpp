@@ -5,7 +5,8 @@
 // memory, against a bare WebKitGTK window showing about:blank on the same kind of display; the
 // same two figures with the chat page open, against the same floor; the web process's CPU of a
 // fresh profile's window under its welcome splash, and of the home page while the pointer moves;
-// the time from the home page's first paint to its crystal. The brain page's star map with three
+// the time from the home page's first paint to its crystal; a first start's time from the view's
+// first paint to the welcome splash, and the splash's CPU. The brain page's star map with three
 // documents: idle, and while the pointer moves over it. The pages of long lists, signed in to the
 // loopback hosted backend holding 50,000 leads, 100,000 payouts and 100,000 graph entries, with
 // 68,000 occurrences of imported series in the calendar: for each, the time from its address to
@@ -168,6 +169,47 @@ void BM_IdleFirstStartWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleFirstStartWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A fresh profile's first start: from the view's first paint (its dark background) to the
+// welcome splash's first frame, both counted from the document's start; and the web process's
+// CPU over the splash's first three seconds, the home page loading beneath it.
+void BM_FirstStartSplashWindow(benchmark::State& state) {
+  if (auto why = testing::desktop_unavailable()) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  for (auto _ : state) {
+    testing::DesktopSession session;
+    session.open_window({});
+    if (!session.wait_for("return performance.getEntriesByName('mirevast:splash-shown').length > 0",
+                          true, std::chrono::seconds(30))) {
+      state.SkipWithError("the splash did not show within 30 s");
+      return;
+    }
+    const long before = web_process_ticks(session.driver_pid());
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(3s);
+    const long after = web_process_ticks(session.driver_pid());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Json times = session.execute(
+        "const paint = performance.getEntriesByType('paint')[0];"
+        "return [paint ? paint.startTime : -1,"
+        " performance.getEntriesByName('mirevast:splash-shown')[0].startTime];");
+    const double paint = times[0].get<double>();
+    const double splash = times[1].get<double>();
+    state.counters["splash_ms"] = splash;
+    if (paint >= 0) {
+      state.counters["first_paint_ms"] = paint;
+      state.counters["first_paint_to_splash_ms"] = splash - paint;
+    }
+    state.counters["splash_web_cpu_percent"] =
+        100.0 * static_cast<double>(after - before) /
+        (static_cast<double>(sysconf(_SC_CLK_TCK)) * seconds);
+    session.close_window();
+  }
+}
+BENCHMARK(BM_FirstStartSplashWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The window driven to the home page of a greeted profile, splash and tour passed, loaded
 // afresh.

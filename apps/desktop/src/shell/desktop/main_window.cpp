@@ -37,6 +37,10 @@ MainWindow create_main_window(GtkApplication* app, WebKitUserContentManager* con
   apply_window_settings(GTK_WINDOW(window), icon);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content,
                                             "is-controlled-by-automation", automation, nullptr));
+  // The view paints the page's own dark background from its first frame, not the toolkit's
+  // light grey while the page's first script is still loading.
+  const GdkRGBA background{4 / 255.0, 1 / 255.0, 10 / 255.0, 1.0};
+  webkit_web_view_set_background_color(view, &background);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   return {GTK_WINDOW(window), view};
 }

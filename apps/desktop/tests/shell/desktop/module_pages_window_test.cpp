@@ -1,7 +1,8 @@
 // The pages of the calendar, coding, commerce, networking and the ranking in the real window at the
 // two common window sizes, on a fresh profile: each shows its empty state whole, nothing reaching
 // past the window's edge. A module's entry splash before it, whole and still. The home page's
-// module panes from the window's smallest size up: every text whole.
+// module panes from the window's smallest size up: every text whole. Every page of the
+// navigation as a person sees it in the window: its content high up, whole and uncovered.
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,37 @@ TEST(DesktopWindowModulePages, TheHomePanesShowTheirTextsWholeFromTheSmallestWin
     // The window paints a grown page a moment after the page has its new size.
     std::this_thread::sleep_for(1s);
     session.save_screenshot(artifacts / fmt::format("window-home-{}.png", width));
+  }
+}
+
+// The pages of the navigation in the window's two common sizes, each asked by the probe the
+// browser test asks too; with a screenshot of each to look at.
+TEST(DesktopWindowModulePages, EveryNavigationPageUsesTheWindowsSpace) {
+  if (auto why = desktop_unavailable()) {
+    GTEST_SKIP() << *why;
+  }
+  DesktopSession session;
+  session.open_window({});
+  ASSERT_TRUE(pass_first_start(session, "#/"));
+  const std::string faults = page_probe("pageFit.js");
+  const auto artifacts =
+      std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
+  for (const auto& [width, height] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
+    ASSERT_TRUE(session.resize_page(width, height))
+        << session.execute("return [innerWidth, innerHeight]").dump();
+    for (const char* route :
+         {"/", "/chat", "/growth", "/ranking", "/commerce", "/payouts", "/banking", "/invoices",
+          "/trading", "/networking", "/calendar", "/coding", "/settings"}) {
+      session.execute(fmt::format("window.location.hash = '#{}'; return true;", route));
+      ASSERT_TRUE(session.wait_for("return !!document.querySelector('.mv-page > *')", true))
+          << route;
+      // The page's entrance, and its first data.
+      std::this_thread::sleep_for(1s);
+      EXPECT_TRUE(session.wait_for(faults, Json::array(), 5s))
+          << route << " at " << width << ": " << session.execute(faults).dump();
+      const std::string name = route[1] ? std::string(route + 1) : std::string("home");
+      session.save_screenshot(artifacts / fmt::format("window-fit-{}-{}.png", name, width));
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-import { useEffect, useState, type KeyboardEvent } from "react";
+import { useEffect, useId, useState, type KeyboardEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../client/api";
 import { errorMessage } from "../../client/errors";
@@ -125,10 +125,11 @@ export function AiSetupWizard({ onSaved }: { onSaved: (identity: AiIdentity) => 
   const next = () => complete && setIndex(index + 1);
   const onEnter = (event: KeyboardEvent) => event.key === "Enter" && next();
   const trimmedName = fields.name.trim();
+  const nameTitleId = useId();
 
   return (
     <div className="mv-overlay mv-wizard" role="dialog" aria-modal="true" aria-label={t(`aiSetup.step${step}`)}>
-      <div className="mv-overlay__panel mv-wizard__panel">
+      <div className={classNames("mv-overlay__panel mv-wizard__panel", step === 2 && "mv-wizard__panel--wide")}>
         <StepLabels current={index} />
         <WizardOrb intensity={orbIntensity[step]} fast={step === 2} />
         {step === 0 && (
@@ -148,23 +149,27 @@ export function AiSetupWizard({ onSaved }: { onSaved: (identity: AiIdentity) => 
                 </button>
               ))}
             </div>
-            <Input
-              className="mv-wizard__field"
-              maxLength={identityTextLimit}
-              placeholder={t("aiSetup.addressPlaceholder")}
-              value={fields.address}
-              onChange={(event) => setFields({ ...fields, address: event.target.value })}
-              onKeyDown={onEnter}
-            />
-            <p className="mv-wizard__hint">{t("aiSetup.addressOptional")}</p>
+            {/* The hint names the field: a placeholder alone is gone once something is typed. */}
+            <label className="mv-wizard__labelled">
+              <Input
+                className="mv-wizard__field"
+                maxLength={identityTextLimit}
+                placeholder={t("aiSetup.addressPlaceholder")}
+                value={fields.address}
+                onChange={(event) => setFields({ ...fields, address: event.target.value })}
+                onKeyDown={onEnter}
+              />
+              <span className="mv-wizard__hint">{t("aiSetup.addressOptional")}</span>
+            </label>
           </section>
         )}
         {step === 1 && (
           <section className="mv-wizard__content">
-            <h2>{t("aiSetup.nameTitle")}</h2>
+            <h2 id={nameTitleId}>{t("aiSetup.nameTitle")}</h2>
             <p>{t("aiSetup.nameBody")}</p>
             <Input
               autoFocus
+              aria-labelledby={nameTitleId}
               className="mv-wizard__field"
               maxLength={identityTextLimit}
               placeholder={t("aiSetup.namePlaceholder")}

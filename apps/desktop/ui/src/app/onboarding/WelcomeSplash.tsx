@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../client/api";
 import { classNames } from "../../components/classNames";
+import { setGreetingCover } from "../../components/greetingCover";
 import { prefersReducedMotion } from "../../components/reducedMotion";
 import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { playChime } from "./chime";
@@ -89,6 +90,11 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
   }, [dismiss]);
 
   useEffect(() => {
+    setGreetingCover(true);
+    return () => setGreetingCover(false);
+  }, []);
+
+  useEffect(() => {
     if (reduced) {
       const timer = setTimeout(dismiss, reducedMotionLeaveMs);
       return () => clearTimeout(timer);
@@ -96,9 +102,15 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
     const start = performance.now();
     const points = makeSplashPoints();
     let chimed = false;
+    let shown = false;
     let frame = 0;
     const tick = (now: number) => {
       const elapsed = now - start;
+      // For the start-up benchmark: the splash's first frame.
+      if (!shown) {
+        shown = true;
+        performance.mark("mirevast:splash-shown");
+      }
       const canvas = canvasRef.current;
       const context = canvas && prepareCanvas(canvas);
       const orb = orbRef.current?.getBoundingClientRect();

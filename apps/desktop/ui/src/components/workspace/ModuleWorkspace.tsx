@@ -31,11 +31,13 @@ type Props = Frame & {
   children: ReactNode;
 };
 
-// Orb sizes by window width; from 1280 px the layout has three columns.
-export function orbSizeFor(width: number): { size: number; wide: boolean } {
-  if (width >= 1536) return { size: 208, wide: true };
-  if (width >= 1280) return { size: 184, wide: true };
-  return { size: 148, wide: false };
+// Orb sizes by window width; from 1440 px the layout has three columns, from 1280 px the insight
+// has its column at the right. Between the two the orb stays beside the voice controls: with the
+// orb's column too, beside the sidebar, the content would be left too narrow to read.
+export function orbSizeFor(width: number): { size: number; wide: boolean; aside: boolean } {
+  if (width >= 1536) return { size: 208, wide: true, aside: true };
+  if (width >= 1440) return { size: 184, wide: true, aside: true };
+  return { size: 148, wide: false, aside: width >= 1280 };
 }
 
 // The frame of a business page: its header, a grid of sections, the orb with the voice controls,
@@ -55,7 +57,7 @@ export function ModuleWorkspace(props: Props) {
 
 function Workspace(props: Props & { accent: ModuleAccent }) {
   const { accent, page, title, subtitle, badge, headerExtra, hero, insight, talkLabel, onTalk, centreExtra, children } = props;
-  const { size, wide } = orbSizeFor(useWindowWidth());
+  const { size, wide, aside } = orbSizeFor(useWindowWidth());
   const { orbState, orbLevel } = useOrbState();
   const onActivate = useOrbAction(orbState);
   const [insightOpen, setInsightOpen] = useState(false);
@@ -71,7 +73,7 @@ function Workspace(props: Props & { accent: ModuleAccent }) {
 
   return (
     <div
-      className={classNames("mv-workspace", wide && "mv-workspace--wide")}
+      className={classNames("mv-workspace", wide && "mv-workspace--wide", aside && !wide && "mv-workspace--aside")}
       style={{ "--mv-module-primary": colour.primary, "--mv-module-fill": colour.fill } as CSSProperties}
     >
       <header className="mv-workspace__head">
@@ -86,11 +88,16 @@ function Workspace(props: Props & { accent: ModuleAccent }) {
       {!wide && (
         <div className="mv-workspace__voice">
           {orb}
-          <VoiceControls />
-          <details className="mv-workspace__fold" open={insightOpen} onToggle={(event) => setInsightOpen(event.currentTarget.open)}>
-            <summary>KI-Einblick</summary>
-            {insight}
-          </details>
+          <div className="mv-workspace__voice-side">
+            <VoiceControls />
+            {talk}
+            {!aside && (
+              <details className="mv-workspace__fold" open={insightOpen} onToggle={(event) => setInsightOpen(event.currentTarget.open)}>
+                <summary>KI-Einblick</summary>
+                {insight}
+              </details>
+            )}
+          </div>
         </div>
       )}
       {hero && <div className="mv-workspace__hero">{hero}</div>}
@@ -112,6 +119,7 @@ function Workspace(props: Props & { accent: ModuleAccent }) {
             <aside className="mv-workspace__right">{insight}</aside>
           </>
         )}
+        {aside && !wide && <aside className="mv-workspace__right">{insight}</aside>}
       </div>
     </div>
   );

@@ -1,3 +1,4 @@
+import { useId } from "react";
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
@@ -10,10 +11,14 @@ import type { CodingWorkspace } from "./useCodingWorkspace";
 export function EditorCard({ workspace }: { workspace: CodingWorkspace }) {
   const { t } = useTranslation("coding");
   const { project, path, content, dirty, checks, fixMessage, preview, busy, actions } = workspace;
+  const editorId = useId();
   return (
     <Card className="mv-coding-editor">
       <div className="mv-coding-editor__head">
-        <strong>{path ?? t("editor.none")}</strong>
+        {/* The open file's path names the text under it. */}
+        <label htmlFor={editorId}>
+          <strong>{path ?? t("editor.none")}</strong>
+        </label>
         {dirty && <Badge>{t("editor.unsaved")}</Badge>}
         <span className="mv-coding-editor__actions">
           <Button variant="primary" disabled={busy || path === null || !dirty} onClick={() => void actions.save()}>
@@ -25,6 +30,7 @@ export function EditorCard({ workspace }: { workspace: CodingWorkspace }) {
         </span>
       </div>
       <textarea
+        id={editorId}
         className="mv-input mv-coding-editor__text"
         aria-label={t("editor.label")}
         spellCheck={false}

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { api } from "../../client/api";
@@ -10,6 +10,7 @@ import { LevelReadout } from "../../components/crystal/LevelReadout";
 import { growthProgress } from "../../components/growthLevels";
 import { OrbGlow } from "../../components/OrbGlow";
 import { prefersReducedMotion } from "../../components/reducedMotion";
+import { useGreetingCover } from "../../components/greetingCover";
 import { PulsingPlaceholder } from "../../components/scenes/PulsingPlaceholder";
 import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { useUserActivity } from "../../components/useUserActivity";
@@ -80,8 +81,10 @@ export function HomePage() {
   const active = useUserActivity();
   // Where the crystal cannot keep moving, the panes' floating would cost as much: all stays still.
   const [smooth, setSmooth] = useState(true);
+  const covered = useGreetingCover((state) => state.covered);
   const cannotKeepUp = useCallback(() => setSmooth(false), []);
-  const heroSize = useResponsiveSize(280, 480, 0.4);
+  const stage = useRef<HTMLElement>(null);
+  const heroSize = Math.min(useResponsiveSize(280, 480, 0.4), useHeroRoom(stage));
   const orbSize = useResponsiveSize(90, 150, 0.14);
   const { orbState, orbLevel } = useOrbState();
   const orbAction = useOrbAction(orbState);
@@ -116,7 +119,7 @@ export function HomePage() {
   const dateLine = `${new Intl.DateTimeFormat(locale, { weekday: "long", day: "numeric", month: "long" }).format(now)} · ${new Intl.DateTimeFormat(locale, { hour: "2-digit", minute: "2-digit" }).format(now)}`;
 
   return (
-    <div className={`mv-home${active && smooth ? "" : " mv-home--still"}`} lang={i18n.language}>
+    <div className={`mv-home${active && smooth && !covered ? "" : " mv-home--still"}`} lang={i18n.language}>
       <header className="mv-home__header">
         <div>
           <h1>{name ? t("greeting", { name }) : t("greetingNoName")}</h1>
@@ -137,13 +140,13 @@ export function HomePage() {
           invoice: (data.invoices?.length ?? 0) > 0,
         }}
       />
-      <section className="mv-home-stage">
+      <section ref={stage} className="mv-home-stage">
         <div className="mv-home-stage__hero">
           {pulse > 0 && <span className="mv-home-stage__pulse" style={{ opacity: pulse }} aria-hidden="true" />}
           <span className="mv-home-stage__glow" aria-hidden="true">
             <OrbGlow size={heroSize * 2} />
           </span>
-          {progress ? (
+          {progress && !covered ? (
             <CrystalHero
               progress={progress}
               size={heroSize}
@@ -195,4 +198,23 @@ export function HomePage() {
       </nav>
     </div>
   );
+}
+
+// On the wide stage the hero stands with 69 % of its height below the stage's 31 % line and the
+// bottom panes start at 64 %: the room between is the most the hero may take without the middle
+// pane covering the crystal. Unbounded where the panes flow in columns.
+function useHeroRoom(stage: RefObject<HTMLElement | null>): number {
+  const [room, setRoom] = useState(Infinity);
+  useLayoutEffect(() => {
+    const element = stage.current;
+    if (!element || typeof ResizeObserver !== "function") return;
+    const measure = () => {
+      const placed = getComputedStyle(element).display === "block";
+      setRoom(placed ? Math.floor(((0.64 - 0.31) * element.clientHeight) / 0.69) : Infinity);
+    };
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [stage]);
+  return room;
 }

@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
@@ -66,31 +66,29 @@ export function SettingsCard({ settings, onSaved }: Props) {
         />
       );
     }
+    // Each field keeps its name above it: a placeholder as the only label is gone once filled.
+    const labelled = (input: ReactNode) => (
+      <label key={name} className="mv-invoice-field">
+        <span>{t(name === "defaultTaxRateBp" ? "settings.defaultTaxRate" : `settings.${name}`)}</span>
+        {input}
+      </label>
+    );
     if (name === "defaultTaxRateBp") {
-      return <Input key={name} aria-label={t("settings.defaultTaxRate")} placeholder={t("settings.defaultTaxRate")} inputMode="decimal" value={rate} onChange={(event) => setRate(event.target.value)} />;
+      return labelled(<Input inputMode="decimal" value={rate} onChange={(event) => setRate(event.target.value)} />);
     }
     if (name === "paymentTermsDays") {
-      return (
+      return labelled(
         <Input
-          key={name}
           type="number"
           min={0}
-          aria-label={t("settings.paymentTermsDays")}
-          placeholder={t("settings.paymentTermsDays")}
           value={form.paymentTermsDays === 0 ? "" : String(form.paymentTermsDays)}
           onChange={(event) => set({ paymentTermsDays: Math.max(0, Number.parseInt(event.target.value, 10) || 0) })}
-        />
+        />,
       );
     }
     const upper = name === "issuerCountryCode";
-    return (
-      <Input
-        key={name}
-        aria-label={t(`settings.${name}`)}
-        placeholder={t(`settings.${name}`)}
-        value={String(form[name] ?? "")}
-        onChange={(event) => set({ [name]: upper ? event.target.value.toUpperCase() : event.target.value })}
-      />
+    return labelled(
+      <Input value={String(form[name] ?? "")} onChange={(event) => set({ [name]: upper ? event.target.value.toUpperCase() : event.target.value })} />,
     );
   };
 

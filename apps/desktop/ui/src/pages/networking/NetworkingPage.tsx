@@ -124,6 +124,7 @@ export function NetworkingPage() {
       <ModuleSection title={t("pipeline.title")} hint={t("pipeline.hint")} span="full">
         {!cloud && (
           <Input
+            type="search"
             className="mv-networking__search"
             aria-label={t("pipeline.search")}
             placeholder={t("pipeline.search")}

@@ -38,15 +38,17 @@ export function OutreachComposer({ composer, selected }: Props) {
         <h3 className="mv-section-title">{t("composer.title")}</h3>
         {state && <span className="mv-outreach__state">{state}</span>}
       </header>
-      <textarea
-        className="mv-input mv-outreach__body"
-        aria-label={t("composer.label")}
-        rows={7}
-        placeholder={t("composer.placeholder")}
-        value={body}
-        readOnly={readOnly}
-        onChange={(event) => composer.change(event.currentTarget.value)}
-      />
+      <label className="mv-outreach__field">
+        <span>{t("composer.label")}</span>
+        <textarea
+          className="mv-input mv-outreach__body"
+          rows={7}
+          placeholder={t("composer.placeholder")}
+          value={body}
+          readOnly={readOnly}
+          onChange={(event) => composer.change(event.currentTarget.value)}
+        />
+      </label>
       {readOnly && <p className="mv-outreach__note">{t("composer.readOnly")}</p>}
       <div className="mv-outreach__tools">
         <span>{t("composer.variables")}</span>

@@ -64,15 +64,17 @@ export function PayoutSuggestion({ busy, onConfirm }: Props) {
   return (
     <ModuleSection title={t("suggest.title")} hint={t("suggest.hint")}>
       <div className="mv-payout-suggest">
-        <Input
-          aria-label={t("suggest.label")}
-          placeholder={t("suggest.placeholder")}
-          value={text}
-          onChange={(event) => setText(event.currentTarget.value)}
-          onKeyDown={(event) => {
-            if (event.key === "Enter") void suggest();
-          }}
-        />
+        <label className="mv-payout-suggest__field">
+          <span>{t("suggest.label")}</span>
+          <Input
+            placeholder={t("suggest.placeholder")}
+            value={text}
+            onChange={(event) => setText(event.currentTarget.value)}
+            onKeyDown={(event) => {
+              if (event.key === "Enter") void suggest();
+            }}
+          />
+        </label>
         <Button onClick={() => void suggest()} disabled={suggesting || text.trim() === ""}>
           {suggesting ? t("suggest.running") : t("suggest.run")}
         </Button>

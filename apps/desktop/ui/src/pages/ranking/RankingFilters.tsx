@@ -24,7 +24,7 @@ export function RankingFilters({ view, profileOpen, onProfile }: Props) {
           </Button>
         ))}
       </div>
-      <Input aria-label={t("search")} placeholder={t("search")} value={view.searchText} onChange={(event) => view.setSearchText(event.currentTarget.value)} />
+      <Input type="search" aria-label={t("search")} placeholder={t("search")} value={view.searchText} onChange={(event) => view.setSearchText(event.currentTarget.value)} />
       <Input
         className="mv-ranking-country"
         aria-label={t("country")}

@@ -69,7 +69,7 @@ export function PressureDial({ analysis }: { analysis: InstrumentAnalysis | null
   return (
     <div ref={containerRef} className="mv-trading-dial" data-testid="pressure-dial">
       <canvas ref={canvasRef} className="mv-trading-dial__canvas" aria-hidden="true" />
-      <div className="mv-trading-dial__centre">
+      <div className={analysis ? "mv-trading-dial__centre" : "mv-trading-dial__centre mv-trading-dial__centre--empty"}>
         <strong className={analysis ? "mv-trading-dial__title" : "mv-trading-dial__empty"}>{texts.title}</strong>
         {texts.shares && <span className="mv-trading-dial__shares">{texts.shares}</span>}
         {texts.confidence && <span className="mv-trading-dial__confidence">{texts.confidence}</span>}

@@ -212,14 +212,21 @@ type DiamondProps = DiamondSceneProps & {
 
 const projected = new Vector3();
 
-// Sets a DOM element over the point at `i` of `drawn`; hidden behind the camera.
-function follow(element: HTMLElement, drawn: Float32Array, i: number, model: Group, camera: Camera, width: number, height: number) {
+// Sets a DOM element over the point at `i` of `drawn`; hidden behind the camera. A label
+// (`inside`), centred over its point and raised above it, is kept within the view, whose edges
+// would cut a hub's name at the diamond's outer points.
+function follow(element: HTMLElement, drawn: Float32Array, i: number, model: Group, camera: Camera, width: number, height: number, inside = false) {
   projected.fromArray(drawn, i * 3);
   model.localToWorld(projected).project(camera);
-  const transform =
-    projected.z > 1
-      ? "translate(-9999px, 0)"
-      : `translate(${Math.round(((projected.x + 1) / 2) * width)}px, ${Math.round(((1 - projected.y) / 2) * height)}px)`;
+  let x = Math.round(((projected.x + 1) / 2) * width);
+  let y = Math.round(((1 - projected.y) / 2) * height);
+  const label = inside ? element.firstElementChild : null;
+  if (label instanceof HTMLElement) {
+    const half = label.offsetWidth / 2;
+    x = Math.min(Math.max(x, half), width - half);
+    y = Math.max(y, Math.ceil(label.offsetHeight * 1.7));
+  }
+  const transform = projected.z > 1 ? "translate(-9999px, 0)" : `translate(${x}px, ${y}px)`;
   if (element.style.transform !== transform) element.style.transform = transform;
 }
 
@@ -317,7 +324,7 @@ function Diamond(props: DiamondProps) {
     if (model.current) model.current.scale.setScalar(1 + 0.012 * motion * Math.sin(time * 0.9));
     const shown = model.current;
     if (shown) {
-      overlay.current.labels.forEach((element, i) => element && follow(element, drawn, i, shown, camera, size.width, size.height));
+      overlay.current.labels.forEach((element, i) => element && follow(element, drawn, i, shown, camera, size.width, size.height, true));
       if (overlay.current.tag && hovered !== null) follow(overlay.current.tag, drawn, hovered, shown, camera, size.width, size.height);
     }
   });

@@ -71,14 +71,10 @@ export function ProviderKeyCard({ provider }: { provider: "anthropic" | "openai"
       </div>
       <p className="mv-settings-card__description">{t(`keys.${provider}.description`)}</p>
       <div className="mv-settings-inline">
-        <Input
-          type="password"
-          autoComplete="off"
-          aria-label={t("keys.keyLabel", { provider: label })}
-          placeholder={t(`keys.${provider}.placeholder`)}
-          value={key}
-          onChange={(event) => setKey(event.target.value)}
-        />
+        <label className="mv-settings-field">
+          {t("keys.keyLabel", { provider: label })}
+          <Input type="password" autoComplete="off" placeholder={t(`keys.${provider}.placeholder`)} value={key} onChange={(event) => setKey(event.target.value)} />
+        </label>
         <Button variant="primary" disabled={key.trim() === "" || busy !== null} onClick={() => void save()}>
           {busy === "saving" ? t("keys.saving") : t("keys.save")}
         </Button>

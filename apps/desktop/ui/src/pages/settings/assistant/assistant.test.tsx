@@ -81,7 +81,7 @@ describe("the provider cards", () => {
       save_provider_api_key: ({ provider, apiKey }) => ({ provider, configured: true, last4: String(apiKey).slice(-4) }),
     });
     const field = await screen.findByLabelText("API-Schlüssel für OpenAI");
-    const save = field.parentElement!.querySelector("button")!;
+    const save = field.closest(".mv-settings-inline")!.querySelector("button")!;
     fireEvent.change(field, { target: { value: "   " } });
     expect(save.disabled).toBe(true);
     fireEvent.change(field, { target: { value: "  sk-test-1234abcd  " } });

@@ -85,28 +85,42 @@ export function AutomationCard() {
     <Card className="mv-settings-card mv-automation">
       <div className="mv-settings-panel">
         <h4 className="mv-settings-card__title">{t("newJob")}</h4>
+        {/* Each field keeps a visible name: a placeholder alone is gone once typed over. */}
         <div className="mv-settings-inline">
-          <Select value={kind} aria-label={t("kind")} onChange={(e) => setKind(e.target.value as NewJob["kind"])}>
-            <option value="reminder">{t("kinds.reminder")}</option>
-            <option value="mentor_check">{t("kinds.mentor_check")}</option>
-          </Select>
-          <Input value={title} placeholder={t("name")} aria-label={t("name")} onChange={(e) => setTitle(e.target.value)} />
+          <label className="mv-settings-field">
+            {t("kind")}
+            <Select value={kind} onChange={(e) => setKind(e.target.value as NewJob["kind"])}>
+              <option value="reminder">{t("kinds.reminder")}</option>
+              <option value="mentor_check">{t("kinds.mentor_check")}</option>
+            </Select>
+          </label>
+          <label className="mv-settings-field">
+            {t("name")}
+            <Input value={title} onChange={(e) => setTitle(e.target.value)} />
+          </label>
         </div>
         {kind === "reminder" && (
-          <Input value={text} placeholder={t("text")} aria-label={t("text")} onChange={(e) => setText(e.target.value)} />
+          <label className="mv-settings-field">
+            {t("text")}
+            <Input value={text} onChange={(e) => setText(e.target.value)} />
+          </label>
         )}
         <div className="mv-automation__schedule">
-          <span>{t("every")}</span>
-          <Input
-            className="mv-automation__minutes"
-            type="number"
-            inputMode="numeric"
-            value={minutes}
-            aria-label={t("minutes")}
-            onChange={(e) => setMinutes(e.target.value)}
-          />
-          <span>{t("minutesOr")}</span>
-          <Input className="mv-automation__daily" value={daily} placeholder="08:30" aria-label={t("daily")} onChange={(e) => setDaily(e.target.value)} />
+          <label className="mv-automation__part">
+            {t("every")}
+            <Input
+              className="mv-automation__minutes"
+              type="number"
+              inputMode="numeric"
+              value={minutes}
+              aria-label={t("minutes")}
+              onChange={(e) => setMinutes(e.target.value)}
+            />
+          </label>
+          <label className="mv-automation__part">
+            {t("minutesOr")}
+            <Input className="mv-automation__daily" value={daily} placeholder="08:30" aria-label={t("daily")} onChange={(e) => setDaily(e.target.value)} />
+          </label>
         </div>
         <p className="mv-settings-muted">{t("note")}</p>
         <div className="mv-settings-actions">

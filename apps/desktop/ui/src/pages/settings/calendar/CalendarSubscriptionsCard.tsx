@@ -122,16 +122,21 @@ export function CalendarSubscriptionsCard() {
         <h4 className="mv-settings-card__title">{t("connectTitle")}</h4>
         <p className="mv-settings-card__description">{t("connectBody")}</p>
         <div className="mv-settings-inline">
-          <Input value={name} placeholder={t("namePlaceholder")} aria-label={t("namePlaceholder")} onChange={(e) => setName(e.target.value)} />
-          <Input
-            value={address}
-            placeholder={t("addressPlaceholder")}
-            aria-label={t("addressPlaceholder")}
-            onChange={(e) => setAddress(e.target.value)}
-            onKeyDown={(e) => {
-              if (e.key === "Enter") connect();
-            }}
-          />
+          <label className="mv-settings-field">
+            {t("nameLabel")}
+            <Input value={name} placeholder={t("namePlaceholder")} onChange={(e) => setName(e.target.value)} />
+          </label>
+          <label className="mv-settings-field">
+            {t("addressLabel")}
+            <Input
+              value={address}
+              placeholder={t("addressPlaceholder")}
+              onChange={(e) => setAddress(e.target.value)}
+              onKeyDown={(e) => {
+                if (e.key === "Enter") connect();
+              }}
+            />
+          </label>
           <Button variant="primary" disabled={busy !== null || !address.trim()} onClick={connect}>
             {busy === "connect" ? t("connecting") : t("connect")}
           </Button>

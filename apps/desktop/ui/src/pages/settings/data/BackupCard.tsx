@@ -56,14 +56,10 @@ function BackupPanel({ part, refusal, perform, footnote }: PanelProps) {
       <h4 className="mv-settings-card__title">{t(`${part}.title`)}</h4>
       <p className="mv-settings-card__description">{t(`${part}.description`)}</p>
       <div className="mv-settings-inline">
-        <Input
-          type="password"
-          autoComplete="off"
-          aria-label={t(`${part}.password`)}
-          placeholder={t(`${part}.password`)}
-          value={password}
-          onChange={(event) => setPassword(event.target.value)}
-        />
+        <label className="mv-settings-field">
+          {t(`${part}.password`)}
+          <Input type="password" autoComplete="off" value={password} onChange={(event) => setPassword(event.target.value)} />
+        </label>
         <Button variant={part === "create" ? "primary" : "secondary"} disabled={running} onClick={() => void run()}>
           {running ? t(`${part}.running`) : t(`${part}.${part === "create" && !hasWindowShell() ? "download" : "run"}`)}
         </Button>

@@ -1,0 +1,112 @@
+import { mkdirSync, writeFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { openBrowser, type OpenBrowser } from "./browser";
+import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { probe } from "./pageFit";
+import { startServe, type Served } from "./serve";
+
+const artifacts = fileURLToPath(new URL("../../../../test-artifacts/fit/", import.meta.url));
+// The window's size when it opens, and the two it is looked at in.
+const sizes = [
+  [1200, 800],
+  [1280, 800],
+  [1920, 1080],
+] as const;
+const routes = [
+  "/", "/chat", "/growth", "/ranking", "/commerce", "/payouts", "/banking", "/invoices", "/trading", "/networking", "/calendar", "/coding",
+  "/settings", "/brain", "/settings/admin",
+];
+const pageFaults = probe("pageFit.js");
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let served: Served;
+let chromium: OpenBrowser;
+
+beforeAll(async () => {
+  served = await startServe();
+  chromium = await openBrowser({ webgl: true });
+  mkdirSync(artifacts, { recursive: true });
+});
+afterAll(async () => {
+  await chromium?.close();
+  await served?.stop();
+});
+
+// The faults of the page at every size, named by the size and the view; the main area is looked
+// at once more scrolled down a little, where the headings pass under the status island.
+async function faultsAtEverySize(page: Page, view: string): Promise<string[]> {
+  const found: string[] = [];
+  for (const [width, height] of sizes) {
+    await page.setViewportSize({ width, height });
+    // The page's entrance and the layout's answer to the new size, which a loaded machine may
+    // give a few frames late.
+    await page.waitForFunction((w) => window.innerWidth === w, width);
+    await sleep(1500);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await page.screenshot({ path: `${artifacts}${view.replaceAll("/", "_") || "home"}-${width}x${height}.png` });
+    const scrolled = await page.evaluate(() => {
+      const main = document.querySelector(".mv-main");
+      if (!main || main.scrollHeight <= main.clientHeight + 200) return false;
+      main.scrollTop = 200;
+      return true;
+    });
+    const faults = [...(await pageFaults(page))];
+    if (scrolled) {
+      await sleep(100);
+      faults.push(...(await pageFaults(page)).map((fault) => `scrolled: ${fault}`));
+      await page.evaluate(() => document.querySelector(".mv-main")?.scrollTo(0, 0));
+    }
+    found.push(...[...new Set(faults)].map((fault) => `${view} ${width}x${height}: ${fault}`));
+  }
+  return found;
+}
+
+describe("every page fits the window", () => {
+  it("shows each page's content high up, in columns wide enough, whole and uncovered", async () => {
+    await completeIdentity(served);
+    const page = await chromium.newPage();
+    await markGreetingsSeen(page);
+    await page.goto(served.address);
+    await page.getByText("Kein Konto verbunden").waitFor();
+    const faults: string[] = [];
+    for (const route of routes) {
+      await page.evaluate((path) => (window.location.hash = `#${path}`), route);
+      await page.locator(".mv-page > *").first().waitFor();
+      faults.push(...(await faultsAtEverySize(page, route)));
+    }
+    await page.evaluate(() => (window.location.hash = "#/settings"));
+    const categories = await page.locator(".mv-settings__category-label").allInnerTexts();
+    expect(categories.length).toBeGreaterThan(5);
+    for (const category of categories) {
+      await page.setViewportSize({ width: 1280, height: 800 });
+      await page.locator(".mv-settings__category", { hasText: category }).first().click();
+      faults.push(...(await faultsAtEverySize(page, `/settings ${category}`)));
+    }
+    writeFileSync(`${artifacts}faults.txt`, faults.join("\n"), { flag: "a" });
+    expect(faults).toEqual([]);
+    await page.close();
+  }, 900_000);
+
+  it("shows the setup wizard's steps whole", async () => {
+    const { body: identity } = await served.invoke("get_ai_identity");
+    await served.invoke("save_ai_identity", { identity: { ...(identity as object), setupCompleted: false } });
+    const page = await chromium.newPage();
+    await markGreetingsSeen(page);
+    await page.goto(served.address);
+    const wizard = page.locator(".mv-wizard");
+    await wizard.waitFor();
+    const faults = await faultsAtEverySize(page, "wizard 1");
+    await wizard.getByRole("button", { name: "Weiblich" }).click();
+    await wizard.getByRole("button", { name: "Weiter" }).click();
+    faults.push(...(await faultsAtEverySize(page, "wizard 2")));
+    await wizard.locator("input").fill("Mira");
+    await wizard.getByRole("button", { name: "Weiter" }).click();
+    faults.push(...(await faultsAtEverySize(page, "wizard 3")));
+    writeFileSync(`${artifacts}faults.txt`, faults.join("\n"), { flag: "a" });
+    expect(faults).toEqual([]);
+    await page.close();
+    await completeIdentity(served);
+  }, 300_000);
+});
