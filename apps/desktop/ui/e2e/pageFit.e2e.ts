@@ -18,19 +18,25 @@ const routes = [
   "/", "/chat", "/growth", "/ranking", "/commerce", "/payouts", "/banking", "/invoices", "/trading", "/networking", "/calendar", "/coding",
   "/settings", "/brain", "/settings/admin",
 ];
+// The pages that hold a 3D scene are looked at with WebGL drawn in software, as the window draws
+// them; the others without it, which costs them a quarter of the processor.
+const scenes = new Set(["/", "/growth", "/commerce", "/brain"]);
 const pageFaults = probe("pageFit.js");
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let served: Served;
 let chromium: OpenBrowser;
+let drawing: OpenBrowser;
 
 beforeAll(async () => {
   served = await startServe();
-  chromium = await openBrowser({ webgl: true });
+  chromium = await openBrowser();
+  drawing = await openBrowser({ webgl: true });
   mkdirSync(artifacts, { recursive: true });
 });
 afterAll(async () => {
   await chromium?.close();
+  await drawing?.close();
   await served?.stop();
 });
 
@@ -66,16 +72,23 @@ async function faultsAtEverySize(page: Page, view: string): Promise<string[]> {
 describe("every page fits the window", () => {
   it("shows each page's content high up, in columns wide enough, whole and uncovered", async () => {
     await completeIdentity(served);
-    const page = await chromium.newPage();
-    await markGreetingsSeen(page);
-    await page.goto(served.address);
-    await page.getByText("Kein Konto verbunden").waitFor();
+    const opened = async (browser: OpenBrowser) => {
+      const shown = await browser.newPage();
+      await markGreetingsSeen(shown);
+      await shown.goto(served.address);
+      await shown.getByText("Kein Konto verbunden").waitFor();
+      return shown;
+    };
+    const page = await opened(chromium);
+    const drawn = await opened(drawing);
     const faults: string[] = [];
     for (const route of routes) {
-      await page.evaluate((path) => (window.location.hash = `#${path}`), route);
-      await page.locator(".mv-page > *").first().waitFor();
-      faults.push(...(await faultsAtEverySize(page, route)));
+      const shown = scenes.has(route) ? drawn : page;
+      await shown.evaluate((path) => (window.location.hash = `#${path}`), route);
+      await shown.locator(".mv-page > *").first().waitFor();
+      faults.push(...(await faultsAtEverySize(shown, route)));
     }
+    await drawn.close();
     await page.evaluate(() => (window.location.hash = "#/settings"));
     const categories = await page.locator(".mv-settings__category-label").allInnerTexts();
     expect(categories.length).toBeGreaterThan(5);
