@@ -39,7 +39,7 @@ export function FileDropZone({ className, onFiles, children }: { className?: str
     <div className={classNames("mv-drop-zone", className, dragging && "mv-drop-zone--dragging")} {...handlers}>
       {dragging && (
         <div className="mv-drop-zone__overlay" aria-hidden="true">
-          {t("fileDrop.release")}
+          <span>{t("fileDrop.release")}</span>
         </div>
       )}
       {children}
