@@ -8,6 +8,7 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { startServe, type Served } from "./serve";
 import { bare } from "./pageFit";
+import { dragFileOver } from "./dropFile";
 
 // The banking page against serve mode: a signed-in user imports a statement into the cloud
 // account, sees what landed, the month of its newest booking with its cash flow and bookings by
@@ -184,5 +185,18 @@ ${day},Kundenzahlung Keramik,"1.750,00"
     await page.getByRole("alert").getByText('Spalte "date/datum" wurde in der Kopfzeile nicht gefunden.').waitFor();
     expect(await page.getByTestId("banking-result").count()).toBe(0);
     await page.screenshot({ path: `${artifacts}banking-refused.png` });
+  }, 150_000);
+
+  it("imports a statement dropped on the bookings card", async () => {
+    const card = page.locator(".mv-drop-zone", { hasText: "Transaktionen" });
+    await card.getByText("Oder Dateien hierher ziehen.").waitFor();
+    const dropped = Buffer.from("Datum,Beschreibung,Betrag\n2024-04-02,Kundenzahlung Weber,\"310,00\"\n");
+    await dragFileOver(card, "Kontoauszug April.csv", dropped, "hover");
+    await card.getByText("Zum Hinterlegen loslassen").waitFor();
+    await screenshots(page, "banking-drop");
+    await dragFileOver(card, "Kontoauszug April.csv", dropped);
+    await page.getByText("Kontoauszug April.csv: 1 neue Buchungen übernommen, 0 bereits vorhanden (1 Zeilen in der Datei).").waitFor();
+    expect(await page.getByTestId("banking-month").textContent()).toBe("April 2024");
+    expect(await card.getByText("Zum Hinterlegen loslassen").count()).toBe(0);
   }, 150_000);
 });

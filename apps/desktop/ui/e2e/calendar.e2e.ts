@@ -7,6 +7,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { startFeedDouble, type FeedDouble } from "./feedDouble";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { countFrames, expectIdle, nodesUnder } from "./idleFrames";
+import { dragFileOver } from "./dropFile";
 import { ok, startServe, type Served } from "./serve";
 
 // The calendar of a signed-out user in the development program, which trusts the feed double's
@@ -90,6 +91,19 @@ describe("the calendar", () => {
     await page.getByRole("button", { name: ".ics-Datei importieren" }).click();
     await (await chooser).setFiles(path);
     await page.locator(".mv-calendar__upcoming").getByText("Keramikmesse Kiel").waitFor();
+  });
+  it("imports an .ics file dropped on the page's head", async () => {
+    const day = new Date(Date.now() + 9 * 86_400_000).toISOString().slice(0, 10).replaceAll("-", "");
+    const lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//e2e//DE", "BEGIN:VEVENT", "UID:markt-1@e2e", `DTSTAMP:${day}T080000Z`];
+    lines.push(`DTSTART:${day}T070000Z`, `DTEND:${day}T120000Z`, "SUMMARY:Töpfermarkt Lübeck", "END:VEVENT", "END:VCALENDAR", "");
+    const file = Buffer.from(lines.join("\r\n"));
+    const head = page.locator(".mv-calendar__head");
+    await head.getByText("Oder Dateien hierher ziehen.").waitFor();
+    await dragFileOver(head, "Markt.ics", file, "hover");
+    await head.getByText("Zum Hinterlegen loslassen").waitFor();
+    await shoot("drop");
+    await dragFileOver(head, "Markt.ics", file);
+    await page.locator(".mv-calendar__upcoming").getByText("Töpfermarkt Lübeck").waitFor();
   });
 });
 

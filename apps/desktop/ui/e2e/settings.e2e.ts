@@ -9,6 +9,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { startOllamaDouble, type OllamaDouble } from "./ollamaDouble";
 import { startServe, type Served } from "./serve";
+import { dragFileOver } from "./dropFile";
 
 // One run of the program, one browser and one page walk through the settings in order: the
 // first start's greetings, the keys, the local model server, the persona, memories, backups,
@@ -278,6 +279,18 @@ describe("the settings in the browser", () => {
     answerWith(path);
     await restore.getByLabel("Passwort des Backups").fill("e2e-backup");
     await restore.getByRole("button", { name: "Backup-Datei wählen…" }).click();
+    await restore.getByText("Wiederherstellung vorgemerkt. Mirevast neu starten, um sie anzuwenden.").waitFor();
+
+    // Dropped on the panel, the backup is taken as a chosen one: the password first.
+    const backupBytes = readFileSync(path);
+    await restore.getByText("Oder Dateien hierher ziehen.").waitFor();
+    await dragFileOver(restore, "e2e.mrvs", backupBytes);
+    await restore.getByText("Bitte das Passwort des Backups eingeben.").waitFor();
+    await restore.getByLabel("Passwort des Backups").fill("e2e-backup");
+    await dragFileOver(restore, "e2e.mrvs", backupBytes, "hover");
+    await restore.getByText("Zum Hinterlegen loslassen").waitFor();
+    await shoot("data-drop");
+    await dragFileOver(restore, "e2e.mrvs", backupBytes);
     await restore.getByText("Wiederherstellung vorgemerkt. Mirevast neu starten, um sie anzuwenden.").waitFor();
     page.off("dialog", noPrompt);
     expect(dialogs).toEqual([]);

@@ -62,6 +62,9 @@ export async function pickFile(options: SaveFileDialogOptions = {}): Promise<Pic
   return path ? { name: fileNameOf(path), path } : null;
 }
 
+// A file dropped where one file is read: the first of those dropped, read as a chosen one.
+export const droppedFile = (files: File[]): PickedFile => ({ name: files[0]!.name, file: files[0]! });
+
 // The arguments a reading command takes for the picked file: its path under `pathKey`, or its
 // name and bytes.
 export async function pickedFileArguments(picked: PickedFile, pathKey: string): Promise<Record<string, unknown>> {

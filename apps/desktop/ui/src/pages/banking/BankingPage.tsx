@@ -107,7 +107,7 @@ export function BankingPage() {
           <ImportList imports={listed} />
         </ModuleSection>
       )}
-      <TransactionsSection cloud={cloud} month={monthData} importButton={importButton} />
+      <TransactionsSection cloud={cloud} month={monthData} importButton={importButton} onFiles={statement.drop} />
     </ModuleWorkspace>
   );
 }

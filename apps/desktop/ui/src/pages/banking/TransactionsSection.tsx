@@ -2,6 +2,7 @@ import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
+import { FileDropHint, FileDropZone } from "../../components/FileDropZone";
 import { ModuleSection } from "../../components/ModuleSection";
 import { bumpDomains } from "../../refresh/domainStore";
 import type { DomainQuery } from "../../refresh/useDomainQuery";
@@ -13,10 +14,12 @@ interface Props {
   cloud: boolean;
   month: DomainQuery<MonthData>;
   importButton: ReactNode;
+  onFiles: (files: File[]) => void;
 }
 
-// The month's bookings by category, each with its category choice, saved at once.
-export function TransactionsSection({ cloud, month, importButton }: Props) {
+// The month's bookings by category, each with its category choice, saved at once. A statement
+// dropped on the card is imported as a chosen one is.
+export function TransactionsSection({ cloud, month, importButton, onFiles }: Props) {
   const { t } = useTranslation("banking");
   const [categoryError, setCategoryError] = useState<string | null>(null);
   const transactions = month.data?.transactions ?? [];
@@ -38,25 +41,28 @@ export function TransactionsSection({ cloud, month, importButton }: Props) {
           {categoryError}
         </p>
       )}
-      <ModuleSection title={t("transactions.title")} hint={t("transactions.hint")} action={importButton} span="full">
-        {month.loading && !month.data ? (
-          <p className="mv-banking-note">{t("transactions.loading")}</p>
-        ) : month.error ? (
-          <div className="mv-banking-note">
-            <p>{t("transactions.loadFailed", { message: month.error })}</p>
-            <Button variant="secondary" onClick={() => void month.reload()}>
-              {t("transactions.reload")}
-            </Button>
-          </div>
-        ) : transactions.length === 0 ? (
-          <div className="mv-banking-note">
-            <p>{t("transactions.empty")}</p>
-            <p className="mv-banking-note__hint">{t("transactions.emptyHint")}</p>
-          </div>
-        ) : (
-          <TransactionList transactions={transactions} categories={month.data?.categories ?? []} onChoose={(row, id) => void chooseCategory(row, id)} />
-        )}
-      </ModuleSection>
+      <FileDropZone className="mv-module-section--full" onFiles={onFiles}>
+        <ModuleSection title={t("transactions.title")} hint={t("transactions.hint")} action={importButton} span="full">
+          <FileDropHint />
+          {month.loading && !month.data ? (
+            <p className="mv-banking-note">{t("transactions.loading")}</p>
+          ) : month.error ? (
+            <div className="mv-banking-note">
+              <p>{t("transactions.loadFailed", { message: month.error })}</p>
+              <Button variant="secondary" onClick={() => void month.reload()}>
+                {t("transactions.reload")}
+              </Button>
+            </div>
+          ) : transactions.length === 0 ? (
+            <div className="mv-banking-note">
+              <p>{t("transactions.empty")}</p>
+              <p className="mv-banking-note__hint">{t("transactions.emptyHint")}</p>
+            </div>
+          ) : (
+            <TransactionList transactions={transactions} categories={month.data?.categories ?? []} onChoose={(row, id) => void chooseCategory(row, id)} />
+          )}
+        </ModuleSection>
+      </FileDropZone>
     </>
   );
 }

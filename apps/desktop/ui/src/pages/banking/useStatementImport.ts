@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { errorMessage } from "../../client/errors";
-import { pickedFileArguments, pickFile, type PickedFile } from "../../components/fileDialogs";
+import { droppedFile, pickedFileArguments, pickFile, type PickedFile } from "../../components/fileDialogs";
 import { bumpDomains } from "../../refresh/domainStore";
 import { bankingApi } from "./bankingApi";
 import type { StatementImport } from "./bankingTypes";
@@ -12,7 +12,7 @@ const statementFilter = { name: "Kontoauszug", extensions: ["csv", "xlsx"] };
 
 export type ImportCounts = Pick<StatementImport, "parsedCount" | "insertedCount" | "duplicateCount">;
 
-// Importing one statement chosen in the file dialog: its progress, what landed, and the counts
+// Importing one statement chosen in the file dialog or dropped on the page: its progress, what landed, and the counts
 // of each import this view made (the lists know them only from the import's answer). The view
 // then follows the month of the newest booking.
 export function useStatementImport(cloud: boolean, showMonth: (month: Month) => void) {
@@ -43,10 +43,7 @@ export function useStatementImport(cloud: boolean, showMonth: (month: Month) => 
     return answer.latestOccurredOn;
   };
 
-  const start = async () => {
-    if (importing) return;
-    const picked = await pickFile({ filters: [statementFilter] });
-    if (!picked) return;
+  const run = async (picked: PickedFile) => {
     setError(null);
     setImporting(true);
     setResult(null);
@@ -63,5 +60,16 @@ export function useStatementImport(cloud: boolean, showMonth: (month: Month) => 
     }
   };
 
-  return { importing, error, result, counts, progress: progress.count, start };
+  const start = async () => {
+    if (importing) return;
+    const picked = await pickFile({ filters: [statementFilter] });
+    if (picked) await run(picked);
+  };
+
+  // A statement dropped on the page; one at a time, like the chooser.
+  const drop = (files: File[]) => {
+    if (!importing) void run(droppedFile(files));
+  };
+
+  return { importing, error, result, counts, progress: progress.count, start, drop };
 }

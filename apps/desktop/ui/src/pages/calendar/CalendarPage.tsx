@@ -2,7 +2,8 @@ import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
-import { pickedFileArguments, pickFile } from "../../components/fileDialogs";
+import { FileDropHint, FileDropZone } from "../../components/FileDropZone";
+import { droppedFile, pickedFileArguments, pickFile, type PickedFile } from "../../components/fileDialogs";
 import { usePagedQuery, type ListWindow } from "../../components/paging/usePagedQuery";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
@@ -19,7 +20,7 @@ registerCalendarTexts();
 const bump = () => bumpDomains("calendar");
 
 // The appointments of the next three months from imported files, subscribed calendars and the
-// app itself; importing a file, creating and deleting own appointments, removing a calendar.
+// app itself; importing a file (chosen, or dropped on the head), creating and deleting own appointments, removing a calendar.
 export function CalendarPage() {
   const { t } = useTranslation("calendar");
   const readEvents = useCallback((window: ListWindow) => {
@@ -47,12 +48,17 @@ export function CalendarPage() {
     }
   };
 
-  const importFile = async () => {
-    const picked = await pickFile({ filters: [{ name: t("filterName"), extensions: ["ics"] }] });
-    if (!picked) return;
+  const importPicked = async (picked: PickedFile) => {
     setImporting(true);
     await act(async () => calendarApi.importFile(await pickedFileArguments(picked, "sourcePath")));
     setImporting(false);
+  };
+  const importFile = async () => {
+    const picked = await pickFile({ filters: [{ name: t("filterName"), extensions: ["ics"] }] });
+    if (picked) await importPicked(picked);
+  };
+  const importDropped = (files: File[]) => {
+    if (!importing) void importPicked(droppedFile(files));
   };
 
   const openForm = () => {
@@ -62,10 +68,11 @@ export function CalendarPage() {
 
   return (
     <div className="mv-calendar">
-      <header className="mv-calendar__head">
+      <FileDropZone className="mv-calendar__head" onFiles={importDropped}>
         <div>
           <h1>{t("title")}</h1>
           <p>{t("intro")}</p>
+          <FileDropHint />
         </div>
         <div className="mv-calendar__actions">
           <Button variant="primary" disabled={saving} onClick={openForm}>
@@ -75,7 +82,7 @@ export function CalendarPage() {
             {importing ? t("importing") : t("import")}
           </Button>
         </div>
-      </header>
+      </FileDropZone>
       {actionError && (
         <p className="mv-calendar__error" role="alert">
           {actionError}

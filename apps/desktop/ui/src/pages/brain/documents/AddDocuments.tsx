@@ -1,6 +1,7 @@
 import { useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
+import { FileDropHint } from "../../../components/FileDropZone";
 import type { UploadLine, UploadProgress } from "./useDocumentUpload";
 
 interface Props {
@@ -36,7 +37,7 @@ export function AddDocuments({ progress, lines, onFiles, onCancel }: Props) {
       <div className="mv-documents__intro">
         <h2 className="mv-section-title">{t("documents.title")}</h2>
         <p>{t("documents.intro")}</p>
-        <p className="mv-documents__hint">{t("documents.dropHint")}</p>
+        <FileDropHint />
       </div>
       <Button variant="primary" disabled={progress !== null} onClick={() => chooser.current?.click()}>
         {progress ? t("documents.adding") : t("documents.add")}

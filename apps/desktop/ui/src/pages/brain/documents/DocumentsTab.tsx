@@ -1,7 +1,8 @@
-import { useCallback, useEffect, useState, type DragEvent } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { classNames } from "../../../components/classNames";
+import { FileDropZone } from "../../../components/FileDropZone";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
@@ -16,8 +17,6 @@ import { useDocumentUpload } from "./useDocumentUpload";
 import { kindOf, type DocumentKind } from "../starmap/starMap";
 
 type Notice = { text: string; failed: boolean };
-
-const carriesFiles = (event: DragEvent) => event.dataTransfer.types.includes("Files");
 
 // The user's own documents: adding them by the file chooser or by dropping them on the tab,
 // searching their text, and one document's detail. `openName` opens the newest document of
@@ -42,7 +41,6 @@ export function DocumentsTab({
   const [passage, setPassage] = useState<PassageHit | null>(null);
   const [search, setSearch] = useState<SearchOutcome | null>(null);
   const [notice, setNotice] = useState<Notice | null>(null);
-  const [dragging, setDragging] = useState(false);
   const listGuard = useRequestGuard();
   const detailGuard = useRequestGuard();
 
@@ -124,32 +122,8 @@ export function DocumentsTab({
     }
   };
 
-  const drop = (event: DragEvent) => {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    setDragging(false);
-    void upload.add([...event.dataTransfer.files]);
-  };
-
   return (
-    <section
-      className={classNames("mv-documents", dragging && "mv-documents--dragging")}
-      onDragOver={(event) => {
-        if (!carriesFiles(event)) return;
-        event.preventDefault();
-        event.dataTransfer.dropEffect = "copy";
-        setDragging(true);
-      }}
-      onDragLeave={(event) => {
-        if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragging(false);
-      }}
-      onDrop={drop}
-    >
-      {dragging && (
-        <div className="mv-documents__drop" aria-hidden="true">
-          {t("documents.dropHere")}
-        </div>
-      )}
+    <FileDropZone className="mv-documents" onFiles={(files) => void upload.add(files)}>
       <AddDocuments progress={upload.progress} lines={upload.lines} onFiles={(files) => void upload.add(files)} onCancel={upload.cancel} />
       <DocumentSearch outcome={search} onOutcome={setSearch} onOpenHit={(hit) => void open(hit.sourceId, hit)} />
       {notice && (
@@ -169,6 +143,6 @@ export function DocumentsTab({
           />
         )}
       </div>
-    </section>
+    </FileDropZone>
   );
 }

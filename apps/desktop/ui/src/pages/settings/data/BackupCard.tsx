@@ -3,7 +3,8 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
-import { pickedFileArguments, pickFile, saveFileDialog } from "../../../components/fileDialogs";
+import { FileDropHint, FileDropZone } from "../../../components/FileDropZone";
+import { droppedFile, pickedFileArguments, pickFile, saveFileDialog, type PickedFile } from "../../../components/fileDialogs";
 import { saveDownload } from "../../../components/fileDownload";
 import { hasWindowShell } from "../../../client/transport";
 import { Input } from "../../../components/Input";
@@ -18,19 +19,23 @@ interface PanelProps {
   part: "create" | "restore";
   // The refusal's text key for a password that cannot be used, else null.
   refusal: (password: string) => string | null;
-  // Asks for the file and runs; answers the success text, or null when the dialog was cancelled.
-  perform: (password: string) => Promise<string | null>;
+  // Runs on the dropped file, else asks for one; answers the success text, or null when the
+  // dialog was cancelled.
+  perform: (password: string, dropped: PickedFile | null) => Promise<string | null>;
   footnote?: string;
+  // Whether a file may be dropped on the panel instead of chosen.
+  takesDrop?: boolean;
 }
 
 // A password, a button that opens the file dialog, and the outcome under them.
-function BackupPanel({ part, refusal, perform, footnote }: PanelProps) {
+function BackupPanel({ part, refusal, perform, footnote, takesDrop = false }: PanelProps) {
   const { t } = useTranslation("backup");
   const [password, setPassword] = useState("");
   const [running, setRunning] = useState(false);
   const [outcome, setOutcome] = useState<Outcome>(null);
 
-  const run = async () => {
+  const run = async (dropped: PickedFile | null = null) => {
+    if (running) return;
     const refused = refusal(password);
     if (refused) {
       setOutcome({ ok: false, text: t(refused) });
@@ -39,7 +44,7 @@ function BackupPanel({ part, refusal, perform, footnote }: PanelProps) {
     setOutcome(null);
     setRunning(true);
     try {
-      const done = await perform(password);
+      const done = await perform(password, dropped);
       if (done) {
         setPassword("");
         setOutcome({ ok: true, text: done });
@@ -51,8 +56,8 @@ function BackupPanel({ part, refusal, perform, footnote }: PanelProps) {
     }
   };
 
-  return (
-    <section className="mv-settings-panel">
+  const content = (
+    <>
       <h4 className="mv-settings-card__title">{t(`${part}.title`)}</h4>
       <p className="mv-settings-card__description">{t(`${part}.description`)}</p>
       <div className="mv-settings-inline">
@@ -67,7 +72,15 @@ function BackupPanel({ part, refusal, perform, footnote }: PanelProps) {
       {outcome?.ok && <p className="mv-settings-success">{outcome.text}</p>}
       <SettingError error={outcome && !outcome.ok ? outcome.text : null} />
       {footnote && <p className="mv-settings-muted">{footnote}</p>}
-    </section>
+      {takesDrop && <FileDropHint />}
+    </>
+  );
+  return takesDrop ? (
+    <FileDropZone className="mv-settings-panel" onFiles={(files) => void run(droppedFile(files))}>
+      {content}
+    </FileDropZone>
+  ) : (
+    <section className="mv-settings-panel">{content}</section>
   );
 }
 
@@ -88,8 +101,8 @@ export function BackupCard() {
     bumpDomains("settings");
     return t("create.saved", { path });
   };
-  const restore = async (password: string) => {
-    const picked = await pickFile({ filters });
+  const restore = async (password: string, dropped: PickedFile | null) => {
+    const picked = dropped ?? (await pickFile({ filters }));
     if (!picked) return null;
     await settingsApi.stageRestore(password, await pickedFileArguments(picked, "backupPath"));
     return t("restore.staged");
@@ -103,7 +116,7 @@ export function BackupCard() {
         perform={create}
         footnote={t("create.notStored")}
       />
-      <BackupPanel part="restore" refusal={(password) => (password === "" ? "restore.noPassword" : null)} perform={restore} />
+      <BackupPanel part="restore" refusal={(password) => (password === "" ? "restore.noPassword" : null)} perform={restore} takesDrop />
     </Card>
   );
 }
