@@ -8,6 +8,7 @@
 #include "domains/networking/default_template.hpp"
 #include "domains/networking/draft_text.hpp"
 #include "domains/networking/lead_operations.hpp"
+#include "domains/networking/lead_step_commands.hpp"
 #include "domains/networking/networking_cloud_commands.hpp"
 #include "domains/networking/networking_error_commands.hpp"
 #include "domains/networking/outreach_messages.hpp"
@@ -18,17 +19,6 @@ namespace mirevast::networking {
 namespace {
 
 constexpr auto kOwner = commands::Subsystem::networking;
-
-commands::Outcome create_lead_command(commands::Call& call) {
-  NewLead lead;
-  MIREVAST_TRY(lead.platform, commands::required_text(call, "platform"));
-  MIREVAST_TRY(lead.platform_user_id, commands::required_text(call, "platformUserId"));
-  MIREVAST_TRY(lead.display_name, commands::required_text(call, "displayName"));
-  MIREVAST_TRY(lead.source_content_id, commands::optional_text(call, "sourceContentId"));
-  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const LeadRecord created, create_lead(*state, std::move(lead)));
-  return lead_json(created);
-}
 
 commands::Outcome list_leads_command(commands::Call& call) {
   MIREVAST_TRY(const auto status, commands::optional_text(call, "status"));
@@ -123,47 +113,11 @@ commands::Outcome save_default_outreach_template_command(commands::Call& call) {
   return outreach_template_json(saved);
 }
 
-commands::Outcome draft_outreach_message_command(commands::Call& call) {
-  MIREVAST_TRY(const std::int64_t lead_id, commands::required_int(call, "leadId"));
-  MIREVAST_TRY(const std::int64_t template_id, commands::required_int(call, "templateId"));
-  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto drafted, draft_outreach_message(*state, lead_id, template_id));
-  return outreach_message_json(drafted);
-}
-
-commands::Outcome approve_outreach_message_command(commands::Call& call) {
-  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
-  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto approved, approve_outreach_message(*state, id));
-  return outreach_message_json(approved);
-}
-
-commands::Outcome mark_outreach_sent_command(commands::Call& call) {
-  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
-  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto sent, mark_outreach_sent(*state, id));
-  return outreach_message_json(sent);
-}
-
-commands::Outcome skip_outreach_message_command(commands::Call& call) {
-  MIREVAST_TRY(const std::int64_t id, commands::required_int(call, "id"));
-  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(skip_outreach_message(*state, id));
-  return Json(nullptr);
-}
-
-commands::Outcome list_outreach_messages_for_lead_command(commands::Call& call) {
-  MIREVAST_TRY(const std::int64_t lead_id, commands::required_int(call, "leadId"));
-  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const auto messages, list_outreach_messages_for_lead(*state, lead_id));
-  return json_list(messages, outreach_message_json);
-}
-
 }  // namespace
 
 void register_networking_commands(commands::CommandRegistry& registry) {
   const std::pair<const char*, commands::Handler> handlers[] = {
-      {"create_lead", create_lead_command},
+      {"create_lead", create_lead_step<create_lead, lead_json>},
       {"list_leads", list_leads_command},
       {"search_leads", search_leads_command},
       {"delete_lead", delete_lead_command},
@@ -175,11 +129,15 @@ void register_networking_commands(commands::CommandRegistry& registry) {
       {"preview_outreach_message", preview_outreach_message_command},
       {"get_default_outreach_template", get_default_outreach_template_command},
       {"save_default_outreach_template", save_default_outreach_template_command},
-      {"draft_outreach_message", draft_outreach_message_command},
-      {"approve_outreach_message", approve_outreach_message_command},
-      {"mark_outreach_sent", mark_outreach_sent_command},
-      {"skip_outreach_message", skip_outreach_message_command},
-      {"list_outreach_messages_for_lead", list_outreach_messages_for_lead_command},
+      {"draft_outreach_message",
+       draft_message_step<std::int64_t, draft_outreach_message, outreach_message_json>},
+      {"approve_outreach_message",
+       message_step<std::int64_t, approve_outreach_message, outreach_message_json>},
+      {"mark_outreach_sent", message_step<std::int64_t, mark_outreach_sent, outreach_message_json>},
+      {"skip_outreach_message", skip_message_step<std::int64_t, skip_outreach_message>},
+      {"list_outreach_messages_for_lead",
+       messages_for_lead_step<std::int64_t, list_outreach_messages_for_lead,
+                              outreach_message_json>},
   };
   for (const auto& [name, handler] : handlers) {
     registry.add({name, commands::Kind::async, kOwner, false, handler});

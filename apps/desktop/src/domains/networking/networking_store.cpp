@@ -173,23 +173,27 @@ std::expected<base::ListPageText, db::DbError> leads_page(sqlite3* db, std::stri
   return page;
 }
 
+// The account's templates, narrowed and ordered by the constant SQL that follows its scope.
+std::expected<db::Statement, db::DbError> account_templates_statement(sqlite3* db,
+                                                                      std::string_view scope,
+                                                                      std::string_view rest) {
+  std::string sql = "SELECT * FROM outreach_templates WHERE organization_id = ? AND scope = ?";
+  sql += rest;
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
+  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  return stmt;
+}
+
 std::expected<std::optional<OutreachTemplateRecord>, db::DbError> find_default_template(
     sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT * FROM outreach_templates WHERE "
-                                                 "organization_id = ? AND scope = ? AND "
-                                                 "is_default = 1"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, account_templates_statement(db, scope, " AND is_default = 1"));
   return db::read_typed_row(stmt, read_outreach_template_row);
 }
 
 std::expected<std::optional<OutreachTemplateRecord>, db::DbError> find_oldest_template(
     sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT * FROM outreach_templates WHERE "
-                                                 "organization_id = ? AND scope = ? ORDER BY "
-                                                 "created_at ASC, id ASC LIMIT 1"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt,
+               account_templates_statement(db, scope, " ORDER BY created_at ASC, id ASC LIMIT 1"));
   return db::read_typed_row(stmt, read_outreach_template_row);
 }
 
@@ -368,11 +372,8 @@ std::expected<OutreachTemplateRecord, db::DbError> get_outreach_template(sqlite3
 
 std::expected<std::vector<OutreachTemplateRecord>, db::DbError> account_templates(
     sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT * FROM outreach_templates WHERE "
-                                                 "organization_id = ? AND scope = ? ORDER BY "
-                                                 "created_at ASC, id ASC"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt,
+               account_templates_statement(db, scope, " ORDER BY created_at ASC, id ASC"));
   return db::read_typed_rows(stmt, read_outreach_template_row);
 }
 

@@ -1,23 +1,13 @@
 #include "domains/tradingview/tradingview_error_commands.hpp"
 
 #include "commands/to_failure.hpp"
-#include "domains/account/account_error_commands.hpp"
-#include "domains/settings/settings_error_commands.hpp"
+#include "domains/settings/linked_account_error_commands.hpp"
 
 namespace mirevast::tradingview {
 
 commands::CommandError to_failure(const TradingViewError& error) {
-  switch (error.kind) {
-    case ErrorKind::account:
-      return account::to_failure(*error.account_cause);
-    case ErrorKind::settings:
-      return settings::to_failure(*error.settings_cause);
-    case ErrorKind::credentials:
-      return commands::to_failure(*error.credential_cause);
-    case ErrorKind::database:
-      return commands::database_failure(error.detail);
-    default:
-      break;
+  if (auto shared = settings::linked_account_failure(error)) {
+    return *std::move(shared);
   }
   return commands::command_error(user_text(error));
 }
