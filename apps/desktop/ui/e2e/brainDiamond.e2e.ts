@@ -6,13 +6,15 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { scriptSizes } from "./figures";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
+import { countFrames, framesAsked } from "./idleFrames";
 import { shootAtEverySize } from "./pageFit";
 import { startServe, type Served } from "./serve";
+import { keepWebglContexts, liveWebglContexts } from "./webglContexts";
 
 // The brain view of the brain page in Chromium with WebGL drawn in software: signed out it
 // explains where the brain lives; signed in with a graph of 300 entries it shows its figures,
-// lights up search hits, stores knowledge, draws nothing once idle and keeps working when the
-// drawing context is lost and comes back.
+// lights up search hits, stores knowledge, draws nothing once idle or under the tour, holds one
+// drawing context and keeps working when that context is lost and comes back.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 const dist = fileURLToPath(new URL("../../dist/", import.meta.url));
@@ -125,6 +127,7 @@ describe("the brain view of a signed-in user with 300 entries", () => {
     page.on("pageerror", (error) => errors.push(String(error)));
     await markGreetingsSeen(page);
     await countDrawCalls(page);
+    await page.addInitScript(keepWebglContexts);
     await page.goto(served.address);
     await page.evaluate(() => (window.location.hash = "#/brain"));
     await page.waitForFunction((selector) => (document.querySelector(selector) as HTMLElement | null)?.dataset.drawn === "true", canvas, { timeout: 60_000 });
@@ -164,6 +167,12 @@ describe("the brain view of a signed-in user with 300 entries", () => {
     expect(body).toEqual([expect.objectContaining({ label: "Wir liefern nur dienstags", confidenceClass: "user_confirmed", nodeType: "Fact" })]);
   });
 
+  it("holds one drawing context", async () => {
+    const contexts = await liveWebglContexts(page);
+    console.log(JSON.stringify({ brainPageLiveWebglContexts: contexts }));
+    expect(contexts).toEqual({ live: 1, stray: 0 });
+  });
+
   it("draws nothing once idle and again when the pointer moves over the diamond", async () => {
     await page.waitForTimeout(12_000);
     const before = await drawCalls(page);
@@ -191,4 +200,38 @@ describe("the brain view of a signed-in user with 300 entries", () => {
     await expect.poll(() => details.getByText(/Klicke einen Punkt an/).count(), { timeout: 10_000 }).toBe(0);
     expect(errors).toEqual([]);
   }, 90_000);
+
+  // A first start in another window of the same profile: the tour stands over the brain page.
+  it("asks for no frame behind the tour, however the pointer moves, and draws again once it closes", async () => {
+    const toured = await chromium.newPage(1280, 800);
+    toured.on("pageerror", (error) => errors.push(String(error)));
+    await toured.addInitScript(() => {
+      sessionStorage.setItem("mirevast_welcome_shown", "1");
+      localStorage.removeItem("mirevast.onboarding-done");
+    });
+    await countDrawCalls(toured);
+    await toured.addInitScript(countFrames);
+    await toured.goto(served.address);
+    await toured.evaluate(() => (window.location.hash = "#/brain"));
+    await toured.locator(".mv-tour").waitFor();
+    await toured.locator(canvas).waitFor({ timeout: 60_000 });
+    await toured.waitForTimeout(3000);
+    const box = (await toured.locator(canvas).boundingBox())!;
+    const wiggle = async () => {
+      for (let k = 0; k < 20; k += 1) {
+        await toured.mouse.move(box.x + box.width / 2 + (k % 5) * 15, box.y + box.height / 2 + (k % 3) * 10);
+        await toured.waitForTimeout(100);
+      }
+    };
+    const before = { frames: await framesAsked(toured), draws: await drawCalls(toured) };
+    await wiggle();
+    expect(await framesAsked(toured)).toBe(before.frames);
+    expect(await drawCalls(toured)).toBe(before.draws);
+    await toured.keyboard.press("Escape");
+    await toured.locator(".mv-tour").waitFor({ state: "detached" });
+    await wiggle();
+    expect(await drawCalls(toured)).toBeGreaterThan(before.draws);
+    await toured.close();
+    expect(errors).toEqual([]);
+  }, 120_000);
 });

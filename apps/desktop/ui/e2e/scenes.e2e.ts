@@ -7,11 +7,12 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { rendererCpuSeconds } from "./processCpu";
 import { startServe, type Served } from "./serve";
 import { shootAtEverySize } from "./pageFit";
+import { keepWebglContexts, liveWebglContexts } from "./webglContexts";
 
 // The 3D scenes where WebGL draws (in software here): the crystal and the brain on the home
-// page, the brain made only once its card comes near, still and cheap once the owner rests; the
-// growth page's eleven level pictures, taken one at a time off screen; the globe on the commerce
-// page.
+// page, each holding a drawing context only while near the viewport, still and cheap once the
+// owner rests; the growth page's eleven level pictures, taken one at a time off screen; the
+// globe on the commerce page.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 
@@ -28,12 +29,22 @@ beforeAll(async () => {
   page = await chromium.newPage(1280, 800);
   page.on("pageerror", (error) => problems.push(error.message));
   await markGreetingsSeen(page);
+  await page.addInitScript(keepWebglContexts);
   await page.goto(served.address);
 }, 120_000);
 afterAll(async () => {
   await chromium?.close();
   await served?.stop();
 });
+
+// The live contexts, once every one left behind by a scene gone (given up a moment after) is
+// released.
+const contextsShown = async () => {
+  await expect.poll(async () => (await liveWebglContexts(page)).stray, { timeout: 5000 }).toBe(0);
+  return (await liveWebglContexts(page)).live;
+};
+
+const mainTo = (top: number) => page.evaluate((at) => document.querySelector(".mv-main")?.scrollTo(0, at), top);
 
 const cpuShare = async (type: string, seconds: number) => {
   const from = rendererCpuSeconds(process.pid, type);
@@ -72,17 +83,29 @@ describe("the 3D scenes", () => {
       const paint = performance.getEntriesByType("paint").find((entry) => entry.name === "first-paint");
       return Math.round(at - (paint?.startTime ?? 0));
     }, (await shown.jsonValue()) as number);
-    // The brain card lies below the fold: its scene is made only once the card comes near, and
-    // then kept.
+    // The brain card lies below the fold: its scene is made only once the card comes near, given
+    // up once it leaves, and made anew, drawn the same, when it comes back.
     await page.waitForTimeout(3000);
     expect(await page.locator(".mv-home-brain canvas").count()).toBe(0);
+    const atTop = await contextsShown();
     await page.locator(".mv-home-brain").scrollIntoViewIfNeeded();
     await page.locator(".mv-home-brain canvas").waitFor({ timeout: 30_000 });
-    await page.locator(".mv-home-brain canvas").evaluate((canvas) => canvas.setAttribute("data-first", ""));
-    await page.evaluate(() => document.querySelector(".mv-main")?.scrollTo(0, 0));
     await page.waitForTimeout(2000);
+    const first = await page.locator(".mv-home-brain").screenshot();
+    const atBrain = await contextsShown();
+    await mainTo(0);
+    await expect.poll(() => page.locator(".mv-home-brain canvas").count(), { timeout: 5000 }).toBe(0);
+    await page.waitForTimeout(1000);
+    const backAtTop = await contextsShown();
     await page.locator(".mv-home-brain").scrollIntoViewIfNeeded();
-    expect(await page.locator(".mv-home-brain canvas[data-first]").count()).toBe(1);
+    await page.locator(".mv-home-brain canvas").waitFor({ timeout: 30_000 });
+    await page.waitForTimeout(2000);
+    const again = await page.locator(".mv-home-brain").screenshot();
+    console.log(JSON.stringify({ homeLiveWebglContexts: { atTop, atBrain, backAtTop, backAtBrain: await contextsShown() } }));
+    expect([atTop, backAtTop]).toEqual([1, 1]);
+    expect(atBrain).toBeLessThanOrEqual(2);
+    // The same scene again: a blank card would compress to a fraction of the drawn one.
+    expect(again.length).toBeGreaterThan(first.length * 0.8);
     await shootAtEverySize(page, `${artifacts}scenes-home`, { within: ".mv-home" });
     await page.locator(".mv-home__cards").screenshot({ path: `${artifacts}scenes-home-brain.png` });
     await page.waitForTimeout(11_000);
@@ -94,12 +117,17 @@ describe("the 3D scenes", () => {
 
   it("shows the growth page's levels as pictures of their crystals", async () => {
     await page.evaluate(() => (window.location.hash = "#/growth"));
+    const whileTaking = await contextsShown();
     await waitForPictures(22); // eleven levels, in the rail and in the list
     const lengths = await page.locator(".mv-growth-levels img.mv-crystal-picture").evaluateAll((images) => images.map((image) => (image as HTMLImageElement).src.length));
     expect(lengths).toHaveLength(11);
     for (const length of lengths) expect(length).toBeGreaterThanOrEqual(4000);
     // One view at a time, and none once all are taken.
     expect(await page.locator(".mv-crystal-capture").count()).toBe(0);
+    const taken = await contextsShown();
+    console.log(JSON.stringify({ growthLiveWebglContexts: { whileTaking, taken } }));
+    expect(whileTaking).toBeLessThanOrEqual(2);
+    expect(taken).toBeLessThanOrEqual(1);
     await shootAtEverySize(page, `${artifacts}scenes-growth`, { within: ".mv-growth" });
     await page.locator(".mv-growth-levels").screenshot({ path: `${artifacts}scenes-growth-levels.png` });
     expect(problems).toEqual([]);

@@ -1,7 +1,7 @@
 import { act, render } from "@testing-library/react";
 import { useRef } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { useHasComeNear } from "./useInViewport";
+import { useMayHold } from "./useInViewport";
 
 afterEach(() => {
   vi.useRealTimers();
@@ -27,37 +27,62 @@ function stubObserver() {
 }
 
 function mount() {
-  const seen = { came: false };
+  const seen = { held: false };
   function Box() {
     const box = useRef<HTMLDivElement>(null);
-    seen.came = useHasComeNear(box);
+    seen.held = useMayHold(box);
     return <div ref={box} />;
   }
   render(<Box />);
   return seen;
 }
 
-describe("a box that comes near the viewport", () => {
-  it("makes nothing while it only passes by, and is made for good once it stays", () => {
+const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
+
+describe("a box that may hold a WebGL context", () => {
+  it("holds nothing while it only passes by, holds once it stays, and gives it up a moment after it leaves", () => {
     vi.useFakeTimers();
     const observer = stubObserver();
     const seen = mount();
-    expect(seen.came).toBe(false);
+    expect(seen.held).toBe(false);
     observer.near(true);
-    act(() => void vi.advanceTimersByTime(300));
+    wait(300);
     observer.near(false);
-    act(() => void vi.advanceTimersByTime(1000));
-    expect(seen.came).toBe(false);
+    wait(1000);
+    expect(seen.held).toBe(false);
     observer.near(true);
-    act(() => void vi.advanceTimersByTime(400));
-    expect(seen.came).toBe(true);
-    // Made once: nothing is watched any more, and leaving takes nothing back.
-    expect(observer.watching.report).toBeUndefined();
-    expect(seen.came).toBe(true);
+    wait(400);
+    expect(seen.held).toBe(true);
+    // A short scroll away and back keeps what is held.
+    observer.near(false);
+    wait(200);
+    observer.near(true);
+    wait(1000);
+    expect(seen.held).toBe(true);
+    observer.near(false);
+    wait(400);
+    expect(seen.held).toBe(false);
+    observer.near(true);
+    wait(400);
+    expect(seen.held).toBe(true);
   });
 
-  it("is made at once where the browser cannot tell", () => {
+  it("gives it up while the document is hidden", () => {
+    vi.useFakeTimers();
+    const observer = stubObserver();
+    const seen = mount();
+    observer.near(true);
+    wait(400);
+    const hidden = vi.spyOn(document, "visibilityState", "get").mockReturnValue("hidden");
+    act(() => void document.dispatchEvent(new Event("visibilitychange")));
+    expect(seen.held).toBe(false);
+    hidden.mockRestore();
+    act(() => void document.dispatchEvent(new Event("visibilitychange")));
+    expect(seen.held).toBe(true);
+  });
+
+  it("holds at once where the browser cannot tell", () => {
     vi.stubGlobal("IntersectionObserver", undefined);
-    expect(mount().came).toBe(true);
+    expect(mount().held).toBe(true);
   });
 });

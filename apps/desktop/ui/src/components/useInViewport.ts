@@ -15,10 +15,21 @@ function watchNear(element: Element, onNear: (near: boolean) => void): () => voi
 
 const canWatch = () => typeof IntersectionObserver !== "undefined";
 
+// Whether the document is shown: a minimised window or a hidden view draws nothing.
+function useDocumentVisible(): boolean {
+  const [visible, setVisible] = useState(() => document.visibilityState !== "hidden");
+  useEffect(() => {
+    const onChange = () => setVisible(document.visibilityState !== "hidden");
+    document.addEventListener("visibilitychange", onChange);
+    return () => document.removeEventListener("visibilitychange", onChange);
+  }, []);
+  return visible;
+}
+
 // Canvases draw only while this is true; where the browser cannot tell, they keep drawing.
 export function useInViewport(ref: RefObject<Element | null>): boolean {
   const [near, setNear] = useState(true);
-  const [visible, setVisible] = useState(() => document.visibilityState !== "hidden");
+  const visible = useDocumentVisible();
 
   useEffect(() => {
     const element = ref.current;
@@ -26,35 +37,31 @@ export function useInViewport(ref: RefObject<Element | null>): boolean {
     return watchNear(element, setNear);
   }, [ref]);
 
-  useEffect(() => {
-    const onChange = () => setVisible(document.visibilityState !== "hidden");
-    document.addEventListener("visibilitychange", onChange);
-    return () => document.removeEventListener("visibilitychange", onChange);
-  }, []);
-
   return near && visible;
 }
 
-// True from the first time the element has stayed within the same margin for a moment, and for
-// good: what is costly to make (a WebGL context) is made only once it may be seen, and then kept.
-// A box that only passes by (a page still taking its shape as its answers arrive, a fast scroll)
-// makes nothing. Where the browser cannot tell, at once.
-export function useHasComeNear(ref: RefObject<Element | null>): boolean {
-  const [came, setCame] = useState(() => !canWatch());
+// True while the element has stayed within the same margin for a moment and the document is
+// visible: what is costly to hold (a WebGL context) is held only while it may be seen. A box
+// that only passes by (a page still taking its shape as its answers arrive, a fast scroll)
+// makes nothing, and one that leaves gives it up a moment later. Where the browser cannot tell,
+// at once and for good.
+export function useMayHold(ref: RefObject<Element | null>): boolean {
+  const [near, setNear] = useState(() => !canWatch());
+  const visible = useDocumentVisible();
 
   useEffect(() => {
     const element = ref.current;
-    if (came || !element) return;
+    if (!element || !canWatch()) return;
     let settling: ReturnType<typeof setTimeout> | undefined;
-    const stop = watchNear(element, (near) => {
+    const stop = watchNear(element, (now) => {
       clearTimeout(settling);
-      if (near) settling = setTimeout(() => setCame(true), settleMs);
+      settling = setTimeout(() => setNear(now), settleMs);
     });
     return () => {
       clearTimeout(settling);
       stop();
     };
-  }, [ref, came]);
+  }, [ref]);
 
-  return came;
+  return near && visible;
 }

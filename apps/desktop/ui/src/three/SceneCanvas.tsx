@@ -54,6 +54,8 @@ export function SceneCanvas({ awake, camera, onContextLost, onContextRestored, o
         const canvas = gl.domElement;
         canvas.addEventListener("webglcontextlost", (event) => {
           event.preventDefault();
+          // Taken out of the page, the canvas gave its context up on purpose.
+          if (!canvas.isConnected) return;
           // A scene marks the canvas once it drew its content; that picture is gone now.
           delete canvas.dataset.drawn;
           handlers.current.onContextLost();

@@ -29,6 +29,18 @@ describe("the 3D views' frame rule", () => {
     expect(seen.frame?.awake).toBe(true);
   });
 
+  it("sleeps while a modal layer covers the page, and keeps its context", async () => {
+    const seen = mount();
+    const dialog = document.createElement("div");
+    dialog.setAttribute("aria-modal", "true");
+    document.body.append(dialog);
+    await act(() => Promise.resolve());
+    expect(seen.frame).toMatchObject({ awake: false, held: true });
+    dialog.remove();
+    await act(() => Promise.resolve());
+    expect(seen.frame?.awake).toBe(true);
+  });
+
   it("gives way to the flat view when a lost context stays away five seconds, not when it returns", () => {
     vi.useFakeTimers();
     const seen = mount();

@@ -1,14 +1,18 @@
 import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
 import { lostContextGraceMs, webglSupport } from "../components/crystal/webgl";
 import { prefersReducedMotion } from "../components/reducedMotion";
-import { useInViewport } from "../components/useInViewport";
+import { usePageCovered } from "../components/pageCovered";
+import { useInViewport, useMayHold } from "../components/useInViewport";
 import { useActiveWhile, useUserActivity } from "../components/useUserActivity";
 
 export interface SceneFrame {
-  // Frames may be drawn: the document is visible, the view is within 200 px of the viewport
-  // and input arrived in the last ten seconds (or `busy`, a load or a selection, ended less
-  // than ten seconds ago). Otherwise the last frame stays as a still picture.
+  // Frames may be drawn: the document is visible, no modal layer covers the page, the view is
+  // within 200 px of the viewport and input arrived in the last ten seconds (or `busy`, a load
+  // or a selection, ended less than ten seconds ago). Otherwise the last frame stays as a still
+  // picture.
   awake: boolean;
+  // The view may hold its WebGL context: it is on screen and the document visible.
+  held: boolean;
   reducedMotion: boolean;
   // No WebGL, or a lost context that did not come back in time: the view's flat stand-in.
   flat: boolean;
@@ -20,6 +24,8 @@ export interface SceneFrame {
 // shows a view does not carry the engine.
 export function useSceneFrame(box: RefObject<Element | null>, busy = false): SceneFrame {
   const near = useInViewport(box);
+  const held = useMayHold(box);
+  const covered = usePageCovered();
   const userActive = useUserActivity();
   const active = useActiveWhile(busy);
   const [reducedMotion] = useState(prefersReducedMotion);
@@ -31,5 +37,5 @@ export function useSceneFrame(box: RefObject<Element | null>, busy = false): Sce
     lostTimer.current = setTimeout(() => setFlat(true), lostContextGraceMs);
   }, []);
   const contextRestored = useCallback(() => clearTimeout(lostTimer.current), []);
-  return { awake: near && (userActive || active), reducedMotion, flat, contextLost, contextRestored };
+  return { awake: near && !covered && (userActive || active), held, reducedMotion, flat, contextLost, contextRestored };
 }

@@ -137,6 +137,7 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
     <button
       type="button"
       className={classNames("mv-splash", leaving && "mv-splash--leaving")}
+      data-covers-page
       aria-label={t("welcome.ariaContinue")}
       onClick={dismiss}
     >

@@ -24,8 +24,9 @@ interface Props {
 }
 
 // The growing crystal: drawn while the user is active and for ten seconds after, then held as a
-// still frame; nothing at all while hidden or out of view, and only a still frame where WebGL is
-// drawn in software. Without WebGL, or when the context is lost for good, a large glyph stands
+// still frame; nothing at all while hidden, covered or out of view, and only a still frame where
+// WebGL is drawn in software. Away from the viewport it holds no WebGL context; a still picture
+// being taken holds one wherever it is. Without WebGL, or when the context is lost for good, a large glyph stands
 // in, without a retry.
 export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0, busy = false, onCannotKeepUp, capture = false, onCapture }: Props) {
   const box = useRef<HTMLDivElement>(null);
@@ -52,6 +53,8 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
         <div className="mv-crystal-hero__flat" style={{ width: size, height: size }}>
           <DiamondGlyph overallProgress={progress.overallProgress} size={Math.round(size * 0.8)} />
         </div>
+      ) : !capture && !drawing.held ? (
+        <PulsingPlaceholder size={size} still />
       ) : (
         <Suspense fallback={<PulsingPlaceholder size={size} />}>
           <CrystalScene

@@ -37,13 +37,14 @@ export function DemandDriver({ animate, onCannotKeepUp }: { animate: boolean; on
 }
 
 // The canvas's context events: a loss is kept from the browser's default handling (so the
-// context may come back), and a returning context draws the scene again.
+// context may come back), and a returning context draws the scene again. A canvas already taken
+// out of the page gave its context up on purpose: that is no loss.
 export function watchContext(onLost: () => void, onRestored: () => void) {
   return ({ gl, invalidate }: { gl: { domElement: HTMLCanvasElement }; invalidate: () => void }) => {
     const canvas = gl.domElement;
     canvas.addEventListener("webglcontextlost", (event) => {
       event.preventDefault();
-      onLost();
+      if (canvas.isConnected) onLost();
     });
     canvas.addEventListener("webglcontextrestored", () => {
       onRestored();

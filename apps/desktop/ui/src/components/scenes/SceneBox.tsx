@@ -1,5 +1,4 @@
 import { Suspense, useRef, type ReactNode } from "react";
-import { useHasComeNear } from "../useInViewport";
 import { PulsingPlaceholder } from "./PulsingPlaceholder";
 import { useSceneDrawing, type SceneDrawing } from "./useSceneDrawing";
 
@@ -10,15 +9,14 @@ interface Props {
   children: (drawing: SceneDrawing) => ReactNode; // the lazy scene
 }
 
-// The box a lazy 3D scene stands in: a still placeholder until the box first comes near the
-// viewport (a scene below the fold costs its WebGL context only once it may be seen, and keeps
-// it), then the pulsing placeholder while its chunk loads, the scene drawing as
+// The box a lazy 3D scene stands in: a still placeholder while the box is away from the
+// viewport (a scene costs its WebGL context only while it may be seen, and is made anew, drawn
+// the same, when it comes back), then the pulsing placeholder while its chunk loads, the scene drawing as
 // `useSceneDrawing` says, or the flat stand-in.
 export function SceneBox({ className, size, fallback, children }: Props) {
   const box = useRef<HTMLDivElement>(null);
   const drawing = useSceneDrawing(box);
-  const cameNear = useHasComeNear(box);
-  const scene = cameNear ? (
+  const scene = drawing.held ? (
     <Suspense fallback={<PulsingPlaceholder size={size} />}>{children(drawing)}</Suspense>
   ) : (
     <PulsingPlaceholder size={size} still />

@@ -33,7 +33,8 @@ interface Props extends Omit<DiamondSceneProps, "labels" | "zoom" | "reducedMoti
 }
 
 // The knowledge graph as glowing points that settle into a diamond as the knowledge grows.
-// It draws by the frame rule of every 3D view: nothing while hidden, out of view or idle.
+// It draws by the frame rule of every 3D view: nothing while hidden, covered, out of view or
+// idle, and holds no WebGL context away from the viewport.
 export function BrainDiamondGraph3D({
   height = 560,
   selectedId = null,
@@ -51,6 +52,8 @@ export function BrainDiamondGraph3D({
     <div ref={box} className={classNames("mv-diamond3d", backdrop && "mv-diamond3d--backdrop", className)} style={{ height }}>
       {frame.flat ? (
         fallback
+      ) : !frame.held ? (
+        <ScenePlaceholder height={height} />
       ) : (
         <Suspense fallback={<ScenePlaceholder height={height} />}>
           <DiamondScene
