@@ -37,9 +37,9 @@ std::vector<char*> c_strings(std::vector<std::string>& texts) {
     ::close(pipe_fds[0]);
     ::close(pipe_fds[1]);
   }
-  if (streams.quiet_stderr) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDERR_FILENO);
+  if (streams.quiet_stderr || streams.stderr_file != nullptr) {
+    const char* target = streams.stderr_file != nullptr ? streams.stderr_file : "/dev/null";
+    ::dup2(::open(target, O_WRONLY | O_CREAT | O_APPEND, 0600), STDERR_FILENO);
   }
   ::execvpe(args[0], args, envp);
   ::_exit(127);

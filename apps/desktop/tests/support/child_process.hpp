@@ -10,8 +10,9 @@
 namespace mirevast::testing {
 
 struct ChildStreams {
-  bool capture_stdout = false;  // a pipe to read the child's standard output from
-  bool quiet_stderr = false;    // standard error goes to /dev/null
+  bool capture_stdout = false;        // a pipe to read the child's standard output from
+  bool quiet_stderr = false;          // standard error goes to /dev/null
+  const char* stderr_file = nullptr;  // or is appended to this file
   // Killed when the starting thread ends, however it ends: a test that dies leaves no program
   // behind, which would hold the test's output open and keep ctest waiting for it.
   bool end_with_parent = false;

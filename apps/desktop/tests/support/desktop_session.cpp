@@ -1,5 +1,6 @@
 #include "support/desktop_session.hpp"
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,11 +9,13 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -61,6 +64,34 @@ std::uint16_t free_port() {
 bool on_path(const char* program) {
   std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
+}
+
+int parent_of(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) {
+    return -1;
+  }
+  std::istringstream rest(text.substr(close + 2));
+  char state = 0;
+  int parent = -1;
+  rest >> state >> parent;
+  return parent;
+}
+
+bool descends_from(int pid, int ancestor) {
+  while (pid > 1 && pid != ancestor) {
+    pid = parent_of(pid);
+  }
+  return pid == ancestor;
+}
+
+std::string program_of(int pid) {
+  std::ifstream command("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string first;
+  std::getline(command, first, '\0');
+  return first;
 }
 
 std::string random_scope() {
@@ -188,8 +219,13 @@ Json DesktopSession::driver_call(const std::string& method, const std::string& p
 }
 
 void DesktopSession::open_window(const std::vector<std::string>& args) {
+  window_args_ = args;
   driver_port_ = free_port();
-  driver_pid_ = spawn({"WebKitWebDriver", "--port=" + std::to_string(driver_port_)}, environment());
+  // The program's standard error comes through the driver: the log of its window.
+  const std::string log = window_log().string();
+  driver_pid_ = spawn_child({"WebKitWebDriver", "--port=" + std::to_string(driver_port_)},
+                            environment(), {.stderr_file = log.c_str()})
+                    .pid;
   Json arguments = Json::array({"--automation"});
   for (const std::string& arg : args) {
     arguments.push_back(arg);
@@ -241,12 +277,70 @@ bool DesktopSession::resize_page(int width, int height) {
   return wait_for("return [innerWidth, innerHeight]", Json::array({width, height}));
 }
 
+std::vector<int> DesktopSession::descendants_running(const std::string& program) const {
+  std::vector<int> found;
+  DIR* processes = ::opendir("/proc");
+  for (dirent* entry = ::readdir(processes); entry != nullptr; entry = ::readdir(processes)) {
+    const int pid = std::atoi(entry->d_name);
+    if (pid > 0 && program_of(pid).ends_with(program) && descends_from(pid, driver_pid_)) {
+      found.push_back(pid);
+    }
+  }
+  ::closedir(processes);
+  return found;
+}
+
 void DesktopSession::type_into(const std::string& css_selector, const std::string& text) {
   const std::string element_path = "/session/" + session_ + "/element";
   Json found =
       driver_call("POST", element_path, {{"using", "css selector"}, {"value", css_selector}});
   const std::string element = found.begin().value().get<std::string>();
   driver_call("POST", element_path + "/" + element + "/value", {{"text", text}});
+}
+
+int DesktopSession::web_process_crashes() const {
+  std::ifstream log(window_log());
+  int crashes = 0;
+  for (std::string line; std::getline(log, line);) {
+    crashes += line.starts_with("Web process ended") ? 1 : 0;
+  }
+  return crashes;
+}
+
+// The driven program is not the test's child: it is ended by its pid and awaited on the bus.
+void DesktopSession::reopen_window() {
+  const std::vector<int> programs = descendants_running(profile_.program());
+  end_driver();
+  for (const int pid : programs) {
+    kill(pid, SIGTERM);
+  }
+  auto until = std::chrono::steady_clock::now() + kSettleLimit;
+  while (instance_running() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(100ms);
+  }
+  open_window(window_args_);
+}
+
+void DesktopSession::run_through_a_crash(const std::function<void()>& restore,
+                                         const std::function<void()>& step) {
+  const int before = web_process_crashes();
+  try {
+    step();
+    return;
+  } catch (const std::runtime_error&) {
+    // The driver may tell of the ended session before the program logs the crash.
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (web_process_crashes() == before && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(100ms);
+    }
+    if (web_process_crashes() == before) {
+      throw;
+    }
+  }
+  std::fprintf(stderr, "the window's web process crashed; the step runs again in a new window\n");
+  reopen_window();
+  restore();
+  step();
 }
 
 bool DesktopSession::wait_for(const std::string& script, const Json& expected,
@@ -257,8 +351,11 @@ bool DesktopSession::wait_for(const std::string& script, const Json& expected,
       if (execute(script) == expected) {
         return true;
       }
-    } catch (const std::runtime_error&) {
-      // the page may be between documents
+    } catch (const std::runtime_error& error) {
+      // The page may be between documents; a session that ended does not come back.
+      if (std::string_view(error.what()).find("invalid session id") != std::string_view::npos) {
+        throw;
+      }
     }
     std::this_thread::sleep_for(100ms);
   }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ class DesktopSession {
   const std::string& display() const { return display_; }
   // The driver, whose descendants are the driven program and its web process; -1 without one.
   int driver_pid() const { return driver_pid_; }
+  // The driver's descendants whose program (the first word of their command line) ends with
+  // `program`: the driven program by its path, its web process by "WebKitWebProcess".
+  std::vector<int> descendants_running(const std::string& program) const;
 
   // Starts the driver and a session on the program with the arguments; waits for the page.
   void open_window(const std::vector<std::string>& args);
@@ -59,7 +63,14 @@ class DesktopSession {
   // Types the text into the first element the CSS selector finds, as keys pressed by a user;
   // "\uE007" is the Enter key.
   void type_into(const std::string& css_selector, const std::string& text);
-  // Polls the script until it answers the expected value or the time is up.
+  // How often the window's web process has crashed, as the program reported it. A crash ends
+  // the driver's session with it; the program loads the page again.
+  int web_process_crashes() const;
+  // Runs `step`. When the web process crashes under it (a software rasterizer does, now and
+  // then, on a loaded machine), opens the window again, runs `restore` and the step once more.
+  void run_through_a_crash(const std::function<void()>& restore, const std::function<void()>& step);
+  // Polls the script until it answers the expected value or the time is up; throws when the
+  // driver's session has ended.
   bool wait_for(const std::string& script, const Json& expected,
                 std::chrono::milliseconds limit = std::chrono::seconds(30));
   void save_screenshot(const std::filesystem::path& file);
@@ -76,6 +87,8 @@ class DesktopSession {
  private:
   std::filesystem::path runtime_dir() const { return profile_.root() / "runtime"; }
   void end_driver();
+  void reopen_window();
+  std::filesystem::path window_log() const { return runtime_dir() / "window.log"; }
   bool instance_running() const;
   Json driver_call(const std::string& method, const std::string& path, const Json& body);
 
@@ -87,6 +100,7 @@ class DesktopSession {
   int driver_pid_ = -1;
   std::uint16_t driver_port_ = 0;
   std::string session_;
+  std::vector<std::string> window_args_;
 };
 
 // The greetings of a first start pass by: the identity is saved complete, the splashes (the

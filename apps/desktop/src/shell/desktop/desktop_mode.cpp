@@ -25,6 +25,7 @@
 #include "shell/desktop/process_restart.hpp"
 #include "shell/desktop/tray.hpp"
 #include "shell/desktop/web_policies.hpp"
+#include "shell/desktop/web_process_recovery.hpp"
 
 namespace mirevast::shell {
 
@@ -104,6 +105,7 @@ void DesktopShell::open_main_window(bool automation) {
   g_object_unref(content);
   events_->attach(main_.view);
   install_navigation_policy(main_.view);
+  install_web_process_recovery(main_.view);
   g_signal_connect(main_.view, "load-changed", G_CALLBACK(on_load_changed), events_.get());
   if (automation) {
     allow_automation(context);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -247,6 +248,38 @@ TEST_F(DesktopWindow, TheLargestDocumentTravelsThroughTheBridge) {
       "return null");
   EXPECT_TRUE(session.wait_for("return window.uploaded", 64 * 1024 * 1024, 5min))
       << session.execute("return window.uploaded").dump();
+}
+
+// A crashed web process leaves no blank window: the program loads the page again in a new one.
+// The driver's session ends with the old process, and the test's session follows to a new window.
+TEST_F(DesktopWindow, APageWhoseWebProcessCrashedIsLoadedAgain) {
+  DesktopSession session;
+  session.open_window({});
+  ASSERT_TRUE(pass_first_start(session, "#/calendar"));
+  int runs = 0;
+  session.run_through_a_crash(
+      [] {},
+      [&] {
+        if (++runs == 1) {
+          const std::vector<int> crashed = session.descendants_running("WebKitWebProcess");
+          ASSERT_FALSE(crashed.empty());
+          for (const int pid : crashed) {
+            kill(pid, SIGKILL);
+          }
+          const auto replaced = [&] {
+            const std::vector<int> now = session.descendants_running("WebKitWebProcess");
+            return session.web_process_crashes() == 1 && !now.empty() &&
+                   std::ranges::find_first_of(now, crashed) == now.end();
+          };
+          const auto until = std::chrono::steady_clock::now() + 30s;
+          while (!replaced() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(100ms);
+          }
+          EXPECT_TRUE(replaced());
+        }
+        ASSERT_TRUE(session.wait_for("return !!document.querySelector('.mv-page > *')", true));
+      });
+  EXPECT_EQ(runs, 2);
 }
 
 }  // namespace

@@ -3,14 +3,12 @@
 // window's main loop, so a long one means a frozen window). Also reports how soon a start
 // paints.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -64,43 +62,11 @@ constexpr const char* kListed =
     "         listed: !!line && line.textContent.includes('ist gespeichert (4,0 MB)'),"
     "         failed: line && line.classList.contains('mv-alert') ? line.textContent : null }";
 
-int parent_of(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) {
-    return -1;
-  }
-  std::istringstream rest(text.substr(close + 2));
-  char state = 0;
-  int parent = -1;
-  rest >> state >> parent;
-  return parent;
-}
-
 // The peak resident memory, in MiB, of the driven program: the descendant of the driver that
 // runs the profile's program.
 long program_peak_mib(const DesktopSession& session) {
-  DIR* processes = ::opendir("/proc");
   long peak = -1;
-  for (dirent* entry = ::readdir(processes); entry != nullptr; entry = ::readdir(processes)) {
-    const int pid = std::atoi(entry->d_name);
-    if (pid <= 0) {
-      continue;
-    }
-    std::ifstream command("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string first;
-    std::getline(command, first, '\0');
-    if (first != session.profile().program()) {
-      continue;
-    }
-    int ancestor = pid;
-    while (ancestor > 1 && ancestor != session.driver_pid()) {
-      ancestor = parent_of(ancestor);
-    }
-    if (ancestor != session.driver_pid()) {
-      continue;
-    }
+  for (const int pid : session.descendants_running(session.profile().program())) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
       if (line.starts_with("VmHWM:")) {
@@ -108,7 +74,6 @@ long program_peak_mib(const DesktopSession& session) {
       }
     }
   }
-  ::closedir(processes);
   return peak;
 }
 

@@ -145,20 +145,25 @@ TEST(DesktopWindowModulePages, EveryNavigationPageUsesTheWindowsSpace) {
   const auto artifacts =
       std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
   for (const auto& [width, height] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
-    ASSERT_TRUE(session.resize_page(width, height))
-        << session.execute("return [innerWidth, innerHeight]").dump();
+    const auto at_size = [&] {
+      ASSERT_TRUE(session.resize_page(width, height))
+          << session.execute("return [innerWidth, innerHeight]").dump();
+    };
+    at_size();
     for (const char* route :
          {"/", "/chat", "/growth", "/ranking", "/commerce", "/payouts", "/banking", "/invoices",
           "/trading", "/networking", "/calendar", "/coding", "/settings"}) {
-      session.execute(fmt::format("window.location.hash = '#{}'; return true;", route));
-      ASSERT_TRUE(session.wait_for("return !!document.querySelector('.mv-page > *')", true))
-          << route;
-      // The page's entrance, and its first data.
-      std::this_thread::sleep_for(1s);
-      EXPECT_TRUE(session.wait_for(faults, Json::array(), 5s))
-          << route << " at " << width << ": " << session.execute(faults).dump();
-      const std::string name = route[1] ? std::string(route + 1) : std::string("home");
-      session.save_screenshot(artifacts / fmt::format("window-fit-{}-{}.png", name, width));
+      session.run_through_a_crash(at_size, [&] {
+        session.execute(fmt::format("window.location.hash = '#{}'; return true;", route));
+        ASSERT_TRUE(session.wait_for("return !!document.querySelector('.mv-page > *')", true))
+            << route;
+        // The page's entrance, and its first data.
+        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(session.wait_for(faults, Json::array(), 5s))
+            << route << " at " << width << ": " << session.execute(faults).dump();
+        const std::string name = route[1] ? std::string(route + 1) : std::string("home");
+        session.save_screenshot(artifacts / fmt::format("window-fit-{}-{}.png", name, width));
+      });
     }
   }
 }
