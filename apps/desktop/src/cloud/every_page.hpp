@@ -113,23 +113,23 @@ inline constexpr int kRangeNotSatisfiable = 416;
 
 // Rows `offset` to `offset + limit - 1` of the path (a limit of 0 asks for one), each answer read
 // by `parse` (status, body → rows); a page that starts past the end is empty, with the total
-// the first answer states. A service that caps the rows of one answer below the window is asked
+// the first answer states (asked for only with `count` exact, and only by the first request). A
+// service that caps the rows of one answer below the window is asked
 // again after the last row it sent, until the window is full, an answer comes back empty or the
 // counted rows have all come: a page of 20 under a cap of 2 still holds 20 rows, and the next
 // page starts where it ended.
 template <typename Row, typename Parse>
-std::expected<CountedRows<Row>, CloudError> fetch_window_rows(const CloudSettings& settings,
-                                                              std::string_view access_token,
-                                                              std::string_view path,
-                                                              std::uint64_t offset,
-                                                              std::uint64_t limit, Parse parse) {
+std::expected<CountedRows<Row>, CloudError> fetch_window_rows(
+    const CloudSettings& settings, std::string_view access_token, std::string_view path,
+    std::uint64_t offset, std::uint64_t limit, Parse parse, PageCount count = PageCount::exact) {
   const std::uint64_t wanted = std::max<std::uint64_t>(limit, 1);
   CountedRows<Row> window;
   bool first = true;
   while (window.rows.size() < wanted) {
     const std::uint64_t at = offset + window.rows.size();
-    auto page = fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key,
-                                     access_token, path, at, wanted - window.rows.size());
+    auto page =
+        fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key, access_token, path,
+                             at, wanted - window.rows.size(), first ? count : PageCount::none);
     if (!page) {
       return std::unexpected(std::move(page).error());
     }

@@ -60,12 +60,13 @@ BrainResult<std::vector<T>> get_every_brain_row(const BrainCloudContext& context
                                                 cloud::PageLimits limits = {});
 
 // Rows `offset` on, at most `limit`, of a read the backend may cap, with the exact number of
-// rows the whole read holds (cloud/every_page.hpp); `parse` reads one answer's rows. An answer
-// without a readable count is unexpected.
+// rows the whole read holds when `count` asks for it (cloud/every_page.hpp); `parse` reads one
+// answer's rows. An answer without the count asked for is unexpected.
 template <typename T, typename Parse>
 BrainResult<cloud::CountedRows<T>> get_brain_window(const BrainCloudContext& context,
                                                     std::string_view path, std::uint64_t offset,
-                                                    std::uint64_t limit, Parse parse);
+                                                    std::uint64_t limit, Parse parse,
+                                                    cloud::PageCount count);
 
 // The exact number of the organisation's rows of `table` that pass `filter` (ready query
 // pairs, may be empty), from the answer's Content-Range; no row travels.
@@ -118,13 +119,14 @@ BrainResult<std::vector<T>> get_every_brain_row(const BrainCloudContext& context
 template <typename T, typename Parse>
 BrainResult<cloud::CountedRows<T>> get_brain_window(const BrainCloudContext& context,
                                                     std::string_view path, std::uint64_t offset,
-                                                    std::uint64_t limit, Parse parse) {
+                                                    std::uint64_t limit, Parse parse,
+                                                    cloud::PageCount count) {
   auto window = cloud::fetch_window_rows<T>(context.settings, context.access_token, path, offset,
-                                            limit, std::move(parse));
+                                            limit, std::move(parse), count);
   if (!window) {
     return std::unexpected(from_cloud_error(window.error()));
   }
-  if (!window->total) {
+  if (count == cloud::PageCount::exact && !window->total) {
     return std::unexpected(missing_count());
   }
   return std::move(*window);

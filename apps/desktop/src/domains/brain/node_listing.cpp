@@ -23,7 +23,7 @@ std::uint64_t counted(std::int64_t total) {
 BrainResult<NodePage> list_domain_nodes(const BrainCloudContext& context,
                                         std::string_view organization_id, std::string_view domain,
                                         const std::optional<std::string>& node_type,
-                                        NodeWindow window) {
+                                        NodeWindow window, cloud::PageCount count) {
   std::string path = "/rest/v1/knowledge_nodes?select=" + std::string(kKnowledgeColumns) + "&" +
                      cloud::eq_filter("organization_id", organization_id) + "&" +
                      cloud::eq_filter("domain", domain) + "&status=eq.active";
@@ -31,13 +31,14 @@ BrainResult<NodePage> list_domain_nodes(const BrainCloudContext& context,
     path += "&" + cloud::eq_filter("node_type", *node_type);
   }
   path += "&order=created_at.desc";
-  MIREVAST_TRY(auto rows,
-               get_brain_window<KnowledgeNodeRow>(context, path, window.offset, window.page(),
-                                                  [](int status, std::string_view body) {
-                                                    return cloud::parse_row_list(
-                                                        status, body, knowledge_node_row_form());
-                                                  }));
-  NodePage page{{}, *rows.total};
+  MIREVAST_TRY(auto rows, get_brain_window<KnowledgeNodeRow>(
+                              context, path, window.offset, window.page(),
+                              [](int status, std::string_view body) {
+                                return cloud::parse_row_list(status, body,
+                                                             knowledge_node_row_form());
+                              },
+                              count));
+  NodePage page{{}, rows.total.value_or(0)};
   page.nodes.reserve(rows.rows.size());
   for (auto& row : rows.rows) {
     page.nodes.push_back(brain_node_from_knowledge_row(std::move(row), domain));
@@ -97,12 +98,13 @@ std::expected<std::vector<Json>, cloud::CloudError> source_rows(int status, std:
 BrainResult<NodePage> list_source_table_nodes(const BrainCloudContext& context,
                                               std::string_view organization_id, const BrainHub& hub,
                                               const std::optional<std::string>& cluster,
-                                              std::uint64_t limit, std::uint64_t offset) {
+                                              std::uint64_t limit, std::uint64_t offset,
+                                              cloud::PageCount count) {
   MIREVAST_TRY(auto rows,
                get_brain_window<Json>(context, source_table_path(organization_id, hub, cluster),
-                                      offset, limit, source_rows));
+                                      offset, limit, source_rows, count));
   const SourceTableColumns columns = source_table_columns(hub.table);
-  NodePage page{{}, *rows.total};
+  NodePage page{{}, rows.total.value_or(0)};
   page.nodes.reserve(rows.rows.size());
   for (const Json& row : rows.rows) {
     page.nodes.push_back(brain_node_from_source_row(row, hub.name, cluster, hub.table, columns));
@@ -112,6 +114,7 @@ BrainResult<NodePage> list_source_table_nodes(const BrainCloudContext& context,
 
 // The page on the hub's one sequence: its knowledge nodes, then for a Table hub the table's
 // rows from where the knowledge nodes end, the page's offset less the hub's knowledge nodes.
+// Without its total, nothing is counted but the knowledge nodes a later page starts after.
 BrainResult<NodePage> read_node_page(const BrainCloudContext& context, std::string_view hub_name,
                                      const std::optional<std::string>& cluster, NodeWindow window,
                                      Total total) {
@@ -123,8 +126,10 @@ BrainResult<NodePage> read_node_page(const BrainCloudContext& context, std::stri
   }
   MIREVAST_TRY(const std::string organization_id, brain_organization(context));
   const auto node_type = hub->source == HubSource::domain ? cluster : std::nullopt;
+  const auto count = total == Total::counted ? cloud::PageCount::exact : cloud::PageCount::none;
   MIREVAST_TRY(NodePage page,
-               list_domain_nodes(context, organization_id, hub->name, node_type, window));
+               list_domain_nodes(context, organization_id, hub->name, node_type, window,
+                                 window.offset > 0 ? cloud::PageCount::exact : count));
   if (hub->source == HubSource::edges) {
     return NodePage{};
   }
@@ -144,7 +149,7 @@ BrainResult<NodePage> read_node_page(const BrainCloudContext& context, std::stri
   const std::uint64_t before = counted(page.total);
   const std::uint64_t from = window.offset > before ? window.offset - before : 0;
   MIREVAST_TRY(NodePage rows,
-               list_source_table_nodes(context, organization_id, *hub, cluster, room, from));
+               list_source_table_nodes(context, organization_id, *hub, cluster, room, from, count));
   page.nodes.insert(page.nodes.end(), std::make_move_iterator(rows.nodes.begin()),
                     std::make_move_iterator(rows.nodes.end()));
   page.total += counted(rows.total);

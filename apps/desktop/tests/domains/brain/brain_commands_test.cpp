@@ -272,6 +272,12 @@ TEST_F(BrainGraphTest, TheConstellationListsAtMost120NodesPerHubAndOnlyEdgesBetw
   EXPECT_TRUE(std::ranges::any_of(backend.requests(), [](const auto& r) {
     return r.path() == "/rest/v1/payouts" && r.header("Range") == "0-119";
   }));
+  // It shows no hub's total, so its node reads leave the counting to the hub summaries.
+  for (const auto& request : backend.requests()) {
+    if (request.path() == "/rest/v1/payouts" && request.header("Range") != "0-0") {
+      EXPECT_EQ(request.header("Prefer"), "") << request.target;
+    }
+  }
   // The edges are read beside the nodes, newest first, the id breaking ties.
   EXPECT_TRUE(std::ranges::any_of(requests, [](const std::string& r) {
     return r.starts_with("GET /rest/v1/knowledge_edges?select=id,from_node_id") &&
