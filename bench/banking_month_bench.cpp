@@ -2,8 +2,9 @@
 // 100,000, and 200,000). Locally: a year of bookings of one account in an encrypted database,
 // summed over the whole year and over one month as cashflow_summary sums them, and listed as
 // list_bank_transactions_in_range answers the year (whole, as the answer's JSON text, and as
-// its first and last pages of 50 with the count of all). In the cloud account: a year of
-// bookings at the loopback hosted backend, which answers at most 1,000 rows a read, summed as
+// its first and last pages of 50 with the count of all), and one month that holds them all as the
+// banking page reads it (whole, and its first and last pages of 100). In the cloud account: a year
+// of bookings at the loopback hosted backend, which answers at most 1,000 rows a read, summed as
 // cloud_cashflow_summary does, with the requests it sends. Every figure is the median wall and
 // processor time in milliseconds, beside its floor: one booking read by its id locally, one
 // request reading one row in the cloud.
@@ -39,15 +40,21 @@ std::string numbers(std::int64_t count) {
          std::to_string(count) + ") ";
 }
 
-// A year of bookings, every third one income, spread over the days of 2024.
-std::string local_rows(std::int64_t bookings) {
+// Bookings, every third one income, spread over `days` days from `first_day`.
+std::string local_rows_over(std::int64_t bookings, const char* first_day, int days) {
   return "INSERT INTO bank_imports (organization_id, original_filename, storage_path, format, "
          "row_count, scope) VALUES (1, 'bench.csv', '/bench.csv', 'csv', " +
          std::to_string(bookings) + ", 'local');" + numbers(bookings) +
          "INSERT INTO bank_transactions (organization_id, bank_import_id, occurred_on, "
-         "description, amount_cents, direction, scope) SELECT 1, 1, date('2024-01-01', '+' || (i "
-         "% 366) || ' days'), 'Buchung ' || i, 100 + i % 9000, CASE i % 3 WHEN 0 THEN 'income' "
+         "description, amount_cents, direction, scope) SELECT 1, 1, date('" +
+         first_day + "', '+' || (i % " + std::to_string(days) +
+         ") || ' days'), 'Buchung ' || i, 100 + i % 9000, CASE i % 3 WHEN 0 THEN 'income' "
          "ELSE 'expense' END, 'local' FROM n;";
+}
+
+// A year of bookings over the days of 2024.
+std::string local_rows(std::int64_t bookings) {
+  return local_rows_over(bookings, kYearFrom, 366);
 }
 
 // The floor: one booking read by its id.
@@ -91,9 +98,13 @@ BENCHMARK_CAPTURE(BM_LocalCashflow, month, "2024-03-01", "2024-03-31")->Apply([]
   bench::at_list_sizes(figure, kNamedBookings);
 });
 
-void BM_ListBookings(benchmark::State& state) {
+// The bookings spread over `days` days from `from`, listed from `from` to `to` whole and as pages
+// of `page_rows`: a year as the range list answers it, and one month that holds them all as
+// the banking page reads it (whole before, a page of 100 with the month's count now).
+void BM_ListBookings(benchmark::State& state, const char* from, const char* to, int days,
+                     int page_rows) {
   const std::int64_t rows = state.range(0);
-  const bench::SeededDatabase seeded("bookings", local_rows(rows));
+  const bench::SeededDatabase seeded("bookings", local_rows_over(rows, from, days));
   const auto& pool = seeded.pool();
   if (!pool) {
     state.SkipWithError("the database could not be seeded");
@@ -103,15 +114,18 @@ void BM_ListBookings(benchmark::State& state) {
   sqlite3* const db = connection->get();
   for (auto _ : state) {
     bench::report_list_figures(
-        state, 5, rows, kPageRows,
-        [&] { return banking::bank_transactions_json_text(db, "local", kYearFrom, kYearTo); },
+        state, 5, rows, static_cast<std::uint64_t>(page_rows),
+        [&] { return banking::bank_transactions_json_text(db, "local", from, to); },
         [&](const base::ListWindow& window) {
-          return banking::bank_transactions_page_text(db, "local", kYearFrom, kYearTo, window);
+          return banking::bank_transactions_page_text(db, "local", from, to, window);
         },
         [&] { return read_one_booking(db); });
   }
 }
-BENCHMARK(BM_ListBookings)->Apply([](auto* figure) { bench::at_list_sizes(figure); });
+BENCHMARK_CAPTURE(BM_ListBookings, year, kYearFrom, kYearTo, 366, kPageRows)
+    ->Apply([](auto* figure) { bench::at_list_sizes(figure); });
+BENCHMARK_CAPTURE(BM_ListBookings, month, "2024-03-01", "2024-03-31", 31, 100)
+    ->Apply([](auto* figure) { bench::at_list_sizes(figure); });
 
 // `summed_by_backend` false: a backend that does not add up in reads, whose bookings are read.
 void BM_CloudCashflow(benchmark::State& state, bool summed_by_backend) {

@@ -3,7 +3,9 @@
 // and the requests one call sends. The constellation over twenty hubs of 120 nodes each (the
 // nineteen listable hubs hold 2,280, the relationships hub its 2,000 active edges): wall and
 // processor time per call, the requests it sends, this process's peak resident memory after the
-// calls, and the size of the answer's JSON. Both beside their floor: one count request.
+// calls, and the size of the answer's JSON. One hub of 10,000 and of 100,000 entries as the
+// brain page lists it: the 500 entries it used to ask for at once, and its first page of 20 with
+// the hub's total. All beside their floor: one count request.
 //   build/bench/brain_graph_bench
 
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include "domains/brain/constellation.hpp"
 #include "domains/brain/hub_catalogue.hpp"
 #include "domains/brain/hub_summaries.hpp"
+#include "domains/brain/node_listing.hpp"
 #include "figures.hpp"
 #include "support/hosted/brain_functions.hpp"
 #include "support/hosted/hosted_backend.hpp"
@@ -161,6 +164,43 @@ void BM_BrainConstellation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BrainConstellation)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BrainHubPage(benchmark::State& state) {
+  testing::HostedBackend backend;
+  const auto context = sign_in(backend);
+  if (!context) {
+    state.SkipWithError("no session");
+    return;
+  }
+  testing::serve_brain_graph(backend);
+  const auto entries = state.range(0);
+  backend.execute(numbers(static_cast<int>(entries)) +
+                  "INSERT INTO knowledge_nodes (id, organization_id, domain, node_type, label, "
+                  "created_at) SELECT 'people-' || i, 'org-bench', 'people', 'Fact', 'Knoten ' || "
+                  "i, datetime('2025-01-01', '+' || i || ' seconds') FROM n");
+  std::int64_t total = 0;
+  for (auto _ : state) {
+    const auto at_once = bench::timed(10, [&] {
+      const auto nodes = brain::list_cloud_brain_nodes(*context, "people", std::nullopt, 500, 0);
+      return nodes && nodes->size() == 500;
+    });
+    const auto first = bench::timed(10, [&] {
+      const auto page =
+          brain::list_cloud_brain_node_page(*context, "people", std::nullopt, {.limit = 20});
+      total = page ? page->total : 0;
+      return page && page->nodes.size() == 20;
+    });
+    const auto floor = bench::timed(kSamples, [&] { return count_once(*context); });
+    if (!at_once || !first || !floor || total != entries) {
+      state.SkipWithError("the hub's entries failed or miscounted");
+      return;
+    }
+    bench::report_figure(state, "page_of_500", *at_once);
+    bench::report_figure(state, "first_page_of_20", *first);
+    bench::report_figure(state, "floor", *floor);
+  }
+}
+BENCHMARK(BM_BrainHubPage)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

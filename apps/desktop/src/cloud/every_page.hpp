@@ -7,6 +7,7 @@
 // count is reached (the list shrank meanwhile) ends the read. Each page is judged as any list
 // answer (hosted_rows.hpp); one that does not read fails the whole list.
 
+#include <algorithm>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -110,22 +111,62 @@ struct CountedRows {
 
 inline constexpr int kRangeNotSatisfiable = 416;
 
-// Rows `offset` to `offset + limit - 1` of the path (a limit of 0 asks for one), judged as any
-// list answer; a page that starts past the end is empty, with the total the backend states.
+// Rows `offset` to `offset + limit - 1` of the path (a limit of 0 asks for one), each answer read
+// by `parse` (status, body → rows); a page that starts past the end is empty, with the total
+// the first answer states (asked for only with `count` exact, and only by the first request). A
+// service that caps the rows of one answer below the window is asked
+// again after the last row it sent, until the window is full, an answer comes back empty or the
+// counted rows have all come: a page of 20 under a cap of 2 still holds 20 rows, and the next
+// page starts where it ended.
+template <typename Row, typename Parse>
+std::expected<CountedRows<Row>, CloudError> fetch_window_rows(
+    const CloudSettings& settings, std::string_view access_token, std::string_view path,
+    std::uint64_t offset, std::uint64_t limit, Parse parse, PageCount count = PageCount::exact) {
+  const std::uint64_t wanted = std::max<std::uint64_t>(limit, 1);
+  CountedRows<Row> window;
+  bool first = true;
+  while (window.rows.size() < wanted) {
+    const std::uint64_t at = offset + window.rows.size();
+    auto page =
+        fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key, access_token, path,
+                             at, wanted - window.rows.size(), first ? count : PageCount::none);
+    if (!page) {
+      return std::unexpected(std::move(page).error());
+    }
+    if (first) {
+      window.total = page->total;
+      first = false;
+    }
+    if (page->status == kRangeNotSatisfiable && at > 0) {
+      break;
+    }
+    std::expected<std::vector<Row>, CloudError> rows = parse(page->status, page->body);
+    if (!rows) {
+      return std::unexpected(std::move(rows).error());
+    }
+    if (rows->empty()) {
+      break;
+    }
+    window.rows.insert(window.rows.end(), std::make_move_iterator(rows->begin()),
+                       std::make_move_iterator(rows->end()));
+    if (window.total && at + rows->size() >= static_cast<std::uint64_t>(*window.total)) {
+      break;
+    }
+  }
+  if (window.rows.size() > wanted) {
+    window.rows.resize(wanted);  // a backend that sent more than the window asked for
+  }
+  return window;
+}
+
+// The same window with every row read by the record form.
 template <typename Row>
 std::expected<CountedRows<Row>, CloudError> fetch_row_window(
     const CloudSettings& settings, std::string_view access_token, std::string_view path,
     const base::RecordForm<Row>& form, std::uint64_t offset, std::uint64_t limit) {
-  auto page = fetch_postgrest_page(settings.supabase_url, settings.supabase_anon_key, access_token,
-                                   path, offset, limit);
-  if (!page) {
-    return std::unexpected(std::move(page).error());
-  }
-  if (page->status == kRangeNotSatisfiable && offset > 0) {
-    return CountedRows<Row>{{}, page->total};
-  }
-  MIREVAST_TRY(auto rows, parse_row_list(page->status, page->body, form));
-  return CountedRows<Row>{std::move(rows), page->total};
+  return fetch_window_rows<Row>(
+      settings, access_token, path, offset, limit,
+      [&form](int status, std::string_view body) { return parse_row_list(status, body, form); });
 }
 
 // Rows 0 to `limit` - 1 of the path.

@@ -52,13 +52,15 @@ std::optional<std::int64_t> read_content_range_total(std::string_view header) {
 
 std::expected<PostgrestPage, CloudError> fetch_postgrest_page(
     std::string_view address, std::string_view publishable_key, std::string_view access_token,
-    std::string_view path, std::uint64_t from, std::uint64_t limit) {
+    std::string_view path, std::uint64_t from, std::uint64_t limit, PageCount count) {
   HostedRequest request;
   request.path = std::string(path);
   request.access_token = std::string(access_token);
-  request.headers = {{"Prefer", "count=exact"},
-                     {"Range-Unit", "items"},
-                     {"Range", fmt::format("{}-{}", from, last_index(from, limit))}};
+  if (count == PageCount::exact) {
+    request.headers.push_back({"Prefer", "count=exact"});
+  }
+  request.headers.push_back({"Range-Unit", "items"});
+  request.headers.push_back({"Range", fmt::format("{}-{}", from, last_index(from, limit))});
   auto answer = send_hosted_to(address, publishable_key, request);
   platform::wipe_string(*request.access_token);
   MIREVAST_TRY(HostedAnswer page_answer, std::move(answer));

@@ -19,11 +19,16 @@ struct PostgrestPage {
   std::optional<std::int64_t> total;
 };
 
+// Whether a page asks for the number of rows the whole list holds: counting makes the backend
+// walk the whole list, so a read that does not show it leaves it out.
+enum class PageCount { exact, none };
+
 // Rows `from` to `from + max(limit, 1) - 1` (at the end of the index range rather than past
 // it), asked as a hosted request (hosted_request.hpp), whose failure is the error.
 std::expected<PostgrestPage, CloudError> fetch_postgrest_page(
     std::string_view address, std::string_view publishable_key, std::string_view access_token,
-    std::string_view path, std::uint64_t from, std::uint64_t limit);
+    std::string_view path, std::uint64_t from, std::uint64_t limit,
+    PageCount count = PageCount::exact);
 
 // Visible ASCII, blanks and tabs only: a header value a total may be read from.
 bool is_plain_header(std::string_view value);

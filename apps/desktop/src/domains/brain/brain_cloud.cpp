@@ -150,9 +150,13 @@ BrainResult<std::int64_t> count_cloud_rows(const BrainCloudContext& context,
   }
   const auto header = usable_content_range(answer);
   if (!header) {
-    return std::unexpected(unexpected_answer(std::string(cloud::kMissingContentRange)));
+    return std::unexpected(missing_count());
   }
   return parse_content_range_total(*header);
+}
+
+BrainGraphError missing_count() {
+  return unexpected_answer(std::string(cloud::kMissingContentRange));
 }
 
 std::string credential_refusal_error(std::string_view answer) {

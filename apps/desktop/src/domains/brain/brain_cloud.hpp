@@ -59,11 +59,23 @@ BrainResult<std::vector<T>> get_every_brain_row(const BrainCloudContext& context
                                                 const base::RecordForm<T>& form,
                                                 cloud::PageLimits limits = {});
 
+// Rows `offset` on, at most `limit`, of a read the backend may cap, with the exact number of
+// rows the whole read holds when `count` asks for it (cloud/every_page.hpp); `parse` reads one
+// answer's rows. An answer without the count asked for is unexpected.
+template <typename T, typename Parse>
+BrainResult<cloud::CountedRows<T>> get_brain_window(const BrainCloudContext& context,
+                                                    std::string_view path, std::uint64_t offset,
+                                                    std::uint64_t limit, Parse parse,
+                                                    cloud::PageCount count);
+
 // The exact number of the organisation's rows of `table` that pass `filter` (ready query
 // pairs, may be empty), from the answer's Content-Range; no row travels.
 BrainResult<std::int64_t> count_cloud_rows(const BrainCloudContext& context,
                                            std::string_view organization_id, std::string_view table,
                                            std::string_view filter);
+
+// The answer to a count that came without its Content-Range.
+BrainGraphError missing_count();
 
 // The total after the last "/" ("0-0/42", "*/0", "42"): an optional sign and digits.
 BrainResult<std::int64_t> parse_content_range_total(std::string_view value);
@@ -102,6 +114,22 @@ BrainResult<std::vector<T>> get_every_brain_row(const BrainCloudContext& context
     return std::unexpected(from_cloud_error(rows.error()));
   }
   return std::move(*rows);
+}
+
+template <typename T, typename Parse>
+BrainResult<cloud::CountedRows<T>> get_brain_window(const BrainCloudContext& context,
+                                                    std::string_view path, std::uint64_t offset,
+                                                    std::uint64_t limit, Parse parse,
+                                                    cloud::PageCount count) {
+  auto window = cloud::fetch_window_rows<T>(context.settings, context.access_token, path, offset,
+                                            limit, std::move(parse), count);
+  if (!window) {
+    return std::unexpected(from_cloud_error(window.error()));
+  }
+  if (count == cloud::PageCount::exact && !window->total) {
+    return std::unexpected(missing_count());
+  }
+  return std::move(*window);
 }
 
 }  // namespace mirevast::brain

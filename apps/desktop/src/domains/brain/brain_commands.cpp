@@ -1,6 +1,8 @@
 #include "domains/brain/brain_commands.hpp"
 
 #include "base/json_list.hpp"
+#include "base/json_text.hpp"
+#include "base/list_window.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/cloud_call.hpp"
@@ -80,17 +82,33 @@ commands::Outcome list_clusters_command(commands::Call& call) {
       as_array(cluster_summary_json));
 }
 
+// Given a limit, the page with the hub's total ({"items", "total", "offset", "limit"}, the limit
+// as clamped); without one, the first entries as a plain list, as before.
 commands::Outcome list_nodes_command(commands::Call& call) {
   MIREVAST_TRY(const std::string hub, commands::required_text(call, "hub"));
   MIREVAST_TRY(const auto cluster, commands::optional_text(call, "cluster"));
+  MIREVAST_TRY(const auto paged, commands::optional_int(call, "limit"));
   MIREVAST_TRY(const std::uint64_t limit, count_argument(call, "limit", kDefaultNodePage));
   MIREVAST_TRY(const std::uint64_t offset, count_argument(call, "offset", 0));
+  const NodeWindow window{limit, offset};
+  if (!paged) {
+    return read_or_null(
+        call,
+        [&](const BrainCloudContext& context) {
+          return list_cloud_brain_nodes(context, hub, cluster, limit, offset);
+        },
+        as_array(brain_node_json));
+  }
   return read_or_null(
       call,
       [&](const BrainCloudContext& context) {
-        return list_cloud_brain_nodes(context, hub, cluster, limit, offset);
+        return list_cloud_brain_node_page(context, hub, cluster, window);
       },
-      as_array(brain_node_json));
+      [&](const NodePage& page) {
+        const base::ListPageText text{json_list(page.nodes, brain_node_json).dump(), page.total};
+        return base::prewritten_json(
+            base::page_answer_text(text, {.offset = window.offset, .limit = window.page()}));
+      });
 }
 
 commands::Outcome constellation_command(commands::Call& call) {

@@ -13,29 +13,37 @@ namespace {
 constexpr std::string_view kKnowledgeColumns =
     "id,node_type,label,summary,ref_table,ref_id,status,confidence_class,created_at,updated_at";
 
-std::string page_query(std::uint64_t limit, std::uint64_t offset) {
-  return "&limit=" + std::to_string(limit) + "&offset=" + std::to_string(offset);
+// Whether a page with no room left for a Table hub's rows still counts them.
+enum class Total { counted, left_out };
+
+std::uint64_t counted(std::int64_t total) {
+  return static_cast<std::uint64_t>(std::max<std::int64_t>(total, 0));
 }
 
-BrainResult<std::vector<BrainNode>> list_domain_nodes(const BrainCloudContext& context,
-                                                      std::string_view organization_id,
-                                                      std::string_view domain,
-                                                      const std::optional<std::string>& node_type,
-                                                      std::uint64_t limit, std::uint64_t offset) {
+BrainResult<NodePage> list_domain_nodes(const BrainCloudContext& context,
+                                        std::string_view organization_id, std::string_view domain,
+                                        const std::optional<std::string>& node_type,
+                                        NodeWindow window, cloud::PageCount count) {
   std::string path = "/rest/v1/knowledge_nodes?select=" + std::string(kKnowledgeColumns) + "&" +
                      cloud::eq_filter("organization_id", organization_id) + "&" +
                      cloud::eq_filter("domain", domain) + "&status=eq.active";
   if (node_type) {
     path += "&" + cloud::eq_filter("node_type", *node_type);
   }
-  path += "&order=created_at.desc" + page_query(limit, offset);
-  MIREVAST_TRY(auto rows, get_brain_rows(context, path, knowledge_node_row_form()));
-  std::vector<BrainNode> nodes;
-  nodes.reserve(rows.size());
-  for (auto& row : rows) {
-    nodes.push_back(brain_node_from_knowledge_row(std::move(row), domain));
+  path += "&order=created_at.desc";
+  MIREVAST_TRY(auto rows, get_brain_window<KnowledgeNodeRow>(
+                              context, path, window.offset, window.page(),
+                              [](int status, std::string_view body) {
+                                return cloud::parse_row_list(status, body,
+                                                             knowledge_node_row_form());
+                              },
+                              count));
+  NodePage page{{}, rows.total.value_or(0)};
+  page.nodes.reserve(rows.rows.size());
+  for (auto& row : rows.rows) {
+    page.nodes.push_back(brain_node_from_knowledge_row(std::move(row), domain));
   }
-  return nodes;
+  return page;
 }
 
 std::string cluster_filter(std::string_view hub, const std::optional<std::string>& cluster) {
@@ -50,9 +58,17 @@ std::string cluster_filter(std::string_view hub, const std::optional<std::string
   return {};
 }
 
+// The hub's own filter and the cluster's, as ready query pairs (may be empty).
+std::string source_table_filter(const BrainHub& hub, const std::optional<std::string>& cluster) {
+  std::string filter(hub.filter);
+  if (const std::string narrowed = cluster_filter(hub.name, cluster); !narrowed.empty()) {
+    filter += (filter.empty() ? "" : "&") + narrowed;
+  }
+  return filter;
+}
+
 std::string source_table_path(std::string_view organization_id, const BrainHub& hub,
-                              const std::optional<std::string>& cluster, std::uint64_t limit,
-                              std::uint64_t offset) {
+                              const std::optional<std::string>& cluster) {
   const SourceTableColumns columns = source_table_columns(hub.table);
   std::string path = "/rest/v1/" + std::string(hub.table) +
                      "?select=" + std::string(columns.id_column) + "," +
@@ -64,53 +80,44 @@ std::string source_table_path(std::string_view organization_id, const BrainHub& 
     path += ",validation_status,type";
   }
   path += "&" + cloud::eq_filter("organization_id", organization_id);
-  if (!hub.filter.empty()) {
-    path += "&" + std::string(hub.filter);
-  }
-  if (const std::string filter = cluster_filter(hub.name, cluster); !filter.empty()) {
+  if (const std::string filter = source_table_filter(hub, cluster); !filter.empty()) {
     path += "&" + filter;
   }
   if (columns.time_column) {
     path += "&order=created_at.desc";
   }
-  return path + page_query(limit, offset);
+  return path;
 }
 
-BrainResult<std::vector<BrainNode>> list_source_table_nodes(
-    const BrainCloudContext& context, std::string_view organization_id, const BrainHub& hub,
-    const std::optional<std::string>& cluster, std::uint64_t limit, std::uint64_t offset) {
-  MIREVAST_TRY(
-      const auto rows,
-      get_brain_values(context, source_table_path(organization_id, hub, cluster, limit, offset)));
+// A table's rows are taken as they come; brain_node_from_source_row reads what it needs.
+std::expected<std::vector<Json>, cloud::CloudError> source_rows(int status, std::string_view body) {
+  MIREVAST_TRY(const Json array, cloud::read_row_array(status, body));
+  return std::vector<Json>(array.begin(), array.end());
+}
+
+BrainResult<NodePage> list_source_table_nodes(const BrainCloudContext& context,
+                                              std::string_view organization_id, const BrainHub& hub,
+                                              const std::optional<std::string>& cluster,
+                                              std::uint64_t limit, std::uint64_t offset,
+                                              cloud::PageCount count) {
+  MIREVAST_TRY(auto rows,
+               get_brain_window<Json>(context, source_table_path(organization_id, hub, cluster),
+                                      offset, limit, source_rows, count));
   const SourceTableColumns columns = source_table_columns(hub.table);
-  std::vector<BrainNode> nodes;
-  nodes.reserve(rows.size());
-  for (const Json& row : rows) {
-    nodes.push_back(brain_node_from_source_row(row, hub.name, cluster, hub.table, columns));
+  NodePage page{{}, rows.total.value_or(0)};
+  page.nodes.reserve(rows.rows.size());
+  for (const Json& row : rows.rows) {
+    page.nodes.push_back(brain_node_from_source_row(row, hub.name, cluster, hub.table, columns));
   }
-  return nodes;
+  return page;
 }
 
-// Where the table's rows start for this page: the page's offset less the hub's knowledge
-// nodes. Known without a request unless the page begins past every knowledge node.
-BrainResult<std::uint64_t> table_offset(const BrainCloudContext& context,
-                                        std::string_view organization_id, const BrainHub& hub,
-                                        std::size_t nodes_on_page, std::uint64_t offset) {
-  if (offset == 0 || nodes_on_page > 0) {
-    return 0;
-  }
-  MIREVAST_TRY(const std::int64_t knowledge,
-               count_cloud_rows(context, organization_id, "knowledge_nodes",
-                                cloud::eq_filter("domain", hub.name) + "&status=eq.active"));
-  const auto before = static_cast<std::uint64_t>(std::max<std::int64_t>(knowledge, 0));
-  return offset > before ? offset - before : 0;
-}
-
-}  // namespace
-
-BrainResult<std::vector<BrainNode>> list_cloud_brain_nodes(
-    const BrainCloudContext& context, std::string_view hub_name,
-    const std::optional<std::string>& cluster, std::uint64_t limit, std::uint64_t offset) {
+// The page on the hub's one sequence: its knowledge nodes, then for a Table hub the table's
+// rows from where the knowledge nodes end, the page's offset less the hub's knowledge nodes.
+// Without its total, nothing is counted but the knowledge nodes a later page starts after.
+BrainResult<NodePage> read_node_page(const BrainCloudContext& context, std::string_view hub_name,
+                                     const std::optional<std::string>& cluster, NodeWindow window,
+                                     Total total) {
   MIREVAST_TRY(check_configured(context));
   const BrainHub* hub = find_brain_hub(hub_name);
   if (hub == nullptr) {
@@ -118,23 +125,56 @@ BrainResult<std::vector<BrainNode>> list_cloud_brain_nodes(
         refused_value("Unbekannter Bereich „" + base::echoed_value(hub_name) + "“."));
   }
   MIREVAST_TRY(const std::string organization_id, brain_organization(context));
-  const std::uint64_t page = std::clamp<std::uint64_t>(limit, 1, kLargestNodePage);
   const auto node_type = hub->source == HubSource::domain ? cluster : std::nullopt;
-  MIREVAST_TRY(auto nodes,
-               list_domain_nodes(context, organization_id, hub->name, node_type, page, offset));
+  const auto count = total == Total::counted ? cloud::PageCount::exact : cloud::PageCount::none;
+  MIREVAST_TRY(NodePage page,
+               list_domain_nodes(context, organization_id, hub->name, node_type, window,
+                                 window.offset > 0 ? cloud::PageCount::exact : count));
   if (hub->source == HubSource::edges) {
-    return std::vector<BrainNode>{};
+    return NodePage{};
   }
-  if (hub->source == HubSource::domain || nodes.size() >= page) {
-    return nodes;
+  if (hub->source == HubSource::domain) {
+    return page;
   }
-  MIREVAST_TRY(const std::uint64_t from,
-               table_offset(context, organization_id, *hub, nodes.size(), offset));
-  MIREVAST_TRY(auto rows, list_source_table_nodes(context, organization_id, *hub, cluster,
-                                                  page - nodes.size(), from));
-  nodes.insert(nodes.end(), std::make_move_iterator(rows.begin()),
-               std::make_move_iterator(rows.end()));
-  return nodes;
+  const std::uint64_t room = window.page() - page.nodes.size();
+  if (room == 0) {
+    if (total == Total::left_out) {
+      return page;
+    }
+    MIREVAST_TRY(const std::int64_t rows, count_cloud_rows(context, organization_id, hub->table,
+                                                           source_table_filter(*hub, cluster)));
+    page.total += counted(rows);
+    return page;
+  }
+  const std::uint64_t before = counted(page.total);
+  const std::uint64_t from = window.offset > before ? window.offset - before : 0;
+  MIREVAST_TRY(NodePage rows,
+               list_source_table_nodes(context, organization_id, *hub, cluster, room, from, count));
+  page.nodes.insert(page.nodes.end(), std::make_move_iterator(rows.nodes.begin()),
+                    std::make_move_iterator(rows.nodes.end()));
+  page.total += counted(rows.total);
+  return page;
+}
+
+}  // namespace
+
+std::uint64_t NodeWindow::page() const {
+  return std::clamp<std::uint64_t>(limit, 1, kLargestNodePage);
+}
+
+BrainResult<std::vector<BrainNode>> list_cloud_brain_nodes(
+    const BrainCloudContext& context, std::string_view hub_name,
+    const std::optional<std::string>& cluster, std::uint64_t limit, std::uint64_t offset) {
+  MIREVAST_TRY(NodePage page,
+               read_node_page(context, hub_name, cluster, {limit, offset}, Total::left_out));
+  return std::move(page.nodes);
+}
+
+BrainResult<NodePage> list_cloud_brain_node_page(const BrainCloudContext& context,
+                                                 std::string_view hub,
+                                                 const std::optional<std::string>& cluster,
+                                                 NodeWindow window) {
+  return read_node_page(context, hub, cluster, window, Total::counted);
 }
 
 }  // namespace mirevast::brain

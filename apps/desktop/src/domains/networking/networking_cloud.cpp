@@ -1,8 +1,5 @@
 #include "domains/networking/networking_cloud.hpp"
 
-#include <algorithm>
-#include <iterator>
-
 #include "base/json_parse.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
@@ -179,26 +176,10 @@ std::expected<LeadPage, cloud::CloudError> fetch_cloud_lead_page(
 std::expected<LeadPage, cloud::CloudError> collect_cloud_lead_pages(
     const cloud::CloudSettings& settings, std::string_view access_token,
     std::optional<std::string_view> search, std::uint64_t offset, std::uint64_t limit) {
-  LeadPage collected;
-  while (collected.rows.size() < limit) {
-    const std::uint64_t held = collected.rows.size();
-    MIREVAST_TRY(LeadPage page, fetch_cloud_lead_page(settings, access_token, search, offset + held,
-                                                      limit - held));
-    if (page.total) {
-      collected.total = page.total;
-    }
-    if (page.rows.empty()) {
-      break;
-    }
-    const std::size_t taken = std::min<std::uint64_t>(page.rows.size(), limit - held);
-    std::move(page.rows.begin(), page.rows.begin() + static_cast<std::ptrdiff_t>(taken),
-              std::back_inserter(collected.rows));
-    if (collected.total &&
-        static_cast<std::int64_t>(offset + collected.rows.size()) >= *collected.total) {
-      break;
-    }
+  if (limit == 0) {
+    return LeadPage{};
   }
-  return collected;
+  return fetch_cloud_lead_page(settings, access_token, search, offset, limit);
 }
 
 bool is_missing_rpc_error(const cloud::CloudError& error) {

@@ -71,13 +71,14 @@ std::string escape_search_pattern(std::string_view text);
 std::string lead_search_filter(std::optional<std::string_view> search);
 
 // `count` rows from `offset` of the organisation's leads, best rated first, then the newest,
-// then by id. An offset beyond the last row is an empty page.
+// then by id, asked again past the service's row cap until the page is full
+// (cloud::fetch_row_window). An offset beyond the last row is an empty page.
 std::expected<LeadPage, cloud::CloudError> fetch_cloud_lead_page(
     const cloud::CloudSettings& settings, std::string_view access_token,
     std::optional<std::string_view> search, std::uint64_t offset, std::uint64_t count);
 
-// Page after page from `offset` until `limit` rows, the stated total or an empty page; never
-// more than `limit` rows, whatever a page brings. A failing page fails the whole search.
+// That page of `limit` rows; with a limit of 0, none and nothing sent. Never more than `limit`
+// rows, whatever a page brings. A failing page fails the whole search.
 std::expected<LeadPage, cloud::CloudError> collect_cloud_lead_pages(
     const cloud::CloudSettings& settings, std::string_view access_token,
     std::optional<std::string_view> search, std::uint64_t offset, std::uint64_t limit);

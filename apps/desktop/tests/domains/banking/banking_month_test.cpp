@@ -71,6 +71,45 @@ TEST_F(BankingMonthTest, AMonthListsItsBookingsAndItsCashflow) {
       call("list_bank_transactions_in_range", {{"from", 1}, {"to", "2024-03-31"}}), "from"));
 }
 
+// Five bookings of one month in the encrypted database, read a page of two at a time: the pages
+// follow the day order without a gap, each with the month's count, one past the end is empty,
+// and a window outside 1..1000 rows or before the first row is refused in German.
+TEST_F(BankingMonthTest, TheMonthIsReadAPageAtATimeWithItsCount) {
+  const Json imported = import(statement(
+      "five.csv",
+      "Datum,Beschreibung,Betrag\n2024-03-05,E,-5.00\n2024-03-01,A,1.00\n2024-03-02,B,-2.00\n"
+      "2024-03-02,C,3.00\n2024-03-04,D,-4.00\n2024-04-01,Danach,-9.00\n"));
+  ASSERT_EQ(imported["insertedCount"], 6) << imported;
+  const std::vector<std::pair<int, std::vector<std::string>>> pages = {
+      {0, {"A", "B"}}, {2, {"C", "D"}}, {4, {"E"}}, {6, {}}};
+  for (const auto& [offset, descriptions] : pages) {
+    Json args = kMarch;
+    args.update({{"limit", 2}, {"offset", offset}});
+    const Json page = call("list_bank_transactions_in_range", args);
+    SCOPED_TRACE(page.dump());
+    std::vector<std::string> seen;
+    for (const Json& booking : page["items"]) {
+      seen.push_back(booking["description"].get<std::string>());
+    }
+    EXPECT_EQ(seen, descriptions);
+    EXPECT_EQ(page["total"], 5);
+    EXPECT_EQ(page["offset"], offset);
+    EXPECT_EQ(page["limit"], 2);
+  }
+  EXPECT_EQ(call("cashflow_summary", kMarch)["expensesCents"], 1100);
+  const std::vector<std::pair<Json, std::string>> refused = {
+      {{{"limit", 0}}, "„limit“ liegt außerhalb des erlaubten Bereichs."},
+      {{{"limit", 1001}}, "„limit“ liegt außerhalb des erlaubten Bereichs."},
+      {{{"limit", 2}, {"offset", -1}}, "„offset“ liegt außerhalb des erlaubten Bereichs."},
+      {{{"limit", "2"}}, "„limit“ muss eine ganze Zahl sein."},
+  };
+  for (const auto& [window, text] : refused) {
+    Json args = kMarch;
+    args.update(window);
+    EXPECT_EQ(call("list_bank_transactions_in_range", args), Json(text)) << window;
+  }
+}
+
 TEST_F(BankingMonthTest, AnotherAccountSeesNoneOfTheBookings) {
   import_march_and_april();
   sign_in(account::kOtto);

@@ -81,6 +81,14 @@ TEST_F(CloudBankingMonthTest, TheMonthIsReadWholeUnderTheRowCap) {
   page_args.update({{"limit", 2}, {"offset", 2}});
   EXPECT_EQ(call("list_cloud_bank_transactions_in_range", page_args),
             (Json{{"items", Json::array({march[2]})}, {"total", 3}, {"offset", 2}, {"limit", 2}}));
+  // A page longer than the cap is asked for again after the cap's rows, so it is whole and the
+  // next page starts where it ended.
+  for (const auto& [offset, items] : std::vector<std::pair<int, Json>>{
+           {0, march}, {1, {march[1], march[2]}}, {3, Json::array()}}) {
+    page_args.update({{"limit", 3}, {"offset", offset}});
+    EXPECT_EQ(call("list_cloud_bank_transactions_in_range", page_args),
+              (Json{{"items", items}, {"total", 3}, {"offset", offset}, {"limit", 3}}));
+  }
   EXPECT_NE(reads[0].find("&organization_id=eq.o1&occurred_on=gte.2024-03-01&occurred_on=lte."
                           "2024-03-31&order=occurred_on.asc"),
             std::string::npos)

@@ -1,6 +1,7 @@
 // The brain commands against the loopback hosted backend: what they answer signed out, the hub
-// and cluster counts, one page of a hub's nodes and the next, the whole constellation, search
-// and relationships, and the writes with the checks that run before anything is sent.
+// and cluster counts, one page of a hub's nodes and the next with the hub's total (under the
+// service's row cap too), the whole constellation, search and relationships, and the writes
+// with the checks that run before anything is sent.
 
 #include <gtest/gtest.h>
 
@@ -136,18 +137,30 @@ TEST_F(BrainCountsTest, AFailingCountFailsTheWholeList) {
   EXPECT_EQ(call("brain_list_hubs"), message_of("Unerwartete Antwort vom Cloud-Dienst."));
 }
 
-TEST_F(BrainGraphTest, ATableHubPagesKnowledgeNodesThenItsRowsWithoutLosingAny) {
-  for (int i = 0; i < 10; ++i) {
-    backend.query(
-        "INSERT INTO payouts (id, organization_id, occurred_on, amount_cents, description, "
-        "created_at) VALUES (?, 'o1', '2025-01-01', 100, ?, ?)",
-        {"pay-" + std::to_string(i), "Auszahlung " + std::to_string(i),
-         "2025-02-" + std::to_string(10 + i)});
+// The payouts hub over ten payouts (pay-0 oldest) and three knowledge nodes (n0 oldest).
+class BrainPayoutsHubTest : public BrainGraphTest {
+ protected:
+  void SetUp() override {
+    BrainGraphTest::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
+    for (int i = 0; i < 10; ++i) {
+      backend.query(
+          "INSERT INTO payouts (id, organization_id, occurred_on, amount_cents, description, "
+          "created_at) VALUES (?, 'o1', '2025-01-01', 100, ?, ?)",
+          {"pay-" + std::to_string(i), "Auszahlung " + std::to_string(i),
+           "2025-02-" + std::to_string(10 + i)});
+    }
+    for (int i = 0; i < 3; ++i) {
+      node("payouts", "Fact", "n" + std::to_string(i), "active",
+           "2025-03-0" + std::to_string(i + 1));
+    }
   }
-  for (int i = 0; i < 3; ++i) {
-    node("payouts", "Fact", "n" + std::to_string(i), "active", "2025-03-0" + std::to_string(i + 1));
-  }
-  const Json first = call("brain_list_nodes", {{"hub", "payouts"}, {"limit", 10}});
+};
+
+TEST_F(BrainPayoutsHubTest, ATableHubPagesKnowledgeNodesThenItsRowsWithoutLosingAny) {
+  const Json first = call("brain_list_nodes", {{"hub", "payouts"}, {"limit", 10}})["items"];
   ASSERT_EQ(first.size(), 10u) << first.dump();
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_TRUE(first[i]["editable"].get<bool>());
@@ -157,18 +170,76 @@ TEST_F(BrainGraphTest, ATableHubPagesKnowledgeNodesThenItsRowsWithoutLosingAny) 
   EXPECT_FALSE(first[3]["editable"].get<bool>());
   EXPECT_EQ(first[3]["id"], "pay-9");
   const Json second = call("brain_list_nodes", {{"hub", "payouts"}, {"limit", 10}, {"offset", 10}});
-  EXPECT_EQ(ids(second), (std::vector<std::string>{"pay-2", "pay-1", "pay-0"}));
+  EXPECT_EQ(ids(second["items"]), (std::vector<std::string>{"pay-2", "pay-1", "pay-0"}));
+  // Without a limit, the first 100 as a plain list.
+  EXPECT_EQ(call("brain_list_nodes", {{"hub", "payouts"}}).size(), 13u);
 
   backend.clear_requests();
-  call("brain_list_nodes", {{"hub", "people"}, {"cluster", "a&b c"}, {"limit", 0}});
+  const Json one =
+      call("brain_list_nodes", {{"hub", "people"}, {"cluster", "a&b c"}, {"limit", 0}});
+  EXPECT_EQ(one, (Json{{"items", Json::array()}, {"total", 0}, {"offset", 0}, {"limit", 1}}));
   ASSERT_EQ(graph_requests().size(), 1u);
-  EXPECT_NE(graph_requests()[0].find("&node_type=eq.a%26b%20c&order=created_at.desc&limit=1&"),
-            std::string::npos)
+  EXPECT_TRUE(graph_requests()[0].ends_with("&node_type=eq.a%26b%20c&order=created_at.desc"))
       << graph_requests()[0];
+  EXPECT_EQ(backend.requests().back().header("Range"), "0-0");
   EXPECT_EQ(call("brain_list_nodes", {{"hub", "Payouts"}}),
             message_of("Unerwartete Antwort vom Cloud-Dienst: Unbekannter Bereich „Payouts“."));
   EXPECT_EQ(call("brain_list_nodes", {{"hub", "payouts"}, {"limit", -1}}),
             Json("„limit“ liegt außerhalb des erlaubten Bereichs."));
+}
+
+// The payouts hub and a Domain hub, read under a cap of two rows an answer: every page is full and
+// carries the hub's total, the next page starts where the last one ended, and a page past the end
+// is empty.
+TEST_F(BrainPayoutsHubTest, AHubPageCarriesTheTotalAndFillsUnderTheRowCap) {
+  node("people", "Kunde", "A");
+  node("people", "Kunde", "B");
+  node("people", "Lieferant", "C");
+  backend.set_max_rows(2);
+  struct Case {
+    const char* hub;
+    Json cluster;
+    int offset;
+    int limit;
+    std::vector<std::string> labels;
+    int total;
+  };
+  const std::vector<Case> cases = {
+      {"payouts", nullptr, 0, 5, {"n2", "n1", "n0", "Auszahlung 9", "Auszahlung 8"}, 13},
+      {"payouts", nullptr, 2, 2, {"n0", "Auszahlung 9"}, 13},
+      {"payouts",
+       nullptr,
+       5,
+       5,
+       {"Auszahlung 7", "Auszahlung 6", "Auszahlung 5", "Auszahlung 4", "Auszahlung 3"},
+       13},
+      {"payouts", nullptr, 10, 5, {"Auszahlung 2", "Auszahlung 1", "Auszahlung 0"}, 13},
+      {"payouts", nullptr, 20, 5, {}, 13},
+      {"payouts", nullptr, 0, 3, {"n2", "n1", "n0"}, 13},
+      {"people", nullptr, 1, 5, {"B", "C"}, 3},
+      {"people", "Kunde", 0, 5, {"A", "B"}, 2},
+      {"relationships", nullptr, 0, 5, {}, 0},
+  };
+  for (const Case& c : cases) {
+    const Json page =
+        call("brain_list_nodes",
+             {{"hub", c.hub}, {"cluster", c.cluster}, {"limit", c.limit}, {"offset", c.offset}});
+    SCOPED_TRACE(page.dump());
+    ASSERT_TRUE(page.is_object());
+    std::vector<std::string> labels;
+    for (const Json& entry : page["items"]) {
+      labels.push_back(entry["label"].get<std::string>());
+    }
+    EXPECT_EQ(labels, c.labels) << c.hub << " " << c.offset;
+    EXPECT_EQ(page["total"], c.total);
+    EXPECT_EQ(page["offset"], c.offset);
+    EXPECT_EQ(page["limit"], c.limit);
+  }
+  EXPECT_EQ(call("brain_list_nodes", {{"hub", "payouts"}, {"limit", 900}})["limit"], 500);
+  EXPECT_EQ(call("brain_list_nodes", {{"hub", "payouts"}, {"limit", 5}, {"offset", -5}}),
+            Json("„offset“ liegt außerhalb des erlaubten Bereichs."));
+  EXPECT_EQ(call("brain_list_nodes", {{"hub", "payouts"}, {"limit", 2.5}}),
+            Json("„limit“ muss eine ganze Zahl sein."));
 }
 
 TEST_F(BrainGraphTest, TheConstellationListsAtMost120NodesPerHubAndOnlyEdgesBetweenThem) {
@@ -196,16 +267,24 @@ TEST_F(BrainGraphTest, TheConstellationListsAtMost120NodesPerHubAndOnlyEdgesBetw
                                                     {"confidenceClass", "system_observed"}})
                                                   .dump());
   const auto requests = graph_requests();
-  EXPECT_TRUE(std::ranges::any_of(requests, [](const std::string& r) {
-    return r.starts_with("GET /rest/v1/payouts?") && r.find("&limit=120&offset=0") != r.npos;
+  EXPECT_TRUE(std::ranges::any_of(
+      requests, [](const std::string& r) { return r.starts_with("GET /rest/v1/payouts?"); }));
+  EXPECT_TRUE(std::ranges::any_of(backend.requests(), [](const auto& r) {
+    return r.path() == "/rest/v1/payouts" && r.header("Range") == "0-119";
   }));
+  // It shows no hub's total, so its node reads leave the counting to the hub summaries.
+  for (const auto& request : backend.requests()) {
+    if (request.path() == "/rest/v1/payouts" && request.header("Range") != "0-0") {
+      EXPECT_EQ(request.header("Prefer"), "") << request.target;
+    }
+  }
   // The edges are read beside the nodes, newest first, the id breaking ties.
   EXPECT_TRUE(std::ranges::any_of(requests, [](const std::string& r) {
     return r.starts_with("GET /rest/v1/knowledge_edges?select=id,from_node_id") &&
            r.ends_with("&status=eq.active&order=created_at.desc,id.asc");
   }));
   // Written as text, each node reads as the node list writes it.
-  const Json people = call("brain_list_nodes", {{"hub", "people"}, {"limit", 200}});
+  const Json people = call("brain_list_nodes", {{"hub", "people"}, {"limit", 200}})["items"];
   for (const Json& listed : people) {
     const auto drawn = std::ranges::find(constellation["nodes"], listed["id"],
                                          [](const Json& n) { return n["id"]; });

@@ -10,6 +10,7 @@ import { InsightCard } from "../../components/workspace/InsightCard";
 import { moduleEntry } from "../../components/workspace/moduleEntry";
 import { ModuleWorkspace, orbSizeFor } from "../../components/workspace/ModuleWorkspace";
 import { useWindowWidth } from "../../components/workspace/useWindowWidth";
+import { usePagedQuery, type ListWindow } from "../../components/paging/usePagedQuery";
 import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { formatLocale } from "../../texts/language";
@@ -27,6 +28,9 @@ import { registerBankingTexts } from "./texts/registerBankingTexts";
 
 registerBankingTexts();
 
+// Bookings a page holds: an opened category shows all of its bookings on the page at once.
+const bookingPage = 100;
+
 // The business account month by month: income, expenses, net and margin, the readiness they
 // earn, the bookings by category with a choice each, and the statements imported from CSV or
 // Excel files. The view follows the month of the newest imported booking.
@@ -38,9 +42,11 @@ export function BankingPage() {
   const [month, setMonth] = useState<Month>(() => currentMonth());
   const wide = orbSizeFor(useWindowWidth()).wide;
   const readMonth = useCallback(() => bankingApi.month(cloud, monthRange(month)), [cloud, month]);
+  const readBookings = useCallback((window: ListWindow) => bankingApi.bookings(cloud, monthRange(month), window), [cloud, month]);
   const readImports = useCallback(() => bankingApi.imports(cloud), [cloud]);
   // The statements come on their own; the month does not wait for them.
   const monthData = useDomainQuery("banking", session.loading ? null : readMonth);
+  const bookings = usePagedQuery("banking", session.loading ? null : readBookings, bookingPage);
   const imports = useDomainQuery("banking", session.loading ? null : readImports);
   const statement = useStatementImport(cloud, setMonth);
 
@@ -107,7 +113,7 @@ export function BankingPage() {
           <ImportList imports={listed} />
         </ModuleSection>
       )}
-      <TransactionsSection cloud={cloud} month={monthData} importButton={importButton} onFiles={statement.drop} />
+      <TransactionsSection cloud={cloud} month={monthData} bookings={bookings} importButton={importButton} onFiles={statement.drop} />
     </ModuleWorkspace>
   );
 }

@@ -6,13 +6,16 @@ import { formatCents } from "../../texts/money";
 import { formatLocale } from "../../texts/language";
 import type { Category, Transaction } from "./bankingTypes";
 import { monthLabel, monthOf } from "./month";
-import { categoryHue, categoryLabel, groupTransactions, signedCents } from "./transactionGroups";
+import { categoryHue, categoryLabel, groupTransactions, signedCents, type MonthGroup } from "./transactionGroups";
 
 interface Props {
   transactions: Transaction[];
   categories: Category[];
   onChoose: (transaction: Transaction, categoryId: string) => void;
 }
+
+// What a month's header shows: its bookings and sums.
+export type MonthFacts = Pick<MonthGroup, "count" | "incomeCents" | "expensesCents" | "netCents">;
 
 const signed = (cents: number, currency: string, locale: string) =>
   `${cents > 0 ? "+" : cents < 0 ? "−" : ""}${formatCents(Math.abs(cents), currency, locale)}`;
@@ -55,32 +58,9 @@ function Row({ transaction, categories, onChoose }: { transaction: Transaction }
   );
 }
 
-// A category of thousands of bookings opens with its first rows; the rest come on request, so
-// opening it never builds thousands of choices at once.
-const ROWS_AT_ONCE = 100;
-
-function CategoryRows({ transactions, categories, onChoose }: Props) {
-  const { t } = useTranslation("banking");
-  const [shown, setShown] = useState(ROWS_AT_ONCE);
-  const more = Math.min(ROWS_AT_ONCE, transactions.length - shown);
-  return (
-    <>
-      <ul className="mv-banking-rows">
-        {transactions.slice(0, shown).map((transaction) => (
-          <Row key={String(transaction.id)} transaction={transaction} categories={categories} onChoose={onChoose} />
-        ))}
-      </ul>
-      {more > 0 && (
-        <button type="button" className="mv-button mv-button--ghost mv-banking-rows__more" onClick={() => setShown(shown + ROWS_AT_ONCE)}>
-          {t("transactions.more", { count: more, total: transactions.length - shown })}
-        </button>
-      )}
-    </>
-  );
-}
-
-// The bookings by month and category, each with its category choice.
-export function TransactionList({ transactions, categories, onChoose }: Props) {
+// The bookings by month and category, each with its category choice. `whole` are the facts of
+// the whole month when the bookings are one page of it.
+export function TransactionList({ transactions, categories, whole, onChoose }: Props & { whole: MonthFacts | null }) {
   const { t, i18n } = useTranslation("banking");
   const locale = formatLocale(i18n.language);
   const months = groupTransactions(transactions, categories);
@@ -94,13 +74,14 @@ export function TransactionList({ transactions, categories, onChoose }: Props) {
         const monthKey = `month:${month.key}`;
         const monthOpen = isOpen(monthKey, index === 0);
         const parsed = monthOf(month.key);
+        const facts = whole ?? month;
         return (
           <section key={month.key} className="mv-banking-monthgroup">
             <button type="button" className="mv-banking-group__head" aria-expanded={monthOpen} onClick={() => toggle(monthKey, index === 0)}>
               <strong>{parsed ? monthLabel(parsed, locale) : month.key}</strong>
               <span className="mv-banking-group__facts">
-                {t("transactions.count", { count: month.count })} · +{formatCents(month.incomeCents, month.currency, locale)} · −
-                {formatCents(month.expensesCents, month.currency, locale)} · {signed(month.netCents, month.currency, locale)}
+                {t("transactions.count", { count: facts.count })} · +{formatCents(facts.incomeCents, month.currency, locale)} · −
+                {formatCents(facts.expensesCents, month.currency, locale)} · {signed(facts.netCents, month.currency, locale)}
               </span>
             </button>
             {monthOpen &&
@@ -119,7 +100,13 @@ export function TransactionList({ transactions, categories, onChoose }: Props) {
                         {t("transactions.count", { count: group.count })} · {signed(group.totalCents, month.currency, locale)}
                       </span>
                     </button>
-                    {groupOpen && <CategoryRows transactions={group.transactions} categories={categories} onChoose={onChoose} />}
+                    {groupOpen && (
+                      <ul className="mv-banking-rows">
+                        {group.transactions.map((transaction) => (
+                          <Row key={String(transaction.id)} transaction={transaction} categories={categories} onChoose={onChoose} />
+                        ))}
+                      </ul>
+                    )}
                   </div>
                 );
               })}

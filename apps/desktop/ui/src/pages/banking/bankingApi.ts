@@ -1,4 +1,5 @@
 import { invoke } from "../../client/transport";
+import { pageOrEmpty, type ListPage, type ListWindow } from "../../components/paging/usePagedQuery";
 import type {
   CashflowSummary,
   Category,
@@ -15,7 +16,6 @@ export interface DateRange {
 }
 
 export interface MonthData {
-  transactions: Transaction[];
   categories: Category[];
   summary: CashflowSummary | null;
   readiness: ScaleReadiness | null;
@@ -34,24 +34,29 @@ export const bankingApi = {
           () => [],
         )
       : invoke<StatementImport[]>("list_bank_imports"),
+  // The month's figures are the back end's, over all its bookings; the bookings come a page at a time.
   month: async (cloud: boolean, range: DateRange): Promise<MonthData> => {
-    const [transactions, categories, summary, readiness] = await Promise.all(
+    const [categories, summary, readiness] = await Promise.all(
       cloud
         ? [
-            invoke<Transaction[] | null>("list_cloud_bank_transactions_in_range", { ...range }),
             invoke<Category[] | null>("list_cloud_transaction_categories"),
             invoke<CashflowSummary | null>("cloud_cashflow_summary", { ...range }),
             invoke<ScaleReadiness | null>("cloud_scale_readiness", { ...range }),
           ]
         : [
-            invoke<Transaction[]>("list_bank_transactions_in_range", { ...range }),
             invoke<Category[]>("list_transaction_categories"),
             invoke<CashflowSummary>("cashflow_summary", { ...range }),
             invoke<ScaleReadiness>("scale_readiness", { ...range }),
           ],
     );
-    return { transactions: transactions ?? [], categories: categories ?? [], summary, readiness };
+    return { categories: categories ?? [], summary, readiness };
   },
+  bookings: (cloud: boolean, range: DateRange, window: ListWindow): Promise<ListPage<Transaction>> =>
+    cloud
+      ? invoke<ListPage<Transaction> | null>("list_cloud_bank_transactions_in_range", { ...range, ...window }).then((page) =>
+          pageOrEmpty(page, window),
+        )
+      : invoke<ListPage<Transaction>>("list_bank_transactions_in_range", { ...range, ...window }),
   // The cloud takes both ids as texts.
   setCategory: (cloud: boolean, transactionId: number | string, categoryId: number | string) =>
     cloud

@@ -3,6 +3,7 @@ import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { InvokeName } from "../../client/transport";
 import { installFakeTransport } from "../../testing/fakeTransport";
+import { pagedAnswer } from "../../testing/pagedAnswer";
 import { resetStores } from "../../testing/resetStores";
 import { BankingPage } from "./BankingPage";
 import { importProgressEvent } from "./useImportProgress";
@@ -50,7 +51,7 @@ function renderPage(answers: Answers) {
 const noSummary = { incomeCents: 0, expensesCents: 0, netCashflowCents: 0, marginPct: null, complete: false };
 const noReadiness = { score: null, factors: [] };
 const localMonth: Answers = {
-  list_bank_transactions_in_range: () => [],
+  list_bank_transactions_in_range: pagedAnswer([]),
   list_transaction_categories: () => [],
   cashflow_summary: () => noSummary,
   scale_readiness: () => noReadiness,
@@ -196,17 +197,17 @@ describe("the month view", () => {
       ...signedOut,
       list_bank_imports: () => [],
       list_transaction_categories: () => categories,
-      list_bank_transactions_in_range: () => [
+      list_bank_transactions_in_range: pagedAnswer([
         booking(1, "2024-03-01", "Kunde", 10000, "income", 3, 65),
         booking(2, "2024-03-31", "Adobe", 7500, "expense", 2, 65),
         booking(3, "2024-03-02", "Papier", 500, "expense", null, null),
-      ],
+      ]),
       cashflow_summary: () => ({ incomeCents: 10000, expensesCents: 8000, netCashflowCents: 2000, marginPct: 20, complete: true }),
       scale_readiness: () => ({ score: 90, factors: [{ name: "margin", score: 80, weight: 0.25 }] }),
       set_transaction_category: () => null,
     });
     expect(bare((await screen.findByText("Netto-Cashflow")).parentElement!.textContent)).toBe("Netto-Cashflow20,00 €20,0% Marge");
-    expect(calls("list_bank_transactions_in_range")[0][1]).toEqual({ from: "2024-03-01", to: "2024-03-31" });
+    expect(calls("list_bank_transactions_in_range")[0][1]).toEqual({ from: "2024-03-01", to: "2024-03-31", offset: 0, limit: 100 });
     expect(screen.getByText("Positiver Netto-Cashflow von 20,00 € im gewählten Monat bei 20,0% Marge.")).toBeTruthy();
     expect(screen.queryByText("Unvollständige Cashflow-Daten")).toBeNull();
 
@@ -234,7 +235,7 @@ describe("the month view", () => {
       ...signedIn,
       list_cloud_bank_imports: () => [],
       list_cloud_transaction_categories: () => [{ id: "c1", name: "Büro", isSystemDefault: true }, { id: "c2", name: "Software", isSystemDefault: true }],
-      list_cloud_bank_transactions_in_range: () => [{ ...booking(0, "2024-03-31", "Adobe", 7500, "expense", null, null), id: "t1", categoryId: "c2", categoryConfidencePct: 100 }],
+      list_cloud_bank_transactions_in_range: pagedAnswer([{ ...booking(0, "2024-03-31", "Adobe", 7500, "expense", null, null), id: "t1", categoryId: "c2", categoryConfidencePct: 100 }]),
       cloud_cashflow_summary: () => ({ incomeCents: 0, expensesCents: 7500, netCashflowCents: -7500, marginPct: null, complete: false }),
       cloud_scale_readiness: () => noReadiness,
       set_cloud_transaction_category: (args) => {
@@ -251,20 +252,30 @@ describe("the month view", () => {
     expect(screen.getByText("Unvollständige Daten")).toBeTruthy();
   });
 
-  it("opens a large category with its first hundred rows and shows the rest on request", async () => {
+  it("reads the month a page of 100 at a time, its header counting and summing the whole month", async () => {
     vi.useFakeTimers({ toFake: ["Date"], now: new Date(2024, 2, 20, 12) });
-    renderPage({
+    const { calls } = renderPage({
       ...signedOut,
       list_bank_imports: () => [],
       list_transaction_categories: () => categories,
-      list_bank_transactions_in_range: () => Array.from({ length: 250 }, (_, i) => booking(i + 1, "2024-03-05", `Posten ${i}`, 100, "expense", 1, 100)),
+      list_bank_transactions_in_range: pagedAnswer(Array.from({ length: 250 }, (_, i) => booking(i + 1, "2024-03-05", `Posten ${i}`, 100, "expense", 1, 100))),
+      cashflow_summary: () => ({ incomeCents: 0, expensesCents: 25000, netCashflowCents: -25000, marginPct: null, complete: true }),
     });
+    await screen.findByText("1–100 von 250");
+    expect(bare(screen.getByRole("button", { name: /März 2024/ }).textContent)).toBe("März 2024250 Buchungen · +0,00 € · −250,00 € · −250,00 €");
     fireEvent.click(await findEnabledButton(/^Büro/));
     expect(screen.getAllByRole("combobox")).toHaveLength(100);
-    fireEvent.click(screen.getByRole("button", { name: "Weitere 100 von 150 anzeigen" }));
-    fireEvent.click(screen.getByRole("button", { name: "Weitere 50 von 50 anzeigen" }));
-    expect(screen.getAllByRole("combobox")).toHaveLength(250);
-    expect(screen.queryByRole("button", { name: /^Weitere/ })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    await screen.findByText("101–200 von 250");
+    expect(calls("list_bank_transactions_in_range").at(-1)![1]).toEqual({ from: "2024-03-01", to: "2024-03-31", offset: 100, limit: 100 });
+    expect(screen.getByRole("combobox", { name: "Kategorie für „Posten 100“" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    await screen.findByText("201–250 von 250");
+    expect(screen.getAllByRole("combobox")).toHaveLength(50);
+
+    // Another month starts at its first page.
+    fireEvent.click(screen.getByRole("button", { name: "Vorheriger Monat" }));
+    await waitFor(() => expect(calls("list_bank_transactions_in_range").at(-1)![1]).toEqual({ from: "2024-02-01", to: "2024-02-29", offset: 0, limit: 100 }));
   });
 
   it("says so when there are no bookings, and offers to load again after a failure", async () => {
@@ -272,9 +283,9 @@ describe("the month view", () => {
     renderPage({
       ...signedOut,
       list_bank_imports: () => [],
-      list_bank_transactions_in_range: () => {
+      list_bank_transactions_in_range: (args) => {
         if (fail) throw { message: "Datenbankfehler. Bitte versuche es erneut." };
-        return [];
+        return pagedAnswer([])(args);
       },
     });
     expect(await screen.findByText("Buchungen konnten nicht geladen werden: Datenbankfehler. Bitte versuche es erneut.")).toBeTruthy();

@@ -1,6 +1,7 @@
 import { useCallback, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
+import { ListPager } from "../../../components/paging/ListPager";
 import { NetworkCanvas } from "./NetworkCanvas";
 import { NetworkList } from "./NetworkList";
 import { NetworkPanel } from "./NetworkPanel";
@@ -100,6 +101,7 @@ export function GraphTab() {
         ) : (
           <NetworkCanvas input={input} selectedId={selected?.id ?? null} onPick={pick} onFps={setFps} />
         )}
+        {focus.level === "nodes" && !network.searching && <ListPager list={network.nodeList} />}
         <p className="mv-network__footer">
           {t("network.footer", { total: total.toLocaleString(locale), count: hubs.hubs.length })}
           {focus.level === "nodes" && t("network.visible", { count: shownNodes.length })}

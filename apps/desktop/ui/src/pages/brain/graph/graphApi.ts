@@ -1,4 +1,5 @@
 import { invoke } from "../../../client/transport";
+import { pageOrEmpty, type ListPage, type ListWindow } from "../../../components/paging/usePagedQuery";
 import type {
   BrainConstellation,
   BrainHypothesis,
@@ -8,16 +9,14 @@ import type {
   NodeRelationship,
 } from "./graphTypes";
 
-// The page asks for whole hubs; the back end caps a page at 500.
-export const nodePage = 500;
 export const searchLimit = 60;
 
 // null: nobody is signed in to the cloud account, where the graph lives.
 export const graphApi = {
   hubs: () => invoke<HubSummary[] | null>("brain_list_hubs"),
   clusters: (hub: string) => invoke<ClusterSummary[] | null>("brain_list_clusters", { hub }),
-  nodes: (hub: string, cluster: string | null) =>
-    invoke<BrainNode[] | null>("brain_list_nodes", { hub, cluster, limit: nodePage, offset: 0 }),
+  nodes: (hub: string, cluster: string | null, window: ListWindow) =>
+    invoke<ListPage<BrainNode> | null>("brain_list_nodes", { hub, cluster, ...window }).then((page) => pageOrEmpty(page, window)),
   search: (query: string) => invoke<BrainNode[] | null>("brain_search", { query, limit: searchLimit }),
   relationships: (nodeId: string) => invoke<NodeRelationship[] | null>("brain_node_relationships", { nodeId }),
   hypotheses: () => invoke<BrainHypothesis[] | null>("brain_list_hypotheses"),

@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeTransport } from "../../../testing/fakeTransport";
+import { pagedAnswer } from "../../../testing/pagedAnswer";
 import { resetStores } from "../../../testing/resetStores";
 import { registerBrainTexts } from "../texts/registerBrainTexts";
 import { GraphTab } from "./GraphTab";
@@ -39,7 +40,7 @@ const graph = (extra: Record<string, (args: Record<string, unknown>) => unknown>
     brain_list_hubs: () => hubs,
     brain_list_hypotheses: () => [],
     brain_list_clusters: () => [],
-    brain_list_nodes: () => [node("n1", "Frau Weber"), node("n2", "Herr Kaya")],
+    brain_list_nodes: pagedAnswer([node("n1", "Frau Weber"), node("n2", "Herr Kaya")]),
     brain_node_relationships: () => [
       { edgeId: "e1", relationType: "WORKS_FOR", direction: "in", otherNodeId: "n9", otherLabel: "Weber GmbH", otherNodeType: "Firma", otherHub: "people", confidenceClass: "user_confirmed" },
     ],
@@ -95,6 +96,31 @@ describe("the network explorer", () => {
     await waitFor(() =>
       expect(bridge.invoke).toHaveBeenCalledWith("brain_supersede_node", { nodeId: "n1", label: "Frau Dr. Weber", summary: null }),
     );
+  });
+
+  it("pages a long hub, reads the page shown again after a write, and starts another hub at its first page", async () => {
+    const many = Array.from({ length: 45 }, (_, i) => node(`p${i}`, `Person ${i}`));
+    const bridge = graph({ brain_list_nodes: pagedAnswer(many) });
+    show();
+    fireEvent.click(await screen.findByRole("button", { name: "Liste" }));
+    fireEvent.click(screen.getByRole("button", { name: /^Personen/ }));
+    await screen.findByText("1–20 von 45");
+    expect(bridge.invoke).toHaveBeenCalledWith("brain_list_nodes", { hub: "people", cluster: null, offset: 0, limit: 20 });
+    fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    await screen.findByText("21–40 von 45");
+    expect(screen.getByRole("button", { name: "Person 20" })).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Person 19" })).toBeNull();
+
+    fireEvent.click(screen.getByRole("button", { name: "Person 21" }));
+    const panel = await screen.findByRole("region", { name: "Person 21" });
+    fireEvent.click(await within(panel).findByRole("button", { name: "lösen" }));
+    const nodeReads = () => bridge.invoke.mock.calls.filter(([name]) => name === "brain_list_nodes").map(([, args]) => args);
+    await waitFor(() => expect(nodeReads()).toHaveLength(3));
+    expect(nodeReads()[2]).toEqual({ hub: "people", cluster: null, offset: 20, limit: 20 });
+    expect(screen.getByText("21–40 von 45")).toBeTruthy();
+
+    fireEvent.click(screen.getByRole("button", { name: /^Auszahlungen/ }));
+    await waitFor(() => expect(bridge.invoke).toHaveBeenLastCalledWith("brain_list_nodes", { hub: "payouts", cluster: null, offset: 0, limit: 20 }));
   });
 
   it("searches the whole brain 220 ms after the last key, from two characters, and shows labels as text", async () => {

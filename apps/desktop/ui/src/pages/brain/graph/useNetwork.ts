@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { errorMessage } from "../../../client/errors";
+import { usePagedQuery, type ListWindow } from "../../../components/paging/usePagedQuery";
 import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
 import { graphApi } from "./graphApi";
@@ -9,6 +10,7 @@ import type { Focus } from "./networkLayout";
 export type Hubs = { state: "loading" } | { state: "signedOut" } | { state: "failed"; error: string } | { state: "ready"; hubs: HubSummary[] };
 
 const searchDelayMs = 220;
+const noNodes: BrainNode[] = [];
 const top: Focus = { level: "hubs", hub: null, cluster: null };
 
 // The explorer's state: what is loaded for the focus and the selection, the search, and the
@@ -19,7 +21,6 @@ export function useNetwork() {
   const [hypotheses, setHypotheses] = useState<BrainHypothesis[]>([]);
   const [focus, setFocus] = useState<Focus>(top);
   const [clusters, setClusters] = useState<ClusterSummary[]>([]);
-  const [nodes, setNodes] = useState<BrainNode[]>([]);
   const [selected, setSelected] = useState<BrainNode | null>(null);
   const [relationships, setRelationships] = useState<NodeRelationship[]>([]);
   const [query, setQuery] = useState("");
@@ -29,7 +30,6 @@ export function useNetwork() {
   const [revision, setRevision] = useState(0);
   const topGuard = useRequestGuard();
   const clusterGuard = useRequestGuard();
-  const nodeGuard = useRequestGuard();
   const relationGuard = useRequestGuard();
   const searchGuard = useRequestGuard();
 
@@ -64,14 +64,27 @@ export function useNetwork() {
     );
   }, [clusterGuard, focus.hub, revision]);
 
+  // The focused hub's entries a page at a time; another hub or cluster starts at its first page.
+  const nodeHub = focus.level === "nodes" ? focus.hub : null;
+  const nodeCluster = focus.cluster;
+  const readNodes = useCallback(
+    (window: ListWindow) => graphApi.nodes(nodeHub!, nodeCluster, window),
+    [nodeHub, nodeCluster],
+  );
+  const nodeList = usePagedQuery("account", nodeHub === null ? null : readNodes);
+  const nodes = nodeHub === null ? noNodes : nodeList.rows;
+  const nodeError = nodeList.query.error;
   useEffect(() => {
-    const current = nodeGuard();
-    if (focus.level !== "nodes" || focus.hub === null) return setNodes([]);
-    graphApi.nodes(focus.hub, focus.cluster).then(
-      (list) => current() && setNodes(list ?? []),
-      (failure) => current() && setAlert(errorMessage(failure)),
-    );
-  }, [nodeGuard, focus, revision]);
+    if (nodeError !== null) setAlert(nodeError);
+  }, [nodeError]);
+  // A write reads the page shown again, where it stands.
+  const readRevision = useRef(revision);
+  const reloadNodes = nodeList.query.reload;
+  useEffect(() => {
+    if (readRevision.current === revision) return;
+    readRevision.current = revision;
+    void reloadNodes();
+  }, [revision, reloadNodes]);
 
   const selectedId = selected?.id ?? null;
   useEffect(() => {
@@ -135,6 +148,7 @@ export function useNetwork() {
     focusOn,
     clusters,
     shownNodes: hits ?? nodes,
+    nodeList,
     searching: hits !== null,
     selected,
     select: setSelected,
