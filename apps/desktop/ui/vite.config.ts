@@ -1,3 +1,4 @@
+import { availableParallelism } from "node:os";
 import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import type { Plugin } from "vite";
@@ -40,6 +41,9 @@ export default defineConfig({
     // A test waits up to five seconds per element (setup.ts); several waits must fit in one test
     // on a loaded machine.
     testTimeout: 20000,
+    // The runner keeps one core free by default; where CTest has given it two of its slots (a
+    // two-core machine), it is to use both.
+    maxWorkers: Math.max(2, availableParallelism() - 1),
     // Plain logic runs without a browser document, which costs most of a file's start; a logic
     // file that needs one says so in its first line (@vitest-environment jsdom).
     projects: [
@@ -50,6 +54,9 @@ export default defineConfig({
           environment: "node",
           include: ["src/**/*.test.ts", "tools/**/*.test.ts"],
           setupFiles: ["src/testing/setupTexts.ts"],
+          // Plain logic keeps no state between files that a fresh module graph would have to
+          // undo; the views' rendered documents and mocks do, and stay isolated.
+          isolate: false,
         },
       },
       {
