@@ -141,6 +141,9 @@ std::expected<CalendarSyncResult, CalendarError> refresh_in_scope(
 std::expected<CalendarSyncResult, db::DbError> apply_feed_events(
     sqlite3* db, std::string_view scope, std::string_view source_key,
     const std::vector<EventValues>& events) {
+  // Over the snapshot too: its rows come in uid order, from pages all over the table, and the
+  // writes find them still decrypted.
+  const DocumentWriteCache cache(db, events.size());
   MIREVAST_TRY(const auto snapshot, stored_feed_events(db, scope, source_key));
   // A feed of a few thousand series stores hundreds of thousands of occurrences: each event
   // finds its stored row by hash, never by a walk of the snapshot.
@@ -155,14 +158,21 @@ std::expected<CalendarSyncResult, db::DbError> apply_feed_events(
   for (const EventValues& event : events) {
     feed_uids.insert(event.uid);
   }
+  // Only what differs is written, and only that is put in start order: a feed that changed in
+  // nothing sorts nothing.
+  std::vector<const EventValues*> changed;
+  for (const EventValues& event : events) {
+    const auto stored = stored_by_uid.find(event.uid);
+    if (stored != stored_by_uid.end() && same_event(*stored->second, event)) {
+      continue;
+    }
+    ++(stored == stored_by_uid.end() ? result.added : result.updated);
+    changed.push_back(&event);
+  }
+  sort_by_start(changed);
   MIREVAST_TRY(in_deferred_transaction(db, [&]() -> std::expected<void, db::DbError> {
     MIREVAST_TRY(auto writer, EventWriter::prepare(db, scope, source_key));
-    for (const EventValues* event : in_start_order(events)) {
-      const auto stored = stored_by_uid.find(event->uid);
-      if (stored != stored_by_uid.end() && same_event(*stored->second, *event)) {
-        continue;
-      }
-      ++(stored == stored_by_uid.end() ? result.added : result.updated);
+    for (const EventValues* event : changed) {
       MIREVAST_TRY(writer.write(*event));
     }
     MIREVAST_TRY(auto remove,
