@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "base/calendar_date.hpp"
 #include "base/try.hpp"
@@ -147,24 +146,25 @@ std::expected<CalendarSyncResult, db::DbError> apply_feed_events(
   MIREVAST_TRY(const auto snapshot, stored_feed_events(db, scope, source_key));
   // A feed of a few thousand series stores hundreds of thousands of occurrences: each event
   // finds its stored row by hash, never by a walk of the snapshot.
-  std::unordered_map<std::string_view, const EventValues*> stored_by_uid;
+  // A stored row the feed still holds is marked as it is found, so the rows to remove are the
+  // unmarked ones, without a second set of the feed's uids.
+  std::unordered_map<std::string_view, std::size_t> stored_by_uid;
   stored_by_uid.reserve(snapshot.size());
-  for (const EventValues& row : snapshot) {
-    stored_by_uid.try_emplace(row.uid, &row);
+  for (std::size_t row = 0; row < snapshot.size(); ++row) {
+    stored_by_uid.try_emplace(snapshot[row].uid, row);
   }
+  std::vector<bool> in_feed(snapshot.size(), false);
   CalendarSyncResult result{std::string(source_key), 0, 0, 0, false, {}};
-  std::unordered_set<std::string_view> feed_uids;
-  feed_uids.reserve(events.size());
-  for (const EventValues& event : events) {
-    feed_uids.insert(event.uid);
-  }
   // Only what differs is written, and only that is put in start order: a feed that changed in
   // nothing sorts nothing.
   std::vector<const EventValues*> changed;
   for (const EventValues& event : events) {
     const auto stored = stored_by_uid.find(event.uid);
-    if (stored != stored_by_uid.end() && same_event(*stored->second, event)) {
-      continue;
+    if (stored != stored_by_uid.end()) {
+      in_feed[stored->second] = true;
+      if (same_event(snapshot[stored->second], event)) {
+        continue;
+      }
     }
     ++(stored == stored_by_uid.end() ? result.added : result.updated);
     changed.push_back(&event);
@@ -179,10 +179,10 @@ std::expected<CalendarSyncResult, db::DbError> apply_feed_events(
                  db::Statement::prepare(db,
                                         "DELETE FROM calendar_events WHERE organization_id = ? "
                                         "AND scope = ? AND source = ? AND uid = ?"));
-    for (const EventValues& row : snapshot) {
-      if (!feed_uids.contains(row.uid)) {
+    for (std::size_t row = 0; row < snapshot.size(); ++row) {
+      if (!in_feed[row]) {
         ++result.removed;
-        MIREVAST_TRY(delete_feed_event(remove, scope, source_key, row.uid));
+        MIREVAST_TRY(delete_feed_event(remove, scope, source_key, snapshot[row].uid));
       }
     }
     return {};
