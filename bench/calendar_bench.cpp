@@ -2,7 +2,8 @@
 // - importing a file of 10,000 events (wall time and the process's peak resident size after it);
 // - a file of 5,000 weekly series (about 285,000 occurrences in the window around today):
 //   imported, and refreshed as a feed's answer twice (every occurrence new, then none changed),
-//   beside the floor of the same rows inserted by one prepared statement in one transaction;
+//   beside the floor of the same rows inserted into a database of their own by one prepared
+//   statement in one transaction;
 // - list_calendar_events over the three months from today of those occurrences (about 65,000):
 //   a page of 100 with the period's count as the calendar page would ask it, and the whole period
 //   as one answer as it asks today, median and 99th percentile in milliseconds, beside the floor
@@ -24,6 +25,7 @@
 
 #include "base/calendar_date.hpp"
 #include "base/json_text.hpp"
+#include "base/try.hpp"
 #include "base/zone_time.hpp"
 #include "db/pool.hpp"
 #include "domains/calendar/calendar_events.hpp"
@@ -93,26 +95,42 @@ platform::SeriesRules series_rules() {
   return platform::series_rules_on_first_use(std::filesystem::path(MIREVAST_BINARY).parent_path());
 }
 
-// The floor of writing rows: the same values by one prepared insert in one transaction.
-double floor_insert_ms(sqlite3* db, const std::vector<calendar::EventValues>& events) {
-  const auto started = Clock::now();
-  (void)db::execute_script(db, "BEGIN");
-  auto stmt = db::Statement::prepare(
-      db,
-      "INSERT INTO calendar_events (organization_id, scope, uid, source, summary, description, "
-      "location, starts_at, ends_at, all_day) VALUES (1, 'local', ?, 'floor', ?, ?, ?, ?, ?, ?)");
-  for (const calendar::EventValues& event : events) {
-    stmt->reset();
-    stmt->bind_text(1, event.uid)
-        .bind_text(2, event.summary)
-        .bind_optional_text(3, calendar::optional_view(event.description))
-        .bind_optional_text(4, calendar::optional_view(event.location))
-        .bind_text(5, event.starts_at)
-        .bind_optional_text(6, calendar::optional_view(event.ends_at))
-        .bind_int64(7, event.all_day ? 1 : 0);
-    (void)stmt->run();
+// The floor of writing rows: the same values stored in a database of their own, as the program
+// finds a new source, with nothing else in the table, in the order the program writes them in,
+// by one prepared plain insert (no conflict clause) in one transaction with the cache of a
+// document's write. What is left is the cost of the rows, their two indexes and the cipher.
+double floor_insert_ms(const std::vector<calendar::EventValues>& events) {
+  auto pool = bench::migrated_pool("calendar-floor-bench");
+  if (!pool) {
+    return -1;
   }
-  (void)db::execute_script(db, "COMMIT");
+  auto connection = pool->acquire();
+  if (!connection) {
+    return -1;
+  }
+  sqlite3* db = connection->get();
+  const auto ordered = calendar::in_start_order(events);
+  const auto started = Clock::now();
+  const calendar::DocumentWriteCache cache(db, events.size());
+  (void)calendar::in_deferred_transaction(db, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                                db,
+                                "INSERT INTO calendar_events (organization_id, scope, uid, source, "
+                                "summary, description, location, starts_at, ends_at, all_day) "
+                                "VALUES (1, 'local', ?, 'floor', ?, ?, ?, ?, ?, ?)"));
+    for (const calendar::EventValues* event : ordered) {
+      stmt.reset();
+      stmt.bind_text(1, event->uid)
+          .bind_text(2, event->summary)
+          .bind_optional_text(3, calendar::optional_view(event->description))
+          .bind_optional_text(4, calendar::optional_view(event->location))
+          .bind_text(5, event->starts_at)
+          .bind_optional_text(6, calendar::optional_view(event->ends_at))
+          .bind_int64(7, event->all_day ? 1 : 0);
+      MIREVAST_TRY(stmt.run());
+    }
+    return {};
+  });
   return millis_since(started);
 }
 
@@ -189,7 +207,7 @@ void BM_FiveThousandWeeklySeries(benchmark::State& bench_state) {
         return;
       }
     }
-    bench_state.counters["floor_insert_ms"] = floor_insert_ms(connection->get(), reading->events);
+    bench_state.counters["floor_insert_ms"] = floor_insert_ms(reading->events);
   }
 }
 BENCHMARK(BM_FiveThousandWeeklySeries)->Iterations(1)->Unit(benchmark::kMillisecond);

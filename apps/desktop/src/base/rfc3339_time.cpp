@@ -29,15 +29,36 @@ std::string fraction_text(std::int64_t nanos, Rfc3339Form form) {
   return fmt::format(".{:09}", nanos);
 }
 
+// `value` in `width` digits with leading zeros, then `after` unless it is NUL.
+void append_field(std::string& text, long value, int width, char after) {
+  char digits[4];
+  for (int i = width - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  text.append(digits, static_cast<std::size_t>(width));
+  if (after != '\0') {
+    text += after;
+  }
+}
+
+// Digit by digit, not through a format string: a calendar's series write one of these for
+// every start and end of hundreds of thousands of occurrences. Years are 0000 to 9999.
 std::string format_day_and_time(std::chrono::sys_days day, std::chrono::nanoseconds since_midnight,
                                 Rfc3339Form form) {
   const std::chrono::year_month_day date{day};
   const std::chrono::hh_mm_ss time{since_midnight};
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{}", static_cast<int>(date.year()),
-                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                     time.hours().count(), time.minutes().count(), time.seconds().count(),
-                     fraction_text(time.subseconds().count(), form),
-                     form.zone_letter ? "Z" : "+00:00");
+  std::string text;
+  text.reserve(32);
+  append_field(text, static_cast<int>(date.year()), 4, '-');
+  append_field(text, static_cast<unsigned>(date.month()), 2, '-');
+  append_field(text, static_cast<unsigned>(date.day()), 2, 'T');
+  append_field(text, time.hours().count(), 2, ':');
+  append_field(text, time.minutes().count(), 2, ':');
+  append_field(text, time.seconds().count(), 2, '\0');
+  text += fraction_text(time.subseconds().count(), form);
+  text += form.zone_letter ? "Z" : "+00:00";
+  return text;
 }
 
 // The number of `count` digits at `at`, moving past them; none when one is not a digit.

@@ -115,7 +115,49 @@ void bind_event(db::Statement& stmt, std::string_view scope, std::string_view so
       .bind_int64(10, event.all_day ? 1 : 0);
 }
 
+// What a row of a document takes in the table and its two indexes, with the room pages leave.
+constexpr std::int64_t kBytesPerRow = 256;
+
+std::optional<std::int64_t> pragma_number(sqlite3* db, std::string_view pragma) {
+  auto stmt = db::Statement::prepare(db, std::string("PRAGMA ") + std::string(pragma));
+  if (!stmt) {
+    return std::nullopt;
+  }
+  const auto row = stmt->step();
+  return row && *row ? std::optional(stmt->column_int64(0)) : std::nullopt;
+}
+
+// The size PRAGMA cache_size gives (negative in KiB, positive in pages) in KiB.
+std::optional<std::int64_t> cache_kib(sqlite3* db, std::int64_t size) {
+  if (size < 0) {
+    return -size;
+  }
+  const auto page = pragma_number(db, "page_size");
+  return page ? std::optional(size * *page / 1024) : std::nullopt;
+}
+
+// A failure leaves the cache as it was: the write is slower, never wrong.
+void set_cache_size(sqlite3* db, std::int64_t size) {
+  (void)db::execute_script(db, "PRAGMA cache_size = " + std::to_string(size));
+}
+
 }  // namespace
+
+DocumentWriteCache::DocumentWriteCache(sqlite3* db, std::size_t rows) : db_(db) {
+  const std::int64_t needed = static_cast<std::int64_t>(rows) * kBytesPerRow / 1024;
+  const auto kept = pragma_number(db, "cache_size");
+  const auto kept_kib = kept ? cache_kib(db, *kept) : std::nullopt;
+  if (kept_kib && *kept_kib < needed) {
+    before_ = kept;
+    set_cache_size(db, -needed);
+  }
+}
+
+DocumentWriteCache::~DocumentWriteCache() {
+  if (before_) {
+    set_cache_size(db_, *before_);
+  }
+}
 
 Json calendar_event_json(const CalendarEvent& event) {
   return Json{{"id", event.id},
@@ -223,9 +265,14 @@ std::vector<const EventValues*> in_start_order(const std::vector<EventValues>& e
   for (const EventValues& event : events) {
     ordered.push_back(&event);
   }
-  std::ranges::stable_sort(
-      ordered, {}, [](const EventValues* event) -> std::string_view { return event->starts_at; });
+  sort_by_start(ordered);
   return ordered;
+}
+
+void sort_by_start(std::vector<const EventValues*>& events) {
+  std::ranges::stable_sort(events, [](const EventValues* a, const EventValues* b) {
+    return a->starts_at < b->starts_at;
+  });
 }
 
 EventWriter::EventWriter(sqlite3* db, db::Statement stmt, std::string scope, std::string source)

@@ -96,6 +96,7 @@ std::expected<std::int64_t, db::DbError> delete_source(sqlite3* db, std::string_
 // The events in the order of their starts, the order to write them in: a period's rows then lie
 // side by side in the table, and listing a period reads few of its pages.
 std::vector<const EventValues*> in_start_order(const std::vector<EventValues>& events);
+void sort_by_start(std::vector<const EventValues*>& events);  // the same in place
 
 // Inserts or updates in place on (scope, organisation, source, uid), keeping the row's id and
 // first arrival; prepared once for many events.
@@ -112,6 +113,25 @@ class EventWriter {
   db::Statement stmt_;
   std::string scope_;
   std::string source_;
+};
+
+// The connection's page cache made room for the pages of a document's `rows` for as long as it
+// is written, and put back after. A feed of a few thousand series writes hundreds of thousands
+// of rows, each into a place of the uid index that follows no order; with the pool's cache the
+// index outgrows it, and every such insert reads (checks and decrypts) a page written out a
+// moment before, then encrypts it again: over half of an import's time. The pages are taken only
+// as the write needs them and given back when the size is put back; a small document leaves the
+// cache as it is.
+class DocumentWriteCache {
+ public:
+  DocumentWriteCache(sqlite3* db, std::size_t rows);
+  ~DocumentWriteCache();
+  DocumentWriteCache(const DocumentWriteCache&) = delete;
+  DocumentWriteCache& operator=(const DocumentWriteCache&) = delete;
+
+ private:
+  sqlite3* db_;
+  std::optional<std::int64_t> before_;
 };
 
 // Runs the work in BEGIN … COMMIT (an ordinary transaction); any failure rolls back.

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "base/calendar_date.hpp"
 #include "base/try.hpp"
@@ -141,38 +140,49 @@ std::expected<CalendarSyncResult, CalendarError> refresh_in_scope(
 std::expected<CalendarSyncResult, db::DbError> apply_feed_events(
     sqlite3* db, std::string_view scope, std::string_view source_key,
     const std::vector<EventValues>& events) {
+  // Over the snapshot too: its rows come in uid order, from pages all over the table, and the
+  // writes find them still decrypted.
+  const DocumentWriteCache cache(db, events.size());
   MIREVAST_TRY(const auto snapshot, stored_feed_events(db, scope, source_key));
   // A feed of a few thousand series stores hundreds of thousands of occurrences: each event
   // finds its stored row by hash, never by a walk of the snapshot.
-  std::unordered_map<std::string_view, const EventValues*> stored_by_uid;
+  // A stored row the feed still holds is marked as it is found, so the rows to remove are the
+  // unmarked ones, without a second set of the feed's uids.
+  std::unordered_map<std::string_view, std::size_t> stored_by_uid;
   stored_by_uid.reserve(snapshot.size());
-  for (const EventValues& row : snapshot) {
-    stored_by_uid.try_emplace(row.uid, &row);
+  for (std::size_t row = 0; row < snapshot.size(); ++row) {
+    stored_by_uid.try_emplace(snapshot[row].uid, row);
   }
+  std::vector<bool> in_feed(snapshot.size(), false);
   CalendarSyncResult result{std::string(source_key), 0, 0, 0, false, {}};
-  std::unordered_set<std::string_view> feed_uids;
-  feed_uids.reserve(events.size());
+  // Only what differs is written, and only that is put in start order: a feed that changed in
+  // nothing sorts nothing.
+  std::vector<const EventValues*> changed;
   for (const EventValues& event : events) {
-    feed_uids.insert(event.uid);
-  }
-  MIREVAST_TRY(in_deferred_transaction(db, [&]() -> std::expected<void, db::DbError> {
-    MIREVAST_TRY(auto writer, EventWriter::prepare(db, scope, source_key));
-    for (const EventValues* event : in_start_order(events)) {
-      const auto stored = stored_by_uid.find(event->uid);
-      if (stored != stored_by_uid.end() && same_event(*stored->second, *event)) {
+    const auto stored = stored_by_uid.find(event.uid);
+    if (stored != stored_by_uid.end()) {
+      in_feed[stored->second] = true;
+      if (same_event(snapshot[stored->second], event)) {
         continue;
       }
-      ++(stored == stored_by_uid.end() ? result.added : result.updated);
+    }
+    ++(stored == stored_by_uid.end() ? result.added : result.updated);
+    changed.push_back(&event);
+  }
+  sort_by_start(changed);
+  MIREVAST_TRY(in_deferred_transaction(db, [&]() -> std::expected<void, db::DbError> {
+    MIREVAST_TRY(auto writer, EventWriter::prepare(db, scope, source_key));
+    for (const EventValues* event : changed) {
       MIREVAST_TRY(writer.write(*event));
     }
     MIREVAST_TRY(auto remove,
                  db::Statement::prepare(db,
                                         "DELETE FROM calendar_events WHERE organization_id = ? "
                                         "AND scope = ? AND source = ? AND uid = ?"));
-    for (const EventValues& row : snapshot) {
-      if (!feed_uids.contains(row.uid)) {
+    for (std::size_t row = 0; row < snapshot.size(); ++row) {
+      if (!in_feed[row]) {
         ++result.removed;
-        MIREVAST_TRY(delete_feed_event(remove, scope, source_key, row.uid));
+        MIREVAST_TRY(delete_feed_event(remove, scope, source_key, snapshot[row].uid));
       }
     }
     return {};

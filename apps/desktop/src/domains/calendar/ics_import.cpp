@@ -75,6 +75,7 @@ std::expected<IcsImportResult, CalendarError> import_ics_file(runtime::AppState&
   MIREVAST_TRY(const std::string scope, calendar_scope(state));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   sqlite3* db = connection.get();
+  const DocumentWriteCache cache(db, events.size());
   MIREVAST_TRY(from_result(in_deferred_transaction(db, [&]() -> std::expected<void, db::DbError> {
     MIREVAST_TRY(auto writer, EventWriter::prepare(db, scope, result.source));
     for (const EventValues* event : in_start_order(events)) {

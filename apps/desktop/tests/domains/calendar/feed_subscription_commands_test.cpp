@@ -112,7 +112,14 @@ TEST_F(FeedSubscriptionCommandsTest, AFeedReadOnAnotherDayIsFetchedWhole) {
   // The stored occurrences are of an old day's window: the server is not asked whether
   // anything changed.
   live.exec("UPDATE calendar_subscriptions SET window_day = '2000-01-01'");
-  EXPECT_EQ(call("sync_calendar_subscription", {{"id", id}})["unchanged"], false);
+  const std::int64_t row = count("SELECT id FROM calendar_events");
+  const Json whole = call("sync_calendar_subscription", {{"id", id}});
+  EXPECT_EQ(whole["unchanged"], false);
+  // Fetched whole and equal to what is stored: nothing is written.
+  EXPECT_EQ(whole["added"], 0);
+  EXPECT_EQ(whole["updated"], 0);
+  EXPECT_EQ(whole["removed"], 0);
+  EXPECT_EQ(count("SELECT id FROM calendar_events"), row);
   EXPECT_EQ(feeds.requests().back().if_none_match, std::nullopt);
   EXPECT_EQ(call("sync_calendar_subscription", {{"id", id}})["unchanged"], true);
 }
