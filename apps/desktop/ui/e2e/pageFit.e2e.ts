@@ -6,6 +6,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { probe } from "./pageFit";
 import { startServe, type Served } from "./serve";
+import { settled, watchSettling } from "./settle";
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/fit/", import.meta.url));
 // The window's size when it opens, and the two it is looked at in.
@@ -22,7 +23,6 @@ const routes = [
 // them; the others without it, which costs them a quarter of the processor.
 const scenes = new Set(["/", "/growth", "/commerce", "/brain"]);
 const pageFaults = probe("pageFit.js");
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let served: Served;
 let chromium: OpenBrowser;
@@ -49,7 +49,7 @@ async function faultsAtEverySize(page: Page, view: string): Promise<string[]> {
     // The page's entrance and the layout's answer to the new size, which a loaded machine may
     // give a few frames late.
     await page.waitForFunction((w) => window.innerWidth === w, width);
-    await sleep(1500);
+    await settled(page);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     await page.screenshot({ path: `${artifacts}${view.replaceAll("/", "_") || "home"}-${width}x${height}.png` });
     const scrolled = await page.evaluate(() => {
@@ -60,7 +60,7 @@ async function faultsAtEverySize(page: Page, view: string): Promise<string[]> {
     });
     const faults = [...(await pageFaults(page))];
     if (scrolled) {
-      await sleep(100);
+      await settled(page, { quietMs: 100 });
       faults.push(...(await pageFaults(page)).map((fault) => `scrolled: ${fault}`));
       await page.evaluate(() => document.querySelector(".mv-main")?.scrollTo(0, 0));
     }
@@ -75,6 +75,7 @@ describe("every page fits the window", () => {
     const opened = async (browser: OpenBrowser) => {
       const shown = await browser.newPage();
       await markGreetingsSeen(shown);
+      await shown.addInitScript(watchSettling);
       await shown.goto(served.address);
       await shown.getByText("Kein Konto verbunden").waitFor();
       return shown;
@@ -107,6 +108,7 @@ describe("every page fits the window", () => {
     await served.invoke("save_ai_identity", { identity: { ...(identity as object), setupCompleted: false } });
     const page = await chromium.newPage();
     await markGreetingsSeen(page);
+    await page.addInitScript(watchSettling);
     await page.goto(served.address);
     const wizard = page.locator(".mv-wizard");
     await wizard.waitFor();
