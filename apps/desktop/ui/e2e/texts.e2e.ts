@@ -155,19 +155,22 @@ async function openedFindings(page: Page): Promise<string[]> {
   return findings;
 }
 
-describe("what a German reader sees", () => {
-  it("finds no key, code, ISO date, English word or other platform on any page signed out", { timeout: 300_000 }, async () => {
+// The two profiles, each on its own program, are walked side by side: a walk spends most of its
+// time waiting for its pages to settle. One profile's walks, signed out and then signed in, come
+// one after the other.
+describe.concurrent("what a German reader sees", () => {
+  it.sequential("finds no key, code, ISO date, English word or other platform on any page signed out", { timeout: 300_000 }, async () => {
     expect(await walk("signed-out")).toEqual([]);
   });
 
-  it("finds none signed in either", { timeout: 300_000 }, async () => {
+  it.sequential("finds none signed in either", { timeout: 300_000 }, async () => {
     hosted = await startHostedBackend(served.home, seed);
     await signInServed(served, hosted, user);
     expect(await walk("signed-in")).toEqual([]);
   });
 });
 
-describe("what a German reader sees beside rows", () => {
+describe.concurrent("what a German reader sees beside rows", () => {
   let full: Served;
   let fullHosted: HostedBackend;
 
