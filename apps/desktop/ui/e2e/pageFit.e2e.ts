@@ -82,13 +82,19 @@ describe("every page fits the window", () => {
     };
     const page = await opened(chromium);
     const drawn = await opened(drawing);
-    const faults: string[] = [];
-    for (const route of routes) {
-      const shown = scenes.has(route) ? drawn : page;
-      await shown.evaluate((path) => (window.location.hash = `#${path}`), route);
-      await shown.locator(".mv-page > *").first().waitFor();
-      faults.push(...(await faultsAtEverySize(shown, route)));
-    }
+    // The two browsers walk their pages side by side: a page mostly waits to settle.
+    const walk = async (shown: Page, chosen: string[]) => {
+      const found: string[] = [];
+      for (const route of chosen) {
+        await shown.evaluate((path) => (window.location.hash = `#${path}`), route);
+        await shown.locator(".mv-page > *").first().waitFor();
+        found.push(...(await faultsAtEverySize(shown, route)));
+      }
+      return found;
+    };
+    const faults = (
+      await Promise.all([walk(page, routes.filter((route) => !scenes.has(route))), walk(drawn, routes.filter((route) => scenes.has(route)))])
+    ).flat();
     await drawn.close();
     await page.evaluate(() => (window.location.hash = "#/settings"));
     const categories = await page.locator(".mv-settings__category-label").allInnerTexts();
