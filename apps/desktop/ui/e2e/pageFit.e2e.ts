@@ -82,7 +82,6 @@ describe("every page fits the window", () => {
     };
     const page = await opened(chromium);
     const drawn = await opened(drawing);
-    // The two browsers walk their pages side by side: a page mostly waits to settle.
     const walk = async (shown: Page, chosen: string[]) => {
       const found: string[] = [];
       for (const route of chosen) {
@@ -92,18 +91,28 @@ describe("every page fits the window", () => {
       }
       return found;
     };
-    const faults = (
-      await Promise.all([walk(page, routes.filter((route) => !scenes.has(route))), walk(drawn, routes.filter((route) => scenes.has(route)))])
-    ).flat();
-    await drawn.close();
-    await page.evaluate(() => (window.location.hash = "#/settings"));
-    const categories = await page.locator(".mv-settings__category-label").allInnerTexts();
-    expect(categories.length).toBeGreaterThan(5);
-    for (const category of categories) {
-      await page.setViewportSize({ width: 1280, height: 800 });
-      await page.locator(".mv-settings__category", { hasText: category }).first().click();
-      faults.push(...(await faultsAtEverySize(page, `/settings ${category}`)));
-    }
+    const everyCategory = async () => {
+      await page.evaluate(() => (window.location.hash = "#/settings"));
+      const labels = page.locator(".mv-settings__category-label");
+      await labels.first().waitFor();
+      const categories = await labels.allInnerTexts();
+      expect(categories.length).toBeGreaterThan(5);
+      const found: string[] = [];
+      for (const category of categories) {
+        await page.setViewportSize({ width: 1280, height: 800 });
+        await page.locator(".mv-settings__category", { hasText: category }).first().click();
+        found.push(...(await faultsAtEverySize(page, `/settings ${category}`)));
+      }
+      return found;
+    };
+    // The two browsers walk their pages side by side: a page mostly waits to settle.
+    const plain = async () => [...(await walk(page, routes.filter((route) => !scenes.has(route)))), ...(await everyCategory())];
+    const scened = async () => {
+      const found = await walk(drawn, routes.filter((route) => scenes.has(route)));
+      await drawn.close();
+      return found;
+    };
+    const faults = (await Promise.all([plain(), scened()])).flat();
     writeFileSync(`${artifacts}faults.txt`, faults.join("\n"), { flag: "a" });
     expect(faults).toEqual([]);
     await page.close();
