@@ -32,7 +32,9 @@ async function openTab(page: Page, name: string) {
   await page.getByRole("tab", { name }).click();
 }
 
-describe("the brain page signed out", () => {
+// The two profiles, each with its own program and browser, are looked at side by side (most of
+// the time goes to waiting for the pages to rest); within one, the tests build on each other.
+describe.concurrent("the brain page signed out", () => {
   let ollama: OllamaDouble;
   let served: Served;
   let chromium: OpenBrowser;
@@ -55,11 +57,11 @@ describe("the brain page signed out", () => {
     await ollama?.close();
   });
 
-  it("says that the network lives in the cloud account", async () => {
+  it.sequential("says that the network lives in the cloud account", async () => {
     await page.getByText("Das Gehirn liegt in deinem Konto in der Cloud. Melde dich an, um es zu sehen.").waitFor();
   });
 
-  it("learns the name from the chat, says why, and the owner's own statement is applied", async () => {
+  it.sequential("learns the name from the chat, says why, and the owner's own statement is applied", async () => {
     await openTab(page, "Gelernt");
     await page.getByText(/^Noch nichts gelernt\. Was MIREVAST an Ihnen bemerkt/).waitFor();
     await page.evaluate(() => (window.location.hash = "#/chat"));
@@ -79,7 +81,7 @@ describe("the brain page signed out", () => {
     await shootAtEverySize(page, `${artifacts}brain-learned`, { within: ".mv-brain" });
   });
 
-  it("draws the documents on the star map, opens one from it, and rests when idle", async () => {
+  it.sequential("draws the documents on the star map, opens one from it, and rests when idle", async () => {
     await page.evaluate(() => (window.location.hash = "#/brain?tab=documents"));
     const files = ["angebot.txt", "notizen.txt", "preise.csv"].map((name) => ({
       name,
@@ -135,7 +137,7 @@ describe("the brain page signed out", () => {
     expect(problems).toEqual([]);
   });
 
-  it("shows the timeline of the local modules", async () => {
+  it.sequential("shows the timeline of the local modules", async () => {
     await page.evaluate(() => (window.location.hash = "#/brain?tab=timeline"));
     await page.getByRole("group", { name: "Zeitraum" }).waitFor();
     await page.getByText(/Noch keine verbundenen Daten für den gewählten Zeitraum \(Alle\)\.|^Insgesamt/).waitFor();
@@ -151,7 +153,7 @@ const seed = {
   users: [{ ...user, id: "2e3d4c5b-6a7f-4b8c-9d0e-1f2a3b4c5d6e", memberships: [{ organization_id: organization, role: "owner" }] }],
 };
 
-describe("the network of a signed-in user", () => {
+describe.concurrent("the network of a signed-in user", () => {
   let chromium: OpenBrowser;
   let hosted: HostedBackend;
   let served: Served;
@@ -177,7 +179,7 @@ describe("the network of a signed-in user", () => {
     await hosted?.stop();
   });
 
-  it("walks into a hub, selects an entry, shows labels as text and rests when idle", async () => {
+  it.sequential("walks into a hub, selects an entry, shows labels as text and rests when idle", async () => {
     await page.getByText(/Einträge in 20 Bereichen/).waitFor();
     await page.locator(".mv-network__canvas").waitFor();
     await page.getByRole("button", { name: "Liste" }).click();
@@ -211,7 +213,7 @@ describe("the network of a signed-in user", () => {
     expect(problems).toEqual([]);
   });
 
-  it("draws the cloud timeline", async () => {
+  it.sequential("draws the cloud timeline", async () => {
     await page.evaluate(() => (window.location.hash = "#/brain?tab=timeline"));
     await page.getByRole("group", { name: "Zeitraum" }).waitFor();
     await page.getByText(/^Insgesamt \d+ verknüpfte Datensätze/).waitFor();

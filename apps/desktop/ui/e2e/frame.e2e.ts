@@ -152,38 +152,46 @@ describe("the served front end", () => {
   });
 
   it("stands a module page behind its entry splash once a run, whole in the window and still when idle", async () => {
-    const page = await chromium.newPage(1280, 800);
     const problems: string[] = [];
-    page.on("pageerror", (error) => problems.push(error.message));
-    // The greetings pass by; the modules' splashes are what this test is about.
-    await page.addInitScript(() => {
-      sessionStorage.setItem("mirevast_welcome_shown", "1");
-      localStorage.setItem("mirevast.onboarding-done", "1");
-    });
-    await page.goto(served.address);
-    await page.getByText("Kein Konto verbunden").waitFor();
-    await page.evaluate(() => (window.location.hash = "#/payouts"));
-    const splash = page.locator(".mv-entry-splash");
-    await splash.getByText("MIREVAST · 005").waitFor();
-    expect(await splash.locator("li").allInnerTexts()).toEqual(["Auszahlungen", "Monatsvergleich", "Prognose"]);
-    await splash.getByRole("button", { name: "← Zurück" }).click();
-    await page.waitForFunction(() => window.location.hash === "#/");
-    await page.evaluate(() => (window.location.hash = "#/payouts"));
-    await splash.getByText("Auszahlungshistorie, monatlicher Verlauf, Kalender, Vergleich und Status.").waitFor();
+    // The payouts page's splash, gone back from once and come to again, on a page of its own.
+    const splashAt = async (width: number, height: number) => {
+      const page = await chromium.newPage(width, height);
+      page.on("pageerror", (error) => problems.push(error.message));
+      // The greetings pass by; the modules' splashes are what this test is about.
+      await page.addInitScript(() => {
+        sessionStorage.setItem("mirevast_welcome_shown", "1");
+        localStorage.setItem("mirevast.onboarding-done", "1");
+      });
+      await page.goto(served.address);
+      await page.getByText("Kein Konto verbunden").waitFor();
+      await page.evaluate(() => (window.location.hash = "#/payouts"));
+      const splash = page.locator(".mv-entry-splash");
+      await splash.getByText("MIREVAST · 005").waitFor();
+      expect(await splash.locator("li").allInnerTexts()).toEqual(["Auszahlungen", "Monatsvergleich", "Prognose"]);
+      await splash.getByRole("button", { name: "← Zurück" }).click();
+      await page.waitForFunction(() => window.location.hash === "#/");
+      await page.evaluate(() => (window.location.hash = "#/payouts"));
+      await splash.getByText("Auszahlungshistorie, monatlicher Verlauf, Kalender, Vergleich und Status.").waitFor();
+      return page;
+    };
 
     // Ten seconds without input stop the ring (the browser takes a resize for a move of the
-    // pointer), and the splash stands whole at both sizes.
-    for (const [width, height] of windowSizes) {
-      await page.setViewportSize({ width, height });
-      await sleep(11_000);
+    // pointer, so each size has its own page, and both rest at once), and the splash stands
+    // whole at both sizes.
+    const sized: { width: number; height: number; page: Page }[] = [];
+    for (const [width, height] of windowSizes) sized.push({ width, height, page: await splashAt(width, height) });
+    await sleep(11_000);
+    for (const { width, height, page } of sized) {
       expect(await entrySplashFaults(page)).toEqual([]);
       await page.screenshot({ path: `${artifacts}entry-splash-payouts-${width}x${height}.png` });
     }
+    const [{ page }, ...others] = sized;
+    for (const other of others) await other.page.close();
     const from = rendererCpuSeconds();
     await sleep(3000);
     console.log(JSON.stringify({ entrySplashIdleRendererCpuShare: Math.round(((rendererCpuSeconds() - from) / 3) * 1000) / 1000 }));
-    await page.setViewportSize({ width: 1280, height: 800 });
 
+    const splash = page.locator(".mv-entry-splash");
     await splash.getByRole("button", { name: "Payouts öffnen" }).click();
     await page.locator(".mv-workspace__title", { hasText: "Payouts" }).waitFor();
     await page.evaluate(() => (window.location.hash = "#/"));

@@ -6,6 +6,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { probe } from "./pageFit";
 import { startServe, type Served } from "./serve";
+import { settled, watchSettling } from "./settle";
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/fit/", import.meta.url));
 // The window's size when it opens, and the two it is looked at in.
@@ -22,7 +23,6 @@ const routes = [
 // them; the others without it, which costs them a quarter of the processor.
 const scenes = new Set(["/", "/growth", "/commerce", "/brain"]);
 const pageFaults = probe("pageFit.js");
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let served: Served;
 let chromium: OpenBrowser;
@@ -49,7 +49,7 @@ async function faultsAtEverySize(page: Page, view: string): Promise<string[]> {
     // The page's entrance and the layout's answer to the new size, which a loaded machine may
     // give a few frames late.
     await page.waitForFunction((w) => window.innerWidth === w, width);
-    await sleep(1500);
+    await settled(page);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     await page.screenshot({ path: `${artifacts}${view.replaceAll("/", "_") || "home"}-${width}x${height}.png` });
     const scrolled = await page.evaluate(() => {
@@ -60,7 +60,7 @@ async function faultsAtEverySize(page: Page, view: string): Promise<string[]> {
     });
     const faults = [...(await pageFaults(page))];
     if (scrolled) {
-      await sleep(100);
+      await settled(page, { quietMs: 100 });
       faults.push(...(await pageFaults(page)).map((fault) => `scrolled: ${fault}`));
       await page.evaluate(() => document.querySelector(".mv-main")?.scrollTo(0, 0));
     }
@@ -75,28 +75,44 @@ describe("every page fits the window", () => {
     const opened = async (browser: OpenBrowser) => {
       const shown = await browser.newPage();
       await markGreetingsSeen(shown);
+      await shown.addInitScript(watchSettling);
       await shown.goto(served.address);
       await shown.getByText("Kein Konto verbunden").waitFor();
       return shown;
     };
     const page = await opened(chromium);
     const drawn = await opened(drawing);
-    const faults: string[] = [];
-    for (const route of routes) {
-      const shown = scenes.has(route) ? drawn : page;
-      await shown.evaluate((path) => (window.location.hash = `#${path}`), route);
-      await shown.locator(".mv-page > *").first().waitFor();
-      faults.push(...(await faultsAtEverySize(shown, route)));
-    }
-    await drawn.close();
-    await page.evaluate(() => (window.location.hash = "#/settings"));
-    const categories = await page.locator(".mv-settings__category-label").allInnerTexts();
-    expect(categories.length).toBeGreaterThan(5);
-    for (const category of categories) {
-      await page.setViewportSize({ width: 1280, height: 800 });
-      await page.locator(".mv-settings__category", { hasText: category }).first().click();
-      faults.push(...(await faultsAtEverySize(page, `/settings ${category}`)));
-    }
+    const walk = async (shown: Page, chosen: string[]) => {
+      const found: string[] = [];
+      for (const route of chosen) {
+        await shown.evaluate((path) => (window.location.hash = `#${path}`), route);
+        await shown.locator(".mv-page > *").first().waitFor();
+        found.push(...(await faultsAtEverySize(shown, route)));
+      }
+      return found;
+    };
+    const everyCategory = async () => {
+      await page.evaluate(() => (window.location.hash = "#/settings"));
+      const labels = page.locator(".mv-settings__category-label");
+      await labels.first().waitFor();
+      const categories = await labels.allInnerTexts();
+      expect(categories.length).toBeGreaterThan(5);
+      const found: string[] = [];
+      for (const category of categories) {
+        await page.setViewportSize({ width: 1280, height: 800 });
+        await page.locator(".mv-settings__category", { hasText: category }).first().click();
+        found.push(...(await faultsAtEverySize(page, `/settings ${category}`)));
+      }
+      return found;
+    };
+    // The two browsers walk their pages side by side: a page mostly waits to settle.
+    const plain = async () => [...(await walk(page, routes.filter((route) => !scenes.has(route)))), ...(await everyCategory())];
+    const scened = async () => {
+      const found = await walk(drawn, routes.filter((route) => scenes.has(route)));
+      await drawn.close();
+      return found;
+    };
+    const faults = (await Promise.all([plain(), scened()])).flat();
     writeFileSync(`${artifacts}faults.txt`, faults.join("\n"), { flag: "a" });
     expect(faults).toEqual([]);
     await page.close();
@@ -107,6 +123,7 @@ describe("every page fits the window", () => {
     await served.invoke("save_ai_identity", { identity: { ...(identity as object), setupCompleted: false } });
     const page = await chromium.newPage();
     await markGreetingsSeen(page);
+    await page.addInitScript(watchSettling);
     await page.goto(served.address);
     const wizard = page.locator(".mv-wizard");
     await wizard.waitFor();

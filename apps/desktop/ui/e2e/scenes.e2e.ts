@@ -46,10 +46,12 @@ const contextsShown = async () => {
 
 const mainTo = (top: number) => page.evaluate((at) => document.querySelector(".mv-main")?.scrollTo(0, at), top);
 
-const cpuShare = async (type: string, seconds: number) => {
-  const from = rendererCpuSeconds(process.pid, type);
+// The CPU share of each process type over one and the same window of `seconds`.
+const cpuShares = async <T extends string>(types: readonly T[], seconds: number) => {
+  const from = types.map((type) => rendererCpuSeconds(process.pid, type));
   await page.waitForTimeout(seconds * 1000);
-  return Math.round(((rendererCpuSeconds(process.pid, type) - from) / seconds) * 1000) / 1000;
+  const share = (type: T, k: number) => Math.round(((rendererCpuSeconds(process.pid, type) - from[k]) / seconds) * 1000) / 1000;
+  return Object.fromEntries(types.map((type, k) => [type, share(type, k)])) as Record<T, number>;
 };
 
 // The growth page takes its pictures one at a time and gives a level two tries of 20 s each
@@ -109,7 +111,8 @@ describe("the 3D scenes", () => {
     await shootAtEverySize(page, `${artifacts}scenes-home`, { within: ".mv-home" });
     await page.locator(".mv-home__cards").screenshot({ path: `${artifacts}scenes-home-brain.png` });
     await page.waitForTimeout(11_000);
-    const idle = { renderer: await cpuShare("renderer", 10), gpu: await cpuShare("gpu-process", 10) };
+    const shares = await cpuShares(["renderer", "gpu-process"], 10);
+    const idle = { renderer: shares.renderer, gpu: shares["gpu-process"] };
     console.log(JSON.stringify({ webglFirstPaintToHeroMs: heroMs, webglHomeIdleCpuShare: idle }));
     expect(idle.renderer + idle.gpu).toBeLessThan(0.05);
     expect(problems).toEqual([]);

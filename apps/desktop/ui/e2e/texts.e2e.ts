@@ -9,6 +9,7 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { probe } from "./pageFit";
 import { ok, startServe, type Served } from "./serve";
+import { settled, watchSettling } from "./settle";
 
 // Every page as a German reader sees it, signed out and signed in to the loopback hosted
 // backend: no machine key or code, no ISO date, no English word outside the product's own
@@ -26,7 +27,6 @@ const seed = {
 
 const routes = ["/", "/chat", "/growth", "/ranking", "/commerce", "/payouts", "/banking", "/invoices", "/trading", "/networking", "/calendar", "/coding", "/brain"];
 const foreignTexts = probe("foreignTexts.js");
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let chromium: OpenBrowser;
 let served: Served;
@@ -44,10 +44,11 @@ afterAll(async () => {
   await hosted?.stop();
 });
 
-// A page's loads answer within a moment on the loopback; the probe then reads what it shows.
-// (Signed in, the change watcher keeps a request open, so the network never falls idle.)
+// Once the page's loads have answered and it has settled, the probe reads what it shows.
+// (Signed in, the change watcher keeps a request open, so the network as a whole never falls
+// idle: only the commands are waited for.)
 async function settledFindings(page: Page, where: string): Promise<string[]> {
-  await sleep(1500);
+  await settled(page);
   const found = (await foreignTexts(page)).map((finding) => `${where} · ${finding}`);
   if (process.env.MIREVAST_TEXTS_LOG) appendFileSync(process.env.MIREVAST_TEXTS_LOG, found.map((line) => `${line}\n`).join(""));
   return found;
@@ -56,6 +57,7 @@ async function settledFindings(page: Page, where: string): Promise<string[]> {
 async function walk(state: string, on: Served = served, extra?: (page: Page) => Promise<string[]>): Promise<string[]> {
   const page = await chromium.newPage(1280, 800);
   await markGreetingsSeen(page);
+  await page.addInitScript(watchSettling);
   await page.goto(on.address);
   await page.locator(".mv-sidebar").waitFor();
   const findings: string[] = [];
@@ -153,19 +155,22 @@ async function openedFindings(page: Page): Promise<string[]> {
   return findings;
 }
 
-describe("what a German reader sees", () => {
-  it("finds no key, code, ISO date, English word or other platform on any page signed out", { timeout: 300_000 }, async () => {
+// The two profiles, each on its own program, are walked side by side: a walk spends most of its
+// time waiting for its pages to settle. One profile's walks, signed out and then signed in, come
+// one after the other.
+describe.concurrent("what a German reader sees", () => {
+  it.sequential("finds no key, code, ISO date, English word or other platform on any page signed out", { timeout: 300_000 }, async () => {
     expect(await walk("signed-out")).toEqual([]);
   });
 
-  it("finds none signed in either", { timeout: 300_000 }, async () => {
+  it.sequential("finds none signed in either", { timeout: 300_000 }, async () => {
     hosted = await startHostedBackend(served.home, seed);
     await signInServed(served, hosted, user);
     expect(await walk("signed-in")).toEqual([]);
   });
 });
 
-describe("what a German reader sees beside rows", () => {
+describe.concurrent("what a German reader sees beside rows", () => {
   let full: Served;
   let fullHosted: HostedBackend;
 
