@@ -6,13 +6,14 @@
 // same two figures with the chat page open, against the same floor; the web process's CPU of a
 // fresh profile's window under its welcome splash, and of the home page while the pointer moves;
 // the time from the home page's first paint to its crystal; a first start's time from the view's
-// first paint to the welcome splash, and the splash's CPU. The brain page's star map with three
-// documents: idle, and while the pointer moves over it. The pages of long lists, signed in to the
-// loopback hosted backend holding 50,000 leads, 100,000 payouts and 100,000 graph entries, with
-// 68,000 occurrences of imported series in the calendar: for each, the time from its address to
-// its first page of rows, the elements its list holds, and the web process's CPU after 15 s
-// idle, beside their floors (a second, 2,000 elements and the bare window's CPU).
-// Run it inside `dbus-run-session -- scripts/with-keyring`; the window figures need Xvfb.
+// first paint to the welcome splash beside the bare window's first paint, and the splash's CPU. The
+// brain page's star map with three documents: idle, and while the pointer moves over it. The pages
+// of long lists, signed in to the loopback hosted backend holding 50,000 leads, 100,000 payouts and
+// 100,000 graph entries, with 68,000 occurrences of imported series in the calendar: for each, the
+// time from its address to its first page of rows, the elements its list holds, and the web
+// process's CPU after 15 s idle, beside their floors (a second, 2,000 elements and the bare
+// window's CPU). Run it inside `dbus-run-session -- scripts/with-keyring`; the window figures need
+// Xvfb.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -170,9 +171,24 @@ void BM_IdleFirstStartWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFirstStartWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The bare window's first paint on the same display, counted from its document's start as the
+// program's window counts its own; -1 when it reported none.
+double blank_window_first_paint_ms(const testing::DesktopSession& session) {
+  const auto floor =
+      testing::spawn_child({MIREVAST_BLANK_WINDOW, "--first-paint"}, session.environment(),
+                           {.capture_stdout = true, .quiet_stderr = true, .end_with_parent = true});
+  const std::string line =
+      testing::first_line(floor.stdout_fd, std::chrono::steady_clock::now() + 40s);
+  ::close(floor.stdout_fd);
+  stop(floor.pid);
+  double ms = -1;
+  return std::sscanf(line.c_str(), "first_paint_ms %lf", &ms) == 1 ? ms : -1;
+}
+
 // A fresh profile's first start: from the view's first paint (its dark background) to the
 // welcome splash's first frame, both counted from the document's start; and the web process's
-// CPU over the splash's first three seconds, the home page loading beneath it.
+// CPU over the splash's first three seconds, the home page loading beneath it. Beside them the
+// bare window's first paint, and how long after it the splash came.
 void BM_FirstStartSplashWindow(benchmark::State& state) {
   if (auto why = testing::desktop_unavailable()) {
     state.SkipWithError(why->c_str());
@@ -207,6 +223,10 @@ void BM_FirstStartSplashWindow(benchmark::State& state) {
         100.0 * static_cast<double>(after - before) /
         (static_cast<double>(sysconf(_SC_CLK_TCK)) * seconds);
     session.close_window();
+    if (const double floor = blank_window_first_paint_ms(session); floor >= 0) {
+      state.counters["floor_first_paint_ms"] = floor;
+      state.counters["splash_after_floor_ms"] = splash - floor;
+    }
   }
 }
 BENCHMARK(BM_FirstStartSplashWindow)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,6 +1,7 @@
 #include "support/child_process.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -124,6 +125,23 @@ ResidentPeak::ResidentPeak(int pid)
 ResidentPeak::~ResidentPeak() {
   running_ = false;
   sampler_.join();
+}
+
+std::string first_line(int fd, std::chrono::steady_clock::time_point deadline) {
+  std::string line;
+  for (char c = 0; c != '\n';) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd entry{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0 ||
+        ::read(fd, &c, 1) != 1) {
+      break;
+    }
+    if (c != '\n') {
+      line += c;
+    }
+  }
+  return line;
 }
 
 }  // namespace mirevast::testing

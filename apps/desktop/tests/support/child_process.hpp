@@ -2,6 +2,7 @@
 // Starting a child process with an environment of our choosing, for tests and benchmarks.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <thread>
@@ -29,6 +30,9 @@ std::vector<std::string> current_environment();
 // Starts argv[0] (looked up on PATH) with exactly env; throws std::runtime_error when it cannot.
 SpawnedProgram spawn_child(const std::vector<std::string>& argv,
                            const std::vector<std::string>& env, ChildStreams streams);
+
+// The child's first line, or what came of it when the child ended or the wait ran out.
+std::string first_line(int fd, std::chrono::steady_clock::time_point deadline);
 
 // The process's resident memory (VmRSS of /proc/<pid>/status) in KiB; 0 once it is gone.
 std::size_t resident_kib(int pid);

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -29,23 +28,6 @@ constexpr auto kAddressWait = std::chrono::seconds(60);
 constexpr auto kExitWait = std::chrono::seconds(10);
 constexpr auto kClientStep = std::chrono::seconds(10);
 constexpr timeval kSocketStep{.tv_sec = 5, .tv_usec = 0};
-
-// The child's first line, or what came of it when the child ended or the wait ran out.
-std::string first_line(int fd, Clock::time_point deadline) {
-  std::string line;
-  for (char c = 0; c != '\n';) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    pollfd entry{fd, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0 ||
-        ::read(fd, &c, 1) != 1) {
-      break;
-    }
-    if (c != '\n') {
-      line += c;
-    }
-  }
-  return line;
-}
 
 // Whether the child ended (and was reaped) before the deadline.
 bool reaped_by(int pid, Clock::time_point deadline) {

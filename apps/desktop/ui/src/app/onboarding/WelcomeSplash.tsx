@@ -8,7 +8,7 @@ import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { playChime } from "./chime";
 import { markWelcomeShown } from "./onboardingFlags";
 import { SplashOrb } from "./SplashOrb";
-import { drawSplashPoints, makeSplashPoints } from "./splashParticles";
+import { drawSplashFrame, makeSplashPoints, placeSplashPoints, splashFrameChanged, type SplashFrame } from "./splashParticles";
 import { chimeAtMs, fadeOutMs, reducedMotionLeaveMs, splashMayLeave } from "./splashTiming";
 
 type TaskState = "pending" | "done" | "error";
@@ -49,9 +49,23 @@ function prepareCanvas(canvas: HTMLCanvasElement): CanvasRenderingContext2D | nu
     canvas.width = width;
     canvas.height = height;
   }
-  const context = canvas.getContext("2d");
+  // Drawn by the processor: a few dots a frame cost it little, while a view without a graphics
+  // card would hand each of them to its emulated one, which takes every core for a moment.
+  const context = canvas.getContext("2d", { willReadFrequently: true });
   context?.setTransform(ratio, 0, 0, ratio, 0, 0);
   return context;
+}
+
+const beneathHiddenClass = "mv-splash-covers";
+
+// While the splash stands opaque the page beneath shows nothing, yet it would still be painted
+// and composited every frame (its blurred layers above all); it shows again as the splash fades.
+function useHiddenBeneath(hidden: boolean): void {
+  useEffect(() => {
+    if (!hidden) return;
+    document.documentElement.classList.add(beneathHiddenClass);
+    return () => document.documentElement.classList.remove(beneathHiddenClass);
+  }, [hidden]);
 }
 
 // Greets every run while the first data loads; leaves by itself, on a click or on any key.
@@ -66,6 +80,7 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
   const [leaving, setLeaving] = useState(false);
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const orbRef = useRef<HTMLSpanElement>(null);
+  const contentRef = useRef<HTMLSpanElement>(null);
   const orbSize = useResponsiveSize(140, 260, 0.22);
 
   const leftRef = useRef(false);
@@ -89,6 +104,8 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
     return () => window.removeEventListener("keydown", swallow, { capture: true });
   }, [dismiss]);
 
+  useHiddenBeneath(!leaving);
+
   useEffect(() => {
     setGreetingCover(true);
     return () => setGreetingCover(false);
@@ -104,6 +121,24 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
     let chimed = false;
     let shown = false;
     let frame = 0;
+    // The orb's centre and the canvas's size are read again only when the layout may have moved
+    // them: reading the layout every frame would lay out the page loading beneath each time.
+    let placed: { context: CanvasRenderingContext2D; centre: { x: number; y: number } } | null = null;
+    let drawn: SplashFrame | null = null;
+    const replace = () => {
+      placed = null;
+    };
+    const place = () => {
+      const canvas = canvasRef.current;
+      const context = canvas && prepareCanvas(canvas);
+      const orb = orbRef.current?.getBoundingClientRect();
+      if (!context || !orb) return null;
+      drawn = null;
+      return { context, centre: { x: orb.left + orb.width / 2, y: orb.top + orb.height / 2 } };
+    };
+    const observer = typeof ResizeObserver === "function" ? new ResizeObserver(replace) : null;
+    [orbRef.current, contentRef.current].forEach((element) => element && observer?.observe(element));
+    window.addEventListener("resize", replace);
     const tick = (now: number) => {
       const elapsed = now - start;
       // For the start-up benchmark: the splash's first frame.
@@ -111,12 +146,14 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
         shown = true;
         performance.mark("mirevast:splash-shown");
       }
-      const canvas = canvasRef.current;
-      const context = canvas && prepareCanvas(canvas);
-      const orb = orbRef.current?.getBoundingClientRect();
-      if (context && orb) {
-        const centre = { x: orb.left + orb.width / 2, y: orb.top + orb.height / 2 };
-        drawSplashPoints(context, points, elapsed, centre, { width: window.innerWidth, height: window.innerHeight });
+      placed ??= place();
+      if (placed) {
+        const size = { width: window.innerWidth, height: window.innerHeight };
+        const next = placeSplashPoints(points, elapsed, placed.centre, size);
+        if (splashFrameChanged(drawn, next)) {
+          drawSplashFrame(placed.context, next, size);
+          drawn = next;
+        }
       }
       if (!chimed && elapsed >= chimeAtMs) {
         chimed = true;
@@ -130,7 +167,11 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
       frame = requestAnimationFrame(tick);
     };
     frame = requestAnimationFrame(tick);
-    return () => cancelAnimationFrame(frame);
+    return () => {
+      cancelAnimationFrame(frame);
+      observer?.disconnect();
+      window.removeEventListener("resize", replace);
+    };
   }, [reduced, dismiss]);
 
   return (
@@ -142,7 +183,7 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
       onClick={dismiss}
     >
       {!reduced && <canvas ref={canvasRef} className="mv-splash__particles" aria-hidden="true" />}
-      <span className="mv-splash__content">
+      <span ref={contentRef} className="mv-splash__content">
         <span ref={orbRef} className="mv-splash__orb">
           <SplashOrb size={orbSize} state={settled ? "idle" : "thinking"} />
         </span>

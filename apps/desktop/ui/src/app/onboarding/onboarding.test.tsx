@@ -26,6 +26,18 @@ describe("the splash's timing", () => {
   });
 });
 
+describe("the welcome splash", () => {
+  it("hides the page beneath while it stands and shows it as it fades", () => {
+    installFakeTransport({ get_general_settings: () => ({}), get_provider_settings: () => ({}) });
+    const { unmount } = render(<WelcomeSplash onClosed={vi.fn()} />);
+    const root = document.documentElement.classList;
+    expect(root.contains("mv-splash-covers")).toBe(true);
+    fireEvent.click(screen.getByRole("button", { name: "Weiter zu Mirevast" }));
+    expect(root.contains("mv-splash-covers")).toBe(false);
+    unmount();
+  });
+});
+
 describe("the product tour", () => {
   it("is not skipped by the key that closes the splash above it", async () => {
     installFakeTransport({ get_general_settings: () => ({}), get_provider_settings: () => ({}) });

@@ -21,24 +21,46 @@ export function makeSplashPoints(random: () => number = Math.random): SplashPoin
   });
 }
 
-export function drawSplashPoints(
-  context: CanvasRenderingContext2D,
+// One frame of the points: where each dot stands, in CSS pixels, and how all of them look.
+export interface SplashFrame {
+  dots: { x: number; y: number }[];
+  radius: number;
+  alpha: number;
+}
+
+export function placeSplashPoints(
   points: readonly SplashPoint[],
   elapsedMs: number,
   centre: { x: number; y: number },
   size: { width: number; height: number },
-): void {
+): SplashFrame {
   const progress = Math.min(1, elapsedMs / (chimeAtMs * 0.85));
   const gathered = Math.min(1, 1.6 * progress);
   const spread = 0.55 * size.width * (1 - gathered) + 0.16 * Math.min(size.width, size.height);
   const seconds = elapsedMs / 1000;
+  const dots = points.map((point) => ({
+    x: centre.x + point.x * spread + 6 * gathered * Math.sin(0.6 * seconds + point.phase),
+    y: centre.y + point.y * spread * 0.72 + 4 * gathered * Math.cos(0.5 * seconds + point.phase),
+  }));
+  return { dots, radius: 1.3 + 0.6 * gathered, alpha: 0.15 + 0.35 * gathered };
+}
+
+// Once gathered the points drift a few pixels a second: most display frames would move no dot
+// by a visible step, and a redraw of the window-sized canvas is the splash's dearest work.
+const visibleStep = 0.25;
+
+export function splashFrameChanged(drawn: SplashFrame | null, next: SplashFrame): boolean {
+  if (!drawn || drawn.dots.length !== next.dots.length) return true;
+  if (drawn.radius !== next.radius || drawn.alpha !== next.alpha) return true;
+  return next.dots.some((dot, i) => Math.abs(dot.x - drawn.dots[i].x) >= visibleStep || Math.abs(dot.y - drawn.dots[i].y) >= visibleStep);
+}
+
+export function drawSplashFrame(context: CanvasRenderingContext2D, frame: SplashFrame, size: { width: number; height: number }): void {
   context.clearRect(0, 0, size.width, size.height);
-  context.fillStyle = `rgba(142, 124, 255, ${0.15 + 0.35 * gathered})`;
-  for (const point of points) {
-    const x = centre.x + point.x * spread + 6 * gathered * Math.sin(0.6 * seconds + point.phase);
-    const y = centre.y + point.y * spread * 0.72 + 4 * gathered * Math.cos(0.5 * seconds + point.phase);
+  context.fillStyle = `rgba(142, 124, 255, ${frame.alpha})`;
+  for (const dot of frame.dots) {
     context.beginPath();
-    context.arc(x, y, 1.3 + 0.6 * gathered, 0, Math.PI * 2);
+    context.arc(dot.x, dot.y, frame.radius, 0, Math.PI * 2);
     context.fill();
   }
 }
