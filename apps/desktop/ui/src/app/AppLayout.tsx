@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useLayoutEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Outlet, useLocation } from "react-router";
 import { useAssistantName, useIdentityStore } from "../client/identityStore";
@@ -24,6 +24,12 @@ import { useVoiceOrchestrator } from "./voice/useVoiceOrchestrator";
 
 export function AppLayout({ entries }: { entries: readonly PageDefinition[] }) {
   const { pathname } = useLocation();
+  const main = useRef<HTMLElement>(null);
+  // The scroll box outlives the pages in it: a page opens at its top, not where the last one was
+  // left (a scene further down would otherwise wait off screen for its context).
+  useLayoutEffect(() => {
+    if (main.current) main.current.scrollTop = 0;
+  }, [pathname]);
   const { fullscreen, toggle } = useFullscreen();
   const [touring, setTouring] = useState(() => !isTourDone());
   const wizard = useSetupWizardDue();
@@ -59,7 +65,7 @@ export function AppLayout({ entries }: { entries: readonly PageDefinition[] }) {
         <CommandBar entries={entries} />
         <NotificationBell notifications={frame.notifications} />
       </div>
-      <main className="mv-main">
+      <main className="mv-main" ref={main}>
         {/* Keyed by path: every navigation mounts the page afresh and replays its entrance. */}
         <div key={pathname} className="mv-page">
           <Outlet />

@@ -92,6 +92,18 @@ describe("the frame", () => {
     expect(active.map((link) => link.getAttribute("href"))).toEqual(["#/settings", "#/settings"]);
   });
 
+  it("opens every page at its top, wherever the last one was scrolled to", async () => {
+    renderFrame("#/banking");
+    await screen.findByText("Konto");
+    const main = document.querySelector<HTMLElement>(".mv-main")!;
+    main.scrollTop = 640;
+    act(() => {
+      window.location.hash = "#/settings";
+    });
+    await screen.findByText("Einstellungen", { selector: "p" });
+    expect(main.scrollTop).toBe(0);
+  });
+
   it("keeps a failing page inside its area, reports it and leads home", async () => {
     renderFrame("#/faulty");
     const alert = await screen.findByRole("alert");
