@@ -116,7 +116,10 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
       const timer = setTimeout(dismiss, reducedMotionLeaveMs);
       return () => clearTimeout(timer);
     }
-    const start = performance.now();
+    // Its times count from its first frame, when it is first seen, and on the clock: a frame's
+    // own time is when the frame began, which on a busy start can lie before the splash was
+    // even mounted, and would let it leave early.
+    let start: number | null = null;
     const points = makeSplashPoints();
     let chimed = false;
     let shown = false;
@@ -139,7 +142,9 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
     const observer = typeof ResizeObserver === "function" ? new ResizeObserver(replace) : null;
     [orbRef.current, contentRef.current].forEach((element) => element && observer?.observe(element));
     window.addEventListener("resize", replace);
-    const tick = (now: number) => {
+    const tick = () => {
+      const now = performance.now();
+      start ??= now;
       const elapsed = now - start;
       // For the start-up benchmark: the splash's first frame.
       if (!shown) {
