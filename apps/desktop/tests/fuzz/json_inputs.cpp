@@ -82,8 +82,13 @@ void check_parse_rules(std::string_view text) {
     expect(strict.error().kind == JsonParseError::Kind::duplicate_member,
            "the strict rule refuses a readable text only for a repeated member");
   }
-  expect(shallow.has_value() == (depth_of(*lenient) <= kShallow),
-         "a lower depth limit refuses exactly the deeper values");
+  // The limit reads the text: a repeated member may have dropped a deeper value than the one kept.
+  if (strict) {
+    expect(shallow.has_value() == (depth_of(*lenient) <= kShallow),
+           "a lower depth limit refuses exactly the deeper values");
+  } else if (depth_of(*lenient) > kShallow) {
+    expect(!shallow, "a lower depth limit refuses the deeper values");
+  }
   if (shallow) {
     expect(same(*shallow, *lenient), "the depth limit changes no value it takes");
   }
