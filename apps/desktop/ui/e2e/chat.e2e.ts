@@ -9,6 +9,7 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { startOllamaDouble, type OllamaDouble } from "./ollamaDouble";
 import { probe } from "./pageFit";
 import { startServe, type Served } from "./serve";
+import { settled, watchSettling } from "./settle";
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 const dist = fileURLToPath(new URL("../../dist/", import.meta.url));
@@ -34,6 +35,7 @@ beforeAll(async () => {
   chromium = await openBrowser();
   mkdirSync(artifacts, { recursive: true });
   page = await chromium.newPage(1400, 900);
+  await page.addInitScript(watchSettling);
   page.on("pageerror", (error) => problems.push(error.message));
   page.on("console", (message) => {
     if (message.type() === "error" && !message.text().startsWith("Failed to load resource")) problems.push(message.text());
@@ -61,6 +63,14 @@ const glowProbe = probe("glowCutBy.js");
 const glowCutBy = () => glowProbe(page);
 const layoutProbe = probe("chatLayoutFaults.js");
 const layoutFaults = () => layoutProbe(page);
+
+// A new size, and the page's answer to it: the orb's column measures itself on the frame after
+// the change and may change its class from that, which a loaded machine can take long to draw.
+async function resizeTo(width: number, height: number) {
+  await page.setViewportSize({ width, height });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await settled(page);
+}
 
 async function send(text: string) {
   await input().fill(text);
@@ -242,8 +252,7 @@ describe("the chat page in the served front end", () => {
       [1280, 800],
       [1920, 1080],
     ]) {
-      await page.setViewportSize({ width, height });
-      await page.waitForTimeout(300);
+      await resizeTo(width, height);
       expect(await inside(), `${width}×${height}`).toEqual({ input: true, pageFits: true, answersScrollInside: true });
       expect(await glowCutBy(), `${width}×${height}`).toEqual([]);
       expect(await layoutFaults(), `${width}×${height}`).toEqual([]);
@@ -268,8 +277,7 @@ describe("the chat page in the served front end", () => {
       [900, 800],
       [900, 600],
     ]) {
-      await page.setViewportSize({ width, height });
-      await page.waitForTimeout(300);
+      await resizeTo(width, height);
       expect(await glowCutBy(), `${width}×${height}`).toEqual([]);
       expect(await layoutFaults(), `${width}×${height}`).toEqual([]);
       await page.screenshot({ path: `${artifacts}chat-40-${width}x${height}.png` });
@@ -293,14 +301,12 @@ describe("the chat page in the served front end", () => {
           orb: Math.round(centre.querySelector(".mv-orb__canvas")!.getBoundingClientRect().width),
         };
       });
-    await page.setViewportSize({ width: 1280, height: 680 });
-    await page.waitForTimeout(300);
+    await resizeTo(1280, 680);
     expect(await column()).toMatchObject({ scrolls: false, buttonsWhole: true, aboveInput: true });
     expect((await column()).orb).toBeGreaterThanOrEqual(190);
     expect(await glowCutBy(), "low").toEqual([]);
     await page.screenshot({ path: `${artifacts}chat-40-low.png` });
-    await page.setViewportSize({ width: 1280, height: 480 });
-    await page.waitForTimeout(300);
+    await resizeTo(1280, 480);
     expect(await column()).toMatchObject({ scrolls: true, aboveInput: true, orb: 190 });
     await page.screenshot({ path: `${artifacts}chat-40-squeezed.png` });
     await page.setViewportSize({ width: 1400, height: 900 });
