@@ -7,12 +7,12 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { rendererCpuSeconds } from "./processCpu";
 import { startServe, type Served } from "./serve";
 import { shootAtEverySize } from "./pageFit";
-import { keepWebglContexts, liveWebglContexts } from "./webglContexts";
+import { keepWebglContexts, liveWebglContexts, madeWebglContexts } from "./webglContexts";
 
 // The 3D scenes where WebGL draws (in software here): the crystal and the brain on the home
 // page, each holding a drawing context only while near the viewport, still and cheap once the
-// owner rests; the growth page's eleven level pictures, taken one at a time off screen; the
-// globe on the commerce page.
+// owner rests; the growth page's eleven level pictures, taken one after the other off screen in
+// one view; the globe on the commerce page.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 
@@ -119,16 +119,20 @@ describe("the 3D scenes", () => {
   }, 120_000);
 
   it("shows the growth page's levels as pictures of their crystals", async () => {
+    const madeBefore = await madeWebglContexts(page);
     await page.evaluate(() => (window.location.hash = "#/growth"));
     const whileTaking = await contextsShown();
     await waitForPictures(22); // eleven levels, in the rail and in the list
+    // One view takes them all, in one context: the page makes fewer contexts than pictures.
+    const made = (await madeWebglContexts(page)) - madeBefore;
     const lengths = await page.locator(".mv-growth-levels img.mv-crystal-picture").evaluateAll((images) => images.map((image) => (image as HTMLImageElement).src.length));
     expect(lengths).toHaveLength(11);
     for (const length of lengths) expect(length).toBeGreaterThanOrEqual(4000);
     // One view at a time, and none once all are taken.
     expect(await page.locator(".mv-crystal-capture").count()).toBe(0);
     const taken = await contextsShown();
-    console.log(JSON.stringify({ growthLiveWebglContexts: { whileTaking, taken } }));
+    console.log(JSON.stringify({ growthLiveWebglContexts: { whileTaking, taken, made } }));
+    expect(made).toBeLessThan(11);
     expect(whileTaking).toBeLessThanOrEqual(2);
     expect(taken).toBeLessThanOrEqual(1);
     await shootAtEverySize(page, `${artifacts}scenes-growth`, { within: ".mv-growth" });

@@ -19,3 +19,6 @@ export const liveWebglContexts = (page: Page) =>
     const live = (window as unknown as { webglContexts: WebGLRenderingContext[] }).webglContexts.filter((context) => !context.isContextLost());
     return { live: live.length, stray: live.filter((context) => !(context.canvas as HTMLCanvasElement).isConnected).length };
   });
+
+// How many contexts the page has made so far, alive or not.
+export const madeWebglContexts = (page: Page) => page.evaluate(() => (window as unknown as { webglContexts: WebGLRenderingContext[] }).webglContexts.length);

@@ -17,10 +17,11 @@ interface Props {
   busy?: boolean; // a voice turn under way: the crystal moves with it
   // The view draws in software or cannot keep the crystal moving: nothing around it should move.
   onCannotKeepUp?: () => void;
-  // Drawn off screen for a still picture: it draws whatever the view, and answers the picture
-  // once (an empty one when the context is lost).
-  capture?: boolean;
-  onCapture?: (picture: string) => void;
+  // Drawn off screen for still pictures: the key of the one being taken. It draws whatever the
+  // view and answers each key's picture once (an empty one when the context is lost); a new key
+  // is drawn in the same context.
+  capture?: string;
+  onCapture?: (key: string, picture: string) => void;
 }
 
 // The growing crystal: drawn while the user is active and for ten seconds after, then held as a
@@ -28,21 +29,22 @@ interface Props {
 // WebGL is drawn in software. Away from the viewport it holds no WebGL context; a still picture
 // being taken holds one wherever it is. Without WebGL, or when the context is lost for good, a large glyph stands
 // in, without a retry.
-export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0, busy = false, onCannotKeepUp, capture = false, onCapture }: Props) {
+export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0, busy = false, onCannotKeepUp, capture, onCapture }: Props) {
   const box = useRef<HTMLDivElement>(null);
   const drawing = useSceneDrawing(box, busy || pulse > 0);
+  const capturing = capture !== undefined;
   const slow = useRef(onCannotKeepUp);
   slow.current = onCannotKeepUp;
   const cannotKeepUp = useCallback(() => slow.current?.(), []);
   useEffect(() => {
-    if (drawing.software && !capture) cannotKeepUp();
-  }, [drawing.software, capture, cannotKeepUp]);
+    if (drawing.software && !capturing) cannotKeepUp();
+  }, [drawing.software, capturing, cannotKeepUp]);
   const answer = useRef(onCapture);
   answer.current = onCapture;
-  const captured = useCallback((picture: string) => answer.current?.(picture), []);
+  const captured = useCallback((key: string, picture: string) => answer.current?.(key, picture), []);
   const { onContextLost } = drawing;
   const contextLost = useCallback(() => {
-    if (capture) captured("");
+    if (capture !== undefined) captured(capture, "");
     onContextLost();
   }, [capture, captured, onContextLost]);
   const cut = crystalCut(progress);
@@ -53,20 +55,20 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
         <div className="mv-crystal-hero__flat" style={{ width: size, height: size }}>
           <DiamondGlyph overallProgress={progress.overallProgress} size={Math.round(size * 0.8)} />
         </div>
-      ) : !capture && !drawing.held ? (
+      ) : !capturing && !drawing.held ? (
         <PulsingPlaceholder size={size} still />
       ) : (
         <Suspense fallback={<PulsingPlaceholder size={size} />}>
           <CrystalScene
             progress={progress.overallProgress}
             size={size}
-            animate={capture || drawing.animate}
+            animate={capturing || drawing.animate}
             pulse={pulse}
             reducedMotion={drawing.reducedMotion}
             cycle={cut.cycle}
             polish={cut.polish}
             working={cut.working}
-            capture={capture}
+            capture={capture ?? null}
             onCapture={captured}
             onContextLost={contextLost}
             onContextRestored={drawing.onContextRestored}

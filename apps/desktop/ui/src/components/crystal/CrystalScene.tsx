@@ -25,8 +25,8 @@ export interface CrystalSceneProps {
   onContextLost: () => void;
   onContextRestored: () => void;
   onCannotKeepUp: () => void;
-  capture: boolean;
-  onCapture: (picture: string) => void;
+  capture: string | null; // the key of the still picture being taken
+  onCapture: (key: string, picture: string) => void;
 }
 
 type Looks = Pick<CrystalSceneProps, "progress" | "pulse" | "reducedMotion" | "cycle" | "polish" | "working">;
@@ -65,13 +65,25 @@ function CompileGate({ onShown }: { onShown: (atSeconds: number) => void }) {
   return null;
 }
 
-// In capture mode: the drawing buffer is kept, so the canvas can be read after the frame.
-function Capture({ shownAt, onCapture }: { shownAt: number | null; onCapture: (picture: string) => void }) {
-  const taken = useRef(false);
+interface CaptureProps {
+  subject: string;
+  shownAt: number | null;
+  onCapture: (key: string, picture: string) => void;
+}
+
+// In capture mode: the drawing buffer is kept, so the canvas can be read after the frame. Each
+// new subject is read once it has been shown that long, in the same context: its shaders are
+// compiled already, which in a software rasterizer is most of a picture's cost.
+function Capture({ subject, shownAt, onCapture }: CaptureProps) {
+  const taken = useRef<string | null>(null);
+  const since = useRef<{ subject: string; at: number } | null>(null);
   useFrame((state) => {
-    if (taken.current || shownAt === null || state.clock.getElapsedTime() - shownAt <= captureAfterSeconds) return;
-    taken.current = true;
-    onCapture(state.gl.domElement.toDataURL("image/png"));
+    if (shownAt === null || taken.current === subject) return;
+    const now = state.clock.getElapsedTime();
+    if (since.current?.subject !== subject) since.current = { subject, at: Math.max(now, shownAt) };
+    if (now - since.current.at <= captureAfterSeconds) return;
+    taken.current = subject;
+    onCapture(subject, state.gl.domElement.toDataURL("image/png"));
   });
   return null;
 }
@@ -331,7 +343,8 @@ function Crystal({ progress, pulse, reducedMotion, cycle, polish, working }: Loo
       </Float>
       <ambientLight intensity={0.35} color="#d9c6ff" />
       <directionalLight position={[2, 3, 4]} intensity={1.2} color="#ffffff" />
-      <ContactShadows position={[0, -1.7, 0]} opacity={0.4} color="#3a0a5c" blur={2.4} frames={1} />
+      {/* Drawn once, so drawn anew for a crystal of another level. */}
+      <ContactShadows key={p} position={[0, -1.7, 0]} opacity={0.4} color="#3a0a5c" blur={2.4} frames={1} />
     </group>
   );
 }
@@ -343,14 +356,14 @@ function CrystalScene(props: CrystalSceneProps) {
     <Canvas
       style={{ width: size, height: size }}
       frameloop="demand"
-      dpr={capture ? 1 : [1, 2]}
-      gl={{ antialias: true, alpha: true, preserveDrawingBuffer: capture }}
+      dpr={capture !== null ? 1 : [1, 2]}
+      gl={{ antialias: true, alpha: true, preserveDrawingBuffer: capture !== null }}
       camera={{ fov: 32, position: [0, 0, 8] }}
       onCreated={watchContext(onContextLost, onContextRestored)}
     >
       <CompileGate onShown={setShownAt} />
-      <DemandDriver animate={animate} onCannotKeepUp={capture ? undefined : onCannotKeepUp} />
-      {capture && <Capture shownAt={shownAt} onCapture={props.onCapture} />}
+      <DemandDriver animate={animate} onCannotKeepUp={capture !== null ? undefined : onCannotKeepUp} />
+      {capture !== null && <Capture subject={capture} shownAt={shownAt} onCapture={props.onCapture} />}
       <Crystal progress={props.progress} pulse={props.pulse} reducedMotion={props.reducedMotion} cycle={props.cycle} polish={props.polish} working={props.working} />
       <Environment resolution={256} frames={1}>
         <Lightformer form="circle" intensity={2} color="#b48cff" position={[0, 5, 0]} scale={3} />

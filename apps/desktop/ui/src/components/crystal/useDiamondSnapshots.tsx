@@ -14,7 +14,8 @@ export interface DiamondSnapshots {
   done: boolean;
 }
 
-// One crystal drawn off screen, read once as a picture and recorded under its key.
+// The crystals drawn off screen, one after the other in one view, each read once as a picture
+// and recorded under its key.
 function CaptureView({ entry, size }: { entry: SnapshotEntry; size: number }) {
   const record = useSnapshotStore((s) => s.record);
   useEffect(() => {
@@ -23,13 +24,15 @@ function CaptureView({ entry, size }: { entry: SnapshotEntry; size: number }) {
   }, [entry.key, record]);
   return (
     <div className="mv-crystal-capture" aria-hidden="true">
-      <CrystalHero progress={entry.progress} size={size} showLabel={false} capture onCapture={(picture) => record(entry.key, picture)} />
+      <CrystalHero progress={entry.progress} size={size} showLabel={false} capture={entry.key} onCapture={record} />
     </div>
   );
 }
 
+const failedTries = (failures: ReadonlyMap<string, number>) => [...failures.values()].reduce((sum, tries) => sum + tries, 0);
+
 // Still pictures of crystals for level lists: the first entry without a picture is drawn by one
-// invisible capture view at a time, then the next; without WebGL there are none and the lists
+// invisible capture view, then the next in the same view; without WebGL there are none and the lists
 // keep their glyphs.
 export function useDiamondSnapshots(entries: readonly SnapshotEntry[], size = 160): DiamondSnapshots {
   const pictures = useSnapshotStore((s) => s.pictures);
@@ -46,9 +49,8 @@ export function useDiamondSnapshots(entries: readonly SnapshotEntry[], size = 16
   useEffect(() => () => useSnapshotStore.getState().giveUpTurn(owner), [owner]);
   return {
     picture: (key) => pictures.get(key),
-    // A failed try mounts a fresh view: the key carries the tries so far.
-    capture:
-      next && capturer === owner ? <CaptureView key={`${next.key}#${failures.get(next.key) ?? 0}`} entry={next} size={size} /> : null,
+    // The view stays for the next picture; a failed try mounts a fresh one: the key counts them.
+    capture: next && capturer === owner ? <CaptureView key={failedTries(failures)} entry={next} size={size} /> : null,
     done: !wanted,
   };
 }
