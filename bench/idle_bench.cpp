@@ -1,12 +1,13 @@
 // Idle figures beside their floors. Serve mode after start-up and 15 s idle: resident memory,
 // proportional memory and threads, against a trivial program that links the same shared
 // libraries and waits. The window after 15 s idle, its greetings passed: the web process's
-// CPU (median of ten one-second samples, in % of one core) and the whole tree's proportional
-// memory, against a bare WebKitGTK window showing about:blank on the same kind of display; the
-// same two figures with the chat page open, against the same floor; the web process's CPU of a
-// fresh profile's window under its welcome splash, and of the home page while the pointer moves;
-// the time from the home page's first paint to its crystal; a first start's time from the view's
-// first paint to the welcome splash beside the bare window's first paint, and the splash's CPU. The
+// CPU (median of ten one-second samples, in % of one core), the whole tree's proportional
+// memory and its web processes' anonymous memory, against a bare WebKitGTK window showing
+// about:blank on the same kind of display; the same figures with the chat page open, against the
+// same floor; the web process's CPU of a fresh profile's window under its welcome splash, and of
+// the home page while the pointer moves; the time from the home page's first paint to its
+// crystal; a first start's time from the view's first paint to the welcome splash beside the bare
+// window's first paint, and the splash's CPU. The
 // brain page's star map with three documents: idle, and while the pointer moves over it. The pages
 // of long lists, signed in to the loopback hosted backend holding 50,000 leads, 100,000 payouts and
 // 100,000 graph entries, with 68,000 occurrences of imported series in the calendar: for each, the
@@ -108,22 +109,25 @@ pid_t start_greeted_window(testing::DesktopSession& session) {
 }
 
 // The floor of a window's figures, on the same display after it: a bare WebKitGTK window, idle
-// as long; and the window's memory as a multiple of the floor's.
+// as long; and the window's memory as a multiple of the floor's, the whole tree's and its web
+// processes' anonymous memory.
 void measure_blank_window(benchmark::State& state, testing::DesktopSession& session,
-                          double window_pss_mib) {
+                          double window_pss_mib, double window_web_anon_mib) {
   const pid_t floor =
       testing::spawn_child({MIREVAST_BLANK_WINDOW}, session.environment(), {.quiet_stderr = true})
           .pid;
   std::this_thread::sleep_for(kIdle);
   state.counters["floor_web_cpu_percent"] = web_process_cpu_percent(floor);
   state.counters["floor_tree_pss_mib"] = tree_pss_mib(floor);
+  state.counters["floor_web_anon_mib"] = web_process_anon_mib(floor);
   stop(floor);
-  if (state.counters["floor_tree_pss_mib"] == 0) {
+  if (state.counters["floor_tree_pss_mib"] == 0 || state.counters["floor_web_anon_mib"] == 0) {
     // Its processes were gone before they were read: no floor to divide by.
     state.SkipWithError("the bare window ended before its figures were read");
     return;
   }
   state.counters["pss_ratio"] = window_pss_mib / state.counters["floor_tree_pss_mib"];
+  state.counters["web_anon_ratio"] = window_web_anon_mib / state.counters["floor_web_anon_mib"];
 }
 
 void BM_IdleWindow(benchmark::State& state) {
@@ -148,9 +152,11 @@ void BM_IdleWindow(benchmark::State& state) {
     }
     state.counters["web_cpu_percent"] = web_process_cpu_percent(program);
     state.counters["tree_pss_mib"] = tree_pss_mib(program);
+    state.counters["web_anon_mib"] = web_process_anon_mib(program);
     stop(program);
 
-    measure_blank_window(state, session, state.counters["tree_pss_mib"]);
+    measure_blank_window(state, session, state.counters["tree_pss_mib"],
+                         state.counters["web_anon_mib"]);
   }
 }
 BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kSecond);
@@ -343,9 +349,11 @@ void BM_IdleChatWindow(benchmark::State& state) {
     std::this_thread::sleep_for(kIdle);
     state.counters["chat_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
     state.counters["chat_tree_pss_mib"] = tree_pss_mib(session.driver_pid());
+    state.counters["chat_web_anon_mib"] = web_process_anon_mib(session.driver_pid());
     session.close_window();
 
-    measure_blank_window(state, session, state.counters["chat_tree_pss_mib"]);
+    measure_blank_window(state, session, state.counters["chat_tree_pss_mib"],
+                         state.counters["chat_web_anon_mib"]);
   }
 }
 BENCHMARK(BM_IdleChatWindow)->Iterations(1)->Unit(benchmark::kSecond);
@@ -548,8 +556,10 @@ void BM_LongListWindows(benchmark::State& state) {
     state.counters["list_nodes_floor"] = kListNodesFloor;
     state.counters["worst_idle_web_cpu_percent"] = worst_cpu;
     state.counters["lists_tree_pss_mib"] = tree_pss_mib(session.driver_pid());
+    state.counters["lists_web_anon_mib"] = web_process_anon_mib(session.driver_pid());
     session.close_window();
-    measure_blank_window(state, session, state.counters["lists_tree_pss_mib"]);
+    measure_blank_window(state, session, state.counters["lists_tree_pss_mib"],
+                         state.counters["lists_web_anon_mib"]);
   }
 }
 BENCHMARK(BM_LongListWindows)->Iterations(1)->Unit(benchmark::kSecond);

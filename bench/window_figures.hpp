@@ -83,28 +83,49 @@ inline std::vector<pid_t> process_tree(pid_t root) {
   return tree;
 }
 
-inline double tree_pss_mib(pid_t root) {
+// One field of the processes' /proc/<pid>/smaps_rollup ("Pss:", "Anonymous:"), added up.
+inline double smaps_rollup_mib(const std::vector<pid_t>& pids, const std::string& key) {
   long kib = 0;
-  for (pid_t pid : process_tree(root)) {
-    kib += proc_field(pid, "smaps_rollup", "Pss:");
+  for (pid_t pid : pids) {
+    kib += proc_field(pid, "smaps_rollup", key);
   }
   return kib / 1024.0;
+}
+
+inline double tree_pss_mib(pid_t root) {
+  return smaps_rollup_mib(process_tree(root), "Pss:");
+}
+
+// The tree's web processes: the pages' own, where a page's memory and drawing lie.
+inline std::vector<pid_t> web_processes(pid_t root) {
+  std::vector<pid_t> web;
+  for (pid_t pid : process_tree(root)) {
+    if (command_name(pid).starts_with("WebKitWebProces")) {
+      web.push_back(pid);
+    }
+  }
+  return web;
+}
+
+// The anonymous memory of the tree's web processes: the pages' heaps, caches and drawn buffers.
+// Unlike PSS it does not move with how the shared libraries' pages happen to be split among
+// the processes of the machine, so it is the steady figure of what a page costs.
+inline double web_process_anon_mib(pid_t root) {
+  return smaps_rollup_mib(web_processes(root), "Anonymous:");
 }
 
 // User and system clock ticks of the tree's web processes so far.
 inline long web_process_ticks(pid_t root) {
   long ticks = 0;
-  for (pid_t pid : process_tree(root)) {
-    if (command_name(pid).starts_with("WebKitWebProces")) {
-      const std::string stat = proc_file(pid, "stat");
-      const auto close = stat.rfind(')');
-      unsigned long user = 0;
-      unsigned long system = 0;
-      // Fields 14 and 15 of the stat line; the scan starts at field 3.
-      std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
-                  &user, &system);
-      ticks += static_cast<long>(user + system);
-    }
+  for (pid_t pid : web_processes(root)) {
+    const std::string stat = proc_file(pid, "stat");
+    const auto close = stat.rfind(')');
+    unsigned long user = 0;
+    unsigned long system = 0;
+    // Fields 14 and 15 of the stat line; the scan starts at field 3.
+    std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                &user, &system);
+    ticks += static_cast<long>(user + system);
   }
   return ticks;
 }
