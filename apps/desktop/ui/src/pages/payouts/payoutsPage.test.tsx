@@ -339,6 +339,8 @@ describe("a long list of payouts", () => {
     answerList();
     await screen.findByText("21–40 von 45");
     fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
+    // Until the next page comes, the range names the rows still shown.
+    expect(screen.getByText("21–40 von 45")).toBeTruthy();
     answerList();
     await screen.findByText("41–45 von 45");
     expect(rows()).toHaveLength(5);
