@@ -23,7 +23,6 @@ export interface ListPage<T> {
 export interface PagedQuery<T> {
   query: DomainQuery<ListPage<T>>;
   rows: T[];
-  offset: number;
   pageSize: number;
   previous: () => void;
   next: () => void;
@@ -52,7 +51,6 @@ export function usePagedQuery<T>(
   return {
     query,
     rows: page?.items ?? [],
-    offset,
     pageSize,
     previous: () => setPosition({ read, offset: Math.max(0, offset - pageSize) }),
     next: () => setPosition({ read, offset: offset + pageSize }),
