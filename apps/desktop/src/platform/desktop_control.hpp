@@ -51,6 +51,25 @@ class StartedProcess {
   virtual std::optional<int> exit_code() const = 0;
 };
 
+// What a confined run may do with files, by absolute paths: it reads everywhere but in
+// `closed`, and writes only beneath `writable`, never in `closed` or `read_only`. A place that
+// does not exist yet cannot be made where the run may not write.
+struct FileReach {
+  std::vector<std::string> writable;
+  std::vector<std::string> read_only;
+  std::vector<std::string> closed;
+};
+
+// Why a confined run did not start.
+struct ConfinedRunError {
+  enum class Kind {
+    not_started,  // the system's text in detail
+    unconfined,   // the kernel cannot hold the file rules: nothing is run without them
+  };
+  Kind kind = Kind::not_started;
+  std::string detail;
+};
+
 struct CapturedRun {
   int exit_code = 0;
   std::string output;  // at most the limit's bytes each
@@ -109,10 +128,11 @@ class DesktopControl {
   // In its own process group, standard input from /dev/null; the group is ended at the deadline
   // or when the program itself has ended, so no child it left holds the run open. The program
   // runs cut off from the session: no Unix-domain socket (bus, keyring, agents, display), no
-  // tracing or reading of other processes, no kernel keyring, no rights raised by setuid.
-  virtual std::expected<CapturedRun, std::string> run_confined(const std::vector<std::string>& argv,
-                                                               int deadline_ms,
-                                                               std::size_t limit_bytes) = 0;
+  // tracing or reading of other processes, no kernel keyring, no rights raised by setuid, and
+  // files only as far as `reach` lets it, enforced by the kernel.
+  virtual std::expected<CapturedRun, ConfinedRunError> run_confined(
+      const std::vector<std::string>& argv, const FileReach& reach, int deadline_ms,
+      std::size_t limit_bytes) = 0;
 };
 
 }  // namespace mirevast::platform

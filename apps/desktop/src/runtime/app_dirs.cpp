@@ -7,10 +7,6 @@
 
 namespace mirevast::runtime {
 
-namespace {
-
-// An XDG base folder: the variable when it holds an absolute path, else HOME joined with the
-// fallback. Relative values are ignored, as the base-directory rules ask.
 std::expected<std::filesystem::path, std::string> xdg_base(const char* variable,
                                                            const char* home_fallback) {
   if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
@@ -23,8 +19,6 @@ std::expected<std::filesystem::path, std::string> xdg_base(const char* variable,
   }
   return std::filesystem::path(home) / home_fallback;
 }
-
-}  // namespace
 
 bool is_managed_folder(std::string_view name) {
   return std::ranges::find(kManagedFolders, name) != kManagedFolders.end();

@@ -31,6 +31,11 @@ inline constexpr std::string_view kModelsFolder = "models";
 
 bool is_managed_folder(std::string_view name);
 
+// An XDG base folder: the variable when it holds an absolute path, else HOME joined with the
+// fallback. Relative values are ignored, as the base-directory rules ask.
+std::expected<std::filesystem::path, std::string> xdg_base(const char* variable,
+                                                           const char* home_fallback);
+
 // $XDG_DATA_HOME/com.kelmaro.app, else ~/.local/share/com.kelmaro.app.
 std::expected<std::filesystem::path, std::string> data_dir();
 // $XDG_STATE_HOME/com.kelmaro.app/logs, else ~/.local/state/com.kelmaro.app/logs.

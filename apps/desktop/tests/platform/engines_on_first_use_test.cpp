@@ -21,8 +21,8 @@ TEST(EnginesOnFirstUse, AModuleBesideTheProgramAnswersAsItsEngine) {
 
   // A program run through the module: the desktop control answers as itself.
   auto desktop = desktop_control_on_first_use(kModules);
-  auto run = desktop->run_confined({"/bin/echo", "bereit"}, 5000, 64);
-  ASSERT_TRUE(run) << run.error();
+  auto run = desktop->run_confined({"/bin/echo", "bereit"}, {}, 5000, 64);
+  ASSERT_TRUE(run) << run.error().detail;
   EXPECT_EQ(run->output, "bereit\n");
 
   auto reader = pdf_reader_on_first_use(kModules);

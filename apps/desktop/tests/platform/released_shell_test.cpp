@@ -1,15 +1,29 @@
 // The released shell against the session the tests run in, with its real bus and keyring
 // daemon: what the daemon answers outside the shell, the shell cannot reach even with the bus's
 // address written into the command, nor read the program that started it; files, the network's
-// sockets and exit codes work as ever.
+// sockets and exit codes work as ever. Its files are held to its reach by the kernel: the tests
+// run as root in CI, where file modes refuse nothing, so what refuses here is the rule alone.
 
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/linux/desktop_control/linux_desktop_control.hpp"
+#include "support/live_database.hpp"
+#include "support/temp_profile.hpp"
 
 namespace mirevast::platform {
 namespace {
@@ -18,9 +32,10 @@ const std::string kAskKeyring =
     "gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets "
     "--method org.freedesktop.Secret.Service.ReadAlias default";
 
-CapturedRun run_shell(LinuxDesktopControl& desktop, const std::string& command) {
-  auto run = desktop.run_confined({"/bin/sh", "-c", command}, 10'000, 4096);
-  EXPECT_TRUE(run) << run.error();
+CapturedRun run_shell(LinuxDesktopControl& desktop, const std::string& command,
+                      const FileReach& reach = {}) {
+  auto run = desktop.run_confined({"/bin/sh", "-c", command}, reach, 10'000, 4096);
+  EXPECT_TRUE(run) << run.error().detail;
   return run ? *run : CapturedRun{.exit_code = -1, .output = {}, .errors = {}};
 }
 
@@ -78,6 +93,125 @@ TEST(ReleasedShell, StillRunsWithFilesOutputAndExitCodes) {
   EXPECT_EQ(done.exit_code, 3);
   EXPECT_EQ(done.output, "da\n");
   EXPECT_EQ(done.errors, "hallo");
+}
+
+// A folder of the test's own: "open" is writable, and in it one place of each kind. A folder that
+// holds a kept place can itself only be listed, so the work is done in "open/work".
+class ReleasedShellFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(at("open/keys"));
+    std::filesystem::create_directories(at("open/start-folder"));
+    std::filesystem::create_directories(at("open/config"));
+    std::filesystem::create_directories(at("open/work"));
+    std::ofstream(at("open/keys/id_test")) << "GEHEIM";
+    std::ofstream(at("open/start")) << "ALT";
+    std::ofstream(at("open/start-folder/a.desktop")) << "ALT";
+    std::ofstream(at("open/work/other")) << "NEU";
+    std::filesystem::create_directory_symlink(at("open/keys"), at("open/to-keys"));
+  }
+
+  std::filesystem::path at(const std::string& below) const { return folder_.root() / below; }
+
+  FileReach reach() const {
+    return {.writable = {at("open").string()},
+            .read_only = {at("open/start").string(), at("open/start-folder").string(),
+                          at("open/not-yet").string(), at("open/config/autostart").string()},
+            .closed = {at("open/keys").string()}};
+  }
+
+  // Runs in the "open" folder.
+  CapturedRun run(const std::string& command) {
+    return run_shell(desktop_, "cd '" + at("open").string() + "' && " + command, reach());
+  }
+
+ private:
+  testing::TempProfile folder_;
+  LinuxDesktopControl desktop_;
+};
+
+TEST_F(ReleasedShellFiles, AClosedPlaceIsNeitherReadNorChangedByAnyWay) {
+  const std::string by_root = "/proc/self/root" + at("open/keys/id_test").string();
+  for (const std::string& reach : std::vector<std::string>{
+           "cat keys/id_test", "cat to-keys/id_test", "cat " + by_root, "cp keys/id_test work/copy",
+           "ln keys/id_test work/hard", "ln -s ../keys/id_test work/soft && cat work/soft",
+           "mv keys work/gone", "rm keys/id_test", "echo x > keys/new"}) {
+    const CapturedRun done = run(reach + " 2>/dev/null");
+    EXPECT_NE(done.exit_code, 0) << reach;
+    EXPECT_EQ(done.output.find("GEHEIM"), std::string::npos) << reach;
+  }
+  EXPECT_EQ(testing::file_bytes(at("open/keys/id_test")), "GEHEIM");
+  for (const char* left : {"open/work/copy", "open/work/hard", "open/work/gone", "open/keys/new"}) {
+    EXPECT_FALSE(std::filesystem::exists(at(left))) << left;
+  }
+}
+
+TEST_F(ReleasedShellFiles, AReadOnlyPlaceIsReadButNeitherWrittenNorReplacedNorMade) {
+  EXPECT_EQ(run("cat start").output, "ALT");
+  for (const std::string change :
+       {"echo x >> start", ": > start", "python3 -c 'import os; os.truncate(\"start\", 0)'",
+        "mv work/other start", "ln -sf work/other start", "rm start",
+        "echo x > start-folder/b.desktop", "rm start-folder/a.desktop", "touch not-yet",
+        "mkdir not-yet", "mkdir config/autostart", "mv start-folder moved"}) {
+    EXPECT_NE(run(change + " 2>/dev/null").exit_code, 0) << change;
+  }
+  EXPECT_EQ(testing::file_bytes(at("open/start")), "ALT");
+  EXPECT_EQ(testing::file_bytes(at("open/start-folder/a.desktop")), "ALT");
+  for (const char* left :
+       {"open/start-folder/b.desktop", "open/not-yet", "open/config/autostart", "open/moved"}) {
+    EXPECT_FALSE(std::filesystem::exists(at(left))) << left;
+  }
+}
+
+TEST_F(ReleasedShellFiles, TheWritableFolderWorksAndNothingOutsideItIsWritten) {
+  EXPECT_EQ(run("mkdir -p work/a/sub && echo eins > work/a/sub/f && mv work/a/sub/f work/g && "
+                "mv work/other work/a/ && cat work/g work/a/other && rm -r work/a/sub && "
+                "echo weg > /dev/null")
+                .output,
+            "eins\nNEU");
+  EXPECT_EQ(testing::file_bytes(at("open/work/a/other")), "NEU");
+  const std::filesystem::path system_file = "/etc/mirevast-released-shell-test";
+  for (const std::string& outside : std::vector<std::string>{
+           "echo x > ../outside", "echo x > " + system_file.string(), "mkdir ../outside-folder"}) {
+    EXPECT_NE(run(outside + " 2>/dev/null").exit_code, 0) << outside;
+  }
+  EXPECT_FALSE(std::filesystem::exists(at("outside")));
+  EXPECT_FALSE(std::filesystem::exists(at("outside-folder")));
+  EXPECT_FALSE(std::filesystem::exists(system_file));
+}
+
+// A kernel without Landlock (absent, or left out of the boot's security modules) answers its
+// calls with ENOSYS or EOPNOTSUPP: the run is refused before anything starts.
+TEST(ReleasedShell, WithoutLandlockNothingRuns) {
+  testing::TempProfile folder;
+  const std::string marker = (folder.root() / "ran").string();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr auto kArch = static_cast<std::uint32_t>(offsetof(seccomp_data, arch));
+    constexpr auto kNumber = static_cast<std::uint32_t>(offsetof(seccomp_data, nr));
+    std::vector<sock_filter> filter = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArch),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kNumber),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_landlock_create_ruleset, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0) {
+      ::_exit(2);
+    }
+    LinuxDesktopControl desktop;
+    const auto run = desktop.run_confined({"/bin/sh", "-c", "touch " + marker}, {}, 5000, 64);
+    ::_exit(!run && run.error().kind == ConfinedRunError::Kind::unconfined ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 }  // namespace

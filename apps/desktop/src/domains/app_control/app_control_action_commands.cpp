@@ -104,8 +104,9 @@ commands::Outcome shell_command(commands::Call& call) {
   MIREVAST_TRY(const std::string key, commands::required_text(call, "appKey"));
   MIREVAST_TRY(const std::string command, commands::required_text(call, "command"));
   MIREVAST_TRY(db::Pool* const pool, commands::database_pool(call));
-  MIREVAST_TRY(const ShellOutput output,
-               run_shell_request(*pool, state->service<AppControlService>(), key, command));
+  MIREVAST_TRY(
+      const ShellOutput output,
+      run_shell_request(*pool, state->service<AppControlService>(), state->data_dir, key, command));
   return shell_output_json(output);
 }
 

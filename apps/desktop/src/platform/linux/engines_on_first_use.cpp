@@ -278,14 +278,14 @@ class DesktopControlOnFirstUse final : public DesktopControl {
                       missing<void>());
   }
 
-  std::expected<CapturedRun, std::string> run_confined(const std::vector<std::string>& argv,
-                                                       int deadline_ms,
-                                                       std::size_t limit_bytes) override {
+  std::expected<CapturedRun, ConfinedRunError> run_confined(const std::vector<std::string>& argv,
+                                                            const FileReach& reach, int deadline_ms,
+                                                            std::size_t limit_bytes) override {
     return on_desktop(
         [&](DesktopControl& desktop) {
-          return desktop.run_confined(argv, deadline_ms, limit_bytes);
+          return desktop.run_confined(argv, reach, deadline_ms, limit_bytes);
         },
-        missing<CapturedRun>());
+        std::unexpected(ConfinedRunError{.detail = missing<void>().error()}));
   }
 
  private:

@@ -66,6 +66,12 @@ TEST(ActionErrorText, CarriedValuesStandInTheirPlaces) {
   ActionError timed_out{.kind = Kind::command_timed_out, .count = 30};
   EXPECT_EQ(describe_action_error(timed_out),
             "Der Befehl lief länger als 30 Sekunden und wurde abgebrochen.");
+  const ActionError unconfined = action_error(Kind::shell_unconfined, "shell.cmd");
+  EXPECT_EQ(describe_action_error(unconfined),
+            "„shell.cmd“ wurde nicht gestartet: Mirevast kann die Shell auf diesem System nicht "
+            "abschirmen (dazu braucht es Landlock im Kernel), und ohne Abschirmung führt es keine "
+            "Befehle aus.");
+  EXPECT_EQ(audit_result_of(unconfined), audit::AuditResult::failed);
   EXPECT_EQ(audit_result_of(action_error(Kind::not_installed, "x")), audit::AuditResult::failed);
   EXPECT_EQ(audit_result_of(action_error(Kind::not_granted, "x")), audit::AuditResult::denied);
 }

@@ -5,6 +5,7 @@
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
+#include "domains/app_control/actions/shell_reach.hpp"
 
 namespace mirevast::app_control {
 
@@ -100,9 +101,9 @@ std::optional<std::string_view> shell_refusal(std::string_view command) {
   return std::nullopt;
 }
 
-std::expected<ShellOutput, ActionError> run_shell_command(platform::DesktopControl& desktop,
-                                                          bool script_shell,
-                                                          std::string_view command) {
+std::expected<ShellOutput, ActionError> run_shell_command(
+    platform::DesktopControl& desktop, bool script_shell, std::string_view command,
+    const std::filesystem::path& data_folder) {
   const std::string_view trimmed = base::trim_white_space(command);
   if (trimmed.empty()) {
     return std::unexpected(action_error(ActionError::Kind::program_switch, std::string(command)));
@@ -110,10 +111,18 @@ std::expected<ShellOutput, ActionError> run_shell_command(platform::DesktopContr
   if (const auto label = shell_refusal(trimmed)) {
     return std::unexpected(action_error(ActionError::Kind::command_refused, std::string(*label)));
   }
-  const auto run = desktop.run_confined(shell_argv(script_shell, std::string(trimmed)),
+  const auto reach = released_shell_reach(data_folder);
+  if (!reach) {
+    return std::unexpected(
+        action_error(ActionError::Kind::shell_unconfined, shell_key(script_shell)));
+  }
+  const auto run = desktop.run_confined(shell_argv(script_shell, std::string(trimmed)), *reach,
                                         kShellTimeLimitSeconds * 1000, kMostShellOutputBytes);
   if (!run) {
-    return std::unexpected(action_error(ActionError::Kind::not_installed, shell_key(script_shell)));
+    const bool unconfined = run.error().kind == platform::ConfinedRunError::Kind::unconfined;
+    return std::unexpected(action_error(
+        unconfined ? ActionError::Kind::shell_unconfined : ActionError::Kind::not_installed,
+        shell_key(script_shell)));
   }
   if (run->timed_out) {
     ActionError timed_out = action_error(ActionError::Kind::command_timed_out, "");

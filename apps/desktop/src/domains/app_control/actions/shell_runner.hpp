@@ -3,9 +3,12 @@
 // obvious attempt to raise privileges, read credentials or weaken the system's defences, then
 // run without a terminal for at most 20 seconds, with each captured stream cut to 16,000 bytes.
 // A text filter is no boundary (a quote or a glob spells any name): the boundary is the run
-// itself, cut off from the session's keyring, bus and processes, without raised rights.
+// itself, cut off from the session's keyring, bus and processes, without raised rights, and held
+// by the kernel to its reach of files (shell_reach.hpp); where the kernel cannot hold it, no
+// command runs.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,8 +40,10 @@ std::pair<std::string, bool> cap_shell_output(std::string_view bytes);
 // The label of the first refused pattern the command holds, if any.
 std::optional<std::string_view> shell_refusal(std::string_view command);
 
+// `data_folder` is the program's own, which the shell neither reads nor writes.
 std::expected<ShellOutput, ActionError> run_shell_command(platform::DesktopControl& desktop,
                                                           bool script_shell,
-                                                          std::string_view command);
+                                                          std::string_view command,
+                                                          const std::filesystem::path& data_folder);
 
 }  // namespace mirevast::app_control

@@ -72,6 +72,10 @@ std::string_view single_value_template(ErrorKind kind) {
     case ErrorKind::address_as_path:
       return "„{}“ ist kein Ordner und keine Datei. Webseiten öffne ich nur mit einem "
              "freigegebenen Browser (open_website).";
+    case ErrorKind::shell_unconfined:
+      return "„{}“ wurde nicht gestartet: Mirevast kann die Shell auf diesem System nicht "
+             "abschirmen (dazu braucht es Landlock im Kernel), und ohne Abschirmung führt es "
+             "keine Befehle aus.";
     default:
       return "{}";
   }
@@ -109,6 +113,7 @@ audit::AuditResult audit_result_of(const ActionError& error) {
     case ErrorKind::file_operation_failed:
     case ErrorKind::command_timed_out:
     case ErrorKind::interrupted:
+    case ErrorKind::shell_unconfined:
       return audit::AuditResult::failed;
     default:
       return audit::AuditResult::denied;

@@ -34,6 +34,7 @@ struct ActionError {
     field_not_checkable,    // subject: app key
     runnable_target,        // subject: the refused path
     address_as_path,        // subject: the refused target
+    shell_unconfined,       // subject: the shell's app key
   };
   Kind kind;
   std::string subject = {};

@@ -163,10 +163,9 @@ std::expected<std::string, AppControlError> test_app(db::Pool& pool,
   return std::unexpected(std::move(tried.error()));
 }
 
-std::expected<ShellOutput, AppControlError> run_shell_request(db::Pool& pool,
-                                                              const AppControlService& service,
-                                                              std::string_view app_key,
-                                                              std::string_view command) {
+std::expected<ShellOutput, AppControlError> run_shell_request(
+    db::Pool& pool, const AppControlService& service, const std::filesystem::path& data_folder,
+    std::string_view app_key, std::string_view command) {
   const Request request = RunShell{};
   const std::string_view action = action_name(request);
   MIREVAST_TRY(granted_entry(pool, app_key, AppCapability::shell, action));
@@ -176,7 +175,7 @@ std::expected<ShellOutput, AppControlError> run_shell_request(db::Pool& pool,
   }
   // The audit keeps the command for the user, never a secret it carried.
   const std::string shown = logging::redact_log_text(command);
-  auto ran = run_shell_command(service.desktop(), app_key == kScriptShellKey, command);
+  auto ran = run_shell_command(service.desktop(), app_key == kScriptShellKey, command, data_folder);
   if (!ran) {
     const std::string detail = fmt::format("{} → {}", shown, describe_action_error(ran.error()));
     return audited_refusal<ShellOutput>(pool, action, app_key, detail, audit::RiskLevel::high,

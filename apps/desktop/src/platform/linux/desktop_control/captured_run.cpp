@@ -94,33 +94,43 @@ struct Spawned {
   ::_exit(127);
 }
 
-std::expected<Spawned, std::string> spawn_captured(const std::vector<std::string>& argv) {
+ConfinedRunError not_started(int error) {
+  return ConfinedRunError{.kind = ConfinedRunError::Kind::not_started,
+                          .detail = std::strerror(error)};
+}
+
+std::expected<Spawned, ConfinedRunError> spawn_captured(const std::vector<std::string>& argv,
+                                                        const FileReach& reach) {
+  auto cut_off = prepare_session_cut_off(environ, reach);
+  if (!cut_off) {
+    return std::unexpected(ConfinedRunError{.kind = ConfinedRunError::Kind::unconfined,
+                                            .detail = std::move(cut_off.error())});
+  }
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
-    const std::string text = std::strerror(errno);
+    const int failed = errno;
     for (const int fd : {out[0], out[1], err[0], err[1]}) {
       if (fd >= 0) {
         ::close(fd);
       }
     }
-    return std::unexpected(text);
+    return std::unexpected(not_started(failed));
   }
-  const SessionCutOff cut_off = prepare_session_cut_off(environ);
   std::vector<char*> args;
   for (const std::string& arg : argv) {
     args.push_back(const_cast<char*>(arg.c_str()));
   }
   args.push_back(nullptr);
   std::vector<char*> environment;
-  for (const std::string& variable : cut_off.environment) {
+  for (const std::string& variable : cut_off->environment) {
     environment.push_back(const_cast<char*>(variable.c_str()));
   }
   environment.push_back(nullptr);
   Spawned spawned;
   spawned.pid = ::fork();
   if (spawned.pid == 0) {
-    run_child(args, environment, cut_off, out[1], err[1]);
+    run_child(args, environment, *cut_off, out[1], err[1]);
   }
   const int failed = spawned.pid < 0 ? errno : 0;
   ::close(out[1]);
@@ -128,7 +138,7 @@ std::expected<Spawned, std::string> spawn_captured(const std::vector<std::string
   if (failed != 0) {
     ::close(out[0]);
     ::close(err[0]);
-    return std::unexpected(std::string(std::strerror(failed)));
+    return std::unexpected(not_started(failed));
   }
   // Also here, so that the group exists before the deadline may kill it.
   ::setpgid(spawned.pid, spawned.pid);
@@ -146,9 +156,10 @@ void wait_for_data(Stream& a, Stream& b) {
 
 }  // namespace
 
-std::expected<CapturedRun, std::string> LinuxDesktopControl::run_confined(
-    const std::vector<std::string>& argv, int deadline_ms, std::size_t limit_bytes) {
-  auto spawned = spawn_captured(argv);
+std::expected<CapturedRun, ConfinedRunError> LinuxDesktopControl::run_confined(
+    const std::vector<std::string>& argv, const FileReach& reach, int deadline_ms,
+    std::size_t limit_bytes) {
+  auto spawned = spawn_captured(argv, reach);
   if (!spawned) {
     return std::unexpected(spawned.error());
   }
@@ -159,10 +170,11 @@ std::expected<CapturedRun, std::string> LinuxDesktopControl::run_confined(
   for (;;) {
     const pid_t ended = ::waitpid(spawned->pid, &status, WNOHANG);
     if (ended < 0 && errno != EINTR) {
+      const int failed = errno;
       ::kill(-spawned->pid, SIGKILL);
       close_stream(spawned->output);
       close_stream(spawned->errors);
-      return std::unexpected(std::string(std::strerror(errno)));
+      return std::unexpected(not_started(failed));
     }
     if (ended == spawned->pid) {
       break;

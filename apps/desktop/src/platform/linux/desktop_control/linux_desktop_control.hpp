@@ -36,9 +36,9 @@ class LinuxDesktopControl : public DesktopControl {
   std::expected<void, std::string> show_item(const std::string& path) override;
   std::expected<void, std::string> open_address(const std::string& address) override;
 
-  std::expected<CapturedRun, std::string> run_confined(const std::vector<std::string>& argv,
-                                                       int deadline_ms,
-                                                       std::size_t limit_bytes) override;
+  std::expected<CapturedRun, ConfinedRunError> run_confined(const std::vector<std::string>& argv,
+                                                            const FileReach& reach, int deadline_ms,
+                                                            std::size_t limit_bytes) override;
 
  private:
   // AT-SPI's client library is not made for several threads at once.

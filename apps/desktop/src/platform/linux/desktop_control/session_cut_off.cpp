@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/linux/desktop_control/file_reach_rules.hpp"
+
 namespace mirevast::platform {
 
 namespace {
@@ -26,9 +28,9 @@ struct RulesetAttributes {
   std::uint64_t handled_access_net = 0;
   std::uint64_t scoped = 0;
 };
-constexpr std::uint64_t kAccessMakeSocket = 1ULL << 9;
 constexpr std::uint64_t kScopeAbstractUnixSocket = 1ULL << 0;
 constexpr unsigned kRulesetVersion = 1U << 0;
+constexpr int kFirstTruncatingAbi = 3;
 constexpr int kFirstScopedAbi = 6;
 
 constexpr std::array<std::string_view, 16> kSessionVariables = {
@@ -71,7 +73,9 @@ constexpr std::uint32_t errno_return(int error) {
   return SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA);
 }
 
-std::vector<sock_filter> cut_off_filter() {
+// Before Landlock 3 a file's length is not among the rights it holds: cutting a file by its path
+// is refused outright (a file opened for writing may still be cut).
+std::vector<sock_filter> cut_off_filter(bool refuse_path_truncation) {
   constexpr auto kArch = static_cast<std::uint32_t>(offsetof(seccomp_data, arch));
   constexpr auto kNumber = static_cast<std::uint32_t>(offsetof(seccomp_data, nr));
   // The low word of the first argument, on this little-endian machine.
@@ -90,7 +94,11 @@ std::vector<sock_filter> cut_off_filter() {
       BPF_STMT(BPF_RET | BPF_K, errno_return(EACCES)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
-  for (const int call : kRefusedCalls) {
+  std::vector<int> refused(kRefusedCalls.begin(), kRefusedCalls.end());
+  if (refuse_path_truncation) {
+    refused.push_back(__NR_truncate);
+  }
+  for (const int call : refused) {
     filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
     filter.push_back(BPF_STMT(BPF_RET | BPF_K, errno_return(EPERM)));
   }
@@ -98,21 +106,26 @@ std::vector<sock_filter> cut_off_filter() {
   return filter;
 }
 
-// A domain of its own keeps the shell from tracing or reading any process outside it; the one
-// right it handles, making socket files, is never granted.
-int landlock_ruleset() {
-  const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, kRulesetVersion);
-  if (abi < 1) {
-    return -1;
-  }
+int landlock_abi() {
+  return static_cast<int>(::syscall(SYS_landlock_create_ruleset, nullptr, 0, kRulesetVersion));
+}
+
+// A domain of its own keeps the shell from tracing or reading any process outside it, and holds
+// it to its reach of files; making socket files is never granted.
+int landlock_ruleset(int abi, const FileReach& reach) {
   RulesetAttributes attributes;
-  attributes.handled_access_fs = kAccessMakeSocket;
+  attributes.handled_access_fs = handled_file_access(abi);
   if (abi >= kFirstScopedAbi) {
     attributes.scoped = kScopeAbstractUnixSocket;
   }
   const std::size_t size =
       abi >= kFirstScopedAbi ? sizeof attributes : sizeof attributes.handled_access_fs;
-  return static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attributes, size, 0));
+  const int ruleset =
+      static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attributes, size, 0));
+  if (ruleset >= 0) {
+    add_file_reach_rules(ruleset, reach, abi);
+  }
+  return ruleset;
 }
 
 // A shell started by root would pass every check of another process by its capabilities alone,
@@ -171,13 +184,21 @@ std::vector<std::string> session_free_environment(char** environment) {
   return kept;
 }
 
-SessionCutOff prepare_session_cut_off(char** environment) {
+std::expected<SessionCutOff, std::string> prepare_session_cut_off(char** environment,
+                                                                  const FileReach& reach) {
+  const int abi = landlock_abi();
+  if (abi < 1) {
+    return std::unexpected(std::string("the kernel offers no Landlock"));
+  }
   // A process of the same user may read a dumpable program's environment, memory and open
   // files through /proc whatever filter it runs under; the program keeps secrets in all three.
   ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   SessionCutOff cut_off;
-  cut_off.filter = cut_off_filter();
-  cut_off.ruleset = landlock_ruleset();
+  cut_off.ruleset = landlock_ruleset(abi, reach);
+  if (cut_off.ruleset < 0) {
+    return std::unexpected(std::string("the Landlock ruleset was refused"));
+  }
+  cut_off.filter = cut_off_filter(abi < kFirstTruncatingAbi);
   cut_off.environment = session_free_environment(environment);
   return cut_off;
 }
@@ -186,7 +207,7 @@ bool enter_session_cut_off(const SessionCutOff& cut_off) {
   if (!drop_capabilities() || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
     return false;
   }
-  if (cut_off.ruleset >= 0 && ::syscall(SYS_landlock_restrict_self, cut_off.ruleset, 0) != 0) {
+  if (::syscall(SYS_landlock_restrict_self, cut_off.ruleset, 0) != 0) {
     return false;
   }
   const sock_fprog program{static_cast<unsigned short>(cut_off.filter.size()),

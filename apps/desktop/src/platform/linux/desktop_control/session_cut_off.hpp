@@ -1,14 +1,15 @@
 #pragma once
-// A released shell runs with the user's files and network, but cut off from what the session
-// keeps for the program: no Unix-domain socket can be made (the D-Bus session and system buses,
-// the keyring's control socket, the Secret Service behind the bus, agents and the display), no
-// other process can be traced or read (ptrace, /proc/<pid>/mem, process_vm_readv, pidfd_getfd;
-// the program itself is made non-dumpable, and a shell of root's runs without capabilities,
-// so that not even /proc/<pid>/environ of the program is open to it), no kernel keyring is reached,
-// no io_uring can make a socket behind the filter's back, and no setuid program raises its rights
-// (no_new_privs). An environment without the bus addresses alone would be no boundary: the bus's
-// socket can be named by hand. The kernel enforces all of it in the child, between fork and exec,
-// where only system calls are made.
+// A released shell runs with the network and the files its reach allows, but cut off from what
+// the session keeps for the program: no Unix-domain socket can be made (the D-Bus session and
+// system buses, the keyring's control socket, the Secret Service behind the bus, agents and the
+// display), no other process can be traced or read (ptrace, /proc/<pid>/mem, process_vm_readv,
+// pidfd_getfd; the program itself is made non-dumpable, and a shell of root's runs without
+// capabilities, so that not even /proc/<pid>/environ of the program is open to it), no kernel
+// keyring is reached, no io_uring can make a socket behind the filter's back, and no setuid
+// program raises its rights (no_new_privs). Its files are held by Landlock (file_reach_rules.hpp):
+// without Landlock there is no cut-off, and nothing runs. An environment without the bus
+// addresses alone would be no boundary: the bus's socket can be named by hand. The kernel
+// enforces all of it in the child, between fork and exec, where only system calls are made.
 
 #include <linux/filter.h>
 
@@ -16,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_control.hpp"
+
 namespace mirevast::platform {
 
-// Prepared in the parent: the system-call filter, the Landlock ruleset (-1 where the kernel
-// offers none) and the environment without the session's addresses.
+// Prepared in the parent: the system-call filter, the Landlock ruleset and the environment
+// without the session's addresses.
 struct SessionCutOff {
   std::vector<sock_filter> filter;
   int ruleset = -1;
@@ -34,7 +37,9 @@ struct SessionCutOff {
 // The process environment without the variables that name the session's services.
 std::vector<std::string> session_free_environment(char** environment);
 
-SessionCutOff prepare_session_cut_off(char** environment);
+// Fails, with the reason in English, where the kernel offers no Landlock to hold the files.
+std::expected<SessionCutOff, std::string> prepare_session_cut_off(char** environment,
+                                                                  const FileReach& reach);
 
 // In the forked child only: returns false (and changes nothing more) when a step fails, and the
 // child must then end without running anything.

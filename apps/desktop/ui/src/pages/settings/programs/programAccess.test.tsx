@@ -80,6 +80,10 @@ describe("the program access category", () => {
     const row = await screen.findByRole("listitem", { name: "Shell" });
     expect(within(row).getByText(/kein Zugriff auf den Schlüsselbund und die Sitzungsdienste \(D-Bus\)/)).toBeTruthy();
     expect(within(row).getByText(/keine Rechteerhöhung \(sudo\)/)).toBeTruthy();
+    expect(
+      within(row).getByText(/Nie lesen oder ändern kann sie deine Schlüssel und Zugangsdaten .* und die Daten von Mirevast/),
+    ).toBeTruthy();
+    expect(within(row).getByText(/nie ändern, was beim Anmelden startet/)).toBeTruthy();
     const other = screen.getByRole("listitem", { name: "Visual Studio Code" });
     expect(within(other).queryByText(/Schlüsselbund/)).toBeNull();
   });

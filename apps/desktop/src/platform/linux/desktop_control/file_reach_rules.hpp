@@ -1,0 +1,23 @@
+#pragma once
+// The Landlock rules that hold a confined run to its FileReach. A rule grants rights on one file
+// or on everything beneath a folder, and rights only add up: so a place kept from a folder the
+// run may otherwise use is carved out by granting each of the folder's other entries on its own,
+// folder by folder down the way to that place. A folder on such a way may be listed, but nothing
+// can be made, removed or renamed in it, so that a kept place that does not exist yet cannot be
+// made either. Every place is taken at its real path and at the path as written, and links are
+// never granted (their targets are granted where they lie), so that no link leads around a rule.
+
+#include <cstdint>
+
+#include "platform/desktop_control.hpp"
+
+namespace mirevast::platform {
+
+// The file rights a ruleset of this Landlock version handles: all it knows but device ioctls.
+std::uint64_t handled_file_access(int abi);
+
+// Adds the rules to the ruleset, in the parent, before any fork. An entry that cannot be opened
+// gets no right: the rules fail closed.
+void add_file_reach_rules(int ruleset, const FileReach& reach, int abi);
+
+}  // namespace mirevast::platform
