@@ -63,6 +63,7 @@ commands::Arg<DateRange> date_range(const commands::Call& call) {
 
 commands::Outcome list_bank_transactions_in_range_command(commands::Call& call) {
   MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(check_range_days(range.from, range.to));
   MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const std::string scope, account::session_account_scope(*state));
@@ -119,6 +120,7 @@ commands::Outcome list_cloud_bank_imports_command(commands::Call& call) {
 
 commands::Outcome list_cloud_bank_transactions_in_range_command(commands::Call& call) {
   MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(check_range_days(range.from, range.to));
   MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud_if_enabled(call));
   if (!cloud) {
