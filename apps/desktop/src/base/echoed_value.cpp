@@ -37,23 +37,31 @@ bool has_control_characters(std::string_view text) {
   return false;
 }
 
-std::string echoed_value(std::string_view text) {
+std::string without_control_characters(std::string_view text) {
   const std::string valid = to_valid_utf8(text);
-  std::string shown;
-  std::size_t characters = 0;
+  std::string kept;
+  kept.reserve(valid.size());
   for (std::size_t at = 0; at < valid.size();) {
     const auto [c, length] = decode_at(valid, at);
     if (!is_control_character(c)) {
-      if (characters == kLongestEcho) {
-        shown += kCut;
-        return shown;
-      }
-      shown.append(valid, at, length);
-      ++characters;
+      kept.append(valid, at, length);
     }
     at += length;
   }
-  return shown;
+  return kept;
+}
+
+std::string echoed_value(std::string_view text) {
+  const std::string kept = without_control_characters(text);
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < kept.size();) {
+    if (characters == kLongestEcho) {
+      return kept.substr(0, at) + std::string(kCut);
+    }
+    at += decode_at(kept, at).second;
+    ++characters;
+  }
+  return kept;
 }
 
 }  // namespace mirevast::base

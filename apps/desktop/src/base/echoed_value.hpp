@@ -2,7 +2,7 @@
 // A value from outside as a refusal may show it: without the characters that move a terminal's
 // cursor, break a line or turn text around (C0, DEL, C1, U+2028, U+2029 and the bidirectional
 // controls), valid UTF-8, and at most kLongestEcho characters, so that a refusal stays one short
-// line whatever was sent.
+// line whatever was sent. A name kept from outside loses the same characters, uncut.
 
 #include <cstddef>
 #include <string>
@@ -19,8 +19,11 @@ bool is_control_character(char32_t c);
 // Whether the text holds one of them; meant for valid UTF-8.
 bool has_control_characters(std::string_view text);
 
-// Invalid sequences as U+FFFD, control characters dropped, cut to kLongestEcho characters with
-// "…" in place of the rest.
+// Invalid sequences as U+FFFD and control characters dropped, nothing cut: a name that is
+// stored and shown again.
+std::string without_control_characters(std::string_view text);
+
+// The same, cut to kLongestEcho characters with "…" in place of the rest.
 std::string echoed_value(std::string_view text);
 
 }  // namespace mirevast::base

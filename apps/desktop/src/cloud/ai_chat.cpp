@@ -4,6 +4,7 @@
 
 #include "base/json_parse.hpp"
 #include "base/try.hpp"
+#include "cloud/cloud_error.hpp"
 
 namespace mirevast::cloud {
 
@@ -154,7 +155,9 @@ std::string describe_chat_error(const CloudChatError& error) {
     case ErrorKind::unreachable:
       return fmt::format("Cloud nicht erreichbar: {}", error.detail);
     case ErrorKind::unexpected_response:
-      return fmt::format("Unerwartete Antwort vom Cloud-Dienst: {}", error.detail);
+      // What the service sent or what was wrong with it is the log's, in English.
+      log_failure_detail(error.detail);
+      return std::string(kCloudUnexpectedText);
     case ErrorKind::insecure_address:
       return "Die Adresse des Dienstes ist nicht verschlüsselt.";
   }

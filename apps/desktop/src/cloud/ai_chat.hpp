@@ -63,7 +63,8 @@ inline constexpr std::string_view kReplyStalled = "Die Verbindung zur Antwort is
 inline constexpr std::string_view kReplyTooSlow =
     "Die Antwort wurde nicht innerhalb der maximalen Zeit abgeschlossen.";
 
-// "Bitte melde dich erneut an.", "Cloud nicht erreichbar: {detail}", …
+// "Bitte melde dich erneut an.", "Cloud nicht erreichbar: {detail}", …; an unexpected answer
+// is "Unerwartete Antwort vom Cloud-Dienst." and what was wrong with it goes to the log.
 std::string describe_chat_error(const CloudChatError& error);
 
 // {"model", "messages", "stream": true} and "tools" only when at least one is offered, "runId"

@@ -26,10 +26,7 @@ Failure read_failed() {
 // Only a plain name is taken: a sent name never chooses a folder.
 Arg<std::filesystem::path> plain_file_name(const Call& call) {
   MIREVAST_TRY(std::string name, required_text(call, "fileName"));
-  const bool plain = !name.empty() && name.size() <= kMaxFileNameBytes && name != "." &&
-                     name != ".." &&
-                     name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
-  if (!plain) {
+  if (!is_plain_file_name(name)) {
     return std::unexpected(Failure(command_error("Der Dateiname ist ungültig.")));
   }
   return std::filesystem::path(std::move(name));
@@ -75,6 +72,11 @@ Arg<CallFile> staged_upload(Call& call) {
 }
 
 }  // namespace
+
+bool is_plain_file_name(std::string_view name) {
+  return !name.empty() && name.size() <= kMaxFileNameBytes && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
 
 CallFile::CallFile(std::filesystem::path path, std::filesystem::path staged_folder)
     : path_(std::move(path)), staged_folder_(std::move(staged_folder)) {}

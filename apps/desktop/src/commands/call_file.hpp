@@ -30,6 +30,9 @@ class CallFile {
   std::filesystem::path staged_folder_;  // empty for a path the caller named
 };
 
+// A name without a folder: not empty, at most 255 bytes, no "/", "\" or NUL, not "." or "..".
+bool is_plain_file_name(std::string_view name);
+
 // The sent file when the call carries "bytes", else the path under `path_key`.
 Arg<CallFile> source_file(Call& call, std::string_view path_key);
 

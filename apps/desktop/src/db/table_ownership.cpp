@@ -25,13 +25,14 @@ constexpr std::string_view kAccountScope = "account_scope = ?";
 constexpr std::string_view kRoleModel = "static role model";
 constexpr std::string_view kIndexInternals = "full-text index internals";
 
-constexpr std::array<OwnershipEntry, 76> kOwnership = {{
+constexpr std::array<OwnershipEntry, 77> kOwnership = {{
     {"invoice_items", account, kByInvoice},
     {"invoice_payments", account, kByInvoice},
     {"invoices", account, kScope},
     {"payouts", account, kScope},
     {"bank_transactions", account, kScope},
     {"bank_imports", account, kScope},
+    {"unfinished_cloud_bank_imports", account, kScope},
     {"subscriptions", account, kScope},
     {"shopify_connections", account, kAccountScope},
     {"mentor_tasks", account, kScope},

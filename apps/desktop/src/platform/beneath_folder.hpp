@@ -4,7 +4,9 @@
 // link that points elsewhere, a dangling link nor a folder swapped for a link between a check and
 // the use leads out. Where the kernel refuses openat2, a walk level by level refuses every link.
 // The folder's own name is no link either, and a file with a second hard link is neither read
-// nor replaced: both would reach a file that lies elsewhere.
+// nor replaced: both would reach a file that lies elsewhere. A caller that hands a file on to
+// someone else refuses every link below the folder too, so that what it opens is the very entry
+// it was asked for.
 // Relative paths here are already checked and normalised: segments joined by "/", no "." or "..".
 
 #include <cstdint>
@@ -18,8 +20,9 @@
 namespace mirevast::platform {
 
 enum class BeneathResolver {
-  kernel,  // openat2; falls back to the walk where the kernel refuses it
-  walk,    // the walk alone, which refuses every link (tests, benchmarks)
+  kernel,    // openat2; falls back to the walk where the kernel refuses it
+  no_links,  // openat2 refusing every link, even one that stays inside; else the walk
+  walk,      // the walk alone, which refuses every link (tests, benchmarks)
 };
 
 // An open descriptor, closed with the object.
@@ -70,10 +73,13 @@ class BeneathFolder {
   // Creates every missing folder of `relative`, one level at a time.
   std::expected<void, std::error_code> make_folders(std::string_view relative) const;
 
-  // The whole content of a regular file. Opened without blocking, so a named pipe answers at
-  // once: a folder fails with EISDIR, anything else that is no regular file with
-  // not_regular_file_error(), a file with more than one link with hard_linked_file_error().
-  std::expected<std::string, std::error_code> read_regular_file(std::string_view relative) const;
+  // The whole content of a regular file, read from the descriptor that was checked. Opened
+  // without blocking, so a named pipe answers at once: a folder fails with EISDIR, anything else
+  // that is no regular file with not_regular_file_error(), a file with more than one link with
+  // hard_linked_file_error(), one larger than `max_bytes` (also one that grows past it while it
+  // is read) with EFBIG.
+  std::expected<std::string, std::error_code> read_regular_file(
+      std::string_view relative, std::uint64_t max_bytes = UINT64_MAX) const;
 
   // Either the old file or the whole new one: the bytes go to a temporary file beside it, are
   // flushed and renamed into place; an existing file's mode stays. A folder fails with EISDIR,

@@ -1,5 +1,5 @@
 // A value quoted in a refusal: control characters, line separators and bidirectional controls
-// taken out, broken UTF-8 repaired, and at most 80 characters kept.
+// taken out, broken UTF-8 repaired, and at most 80 characters kept; a kept name uncut.
 
 #include "base/echoed_value.hpp"
 
@@ -28,6 +28,9 @@ TEST(EchoedValue, IsCleanedAndCut) {
     wide += "ä";
   }
   EXPECT_EQ(echoed_value(wide), wide.substr(0, 160) + "…");
+  // A kept name loses the same characters and nothing else.
+  EXPECT_EQ(without_control_characters(std::string(81, 'a') + "\x1b\xff"),
+            std::string(81, 'a') + "\xef\xbf\xbd");
   EXPECT_TRUE(has_control_characters("a\u2028b"));
   EXPECT_FALSE(has_control_characters("Grüße – ok"));
 }

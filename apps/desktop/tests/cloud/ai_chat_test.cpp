@@ -1,11 +1,23 @@
-// The hosted AI chat's records: how a whole body is judged by its status, the usage of a "done"
-// event and of a body, the events a line gives, and the request body.
+// The hosted AI chat's records: how a whole body is judged by its status (the service's own words
+// on an unexpected answer kept for the log), the usage of a "done" event and of a body, the
+// events a line gives, and the request body.
 
 #include "cloud/ai_chat.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "cloud/ai_chat_stream.hpp"
+#include "cloud/cloud_error.hpp"
+#include "logging/log_file_sink.hpp"
+#include "logging/logging.hpp"
+#include "support/temp_profile.hpp"
 
 namespace mirevast::cloud {
 namespace {
@@ -25,14 +37,13 @@ TEST(AiChatResponse, EachStatusGivesItsTextAndNoOtherStatusCountsAsAnAnswer) {
     std::string text;
   } cases[] = {
       {200, reply, "ok: Hallo"},
-      {200, R"({"reply":"Hallo"})",
-       "Unerwartete Antwort vom Cloud-Dienst: malformed response: missing `usage`"},
-      {201, reply, "Unerwartete Antwort vom Cloud-Dienst: HTTP 201: " + reply},
+      {200, R"({"reply":"Hallo"})", "Unerwartete Antwort vom Cloud-Dienst."},
+      {201, reply, "Unerwartete Antwort vom Cloud-Dienst."},
+      {418, R"({"error":"I'm a teapot"})", "Unerwartete Antwort vom Cloud-Dienst."},
       {401, "kein JSON", "Bitte melde dich erneut an."},
       {402, R"({"error":"quota","usage":{}})",
        "Dein API-Kontingent für diesen Zeitraum ist aufgebraucht."},
-      {402, R"({"error":"quota"})",
-       "Unerwartete Antwort vom Cloud-Dienst: quota_exceeded response missing usage"},
+      {402, R"({"error":"quota"})", "Unerwartete Antwort vom Cloud-Dienst."},
       {403, R"({"error":"nope"})", "Zugriff verweigert: nope"},
       {403, "nope", "Zugriff verweigert: nope"},
       {503, R"({"error":"überlastet"})", "Cloud nicht erreichbar: überlastet"},
@@ -45,6 +56,32 @@ TEST(AiChatResponse, EachStatusGivesItsTextAndNoOtherStatusCountsAsAnAnswer) {
   ASSERT_FALSE(quota);
   EXPECT_EQ(quota.error().kind, ChatErrorKind::quota_exceeded);
   EXPECT_EQ(quota.error().usage, (CloudUsageStatus{100, 0, std::nullopt, std::nullopt, "ok"}));
+}
+
+std::string read_log(const std::filesystem::path& dir) {
+  std::ifstream in(dir / logging::log_file_name(std::chrono::system_clock::now()));
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The real log may be installed once per process, so the run that logs has a child of its own.
+bool service_words_logged(const testing::TempProfile& profile) {
+  std::filesystem::create_directories(profile.log_dir());
+  std::string shown;
+  {
+    auto guard = logging::init_logging(profile.log_dir());
+    shown = chat_failure_text(418, R"({"error":"I'm a teapot"})");
+  }
+  const std::string log = read_log(profile.log_dir());
+  std::fprintf(stderr, "%s", log.c_str());
+  return shown == kCloudUnexpectedText && log.find("HTTP 418") != std::string::npos &&
+         log.find("teapot") != std::string::npos;
+}
+
+// What the service said in place of an answer is the log's, not the user's.
+TEST(AiChatResponseDeathTest, TheServicesWordsGoToTheLog) {
+  const testing::TempProfile profile;
+  EXPECT_EXIT(std::exit(service_words_logged(profile) ? 0 : 1), ::testing::ExitedWithCode(0),
+              "teapot");
 }
 
 TEST(AiChatUsage, AnEventsUsageNeedsItsThreeMembersWhileABodysDefaultsThem) {

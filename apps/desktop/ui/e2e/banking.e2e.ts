@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
-import { startServe, type Served } from "./serve";
+import { ok, startServe, type Served } from "./serve";
 import { bare } from "./pageFit";
 import { dragFileOver } from "./dropFile";
 
@@ -200,3 +200,62 @@ ${day},Kundenzahlung Keramik,"1.750,00"
     expect(await card.getByText("Zum Hinterlegen loslassen").count()).toBe(0);
   }, 150_000);
 });
+
+describe("a hosted import killed between its pages", () => {
+  let hosted: HostedBackend;
+  let served: Served;
+  const env = { MIREVAST_CREDENTIAL_SCOPE: `e2e-banking-kill-${process.pid}` };
+
+  beforeAll(async () => {
+    served = await startServe(env);
+    hosted = await startHostedBackend(served.home, seed);
+    await completeIdentity(served);
+  });
+  afterAll(async () => {
+    await served?.stop();
+    await hosted?.stop();
+  });
+
+  // A table as the user sees it at the backend itself.
+  async function hostedRows<T>(token: string, query: string): Promise<T[]> {
+    const answer = await fetch(`${hosted.url}/rest/v1/${query}`, {
+      headers: { apikey: hosted.publishableKey, Authorization: `Bearer ${token}` },
+    });
+    return (await answer.json()) as T[];
+  }
+
+  it("is listed as unfinished after the restart until its repeat finishes it", async () => {
+    const token = await signInServed(served, hosted, user);
+    const rows = Array.from({ length: 20_000 }, (_, i) => `2023-0${1 + (i % 9)}-1${i % 10},Posten ${i},-1.${10 + (i % 90)},L${i}`);
+    const path = join(served.home, "Lang.csv");
+    writeFileSync(path, `Datum,Beschreibung,Betrag,Transaktions-ID\n${rows.join("\n")}\n`);
+    const importing = served.invoke("import_bank_statement_cloud", { sourcePath: path }).catch(() => null);
+    // Killed once a page after the first is in, while the others go.
+    const started = Date.now();
+    while ((await hostedRows(token, "banking_transactions?select=id&offset=2000&limit=1")).length === 0 && Date.now() - started < 60_000) {
+      await new Promise((done) => setTimeout(done, 20));
+    }
+    process.kill(served.pid, "SIGKILL");
+    await importing;
+    const [cut] = await hostedRows<{ id: string; row_count: number }>(token, "banking_imports?select=id,row_count");
+    expect(cut.row_count).toBeLessThan(rows.length);
+
+    served = await startServe(env, { home: served.home });
+    const listed = (await ok(served, "list_cloud_bank_imports")) as { id: string; incomplete: boolean }[];
+    expect(listed.map(({ id, incomplete }) => ({ id, incomplete }))).toEqual([{ id: cut.id, incomplete: true }]);
+    const page = await chromium.newPage(1280, 800);
+    await markGreetingsSeen(page);
+    await page.goto(served.address);
+    await page.evaluate(() => (window.location.hash = "#/banking"));
+    const entry = page.locator(".mv-banking-import__head", { hasText: "Lang.csv" });
+    expect(bare(await entry.textContent())).toMatch(/^Lang\.csv\d+ Zeilen · unvollständig — bitte erneut importieren$/);
+    await screenshots(page, "banking-unfinished");
+
+    await importFile(page, path);
+    await page.getByText(/^Lang\.csv: \d+ neue Buchungen übernommen/).waitFor({ timeout: 120_000 });
+    await entry.getByText(`${rows.length} Zeilen`).waitFor();
+    expect(await page.getByText("unvollständig — bitte erneut importieren").count()).toBe(0);
+    await page.close();
+  }, 240_000);
+});
+

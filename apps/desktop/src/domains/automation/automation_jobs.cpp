@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "base/echoed_value.hpp"
 #include "base/rfc3339_time.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
@@ -22,7 +23,7 @@ std::expected<void, AutomationError> refuse(std::string text) {
 
 std::expected<void, AutomationError> check_new_job(const NewJob& job) {
   if (job.kind != kReminderKind && job.kind != kMentorCheckKind) {
-    return refuse(fmt::format("Unbekannte Auftragsart „{}“.", job.kind));
+    return refuse(fmt::format("Unbekannte Auftragsart „{}“.", base::echoed_value(job.kind)));
   }
   if (base::is_blank(job.title)) {
     return refuse("Der Auftrag braucht einen Namen.");

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "base/echoed_value.hpp"
 #include "base/rfc3339_time.hpp"
 #include "base/try.hpp"
 #include "domains/automation/automation_connection.hpp"
@@ -39,8 +40,8 @@ std::expected<AutomationExecution, JobFailure> execute_automation_job(runtime::A
   if (job.kind == kMentorCheckKind) {
     return run_mentor_automation_job(state, scope, job, note);
   }
-  return std::unexpected(
-      JobFailure{fmt::format("Unbekannte Auftragsart „{}“ — nicht ausgeführt.", job.kind)});
+  return std::unexpected(JobFailure{fmt::format("Unbekannte Auftragsart „{}“ — nicht ausgeführt.",
+                                                base::echoed_value(job.kind))});
 }
 
 std::expected<std::vector<AutomationRun>, AutomationError> job_runs(runtime::AppState& state,

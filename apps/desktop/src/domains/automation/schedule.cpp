@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "base/echoed_value.hpp"
 #include "base/json.hpp"
 #include "base/json_parse.hpp"
 #include "base/unicode_space.hpp"
@@ -114,7 +115,7 @@ std::optional<std::string> validate_schedule(const Schedule& schedule) {
   }
   const std::string& at = std::get<DailySchedule>(schedule).at;
   if (!read_time_of_day(at)) {
-    return fmt::format("„{}“ ist keine Uhrzeit der Form 08:30.", at);
+    return fmt::format("„{}“ ist keine Uhrzeit der Form 08:30.", base::echoed_value(at));
   }
   return std::nullopt;
 }

@@ -1,9 +1,6 @@
 #include "domains/backup/backup_commands.hpp"
 
-#include <algorithm>
-#include <array>
-
-#include "base/path_inside.hpp"
+#include "base/base64.hpp"
 #include "base/try.hpp"
 #include "commands/call_file.hpp"
 #include "commands/data_folder_arg.hpp"
@@ -12,6 +9,7 @@
 #include "db/encryption.hpp"
 #include "domains/backup/backup_error_commands.hpp"
 #include "domains/backup/create_backup.hpp"
+#include "domains/backup/kept_file.hpp"
 #include "domains/backup/staged_restore.hpp"
 #include "domains/backup/user_path.hpp"
 #include "runtime/app_state.hpp"
@@ -21,9 +19,6 @@ namespace mirevast::backup {
 namespace {
 
 constexpr auto kOwner = commands::Subsystem::database;
-
-constexpr std::array<std::string_view, 2> kDownloadableFolders = {runtime::kInvoicesFolder,
-                                                                  runtime::kExportsFolder};
 
 // The device's database key, under which a staged restore waits.
 commands::Arg<db::cipher::Key> device_key(runtime::AppState& state,
@@ -47,19 +42,16 @@ commands::Outcome create_backup_command(commands::Call& call) {
 }
 
 // A file the program keeps for the user (an invoice's PDF or XRechnung, a data export), sent to
-// a browser under the name it is to carry. Only those folders: the path comes from the page.
+// a browser under the plain name it is to carry.
 commands::Outcome download_kept_file_command(commands::Call& call) {
   MIREVAST_TRY(const std::string path, commands::required_text(call, "path"));
   MIREVAST_TRY(const std::string file_name, commands::required_text(call, "fileName"));
-  MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call));
-  const bool kept = std::ranges::any_of(kDownloadableFolders, [&](std::string_view folder) {
-    return base::path_inside(path, dir / folder, base::PathBound::strictly_below);
-  });
-  if (!kept) {
-    return std::unexpected(
-        commands::command_error("Diese Datei gehört nicht zu den Dateien des Programms."));
+  if (!commands::is_plain_file_name(file_name)) {
+    return std::unexpected(commands::command_error("Der Dateiname ist ungültig."));
   }
-  return commands::file_download(path, file_name);
+  MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call));
+  MIREVAST_TRY(const std::string bytes, read_kept_file(dir, path, commands::kMaxByteArgument));
+  return Json{{"fileName", file_name}, {"bytes", base::base64_encode(bytes)}};
 }
 
 commands::Outcome stage_restore_command(commands::Call& call) {

@@ -41,6 +41,10 @@ std::string describe(const BackupError& error) {
              "Dateidialog.";
     case Kind::passphrase_too_short:
       return "Das Backup-Passwort muss mindestens 8 Zeichen haben.";
+    case Kind::not_kept:
+      return "Diese Datei gehört nicht zu den Dateien des Programms.";
+    case Kind::kept_file_too_large:
+      return "Die Datei ist zu groß zum Herunterladen.";
   }
   return {};
 }

@@ -23,6 +23,8 @@ struct BackupError {
     path_refused,          // the path holds a NUL, which would cut it short at the system call
     path_relative,         // the path names no place of its own, only one below the working folder
     passphrase_too_short,  // under eight characters
+    not_kept,              // a download asked for a file that is none of the kept ones
+    kept_file_too_large,   // a kept file larger than a download may carry
     audit                  // the backup stands, its audit entry could not be written
   };
   Kind kind;

@@ -1,5 +1,6 @@
 #include "domains/backup/backup_error_commands.hpp"
 
+#include "commands/args.hpp"
 #include "commands/to_failure.hpp"
 
 namespace mirevast::backup {
@@ -7,6 +8,9 @@ namespace mirevast::backup {
 commands::CommandError to_failure(const BackupError& error) {
   if (error.kind == BackupError::Kind::audit) {
     return commands::database_failure(error.detail);
+  }
+  if (error.kind == BackupError::Kind::kept_file_too_large) {
+    return commands::command_error(commands::file_too_large_text(commands::kMaxByteArgument));
   }
   return commands::command_error(describe(error));
 }

@@ -59,7 +59,8 @@ const base::RecordForm<BankImportRow>& bank_import_row_form();
 const base::RecordForm<BankTransactionRow>& bank_transaction_row_form();
 const base::RecordForm<TransactionCategoryRow>& transaction_category_row_form();
 
-// {"id", "originalFilename", "storagePath", "format", "importedAt", "rowCount"} each.
+// {"id", "originalFilename", "storagePath", "format", "importedAt", "rowCount"} each (a cut-off
+// import gets its "incomplete" from unfinished_cloud_imports.hpp).
 std::vector<Json> map_bank_import_rows(const std::vector<BankImportRow>& rows);
 // {"id", "bankImportId", "occurredOn", "description", "amountCents", "currency", "direction",
 // "categoryId", "categoryConfidencePct", "createdAt"}.

@@ -17,6 +17,7 @@
 #include "domains/banking/cashflow.hpp"
 #include "domains/banking/cloud_bank_import.hpp"
 #include "domains/banking/transaction_category.hpp"
+#include "domains/banking/unfinished_cloud_imports.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::banking {
@@ -63,6 +64,7 @@ commands::Arg<DateRange> date_range(const commands::Call& call) {
 
 commands::Outcome list_bank_transactions_in_range_command(commands::Call& call) {
   MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(check_range_days(range.from, range.to));
   MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const std::string scope, account::session_account_scope(*state));
@@ -112,13 +114,16 @@ commands::Outcome list_cloud_bank_imports_command(commands::Call& call) {
   if (!cloud) {
     return Json(nullptr);
   }
-  MIREVAST_TRY(const auto rows,
-               fetch_cloud_bank_imports(cloud->settings, cloud->session.access_token.view()));
-  return Json(map_bank_import_rows(rows));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(
+      const auto listed,
+      list_cloud_bank_imports(*state, {cloud->settings, cloud->session.access_token.view()}));
+  return Json(listed);
 }
 
 commands::Outcome list_cloud_bank_transactions_in_range_command(commands::Call& call) {
   MIREVAST_TRY(const DateRange range, date_range(call));
+  MIREVAST_TRY(check_range_days(range.from, range.to));
   MIREVAST_TRY(const auto window, commands::optional_list_window(call));
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud_if_enabled(call));
   if (!cloud) {

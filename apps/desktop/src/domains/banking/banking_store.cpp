@@ -22,6 +22,13 @@ constexpr std::string_view kInRange =
     " FROM bank_transactions\n"
     "         WHERE organization_id = ? AND scope = ? AND occurred_on >= ? AND occurred_on <= ?";
 constexpr std::string_view kInDayOrder = "\n         ORDER BY occurred_on ASC, id ASC";
+constexpr std::string_view kNoteUnfinished =
+    "INSERT INTO unfinished_cloud_bank_imports (scope, import_id) VALUES (?, ?)\n"
+    "         ON CONFLICT (scope, import_id) DO NOTHING";
+constexpr std::string_view kForgetUnfinished =
+    "DELETE FROM unfinished_cloud_bank_imports WHERE scope = ? AND import_id = ?";
+constexpr std::string_view kUnfinishedIds =
+    "SELECT import_id FROM unfinished_cloud_bank_imports WHERE scope = ?";
 
 // The members of bank_transaction_json in its order.
 constexpr std::array<db::JsonMember, 11> kTransactionMembers = {{
@@ -213,6 +220,27 @@ std::expected<bool, db::DbError> import_in_scope(sqlite3* db, std::int64_t id,
                  return row.column_int64(0) != 0;
                }));
   return exists.value_or(false);
+}
+
+std::expected<void, db::DbError> note_unfinished_cloud_import(sqlite3* db, std::string_view scope,
+                                                              std::string_view import_id) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kNoteUnfinished));
+  stmt.bind_text(1, scope).bind_text(2, import_id);
+  return stmt.run();
+}
+
+std::expected<void, db::DbError> forget_unfinished_cloud_import(sqlite3* db, std::string_view scope,
+                                                                std::string_view import_id) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kForgetUnfinished));
+  stmt.bind_text(1, scope).bind_text(2, import_id);
+  return stmt.run();
+}
+
+std::expected<std::vector<std::string>, db::DbError> unfinished_cloud_import_ids(
+    sqlite3* db, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kUnfinishedIds));
+  stmt.bind_text(1, scope);
+  return db::read_rows(stmt, [](const db::Statement& row) { return row.column_text(0); });
 }
 
 std::expected<TransactionInserter, db::DbError> TransactionInserter::prepare(sqlite3* db) {

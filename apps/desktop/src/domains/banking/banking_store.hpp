@@ -99,6 +99,15 @@ struct NewBankTransaction {
   std::int64_t occurrence = 1;
 };
 
+// A hosted import whose later pages are on their way, noted for the account until they are in.
+std::expected<void, db::DbError> note_unfinished_cloud_import(sqlite3* db, std::string_view scope,
+                                                              std::string_view import_id);
+std::expected<void, db::DbError> forget_unfinished_cloud_import(sqlite3* db, std::string_view scope,
+                                                                std::string_view import_id);
+// The ids the account has noted.
+std::expected<std::vector<std::string>, db::DbError> unfinished_cloud_import_ids(
+    sqlite3* db, std::string_view scope);
+
 // Prepared once for a whole statement.
 class TransactionInserter {
  public:

@@ -3,15 +3,14 @@
 #include <fmt/format.h>
 
 #include "base/try.hpp"
-#include "cloud/organization.hpp"
 #include "db/pool.hpp"
-#include "domains/account/account_scope.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/banking/banking_cloud.hpp"
 #include "domains/banking/import_progress.hpp"
 #include "domains/banking/statement_original.hpp"
 #include "domains/banking/statement_pages.hpp"
 #include "domains/banking/statement_reader.hpp"
+#include "domains/banking/unfinished_cloud_imports.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::banking {
@@ -27,14 +26,6 @@ std::string audit_details(const ImportOutcomeRow& outcome) {
       outcome.already_imported);
 }
 
-// The signed-in account's scope, for the audit entry; its organisation was looked up for the
-// import a moment before, so this is answered from the lookup's cache.
-std::string importing_scope(const CloudAccount& account) {
-  const auto organization =
-      cloud::resolve_cloud_organization(account.access_token, account.settings);
-  return organization ? account::scope_for(*organization) : std::string(audit::kDeviceScope);
-}
-
 }  // namespace
 
 std::expected<CloudBankImportSummary, BankingError> import_bank_statement_cloud(
@@ -47,17 +38,23 @@ std::expected<CloudBankImportSummary, BankingError> import_bank_statement_cloud(
                                           account.settings, account.access_token)));
   const std::size_t total = statement.rows.size();
   progress.report(ImportPhase::sending, 0, total);
+  const std::string scope = cloud_import_scope(account);
+  UnfinishedImport unfinished(state, scope);
   // The archive's own name for the original: a path of this computer means nothing there.
   MIREVAST_TRY(
       const ImportOutcomeRow outcome,
       from_result(send_statement_in_pages(
           account.settings, account.access_token,
-          {.file = statement, .storage_path = kept.original.stored_path, .categories = categories},
+          {.file = statement,
+           .storage_path = kept.original.stored_path,
+           .categories = categories,
+           .before_later_pages = [&](std::string_view id) { unfinished.begin_later_pages(id); }},
           progress)));
+  // Whole now, also one an earlier run cut off.
+  unfinished.finished(outcome.import_id);
   // The hosted import stands whatever happens here; a missing entry is logged, not reported.
-  audit::audit_committed_write(*state.pool, importing_scope(account),
-                               "bank_statement_imported_cloud", "bank_import", std::nullopt,
-                               audit_details(outcome));
+  audit::audit_committed_write(*state.pool, scope, "bank_statement_imported_cloud", "bank_import",
+                               std::nullopt, audit_details(outcome));
   progress.finish(ImportPhase::sending, total);
   read_statement_text(state, kept.original);
   return CloudBankImportSummary{outcome, latest_occurred_on(statement.rows)};

@@ -3,7 +3,8 @@
 // the file read and its original archived here, then the statement with a suggested category, a
 // booking identity and an account key per booking and the statement's fingerprint, in pages
 // (statement_pages.hpp); the backend decides which bookings are new and answers the counts,
-// which are passed on and recorded in the local audit log.
+// which are passed on and recorded in the local audit log. A statement of several pages is
+// noted as unfinished until its last page is in (unfinished_cloud_imports.hpp).
 
 #include <expected>
 #include <filesystem>

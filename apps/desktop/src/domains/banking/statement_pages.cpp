@@ -134,6 +134,9 @@ std::expected<ImportOutcomeRow, cloud::CloudError> send_statement_in_pages(
     MIREVAST_TRY(add_to(outcome.proven_duplicates, total - first_page));
     return outcome;
   }
+  if (statement.before_later_pages) {
+    statement.before_later_pages(outcome.import_id);
+  }
   MIREVAST_TRY(send_later_pages(settings, access_token, bookings, outcome, progress));
   MIREVAST_TRY(set_cloud_bank_import_row_count(settings, access_token, outcome.import_id,
                                                static_cast<std::int64_t>(total)));

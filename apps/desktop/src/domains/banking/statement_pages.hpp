@@ -4,12 +4,14 @@
 // first page and makes the import; each later page goes into the import's bookings table, where
 // a booking the organisation holds already is left as it is. The import's row count becomes the
 // statement's only once every page is in, so an import cut off by a failure or a kill shows
-// fewer rows than its statement, and importing the statement again, which the backend knows by
-// its fingerprint, sends the later pages again and so finishes it. A statement of one page goes
-// in the one call as ever.
+// fewer rows than its statement (and the caller, told before the later pages go, notes it as
+// unfinished), and importing the statement again, which the backend knows by its fingerprint,
+// sends the later pages again and so finishes it. A statement of one page goes in the one call
+// as ever.
 
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,8 @@ struct StatementToSend {
   const StatementFile& file;
   std::string_view storage_path;
   const std::vector<TransactionCategoryRow>& categories;
+  // Told the import's id just before its later pages go.
+  std::function<void(std::string_view import_id)> before_later_pages = {};
 };
 
 // The outcome over every page: the function's for the first, each later page's bookings counted

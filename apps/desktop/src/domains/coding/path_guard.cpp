@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "base/echoed_value.hpp"
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 
@@ -41,23 +42,25 @@ bool is_separator(char c) {
 
 std::string path_error_message(const ProjectPathError& error) {
   using Case = ProjectPathError::Case;
+  // The name as sent may hold a line break or a terminal's escape: never shown as it is.
+  const std::string shown = base::echoed_value(error.text);
   switch (error.kind) {
     case Case::empty:
       return "Ein leerer Pfad ist kein Dateiname.";
     case Case::absolute:
-      return "Absolute Pfade sind hier nicht erlaubt: " + error.text;
+      return "Absolute Pfade sind hier nicht erlaubt: " + shown;
     case Case::outside_project:
-      return "Der Pfad führt aus dem Projekt heraus: " + error.text;
+      return "Der Pfad führt aus dem Projekt heraus: " + shown;
     case Case::forbidden_character:
-      return "Unerlaubtes Zeichen im Namen: " + error.text;
+      return "Unerlaubtes Zeichen im Namen: " + shown;
     case Case::reserved_device_name:
-      return "„" + error.text + "“ ist unter Windows ein Gerätename und keine Datei.";
+      return "„" + shown + "“ ist unter Windows ein Gerätename und keine Datei.";
     case Case::trailing_dot_or_space:
-      return "Ein Name darf nicht auf Punkt oder Leerzeichen enden: " + error.text;
+      return "Ein Name darf nicht auf Punkt oder Leerzeichen enden: " + shown;
     case Case::too_long:
       return "Der Pfad ist zu lang.";
     case Case::outside_via_link:
-      return "Der Pfad führt über eine Verknüpfung aus dem Projekt heraus: " + error.text;
+      return "Der Pfad führt über eine Verknüpfung aus dem Projekt heraus: " + shown;
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/echoed_value.hpp"
 #include "base/html_escape.hpp"
 #include "base/outside_record_forms.hpp"
 #include "base/unicode_case.hpp"
@@ -204,10 +205,12 @@ std::expected<void, std::string> validate_site_requirement(const SiteRequirement
     return std::unexpected("Höchstens 20 Abschnitte.");
   }
   if (given(requirement.accent_color) && !is_hex_colour(*requirement.accent_color)) {
-    return std::unexpected("„" + *requirement.accent_color + "“ ist keine Farbe der Form #1f6feb.");
+    return std::unexpected("„" + base::echoed_value(*requirement.accent_color) +
+                           "“ ist keine Farbe der Form #1f6feb.");
   }
   if (given(requirement.contact_email) && !is_mail_address(*requirement.contact_email)) {
-    return std::unexpected("„" + *requirement.contact_email + "“ ist keine E-Mail-Adresse.");
+    return std::unexpected("„" + base::echoed_value(*requirement.contact_email) +
+                           "“ ist keine E-Mail-Adresse.");
   }
   return {};
 }

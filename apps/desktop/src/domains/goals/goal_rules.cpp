@@ -1,5 +1,7 @@
 #include "domains/goals/goal_rules.hpp"
 
+#include <cmath>
+
 #include "base/calendar_date.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
@@ -11,6 +13,18 @@ namespace {
 std::expected<void, GoalsError> check_date(const std::string& text) {
   if (!base::parse_calendar_date(text)) {
     return std::unexpected(goals_error(GoalsError::Kind::invalid_date, text));
+  }
+  return {};
+}
+
+std::expected<void, GoalsError> check_optional_date(const std::optional<std::string>& text) {
+  return text ? check_date(*text) : std::expected<void, GoalsError>();
+}
+
+// A value a hosted goal may carry: a finite number the device's goals could take as well.
+std::expected<void, GoalsError> check_cloud_size(double value) {
+  if (!std::isfinite(value) || std::abs(value) * 100.0 > kMostGoalHundredths) {
+    return std::unexpected(goals_error(GoalsError::Kind::value_too_large));
   }
   return {};
 }
@@ -41,7 +55,7 @@ std::expected<void, GoalsError> check_cloud_progress(double value) {
   if (value < 0) {
     return std::unexpected(goals_error(GoalsError::Kind::progress_negative));
   }
-  return {};
+  return check_cloud_size(value);
 }
 
 std::expected<void, GoalsError> check_cloud_title(std::string_view title) {
@@ -51,13 +65,25 @@ std::expected<void, GoalsError> check_cloud_title(std::string_view title) {
   return {};
 }
 
+std::expected<void, GoalsError> check_new_cloud_goal(const NewCloudGoal& goal) {
+  MIREVAST_TRY(check_cloud_title(goal.title));
+  if (goal.target_value) {
+    MIREVAST_TRY(check_cloud_size(*goal.target_value));
+  }
+  return check_optional_date(goal.deadline);
+}
+
 std::expected<void, GoalsError> check_goal_changes(const GoalChanges& changes) {
   if (changes.title) {
     MIREVAST_TRY(check_cloud_title(*changes.title));
   }
-  if (changes.target_value && *changes.target_value <= 0) {
-    return std::unexpected(goals_error(GoalsError::Kind::cloud_target_not_positive));
+  if (changes.target_value) {
+    if (*changes.target_value <= 0) {
+      return std::unexpected(goals_error(GoalsError::Kind::cloud_target_not_positive));
+    }
+    MIREVAST_TRY(check_cloud_size(*changes.target_value));
   }
+  MIREVAST_TRY(check_optional_date(changes.deadline));
   if (changes.empty()) {
     return std::unexpected(goals_error(GoalsError::Kind::nothing_to_change));
   }

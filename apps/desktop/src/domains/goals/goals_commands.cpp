@@ -90,11 +90,12 @@ commands::Outcome create_cloud_business_goal_command(commands::Call& call) {
   MIREVAST_TRY(goal.target_metric, commands::optional_text(call, "targetMetric"));
   MIREVAST_TRY(goal.target_value, commands::optional_number(call, "targetValue"));
   MIREVAST_TRY(goal.deadline, commands::optional_text(call, "deadline"));
-  MIREVAST_TRY(check_cloud_title(goal.title));
+  MIREVAST_TRY(check_new_cloud_goal(goal));
   goal.title = std::string(base::trim_white_space(goal.title));
   MIREVAST_TRY(const commands::SignedInCloud cloud, commands::signed_in_cloud(call));
-  MIREVAST_TRY(const GoalRow created,
-               create_cloud_goal(cloud.settings, cloud.session.access_token.view(), goal));
+  MIREVAST_TRY(
+      const GoalRow created,
+      from_result(create_cloud_goal(cloud.settings, cloud.session.access_token.view(), goal)));
   return cloud_goal_json(created);
 }
 

@@ -54,6 +54,8 @@ std::string user_text(const GoalsError& error) {
       return "Der Zielwert muss größer als null sein — nichts wurde geändert.";
     case Kind::nothing_to_change:
       return "Was soll sich an dem Ziel ändern?";
+    case Kind::value_too_large:
+      return "Dieser Wert ist zu groß für ein Ziel.";
     case Kind::name_blank:
       return "Der Name darf nicht leer sein.";
     case Kind::unconfirmed:

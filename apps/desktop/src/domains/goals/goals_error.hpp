@@ -25,6 +25,7 @@ struct GoalsError {
     title_blank,                // a hosted goal without a title
     cloud_target_not_positive,  // a hosted change to a target of zero or below
     nothing_to_change,          // a change that names no field
+    value_too_large,            // a target or progress beyond what a goal holds, or no number
     name_blank,                 // the organisation renamed to white space
     unconfirmed,                // detail: the risk tier's text of a deletion not confirmed
     account,                    // cause: the scope of the request could not be resolved

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <string_view>
+
 #include "commands/to_failure.hpp"
 #include "domains/account/account_error_commands.hpp"
 #include "domains/goals/goals_cloud.hpp"
@@ -11,16 +14,24 @@ namespace mirevast::goals {
 namespace {
 
 // The program's own finding about an answer (no goal matched, no row came back) tells the user
-// what happened; only a peer's body stays in the log.
-bool is_own_finding(const cloud::CloudError& error) {
-  return error.kind == cloud::CloudError::Kind::unexpected_response &&
-         (error.detail == kGoalNotFound || error.detail == kMissingCreatedRow);
+// what happened, in German; a peer's body stays in the log.
+std::optional<std::string_view> own_finding_text(const cloud::CloudError& error) {
+  if (error.kind != cloud::CloudError::Kind::unexpected_response) {
+    return std::nullopt;
+  }
+  if (error.detail == kGoalNotFound) {
+    return "Dieses Ziel gibt es in deiner Organisation nicht.";
+  }
+  if (error.detail == kMissingCreatedRow) {
+    return "Der Dienst hat das angelegte Ziel nicht zurückgegeben.";
+  }
+  return std::nullopt;
 }
 
 commands::CommandError cloud_failure(const cloud::CloudError& error) {
-  if (is_own_finding(error)) {
+  if (const auto finding = own_finding_text(error)) {
     return commands::command_error(
-        fmt::format("Unerwartete Antwort vom Cloud-Dienst: {}", error.detail));
+        fmt::format("Unerwartete Antwort vom Cloud-Dienst: {}", *finding));
   }
   return commands::to_failure(error);
 }

@@ -10,6 +10,7 @@
 #include "base/calendar_date.hpp"
 #include "base/value_forms.hpp"
 #include "domains/goals/goal_operations.hpp"
+#include "domains/goals/goal_rules.hpp"
 #include "domains/goals/goals_error_commands.hpp"
 #include "tools/argument_readers.hpp"
 #include "tools/read_frame.hpp"
@@ -29,12 +30,9 @@ constexpr std::string_view kCustomGoal = "custom";
 // The goal types the settings offer; any other measured quantity makes a custom goal.
 constexpr std::array<std::string_view, 4> kGoalTypes = {"monthly_revenue", "monthly_payouts",
                                                         "monthly_cashflow", "monthly_invoiced"};
-constexpr std::string_view kValueTooLarge = "Dieser Wert ist zu groß für ein Ziel.";
 constexpr std::string_view kProgressChanged =
     "Beim Ändern der Vorgabe hat sich der eingetragene Fortschritt verändert — das wird nicht "
     "als erledigt gemeldet.";
-// Beyond 2^53 hundredths a double no longer holds every whole number.
-constexpr double kMostHundredths = 9007199254740992.0;
 
 std::string goal_text(const goals::GoalsError& error) {
   return goals::to_failure(error).message;
@@ -47,7 +45,7 @@ std::string goal_text(GoalRefusal kind) {
 // round(value × 100), or none when that is no exact whole number.
 std::optional<std::int64_t> hundredths(double value) {
   const double scaled = std::round(value * 100.0);
-  if (!(std::abs(scaled) <= kMostHundredths)) {
+  if (!(std::abs(scaled) <= goals::kMostGoalHundredths)) {
     return std::nullopt;
   }
   return static_cast<std::int64_t>(scaled);
@@ -161,7 +159,7 @@ std::expected<goals::GoalDefinition, std::string> changed_definition(
   if (change.target_value) {
     const auto cents = hundredths(*change.target_value);
     if (!cents) {
-      return std::unexpected(std::string(kValueTooLarge));
+      return std::unexpected(goal_text(GoalRefusal::value_too_large));
     }
     goal.target_value_cents = *cents;
   }
@@ -193,7 +191,7 @@ ArmResult goal_create_arm(const ArmInput& input) {
   const Json& arguments = input.call.arguments;
   const auto cents = hundredths(*argument_number(arguments, "target_value"));
   if (!cents) {
-    return failed_outcome(std::string(kValueTooLarge));
+    return failed_outcome(goal_text(GoalRefusal::value_too_large));
   }
   Measure measure = measure_of(optional_argument_text(arguments, "target_metric"));
   const std::string today = base::local_today();
@@ -270,7 +268,7 @@ ArmResult goal_update_progress_arm(const ArmInput& input) {
   const double value = *argument_number(arguments, "current_value");
   const auto cents = hundredths(value);
   if (!cents) {
-    return failed_outcome(std::string(kValueTooLarge));
+    return failed_outcome(goal_text(GoalRefusal::value_too_large));
   }
   auto recorded = goals::record_business_goal_progress(input.state, *id, *cents);
   if (!recorded) {

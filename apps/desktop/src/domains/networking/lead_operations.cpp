@@ -1,5 +1,6 @@
 #include "domains/networking/lead_operations.hpp"
 
+#include "base/echoed_value.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "db/table_ownership.hpp"
@@ -58,12 +59,18 @@ std::expected<bool, NetworkingError> move_lead(sqlite3* db, std::int64_t id, std
   return true;
 }
 
+// A name as it is kept and shown again: nothing that breaks a line, moves a terminal's cursor or
+// turns the text around, and no white space at either end.
+std::string cleaned_name(std::string_view name) {
+  return std::string(base::trim_white_space(base::without_control_characters(name)));
+}
+
 }  // namespace
 
 std::expected<NewLead, NetworkingError> trimmed_new_lead(NewLead lead) {
   lead.platform = std::string(base::trim_white_space(lead.platform));
-  lead.platform_user_id = std::string(base::trim_white_space(lead.platform_user_id));
-  lead.display_name = std::string(base::trim_white_space(lead.display_name));
+  lead.platform_user_id = cleaned_name(lead.platform_user_id);
+  lead.display_name = cleaned_name(lead.display_name);
   if (lead.platform.empty() || lead.platform_user_id.empty()) {
     return std::unexpected(networking_error(NetworkingError::Kind::identity_blank));
   }
@@ -134,8 +141,8 @@ std::expected<LeadRecord, NetworkingError> update_lead(runtime::AppState& state,
                                                        std::string_view display_name) {
   MIREVAST_TRY(const std::string scope, writing_scope(state));
   const NewLead identity{std::string(base::trim_white_space(platform)),
-                         std::string(base::trim_white_space(platform_user_id)),
-                         std::string(base::trim_white_space(display_name)),
+                         cleaned_name(platform_user_id),
+                         cleaned_name(display_name),
                          {}};
   if (identity.platform.empty() || identity.platform_user_id.empty() ||
       identity.display_name.empty()) {

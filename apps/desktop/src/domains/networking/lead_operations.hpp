@@ -22,10 +22,12 @@ struct AppState;
 
 namespace mirevast::networking {
 
-// Platform, user id and display name trimmed; the first two must hold something.
+// Platform, user id and display name trimmed, the two names without control characters or
+// direction overrides; the first two must hold something.
 std::expected<NewLead, NetworkingError> trimmed_new_lead(NewLead lead);
 
-// Platform, user id and display name are trimmed; the first two must hold something. A new
+// Platform, user id and display name as trimmed_new_lead leaves them; the first two must hold
+// something. A new
 // lead starts at "new" with the score of a new lead; the account's existing lead of that
 // platform user is answered unchanged.
 std::expected<LeadRecord, NetworkingError> create_lead(runtime::AppState& state, NewLead lead);
@@ -47,7 +49,8 @@ std::expected<base::ListPageText, NetworkingError> search_leads_page(
 
 std::expected<void, NetworkingError> delete_lead(runtime::AppState& state, std::int64_t id);
 
-// Platform, user id and name, trimmed and none of them blank; status and score stay.
+// Platform, user id and name, cleaned as for a new lead and none of them blank; status and
+// score stay.
 std::expected<LeadRecord, NetworkingError> update_lead(runtime::AppState& state, std::int64_t id,
                                                        std::string_view platform,
                                                        std::string_view platform_user_id,

@@ -8,6 +8,7 @@
 #include "cloud/rest_query.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/payouts/payout_values.hpp"
 #include "domains/payouts/payouts_cloud.hpp"
 #include "domains/payouts/payouts_store.hpp"
 #include "runtime/app_state.hpp"
@@ -46,6 +47,16 @@ std::expected<std::optional<std::int64_t>, cloud::CloudError> cloud_period_total
   return total;
 }
 
+// Every bound a real day, so that a text of any other form never reads as a period that holds
+// nothing.
+std::expected<void, PayoutsError> check_periods(const PayoutPeriods& periods) {
+  for (const std::string* day :
+       {&periods.current_from, &periods.current_to, &periods.previous_from, &periods.previous_to}) {
+    MIREVAST_TRY(check_range_day(*day));
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<PayoutPeriodAnalytics> compare_totals(std::int64_t current_total_cents,
@@ -71,6 +82,7 @@ Json payout_period_analytics_json(const PayoutPeriodAnalytics& analytics) {
 
 std::expected<PayoutPeriodAnalytics, PayoutsError> local_payout_period_analytics(
     runtime::AppState& state, const PayoutPeriods& periods) {
+  MIREVAST_TRY(check_periods(periods));
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   MIREVAST_TRY(const auto current,
@@ -89,6 +101,7 @@ std::expected<PayoutPeriodAnalytics, PayoutsError> local_payout_period_analytics
 std::expected<PayoutPeriodAnalytics, PayoutsError> cloud_payout_period_analytics(
     const cloud::CloudSettings& settings, std::string_view access_token,
     const PayoutPeriods& periods) {
+  MIREVAST_TRY(check_periods(periods));
   MIREVAST_TRY(const auto current,
                from_result(cloud_period_total(settings, access_token, periods.current_from,
                                               periods.current_to)));

@@ -1,8 +1,9 @@
 #pragma once
 // The money that came in during one period against an earlier one, from the local store or
 // the hosted backend. Every payout of the account whose day lies in a period counts, drafts
-// included, currencies added as they are; the days are passed on unvalidated and both ends
-// count. A total or change beyond the 64-bit range is refused rather than wrapped.
+// included, currencies added as they are; both ends count, and a period that ends before it
+// starts holds nothing. Each of the four days must be a real day of the business years before
+// anything is read. A total or change beyond the 64-bit range is refused rather than wrapped.
 
 #include <cstdint>
 #include <expected>

@@ -58,12 +58,12 @@ std::pair<std::string_view, std::string_view> split_parent(std::string_view rela
 }
 
 std::expected<OwnedFd, std::error_code> kernel_open(int dir, std::string_view relative, int flags,
-                                                    unsigned mode) {
+                                                    unsigned mode, bool follow_links) {
   const std::string path = relative.empty() ? std::string(".") : std::string(relative);
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  how.resolve = RESOLVE_BENEATH | (follow_links ? RESOLVE_NO_MAGICLINKS : RESOLVE_NO_SYMLINKS);
   // A rename elsewhere in the tree during the resolution asks for a retry.
   for (int attempt = 0; attempt < 8; ++attempt) {
     const long fd = ::syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how);
@@ -205,8 +205,9 @@ std::expected<BeneathFolder, std::error_code> BeneathFolder::open(
 
 std::expected<OwnedFd, std::error_code> BeneathFolder::open_below(std::string_view relative,
                                                                   int flags, unsigned mode) const {
-  if (resolver_ == BeneathResolver::kernel) {
-    auto opened = kernel_open(fd_.get(), relative, flags, mode);
+  if (resolver_ != BeneathResolver::walk) {
+    auto opened =
+        kernel_open(fd_.get(), relative, flags, mode, resolver_ == BeneathResolver::kernel);
     const bool refused =
         !opened && (opened.error().value() == ENOSYS || opened.error().value() == EPERM);
     if (!refused) {
@@ -246,7 +247,7 @@ std::expected<void, std::error_code> BeneathFolder::make_folders(std::string_vie
 }
 
 std::expected<std::string, std::error_code> BeneathFolder::read_regular_file(
-    std::string_view relative) const {
+    std::string_view relative, std::uint64_t max_bytes) const {
   MIREVAST_TRY(const OwnedFd fd, open_below(relative, O_RDONLY | O_NONBLOCK | O_NOCTTY));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) {
@@ -261,6 +262,9 @@ std::expected<std::string, std::error_code> BeneathFolder::read_regular_file(
   if (st.st_nlink > 1) {
     return std::unexpected(hard_linked_file_error());
   }
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+    return beneath_failure(EFBIG);
+  }
   std::string content;
   content.reserve(static_cast<std::size_t>(st.st_size));
   std::array<char, 64 * 1024> chunk{};
@@ -274,6 +278,9 @@ std::expected<std::string, std::error_code> BeneathFolder::read_regular_file(
     }
     if (got == 0) {
       return content;
+    }
+    if (static_cast<std::uint64_t>(got) > max_bytes - content.size()) {
+      return beneath_failure(EFBIG);
     }
     content.append(chunk.data(), static_cast<std::size_t>(got));
   }

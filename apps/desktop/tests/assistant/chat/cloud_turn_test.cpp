@@ -184,7 +184,7 @@ TEST_F(CloudTurnTest, AFailedAnswerIsOneErrorEventAndStoresNothing) {
       {testing::body_reply(402, {{"error", "quota"}, {"usage", {{"usagePercent", 100}}}}),
        "usage_limit_reached", "Dein API-Kontingent für diesen Zeitraum ist aufgebraucht."},
       {testing::body_reply(402, {{"error", "quota"}}), "cloud_unavailable",
-       "Unerwartete Antwort vom Cloud-Dienst: quota_exceeded response missing usage"},
+       "Unerwartete Antwort vom Cloud-Dienst."},
       {{.status = 403, .content_type = "text/plain", .body = "nope"},
        "cloud_unavailable",
        "Zugriff verweigert: nope"},

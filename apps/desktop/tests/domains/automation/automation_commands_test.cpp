@@ -86,6 +86,8 @@ TEST_F(AutomationCommandsTest, RefusalsStoreNothing) {
   };
   for (const Case& c : {
            Case{{{"kind", "Reminder"}}, message_of("Unbekannte Auftragsart „Reminder“.")},
+           Case{{{"kind", "\x1b[2Jreminder\r\n"}},
+                message_of("Unbekannte Auftragsart „[2Jreminder“.")},
            Case{{{"title", "   "}, {"text", ""}}, message_of("Der Auftrag braucht einen Namen.")},
            Case{{{"text", " "}}, message_of("Eine Erinnerung braucht einen Text.")},
            Case{{{"schedule", schedule(R"({"kind":"every","minutes":0})")}},
@@ -94,6 +96,8 @@ TEST_F(AutomationCommandsTest, RefusalsStoreNothing) {
                 message_of("Alle 10081 Minuten geht nicht — erlaubt sind 1 bis 10080.")},
            Case{{{"schedule", schedule(R"({"kind":"daily","at":"24:00"})")}},
                 message_of("„24:00“ ist keine Uhrzeit der Form 08:30.")},
+           Case{{{"schedule", schedule(R"({"kind":"daily","at":"\u001b[2J08:30\r\n"})")}},
+                message_of("„[2J08:30“ ist keine Uhrzeit der Form 08:30.")},
            Case{{{"schedule", schedule(R"({"minutes":5})")}},
                 Json("„schedule“ hat nicht die erwartete Form.")},
            Case{{{"schedule", "alle 5"}}, Json("„schedule“ hat nicht die erwartete Form.")},

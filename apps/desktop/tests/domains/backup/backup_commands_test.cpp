@@ -171,6 +171,13 @@ TEST(BackupCommands, ASentFileNameThatNamesAFolderIsRefused) {
                   {{"passphrase", "Sicherung 2024!"}, {"download", true}, {"fileName", name}}),
               refused)
         << name;
+    // The name a kept file is handed back under is a plain one as well.
+    EXPECT_EQ(
+        browser.commands.call("download_kept_file",
+                              {{"path", (browser.live.data_dir() / "invoices" / "1.pdf").string()},
+                               {"fileName", name}}),
+        refused)
+        << name;
   }
   EXPECT_TRUE(fs::is_empty(browser.temp));
 }

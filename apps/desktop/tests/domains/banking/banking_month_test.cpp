@@ -59,8 +59,8 @@ TEST_F(BankingMonthTest, AMonthListsItsBookingsAndItsCashflow) {
   EXPECT_EQ(call("scale_readiness", kMarch).dump(),
             R"({"score":100.0,"factors":[{"name":"margin","score":100.0,"weight":0.25}]})");
 
-  // Bounds are texts: without leading zeros they select nothing, and so does a reversed range.
-  EXPECT_EQ(call("list_bank_transactions_in_range", {{"from", "2024-3-1"}, {"to", "2024-3-31"}}),
+  // A reversed range selects nothing.
+  EXPECT_EQ(call("list_bank_transactions_in_range", {{"from", "2024-03-31"}, {"to", "2024-03-01"}}),
             Json::array());
   EXPECT_EQ(call("cashflow_summary", {{"from", "2024-04-30"}, {"to", "2024-04-01"}}).dump(),
             R"({"incomeCents":0,"expensesCents":0,"netCashflowCents":0,"marginPct":null,)"
@@ -69,6 +69,31 @@ TEST_F(BankingMonthTest, AMonthListsItsBookingsAndItsCashflow) {
             R"({"score":null,"factors":[]})");
   EXPECT_TRUE(refuses_argument(
       call("list_bank_transactions_in_range", {{"from", 1}, {"to", "2024-03-31"}}), "from"));
+}
+
+// A bound of the range that is no real day is refused, shown cleaned and cut, whether the
+// whole range or a page of it is asked for.
+TEST_F(BankingMonthTest, ARangeOfNoRealDayIsRefused) {
+  const std::string day_text =
+      " ist kein gültiges Datum. Erwartet wird ein echter Tag im Format JJJJ-MM-TT.";
+  const std::pair<std::string, std::string> days[] = {
+      {"", "„“"},
+      {std::string("2024-03-01\0", 11), "„2024-03-01“"},
+      {"2026-02-30", "„2026-02-30“"},
+      {"2024-3-1", "„2024-3-1“"},
+      {std::string(4'000, '9'), "„" + std::string(80, '9') + "…“"},
+  };
+  for (const char* key : {"from", "to"}) {
+    for (const auto& [day, shown] : days) {
+      Json args = kMarch;
+      args[key] = day;
+      EXPECT_EQ(call("list_bank_transactions_in_range", args),
+                (Json{{"message", shown + day_text}}))
+          << key << " " << day.substr(0, 12);
+      args.update({{"limit", 10}, {"offset", 0}});
+      EXPECT_EQ(call("list_bank_transactions_in_range", args)["message"], shown + day_text);
+    }
+  }
 }
 
 // Five bookings of one month in the encrypted database, read a page of two at a time: the pages

@@ -1,8 +1,9 @@
 // The statement import into the hosted backend, signed in to o1 in the shipped mode: the
 // categories read, then one call with the bookings, their identities and the statement's
 // fingerprint; the backend's outcome passed on; a repeated or reordered statement recognised;
-// a long statement sent in pages, and one cut off in the middle finished by its repeat; the
-// refusals of a signed-out user and of a reply that is no outcome; and the hosted lists.
+// a long statement sent in pages, and one cut off in the middle listed as unfinished until its
+// repeat finishes it; the refusals of a signed-out user and of a reply that is no outcome; and
+// the hosted lists.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "domains/banking/banking_fixture.hpp"
 #include "domains/banking/statement_pages.hpp"
+#include "domains/banking/unfinished_cloud_imports.hpp"
 
 namespace mirevast::banking {
 namespace {
@@ -233,11 +235,15 @@ TEST_F(CloudBankImportTest, AStatementCutOffBetweenPagesIsFinishedByItsRepeat) {
                      .times = 1});
   const std::string path = long_statement();
   EXPECT_EQ(import_cloud(path).value("message", ""), std::string(cloud::kCloudUnreachableText));
-  // What stands shows fewer rows than the statement: it does not pass for a whole import.
+  // What stands shows fewer rows than the statement and is listed as unfinished, also to the
+  // next run, which holds no import: it does not pass for a whole import.
   const Json cut = call("list_cloud_bank_imports");
   ASSERT_EQ(cut.size(), 1u) << cut;
   EXPECT_LT(cut[0]["rowCount"].get<std::int64_t>(), static_cast<std::int64_t>(kLongRows));
+  EXPECT_EQ(cut[0]["incomplete"], true);
   EXPECT_EQ(hosted_bookings(), static_cast<std::int64_t>(2 * kImportPageRows));
+  EXPECT_EQ(live.text("SELECT scope || ' ' || import_id FROM unfinished_cloud_bank_imports"),
+            "cloud:o1 " + cut[0]["id"].get<std::string>());
 
   const Json finished = import_cloud(path);
   EXPECT_EQ(finished["alreadyImported"], true) << finished;
@@ -246,7 +252,10 @@ TEST_F(CloudBankImportTest, AStatementCutOffBetweenPagesIsFinishedByItsRepeat) {
   EXPECT_EQ(finished["inserted"], 500);
   EXPECT_EQ(finished["duplicatesSkipped"], 2 * kImportPageRows);
   EXPECT_EQ(hosted_bookings(), static_cast<std::int64_t>(kLongRows));
-  EXPECT_EQ(call("list_cloud_bank_imports")[0]["rowCount"], kLongRows);
+  const Json whole = call("list_cloud_bank_imports");
+  EXPECT_EQ(whole[0]["rowCount"], kLongRows);
+  EXPECT_EQ(whole[0]["incomplete"], false);
+  EXPECT_EQ(count("unfinished_cloud_bank_imports"), 0);
 
   // Once whole, a repeat sends no booking beyond the first page.
   backend.clear_requests();
@@ -258,6 +267,22 @@ TEST_F(CloudBankImportTest, AStatementCutOffBetweenPagesIsFinishedByItsRepeat) {
                                     "POST /rest/v1/rpc/create_banking_import",
                                     "GET /rest/v1/banking_imports",
                                 }));
+}
+
+// An import whose later pages go is this run's own and not cut off; let go unfinished it is, and
+// only for its account.
+TEST_F(CloudBankImportTest, AnImportBeingSentIsNotListedAsCutOff) {
+  {
+    UnfinishedImport sending(state, "cloud:o1");
+    sending.begin_later_pages("imp-1");
+    EXPECT_EQ(cut_off_cloud_imports(state, "cloud:o1"), std::set<std::string>{});
+    UnfinishedImport twice(state, "cloud:o1");
+    twice.begin_later_pages("imp-1");
+  }
+  EXPECT_EQ(cut_off_cloud_imports(state, "cloud:o1"), std::set<std::string>{"imp-1"});
+  EXPECT_EQ(cut_off_cloud_imports(state, "cloud:o2"), std::set<std::string>{});
+  UnfinishedImport(state, "cloud:o1").finished("imp-1");
+  EXPECT_EQ(cut_off_cloud_imports(state, "cloud:o1"), std::set<std::string>{});
 }
 
 TEST_F(CloudBankImportTest, ASignedOutUserSendsNothing) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cloud/session_store.hpp"
+#include "domains/banking/banking_cloud.hpp"
 #include "domains/banking/banking_fixture.hpp"
 
 namespace mirevast::banking {
@@ -110,14 +111,17 @@ TEST_F(CloudBankingMonthTest, TheMonthIsReadWholeUnderTheRowCap) {
   EXPECT_EQ(call("cloud_scale_readiness", kCloudMarch).dump(),
             R"({"score":90.0,"factors":[{"name":"margin","score":80.0,"weight":0.25}]})");
 
-  // The bounds stay values: "&" cannot add a filter.
+  // A bound that would add a filter is no day, and is refused unsent.
   backend.clear_requests();
   EXPECT_EQ(call("list_cloud_bank_transactions_in_range", {{"from", "a&b"}, {"to", "a=b"}}),
-            Json::array());
-  ASSERT_EQ(reads_of("banking_transactions").size(), 1u);
-  EXPECT_NE(
-      reads_of("banking_transactions")[0].find("&occurred_on=gte.a%26b&occurred_on=lte.a%3Db&"),
-      std::string::npos);
+            (Json{{"message",
+                   "„a&b“ ist kein gültiges Datum. Erwartet wird ein echter Tag im Format "
+                   "JJJJ-MM-TT."}}));
+  EXPECT_TRUE(reads_of("banking_transactions").empty());
+  // Below the check the bounds stay values all the same.
+  EXPECT_NE(bank_transactions_path("o1", "a&b", "a=b")
+                .find("&occurred_on=gte.a%26b&occurred_on=lte.a%3Db&"),
+            std::string::npos);
 }
 
 TEST_F(CloudBankingMonthTest, OnlyIncomeAndExpenseAsWrittenCount) {

@@ -101,7 +101,12 @@ TEST_F(CodingCommandsTest, EveryRefusedPathLeavesTheTreeAsItWas) {
       {"..", "Der Pfad führt aus dem Projekt heraus: .."},
       {"a/..", "Der Pfad führt aus dem Projekt heraus: a/.."},
       {"a/b?.html", "Unerlaubtes Zeichen im Namen: b?.html"},
-      {"a\tb", "Unerlaubtes Zeichen im Namen: a\tb"},
+      // What a refusal shows of the name is cleaned of controls and cut.
+      {"a\tb", "Unerlaubtes Zeichen im Namen: ab"},
+      {"x\x1b[2J\r\n", "Unerlaubtes Zeichen im Namen: x[2J"},
+      {"/etc/\x1b]0;x\x07", "Absolute Pfade sind hier nicht erlaubt: /etc/]0;x"},
+      {"/" + std::string(200, 'w'),
+       "Absolute Pfade sind hier nicht erlaubt: /" + std::string(79, 'w') + "…"},
       {"Aux.txt", "„Aux.txt“ ist unter Windows ein Gerätename und keine Datei."},
       {"x/lpt9.log", "„lpt9.log“ ist unter Windows ein Gerätename und keine Datei."},
       {"a. ", "Ein Name darf nicht auf Punkt oder Leerzeichen enden: a. "},

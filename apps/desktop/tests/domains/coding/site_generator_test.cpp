@@ -35,6 +35,10 @@ TEST(SiteGenerator, TheFirstBrokenRuleIsReported) {
   mail.contact_email = "a@b";
   SiteRequirement spaced = requirement_with({{"A", ""}});
   spaced.contact_email = "a b@c.de";
+  SiteRequirement escaped = requirement_with({{"A", ""}});
+  escaped.accent_color = "\x1b[31m#zzz\r\n";
+  SiteRequirement broken = requirement_with({{"A", ""}});
+  broken.contact_email = "a\r\nBcc: b@c.de";
   const std::vector<Case> cases = {
       {blank_title, "Ohne Titel gibt es keine Seite — bitte einen Titel angeben."},
       {requirement_with({}), "Mindestens ein Abschnitt mit Überschrift, und keiner ohne."},
@@ -47,6 +51,8 @@ TEST(SiteGenerator, TheFirstBrokenRuleIsReported) {
       {upper, ""},
       {mail, "„a@b“ ist keine E-Mail-Adresse."},
       {spaced, "„a b@c.de“ ist keine E-Mail-Adresse."},
+      {escaped, "„[31m#zzz“ ist keine Farbe der Form #1f6feb."},
+      {broken, "„aBcc: b@c.de“ ist keine E-Mail-Adresse."},
   };
   for (const Case& c : cases) {
     const auto valid = validate_site_requirement(c.requirement);

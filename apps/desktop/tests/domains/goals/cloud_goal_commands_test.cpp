@@ -15,9 +15,9 @@
 namespace mirevast::goals {
 namespace {
 
-// No goal of the organisation matched: the program's own finding reaches the user.
+// No goal of the organisation matched: the program's own finding reaches the user, in German.
 constexpr std::string_view kNotFound =
-    "Unerwartete Antwort vom Cloud-Dienst: goal not found in this organization";
+    "Unerwartete Antwort vom Cloud-Dienst: Dieses Ziel gibt es in deiner Organisation nicht.";
 
 TEST_F(CloudGoalsTest, ACreatedGoalCarriesTheTrimmedTitleAndTheBackendsValues) {
   const Json created = call("create_cloud_business_goal", {{"title", "  Umsatz  "}});
@@ -32,14 +32,14 @@ TEST_F(CloudGoalsTest, ACreatedGoalCarriesTheTrimmedTitleAndTheBackendsValues) {
                           {created["id"]})[0]["organization_id"],
             "o1");
 
-  // What is given goes out as it is, blanks and odd values included.
+  // What is given goes out as it is, blanks and a target below zero included.
   call("create_cloud_business_goal", {{"title", "Kunden"},
                                       {"description", " neue "},
                                       {"targetMetric", ""},
                                       {"targetValue", -5},
-                                      {"deadline", "31.12.2025"}});
+                                      {"deadline", "2025-12-31"}});
   EXPECT_EQ(last_goal_body(),
-            R"({"deadline":"31.12.2025","description":" neue ","organization_id":"o1",)"
+            R"({"deadline":"2025-12-31","description":" neue ","organization_id":"o1",)"
             R"("target_metric":"","target_value":-5.0,"title":"Kunden"})");
 
   backend.clear_requests();
@@ -121,6 +121,69 @@ TEST_F(CloudGoalsTest, AChangeSendsWhatChangesAndIsRefusedUnsentWhenItNamesNothi
   EXPECT_EQ(call("update_cloud_business_goal_progress", {{"goalId", id}, {"currentValue", -1}}),
             message_of("Ein Fortschritt kann nicht negativ sein."));
   EXPECT_TRUE(backend.requests().empty());
+}
+
+// A value the device's goals could not hold to the hundredth, and a deadline that is no real
+// day, never reach the backend: on the create, the change and the progress alike.
+TEST_F(CloudGoalsTest, ValuesBeyondAGoalAndDeadlinesThatAreNoDayAreRefusedUnsent) {
+  const std::string kTooLarge = "Dieser Wert ist zu groß für ein Ziel.";
+  const struct {
+    const char* command;
+    Json args;
+    std::string message;
+  } cases[] = {
+      {"create_cloud_business_goal", {{"title", "Umsatz"}, {"targetValue", 1e308}}, kTooLarge},
+      {"create_cloud_business_goal", {{"title", "Umsatz"}, {"targetValue", -1e15}}, kTooLarge},
+      {"create_cloud_business_goal",
+       {{"title", "Umsatz"}, {"deadline", "2026-02-30"}},
+       "Kein gültiges Datum: 2026-02-30"},
+      {"create_cloud_business_goal",
+       {{"title", "Umsatz"}, {"deadline", "31.12.2025"}},
+       "Kein gültiges Datum: 31.12.2025"},
+      {"create_cloud_business_goal",
+       {{"title", "Umsatz"}, {"deadline", "\x1b[2J2026-01-01\r\n"}},
+       "Kein gültiges Datum: [2J2026-01-01"},
+      {"update_cloud_business_goal", {{"goalId", "g1"}, {"targetValue", 1e308}}, kTooLarge},
+      {"update_cloud_business_goal", {{"goalId", "g1"}, {"deadline", ""}}, "Kein gültiges Datum: "},
+      {"update_cloud_business_goal_progress",
+       {{"goalId", "g1"}, {"currentValue", 1e14}},
+       kTooLarge},
+  };
+  backend.clear_requests();
+  for (const auto& c : cases) {
+    EXPECT_EQ(call(c.command, c.args), message_of(c.message)) << c.args.dump();
+  }
+  EXPECT_TRUE(backend.requests().empty());
+
+  // A value within the bound goes out.
+  call("create_cloud_business_goal", {{"title", "Umsatz"}, {"targetValue", 9e13}});
+  EXPECT_EQ(Json::parse(last_goal_body())["target_value"], 9e13);
+}
+
+// What the user reads after "Unerwartete Antwort vom Cloud-Dienst" is German: the program's own
+// finding in its words, the backend's body not at all.
+TEST_F(CloudGoalsTest, AnUnexpectedAnswerIsToldInGerman) {
+  const struct {
+    int status;
+    std::string body;
+    std::string message;
+  } cases[] = {
+      {201, "[]",
+       "Unerwartete Antwort vom Cloud-Dienst: Der Dienst hat das angelegte Ziel nicht "
+       "zurückgegeben."},
+      {400, R"({"code":"23514","message":"new row violates check constraint"})",
+       "Unerwartete Antwort vom Cloud-Dienst."},
+  };
+  for (const auto& c : cases) {
+    backend.add_fault({.method = "POST",
+                       .path_prefix = "/rest/v1/business_goals",
+                       .action = testing::FaultAction::answer,
+                       .status = c.status,
+                       .body = c.body,
+                       .times = 1});
+    EXPECT_EQ(call("create_cloud_business_goal", {{"title", "Umsatz"}}), message_of(c.message))
+        << c.status;
+  }
 }
 
 TEST_F(CloudGoalsTest, ADeletionIsConfirmedFirstAndAnswersTheDeletedRow) {

@@ -190,6 +190,33 @@ TEST_F(NetworkingCommandsTest, AnEditStoresTrimmedValuesAndKeepsTheScore) {
   EXPECT_EQ(audits("lead_edited"), 1);
 }
 
+// A name is stored without what breaks a line, moves a terminal's cursor or turns the text
+// around, on the create and the edit; a name of nothing else is blank.
+TEST_F(NetworkingCommandsTest, NamesAreStoredWithoutControlCharacters) {
+  const std::pair<std::string, std::string> names[] = {
+      {std::string("An\0na", 5), "Anna"}, {"\x1b[31mAnna\x1b[0m", "[31mAnna[0m"},
+      {"Anna\r\nBcc: x", "AnnaBcc: x"},   {"\u202eannA\u2066", "annA"},
+      {"\t Anna K. \u0085", "Anna K."},
+  };
+  for (const auto& [given, stored] : names) {
+    Json args = anna();
+    args["platformUserId"] = given;
+    args["displayName"] = given;
+    const Json lead = call("create_lead", args);
+    EXPECT_EQ(lead["displayName"], stored) << stored;
+    EXPECT_EQ(lead["platformUserId"], stored) << stored;
+    const Json edited = call("update_lead", {{"id", lead["id"]},
+                                             {"platform", "tiktok"},
+                                             {"platformUserId", stored + "2"},
+                                             {"displayName", given}});
+    EXPECT_EQ(edited["displayName"], stored) << stored;
+  }
+  Json controls_only = anna();
+  controls_only["platformUserId"] = "\x1b\x07";
+  EXPECT_EQ(call("create_lead", controls_only),
+            message_of("Plattform und Nutzer-ID dürfen nicht leer sein."));
+}
+
 TEST_F(NetworkingCommandsTest, TheShippedBuildRefusesEveryLocalWriteAndStillReads) {
   const Json id = call("create_lead", anna())["id"];
   state.runtime_mode = runtime::RuntimeMode::production_cloud;

@@ -71,6 +71,12 @@ TEST_F(CloudPayoutCommandsTest, RefusalsBeforeTheCallSendNothing) {
             (Json{{"message",
                    "„0000-01-01“ ist kein gültiges Datum. Erwartet wird ein echter Tag "
                    "im Format JJJJ-MM-TT."}}));
+  Json not_a_day = june_against_may();
+  not_a_day["previousTo"] = "2026-02-30";
+  EXPECT_EQ(call("cloud_payout_period_analytics", not_a_day),
+            (Json{{"message",
+                   "„2026-02-30“ ist kein gültiges Datum. Erwartet wird ein echter Tag "
+                   "im Format JJJJ-MM-TT."}}));
   EXPECT_EQ(payout_requests(), std::vector<std::string>{});
 
   ASSERT_TRUE(keyring->remove(cloud::kCloudSessionEntry));

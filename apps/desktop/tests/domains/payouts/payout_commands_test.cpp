@@ -301,6 +301,28 @@ TEST_F(PayoutCommandsTest, ValuesOutOfBoundsAreRefusedBeforeAnythingIsWritten) {
             (Json{{"message", "„[2J" + std::string(77, 'z') + "…“ " + day_text}}));
 }
 
+// Each of the four days of the analytics must be a real day: a blank, a NUL, a day the calendar
+// has not and a 4,000-byte text are refused, shown cleaned and cut, instead of a period that
+// holds nothing.
+TEST_F(PayoutCommandsTest, AnalyticsRefuseADayThatIsNoDay) {
+  const std::string day_text =
+      " ist kein gültiges Datum. Erwartet wird ein echter Tag im Format JJJJ-MM-TT.";
+  const std::pair<std::string, std::string> days[] = {
+      {"", "„“"},
+      {std::string("2025-06-01\0", 11), "„2025-06-01“"},
+      {"2026-02-30", "„2026-02-30“"},
+      {"\x1b[2J" + std::string(4'000, '9'), "„[2J" + std::string(77, '9') + "…“"},
+  };
+  for (const char* key : {"currentFrom", "currentTo", "previousFrom", "previousTo"}) {
+    for (const auto& [day, shown] : days) {
+      Json args = periods();
+      args[key] = day;
+      EXPECT_EQ(call("payout_period_analytics", args), (Json{{"message", shown + day_text}}))
+          << key << " " << day.substr(0, 12);
+    }
+  }
+}
+
 // Rows stored before amounts were bounded: a period's total beyond 64 bits is refused in German
 // and the draft of an invoice beyond the invoice's bound too, instead of a wrapped figure.
 TEST_F(PayoutCommandsTest, TotalsOfRowsStoredBeforeTheBoundNeverWrap) {

@@ -1,5 +1,6 @@
 // The banking and growth pages in the real window at the two common window sizes: a signed-in
-// user with a month of bookings sees each page whole, nothing reaching past the window's edge.
+// user with a month of bookings and a statement import cut off between its pages sees each page
+// whole, nothing reaching past the window's edge.
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,26 @@ std::filesystem::path write_month_statement(const std::filesystem::path& folder)
   return path;
 }
 
-void sign_in_with_a_month(DesktopSession& session, const HostedBackend& backend) {
+// A long statement of an earlier year cut off between its pages, as by a kill: the list of
+// imports names it as unfinished.
+void cut_off_a_long_import(DesktopSession& session, HostedBackend& backend) {
+  const auto path = session.profile().root() / "lang.csv";
+  std::ofstream out(path);
+  out << "Datum,Beschreibung,Betrag,Transaktions-ID\n";
+  for (int i = 0; i < 4'500; ++i) {
+    out << fmt::format("2023-05-{:02},Posten {},-1.00,L{}\n", 1 + i % 28, i, i);
+  }
+  out.close();
+  backend.add_fault({.method = "POST",
+                     .path_prefix = "/rest/v1/banking_transactions",
+                     .action = FaultAction::serve_then_cut,
+                     .times = 1});
+  const Json imported = session.bridge(
+      {{"cmd", "import_bank_statement_cloud"}, {"args", {{"sourcePath", path.string()}}}});
+  ASSERT_EQ(imported["ok"], false) << imported.dump();
+}
+
+void sign_in_with_a_month(DesktopSession& session, HostedBackend& backend) {
   const Json cloud = {{"enabled", true},
                       {"supabaseUrl", backend.url()},
                       {"supabaseAnonKey", backend.publishable_key()},
@@ -64,6 +84,7 @@ void sign_in_with_a_month(DesktopSession& session, const HostedBackend& backend)
   Json imported = session.bridge(
       {{"cmd", "import_bank_statement_cloud"}, {"args", {{"sourcePath", statement.string()}}}});
   ASSERT_EQ(imported["ok"], true) << imported.dump();
+  cut_off_a_long_import(session, backend);
   ASSERT_TRUE(pass_first_start(session, "#/banking"));
 }
 
@@ -92,6 +113,9 @@ TEST(BankingWindow, TheMonthAndTheGrowthLevelFitTheWindowAtBothSizes) {
         session.wait_for("return document.querySelector('.mv-banking-monthgroup') !== null && "
                          "document.querySelector('.mv-workspace__title')?.textContent",
                          "Banking & Scale"));
+    EXPECT_TRUE(session.wait_for(
+        "return document.querySelector('.mv-banking-import__incomplete')?.textContent",
+        " · unvollständig — bitte erneut importieren"));
     EXPECT_EQ(session.execute(kOutOfWindowScript), Json::array()) << "banking at " << width;
     session.save_screenshot(artifacts / fmt::format("window-banking-{}.png", width));
 

@@ -6,7 +6,7 @@ import { importGroups } from "./importGroups";
 import { monthLabel } from "./month";
 
 // The imported statements by month, the newest month open; each opens to when it was imported
-// and what is known of its counts.
+// and what is known of its counts. A hosted import cut off before its last page says so.
 export function ImportList({ imports }: { imports: readonly StatementImport[] }) {
   const { t, i18n } = useTranslation("banking");
   const locale = formatLocale(i18n.language);
@@ -28,7 +28,10 @@ export function ImportList({ imports }: { imports: readonly StatementImport[] })
                 <details className="mv-banking-import">
                   <summary className="mv-banking-import__head">
                     <span className="mv-banking-import__name">{statement.originalFilename}</span>
-                    <span className="mv-banking-import__rows">{t("imports.rows", { count: statement.rowCount })}</span>
+                    <span className="mv-banking-import__rows">
+                      {t("imports.rows", { count: statement.rowCount })}
+                      {statement.incomplete ? <span className="mv-banking-import__incomplete"> · {t("imports.incomplete")}</span> : null}
+                    </span>
                   </summary>
                   <dl className="mv-banking-import__facts">
                     <dt>{t("imports.importedAt")}</dt>

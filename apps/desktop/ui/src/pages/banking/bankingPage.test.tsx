@@ -147,6 +147,20 @@ describe("importing a statement", () => {
     expect(screen.queryByText("Importierte Kontoauszüge")).toBeNull();
   });
 
+  it("lists a hosted import cut off before its last page as unfinished", async () => {
+    const hosted = { id: "i1", originalFilename: "lang.csv", storagePath: "/data/sources/x", format: "csv", importedAt: "2026-12-17T09:30:00Z", rowCount: 2000 };
+    renderPage({
+      ...signedIn,
+      list_cloud_bank_imports: () => [
+        { ...hosted, incomplete: true },
+        { ...hosted, id: "i2", originalFilename: "kurz.csv", rowCount: 4, incomplete: false },
+      ],
+    });
+    const cut = (await screen.findByText("lang.csv")).closest("summary")!;
+    expect(bare(cut.textContent)).toBe("lang.csv2000 Zeilen · unvollständig — bitte erneut importieren");
+    expect(bare(screen.getByText("kurz.csv").closest("summary")!.textContent)).toBe("kurz.csv4 Zeilen");
+  });
+
   it("shows why a file was refused instead of a result, and does nothing for a cancelled dialog", async () => {
     let chosen: string | null = null;
     const { calls } = renderPage({

@@ -10,6 +10,8 @@ export interface StatementImport {
   parsedCount?: number;
   insertedCount?: number;
   duplicateCount?: number;
+  // A hosted import a kill or a failure cut off before its last page.
+  incomplete?: boolean;
 }
 
 // import_bank_statement: the stored import with its counts.
