@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "net/http_client.hpp"
+#include "support/dense_calendar_rule.hpp"
 #include "support/feed_server.hpp"
 #include "support/live_commands_test.hpp"
 
@@ -79,6 +81,8 @@ TEST_F(FeedSubscriptionCommandsTest, AddsAFeedAndRefreshesItConditionally) {
                              {"removed", 0},
                              {"unchanged", true},
                              {"readAsUtc", 0},
+                             {"unknownZones", Json::array()},
+                             {"readAsUtcNote", nullptr},
                              {"skippedSeries", 0},
                              {"skippedTitles", Json::array()},
                              {"note", nullptr}}));
