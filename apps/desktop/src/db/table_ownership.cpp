@@ -25,7 +25,7 @@ constexpr std::string_view kAccountScope = "account_scope = ?";
 constexpr std::string_view kRoleModel = "static role model";
 constexpr std::string_view kIndexInternals = "full-text index internals";
 
-constexpr std::array<OwnershipEntry, 76> kOwnership = {{
+constexpr std::array<OwnershipEntry, 77> kOwnership = {{
     {"invoice_items", account, kByInvoice},
     {"invoice_payments", account, kByInvoice},
     {"invoices", account, kScope},
@@ -115,6 +115,9 @@ constexpr std::array<OwnershipEntry, 76> kOwnership = {{
      "words go with it"},
     {"memory_words_due", device,
      "memories whose words the store has still to write; an entry goes with its memory"},
+    {"calendar_source_arrivals", device,
+     "derived counts of each account's calendar events per source and arrival, kept by "
+     "triggers; an account's counts go with its events"},
     {"source_search_config", device, kIndexInternals},
     {"source_search_content", device, kIndexInternals},
     {"source_search_data", device, kIndexInternals},

@@ -80,10 +80,12 @@ constexpr std::string_view kUpsertEvent =
     "starts_at = excluded.starts_at,\n"
     "ends_at = excluded.ends_at,\n"
     "all_day = excluded.all_day";
+// The counts the triggers keep beside the events (a few rows per source), in the order of the
+// sources' newest first arrival.
 constexpr std::string_view kSources =
-    "SELECT source, COUNT(*) FROM calendar_events\n"
+    "SELECT source, SUM(events) FROM calendar_source_arrivals\n"
     "WHERE organization_id = ? AND scope = ?\n"
-    "GROUP BY source ORDER BY MAX(imported_at) DESC";
+    "GROUP BY source ORDER BY MAX(arrived_at) DESC";
 
 CalendarEvent read_calendar_event(const db::NamedColumns& row) {
   return CalendarEvent{row.int64("id"),
