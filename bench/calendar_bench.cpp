@@ -8,6 +8,9 @@
 //   a page of 100 with the period's count as the calendar page would ask it, and the whole period
 //   as one answer as it asks today, median and 99th percentile in milliseconds, beside the floor
 //   of the bare read of the same rows' columns;
+// - list_calendar_sources once the calendar holds 1,000 / 10,000 / 100,000 / 294,000 stored
+//   occurrences (one file's and a few small calendars), median in milliseconds, beside the bare
+//   read of one counted row and the count over every event it replaces;
 // - reading a 1 MB file of 10,000 series of one every second since 1970 (its budget: 10 s),
 //   beside the floor of reading a file of 10,000 single events;
 // - a zone lookup from the cache against one that loads the zone afresh.
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +281,95 @@ void BM_ListThreeMonthsOfSeries(benchmark::State& bench_state) {
   bench_state.counters["floor_read_p50_ms"] = bench::percentile(floor, 50);
 }
 BENCHMARK(BM_ListThreeMonthsOfSeries)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// `rows` occurrences of one large file, and three small calendars of ten events each.
+constexpr std::string_view kSourcesSeed =
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1)\n"
+    "INSERT INTO calendar_events (organization_id, scope, uid, source, summary, location, "
+    "starts_at, ends_at)\n"
+    "SELECT 1, 'local', 'series-' || (i % 5000) || '#' || i, CASE WHEN i < ?1 - 30 THEN "
+    "'serien.ics' ELSE 'klein-' || (i % 3) || '.ics' END, 'Serie ' || (i % 5000), 'Raum ' || "
+    "(i % 40), printf('2025-%08dZ', i), printf('2025-%08dZ', i) FROM n";
+
+double median_ms(const std::function<bool()>& work, bool& failed) {
+  std::vector<double> samples;
+  for (int i = 0; i < kSamples; ++i) {
+    const auto started = Clock::now();
+    failed = failed || !work();
+    samples.push_back(millis_since(started));
+  }
+  return bench::percentile(samples, 50);
+}
+
+void BM_ListCalendarSources(benchmark::State& bench_state) {
+  runtime::AppState state;
+  auto pool = bench::migrated_pool("calendar-sources-bench");
+  if (!pool) {
+    bench_state.SkipWithError("no database");
+    return;
+  }
+  auto connection = pool->acquire();
+  if (!connection) {
+    bench_state.SkipWithError("no database");
+    return;
+  }
+  const std::int64_t rows = bench_state.range(0);
+  const auto seeded = calendar::in_deferred_transaction(connection->get(), [&] {
+    auto seed = db::Statement::prepare(connection->get(), kSourcesSeed);
+    return seed ? seed->bind_int64(1, rows).run() : std::unexpected(seed.error());
+  });
+  if (!seeded) {
+    bench_state.SkipWithError("seeding failed");
+    return;
+  }
+  sqlite3* db = connection->get();
+  bench::sign_out(state, pool);
+  bool failed = false;
+  for (auto _ : bench_state) {
+    bench_state.counters["list_ms"] = median_ms(
+        [&] {
+          const auto sources = calendar::list_calendar_sources(state);
+          return sources && sources->size() == 4;
+        },
+        failed);
+    bench_state.counters["floor_bare_read_ms"] = median_ms(
+        [&] {
+          auto pooled = state.pool->acquire();
+          if (!pooled) {
+            return false;
+          }
+          auto stmt =
+              db::Statement::prepare(pooled->get(),
+                                     "SELECT source, events FROM calendar_source_arrivals "
+                                     "WHERE organization_id = 1 AND scope = 'local' LIMIT 1");
+          return stmt && stmt->step().value_or(false);
+        },
+        failed);
+    // What the list cost when it counted the events themselves.
+    bench_state.counters["events_count_ms"] = median_ms(
+        [&] {
+          auto stmt = db::Statement::prepare(
+              db,
+              "SELECT source, COUNT(*) FROM calendar_events WHERE organization_id = 1 AND scope "
+              "= 'local' GROUP BY source ORDER BY MAX(imported_at) DESC");
+          while (stmt && stmt->step().value_or(false)) {
+          }
+          return stmt.has_value();
+        },
+        failed);
+  }
+  if (failed) {
+    bench_state.SkipWithError("listing failed");
+  }
+  bench_state.counters["occurrences"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ListCalendarSources)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(294'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TenThousandSeriesOfOneASecond(benchmark::State& bench_state) {
   const platform::SeriesRules rules = series_rules();

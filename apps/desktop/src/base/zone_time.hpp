@@ -7,6 +7,7 @@
 // offsets alone.
 
 #include <chrono>
+#include <compare>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -16,10 +17,13 @@
 
 namespace mirevast::base {
 
-// A date and time of day without zone; fields as written, checked by the conversions.
+// A date and time of day without zone; fields as written, checked by the conversions. Readings
+// order as the clock runs.
 struct LocalDateTime {
   int year = 0;
   unsigned month = 0, day = 0, hour = 0, minute = 0, second = 0;
+
+  friend auto operator<=>(const LocalDateTime&, const LocalDateTime&) = default;
 };
 
 enum class ZoneFault {

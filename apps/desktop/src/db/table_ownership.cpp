@@ -116,6 +116,9 @@ constexpr std::array<OwnershipEntry, 77> kOwnership = {{
      "words go with it"},
     {"memory_words_due", device,
      "memories whose words the store has still to write; an entry goes with its memory"},
+    {"calendar_source_arrivals", device,
+     "derived counts of each account's calendar events per source and arrival, kept by "
+     "triggers; an account's counts go with its events"},
     {"source_search_config", device, kIndexInternals},
     {"source_search_content", device, kIndexInternals},
     {"source_search_data", device, kIndexInternals},

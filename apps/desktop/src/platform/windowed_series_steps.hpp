@@ -5,6 +5,9 @@
 // tell before walking what a rule would cost. An engine's steps need not offer this.
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "platform/series_rules.hpp"
 
@@ -23,6 +26,28 @@ class WindowedSeriesSteps : public SeriesSteps {
   // The rule's frequency times its interval: the engine looks at a reading every so often, so
   // a walk over a span looks at about the span divided by this, whatever it yields.
   virtual std::chrono::seconds step() const = 0;
+
+  // How many readings one step may look at: the parts of a rule that pick several readings
+  // within one period (the months, days, hours, minutes and seconds of a yearly rule) multiply.
+  // An engine builds that set within one step, so a rule whose set alone outgrows what a walk may
+  // look at must be refused before its first step.
+  virtual std::int64_t readings_per_step() const = 0;
+
+ protected:
+  // The end of a walk moved near `from`: steps through the readings before it and keeps the
+  // first at or after it, which `take_kept` then gives before any further step.
+  void step_up_to(const base::LocalDateTime& from) {
+    while (auto reading = next()) {
+      if (!(*reading < from)) {
+        kept_ = reading;
+        break;
+      }
+    }
+  }
+  std::optional<base::LocalDateTime> take_kept() { return std::exchange(kept_, std::nullopt); }
+
+ private:
+  std::optional<base::LocalDateTime> kept_;
 };
 
 }  // namespace mirevast::platform

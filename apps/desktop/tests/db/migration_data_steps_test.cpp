@@ -237,7 +237,21 @@ INSERT INTO source_passages (id, source_id, ordinal, heading, text) VALUES
               "7:3:2:busy:2026-01-02 03:04:05"},
              {"SELECT instr(sql, 'UNIQUE (account_scope, cloud_id, stage)') > 0 FROM sqlite_master "
               "WHERE name = 'memory_mirror_backlog'",
-              "1"}}}),
+              "1"}}},
+        DataStepCase{
+            "CalendarSourcesCountedByArrival",
+            80,
+            R"(
+INSERT INTO calendar_events (organization_id, scope, uid, source, summary, starts_at, imported_at)
+  VALUES (1, 'local', 'a', 'kalender.ics', 'A', '2024-05-01T09:00:00Z', '2024-01-01 10:00:00'),
+         (1, 'local', 'b', 'kalender.ics', 'B', '2024-05-02T09:00:00Z', '2024-01-01 10:00:00'),
+         (1, 'local', 'c', 'kalender.ics', 'C', '2024-05-03T09:00:00Z', '2024-02-01 10:00:00'),
+         (1, 'cloud:o1', 'a', 'kalender.ics', 'A', '2024-05-01T09:00:00Z', '2024-01-01 10:00:00');
+)",
+            {{"SELECT group_concat(scope || ':' || source || ':' || arrived_at || ':' || events, "
+              "' ') FROM (SELECT * FROM calendar_source_arrivals ORDER BY scope, arrived_at)",
+              "cloud:o1:kalender.ics:2024-01-01 10:00:00:1 local:kalender.ics:2024-01-01 "
+              "10:00:00:2 local:kalender.ics:2024-02-01 10:00:00:1"}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
   TestDatabase db;
   ASSERT_TRUE(run_migrations(db.handle()));
 
-  // 69 tables of the schema and seven beside the full-text index (its five internal ones, the
+  // 70 tables of the schema and seven beside the full-text index (its five internal ones, the
   // word counts and their queue), besides the engine's sequence table and the runner's record.
   EXPECT_EQ(
       db.integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT IN "
@@ -34,7 +34,7 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
                        "'schema_migrations')"),
             2);
 
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 80);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 81);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE version = 14"), 0);
   EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-83");
   EXPECT_EQ(db.text("SELECT description FROM schema_migrations WHERE version = 43"),

@@ -1,16 +1,17 @@
 // The recurrence engine's walk kept within two readings: from the first it yields what a walk
 // from the series' first reading yields from there, for rules of days and of seconds, minutes and
 // hours (which it moves by whole periods, and weeks where parts pick hours or weekdays); a rule
-// that counts its occurrences or picks days of a month refuses to skip but still counts; and a
-// rule whose parts refuse every reading ends at the second one at once.
+// that counts its occurrences or picks days of a month refuses to skip but still counts; what
+// one step may look at; and a rule whose parts refuse every reading ends at the second one at
+// once.
 
 #include "platform/linux/libical_series_rules.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/windowed_series_steps.hpp"
@@ -23,11 +24,6 @@ WindowedSeriesSteps* windowed(const SeriesRule& rule) {
   auto* steps = dynamic_cast<WindowedSeriesSteps*>(rule.steps.get());
   EXPECT_NE(steps, nullptr);
   return steps;
-}
-
-bool before(const base::LocalDateTime& a, const base::LocalDateTime& b) {
-  return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
-         std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
 }
 
 std::string text_of(const base::LocalDateTime& t) {
@@ -54,7 +50,7 @@ std::vector<std::string> readings_from(std::string_view rule, const base::LocalD
     if (!next) {
       break;
     }
-    if (!before(*next, target)) {
+    if (!(*next < target)) {
       readings.push_back(text_of(*next));
     }
   }
@@ -98,6 +94,39 @@ TEST(LibicalSeriesRules, ACountedRuleRefusesToSkipAndStillCounts) {
   ASSERT_TRUE(monthly);
   EXPECT_FALSE(windowed(*monthly)->walk_within({2024, 3, 2, 12, 0, 0}, {2025, 1, 1, 0, 0, 0}));
   EXPECT_EQ(monthly->steps->next()->hour, 9u);
+}
+
+// What one step may look at: the parts that pick several readings within the rule's period
+// multiply; those that only refuse some of its readings do not.
+TEST(LibicalSeriesRules, CountsTheReadingsOneStepMayLookAt) {
+  const auto every = [](int first, int last) {
+    std::string list;
+    for (int i = first; i <= last; ++i) {
+      list += (i > first ? "," : "") + std::to_string(i);
+    }
+    return list;
+  };
+  struct Case {
+    std::string rule;
+    std::int64_t readings;
+  };
+  for (const Case& c : {
+           Case{"FREQ=YEARLY;BYMONTH=" + every(1, 12) + ";BYMONTHDAY=" + every(1, 31) + ";BYHOUR=" +
+                    every(0, 23) + ";BYMINUTE=" + every(0, 59) + ";BYSECOND=" + every(0, 59),
+                12LL * 31 * 24 * 60 * 60},
+           Case{"FREQ=YEARLY;BYMONTH=" + every(1, 12) + ";BYMONTHDAY=" + every(1, 31), 372},
+           Case{"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", 1},
+           Case{"FREQ=DAILY;BYMONTH=" + every(1, 12) + ";BYMONTHDAY=" + every(1, 31), 1},
+           Case{"FREQ=DAILY;BYHOUR=9,12,15;BYMINUTE=0,30", 6},
+           Case{"FREQ=WEEKLY;BYDAY=MO,WE", 2},
+           Case{"FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13", 1},
+           Case{"FREQ=HOURLY;BYMINUTE=0,30", 2},
+           Case{"FREQ=SECONDLY;BYSECOND=1,2", 1},
+       }) {
+    auto read = libical_series_rule(c.rule, {2024, 3, 1, 9, 0, 0}, false);
+    ASSERT_TRUE(read) << c.rule;
+    EXPECT_EQ(windowed(*read)->readings_per_step(), c.readings) << c.rule;
+  }
 }
 
 TEST(LibicalSeriesRules, AWalkEndsAtItsLastReading) {

@@ -92,6 +92,23 @@ describe("the calendar", () => {
     await (await chooser).setFiles(path);
     await page.locator(".mv-calendar__upcoming").getByText("Keramikmesse Kiel").waitFor();
   });
+  it("says after an import which zone it read as UTC and which series it left out", async () => {
+    const day = new Date(Date.now() + 5 * 86_400_000).toISOString().slice(0, 10).replaceAll("-", "");
+    const lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//e2e//DE", "BEGIN:VEVENT", "UID:fern-1@e2e", `DTSTAMP:${day}T080000Z`];
+    lines.push(`DTSTART;TZID=Nirgendwo/Fern:${day}T100000`, "SUMMARY:Anruf aus der Ferne", "END:VEVENT");
+    lines.push("BEGIN:VEVENT", "UID:tick@e2e", "DTSTART:19700101T000000Z", "RRULE:FREQ=SECONDLY", "SUMMARY:Tick", "END:VEVENT", "END:VCALENDAR", "");
+    const path = join(served.home, "Ferne.ics");
+    writeFileSync(path, lines.join("\r\n"));
+    const chooser = page.waitForEvent("filechooser");
+    await page.getByRole("button", { name: ".ics-Datei importieren" }).click();
+    await (await chooser).setFiles(path);
+    const status = page.locator(".mv-calendar__imported");
+    await status.getByText("„Ferne.ics“: 1 Termin übernommen.").waitFor();
+    await status.getByText("Zeitzone unbekannt — als UTC gelesen: 1 Termin („Nirgendwo/Fern“).").waitFor();
+    await status.getByText("Wiederholung zu dicht — übersprungen: „Tick“.").waitFor();
+    await page.locator(".mv-calendar__upcoming").getByText("Anruf aus der Ferne").waitFor();
+    await shoot("import-notes");
+  });
   it("imports an .ics file dropped on the page's head", async () => {
     const day = new Date(Date.now() + 9 * 86_400_000).toISOString().slice(0, 10).replaceAll("-", "");
     const lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//e2e//DE", "BEGIN:VEVENT", "UID:markt-1@e2e", `DTSTAMP:${day}T080000Z`];

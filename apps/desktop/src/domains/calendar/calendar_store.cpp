@@ -80,10 +80,12 @@ constexpr std::string_view kUpsertEvent =
     "starts_at = excluded.starts_at,\n"
     "ends_at = excluded.ends_at,\n"
     "all_day = excluded.all_day";
+// The counts the triggers keep beside the events (a few rows per source), in the order of the
+// sources' newest first arrival.
 constexpr std::string_view kSources =
-    "SELECT source, COUNT(*) FROM calendar_events\n"
+    "SELECT source, SUM(events) FROM calendar_source_arrivals\n"
     "WHERE organization_id = ? AND scope = ?\n"
-    "GROUP BY source ORDER BY MAX(imported_at) DESC";
+    "GROUP BY source ORDER BY MAX(arrived_at) DESC";
 
 CalendarEvent read_calendar_event(const db::NamedColumns& row) {
   return CalendarEvent{row.int64("id"),
@@ -270,9 +272,27 @@ std::vector<const EventValues*> in_start_order(const std::vector<EventValues>& e
 }
 
 void sort_by_start(std::vector<const EventValues*>& events) {
-  std::ranges::stable_sort(events, [](const EventValues* a, const EventValues* b) {
-    return a->starts_at < b->starts_at;
-  });
+  // Sorted by the digits of the stored form as one number, which orders as the text does: a
+  // document of 285,000 occurrences compares numbers, not texts on the heap.
+  struct Keyed {
+    std::int64_t key;
+    const EventValues* event;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(events.size());
+  for (const EventValues* event : events) {
+    std::int64_t key = 0;
+    for (const char c : event->starts_at) {
+      if (c >= '0' && c <= '9') {
+        key = key * 10 + (c - '0');
+      }
+    }
+    keyed.push_back({key, event});
+  }
+  std::ranges::stable_sort(keyed, {}, &Keyed::key);
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    events[i] = keyed[i].event;
+  }
 }
 
 EventWriter::EventWriter(sqlite3* db, db::Statement stmt, std::string scope, std::string source)

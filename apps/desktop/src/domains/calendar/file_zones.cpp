@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/try.hpp"
 #include "domains/calendar/recurrence.hpp"
-#include "platform/windowed_series_steps.hpp"
 
 namespace mirevast::calendar {
 
@@ -29,34 +29,27 @@ std::expected<std::vector<std::int64_t>, std::string> part_onsets(
   if (!part.rule) {
     return onsets;
   }
-  if (!rules) {
-    return std::unexpected(std::string(platform::kSeriesRulesMissing));
-  }
-  auto read = rules(*part.rule, part.first_onset, false);
+  MIREVAST_TRY(const auto read, read_series_rule(rules, *part.rule, part.first_onset, false));
   if (!read) {
-    return std::unexpected(std::move(read).error());
-  }
-  if (!*read) {
     return onsets;
   }
   std::optional<std::chrono::sys_seconds> last;
-  if ((*read)->end) {
+  if (read->end) {
     last = series_end_instant(
-        *(*read)->end, [&](const base::LocalDateTime& reading) { return onset_at(reading); });
+        *read->end, [&](const base::LocalDateTime& reading) { return onset_at(reading); });
   }
   // A zone changes its offset a few times a year: a rule the engine would look at more often
   // than one series may until 2200 is no zone's, and only its first onset counts.
-  if (auto* windowed = dynamic_cast<platform::WindowedSeriesSteps*>((*read)->steps.get())) {
-    windowed->walk_within(part.first_onset, kLastOnset);
-    const std::int64_t looked_at =
-        (base::utc_instant_of(kLastOnset) - base::utc_instant_of(part.first_onset)) /
-        std::max(windowed->step(), std::chrono::seconds(1));
+  if (auto* windowed = dynamic_cast<platform::WindowedSeriesSteps*>(read->steps.get())) {
+    const std::int64_t looked_at = readings_looked_at(
+        *windowed, base::utc_instant_of(kLastOnset) - base::utc_instant_of(part.first_onset));
     if (looked_at > budget.limits().steps_per_series || !budget.take_steps(looked_at)) {
       return onsets;
     }
+    windowed->walk_within(part.first_onset, kLastOnset);
   }
   while (onsets.size() < kOnsetsPerPart && budget.take_step()) {
-    const auto next = (*read)->steps->next();
+    const auto next = read->steps->next();
     if (!next) {
       break;
     }
@@ -103,6 +96,10 @@ std::optional<std::chrono::sys_seconds> FileZone::instant_of(
   const auto instant =
       base::local_time_to_instant([this](std::int64_t utc) { return offset_at(utc); }, reading);
   return instant ? std::optional(*instant) : std::nullopt;
+}
+
+base::LocalDateTime FileZone::reading_at(std::chrono::sys_seconds instant) const {
+  return base::utc_reading_of(instant + std::chrono::seconds(offset_at(seconds_of(instant))));
 }
 
 }  // namespace mirevast::calendar

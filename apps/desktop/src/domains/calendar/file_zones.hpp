@@ -39,6 +39,8 @@ class FileZone {
                                                     SeriesBudget& budget);
 
   std::optional<std::chrono::sys_seconds> instant_of(const base::LocalDateTime& reading) const;
+  // What the zone's clocks show at the instant.
+  base::LocalDateTime reading_at(std::chrono::sys_seconds instant) const;
 
  private:
   struct Change {

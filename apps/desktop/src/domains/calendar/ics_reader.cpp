@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <ranges>
 #include <unordered_map>
 #include <utility>
@@ -11,8 +10,8 @@
 #include "base/sha256.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
-#include "base/zone_time.hpp"
-#include "domains/calendar/file_zones.hpp"
+#include "domains/calendar/document_zones.hpp"
+#include "domains/calendar/ics_duration.hpp"
 #include "domains/calendar/recurrence.hpp"
 
 namespace mirevast::calendar {
@@ -25,45 +24,10 @@ constexpr std::chrono::days kWindowBefore(31);
 constexpr std::chrono::days kWindowAfter(366);
 constexpr std::string_view kContentIdPrefix = "mirevast-content-";
 
-struct IcsParam {
-  std::string_view key;
-  std::string_view value;
-};
-
-// One content line of an open component; views into the unfolded line.
-struct IcsProperty {
-  std::string_view name;
-  std::vector<IcsParam> params;
-  std::string_view value;
-};
-
-using IcsProperties = std::vector<IcsProperty>;
-
-// A VTIMEZONE as written: its own lines and those of each STANDARD and DAYLIGHT part.
-struct ZoneText {
-  IcsProperties properties;
-  std::vector<IcsProperties> parts;
-};
-
-struct IcsComponents {
-  std::vector<IcsProperties> events;
-  std::vector<ZoneText> zones;
-};
-
-// A DTSTART, DTEND or other time as written: the clock reading and what it is a reading of.
-struct IcsTime {
-  base::LocalDateTime local;
-  bool date_only = false;
-  bool utc = false;
-  std::optional<std::string_view> tzid;
-};
-
-// How the readings of one time are placed.
-struct ReadingZone {
-  enum class Kind { utc, named, file, machine, unknown };
-  Kind kind = Kind::utc;
-  std::string name;
-  const FileZone* file = nullptr;
+// An occurrence an RDATE adds; a period (VALUE=PERIOD) brings its own end.
+struct AddedDate {
+  sys_seconds start;
+  std::optional<sys_seconds> end;
 };
 
 // A completed event with what a series needs of it.
@@ -75,407 +39,14 @@ struct ReadEvent {
   IcsTime start;
   ReadingZone start_zone;
   sys_seconds start_instant;
-  std::optional<std::chrono::seconds> length;
+  std::optional<IcsDuration> length;
   std::optional<std::string_view> rule;  // RRULE
-  std::vector<sys_seconds> added;        // RDATE
+  std::vector<AddedDate> added;          // RDATE
   std::vector<sys_seconds> excluded;     // EXDATE
   std::optional<sys_seconds> recurrence_id;
   bool cancelled = false;
-  bool unknown_zone = false;
+  std::vector<std::string> unknown_zones;  // of its start and end, read as UTC
 };
-
-bool same_ascii_letters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
-bool starts_with_ascii_letters(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && same_ascii_letters(text.substr(0, prefix.size()), prefix);
-}
-
-void collect_line(std::vector<std::string>& lines, std::string_view line) {
-  if (line.empty()) {
-    return;
-  }
-  if ((line.front() == ' ' || line.front() == '\t') && !lines.empty()) {
-    lines.back().append(line.substr(1));
-    return;
-  }
-  lines.emplace_back(line);
-}
-
-// CR LF and bare LF end lines; empty lines vanish without breaking a fold.
-std::vector<std::string> unfolded_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    }
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r' && end < text.size()) {
-      line.remove_suffix(1);
-    }
-    collect_line(lines, line);
-    start = end + 1;
-  }
-  return lines;
-}
-
-// The first of the characters outside a double-quoted stretch: a parameter value such as
-// TZID="(UTC+01:00) Amsterdam, Berlin" holds a colon and commas that end nothing.
-std::size_t find_unquoted(std::string_view text, std::string_view characters) {
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '"') {
-      quoted = !quoted;
-    } else if (!quoted && characters.find(text[i]) != std::string_view::npos) {
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
-void add_property(IcsProperties& properties, std::string_view line) {
-  const std::size_t colon = find_unquoted(line, ":");
-  if (colon == std::string_view::npos) {
-    return;
-  }
-  IcsProperty property;
-  property.value = line.substr(colon + 1);
-  std::string_view head = line.substr(0, colon);
-  std::size_t semicolon = find_unquoted(head, ";");
-  property.name = head.substr(0, semicolon);
-  while (semicolon != std::string_view::npos) {
-    head.remove_prefix(semicolon + 1);
-    semicolon = find_unquoted(head, ";");
-    const std::string_view piece = head.substr(0, semicolon);
-    if (const std::size_t equals = piece.find('='); equals != std::string_view::npos) {
-      property.params.push_back({piece.substr(0, equals), piece.substr(equals + 1)});
-    }
-  }
-  properties.push_back(std::move(property));
-}
-
-bool is_line(std::string_view line, std::string_view text) {
-  return same_ascii_letters(line, text);
-}
-
-bool is_zone_part_line(std::string_view line, std::string_view verb) {
-  return is_line(line, std::string(verb) + ":STANDARD") ||
-         is_line(line, std::string(verb) + ":DAYLIGHT");
-}
-
-// The events and zones of the document. A component inside an event (an alarm) is skipped
-// whole; an event opened inside another discards the first.
-IcsComponents read_components(const std::vector<std::string>& lines) {
-  IcsComponents found;
-  std::optional<IcsProperties> event;
-  int nested = 0;
-  std::optional<ZoneText> zone;
-  std::optional<IcsProperties> part;
-  for (const std::string& line : lines) {
-    if (is_line(line, "BEGIN:VEVENT")) {
-      event.emplace();
-      nested = 0;
-    } else if (event) {
-      if (is_line(line, "END:VEVENT")) {
-        found.events.push_back(std::move(*event));
-        event.reset();
-      } else if (starts_with_ascii_letters(line, "BEGIN:")) {
-        ++nested;
-      } else if (starts_with_ascii_letters(line, "END:")) {
-        nested = std::max(0, nested - 1);
-      } else if (nested == 0) {
-        add_property(*event, line);
-      }
-    } else if (zone) {
-      if (is_line(line, "END:VTIMEZONE")) {
-        found.zones.push_back(std::move(*zone));
-        zone.reset();
-        part.reset();
-      } else if (is_zone_part_line(line, "BEGIN")) {
-        part.emplace();
-      } else if (part && is_zone_part_line(line, "END")) {
-        zone->parts.push_back(std::move(*part));
-        part.reset();
-      } else {
-        add_property(part ? *part : zone->properties, line);
-      }
-    } else if (is_line(line, "BEGIN:VTIMEZONE")) {
-      zone.emplace();
-    }
-  }
-  return found;
-}
-
-const IcsProperty* first_named(const IcsProperties& properties, std::string_view name) {
-  const auto found = std::ranges::find_if(
-      properties, [&](const IcsProperty& p) { return same_ascii_letters(p.name, name); });
-  return found == properties.end() ? nullptr : &*found;
-}
-
-std::optional<std::string_view> first_param(const IcsProperty& property, std::string_view key) {
-  for (const IcsParam& param : property.params) {
-    if (same_ascii_letters(param.key, key)) {
-      return param.value;
-    }
-  }
-  return std::nullopt;
-}
-
-std::string_view without_quotes(std::string_view text) {
-  while (!text.empty() && text.front() == '"') {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && text.back() == '"') {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-bool all_digits(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-unsigned number_at(std::string_view text, std::size_t from, std::size_t count) {
-  unsigned value = 0;
-  for (std::size_t i = from; i < from + count; ++i) {
-    value = value * 10 + static_cast<unsigned>(text[i] - '0');
-  }
-  return value;
-}
-
-std::optional<IcsTime> read_date(std::string_view value) {
-  if (value.size() != 8 || !all_digits(value)) {
-    return std::nullopt;
-  }
-  IcsTime time;
-  time.local = {static_cast<int>(number_at(value, 0, 4)), number_at(value, 4, 2),
-                number_at(value, 6, 2)};
-  time.date_only = true;
-  if (!base::is_valid_local_time(time.local)) {
-    return std::nullopt;
-  }
-  return time;
-}
-
-std::optional<IcsTime> read_date_time(const IcsProperty& property, std::string_view value) {
-  const bool shaped = value.size() >= 15 && value[8] == 'T' && all_digits(value.substr(0, 8)) &&
-                      all_digits(value.substr(9, 6));
-  if (!shaped) {
-    return std::nullopt;
-  }
-  IcsTime time;
-  time.local = {static_cast<int>(number_at(value, 0, 4)),
-                number_at(value, 4, 2),
-                number_at(value, 6, 2),
-                number_at(value, 9, 2),
-                number_at(value, 11, 2),
-                number_at(value, 13, 2)};
-  if (!base::is_valid_local_time(time.local)) {
-    return std::nullopt;
-  }
-  time.utc = value.back() == 'Z';
-  time.tzid = first_param(property, "TZID");
-  return time;
-}
-
-// One value of the property: a date, or a date and time.
-std::optional<IcsTime> read_time_value(const IcsProperty& property, std::string_view value) {
-  value = base::trim_white_space(value);
-  if (const auto kind = first_param(property, "VALUE"); kind && same_ascii_letters(*kind, "DATE")) {
-    return read_date(value);
-  }
-  if (value.size() == 8) {
-    return read_date(value);
-  }
-  return read_date_time(property, value);
-}
-
-// A length as RFC 5545 writes it ("P1D", "PT1H30M", "P0DT1H0M0S", "P2W"); none for a
-// negative or unreadable one.
-std::optional<std::chrono::seconds> read_duration(std::string_view value) {
-  value = base::trim_white_space(value);
-  if (!value.empty() && value.front() == '+') {
-    value.remove_prefix(1);
-  }
-  if (value.size() < 3 || value.front() != 'P') {
-    return std::nullopt;
-  }
-  value.remove_prefix(1);
-  std::int64_t total = 0;
-  bool in_time = false;
-  bool any = false;
-  std::int64_t number = -1;
-  for (const char c : value) {
-    if (c >= '0' && c <= '9') {
-      number = (number < 0 ? 0 : number) * 10 + (c - '0');
-      if (number > 100'000'000) {
-        return std::nullopt;
-      }
-      continue;
-    }
-    if (c == 'T' && number < 0 && !in_time) {
-      in_time = true;
-      continue;
-    }
-    std::int64_t unit = 0;
-    if (!in_time && c == 'W') {
-      unit = 7 * 86400;
-    } else if (!in_time && c == 'D') {
-      unit = 86400;
-    } else if (in_time && c == 'H') {
-      unit = 3600;
-    } else if (in_time && c == 'M') {
-      unit = 60;
-    } else if (in_time && c == 'S') {
-      unit = 1;
-    }
-    if (unit == 0 || number < 0) {
-      return std::nullopt;
-    }
-    total += number * unit;
-    number = -1;
-    any = true;
-  }
-  if (!any || number >= 0) {
-    return std::nullopt;
-  }
-  return std::chrono::seconds(total);
-}
-
-std::optional<std::int64_t> read_offset(std::string_view value) {
-  value = base::trim_white_space(value);
-  if ((value.size() != 5 && value.size() != 7) || (value[0] != '+' && value[0] != '-') ||
-      !all_digits(value.substr(1))) {
-    return std::nullopt;
-  }
-  const std::int64_t seconds = number_at(value, 1, 2) * 3600 + number_at(value, 3, 2) * 60 +
-                               (value.size() == 7 ? number_at(value, 5, 2) : 0);
-  return value[0] == '-' ? -seconds : seconds;
-}
-
-std::optional<ZonePart> read_zone_part(const IcsProperties& properties) {
-  const IcsProperty* start = first_named(properties, "DTSTART");
-  const IcsProperty* from = first_named(properties, "TZOFFSETFROM");
-  const IcsProperty* to = first_named(properties, "TZOFFSETTO");
-  if (start == nullptr || from == nullptr || to == nullptr) {
-    return std::nullopt;
-  }
-  const auto first = read_time_value(*start, start->value);
-  const auto offset_from = read_offset(from->value);
-  const auto offset_to = read_offset(to->value);
-  if (!first || !offset_from || !offset_to) {
-    return std::nullopt;
-  }
-  ZonePart part{first->local, *offset_from, *offset_to, std::nullopt, {}};
-  for (const IcsProperty& property : properties) {
-    if (same_ascii_letters(property.name, "RRULE") && !part.rule) {
-      part.rule = std::string(base::trim_white_space(property.value));
-    } else if (same_ascii_letters(property.name, "RDATE")) {
-      for (const auto piece : std::views::split(property.value, ',')) {
-        if (const auto date = read_time_value(property, std::string_view(piece))) {
-          part.onset_dates.push_back(date->local);
-        }
-      }
-    }
-  }
-  return part;
-}
-
-// The zones a document's times name, each resolved once.
-class DocumentZones {
- public:
-  DocumentZones(const std::vector<ZoneText>& zones, const platform::SeriesRules& rules,
-                SeriesBudget& budget)
-      : rules_(rules), budget_(budget) {
-    for (const ZoneText& zone : zones) {
-      // A TZID property is text, its commas escaped; the parameter that names it is not.
-      if (const IcsProperty* tzid = first_named(zone.properties, "TZID")) {
-        texts_.insert_or_assign(unescape_ics_text(without_quotes(tzid->value)), &zone);
-      }
-    }
-  }
-
-  std::expected<ReadingZone, std::string> of(const IcsTime& time) {
-    if (time.date_only || time.utc) {
-      return ReadingZone{};
-    }
-    if (!time.tzid) {
-      return ReadingZone{ReadingZone::Kind::machine, {}, nullptr};
-    }
-    const std::string name(without_quotes(*time.tzid));
-    if (const auto found = resolved_.find(name); found != resolved_.end()) {
-      return found->second;
-    }
-    MIREVAST_TRY(ReadingZone zone, resolve(name));
-    return resolved_.emplace(name, std::move(zone)).first->second;
-  }
-
- private:
-  std::expected<ReadingZone, std::string> resolve(const std::string& name) {
-    if (base::is_zone_name(name)) {
-      return ReadingZone{ReadingZone::Kind::named, name, nullptr};
-    }
-    if (auto windows = base::zone_for_windows_name(name)) {
-      return ReadingZone{ReadingZone::Kind::named, std::move(*windows), nullptr};
-    }
-    // "/freeassociation.sourceforge.net/Europe/Berlin", "/mozilla.org/20050126_1/Europe/Berlin":
-    // a writer's path before the zone's name.
-    for (std::size_t slash = name.find('/'); slash != std::string::npos;
-         slash = name.find('/', slash + 1)) {
-      const std::string rest = name.substr(slash + 1);
-      if (base::is_zone_name(rest)) {
-        return ReadingZone{ReadingZone::Kind::named, rest, nullptr};
-      }
-    }
-    const auto text = texts_.find(name);
-    if (text == texts_.end()) {
-      return ReadingZone{ReadingZone::Kind::unknown, {}, nullptr};
-    }
-    std::vector<ZonePart> parts;
-    for (const IcsProperties& part : text->second->parts) {
-      if (auto read = read_zone_part(part)) {
-        parts.push_back(std::move(*read));
-      }
-    }
-    if (parts.empty()) {
-      return ReadingZone{ReadingZone::Kind::unknown, {}, nullptr};
-    }
-    MIREVAST_TRY(FileZone built, FileZone::build(parts, rules_, budget_));
-    built_.push_back(std::make_unique<FileZone>(std::move(built)));
-    return ReadingZone{ReadingZone::Kind::file, name, built_.back().get()};
-  }
-
-  const platform::SeriesRules& rules_;
-  SeriesBudget& budget_;
-  std::unordered_map<std::string, const ZoneText*> texts_;
-  std::unordered_map<std::string, ReadingZone> resolved_;
-  std::vector<std::unique_ptr<FileZone>> built_;
-};
-
-std::optional<sys_seconds> place(const ReadingZone& zone, const base::LocalDateTime& reading) {
-  switch (zone.kind) {
-    case ReadingZone::Kind::named: {
-      const auto instant = base::local_time_to_instant(zone.name, reading);
-      return instant ? std::optional(*instant) : std::nullopt;
-    }
-    case ReadingZone::Kind::file:
-      return zone.file->instant_of(reading);
-    case ReadingZone::Kind::machine: {
-      const auto instant = base::system_local_time_to_instant(reading);
-      return instant ? std::optional(*instant) : std::nullopt;
-    }
-    case ReadingZone::Kind::utc:
-    case ReadingZone::Kind::unknown:
-      break;
-  }
-  return base::utc_instant_of(reading);
-}
 
 std::optional<std::string> unescaped_value(const IcsProperties& properties, std::string_view name) {
   const IcsProperty* found = first_named(properties, name);
@@ -486,6 +57,11 @@ bool is_cancelled(const IcsProperties& properties) {
   const IcsProperty* status = first_named(properties, "STATUS");
   return status != nullptr &&
          same_ascii_letters(base::trim_white_space(status->value), "CANCELLED");
+}
+
+bool is_length(std::string_view value) {
+  value = base::trim_white_space(value);
+  return value.starts_with('P') || value.starts_with("+P");
 }
 
 // Reads one event; none when it has no usable start.
@@ -513,7 +89,7 @@ class EventReader {
     event.start_instant = *start_instant;
     event.start_value = base::trim_white_space(start->value);
     event.start_tzid = starts->tzid;
-    event.unknown_zone = event.start_zone.kind == ReadingZone::Kind::unknown;
+    note_zone(event, event.start_zone);
     event.values.starts_at = *start_text;
     event.values.all_day = starts->date_only;
     MIREVAST_TRY(read_end(properties, event));
@@ -537,37 +113,44 @@ class EventReader {
       }
     }
     for (const IcsProperty& property : properties) {
-      const bool adds = same_ascii_letters(property.name, "RDATE");
-      if (adds || same_ascii_letters(property.name, "EXDATE")) {
-        MIREVAST_TRY(read_dates(property, event, adds ? event.added : event.excluded));
+      if (same_ascii_letters(property.name, "RDATE")) {
+        MIREVAST_TRY(read_added(property, event));
+      } else if (same_ascii_letters(property.name, "EXDATE")) {
+        MIREVAST_TRY(read_excluded(property, event));
       }
     }
     return event;
   }
 
  private:
+  static void note_zone(ReadEvent& event, const ReadingZone& zone) {
+    if (zone.kind == ReadingZone::Kind::unknown &&
+        std::ranges::find(event.unknown_zones, zone.name) == event.unknown_zones.end()) {
+      event.unknown_zones.push_back(zone.name);
+    }
+  }
+
   // DTEND, else DURATION: the end, and the length each occurrence of a series takes.
   std::expected<void, std::string> read_end(const IcsProperties& properties, ReadEvent& event) {
-    if (const IcsProperty* end = first_named(properties, "DTEND")) {
-      const auto ends = read_time_value(*end, end->value);
+    std::optional<sys_seconds> end;
+    if (const IcsProperty* dtend = first_named(properties, "DTEND")) {
+      const auto ends = read_time_value(*dtend, dtend->value);
       if (!ends) {
         return {};
       }
       MIREVAST_TRY(const ReadingZone zone, zones_.of(*ends));
-      const auto end_instant = place(zone, ends->local);
-      event.values.ends_at = end_instant ? base::utc_instant_text(*end_instant) : std::nullopt;
-      if (event.values.ends_at) {
-        event.length = *end_instant - event.start_instant;
-        event.unknown_zone = event.unknown_zone || zone.kind == ReadingZone::Kind::unknown;
+      end = place(zone, ends->local);
+      if (end) {
+        event.length = IcsDuration{0, *end - event.start_instant};
+        note_zone(event, zone);
       }
-      return {};
-    }
-    if (const IcsProperty* duration = first_named(properties, "DURATION")) {
-      event.length = read_duration(duration->value);
+    } else if (const IcsProperty* duration = first_named(properties, "DURATION")) {
+      event.length = read_ics_duration(duration->value);
       if (event.length) {
-        event.values.ends_at = base::utc_instant_text(event.start_instant + *event.length);
+        end = after_length(event.start_zone, event.start_instant, *event.length);
       }
     }
+    event.values.ends_at = end ? base::utc_instant_text(*end) : std::nullopt;
     return {};
   }
 
@@ -589,15 +172,36 @@ class EventReader {
     return place(zone, time->local);
   }
 
-  // RDATE and EXDATE: a list of times, a period giving its start.
-  std::expected<void, std::string> read_dates(const IcsProperty& property, const ReadEvent& event,
-                                              std::vector<sys_seconds>& into) {
+  // RDATE: a list of times, or of periods whose end is a time or a length from their start.
+  std::expected<void, std::string> read_added(const IcsProperty& property, ReadEvent& event) {
     for (const auto piece : std::views::split(property.value, ',')) {
       const std::string_view value(piece);
-      MIREVAST_TRY(const auto instant,
-                   instant_of_value(property, value.substr(0, value.find('/')), event));
+      const std::size_t slash = value.find('/');
+      MIREVAST_TRY(const auto start, instant_of_value(property, value.substr(0, slash), event));
+      if (!start) {
+        continue;
+      }
+      AddedDate added{*start, std::nullopt};
+      if (slash != std::string_view::npos) {
+        const std::string_view end = value.substr(slash + 1);
+        if (is_length(end)) {
+          if (const auto length = read_ics_duration(end)) {
+            added.end = after_length(event.start_zone, *start, *length);
+          }
+        } else {
+          MIREVAST_TRY(added.end, instant_of_value(property, end, event));
+        }
+      }
+      event.added.push_back(added);
+    }
+    return {};
+  }
+
+  std::expected<void, std::string> read_excluded(const IcsProperty& property, ReadEvent& event) {
+    for (const auto piece : std::views::split(property.value, ',')) {
+      MIREVAST_TRY(const auto instant, instant_of_value(property, std::string_view(piece), event));
       if (instant) {
-        into.push_back(*instant);
+        event.excluded.push_back(*instant);
       }
     }
     return {};
@@ -653,6 +257,12 @@ std::vector<EventGroup> grouped_by_uid(std::vector<ReadEvent> events) {
   return groups;
 }
 
+// One occurrence of a series: the event it is shown as, and the end a period gave it.
+struct Slot {
+  const ReadEvent* event;
+  std::optional<sys_seconds> end;
+};
+
 class Emitter {
  public:
   Emitter(const platform::SeriesRules& rules, const RecurrenceWindow& window, SeriesBudget& budget,
@@ -677,7 +287,12 @@ class Emitter {
 
  private:
   void push(const ReadEvent& from, EventValues values) {
-    out_.notes.read_as_utc += from.unknown_zone ? 1 : 0;
+    if (!from.unknown_zones.empty()) {
+      ++out_.notes.read_as_utc;
+      for (const std::string& zone : from.unknown_zones) {
+        note_unknown_zone(out_.notes, zone);
+      }
+    }
     out_.events.push_back(std::move(values));
   }
 
@@ -715,8 +330,8 @@ class Emitter {
 
   std::expected<void, std::string> emit_series(ReadEvent& master,
                                                const std::vector<ReadEvent>& overrides) {
-    // By the start the series gives each occurrence; the event it is shown as.
-    std::map<sys_seconds, const ReadEvent*> occurrences;
+    // By the start the series gives each occurrence.
+    std::map<sys_seconds, Slot> occurrences;
     if (master.rule) {
       const ReadingZone& zone = master.start_zone;
       MIREVAST_TRY(const SeriesWalk walk,
@@ -734,15 +349,15 @@ class Emitter {
         return {};
       }
       for (const Occurrence& occurrence : walk.occurrences) {
-        occurrences.emplace(occurrence.start, &master);
+        occurrences.emplace(occurrence.start, Slot{&master, std::nullopt});
       }
     }
-    for (const sys_seconds start : master.added) {
-      if (in_window(start)) {
-        occurrences.emplace(start, &master);
+    for (const AddedDate& added : master.added) {
+      if (in_window(added.start)) {
+        occurrences.emplace(added.start, Slot{&master, added.end});
       }
     }
-    occurrences.emplace(master.start_instant, &master);
+    occurrences.emplace(master.start_instant, Slot{&master, std::nullopt});
     std::ranges::sort(master.excluded);
     std::erase_if(occurrences, [&](const auto& entry) {
       return !in_window(entry.first) || std::ranges::binary_search(master.excluded, entry.first);
@@ -750,7 +365,7 @@ class Emitter {
     for (const ReadEvent& replacement : overrides) {
       occurrences.erase(*replacement.recurrence_id);
       if (!replacement.cancelled && in_window(replacement.start_instant)) {
-        occurrences[*replacement.recurrence_id] = &replacement;
+        occurrences[*replacement.recurrence_id] = Slot{&replacement, std::nullopt};
       }
     }
     if (occurrences.size() > budget_.limits().occurrences_per_series ||
@@ -762,8 +377,18 @@ class Emitter {
     return {};
   }
 
-  void emit_occurrences(const ReadEvent& master,
-                        const std::map<sys_seconds, const ReadEvent*>& occurrences) {
+  // The end of one of the series' own occurrences: a period's, else the series' length from
+  // that start.
+  static std::optional<std::string> occurrence_end(const ReadEvent& master, sys_seconds start,
+                                                   const Slot& slot) {
+    std::optional<sys_seconds> end = slot.end;
+    if (!end && master.length) {
+      end = after_length(master.start_zone, start, *master.length);
+    }
+    return end ? base::utc_instant_text(*end) : std::nullopt;
+  }
+
+  void emit_occurrences(const ReadEvent& master, const std::map<sys_seconds, Slot>& occurrences) {
     struct Shown {
       sys_seconds start;
       const ReadEvent* event;
@@ -771,18 +396,17 @@ class Emitter {
     };
     std::vector<Shown> shown;
     shown.reserve(occurrences.size());
-    for (const auto& [original, event] : occurrences) {
+    for (const auto& [original, slot] : occurrences) {
       const auto original_text = base::utc_instant_text(original);
       if (!original_text) {
         continue;
       }
-      Shown entry{event->start_instant, event, event->values};
+      Shown entry{slot.event->start_instant, slot.event, slot.event->values};
       entry.values.uid = master.values.uid + "#" + *original_text;
-      if (event == &master) {
+      if (slot.event == &master) {
         entry.start = original;
         entry.values.starts_at = *original_text;
-        entry.values.ends_at =
-            master.length ? base::utc_instant_text(original + *master.length) : std::nullopt;
+        entry.values.ends_at = occurrence_end(master, original, slot);
       }
       shown.push_back(std::move(entry));
     }
@@ -804,29 +428,6 @@ RecurrenceWindow window_around(sys_seconds now) {
 }
 
 }  // namespace
-
-std::string unescape_ics_text(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c != '\\' || i + 1 == value.size()) {
-      out += c;
-      continue;
-    }
-    const char next = value[i + 1];
-    if (next == 'n' || next == 'N') {
-      out += '\n';
-      ++i;
-    } else if (next == ',' || next == ';' || next == '\\') {
-      out += next;
-      ++i;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 std::expected<IcsReading, std::string> parse_ics(const platform::SeriesRules& rules,
                                                  std::string_view text) {

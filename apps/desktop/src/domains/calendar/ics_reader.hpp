@@ -5,12 +5,13 @@
 // EXDATE removes them, an event with a RECURRENCE-ID replaces its occurrence or, cancelled,
 // removes it); and the zones the document defines (VTIMEZONE). Components inside an event (an
 // alarm) are their own and never supply its properties. What it cannot use it drops; it fails
-// only where a series meets no recurrence engine to unfold it with.
+// only where a series whose rule is not plain (plain_series) meets no recurrence engine to
+// unfold it with.
 //
-// A time with a zone is read in that zone: an IANA name, a Windows name, a name that ends in an
-// IANA name after a path ("/freeassociation.sourceforge.net/Europe/Berlin"), the document's own
-// VTIMEZONE of that name, else as UTC, and counted. A time with neither "Z" nor a zone is read in
-// the machine's own zone; an impossible date or time is unusable.
+// A time with a zone is read in that zone (document_zones says which one a TZID names), else as
+// UTC, and counted with the zone's name. A time with neither "Z" nor a zone is read in the
+// machine's own zone; an impossible date or time is unusable. A length (DURATION, an RDATE
+// period's) counts its days on the wall clock of the event's zone.
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "domains/calendar/calendar_store.hpp"
+#include "domains/calendar/ics_content.hpp"
 #include "domains/calendar/reading_notes.hpp"
 #include "domains/calendar/series_budget.hpp"
 #include "platform/series_rules.hpp"
@@ -44,8 +46,5 @@ std::expected<IcsReading, std::string> parse_ics(const platform::SeriesRules& ru
 // The same around the present moment.
 std::expected<IcsReading, std::string> parse_ics(const platform::SeriesRules& rules,
                                                  std::string_view text);
-
-// Backslash escapes of a text value: \n and \N a line feed, \, \; \\ the character.
-std::string unescape_ics_text(std::string_view value);
 
 }  // namespace mirevast::calendar

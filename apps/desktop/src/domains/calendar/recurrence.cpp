@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/windowed_series_steps.hpp"
+#include "base/try.hpp"
+#include "domains/calendar/plain_series.hpp"
 
 namespace mirevast::calendar {
 
@@ -20,8 +21,7 @@ bool walk_from_window(platform::WindowedSeriesSteps& steps, const base::LocalDat
   const auto from = base::utc_reading_of(window.from - kWidestOffset);
   const auto to = base::utc_reading_of(window.to + kWidestOffset);
   const auto looked_at_from = [&](const base::LocalDateTime& start) {
-    const auto span = base::utc_instant_of(to) - base::utc_instant_of(start);
-    return std::max<std::int64_t>(0, span / std::max(steps.step(), std::chrono::seconds(1)));
+    return readings_looked_at(steps, base::utc_instant_of(to) - base::utc_instant_of(start));
   };
   const std::int64_t most = budget.limits().steps_per_series;
   if (looked_at_from(from) > most) {
@@ -32,6 +32,29 @@ bool walk_from_window(platform::WindowedSeriesSteps& steps, const base::LocalDat
 }
 
 }  // namespace
+
+std::expected<std::optional<platform::SeriesRule>, std::string> read_series_rule(
+    const platform::SeriesRules& rules, std::string_view rule, const base::LocalDateTime& first,
+    bool date_only) {
+  if (auto plain = plain_series_rule(rule, first, date_only)) {
+    return plain;
+  }
+  if (!rules) {
+    return std::unexpected(std::string(platform::kSeriesRulesMissing));
+  }
+  return rules(rule, first, date_only);
+}
+
+std::int64_t readings_looked_at(const platform::WindowedSeriesSteps& steps,
+                                std::chrono::seconds span) {
+  const std::int64_t periods =
+      std::max<std::int64_t>(0, span / std::max(steps.step(), std::chrono::seconds(1)));
+  // Even a span shorter than one period may make the engine build one period's readings.
+  const std::int64_t per_period = steps.readings_per_step();
+  return std::max<std::int64_t>(periods, 1) > (std::int64_t{1} << 62) / per_period
+             ? std::int64_t{1} << 62
+             : std::max<std::int64_t>(periods, 1) * per_period;
+}
 
 std::optional<std::chrono::sys_seconds> series_end_instant(const platform::SeriesEnd& end,
                                                            const PlaceReading& to_instant) {
@@ -53,25 +76,19 @@ std::expected<SeriesWalk, std::string> walk_series(const platform::SeriesRules& 
                                                    const PlaceReading& to_instant,
                                                    const RecurrenceWindow& window,
                                                    SeriesBudget& budget) {
-  if (!rules) {
-    return std::unexpected(std::string(platform::kSeriesRulesMissing));
-  }
   SeriesWalk walk;
   if (budget.spent()) {
     walk.outcome = SeriesWalk::Outcome::too_dense;
     return walk;
   }
-  auto read = rules(rule, first, date_only);
+  MIREVAST_TRY(auto read, read_series_rule(rules, rule, first, date_only));
   if (!read) {
-    return std::unexpected(std::move(read).error());
-  }
-  if (!*read) {
     walk.outcome = SeriesWalk::Outcome::unreadable;
     return walk;
   }
   std::optional<std::chrono::sys_seconds> last_allowed;
-  if ((*read)->end) {
-    last_allowed = series_end_instant(*(*read)->end, to_instant);
+  if (read->end) {
+    last_allowed = series_end_instant(*read->end, to_instant);
     if (!last_allowed) {
       walk.outcome = SeriesWalk::Outcome::unreadable;
       return walk;
@@ -80,7 +97,7 @@ std::expected<SeriesWalk, std::string> walk_series(const platform::SeriesRules& 
       return walk;
     }
   }
-  platform::SeriesSteps& steps = *(*read)->steps;
+  platform::SeriesSteps& steps = *read->steps;
   if (auto* windowed = dynamic_cast<platform::WindowedSeriesSteps*>(&steps)) {
     if (!walk_from_window(*windowed, first, window, budget)) {
       walk.outcome = SeriesWalk::Outcome::too_dense;

@@ -3,7 +3,8 @@
 // the clock readings of the first occurrence's zone, so a daily 09:00 stays 09:00 across a
 // change of offset; `to_instant` places each reading as the reader places DTSTART. The walk
 // starts at the window where the rule allows it, not at the first occurrence, and spends the
-// document's budget. The rules are read by the platform's recurrence engine.
+// document's budget. Plain rules of days and weeks are stepped here (plain_series); every other
+// rule by the platform's recurrence engine.
 
 #include <chrono>
 #include <expected>
@@ -16,6 +17,7 @@
 #include "base/zone_time.hpp"
 #include "domains/calendar/series_budget.hpp"
 #include "platform/series_rules.hpp"
+#include "platform/windowed_series_steps.hpp"
 
 namespace mirevast::calendar {
 
@@ -41,6 +43,17 @@ struct SeriesWalk {
   Outcome outcome = Outcome::listed;
   std::vector<Occurrence> occurrences;
 };
+
+// The rule read and stepped from `first`; none when it cannot be read. The error (German) is a
+// missing engine for a rule that is not plain.
+std::expected<std::optional<platform::SeriesRule>, std::string> read_series_rule(
+    const platform::SeriesRules& rules, std::string_view rule, const base::LocalDateTime& first,
+    bool date_only);
+
+// What a walk of the steps over a span looks at: its periods, each with the readings one step
+// may look at.
+std::int64_t readings_looked_at(const platform::WindowedSeriesSteps& steps,
+                                std::chrono::seconds span);
 
 // The error (German) is a missing engine.
 std::expected<SeriesWalk, std::string> walk_series(const platform::SeriesRules& rules,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/json_parse.hpp"
 #include "base/try.hpp"
 #include "db/named_columns.hpp"
 #include "db/row_reader.hpp"
@@ -17,7 +18,8 @@ namespace {
 
 constexpr std::string_view kLoad =
     "SELECT id, name, url, provider, source_key, enabled, last_synced_at, last_error,\n"
-    "last_added, last_updated, last_removed, last_read_as_utc, last_skipped_series\n"
+    "last_added, last_updated, last_removed, last_read_as_utc, last_skipped_series,\n"
+    "last_unknown_zones, last_skipped_titles\n"
     "FROM calendar_subscriptions\n"
     "WHERE organization_id = ? AND scope = ?\n"
     "ORDER BY created_at ASC, id ASC";
@@ -36,8 +38,35 @@ constexpr std::string_view kSuccess =
     "last_added = ?, last_updated = ?, last_removed = ?,\n"
     "window_day = COALESCE(?, window_day),\n"
     "last_read_as_utc = COALESCE(?, last_read_as_utc),\n"
-    "last_skipped_series = COALESCE(?, last_skipped_series)\n"
+    "last_skipped_series = COALESCE(?, last_skipped_series),\n"
+    "last_unknown_zones = CASE WHEN ? IS NULL THEN last_unknown_zones ELSE ? END,\n"
+    "last_skipped_titles = CASE WHEN ? IS NULL THEN last_skipped_titles ELSE ? END\n"
     "WHERE organization_id = ? AND scope = ? AND id = ?";
+
+// The names as the row keeps them: a JSON array of at most kNamesShown texts, NULL for none.
+std::optional<std::string> stored_names(const std::vector<std::string>& names) {
+  if (names.empty()) {
+    return std::nullopt;
+  }
+  return shown_names(names).dump();
+}
+
+std::vector<std::string> names_of(const std::optional<std::string>& stored) {
+  std::vector<std::string> names;
+  if (!stored) {
+    return names;
+  }
+  const auto parsed = base::parse_json(*stored);
+  if (!parsed || !parsed->is_array()) {
+    return names;
+  }
+  for (const Json& name : *parsed) {
+    if (name.is_string()) {
+      names.push_back(name.get<std::string>());
+    }
+  }
+  return names;
+}
 
 CalendarSubscription read_subscription(const db::NamedColumns& row) {
   return CalendarSubscription{row.int64("id"),
@@ -52,7 +81,9 @@ CalendarSubscription read_subscription(const db::NamedColumns& row) {
                               row.int64("last_updated"),
                               row.int64("last_removed"),
                               row.int64("last_read_as_utc"),
-                              row.int64("last_skipped_series")};
+                              row.int64("last_skipped_series"),
+                              names_of(row.optional_text("last_unknown_zones")),
+                              names_of(row.optional_text("last_skipped_titles"))};
 }
 
 std::expected<void, db::DbError> delete_feed_rows(sqlite3* db, std::string_view scope,
@@ -87,7 +118,11 @@ Json calendar_subscription_json(const CalendarSubscription& subscription) {
               {"lastUpdated", subscription.last_updated},
               {"lastRemoved", subscription.last_removed},
               {"lastReadAsUtc", subscription.last_read_as_utc},
+              {"lastUnknownZones", subscription.last_unknown_zones},
+              {"lastReadAsUtcNote",
+               subscription.last_read_as_utc > 0 ? Json(kReadAsUtcNote) : Json(nullptr)},
               {"lastSkippedSeries", subscription.last_skipped_series},
+              {"lastSkippedTitles", subscription.last_skipped_titles},
               {"lastNote",
                subscription.last_skipped_series > 0 ? Json(kSkippedSeriesNote) : Json(nullptr)}};
 }
@@ -207,6 +242,9 @@ std::expected<void, db::DbError> record_sync_success(sqlite3* db, std::string_vi
   const auto when_read = [&](std::int64_t value) {
     return window_day ? std::optional(value) : std::nullopt;
   };
+  // A body read replaces the names, with NULL where it named none; an unchanged feed keeps them.
+  const auto zones = stored_names(result.notes.unknown_zones);
+  const auto titles = stored_names(result.notes.skipped_series);
   stmt.bind_optional_text(1, optional_view(validators.etag))
       .bind_optional_text(2, optional_view(validators.last_modified))
       .bind_int64(3, result.added)
@@ -216,9 +254,13 @@ std::expected<void, db::DbError> record_sync_success(sqlite3* db, std::string_vi
       .bind_optional_int64(7, when_read(result.notes.read_as_utc))
       .bind_optional_int64(8,
                            when_read(static_cast<std::int64_t>(result.notes.skipped_series.size())))
-      .bind_int64(9, db::kDefaultOrganizationId)
-      .bind_text(10, scope)
-      .bind_int64(11, id);
+      .bind_optional_text(9, window_day)
+      .bind_optional_text(10, optional_view(zones))
+      .bind_optional_text(11, window_day)
+      .bind_optional_text(12, optional_view(titles))
+      .bind_int64(13, db::kDefaultOrganizationId)
+      .bind_text(14, scope)
+      .bind_int64(15, id);
   return stmt.run();
 }
 

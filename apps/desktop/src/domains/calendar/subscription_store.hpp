@@ -31,9 +31,13 @@ struct CalendarSubscription {
   std::int64_t last_removed = 0;
   std::int64_t last_read_as_utc = 0;
   std::int64_t last_skipped_series = 0;
+  std::vector<std::string> last_unknown_zones;   // of those read as UTC
+  std::vector<std::string> last_skipped_titles;  // of the series left out
 };
 
-// Also "lastReadAsUtc", "lastSkippedSeries" and "lastNote" (the note on skipped series, or null).
+// Also "lastReadAsUtc", "lastUnknownZones", "lastReadAsUtcNote" (the note on times read as UTC,
+// or null), "lastSkippedSeries", "lastSkippedTitles" and "lastNote" (the note on skipped series,
+// or null).
 Json calendar_subscription_json(const CalendarSubscription& subscription);
 
 struct CalendarSyncResult {
@@ -95,7 +99,8 @@ std::expected<std::optional<StoredFeed>, db::DbError> load_stored_feed(sqlite3* 
                                                                        std::int64_t id);
 
 // A success: sync time now, no error, the counts; a marker that is absent keeps the stored one.
-// A body read also records the day of its window and its notes; an unchanged feed keeps them.
+// A body read also records the day of its window and its notes with their names; an unchanged
+// feed keeps them.
 std::expected<void, db::DbError> record_sync_success(sqlite3* db, std::string_view scope,
                                                      std::int64_t id,
                                                      const CalendarSyncResult& result,

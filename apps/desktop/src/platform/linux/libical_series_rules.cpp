@@ -2,11 +2,12 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <numeric>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "platform/windowed_series_steps.hpp"
@@ -36,11 +37,6 @@ icaltimetype floating_time(const base::LocalDateTime& local, bool date_only) {
   }
   time.is_date = date_only ? 1 : 0;
   return time;
-}
-
-bool is_before(const base::LocalDateTime& a, const base::LocalDateTime& b) {
-  return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
-         std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
 }
 
 std::chrono::seconds frequency_of(icalrecurrencetype_frequency frequency) {
@@ -74,6 +70,51 @@ bool is_sub_daily(icalrecurrencetype_frequency frequency) {
 
 bool has_parts(const short* parts) {
   return parts[0] != ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+template <std::size_t N>
+std::int64_t count_of(const short (&parts)[N]) {
+  std::int64_t count = 0;
+  while (count < static_cast<std::int64_t>(N) && parts[count] != ICAL_RECURRENCE_ARRAY_MAX) {
+    ++count;
+  }
+  return count;
+}
+
+// The parts that pick several readings within one period of the rule's frequency multiply
+// (RFC 5545's table of which parts expand and which only limit); the others only refuse some.
+std::int64_t readings_per_period(const icalrecurrencetype& rule) {
+  const auto freq = rule.freq;
+  const bool day_or_longer = !is_sub_daily(freq);
+  const bool month_or_longer = freq == ICAL_MONTHLY_RECURRENCE || freq == ICAL_YEARLY_RECURRENCE;
+  const bool yearly = freq == ICAL_YEARLY_RECURRENCE;
+  const bool days_picked = has_parts(rule.by_month_day) || has_parts(rule.by_year_day);
+  std::int64_t readings = 1;
+  const auto times = [&readings](std::int64_t count) {
+    // Far past any budget already: saturate instead of overflowing.
+    readings = std::min<std::int64_t>(readings * std::max<std::int64_t>(count, 1), 1LL << 40);
+  };
+  if (freq != ICAL_SECONDLY_RECURRENCE) {
+    times(count_of(rule.by_second));
+  }
+  if (freq != ICAL_SECONDLY_RECURRENCE && freq != ICAL_MINUTELY_RECURRENCE) {
+    times(count_of(rule.by_minute));
+  }
+  if (day_or_longer) {
+    times(count_of(rule.by_hour));
+  }
+  if (freq == ICAL_WEEKLY_RECURRENCE || (month_or_longer && !days_picked)) {
+    times(count_of(rule.by_day));
+  }
+  if (month_or_longer) {
+    times(count_of(rule.by_month_day));
+  }
+  if (yearly) {
+    times(count_of(rule.by_month));
+    times(count_of(rule.by_week_no));
+    times(count_of(rule.by_year_day));
+  }
+  return readings;
 }
 
 // Readings a walk moved to a new start may step through before it reaches its target.
@@ -110,8 +151,8 @@ class LibicalSteps final : public WindowedSeriesSteps {
   LibicalSteps& operator=(const LibicalSteps&) = delete;
 
   std::optional<base::LocalDateTime> next() override {
-    if (pending_) {
-      return std::exchange(pending_, std::nullopt);
+    if (auto kept = take_kept()) {
+      return kept;
     }
     if (left_ && *left_ == 0) {
       return std::nullopt;
@@ -128,6 +169,8 @@ class LibicalSteps final : public WindowedSeriesSteps {
 
   std::chrono::seconds step() const override { return step_of(rule_); }
 
+  std::int64_t readings_per_step() const override { return readings_per_period(rule_); }
+
   bool walk_within(const base::LocalDateTime& from, const base::LocalDateTime& to) override {
     // libical takes no end beside a count: the count is kept here, and the end is its own.
     icalrecurrencetype bounded = rule_;
@@ -140,7 +183,7 @@ class LibicalSteps final : public WindowedSeriesSteps {
     if (left_) {
       return false;
     }
-    if (!is_before(reading_of(first_), from)) {
+    if (!(reading_of(first_) < from)) {
       return true;
     }
     const icaltimetype target = floating_time(from, first_.is_date != 0);
@@ -156,12 +199,7 @@ class LibicalSteps final : public WindowedSeriesSteps {
       return false;
     }
     walk_near(bounded, target, *shift);
-    while (const auto reading = next()) {
-      if (!is_before(*reading, from)) {
-        pending_ = reading;
-        break;
-      }
-    }
+    step_up_to(from);
     return true;
   }
 
@@ -196,7 +234,6 @@ class LibicalSteps final : public WindowedSeriesSteps {
   icaltimetype first_;
   icalrecur_iterator* iterator_;
   std::optional<int> left_;  // of a counted rule
-  std::optional<base::LocalDateTime> pending_;
 };
 
 }  // namespace

@@ -217,5 +217,27 @@ TEST_F(CalendarEventCommandsTest, ListsAndRemovesSources) {
   EXPECT_EQ(audits("calendar_source_deleted"), 2);
 }
 
+// The sources are counted beside the events whoever writes or removes one, and listed by their
+// newest first arrival among the events they still hold.
+TEST_F(CalendarEventCommandsTest, KeepsEachSourcesCountWhoeverWritesItsEvents) {
+  live.exec(
+      "INSERT INTO calendar_events (organization_id, scope, uid, source, summary, starts_at, "
+      "imported_at) VALUES "
+      "(1, 'local', 'a', 'alt.ics', 'A', '2024-05-01T09:00:00Z', '2024-01-01 10:00:00'),"
+      "(1, 'local', 'b', 'alt.ics', 'B', '2024-05-02T09:00:00Z', '2024-03-01 10:00:00'),"
+      "(1, 'local', 'c', 'neu.ics', 'C', '2024-05-03T09:00:00Z', '2024-02-01 10:00:00'),"
+      "(1, 'cloud:x', 'd', 'neu.ics', 'D', '2024-05-03T09:00:00Z', '2024-04-01 10:00:00')");
+  EXPECT_EQ(call("list_calendar_sources"), Json::parse(R"([["alt.ics",2],["neu.ics",1]])"));
+  live.exec("DELETE FROM calendar_events WHERE uid = 'b'");
+  EXPECT_EQ(call("list_calendar_sources"), Json::parse(R"([["neu.ics",1],["alt.ics",1]])"));
+  const std::int64_t own = create({})["id"];
+  EXPECT_EQ(call("list_calendar_sources"),
+            Json::parse(R"([["Selbst angelegt",1],["neu.ics",1],["alt.ics",1]])"));
+  EXPECT_EQ(call("delete_calendar_event", {{"id", own}}), true);
+  EXPECT_EQ(call("delete_calendar_source", {{"source", "alt.ics"}}), 1);
+  EXPECT_EQ(call("list_calendar_sources"), Json::parse(R"([["neu.ics",1]])"));
+  EXPECT_EQ(count("SELECT count(*) FROM calendar_source_arrivals"), 2);  // ours and cloud:x's
+}
+
 }  // namespace
 }  // namespace mirevast::calendar

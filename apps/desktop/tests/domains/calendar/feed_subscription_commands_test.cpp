@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "net/http_client.hpp"
+#include "support/dense_calendar_rule.hpp"
 #include "support/feed_server.hpp"
 #include "support/live_commands_test.hpp"
 
@@ -79,6 +81,8 @@ TEST_F(FeedSubscriptionCommandsTest, AddsAFeedAndRefreshesItConditionally) {
                              {"removed", 0},
                              {"unchanged", true},
                              {"readAsUtc", 0},
+                             {"unknownZones", Json::array()},
+                             {"readAsUtcNote", nullptr},
                              {"skippedSeries", 0},
                              {"skippedTitles", Json::array()},
                              {"note", nullptr}}));
@@ -142,13 +146,38 @@ TEST_F(FeedSubscriptionCommandsTest, AFeedsSeriesAndWhatItsReadingLeftOut) {
   EXPECT_LE(weeks, 58);
   EXPECT_EQ(added["lastAdded"], weeks + 1);
   EXPECT_EQ(added["lastReadAsUtc"], 1);
+  EXPECT_EQ(added["lastUnknownZones"], Json::array({"Nowhere"}));
+  EXPECT_EQ(added["lastReadAsUtcNote"], "Zeitzone unbekannt — als UTC gelesen");
   EXPECT_EQ(added["lastSkippedSeries"], 1);
+  EXPECT_EQ(added["lastSkippedTitles"], Json::array({"Tick"}));
   EXPECT_EQ(added["lastNote"], "Wiederholung zu dicht — übersprungen");
   // Unchanged the same day: nothing read, and the row still says what the feed lacks.
   const Json again = call("sync_calendar_subscription", {{"id", added["id"]}});
   EXPECT_EQ(again["unchanged"], true);
   EXPECT_EQ(again["skippedSeries"], 0);
   EXPECT_EQ(subscription(added["id"])["lastSkippedSeries"], 1);
+  EXPECT_EQ(subscription(added["id"])["lastUnknownZones"], Json::array({"Nowhere"}));
+  // Read again whole without its faults, the row names none any more.
+  feeds.answer("/series.ics",
+               {.body = feed_calendar({"a|20240501T090000Z|Eins"}), .etag = "\"s2\""});
+  live.exec("UPDATE calendar_subscriptions SET window_day = '2000-01-01'");
+  call("sync_calendar_subscription", {{"id", added["id"]}});
+  const Json mended = subscription(added["id"]);
+  EXPECT_EQ(mended["lastReadAsUtc"], 0);
+  EXPECT_EQ(mended["lastUnknownZones"], Json::array());
+  EXPECT_EQ(mended["lastReadAsUtcNote"], nullptr);
+  EXPECT_EQ(mended["lastSkippedTitles"], Json::array());
+}
+
+// A feed whose rule would make the engine build millions of readings in one step answers at once
+// with the series left out.
+TEST_F(FeedSubscriptionCommandsTest, AFeedOfARuleOfMillionsOfReadingsAnswersAtOnce) {
+  feeds.answer("/dicht.ics", {.body = mirevast::testing::dense_rule_document()});
+  const auto started = std::chrono::steady_clock::now();
+  const Json added = add("/dicht.ics");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+  EXPECT_EQ(added["lastSkippedSeries"], 1);
+  EXPECT_EQ(added["lastSkippedTitles"], Json::array({"Jede Sekunde"}));
 }
 
 TEST_F(FeedSubscriptionCommandsTest, RemovingTheFeedsEventsByHandFetchesThemWhole) {

@@ -1,7 +1,9 @@
-// Calendar files that real programs wrote (fixtures/, made once by make_fixtures.py): libical with
-// its prefixed zone names and VTIMEZONEs, a zone only the file defines, the Python library with
-// alarms, a series with its exceptions, and calcurse without UIDs and with floating times. Every
-// instant is checked against the system's zone database, not against figures written down here.
+// Calendar files that real programs wrote (fixtures/, made once by make_fixtures.py and
+// make_vobject_fixture.py): libical with its prefixed zone names and VTIMEZONEs, a zone only the
+// file defines, the Python library with alarms, a series with its exceptions, calcurse without
+// UIDs and with floating times, and vobject with zones named by their abbreviation and lengths
+// across the changes of summer time. Every instant is checked against the system's zone
+// database, not against figures written down here.
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,50 @@ TEST(IcsFixtures, CalcurseWithoutUidsInTheMachinesZone) {
                 instant_in("", "2024-05-20T09:00"), instant_in("", "2024-05-27T09:00")}));
   EXPECT_EQ(by_uid(read_fixture(text, sys_days(2024y / May / 15)).events).begin()->first,
             events.begin()->first);
+}
+
+// vobject names New York's zone EST, which the database has as a fixed UTC-5, and Berlin's CET,
+// each with a VTIMEZONE of its summer time: the file's definitions are the zones. Lengths in days
+// and weeks end at the same time of day across the changes of summer time.
+TEST(IcsFixtures, VobjectZonesByAbbreviationAndLengthsOnTheWallClock) {
+  const IcsReading reading =
+      read_fixture(fixture("vobject_zones.ics"), sys_days(2027y / March / 1));
+  EXPECT_EQ(reading.notes.read_as_utc, 0);
+  const auto events = by_uid(reading.events);
+  const std::string ny = "America/New_York";
+  const std::string berlin = "Europe/Berlin";
+  for (const auto& [uid, zone, start, end] :
+       std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+           {"ny-summer", ny, "2024-07-01T09:00", "2024-07-01T10:00"},
+           {"ny-winter", ny, "2024-01-15T09:00", "2024-01-15T10:00"},
+           {"ny-after-spring", ny, "2024-03-10T03:30", "2024-03-10T04:00"},
+           {"ny-before-autumn", ny, "2024-11-03T00:30", "2024-11-03T01:00"},
+           {"ny-day-spring", ny, "2027-03-13T12:00", "2027-03-14T12:00"},
+           {"ny-day-autumn", ny, "2027-11-06T12:00", "2027-11-07T12:00"},
+           {"ny-week-spring", ny, "2027-03-10T12:00", "2027-03-17T12:00"},
+           {"be-day-spring", berlin, "2027-03-27T12:00", "2027-03-28T12:00"},
+           {"be-day-autumn", berlin, "2027-10-30T12:00", "2027-10-31T12:00"},
+           {"be-week-spring", berlin, "2027-03-24T12:00", "2027-03-31T12:00"},
+           {"be-week-autumn", berlin, "2027-10-27T12:00", "2027-11-03T12:00"},
+       }) {
+    ASSERT_TRUE(events.contains(uid)) << uid;
+    EXPECT_EQ(events.at(uid).starts_at, instant_in(zone, start)) << uid;
+    EXPECT_EQ(events.at(uid).ends_at, instant_in(zone, end)) << uid;
+  }
+  // Series in those zones: New York's weekly hour across its change, Berlin's days across its.
+  for (const auto& [uid, zone, start, end] :
+       std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+           {"ny-weekly", ny, "2027-03-01T09:00", "2027-03-01T10:00"},
+           {"ny-weekly", ny, "2027-03-15T09:00", "2027-03-15T10:00"},
+           {"ny-weekly", ny, "2027-03-22T09:00", "2027-03-22T10:00"},
+           {"be-daily", berlin, "2027-03-27T12:00", "2027-03-28T12:00"},
+           {"be-daily", berlin, "2027-03-29T12:00", "2027-03-30T12:00"},
+       }) {
+    const std::string occurrence = uid + "#" + instant_in(zone, start);
+    ASSERT_TRUE(events.contains(occurrence)) << occurrence;
+    EXPECT_EQ(events.at(occurrence).ends_at, instant_in(zone, end)) << occurrence;
+  }
+  EXPECT_EQ(reading.events.size(), 11u + 4u + 4u);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "support/dense_calendar_rule.hpp"
 #include "support/live_commands_test.hpp"
 
 namespace mirevast::calendar {
@@ -48,10 +51,14 @@ class IcsImportTest : public mirevast::testing::LiveCommandsTest {
   std::int64_t rows() { return count("SELECT count(*) FROM calendar_events"); }
 };
 
-Json imported(std::string_view source, int written, int read_as_utc = 0) {
+Json imported(std::string_view source, int written, int read_as_utc = 0,
+              const std::vector<std::string>& zones = {}) {
   return Json{{"source", source},
               {"written", written},
               {"readAsUtc", read_as_utc},
+              {"unknownZones", zones},
+              {"readAsUtcNote",
+               read_as_utc > 0 ? Json("Zeitzone unbekannt — als UTC gelesen") : Json(nullptr)},
               {"skippedSeries", 0},
               {"skippedTitles", Json::array()},
               {"note", nullptr}};
@@ -84,8 +91,8 @@ TEST_F(IcsImportTest, AFileWithoutUidsImportsItsEventsOnce) {
                  "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240501T093000\nDURATION:PT1H\n"
                  "SUMMARY:Zahnarzt\nEND:VEVENT\nBEGIN:VEVENT\nDTSTART;TZID=Nowhere:"
                  "20240502T093000\nSUMMARY:Friseur\nEND:VEVENT\nEND:VCALENDAR\n");
-  EXPECT_EQ(import(path), imported("export.ics", 2, 1));
-  EXPECT_EQ(import(path), imported("export.ics", 2, 1));
+  EXPECT_EQ(import(path), imported("export.ics", 2, 1, {"Nowhere"}));
+  EXPECT_EQ(import(path), imported("export.ics", 2, 1, {"Nowhere"}));
   EXPECT_EQ(rows(), 2);
 }
 
@@ -102,6 +109,16 @@ TEST_F(IcsImportTest, AnswersWhatItLeftOut) {
   EXPECT_EQ(answer["note"], "Wiederholung zu dicht — übersprungen");
   ASSERT_EQ(answer["skippedTitles"].size(), 10u);
   EXPECT_EQ(answer["skippedTitles"][0], "Tick [31m0");
+  EXPECT_EQ(rows(), 0);
+}
+
+// A rule whose parts pick more readings than a series may look at is left out before the engine
+// steps it, instead of holding the import for as long as the engine builds its year.
+TEST_F(IcsImportTest, ARuleOfMillionsOfReadingsAnswersAtOnce) {
+  const auto started = std::chrono::steady_clock::now();
+  const Json answer = import(write_file("dicht.ics", mirevast::testing::dense_rule_document()));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+  EXPECT_EQ(answer["skippedTitles"], Json::array({"Jede Sekunde"}));
   EXPECT_EQ(rows(), 0);
 }
 

@@ -1,8 +1,8 @@
 // The iCalendar reader on small documents: line ends and folding, which lines open and close
 // events, components inside events, dates and date-times in UTC, zones by IANA, Windows and
-// prefixed name, impossible values, lengths, text escapes, one event per UID, and series
-// unfolded near a moment by the recurrence engine within the document's budget, or refused
-// without it.
+// prefixed name and the document's own definition, impossible values, lengths on the wall clock,
+// text escapes, one event per UID, and series unfolded near a moment within the document's
+// budget, by the recurrence engine or refused without it where the rule is not plain.
 
 #include "domains/calendar/ics_reader.hpp"
 
@@ -15,6 +15,7 @@
 #include "base/rfc3339_time.hpp"
 #include "base/zone_time.hpp"
 #include "platform/linux/engines_on_first_use.hpp"
+#include "support/dense_calendar_rule.hpp"
 
 namespace mirevast::calendar {
 namespace {
@@ -131,6 +132,48 @@ TEST(IcsReader, CountsTheEventsOfUnknownZones) {
                            event_with("DTSTART;TZID=Europe/Berlin:20240615T103000\r\n", "c")));
   EXPECT_EQ(reading.events.size(), 3u);
   EXPECT_EQ(reading.notes.read_as_utc, 2);
+  EXPECT_EQ(reading.notes.unknown_zones, (std::vector<std::string>{"Nowhere"}));
+}
+
+// New York as one Python library writes it: TZID EST, which the zone database has as a fixed
+// UTC-5, with the file's own VTIMEZONE of the US summer time.
+const std::string kEstOfNewYork =
+    "BEGIN:VTIMEZONE\r\nTZID:EST\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:20071104T020000\r\nRRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11\r\n"
+    "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:20070311T020000\r\nRRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\r\n"
+    "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+TEST(IcsReader, ADocumentsOwnZoneWinsOverTheDatabasesOfThatName) {
+  const auto events =
+      read_ics(calendar_of(kEstOfNewYork + event_with("DTSTART;TZID=EST:20240701T090000\r\n", "s") +
+                           event_with("DTSTART;TZID=EST:20240115T090000\r\n", "w")))
+          .events;
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].starts_at, "2024-07-01T13:00:00Z");
+  EXPECT_EQ(events[1].starts_at, "2024-01-15T14:00:00Z");
+  // Without its definition EST is the database's fixed zone.
+  EXPECT_EQ(start_of("DTSTART;TZID=EST:20240701T090000"), "2024-07-01T14:00:00Z");
+  // A path name stays the database's zone whatever the document says of it; a definition
+  // without a usable part defines nothing.
+  const std::string odd_berlin =
+      "BEGIN:VTIMEZONE\r\nTZID:/freeassociation.sourceforge.net/Europe/Berlin\r\n"
+      "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0500\r\n"
+      "TZOFFSETTO:+0500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nEND:STANDARD\r\n"
+      "END:VTIMEZONE\r\n";
+  const auto database =
+      read_ics(
+          calendar_of(
+              odd_berlin +
+              event_with(
+                  "DTSTART;TZID=/freeassociation.sourceforge.net/Europe/Berlin:20240615T103000\r\n",
+                  "a") +
+              event_with("DTSTART;TZID=Europe/Berlin:20240615T103000\r\n", "b")))
+          .events;
+  ASSERT_EQ(database.size(), 2u);
+  EXPECT_EQ(database[0].starts_at, "2024-06-15T08:30:00Z");
+  EXPECT_EQ(database[1].starts_at, "2024-06-15T08:30:00Z");
 }
 
 TEST(IcsReader, EndsByDtendOrByDuration) {
@@ -148,6 +191,20 @@ TEST(IcsReader, EndsByDtendOrByDuration) {
            Case{"DTSTART:20240101T100000Z\r\nDURATION:P1H\r\n", std::nullopt},
            Case{"DTSTART:20240101T100000Z\r\nDTEND:20240101T120000Z\r\nDURATION:PT1H\r\n",
                 "2024-01-01T12:00:00Z"},
+           // Days and weeks on the wall clock across a change of summer time, hours exactly.
+           Case{"DTSTART;TZID=Europe/Berlin:20270327T120000\r\nDURATION:P1D\r\n",
+                "2027-03-28T10:00:00Z"},
+           Case{"DTSTART;TZID=Europe/Berlin:20270327T120000\r\nDURATION:PT24H\r\n",
+                "2027-03-28T11:00:00Z"},
+           Case{"DTSTART;TZID=Europe/Berlin:20270327T120000\r\nDURATION:P1DT1H\r\n",
+                "2027-03-28T11:00:00Z"},
+           Case{"DTSTART;TZID=Europe/Berlin:20271030T120000\r\nDURATION:P1D\r\n",
+                "2027-10-31T11:00:00Z"},
+           Case{"DTSTART;TZID=Europe/Berlin:20270324T120000\r\nDURATION:P1W\r\n",
+                "2027-03-31T10:00:00Z"},
+           // 02:30 the next day does not exist: it moves on by the gap.
+           Case{"DTSTART;TZID=Europe/Berlin:20270327T023000\r\nDURATION:P1D\r\n",
+                "2027-03-28T01:30:00Z"},
        }) {
     const auto event = only_event(c.lines);
     ASSERT_TRUE(event) << c.lines;
@@ -288,11 +345,33 @@ TEST(IcsReader, ASeriesAsItsWriterMeantIt) {
                                       "2024-03-07T12:00:00Z", "2024-03-25T08:00:00Z",
                                       "2024-04-08T07:00:00Z"}));
   EXPECT_EQ(weekly.events[1].ends_at, "2024-03-06T14:00:00Z");
+  EXPECT_EQ(weekly.events[2].ends_at, "2024-03-07T13:00:00Z");  // the period's own end
   // A day excluded from a series of times is that day at the series' time.
   EXPECT_EQ(starts_of(series("DTSTART:20240320T080000Z\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
                              "EXDATE;VALUE=DATE:20240321\r\n")
                           .events),
             (std::vector<std::string>{"2024-03-20T08:00:00Z", "2024-03-22T08:00:00Z"}));
+}
+
+// Each occurrence of a series with a length in days ends that many days later on the wall clock:
+// 12:00 to 12:00 across the change to summer time is 23 hours. A period's length counts the same.
+TEST(IcsReader, ASeriesLengthInDaysFollowsTheWallClock) {
+  const auto daily = series(
+      "DTSTART;TZID=Europe/Berlin:20240329T120000\r\nDURATION:P1D\r\n"
+      "RRULE:FREQ=DAILY;COUNT=3\r\n"
+      "RDATE;VALUE=PERIOD;TZID=Europe/Berlin:20240330T180000/P1D,20240330T190000/PT1H\r\n");
+  ASSERT_EQ(daily.events.size(), 5u);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"2024-03-29T11:00:00Z", "2024-03-30T11:00:00Z"},
+      {"2024-03-30T11:00:00Z", "2024-03-31T10:00:00Z"},
+      {"2024-03-30T17:00:00Z", "2024-03-31T16:00:00Z"},
+      {"2024-03-30T18:00:00Z", "2024-03-30T19:00:00Z"},
+      {"2024-03-31T10:00:00Z", "2024-04-01T10:00:00Z"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(daily.events[i].starts_at, expected[i].first) << i;
+    EXPECT_EQ(daily.events[i].ends_at, expected[i].second) << i;
+  }
 }
 
 TEST(IcsReader, SkipsSeriesTooDenseToShow) {
@@ -310,6 +389,10 @@ TEST(IcsReader, SkipsSeriesTooDenseToShow) {
   ASSERT_EQ(unread.size(), 1U);
   EXPECT_EQ(unread.front().uid, "s");
   EXPECT_EQ(unread.front().starts_at, "2024-03-01T08:00:00Z");
+  // Parts that pick 32 million readings a year are left out before the engine builds them.
+  const auto dense = read_ics(mirevast::testing::dense_rule_document());
+  EXPECT_TRUE(dense.events.empty());
+  EXPECT_EQ(dense.notes.skipped_series, (std::vector<std::string>{"Jede Sekunde"}));
 }
 
 TEST(IcsReader, ADocumentSpendsOneBudgetOnAllItsSeries) {
@@ -337,19 +420,32 @@ TEST(IcsReader, ADocumentSpendsOneBudgetOnAllItsSeries) {
   EXPECT_EQ(time.events.back().uid, "single");
 }
 
-// Without the recurrence engine a document with a series is refused with its absence rather than
-// read short of its occurrences; one without a series never needs it.
+// Without the recurrence engine a document with a series the engine reads is refused with its
+// absence rather than read short of its occurrences; a plain series of days or weeks and a
+// document without a series never need it, nor a zone the database knows by the same name.
 TEST(IcsReader, ASeriesWithoutItsEngineRefusesTheDocument) {
   const auto missing = platform::series_rules_on_first_use("/nonexistent/mirevast");
   const auto refused =
-      parse_ics(missing, event_with("DTSTART:20240301T080000Z\r\nRRULE:FREQ=DAILY\r\n"));
+      parse_ics(missing, event_with("DTSTART:20240301T080000Z\r\nRRULE:FREQ=MONTHLY\r\n"));
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "Die Berechnung von Terminserien dieses Programms fehlt.");
+  EXPECT_FALSE(parse_ics(platform::SeriesRules{},
+                         event_with("DTSTART:20240301T080000Z\r\nRRULE:FREQ=MONTHLY\r\n")));
   const auto single = parse_ics(missing, event_with("DTSTART:20240301T080000Z\r\n"));
   ASSERT_TRUE(single);
   EXPECT_EQ(single->events.size(), 1U);
-  EXPECT_FALSE(parse_ics(platform::SeriesRules{},
-                         event_with("DTSTART:20240301T080000Z\r\nRRULE:FREQ=DAILY\r\n")));
+  const auto plain = parse_ics(
+      missing, event_with("DTSTART:20240301T080000Z\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"), kNow);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->events.size(), 3U);
+  const std::string berlin =
+      "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\n"
+      "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+      "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+  const auto zoned =
+      parse_ics(missing, berlin + event_with("DTSTART;TZID=Europe/Berlin:20240615T103000\r\n"));
+  ASSERT_TRUE(zoned);
+  EXPECT_EQ(zoned->events.at(0).starts_at, "2024-06-15T08:30:00Z");
 }
 
 }  // namespace

@@ -2,13 +2,16 @@ import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
+import { CalendarReadingNotes } from "../../components/calendarNotes/CalendarReadingNotes";
 import { FileDropHint, FileDropZone } from "../../components/FileDropZone";
 import { droppedFile, pickedFileArguments, pickFile, type PickedFile } from "../../components/fileDialogs";
 import { usePagedQuery, type ListWindow } from "../../components/paging/usePagedQuery";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
+import { decimalText } from "../../texts/percent";
 import { calendarApi } from "./calendarApi";
 import { CalendarSources } from "./CalendarSources";
+import type { ImportAnswer } from "./calendarTypes";
 import { EventForm } from "./EventForm";
 import { upcomingRange } from "./eventForm";
 import { UpcomingEvents } from "./UpcomingEvents";
@@ -20,7 +23,8 @@ registerCalendarTexts();
 const bump = () => bumpDomains("calendar");
 
 // The appointments of the next three months from imported files, subscribed calendars and the
-// app itself; importing a file (chosen, or dropped on the head), creating and deleting own appointments, removing a calendar.
+// app itself; importing a file (chosen, or dropped on the head) with what its reading could only
+// guess or left out, creating and deleting own appointments, removing a calendar.
 export function CalendarPage() {
   const { t } = useTranslation("calendar");
   const readEvents = useCallback((window: ListWindow) => {
@@ -35,9 +39,12 @@ export function CalendarPage() {
   const [formOpen, setFormOpen] = useState(false);
   const [saving, setSaving] = useState(false);
   const [importing, setImporting] = useState(false);
+  // What the last import brought in and could only guess or left out, until the next action.
+  const [imported, setImported] = useState<ImportAnswer | null>(null);
 
   const act = async (work: () => Promise<unknown>) => {
     setActionError(null);
+    setImported(null);
     try {
       await work();
       bump();
@@ -50,7 +57,7 @@ export function CalendarPage() {
 
   const importPicked = async (picked: PickedFile) => {
     setImporting(true);
-    await act(async () => calendarApi.importFile(await pickedFileArguments(picked, "sourcePath")));
+    await act(async () => setImported(await calendarApi.importFile(await pickedFileArguments(picked, "sourcePath"))));
     setImporting(false);
   };
   const importFile = async () => {
@@ -63,6 +70,7 @@ export function CalendarPage() {
 
   const openForm = () => {
     setActionError(null);
+    setImported(null);
     setFormOpen(true);
   };
 
@@ -88,6 +96,12 @@ export function CalendarPage() {
           {actionError}
         </p>
       )}
+      {imported && (
+        <div className="mv-calendar__imported" role="status">
+          <p>{t("imported", { source: imported.source, count: imported.written, shown: decimalText(imported.written, 0) })}</p>
+          <CalendarReadingNotes notes={imported} />
+        </div>
+      )}
       {formOpen && (
         <EventForm
           saving={saving}
@@ -105,6 +119,7 @@ export function CalendarPage() {
         <CalendarSources sources={sources.data ?? []} onRemove={(name) => void act(() => calendarApi.removeSource(name))} />
         <UpcomingEvents
           list={list}
+          to={upcomingRange().to}
           loadError={events.error ?? sources.error}
           onRetry={() => {
             void events.reload();

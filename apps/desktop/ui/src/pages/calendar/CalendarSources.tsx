@@ -2,6 +2,7 @@ import { useTranslation } from "react-i18next";
 import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
 import { Card } from "../../components/Card";
+import { decimalText } from "../../texts/percent";
 import type { CalendarSource } from "./calendarTypes";
 
 interface Props {
@@ -20,7 +21,7 @@ export function CalendarSources({ sources, onRemove }: Props) {
         {sources.map(([name, count]) => (
           <li key={name}>
             <span className="mv-calendar__source-name">{name}</span>
-            <Badge>{t("sources.count", { count })}</Badge>
+            <Badge>{t("sources.count", { count, shown: decimalText(count, 0) })}</Badge>
             <Button
               variant="ghost"
               onClick={() => {

@@ -10,11 +10,12 @@ function dayText(instant: Date, locale: string, allDay: boolean): string {
 
 const clock = (instant: Date, locale: string) => instant.toLocaleTimeString(locale, { hour: "2-digit", minute: "2-digit" });
 
-// One appointment: title, place and when; own appointments can be deleted.
-export function EventLine({ event, onDelete }: { event: CalendarEvent; onDelete?: () => void }) {
+// One appointment on one of its days (`startsAt`, the event's own start unless a later day of an
+// all-day event): title, place and when; own appointments can be deleted.
+export function EventLine({ event, startsAt, onDelete }: { event: CalendarEvent; startsAt: string; onDelete?: () => void }) {
   const { t } = useTranslation("calendar");
   const locale = formatLocale(activeLanguage());
-  const start = new Date(event.startsAt);
+  const start = new Date(startsAt);
   const allDay = event.allDay !== 0;
   const when = allDay
     ? `${dayText(start, locale, true)} · ${t("upcoming.allDay")}`

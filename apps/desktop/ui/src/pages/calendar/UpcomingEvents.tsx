@@ -6,17 +6,20 @@ import { ListPager } from "../../components/paging/ListPager";
 import type { PagedQuery } from "../../components/paging/usePagedQuery";
 import { settingsPath } from "../../navigation/pageDefinitions";
 import { ownSource, type CalendarEvent } from "./calendarTypes";
+import { listedDays } from "./eventDays";
 import { EventLine } from "./EventLine";
 
 interface Props {
   list: PagedQuery<CalendarEvent>;
+  to: string;
   loadError: string | null;
   onRetry: () => void;
   onDelete: (event: CalendarEvent) => void;
 }
 
-// The appointments of the next three months; only the app's own ones can be deleted here.
-export function UpcomingEvents({ list, loadError, onRetry, onDelete }: Props) {
+// The appointments of the next three months up to `to`, an all-day one of several days on each
+// of its days; only the app's own ones can be deleted here.
+export function UpcomingEvents({ list, to, loadError, onRetry, onDelete }: Props) {
   const { t } = useTranslation("calendar");
   const events = list.rows;
   const navigate = useNavigate();
@@ -42,10 +45,11 @@ export function UpcomingEvents({ list, loadError, onRetry, onDelete }: Props) {
         </div>
       ) : (
         <ul className="mv-calendar__events">
-          {events.map((event) => (
+          {listedDays(events, to).map(({ event, startsAt, key }) => (
             <EventLine
-              key={event.id}
+              key={key}
               event={event}
+              startsAt={startsAt}
               onDelete={
                 event.source === ownSource
                   ? () => {

@@ -1,6 +1,6 @@
 import { invoke } from "../../client/transport";
 import type { ListPage, ListWindow } from "../../components/paging/usePagedQuery";
-import type { CalendarEvent, CalendarSource, NewEventRequest } from "./calendarTypes";
+import type { CalendarEvent, CalendarSource, ImportAnswer, NewEventRequest } from "./calendarTypes";
 
 interface EventPage {
   events: CalendarEvent[];
@@ -16,7 +16,7 @@ export const calendarApi = {
     return { items: events, ...rest };
   },
   sources: () => invoke<CalendarSource[]>("list_calendar_sources"),
-  importFile: (source: Record<string, unknown>) => invoke<{ source: string; written: number }>("import_ics_file", source),
+  importFile: (source: Record<string, unknown>) => invoke<ImportAnswer>("import_ics_file", source),
   create: (request: NewEventRequest) => invoke<CalendarEvent>("create_calendar_event", { ...request }),
   remove: (id: number) => invoke<boolean>("delete_calendar_event", { id }),
   removeSource: (source: string) => invoke<number>("delete_calendar_source", { source }),

@@ -66,6 +66,49 @@ describe("the calendar page", () => {
     expect(screen.getByRole("alert").textContent).toContain("Grund: Datenbankfehler. Bitte versuche es erneut.");
   });
 
+  it("says what an import brought in, which zones it read as UTC and which series it left out", async () => {
+    const { calls } = renderPage({
+      list_calendar_events: calendarPage([]),
+      list_calendar_sources: () => [["Messen.ics", 294286]],
+      import_ics_file: () => ({
+        source: "Messen.ics",
+        written: 294286,
+        readAsUtc: 3,
+        unknownZones: ["Nowhere"],
+        readAsUtcNote: "Zeitzone unbekannt — als UTC gelesen",
+        skippedSeries: 12,
+        skippedTitles: ["Tick", ...Array.from({ length: 9 }, (_, i) => `Serie ${i}`)],
+        note: "Wiederholung zu dicht — übersprungen",
+      }),
+    });
+    // Counts are written with the interface language's thousands separator.
+    await screen.findByText("294.286 Termine");
+    // jsdom's files cannot be read; this one can.
+    const bytes = new TextEncoder().encode("BEGIN:VCALENDAR\r\n");
+    const file = Object.assign(new File([bytes], "Messen.ics"), { arrayBuffer: async () => bytes.buffer });
+    fireEvent.drop(document.querySelector(".mv-calendar__head")!, { dataTransfer: { types: ["Files"], files: [file], dropEffect: "none" } });
+    const status = await screen.findByRole("status");
+    expect(calls("import_ics_file")).toHaveLength(1);
+    expect(status.textContent).toContain("„Messen.ics“: 294.286 Termine übernommen.");
+    expect(status.textContent).toContain("Zeitzone unbekannt — als UTC gelesen: 3 Termine („Nowhere“).");
+    expect(status.textContent).toContain("Wiederholung zu dicht — übersprungen: „Tick“, „Serie 0“");
+    expect(status.textContent).toContain("„Serie 8“ und 2 weitere.");
+    // The next action puts it away.
+    fireEvent.click(screen.getByRole("button", { name: "Termin anlegen" }));
+    expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("lists an all-day event of several days on each of its days, in the order of the days", async () => {
+    const day = (offset: number) => new Date(Date.UTC(new Date().getUTCFullYear(), new Date().getUTCMonth(), new Date().getUTCDate() + offset)).toISOString().replace(/\.\d+Z$/, "Z");
+    const fair = { ...event(1, "Messe", "Messen.ics", 1), startsAt: day(1), endsAt: day(6) };
+    const call = { ...event(2, "Anruf", "Selbst angelegt"), startsAt: day(3).replace("T00:", "T09:") };
+    renderPage({ list_calendar_events: calendarPage([fair, call]), list_calendar_sources: () => [] });
+    await screen.findByText("Anruf");
+    const titles = [...document.querySelectorAll(".mv-calendar__event-title")].map((line) => line.textContent);
+    expect(titles).toEqual(["Messe", "Messe", "Messe", "Anruf", "Messe", "Messe"]);
+    expect(screen.getAllByText(/ganztägig/)).toHaveLength(5);
+  });
+
   it("checks the form and sends an all-day event as its date alone", async () => {
     const { calls } = renderPage({
       list_calendar_events: calendarPage([]),

@@ -4,6 +4,7 @@ import { api, type CalendarProvider } from "../../../client/api";
 import { errorMessage } from "../../../client/errors";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
+import { CalendarReadingNotes } from "../../../components/calendarNotes/CalendarReadingNotes";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { Toggle } from "../../../components/Toggle";
@@ -11,6 +12,7 @@ import { bumpDomains } from "../../../refresh/domainStore";
 import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
 import { activeLanguage, formatLocale } from "../../../texts/language";
+import { decimalText } from "../../../texts/percent";
 import { SettingError } from "../SettingError";
 import { calendarSubscriptionsApi, type CalendarSubscription } from "./calendarSubscriptionsApi";
 import { shortAddress } from "./shortAddress";
@@ -18,6 +20,13 @@ import { shortAddress } from "./shortAddress";
 const bump = () => bumpDomains(["settings", "calendar"]);
 
 type Busy = "connect" | "sync" | "remove" | null;
+
+// The counts of a refresh as the interface language writes numbers ("1.234").
+const counts = ({ added, updated, removed }: { added: number; updated: number; removed: number }) => ({
+  added: decimalText(added, 0),
+  updated: decimalText(updated, 0),
+  removed: decimalText(removed, 0),
+});
 
 // The stored time is UTC written by the database ("2024-05-01 07:30:12").
 function syncedText(stored: string, locale: string): string {
@@ -102,7 +111,7 @@ export function CalendarSubscriptionsCard() {
   const sync = (subscription: CalendarSubscription) =>
     void run("sync", async () => {
       const result = await calendarSubscriptionsApi.sync(subscription.id);
-      return result.unchanged ? t("unchanged", { name: subscription.name }) : t("synced", { name: subscription.name, ...result });
+      return result.unchanged ? t("unchanged", { name: subscription.name }) : t("synced", { name: subscription.name, ...counts(result) });
     });
 
   const remove = (subscription: CalendarSubscription) =>
@@ -164,12 +173,18 @@ export function CalendarSubscriptionsCard() {
               {subscription.lastSyncedAt
                 ? t("lastSynced", {
                     when: syncedText(subscription.lastSyncedAt, locale),
-                    added: subscription.lastAdded,
-                    updated: subscription.lastUpdated,
-                    removed: subscription.lastRemoved,
+                    ...counts({ added: subscription.lastAdded, updated: subscription.lastUpdated, removed: subscription.lastRemoved }),
                   })
                 : t("neverSynced")}
             </small>
+            <CalendarReadingNotes
+              notes={{
+                readAsUtc: subscription.lastReadAsUtc,
+                unknownZones: subscription.lastUnknownZones,
+                skippedSeries: subscription.lastSkippedSeries,
+                skippedTitles: subscription.lastSkippedTitles,
+              }}
+            />
             {subscription.lastError && <p className="mv-settings-error">{subscription.lastError}</p>}
             <div className="mv-settings-actions">
               <Toggle checked={subscription.enabled} onChange={(enabled) => setEnabled(subscription, enabled)} label={t("auto")} />

@@ -28,7 +28,7 @@ describe("shortening a feed address", () => {
 });
 
 describe("connected calendars", () => {
-  it("connects a feed, shows it shortened and syncs it", async () => {
+  it("connects a feed, shows it shortened with its reading's notes and syncs it", async () => {
     const rows: CalendarSubscription[] = [];
     const bridge = installFakeTransport({
       calendar_providers: () => [{ id: "timetree", name: "TimeTree", available: false, note: "Geht nicht.", limitation: "TIMETREE_EXTERNAL_PROVIDER_LIMITATION" }],
@@ -42,9 +42,13 @@ describe("connected calendars", () => {
           enabled: true,
           lastSyncedAt: "2024-05-01 07:30:12",
           lastError: null,
-          lastAdded: 3,
+          lastAdded: 1234,
           lastUpdated: 0,
           lastRemoved: 0,
+          lastReadAsUtc: 2,
+          lastUnknownZones: ["Nowhere"],
+          lastSkippedSeries: 1,
+          lastSkippedTitles: ["Tick"],
         });
         return rows[0];
       },
@@ -59,7 +63,10 @@ describe("connected calendars", () => {
     fireEvent.keyDown(screen.getByPlaceholderText("https://… oder webcal://…"), { key: "Enter" });
     await screen.findByText("Arbeit ist verbunden.");
     await screen.findByText("127.0.0.1:4443/…/…abcdef");
-    expect(screen.getByText(/3 neu, 0 geändert, 0 entfernt/)).toBeTruthy();
+    expect(screen.getByText(/1\.234 neu, 0 geändert, 0 entfernt/)).toBeTruthy();
+    // What its reading could only guess or left out stays on its card.
+    expect(screen.getByText("Zeitzone unbekannt — als UTC gelesen: 2 Termine („Nowhere“).")).toBeTruthy();
+    expect(screen.getByText("Wiederholung zu dicht — übersprungen: „Tick“.")).toBeTruthy();
     const sync = screen.getByRole("button", { name: "Jetzt abgleichen" });
     await waitFor(() => expect((sync as HTMLButtonElement).disabled).toBe(false));
     fireEvent.click(sync);

@@ -11,6 +11,11 @@ export interface CalendarSubscription {
   lastAdded: number;
   lastUpdated: number;
   lastRemoved: number;
+  // What the last reading of the feed could only guess or left out.
+  lastReadAsUtc: number;
+  lastUnknownZones: string[];
+  lastSkippedSeries: number;
+  lastSkippedTitles: string[];
 }
 
 export interface CalendarSyncResult {
