@@ -395,12 +395,12 @@ int run_serve_mode(std::optional<std::uint16_t> port, const app::PlatformFactory
   EventHub hub;
   auto app = app::setup_app(std::make_shared<HubEvents>(hub), platform);
   if (!app) {
-    std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
+    app::report_startup_failure(app.error());
     return 1;
   }
   auto listening = listen_on(port, (*app)->state->data_dir);
   if (!listening) {
-    std::fprintf(stderr, "Failed to setup app: %s\n", listening.error().c_str());
+    app::report_startup_failure(listening.error());
     return 1;
   }
   std::unique_ptr<BridgeServer> server = std::move(listening->server);
