@@ -6,6 +6,7 @@
 #include "base/replace_file.hpp"
 #include "base/try.hpp"
 #include "cloud/project_check.hpp"
+#include "commands/call_file.hpp"
 #include "db/encryption.hpp"
 #include "db/open.hpp"
 #include "db/search_words.hpp"
@@ -93,6 +94,15 @@ void remove_unfinished_writes(const std::filesystem::path& dir) {
   }
   if (removed > 0) {
     logging::info(kTarget, "removed files an interrupted write left behind",
+                  {{"removed", std::to_string(removed)}});
+  }
+}
+
+// Files a browser sent for a call that a killed process never finished: clear-text copies of
+// statements, documents and backups, which nothing else would remove.
+void remove_stale_uploads(const std::filesystem::path& dir) {
+  if (const std::size_t removed = commands::sweep_stale_uploads(dir); removed > 0) {
+    logging::info(kTarget, "removed uploads an earlier run left staged",
                   {{"removed", std::to_string(removed)}});
   }
 }
@@ -221,6 +231,7 @@ std::expected<StartupJobsResult, StartupFailure> run_startup_jobs(
   result.unread_documents = tasks.run_and_wait([&] {
     recover_document_imports(*result.pool, dir);
     remove_unfinished_writes(dir);
+    remove_stale_uploads(dir);
     return documents_left_unread(*result.pool);
   });
   tasks.run_and_wait([&] { finish_owed_document_deletions(*result.pool, dir); });

@@ -3,10 +3,10 @@
 // a waiting staged restore, the encryption-at-rest migration, opening the database (the one
 // job whose failure stops the start) with the repair of placeholder conversation titles, the
 // cloud project check, the recovery of document imports left unfinished (and the list of the
-// documents stored but never read, which the program reads once it runs), the deletions of
-// document originals still owed, the removals of account files still owed, the local halves of
-// cloud memory changes still owed, the sweep of write intents an earlier run left open, and
-// reading the close-to-tray flag.
+// documents stored but never read, which the program reads once it runs), the uploads a killed
+// run left staged, the deletions of document originals still owed, the removals of account files
+// still owed, the local halves of cloud memory changes still owed, the sweep of write intents an
+// earlier run left open, and reading the close-to-tray flag.
 
 #include <expected>
 #include <filesystem>

@@ -37,21 +37,29 @@ bool has_control_characters(std::string_view text) {
   return false;
 }
 
-std::string echoed_value(std::string_view text) {
+std::string without_control_characters(std::string_view text) {
   const std::string valid = to_valid_utf8(text);
-  std::string shown;
-  std::size_t characters = 0;
+  std::string kept;
+  kept.reserve(valid.size());
   for (std::size_t at = 0; at < valid.size();) {
     const auto [c, length] = decode_at(valid, at);
     if (!is_control_character(c)) {
-      if (characters == kLongestEcho) {
-        shown += kCut;
-        return shown;
-      }
-      shown.append(valid, at, length);
-      ++characters;
+      kept.append(valid, at, length);
     }
     at += length;
+  }
+  return kept;
+}
+
+std::string echoed_value(std::string_view text) {
+  std::string shown = without_control_characters(text);
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < shown.size(); at += decode_at(shown, at).second) {
+    if (characters == kLongestEcho) {
+      shown.replace(at, std::string::npos, kCut);
+      return shown;
+    }
+    ++characters;
   }
   return shown;
 }

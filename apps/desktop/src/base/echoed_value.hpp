@@ -19,8 +19,11 @@ bool is_control_character(char32_t c);
 // Whether the text holds one of them; meant for valid UTF-8.
 bool has_control_characters(std::string_view text);
 
-// Invalid sequences as U+FFFD, control characters dropped, cut to kLongestEcho characters with
-// "…" in place of the rest.
+// Invalid sequences as U+FFFD and control characters dropped: a name from outside (an uploaded
+// file's) that can neither break a line nor turn around what follows it.
+std::string without_control_characters(std::string_view text);
+
+// The same, cut to kLongestEcho characters with "…" in place of the rest.
 std::string echoed_value(std::string_view text);
 
 }  // namespace mirevast::base
