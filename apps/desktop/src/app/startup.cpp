@@ -75,11 +75,10 @@ void start_voice(runtime::AppState& state) {
   voice::spawn_wake_word_task(state);
 }
 
-}  // namespace
-
-std::expected<std::unique_ptr<App>, std::string> setup_app_with(
-    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer) {
-  MIREVAST_TRY(auto guard, start_logging());
+// Everything after the log has started. The guard goes to the state only on success, so that a
+// failure is still logged before the log stops.
+std::expected<std::unique_ptr<App>, StartupFailure> set_up_logged(
+    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer, logging::LogGuard& guard) {
   MIREVAST_TRY(auto dir, prepare_data_dir());
   platform::restrict_directory_permissions(dir);
 
@@ -112,6 +111,18 @@ std::expected<std::unique_ptr<App>, std::string> setup_app_with(
   return app;
 }
 
+}  // namespace
+
+std::expected<std::unique_ptr<App>, StartupFailure> setup_app_with(
+    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer) {
+  MIREVAST_TRY(auto guard, start_logging());
+  auto app = set_up_logged(std::move(events), std::move(layer), guard);
+  if (!app) {
+    logging::error(kTarget, "Failed to setup app: " + app.error().log);
+  }
+  return app;
+}
+
 PlatformLayer linux_platform() {
   PlatformLayer layer;
   // The scope is resolved at the store's first use, not here: an unusable value ends the
@@ -137,7 +148,7 @@ PlatformLayer linux_platform() {
   return layer;
 }
 
-std::expected<std::unique_ptr<App>, std::string> setup_app(
+std::expected<std::unique_ptr<App>, StartupFailure> setup_app(
     std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform) {
   return setup_app_with(std::move(events), platform());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up shared by every shell: logging, the data folder, the start-up jobs and the
-// application state. A failure here ends the process with "Failed to setup app: <text>".
+// application state. A failure here ends the process: the log keeps "Failed to setup app: " with
+// its English text, the user reads its German one (report_startup_failure).
 
 #include <expected>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/domain_services.hpp"
+#include "app/startup_failure.hpp"
 #include "commands/registry.hpp"
 #include "domains/change_watch/change_watcher.hpp"
 #include "domains/documents/document_reading.hpp"
@@ -52,11 +54,11 @@ using PlatformFactory = std::function<PlatformLayer()>;
 // beside the program.
 PlatformLayer linux_platform();
 
-std::expected<std::unique_ptr<App>, std::string> setup_app_with(
+std::expected<std::unique_ptr<App>, StartupFailure> setup_app_with(
     std::shared_ptr<runtime::EventSink> events, PlatformLayer layer);
 
 // setup_app_with the platform layer the factory makes.
-std::expected<std::unique_ptr<App>, std::string> setup_app(
+std::expected<std::unique_ptr<App>, StartupFailure> setup_app(
     std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform);
 
 // The tasks that run for the whole life of a window or a server: the cloud change watcher, the

@@ -6,10 +6,12 @@
 #include "base/replace_file.hpp"
 #include "base/try.hpp"
 #include "cloud/project_check.hpp"
+#include "commands/call_file.hpp"
 #include "db/encryption.hpp"
 #include "db/open.hpp"
 #include "db/search_words.hpp"
 #include "db/settings_store.hpp"
+#include "db/start_lock.hpp"
 #include "domains/account/pending_removals.hpp"
 #include "domains/backup/staged_restore.hpp"
 #include "domains/documents/import_recovery.hpp"
@@ -19,6 +21,7 @@
 #include "domains/write_intents/find_write_result.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "logging/logging.hpp"
+#include "platform/file_error_text.hpp"
 #include "runtime/app_dirs.hpp"
 
 namespace mirevast::app {
@@ -29,8 +32,9 @@ constexpr std::string_view kTarget = "mirevast::lib";
 constexpr std::string_view kSettingsTarget = "mirevast::settings";
 constexpr std::string_view kCloudSessionEntry = "cloud_session";
 
-void migrate_to_encryption(platform::SecretStore& secrets, const std::filesystem::path& dir) {
-  if (auto migrated = db::migrate_to_encrypted_database(secrets, dir); !migrated) {
+void migrate_to_encryption(platform::SecretStore& secrets, const std::filesystem::path& dir,
+                           const db::StartLock& held) {
+  if (auto migrated = db::migrate_to_encrypted_database(secrets, dir, held); !migrated) {
     logging::warn(kTarget,
                   "database encryption-at-rest migration did not complete, continuing on the "
                   "existing plaintext database: " +
@@ -90,6 +94,15 @@ void remove_unfinished_writes(const std::filesystem::path& dir) {
   }
   if (removed > 0) {
     logging::info(kTarget, "removed files an interrupted write left behind",
+                  {{"removed", std::to_string(removed)}});
+  }
+}
+
+// Files a browser sent for a call that a killed process never finished: clear-text copies of
+// statements, documents and backups, which nothing else would remove.
+void remove_stale_uploads(const std::filesystem::path& dir) {
+  if (const std::size_t removed = commands::sweep_stale_uploads(dir); removed > 0) {
+    logging::info(kTarget, "removed uploads an earlier run left staged",
                   {{"removed", std::to_string(removed)}});
   }
 }
@@ -178,17 +191,39 @@ void sweep_open_write_intents(db::Pool& pool) {
   log_swept_write_intents(write_intents::sweep_write_intents_at_start(pool));
 }
 
-}  // namespace
-
-std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool& tasks,
-                                                               platform::SecretStore& secrets,
-                                                               const std::filesystem::path& dir) {
+// The restore, the encryption and the opening, which replace or make the database and its key.
+std::expected<std::shared_ptr<db::Pool>, StartupFailure> prepare_database(
+    runtime::TaskPool& tasks, platform::SecretStore& secrets, const std::filesystem::path& dir) {
+  auto held = db::StartLock::take(dir);
+  if (!held && held.error() == std::errc::timed_out) {
+    return std::unexpected(StartupFailure(
+        "Ein anderer Start des Programms bereitet die Datenbank seit zwei Minuten vor und ist "
+        "nicht fertig geworden. Beende ihn und starte das Programm erneut.",
+        "another start has held the start lock for two minutes"));
+  }
+  if (!held) {
+    return std::unexpected(StartupFailure(
+        "Die Sperrdatei im Datenordner lässt sich nicht anlegen: " +
+            platform::file_error_text(held.error()),
+        "could not take the start lock in the data folder: " + held.error().message()));
+  }
   // Staged restore: replaces the live file before anything migrates or opens it.
   if (auto restored = backup::apply_pending_restore(dir); !restored) {
     return std::unexpected("Wiederherstellung fehlgeschlagen: " + describe(restored.error()));
   }
-  tasks.run_and_wait([&] { migrate_to_encryption(secrets, dir); });
-  MIREVAST_TRY(auto pool, tasks.run_and_wait([&] { return db::open_database(secrets, dir); }));
+  tasks.run_and_wait([&] { migrate_to_encryption(secrets, dir, *held); });
+  auto pool = tasks.run_and_wait([&] { return db::open_database(secrets, dir, *held); });
+  if (!pool) {
+    return std::unexpected(StartupFailure(describe(pool.error()), log_text(pool.error())));
+  }
+  return std::move(*pool);
+}
+
+}  // namespace
+
+std::expected<StartupJobsResult, StartupFailure> run_startup_jobs(
+    runtime::TaskPool& tasks, platform::SecretStore& secrets, const std::filesystem::path& dir) {
+  MIREVAST_TRY(auto pool, prepare_database(tasks, secrets, dir));
   StartupJobsResult result;
   result.pool = std::move(pool);
   tasks.run_and_wait([&] { repair_placeholder_titles(*result.pool); });
@@ -196,6 +231,7 @@ std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool
   result.unread_documents = tasks.run_and_wait([&] {
     recover_document_imports(*result.pool, dir);
     remove_unfinished_writes(dir);
+    remove_stale_uploads(dir);
     return documents_left_unread(*result.pool);
   });
   tasks.run_and_wait([&] { finish_owed_document_deletions(*result.pool, dir); });

@@ -3,10 +3,10 @@
 // a waiting staged restore, the encryption-at-rest migration, opening the database (the one
 // job whose failure stops the start) with the repair of placeholder conversation titles, the
 // cloud project check, the recovery of document imports left unfinished (and the list of the
-// documents stored but never read, which the program reads once it runs), the deletions of
-// document originals still owed, the removals of account files still owed, the local halves of
-// cloud memory changes still owed, the sweep of write intents an earlier run left open, and
-// reading the close-to-tray flag.
+// documents stored but never read, which the program reads once it runs), the uploads a killed
+// run left staged, the deletions of document originals still owed, the removals of account files
+// still owed, the local halves of cloud memory changes still owed, the sweep of write intents an
+// earlier run left open, and reading the close-to-tray flag.
 
 #include <expected>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup_failure.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "db/pool.hpp"
 #include "domains/documents/document_reading.hpp"
@@ -30,10 +31,12 @@ struct StartupJobsResult {
 };
 
 // Each job runs on the task pool; only the restore and the opening can stop the start, every
-// other job logs its failure and the start goes on.
-std::expected<StartupJobsResult, std::string> run_startup_jobs(runtime::TaskPool& tasks,
-                                                               platform::SecretStore& secrets,
-                                                               const std::filesystem::path& dir);
+// other job logs its failure and the start goes on. From the restore to the opening's
+// migrations the start holds the data folder's start lock: a start beside it waits there, and
+// then finds the database and the key this one made.
+std::expected<StartupJobsResult, StartupFailure> run_startup_jobs(runtime::TaskPool& tasks,
+                                                                  platform::SecretStore& secrets,
+                                                                  const std::filesystem::path& dir);
 
 // The sweep of the signed-in account's open write intents, which asks the hosted backend and so
 // runs once the application state holds the session's store and settings. Never fails.

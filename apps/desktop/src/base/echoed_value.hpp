@@ -19,8 +19,8 @@ bool is_control_character(char32_t c);
 // Whether the text holds one of them; meant for valid UTF-8.
 bool has_control_characters(std::string_view text);
 
-// Invalid sequences as U+FFFD and control characters dropped, nothing cut: a name that is
-// stored and shown again.
+// Invalid sequences as U+FFFD and control characters dropped, nothing cut: a name from outside
+// that is stored and shown again can neither break a line nor turn around what follows it.
 std::string without_control_characters(std::string_view text);
 
 // The same, cut to kLongestEcho characters with "…" in place of the rest.

@@ -47,8 +47,12 @@ constexpr std::array<std::string_view, 5> kUploadCommands = {
 
 }  // namespace
 
+bool is_upload_command(std::string_view command) {
+  return std::ranges::find(kUploadCommands, command) != kUploadCommands.end();
+}
+
 std::size_t body_limit(std::string_view command) {
-  if (std::ranges::find(kUploadCommands, command) != kUploadCommands.end()) {
+  if (is_upload_command(command)) {
     return kUploadBodyBytes;
   }
   if (std::ranges::find(kTextCommands, command) != kTextCommands.end()) {

@@ -20,6 +20,9 @@ inline constexpr std::size_t kUploadBodyBytes = 4 * kMaxByteArgument + 1024 * 10
 // The limit of the command's body; an unknown name gets the small one.
 std::size_t body_limit(std::string_view command);
 
+// Whether the command takes a whole file from a browser.
+bool is_upload_command(std::string_view command);
+
 // "Die Anfrage ist zu groß. Es sind höchstens 64 KB möglich."
 std::string body_too_large_text(std::size_t limit);
 

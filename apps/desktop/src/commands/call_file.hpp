@@ -2,19 +2,27 @@
 // The file a command reads or writes for the user. In the window the user picked a path on this
 // machine; a browser has no such path, so it sends the file to be read ("fileName" and "bytes")
 // or asks for the written file back ("download": true with the "fileName" it is to carry). Such
-// a file lives in a temporary folder only its user can enter, under its own name (an import
-// records the name it read), only for the call; both ways are bounded like an upload.
+// a file lives under its own name (an import records the name it read) only for the call, in a
+// fresh folder only its user can enter; both ways are bounded like an upload.
+//
+// A sent file is a clear-text copy of a statement, a document or a backup, so it is staged in
+// the data folder's "uploads", where nothing else looks, and its folder is locked while its call
+// lives: a process that dies mid-call leaves a folder nobody holds, which the next start sweeps.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "base/file_lock.hpp"
 #include "commands/args.hpp"
 
 namespace mirevast::commands {
 
 class CallFile {
  public:
-  CallFile(std::filesystem::path path, std::filesystem::path staged_folder);
+  CallFile(std::filesystem::path path, std::filesystem::path staged_folder,
+           std::optional<base::FileLock> held = std::nullopt);
   CallFile(CallFile&& other) noexcept;
   CallFile& operator=(CallFile&&) = delete;
   CallFile(const CallFile&) = delete;
@@ -28,10 +36,15 @@ class CallFile {
  private:
   std::filesystem::path path_;
   std::filesystem::path staged_folder_;  // empty for a path the caller named
+  std::optional<base::FileLock> held_;   // of a sent file's folder
 };
 
 // A name without a folder: not empty, at most 255 bytes, no "/", "\" or NUL, not "." or "..".
 bool is_plain_file_name(std::string_view name);
+
+// The call's "fileName" as a plain name: control characters and direction overrides dropped,
+// and refused when what is left is empty, too long or names a folder.
+Arg<std::string> upload_file_name(const Call& call);
 
 // The sent file when the call carries "bytes", else the path under `path_key`.
 Arg<CallFile> source_file(Call& call, std::string_view path_key);
@@ -47,5 +60,9 @@ Outcome delivered_file(const CallFile& file, Json written);
 // {"fileName", "bytes"} of a file the program wrote, sent under `file_name`; refused when the
 // file is larger than an upload may be.
 Outcome file_download(const std::filesystem::path& path, std::string_view file_name);
+
+// Removes what calls of processes that have ended left in the data folder's "uploads"; how
+// many. Folders of calls still running, in this process or another, stay.
+std::size_t sweep_stale_uploads(const std::filesystem::path& data_dir);
 
 }  // namespace mirevast::commands

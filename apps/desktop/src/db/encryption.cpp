@@ -438,6 +438,7 @@ std::expected<std::string, DbEncryptionError> database_key_literal(std::string_v
 
 std::expected<void, DbEncryptionError> migrate_to_encrypted_database(platform::SecretStore& store,
                                                                      const fs::path& data_dir,
+                                                                     const StartLock&,
                                                                      const SwapFault& fault) {
   fs::path live = data_dir / kDatabaseFileName;
   sweep_interrupted_attempts(data_dir, live);

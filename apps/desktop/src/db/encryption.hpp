@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "db/start_lock.hpp"
 #include "platform/secret_store.hpp"
 
 namespace mirevast::db {
@@ -46,6 +47,7 @@ DatabaseFileState database_file_state(const std::filesystem::path& file);
 // The key stored under "db_encryption_key", made (32 random bytes as 64 lowercase hexadecimal
 // digits) when the entry does not exist. A new key is never made while a non-empty file that is
 // not a plain SQLite database lies at `database_file`: it could never be opened again.
+// Looking and storing are not one step: a start calls it under the start's lock.
 std::expected<std::string, DbEncryptionError> load_or_create_database_key(
     platform::SecretStore& store, const std::filesystem::path& database_file);
 
@@ -69,9 +71,10 @@ enum class SwapStep { move_live_aside, move_copy_in, delete_moved_aside };
 using SwapFault = std::function<bool(SwapStep)>;
 
 // Encrypts "kelmaro.db" in data_dir when it is still a plain SQLite file; success when there is
-// nothing to do. Also sweeps what an interrupted earlier attempt left behind.
+// nothing to do. Also sweeps what an interrupted earlier attempt left behind. `held`: the
+// start's lock, so that no start beside it makes another key or swaps the file.
 std::expected<void, DbEncryptionError> migrate_to_encrypted_database(
-    platform::SecretStore& store, const std::filesystem::path& data_dir,
+    platform::SecretStore& store, const std::filesystem::path& data_dir, const StartLock& held,
     const SwapFault& fault = nullptr);
 
 }  // namespace mirevast::db

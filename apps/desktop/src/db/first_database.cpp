@@ -1,8 +1,6 @@
 #include "db/first_database.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <stdio.h>
 
 #include <cerrno>
 #include <system_error>
@@ -35,37 +33,6 @@ bool is_present(const fs::path& file) {
   std::error_code ec;
   return fs::symlink_status(file, ec).type() != fs::file_type::not_found;
 }
-
-// Held while the file is made, so that two starts on one profile do not build it both: the
-// second waits, then finds the file in place. The system drops it with a killed process.
-class FolderLock {
- public:
-  static std::expected<FolderLock, std::string> take(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-      return std::unexpected(failure("lock", {errno, std::generic_category()}));
-    }
-    while (::flock(fd, LOCK_EX) != 0) {
-      if (errno != EINTR) {
-        const std::error_code error{errno, std::generic_category()};
-        ::close(fd);
-        return std::unexpected(failure("lock", error));
-      }
-    }
-    return FolderLock(fd);
-  }
-  FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FolderLock& operator=(FolderLock&&) = delete;
-  ~FolderLock() {
-    if (fd_ >= 0) {
-      ::close(fd_);  // releases the lock
-    }
-  }
-
- private:
-  explicit FolderLock(int fd) : fd_(fd) {}
-  int fd_;
-};
 
 // Every migration, each in its own transaction as on the one-by-one road; closing the
 // connection writes out the last pages.
@@ -109,10 +76,6 @@ std::expected<void, std::string> create_missing_database(const fs::path& file,
   auto placed_beside = [&]() -> std::expected<void, std::string> {
     return before_placing ? before_placing() : std::expected<void, std::string>{};
   };
-  if (is_present(file)) {
-    return placed_beside();
-  }
-  MIREVAST_TRY(auto lock, FolderLock::take(file.parent_path()));
   if (is_present(file)) {
     return placed_beside();
   }

@@ -20,8 +20,9 @@ namespace mirevast::db {
 // to build. Its failure leaves no database.
 using BeforePlacing = std::function<std::expected<void, std::string>()>;
 
-// Nothing to do when `file` exists, also when a start beside this one has just made it. Fails
-// with a text for the start-up's "Failed to setup app: " line; no half-built file stays.
+// Nothing to do when `file` exists. The caller holds the start's lock (db/start_lock.hpp), so
+// no start beside it builds the file at the same time. Fails with an English text for the log;
+// no half-built file stays.
 std::expected<void, std::string> create_missing_database(const std::filesystem::path& file,
                                                          const std::optional<cipher::Key>& key,
                                                          const BeforePlacing& before_placing = {});

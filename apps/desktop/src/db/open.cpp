@@ -2,11 +2,13 @@
 
 #include <future>
 
+#include <fmt/format.h>
+
 #include "base/try.hpp"
-#include "db/encryption.hpp"
 #include "db/first_database.hpp"
 #include "db/migrations.hpp"
 #include "logging/logging.hpp"
+#include "platform/file_error_text.hpp"
 
 namespace mirevast::db {
 
@@ -17,10 +19,28 @@ constexpr std::string_view kTarget = "mirevast::db";
 constexpr std::string_view kKeyFailure =
     "could not obtain the database encryption key from the OS keychain: ";
 
-// The start-up's text of a key that cannot be had; the store's own words go to the log.
-std::string key_failure(const DbEncryptionError& error) {
+// The file is its owner's alone; an older version left it readable for everyone.
+constexpr auto kOwnerOnly =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+OpenError open_error(OpenError::Kind kind, const std::filesystem::path& file,
+                     std::string detail = {}) {
+  OpenError error;
+  error.kind = kind;
+  error.file = file;
+  error.detail = std::move(detail);
+  return error;
+}
+
+OpenError key_failure(const std::filesystem::path& file, DbEncryptionError error) {
   logging::error(kTarget, "database key error", {{"error", log_text(error)}});
-  return std::string(kKeyFailure) + describe(error);
+  OpenError failure = open_error(OpenError::Kind::key, file);
+  failure.key = std::move(error);
+  return failure;
+}
+
+OpenError database_failure(const std::filesystem::path& file, std::string detail) {
+  return open_error(OpenError::Kind::database, file, std::move(detail));
 }
 
 // The key for the live file, and a key this start made, which is still to be stored.
@@ -32,19 +52,19 @@ struct LiveKey {
 // A file that is still plain SQLite (its encryption did not complete this start) is opened
 // without a key, so the program goes on with it as the start-up announced; the next start
 // tries the encryption again.
-std::expected<LiveKey, std::string> key_for(platform::SecretStore& store,
-                                            const std::filesystem::path& file) {
+std::expected<LiveKey, OpenError> key_for(platform::SecretStore& store,
+                                          const std::filesystem::path& file) {
   if (database_file_state(file) == DatabaseFileState::plaintext) {
     logging::warn(kTarget, "opening the database without encryption until its migration succeeds");
     return LiveKey{};
   }
   auto found = find_or_make_database_key(store, file);
   if (!found) {
-    return std::unexpected(key_failure(found.error()));
+    return std::unexpected(key_failure(file, std::move(found.error())));
   }
   auto literal = database_key_literal(found->key.view());
   if (!literal) {
-    return std::unexpected(key_failure(literal.error()));
+    return std::unexpected(key_failure(file, std::move(literal.error())));
   }
   auto parsed = cipher::Key::parse(*literal);
   platform::wipe_string(*literal);
@@ -58,45 +78,107 @@ std::expected<LiveKey, std::string> key_for(platform::SecretStore& store,
 // The file as it is, or a new one built while the store writes the key made for it (writing
 // to the keyring takes about as long as building the schema); the new file is put in place
 // only once the key is stored.
-std::expected<void, std::string> ensure_database(platform::SecretStore& store,
-                                                 const std::filesystem::path& file,
-                                                 const LiveKey& live) {
+std::expected<void, OpenError> ensure_database(platform::SecretStore& store,
+                                               const std::filesystem::path& file,
+                                               const LiveKey& live) {
   if (!live.unstored) {
-    return create_missing_database(file, live.key);
+    return base::map_error(create_missing_database(file, live.key), [&](const std::string& detail) {
+      return database_failure(file, detail);
+    });
   }
   auto stored =
       std::async(std::launch::async, [&] { return store_database_key(store, *live.unstored); });
-  return create_missing_database(file, live.key, [&]() -> std::expected<void, std::string> {
+  std::optional<DbEncryptionError> not_stored;
+  auto placed = create_missing_database(file, live.key, [&]() -> std::expected<void, std::string> {
     if (auto kept = stored.get(); !kept) {
-      return std::unexpected(std::string(kKeyFailure) + describe(kept.error()));
+      not_stored = std::move(kept.error());
+      return std::unexpected(log_text(*not_stored));
     }
     return {};
   });
+  if (not_stored) {
+    return std::unexpected(key_failure(file, std::move(*not_stored)));
+  }
+  return base::map_error(std::move(placed),
+                         [&](const std::string& detail) { return database_failure(file, detail); });
+}
+
+// The engine's answer to a key that does not fit the first page; a damaged first page reads
+// the same.
+bool unreadable_under_key(const DbError& error, bool keyed) {
+  return keyed && (error.code & 0xff) == SQLITE_NOTADB;
 }
 
 }  // namespace
 
-std::expected<std::shared_ptr<Pool>, std::string> open_database(
-    platform::SecretStore& store, const std::filesystem::path& data_dir, PoolSettings settings) {
+std::string describe(const OpenError& error) {
+  const std::string file = error.file.string();
+  switch (error.kind) {
+    case OpenError::Kind::folder:
+      return fmt::format("Der Datenordner {} lässt sich nicht anlegen: {}.", file,
+                         platform::file_error_text(error.cause));
+    case OpenError::Kind::key:
+      return fmt::format("Der Schlüssel der Datenbank {} ist nicht zu bekommen. {}", file,
+                         error.key ? describe(*error.key) : std::string());
+    case OpenError::Kind::unreadable:
+      return fmt::format(
+          "Die Datenbank {} lässt sich mit dem Schlüssel aus deinem Schlüsselspeicher nicht "
+          "öffnen: Entweder gehört der Schlüssel nicht zu dieser Datei, oder die Datei ist "
+          "beschädigt. Die Datei bleibt unverändert, und es wird keine neue angelegt.",
+          file);
+    case OpenError::Kind::database:
+      break;
+  }
+  return fmt::format("Die Datenbank {} lässt sich nicht öffnen. Datenbankfehler: {}", file,
+                     error.detail);
+}
+
+std::string log_text(const OpenError& error) {
+  switch (error.kind) {
+    case OpenError::Kind::folder:
+      return fmt::format("could not create the data folder {}: {}", error.file.string(),
+                         error.cause.message());
+    case OpenError::Kind::key:
+      return std::string(kKeyFailure) + (error.key ? log_text(*error.key) : std::string());
+    case OpenError::Kind::unreadable:
+      return fmt::format("the database {} cannot be read with the stored key: {}",
+                         error.file.string(), error.detail);
+    case OpenError::Kind::database:
+      break;
+  }
+  return error.detail;
+}
+
+std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretStore& store,
+                                                              const std::filesystem::path& data_dir,
+                                                              const StartLock&,
+                                                              PoolSettings settings) {
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
   if (ec) {
-    return std::unexpected(ec.message());
+    OpenError failure = open_error(OpenError::Kind::folder, data_dir);
+    failure.cause = ec;
+    return std::unexpected(std::move(failure));
   }
   auto file = data_dir / kDatabaseFileName;
   MIREVAST_TRY(LiveKey live, key_for(store, file));
   MIREVAST_TRY(ensure_database(store, file, live));
+  std::filesystem::permissions(file, kOwnerOnly, ec);
+  const bool keyed = live.key.has_value();
   auto pool = Pool::open(file, std::move(live.key), settings);
+  if (!pool && unreadable_under_key(pool.error(), keyed)) {
+    return std::unexpected(open_error(OpenError::Kind::unreadable, file, pool.error().message));
+  }
   if (!pool) {
-    return std::unexpected(pool.error().message);
+    return std::unexpected(database_failure(file, pool.error().message));
   }
   {
     auto connection = (*pool)->acquire();
     if (!connection) {
-      return std::unexpected(connection.error().message);
+      return std::unexpected(database_failure(file, connection.error().message));
     }
     if (auto migrated = run_migrations(connection->get()); !migrated) {
-      return std::unexpected(migrated.error().message);
+      return std::unexpected(database_failure(file, migrated.error().message));
     }
   }
   return std::move(*pool);

@@ -1,20 +1,46 @@
 #pragma once
 // Opening the one database: the key from the credential store, the pool of keyed connections,
-// and the schema brought to the newest version (a missing file is made in one step).
+// and the schema brought to the newest version (a missing file is made in one step). A file the
+// stored key does not open is refused as it is: it is never built again under another key.
 
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 
+#include "db/encryption.hpp"
 #include "db/pool.hpp"
+#include "db/start_lock.hpp"
 #include "platform/secret_store.hpp"
 
 namespace mirevast::db {
 
-// Fails with a text for the start-up's "Failed to setup app: " line; never with the key in it.
-std::expected<std::shared_ptr<Pool>, std::string> open_database(
-    platform::SecretStore& store, const std::filesystem::path& data_dir,
-    PoolSettings settings = {});
+struct OpenError {
+  enum class Kind {
+    folder,      // the data folder cannot be made
+    key,         // the key cannot be had
+    unreadable,  // the stored key does not open the file, or the file is damaged
+    database,    // the engine or the migrations failed
+  };
+  Kind kind;
+  std::filesystem::path file;            // the database file; the data folder for `folder`
+  std::string detail;                    // English: the engine's or the migrations' words
+  std::error_code cause;                 // of `folder`
+  std::optional<DbEncryptionError> key;  // of `key`
+};
+
+// The German text the start-up shows; it names the file. Never with the key in it.
+std::string describe(const OpenError& error);
+
+// The same in English for the log.
+std::string log_text(const OpenError& error);
+
+// `held`: the start's lock, so that two starts at once make one key and one database.
+std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretStore& store,
+                                                              const std::filesystem::path& data_dir,
+                                                              const StartLock& held,
+                                                              PoolSettings settings = {});
 
 }  // namespace mirevast::db

@@ -29,6 +29,9 @@ inline constexpr std::string_view kDataFolderUnknown =
 // The speech models the user installs, in the data folder.
 inline constexpr std::string_view kModelsFolder = "models";
 
+// Files a browser sent, each held there only for the call that reads it.
+inline constexpr std::string_view kUploadsFolder = "uploads";
+
 bool is_managed_folder(std::string_view name);
 
 // An XDG base folder: the variable when it holds an absolute path, else HOME joined with the

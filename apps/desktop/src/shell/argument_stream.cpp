@@ -1,5 +1,7 @@
 #include "shell/argument_stream.hpp"
 
+#include <algorithm>
+
 #include "base/json_parse.hpp"
 #include "shell/command_arguments.hpp"
 
@@ -26,7 +28,8 @@ bool begins_other_value(char c) {
 
 }  // namespace
 
-ArgumentStream::ArgumentStream(std::size_t max_bytes) : max_bytes_(max_bytes) {}
+ArgumentStream::ArgumentStream(std::size_t max_bytes, std::size_t announced_body)
+    : max_bytes_(max_bytes), announced_body_(announced_body) {}
 
 void ArgumentStream::feed(std::string_view piece) {
   for (const char c : piece) {
@@ -103,6 +106,8 @@ void ArgumentStream::text_char(char c) {
           // A second "bytes" is not kept: the rest's reader refuses the repeated member.
           if (!bytes_) {
             bytes_ = commands::ByteArgument{};
+            // Untouched room costs no memory, only address space.
+            bytes_->bytes.reserve(std::min(announced_body_ / 2, max_bytes_));
             mode_ = Mode::bytes;
             element_ = Element::first;
           } else {

@@ -23,7 +23,10 @@ struct ReadArguments {
 
 class ArgumentStream {
  public:
-  explicit ArgumentStream(std::size_t max_bytes = commands::kMaxByteArgument);
+  // `announced_body`: the text's length when the caller named it, so that the bytes get their
+  // room at once (a byte takes two characters at least) and are never copied to grow.
+  explicit ArgumentStream(std::size_t max_bytes = commands::kMaxByteArgument,
+                          std::size_t announced_body = 0);
 
   void feed(std::string_view piece);
   // The arguments, or the refusal read_command_arguments gives; an empty text is {}.
@@ -42,6 +45,7 @@ class ArgumentStream {
   bool key_is_bytes() const;
 
   std::size_t max_bytes_;
+  std::size_t announced_body_;
   std::string rest_;
   Mode mode_ = Mode::text;
   bool seen_start_ = false;

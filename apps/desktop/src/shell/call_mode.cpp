@@ -100,11 +100,11 @@ Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
   return result.get();
 }
 
-std::expected<std::unique_ptr<app::App>, std::string> start(LinePrinter& out,
-                                                            const app::PlatformFactory& platform) {
+std::expected<std::unique_ptr<app::App>, app::StartupFailure> start(
+    LinePrinter& out, const app::PlatformFactory& platform) {
   auto app = app::setup_app(std::make_shared<PrintingEvents>(out), platform);
   if (!app) {
-    std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
+    app::report_startup_failure(app.error());
   }
   return app;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@
 #include "shell/embedded_files.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/front_end_requests.hpp"
+#include "shell/upload_gate.hpp"
 
 namespace mirevast::shell {
 
@@ -40,6 +42,12 @@ constexpr std::string_view kTarget = "mirevast::shell::serve";
 constexpr const char* kJson = "application/json";
 // How often a worker waiting for a command's answer looks whether its caller is still there.
 constexpr auto kCallerWatch = std::chrono::milliseconds(200);
+// How long an upload waits for a place before it is turned away; its body is read only after,
+// within the worker's time for one request.
+constexpr auto kUploadWait = std::chrono::seconds(10);
+constexpr const char* kUploadRetrySeconds = "10";
+constexpr std::string_view kUploadsBusy =
+    "Es werden gerade zwei andere Dateien verarbeitet. Versuche es in ein paar Sekunden erneut.";
 
 class HubEvents : public runtime::EventSink {
  public:
@@ -115,17 +123,28 @@ std::size_t body_limit_of(const httplib::Request& req) {
   return commands::body_limit(command_name(req.path).value_or(""));
 }
 
-// Whether the head announces a body longer than its command takes. Left to httplib, such a
-// body would be read and dropped to its end, or to the read time-out, before the refusal went
-// out.
-bool announces_too_long_body(const httplib::Request& req) {
+// The body's length as the head announces it; nullopt without one, and the largest number for
+// one past every number.
+std::optional<std::uint64_t> announced_body_length(const httplib::Request& req) {
   const std::string length = req.get_header_value("Content-Length");
   std::uint64_t announced = 0;
   const auto [end, error] =
       std::from_chars(length.data(), length.data() + length.size(), announced);
-  return error == std::errc::result_out_of_range ||
-         (error == std::errc() && end == length.data() + length.size() &&
-          announced > body_limit_of(req));
+  if (error == std::errc::result_out_of_range) {
+    return std::numeric_limits<std::uint64_t>::max();
+  }
+  if (error != std::errc() || end != length.data() + length.size()) {
+    return std::nullopt;
+  }
+  return announced;
+}
+
+// Whether the head announces a body longer than its command takes. Left to httplib, such a
+// body would be read and dropped to its end, or to the read time-out, before the refusal went
+// out.
+bool announces_too_long_body(const httplib::Request& req) {
+  const auto announced = announced_body_length(req);
+  return announced && *announced > body_limit_of(req);
 }
 
 // A body past its limit: 413 with the limit in German, and the connection ends unread.
@@ -169,7 +188,9 @@ std::optional<ArgumentStream> read_body(const httplib::Request& req,
                                         const httplib::ContentReader& content,
                                         httplib::Response& res) {
   const std::size_t limit = body_limit_of(req);
-  ArgumentStream arguments;
+  ArgumentStream arguments(commands::kMaxByteArgument,
+                           static_cast<std::size_t>(std::min<std::uint64_t>(
+                               announced_body_length(req).value_or(0), limit)));
   std::size_t read = 0;
   bool too_long = false;
   const bool complete = content([&](const char* data, std::size_t length) {
@@ -220,12 +241,29 @@ void send_answer(httplib::Response& res, Json answer) {
   send_bytes(res, carrier, base::prewritten_text(*carrier), kJson);
 }
 
-void answer_bridge_call(app::App& app, EventHub& hub, const httplib::Request& req,
-                        httplib::Response& res, const httplib::ContentReader& content) {
+// No place for an upload came free in time: 503 with a hint when to try again, and the
+// connection ends with the body unread.
+void refuse_busy_upload(httplib::Response& res) {
+  res.status = 503;
+  res.set_header("Retry-After", kUploadRetrySeconds);
+  res.set_content(Json(kUploadsBusy).dump(), kJson);
+  BridgeServer::end_connection_after(res);
+}
+
+void answer_bridge_call(app::App& app, EventHub& hub, UploadGate& uploads,
+                        const httplib::Request& req, httplib::Response& res,
+                        const httplib::ContentReader& content) {
   auto name = command_name(req.path);
   if (!name) {
     res.status = 404;
     BridgeServer::end_connection_after(res);
+    return;
+  }
+  // Taken before the body is read, and held until the answer is made.
+  const bool upload = commands::is_upload_command(*name);
+  const std::optional<UploadGate::Place> place = upload ? uploads.enter() : std::nullopt;
+  if (upload && !place) {
+    refuse_busy_upload(res);
     return;
   }
   auto body = read_body(req, content, res);
@@ -308,15 +346,15 @@ void stream_events(EventHub& hub, httplib::Response& res) {
       [&hub, subscription](bool) { hub.unsubscribe(subscription); });
 }
 
-void route(BridgeServer& server, app::App& app, EventHub& hub, const BridgeGuard& guard,
-           const EmbeddedFrontEndFiles& front_end) {
+void route(BridgeServer& server, app::App& app, EventHub& hub, UploadGate& uploads,
+           const BridgeGuard& guard, const EmbeddedFrontEndFiles& front_end) {
   server.set_payload_max_length(commands::kUploadBodyBytes);
   server.set_pre_routing_handler([&guard](const httplib::Request& req, httplib::Response& res) {
     return admit(guard, req, res);
   });
-  server.Post(".*", [&app, &hub](const httplib::Request& req, httplib::Response& res,
-                                 const httplib::ContentReader& content) {
-    answer_bridge_call(app, hub, req, res, content);
+  server.Post(".*", [&app, &hub, &uploads](const httplib::Request& req, httplib::Response& res,
+                                           const httplib::ContentReader& content) {
+    answer_bridge_call(app, hub, uploads, req, res, content);
   });
   server.Get("/events",
              [&hub](const httplib::Request&, httplib::Response& res) { stream_events(hub, res); });
@@ -395,19 +433,20 @@ int run_serve_mode(std::optional<std::uint16_t> port, const app::PlatformFactory
   EventHub hub;
   auto app = app::setup_app(std::make_shared<HubEvents>(hub), platform);
   if (!app) {
-    std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
+    app::report_startup_failure(app.error());
     return 1;
   }
   auto listening = listen_on(port, (*app)->state->data_dir);
   if (!listening) {
-    std::fprintf(stderr, "Failed to setup app: %s\n", listening.error().c_str());
+    app::report_startup_failure(listening.error());
     return 1;
   }
   std::unique_ptr<BridgeServer> server = std::move(listening->server);
   const int bound = listening->port;
   BridgeGuard guard(random_token(), static_cast<std::uint16_t>(bound));
   EmbeddedFrontEndFiles front_end(embedded_front_end());
-  route(*server, **app, hub, guard, front_end);
+  UploadGate uploads(kUploadWait);
+  route(*server, **app, hub, uploads, guard, front_end);
   app::start_background_tasks(**app);
 
   logging::info(kTarget, "serving on loopback", {{"port", std::to_string(bound)}});

@@ -53,6 +53,7 @@ class EncryptionMigrationTest : public ::testing::Test {
  protected:
   EncryptionMigrationTest() : dir(profile.root() / "Daten mit 'Hochkomma'") {
     fs::create_directories(dir);
+    held.emplace(*db::StartLock::take(dir));
   }
   fs::path live() const { return dir / db::kDatabaseFileName; }
   // Files an attempt makes; none may outlive it.
@@ -68,7 +69,9 @@ class EncryptionMigrationTest : public ::testing::Test {
   std::vector<std::string> names() const {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
-      out.push_back(e.path().filename().string());
+      if (e.path().filename() != db::kStartLockFileName) {  // the test's own
+        out.push_back(e.path().filename().string());
+      }
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -80,22 +83,23 @@ class EncryptionMigrationTest : public ::testing::Test {
 
   testing::TempProfile profile;
   fs::path dir;
+  std::optional<db::StartLock> held;
   platform::MemorySecretStore store;
 };
 
 TEST_F(EncryptionMigrationTest, NothingToDoWithoutAPlainFile) {
-  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir));
+  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir, *held));
   EXPECT_TRUE(names().empty());
   EXPECT_EQ(store.entry_count(), 0u);  // no key made for nothing
 
   std::ofstream(live()) << "";
-  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir));
+  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir, *held));
   EXPECT_EQ(fs::file_size(live()), 0u);
 }
 
 TEST_F(EncryptionMigrationTest, EncryptsAndKeepsEveryRow) {
   make_plaintext_fixture(live());
-  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir));
+  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir, *held));
 
   EXPECT_EQ(db::database_file_state(live()), db::DatabaseFileState::encrypted);
   EXPECT_EQ(names(), std::vector<std::string>{"kelmaro.db"});
@@ -108,8 +112,8 @@ TEST_F(EncryptionMigrationTest, EncryptsAndKeepsEveryRow) {
 TEST_F(EncryptionMigrationTest, EveryFailingSwapStepKeepsTheDataReadable) {
   for (db::SwapStep step : {db::SwapStep::move_live_aside, db::SwapStep::move_copy_in}) {
     make_plaintext_fixture(live());
-    auto result =
-        db::migrate_to_encrypted_database(store, dir, [step](db::SwapStep s) { return s == step; });
+    auto result = db::migrate_to_encrypted_database(store, dir, *held,
+                                                    [step](db::SwapStep s) { return s == step; });
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, db::DbEncryptionError::Kind::file);
     EXPECT_TRUE(describe(result.error()).starts_with("Dateifehler: "));
@@ -127,17 +131,17 @@ TEST_F(EncryptionMigrationTest, EveryFailingSwapStepKeepsTheDataReadable) {
 TEST_F(EncryptionMigrationTest, PlaintextCopyLeftBehindIsSweptNextStart) {
   make_plaintext_fixture(live());
   ASSERT_TRUE(db::migrate_to_encrypted_database(
-      store, dir, [](db::SwapStep s) { return s == db::SwapStep::delete_moved_aside; }));
+      store, dir, *held, [](db::SwapStep s) { return s == db::SwapStep::delete_moved_aside; }));
   ASSERT_EQ(names().size(), 2u);  // the encrypted database and the moved-aside plaintext
 
-  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir));
+  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir, *held));
   EXPECT_EQ(names(), std::vector<std::string>{"kelmaro.db"});
 }
 
 TEST_F(EncryptionMigrationTest, UnavailableStoreLeavesThePlainFileAlone) {
   make_plaintext_fixture(live());
   store.set_available(false);
-  auto result = db::migrate_to_encrypted_database(store, dir);
+  auto result = db::migrate_to_encrypted_database(store, dir, *held);
   ASSERT_FALSE(result);
   // The reader gets a German reason, the log the store's own words.
   EXPECT_EQ(describe(result.error()),
@@ -151,7 +155,7 @@ TEST_F(EncryptionMigrationTest, UnavailableStoreLeavesThePlainFileAlone) {
 
 TEST_F(EncryptionMigrationTest, NoNewKeyBesideAnEncryptedFile) {
   make_plaintext_fixture(live());
-  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir));
+  ASSERT_TRUE(db::migrate_to_encrypted_database(store, dir, *held));
   ASSERT_TRUE(store.remove(db::kDatabaseKeyEntry));
 
   auto key = db::load_or_create_database_key(store, live());
@@ -174,9 +178,9 @@ TEST(OpenDatabase, AnEncryptedFileLeftInWalModeIsNamedInTheStartUpError) {
   db::cipher::testing::edit_page(file, 1, [](std::string& page) { page[18] = page[19] = 2; });
   const std::string before = db::cipher::testing::file_bytes(file);
 
-  auto pool = db::open_database(store, profile.root());
+  auto pool = db::open_database(store, profile.root(), *db::StartLock::take(profile.root()));
   ASSERT_FALSE(pool);
-  EXPECT_EQ(pool.error(),
+  EXPECT_EQ(log_text(pool.error()),
             "the encrypted database was left in WAL journal mode, which the program cannot open: "
             "switch it back with PRAGMA journal_mode = DELETE in the SQLCipher client that set "
             "it");
@@ -196,8 +200,8 @@ class WriteRefusingStore : public platform::MemorySecretStore {
 TEST(OpenDatabase, ANewProfileGetsItsDatabaseOnlyUnderAStoredKey) {
   testing::TempProfile made;
   platform::MemorySecretStore store;
-  auto pool = db::open_database(store, made.root());
-  ASSERT_TRUE(pool) << pool.error();
+  auto pool = db::open_database(store, made.root(), *db::StartLock::take(made.root()));
+  ASSERT_TRUE(pool) << log_text(pool.error());
   auto stored = store.get(db::kDatabaseKeyEntry);
   ASSERT_TRUE(stored && *stored);
   const auto key = db::cipher::Key::parse(*db::database_key_literal((*stored)->view()));
@@ -207,13 +211,61 @@ TEST(OpenDatabase, ANewProfileGetsItsDatabaseOnlyUnderAStoredKey) {
 
   testing::TempProfile refused;
   WriteRefusingStore refusing;
-  auto failed = db::open_database(refusing, refused.root());
+  auto failed = db::open_database(refusing, refused.root(), *db::StartLock::take(refused.root()));
   ASSERT_FALSE(failed);
-  EXPECT_TRUE(failed.error().starts_with(
-      "could not obtain the database encryption key from the OS keychain: "))
-      << failed.error();
+  EXPECT_TRUE(
+      log_text(failed.error())
+          .starts_with("could not obtain the database encryption key from the OS keychain: "))
+      << log_text(failed.error());
   EXPECT_FALSE(fs::exists(refused.root() / db::kDatabaseFileName));
   EXPECT_FALSE(fs::exists(refused.root() / (std::string(db::kDatabaseFileName) + ".new")));
+}
+
+TEST(OpenDatabase, AFileTheStoredKeyDoesNotOpenIsRefusedAndLeftAlone) {
+  testing::TempProfile profile;
+  const fs::path file = profile.root() / db::kDatabaseFileName;
+  {
+    auto db = db::cipher::open(file, db::cipher::testing::raw_key());
+    ASSERT_TRUE(db);
+    db::cipher::testing::fill_notes(db->get(), 10, "Notiz");
+  }
+  const std::string before = db::cipher::testing::file_bytes(file);
+  platform::MemorySecretStore store;
+  ASSERT_TRUE(store.set(db::kDatabaseKeyEntry, platform::SecretText(std::string(64, 'e'))));
+
+  auto pool = db::open_database(store, profile.root(), *db::StartLock::take(profile.root()));
+  ASSERT_FALSE(pool);
+  EXPECT_EQ(pool.error().kind, db::OpenError::Kind::unreadable);
+  EXPECT_NE(describe(pool.error()).find(file.string()), std::string::npos)
+      << describe(pool.error());
+  EXPECT_EQ(log_text(pool.error()), "the database " + file.string() +
+                                        " cannot be read with the stored key: file is not a "
+                                        "database");
+  EXPECT_EQ(db::cipher::testing::file_bytes(file), before);
+  EXPECT_EQ((*store.get(db::kDatabaseKeyEntry))->view(), std::string(64, 'e'));
+  EXPECT_FALSE(fs::exists(profile.root() / (std::string(db::kDatabaseFileName) + ".new")));
+}
+
+// The engine makes files readable for everyone the umask lets; the database and its journal
+// are the owner's alone.
+TEST(OpenDatabase, TheDatabaseAndItsJournalAreTheOwnersAlone) {
+  testing::TempProfile profile;
+  platform::MemorySecretStore store;
+  auto pool = db::open_database(store, profile.root(), *db::StartLock::take(profile.root()));
+  ASSERT_TRUE(pool) << log_text(pool.error());
+  const fs::path file = profile.root() / db::kDatabaseFileName;
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  auto connection = (*pool)->acquire();
+  ASSERT_TRUE(connection);
+  exec(connection->get(), "BEGIN IMMEDIATE");
+  exec(connection->get(), "UPDATE schema_migrations SET description = description || '.'");
+  const fs::path journal = profile.root() / (std::string(db::kDatabaseFileName) + "-journal");
+  ASSERT_TRUE(fs::exists(journal));
+  EXPECT_EQ(fs::status(journal).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  exec(connection->get(), "ROLLBACK");
 }
 
 TEST(DatabaseKeyLiteral, AcceptsOnlyLowercaseHex) {

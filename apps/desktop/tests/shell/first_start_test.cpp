@@ -1,7 +1,8 @@
 // The first start on a clean profile leaves an encrypted, migrated database behind, with its
-// key in the real keyring and the data folder closed to other users; killed at any moment, it
-// leaves no database or a whole one. Needs the session bus with the keyring daemon that
-// scripts/test starts.
+// key in the real keyring and the data folder and the file closed to other users; killed at any
+// moment, it leaves no database or a whole one; started several times at once, it makes one key
+// that every start uses. A stored key that does not open the database is refused in German and
+// the file left alone. Needs the session bus with the keyring daemon that scripts/test starts.
 
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
@@ -20,6 +21,7 @@
 
 #include "db/cipher/connection.hpp"
 #include "db/migrations.hpp"
+#include "support/child_process.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::testing {
@@ -28,6 +30,39 @@ namespace {
 std::string read_bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every log file of the profile, one after another.
+std::string logs_of(const TempProfile& profile) {
+  std::string all;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(profile.log_dir(), ignored)) {
+    all += read_bytes(entry.path());
+  }
+  return all;
+}
+
+struct Finished {
+  int exit_code = -1;
+  std::string err;  // standard error
+};
+
+// The program run to its end with its standard error kept.
+Finished run_keeping_stderr(const TempProfile& profile, const std::vector<std::string>& args) {
+  const std::string err_file = (profile.root() / "stderr.txt").string();
+  std::filesystem::remove(err_file);
+  std::vector<std::string> argv{profile.program()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  SpawnedProgram child = spawn_child(
+      argv, profile.environment(),
+      {.capture_stdout = true, .stderr_file = err_file.c_str(), .end_with_parent = true});
+  char buffer[4096];
+  while (::read(child.stdout_fd, buffer, sizeof buffer) > 0) {
+  }
+  ::close(child.stdout_fd);
+  int status = 0;
+  ::waitpid(child.pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read_bytes(err_file)};
 }
 
 std::string sha256(const std::string& bytes) {
@@ -79,7 +114,7 @@ TEST_F(FirstStartTest, LeavesAnEncryptedMigratedDatabase) {
   ASSERT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
 }
 
-TEST_F(FirstStartTest, WrongStoredKeyFailsAndLeavesTheFileAlone) {
+TEST_F(FirstStartTest, WrongStoredKeyIsRefusedInGermanAndLeavesTheFileAlone) {
   ASSERT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
   auto file = profile.data_dir() / "kelmaro.db";
   std::string before = sha256(read_bytes(file));
@@ -88,10 +123,37 @@ TEST_F(FirstStartTest, WrongStoredKeyFailsAndLeavesTheFileAlone) {
                       "' entry db_encryption_key";
   ASSERT_EQ(std::system(store.c_str()), 0);
 
-  ProgramResult result = run_program(profile, {"call", "get_runtime_mode"});
-  EXPECT_NE(result.exit_code, 0);
-  EXPECT_EQ(sha256(read_bytes(file)), before);
-  EXPECT_EQ(result.out.find(std::string(64, 'e')), std::string::npos);
+  for (int start = 0; start < 2; ++start) {  // and again: nothing was made in its place
+    const Finished refused = run_keeping_stderr(profile, {"call", "get_runtime_mode"});
+    EXPECT_NE(refused.exit_code, 0);
+    EXPECT_EQ(refused.err, "Mirevast konnte nicht starten: Die Datenbank " + file.string() +
+                               " lässt sich mit dem Schlüssel aus deinem Schlüsselspeicher nicht "
+                               "öffnen: Entweder gehört der Schlüssel nicht zu dieser Datei, oder "
+                               "die Datei ist beschädigt. Die Datei bleibt unverändert, und es "
+                               "wird keine neue angelegt.\n");
+    EXPECT_EQ(sha256(read_bytes(file)), before);
+  }
+  EXPECT_EQ(lookup_key(), std::string(64, 'e'));
+  const std::string logs = logs_of(profile);
+  EXPECT_NE(logs.find("Failed to setup app: the database " + file.string() +
+                      " cannot be read with the stored key: file is not a database"),
+            std::string::npos)
+      << logs;
+  EXPECT_EQ(logs.find(std::string(64, 'e')), std::string::npos);
+}
+
+TEST_F(FirstStartTest, TheDatabaseFileIsTheOwnersAlone) {
+  ASSERT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
+  const auto file = profile.data_dir() / "kelmaro.db";
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // A file an older version left readable for others is narrowed at the next start.
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 std::string service_of(const TempProfile& profile) {
@@ -135,6 +197,35 @@ std::string database_fault(const TempProfile& profile) {
     return applied + " of the migrations applied";
   }
   return "";
+}
+
+// Four starts at once on a new profile, as a window, an autostart and calls meet on the first
+// day: one key is made, and every start opens the database under it.
+TEST(FirstStartRace, StartsAtOnceOnANewProfileShareOneKey) {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    GTEST_SKIP() << "needs the keyring session that scripts/test starts";
+  }
+  constexpr int kRounds = 20;
+  constexpr int kStarts = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    TempProfile profile;
+    std::vector<SpawnedProgram> starts;
+    for (int i = 0; i < kStarts; ++i) {
+      starts.push_back(spawn_program(profile, {"call", "get_runtime_mode"}));
+    }
+    for (SpawnedProgram& start : starts) {
+      char buffer[256];
+      while (::read(start.stdout_fd, buffer, sizeof buffer) > 0) {
+      }
+      ::close(start.stdout_fd);
+      int status = 0;
+      ::waitpid(start.pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    EXPECT_EQ(database_fault(profile), "") << "round " << round;
+    EXPECT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0) << "round " << round;
+    std::system(("secret-tool clear service '" + service_of(profile) + "'").c_str());
+  }
 }
 
 TEST(FirstStartKilled, LeavesNoDatabaseOrAWholeOneAndTheNextStartGoesOn) {

@@ -1,5 +1,8 @@
 #include "db/cipher/cipher_file.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 
 #include "db/cipher/database_io.hpp"
@@ -260,6 +263,19 @@ int prepare_state(FileState& state, sqlite3_filename name, int flags) {
   return SQLITE_OK;
 }
 
+// A database the engine is about to create is made first, empty and for its owner alone: the
+// engine would make it readable for everyone the umask lets, and its journals take the mode of
+// the database. An existing file keeps its mode.
+void create_private(sqlite3_filename name, int flags) {
+  if (name == nullptr || (flags & SQLITE_OPEN_MAIN_DB) == 0 || (flags & SQLITE_OPEN_CREATE) == 0) {
+    return;
+  }
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
 int cipher_file_size(int underlying_size) {
@@ -275,6 +291,7 @@ int open_cipher_file(sqlite3_vfs* underlying, sqlite3_filename name, sqlite3_fil
   int rc = prepare_state(*state, name, flags);
   if (rc != SQLITE_OK)
     return rc;
+  create_private(name, flags);
   rc = underlying->xOpen(underlying, name, cipher_file->real, flags, out_flags);
   if (rc != SQLITE_OK)
     return rc;

@@ -14,7 +14,9 @@ namespace mirevast::documents {
 namespace {
 
 // All passages of the document are replaced; the state, the extractor with this build's version
-// and the note go with them.
+// and the note go with them. The state is set while the document has no passages: a state that
+// makes it readable re-marks every passage in the search index, which for a long text held the
+// whole index's pages a second time in memory, so the new passages go in already marked.
 std::expected<void, SourceError> replace_text(sqlite3* db, std::string_view scope,
                                               std::string_view source_id,
                                               const std::vector<ExtractedPassage>& passages,
@@ -22,8 +24,8 @@ std::expected<void, SourceError> replace_text(sqlite3* db, std::string_view scop
                                               const std::optional<std::string_view>& note) {
   return in_document_transaction(db, scope, source_id, [&]() -> std::expected<void, db::DbError> {
     MIREVAST_TRY(delete_passages(db, scope, source_id));
-    MIREVAST_TRY(insert_passages(db, source_id, passages));
-    return set_document_reading(db, scope, source_id, state, extractor, note);
+    MIREVAST_TRY(set_document_reading(db, scope, source_id, state, extractor, note));
+    return insert_passages(db, source_id, passages);
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "commands/args.hpp"
+#include "commands/call_file.hpp"
 #include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/documents/document_audit.hpp"
@@ -99,7 +100,7 @@ Json added_document_json(const AddedDocument& added) {
 }
 
 commands::Outcome add_document_command(commands::Call& call) {
-  MIREVAST_TRY(const std::string file_name, commands::required_text(call, "fileName"));
+  MIREVAST_TRY(const std::string file_name, commands::upload_file_name(call));
   MIREVAST_TRY(const auto declared, commands::optional_text(call, "declaredMediaType"));
   MIREVAST_TRY(std::string bytes, commands::take_bytes(call, "bytes", kMaxUploadBytes));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));

@@ -157,9 +157,14 @@ class PassageBuilder {
 }  // namespace
 
 std::vector<ExtractedPassage> passages_from_text(std::string_view text) {
-  const std::string normalized = normalize_line_endings(text);
+  // Copied only when it holds a carriage return: a long text is held once, not twice.
+  std::string normalized;
+  if (text.find('\r') != std::string_view::npos) {
+    normalized = normalize_line_endings(text);
+    text = normalized;
+  }
   PassageBuilder builder;
-  for (const std::string_view block : blocks(normalized)) {
+  for (const std::string_view block : blocks(text)) {
     builder.add_block(block);
   }
   return builder.finish();

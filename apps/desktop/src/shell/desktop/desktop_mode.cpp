@@ -129,7 +129,7 @@ int DesktopShell::start(const std::vector<std::string>& args) {
   open_main_window(std::ranges::find(args, kAutomationFlag) != args.end());
   auto app = app::setup_app(events_, platform_);
   if (!app) {
-    std::fprintf(stderr, "Failed to setup app: %s\n", app.error().c_str());
+    app::report_startup_failure(app.error());
     gtk_widget_destroy(GTK_WIDGET(main_.window));
     return 1;
   }
@@ -138,7 +138,7 @@ int DesktopShell::start(const std::vector<std::string>& args) {
   announce_links(args);
   auto icon_folder = std::filesystem::path(g_get_user_runtime_dir()) / runtime::kAppIdentifier;
   if (auto tray = tray::build_tray(*this, context_.icon.get(), icon_folder); !tray) {
-    std::fprintf(stderr, "Failed to setup app: %s\n", tray.error().c_str());
+    app::report_startup_failure(tray.error());
     gtk_widget_destroy(GTK_WIDGET(main_.window));
     return 1;
   }

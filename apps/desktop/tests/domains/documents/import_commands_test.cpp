@@ -1,6 +1,6 @@
 // add_document through the dispatcher and its body directly, over a live database and the real
-// originals folder: the answer's form, bytes held once, versions, the size limit, and what
-// reading leaves for files nothing can read.
+// originals folder: the answer's form, bytes held once, versions, the size limit, the name kept
+// as a plain one, and what reading leaves for files nothing can read.
 
 #include "domains/documents/import_commands.hpp"
 
@@ -158,6 +158,16 @@ TEST_F(ImportCommandsTest, ArgumentsThatAreNoBytesAreRefusedByTheCommandLayer) {
         << c.bytes.dump();
   }
   EXPECT_EQ(count("SELECT count(*) FROM sources"), 0);
+}
+
+// A name that turns its end around (U+202E before "fdp.exe" shows it as "exe.pdf") or breaks a
+// line is kept without those characters; one that names a folder is refused.
+TEST_F(ImportCommandsTest, TheFileNameIsKeptAsAPlainName) {
+  const Json added = call("add_document", upload("Rechnung\u202Efdp\n.exe", "eins"));
+  EXPECT_EQ(added["source"]["originalFilename"], "Rechnungfdp.exe") << added;
+  EXPECT_EQ(call("add_document", upload("../a.txt", "zwei")),
+            Json({{"message", "Der Dateiname ist ungültig."}}));
+  EXPECT_EQ(count("SELECT count(*) FROM sources"), 1);
 }
 
 TEST_F(ImportCommandsTest, AnAbsentOrNullDeclaredTypeIsNone) {

@@ -58,6 +58,8 @@ describe("the serve-mode bridge", () => {
     ["a command error", 400, '{"message":"Nein","code":"write_refused"}', { message: "Nein", code: "write_refused" }],
     ["an argument refusal", 400, '"Die Argumente müssen ein JSON-Objekt sein."', "Die Argumente müssen ein JSON-Objekt sein."],
     ["an unknown command", 404, '"Command nope not found"', "Command nope not found"],
+    ["a body too large", 413, '"Die Anfrage ist zu groß. Es sind höchstens 64 KB möglich."', "Die Anfrage ist zu groß. Es sind höchstens 64 KB möglich."],
+    ["every upload place taken", 503, '"Es werden gerade zwei andere Dateien verarbeitet. Versuche es in ein paar Sekunden erneut."', "Es werden gerade zwei andere Dateien verarbeitet. Versuche es in ein paar Sekunden erneut."],
     ["a token from before a restart", 401, "", { message: expect.stringContaining("neu gestartet"), code: "bridge_token_refused" }],
     ["a foreign origin", 403, "", "Die Verbindung zum Programm wurde abgelehnt."],
     ["a broken answer", 500, "<html>", "Unerwartete Antwort des Programms (HTTP 500)."],

@@ -18,10 +18,13 @@ async function readJson(response: Response): Promise<{ value: unknown } | null> 
 const restartedText =
   "Das Programm wurde neu gestartet und kennt diese Seite nicht mehr. Kopiere die Adresse, die es beim Start ausgegeben hat (…/#token=…), in die Adresszeile dieses Tabs.";
 
-// 200 carries the result; 400 and 404 carry the failure value itself. Anything else is the
+// 200 carries the result; 400 and 404 carry the failure value itself, and 413 (a body too
+// large) and 503 (every place for an upload taken) the program's own text. Anything else is the
 // bridge refusing or breaking, reported as a plain text like the shell's own refusals.
+const carriesFailure = new Set([400, 404, 413, 503]);
+
 function failureOf(status: number, body: { value: unknown } | null): unknown {
-  if ((status === 400 || status === 404) && body) return body.value;
+  if (carriesFailure.has(status) && body) return body.value;
   if (status === 401) return { message: restartedText, code: "bridge_token_refused" };
   if (status === 403) return "Die Verbindung zum Programm wurde abgelehnt.";
   return `Unerwartete Antwort des Programms (HTTP ${status}).`;
