@@ -1,5 +1,7 @@
 #include "db/cipher/cipher_file.hpp"
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "db/cipher/database_io.hpp"
@@ -260,6 +262,17 @@ int prepare_state(FileState& state, sqlite3_filename name, int flags) {
   return SQLITE_OK;
 }
 
+// A rollback journal that is kept between transactions is opened as the file it is: asked to
+// create it, the underlying VFS syncs the folder after the journal's first sync, which only a
+// journal that is new needs (its name must survive a power loss before the database changes).
+int journal_open_flags(sqlite3_filename name, int flags) {
+  if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && name &&
+      ::access(name, F_OK) == 0) {
+    return flags & ~SQLITE_OPEN_CREATE;
+  }
+  return flags;
+}
+
 }  // namespace
 
 int cipher_file_size(int underlying_size) {
@@ -275,7 +288,12 @@ int open_cipher_file(sqlite3_vfs* underlying, sqlite3_filename name, sqlite3_fil
   int rc = prepare_state(*state, name, flags);
   if (rc != SQLITE_OK)
     return rc;
-  rc = underlying->xOpen(underlying, name, cipher_file->real, flags, out_flags);
+  const int open_flags = journal_open_flags(name, flags);
+  rc = underlying->xOpen(underlying, name, cipher_file->real, open_flags, out_flags);
+  if (rc != SQLITE_OK && open_flags != flags) {
+    // Deleted since it was seen (by a connection that deletes its journals): a new one.
+    rc = underlying->xOpen(underlying, name, cipher_file->real, flags, out_flags);
+  }
   if (rc != SQLITE_OK)
     return rc;
   if (state->role == Role::database) {
