@@ -2,7 +2,8 @@
 // 100,000, and 50,000). Locally, the leads of one account in an encrypted database: list_leads as
 // its command runs it (the account's scope, the query, the answer's JSON text and its carrier),
 // whole and as the pages the networking page asks for (the first and the last 50 with the count
-// of all, and the first 50 of one status); search_leads over 50,000 leads; and the rendering of
+// of all, and the first 50 of one status); search_leads over 50,000 leads (a query found through
+// the index of the searched columns, one found nowhere, one too short for it); and the rendering of
 // a 900-character template (nanoseconds per call). In the cloud, list_cloud_leads signed in
 // against the loopback hosted backend (1,000 rows a read) whole and as its first page, with the
 // requests each sends. Every figure is the median wall and processor time in milliseconds,
@@ -11,10 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
-#include <vector>
 
 #include "base/json_text.hpp"
 #include "business_diru/networking/outreach_template.hpp"
@@ -35,7 +33,6 @@
 namespace {
 
 using namespace mirevast;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kLeads = 50'000;
 constexpr int kSamples = 60;
@@ -54,37 +51,6 @@ std::string seed_rows(std::int64_t leads = kLeads) {
          "THEN 'replied' WHEN 4 THEN 'follow_up' WHEN 5 THEN 'converted' ELSE 'archived' END, "
          "(i * 37) % 101, 'video-' || (i % 300), datetime('2024-01-01', '+' || (i % 730) || ' "
          "days') FROM n;";
-}
-
-// The whole call, and the text of its answer alone; wall and processor time.
-template <typename Work>
-void report_spread(benchmark::State& state, Work work) {
-  std::vector<double> whole;
-  std::vector<double> reads;
-  std::vector<double> cpu;
-  std::string text;
-  for (int i = 0; i < kSamples; ++i) {
-    const auto started = Clock::now();
-    const double cpu_started = bench::thread_cpu_us();
-    auto leads = work(i);
-    if (!leads) {
-      state.SkipWithError("the command failed");
-      return;
-    }
-    const auto read = Clock::now();
-    const Json answer = base::prewritten_json(*leads);
-    benchmark::DoNotOptimize(answer);
-    cpu.push_back((bench::thread_cpu_us() - cpu_started) / 1000.0);
-    whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
-    reads.push_back(std::chrono::duration<double, std::milli>(read - started).count());
-    text = std::move(*leads);
-  }
-  state.counters["leads"] = static_cast<double>(Json::parse(text).size());
-  state.counters["median_ms"] = bench::percentile(whole, 50);
-  state.counters["p99_ms"] = bench::percentile(whole, 99);
-  state.counters["read_median_ms"] = bench::percentile(reads, 50);
-  state.counters["cpu_median_ms"] = bench::percentile(cpu, 50);
-  state.counters["cpu_p99_ms"] = bench::percentile(cpu, 99);
 }
 
 void BM_ListLeads(benchmark::State& state) {
@@ -122,21 +88,51 @@ void BM_ListLeads(benchmark::State& state) {
 }
 BENCHMARK(BM_ListLeads)->Apply([](auto* figure) { bench::at_list_sizes(figure, kLeads); });
 
-// A query that a few hundred leads hold, and one that none does (every row compared).
+// search_leads as its command runs it, with its answer's text: a query a hundred leads hold
+// ("search"), one that none does ("miss"), and one of two characters, too short for the index
+// ("short", which compares every lead), beside the floor: one lead read by its id.
 void BM_SearchLeads(benchmark::State& state) {
-  auto pool = bench::migrated_pool("networking-bench", seed_rows());
+  auto pool = bench::migrated_pool("networking-bench", seed_rows(state.range(0)));
   if (!pool) {
     state.SkipWithError("could not seed the database");
     return;
   }
   runtime::AppState app;
   bench::sign_out(app, pool);
-  const std::string query = state.range(0) == 0 ? "user001" : "niemand%";
+  std::size_t found = 0;
+  const auto searching = [&](std::string_view query) {
+    return [&app, &found, query] {
+      auto leads = networking::search_leads(app, query);
+      if (!leads) {
+        return false;
+      }
+      const Json answer = base::prewritten_json(*leads);
+      benchmark::DoNotOptimize(answer);
+      found = Json::parse(*leads).size();
+      return true;
+    };
+  };
   for (auto _ : state) {
-    report_spread(state, [&](int) { return networking::search_leads(app, query); });
+    const auto search = bench::timed(kSamples, searching("user001"));
+    const std::size_t held = found;
+    const auto miss = bench::timed(kSamples, searching("niemand%"));
+    const auto shortest = bench::timed(kSamples / 4, searching("qz"));
+    const auto floor = bench::timed(kSamples, [&] {
+      auto connection = pool->acquire();
+      return connection && networking::get_lead(connection->get(), 1, "local").has_value();
+    });
+    if (!search || !miss || !shortest || !floor || held != 100) {
+      state.SkipWithError("the search failed or found other leads");
+      return;
+    }
+    bench::report_figure(state, "search", *search);
+    bench::report_figure(state, "miss", *miss);
+    bench::report_figure(state, "short", *shortest);
+    bench::report_figure(state, "floor", *floor);
+    state.counters["found"] = static_cast<double>(held);
   }
 }
-BENCHMARK(BM_SearchLeads)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchLeads)->Arg(kLeads)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RenderTemplate(benchmark::State& state) {
   std::string text;

@@ -3,7 +3,8 @@
 // its command runs it, whole (the rows written as the answer's JSON text) and as the pages the
 // payouts page asks for (the first and the last 50 with the count of all), and the
 // month-against-month comparison. In the cloud, at the loopback hosted backend capped at 1,000
-// rows a read: list_cloud_payouts whole and as its first page, and the comparison of two months
+// rows a read: list_cloud_payouts whole and as its pages (the first, the last after it, and one
+// that follows a page read before in the middle), and the comparison of two months
 // of payouts spread over twenty, with the requests each takes. Every figure is the median wall
 // and processor time in milliseconds, beside its floor: one payout read by its id locally, one
 // request reading one row in the cloud.
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -182,24 +184,49 @@ void BM_ListCloudPayouts(benchmark::State& state) {
     last_text = text ? std::move(*text) : std::string();
     return !last_text.empty();
   };
-  const auto first_page = [&] {
-    auto page = payouts::fetch_cloud_payouts_page(settings, account.token, {0, kPageRows});
-    return page && page->total == rows;
+  // A page as its command answers it, with the count of all.
+  std::string page_text;
+  const auto page_at = [&](std::uint64_t offset) {
+    return [&, offset] {
+      auto page = payouts::fetch_cloud_payouts_page(settings, account.token, {offset, kPageRows});
+      page_text = page ? std::move(page->items) : std::string();
+      return page && page->total == rows;
+    };
   };
+  // Whether the page read last holds the rows of the whole list from `offset`.
+  const auto holds_rows_from = [&](std::uint64_t offset) {
+    const Json listed = Json::parse(last_text);
+    const Json items = Json::parse(page_text);
+    return items.size() == kPageRows &&
+           std::equal(items.begin(), items.end(), listed.begin() + static_cast<long>(offset));
+  };
+  const std::uint64_t last = static_cast<std::uint64_t>(rows) - kPageRows;
+  const std::uint64_t middle = static_cast<std::uint64_t>(rows) / 2;
   for (auto _ : state) {
     const auto whole = bench::timed(kWholeListRuns / 2, whole_list);
-    const auto first = bench::timed(kPageRuns, first_page);
+    const auto first = bench::timed(kPageRuns, page_at(0));
+    // After the first page, whose count tells that it lies nearer the end.
+    const auto last_page = bench::timed(kPageRuns, page_at(last));
+    const bool last_right = last_page && holds_rows_from(last);
+    // The page after one read before, from the middle of the list.
+    const auto next = bench::timed(1, page_at(middle))
+                          ? bench::timed(kPageRuns, page_at(middle + kPageRows))
+                          : std::nullopt;
+    const bool next_right = next && holds_rows_from(middle + kPageRows);
     const auto floor = bench::timed(kPageRuns, [&] { return account.read_one(); });
-    if (!whole || !first || !floor ||
+    if (!whole || !first || !last_right || !next_right || !floor ||
         Json::parse(last_text).size() != static_cast<std::size_t>(rows)) {
       state.SkipWithError("the list failed or is incomplete");
       return;
     }
     bench::report_figure(state, "whole_list", *whole);
     bench::report_figure(state, "first_page", *first);
+    bench::report_figure(state, "last_page", *last_page);
+    bench::report_figure(state, "next_page", *next);
     bench::report_figure(state, "floor", *floor);
     state.counters["whole_list_requests"] = account.requests_of(whole_list);
-    state.counters["first_page_requests"] = account.requests_of(first_page);
+    state.counters["first_page_requests"] = account.requests_of(page_at(0));
+    state.counters["last_page_requests"] = account.requests_of(page_at(last));
   }
 }
 BENCHMARK(BM_ListCloudPayouts)->Apply([](auto* figure) { bench::at_list_sizes(figure); });

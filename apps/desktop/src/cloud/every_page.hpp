@@ -5,7 +5,9 @@
 // count comes, until a page comes back empty. Only the first page asks for that count, since
 // counting makes the backend walk the whole list. A page that comes back empty before the
 // count is reached (the list shrank meanwhile) ends the read. Each page is judged as any list
-// answer (hosted_rows.hpp); one that does not read fails the whole list.
+// answer (hosted_rows.hpp); one that does not read fails the whole list. A window of such a
+// list, the page a pager shows, is read by the same keys wherever an earlier page says where it
+// starts.
 
 #include <algorithm>
 #include <cstdint>
@@ -29,10 +31,11 @@ namespace mirevast::cloud {
 inline constexpr std::uint64_t kPageRows = 1000;
 
 // What a page held: how many rows, and the last of them as the backend wrote it, whose keys say
-// where the next page starts.
+// where the next page starts (and the first, for a page read from the list's end).
 struct PageRows {
   std::size_t count = 0;
   Json last;
+  Json first;
 };
 
 // Reads one page's status and body.
@@ -159,14 +162,53 @@ std::expected<CountedRows<Row>, CloudError> fetch_window_rows(
   return window;
 }
 
-// The same window with every row read by the record form.
+// How a window of a list was read: the total the backend counts for the whole list (none when
+// it does not say), and whether its rows came last first.
+struct WindowRead {
+  std::optional<std::int64_t> total;
+  bool from_the_end = false;
+};
+
+// Rows `offset` to `offset + max(limit, 1) - 1` of the path in the order of its keys
+// (page_keys.hpp), each answer handed to `read_page`, and the count of all. A page that follows
+// one read before is asked for as the rows after that page's last row (page_places.hpp), a page
+// nearer the end of a list counted before as the rows counted back from its end; only a page
+// known by neither, or of a list whose count has changed since, is asked for by its offset.
+// A service that caps the rows of one answer is asked again after the last row it sent.
+std::expected<WindowRead, CloudError> read_window(const CloudSettings& settings,
+                                                  std::string_view access_token,
+                                                  std::string_view path, std::uint64_t offset,
+                                                  std::uint64_t limit, const PageReader& read_page);
+
+// That window with every row read by the record form, in the list's order: a page past the end
+// is empty, with the total.
 template <typename Row>
 std::expected<CountedRows<Row>, CloudError> fetch_row_window(
     const CloudSettings& settings, std::string_view access_token, std::string_view path,
     const base::RecordForm<Row>& form, std::uint64_t offset, std::uint64_t limit) {
-  return fetch_window_rows<Row>(
-      settings, access_token, path, offset, limit,
-      [&form](int status, std::string_view body) { return parse_row_list(status, body, form); });
+  std::vector<Row> rows;
+  auto read =
+      read_window(settings, access_token, path, offset, limit,
+                  [&](int status, std::string_view body) -> std::expected<PageRows, CloudError> {
+                    MIREVAST_TRY(Json array, read_row_array(status, body));
+                    MIREVAST_TRY(auto page, rows_of_array(array, body, form));
+                    rows.insert(rows.end(), std::make_move_iterator(page.begin()),
+                                std::make_move_iterator(page.end()));
+                    if (array.empty()) {
+                      return PageRows{};
+                    }
+                    return PageRows{page.size(), array.back(), array.front()};
+                  });
+  if (!read) {
+    return std::unexpected(std::move(read.error()));
+  }
+  if (const std::uint64_t wanted = std::max<std::uint64_t>(limit, 1); rows.size() > wanted) {
+    rows.resize(wanted);  // a backend that sent more than the window asked for
+  }
+  if (read->from_the_end) {
+    std::ranges::reverse(rows);
+  }
+  return CountedRows<Row>{std::move(rows), read->total};
 }
 
 // Rows 0 to `limit` - 1 of the path.

@@ -112,6 +112,28 @@ std::optional<std::string> beyond(const OrderKey& key, const Json& value) {
   return "or(" + further + "," + key.column + ".is.null)";
 }
 
+// The path's "order=" parameter set to the order.
+std::string with_order(std::string_view path, const std::vector<OrderKey>& order) {
+  const auto question = path.find('?');
+  std::vector<std::string> params = question == std::string_view::npos
+                                        ? std::vector<std::string>{}
+                                        : split(path.substr(question + 1), '&');
+  std::erase_if(params, [](const std::string& param) { return param.empty(); });
+  std::vector<std::string> terms;
+  for (const OrderKey& key : order) {
+    terms.push_back(order_term(key));
+  }
+  const std::string ordered = std::string(kOrder) + joined(terms, ",");
+  auto found =
+      std::ranges::find_if(params, [](const std::string& p) { return p.starts_with(kOrder); });
+  if (found == params.end()) {
+    params.push_back(ordered);
+  } else {
+    *found = ordered;
+  }
+  return std::string(path.substr(0, question)) + "?" + joined(params, "&");
+}
+
 }  // namespace
 
 KeyedList keyed_list(std::string_view path) {
@@ -134,16 +156,6 @@ KeyedList keyed_list(std::string_view path) {
   if (std::ranges::none_of(list.order, [](const OrderKey& key) { return key.never_null; })) {
     list.order.push_back({.column = std::string(kIdColumn), .never_null = true});
   }
-  std::vector<std::string> terms;
-  for (const OrderKey& key : list.order) {
-    terms.push_back(order_term(key));
-  }
-  const std::string ordered = std::string(kOrder) + joined(terms, ",");
-  if (order == params.end()) {
-    params.push_back(ordered);
-  } else {
-    *order = ordered;
-  }
   auto select =
       std::ranges::find_if(params, [](const std::string& p) { return p.starts_with(kSelect); });
   if (select != params.end()) {
@@ -157,8 +169,26 @@ KeyedList keyed_list(std::string_view path) {
       *select = std::string(kSelect) + joined(items, ",");
     }
   }
-  list.path = std::string(base) + "?" + joined(params, "&");
+  list.path = with_order(std::string(base) + "?" + joined(params, "&"), list.order);
   return list;
+}
+
+KeyedList reversed_list(const KeyedList& list) {
+  KeyedList reversed{{}, list.order};
+  for (OrderKey& key : reversed.order) {
+    key.descending = !key.descending;
+    key.nulls_first = !key.nulls_first;
+  }
+  reversed.path = with_order(list.path, reversed.order);
+  return reversed;
+}
+
+Json order_values(const std::vector<OrderKey>& order, const Json& row) {
+  Json values = Json::object();
+  for (const OrderKey& key : order) {
+    values[key.column] = key_value(row, key.column);
+  }
+  return values;
 }
 
 std::optional<std::string> rows_after(const std::vector<OrderKey>& order, const Json& last) {

@@ -34,8 +34,14 @@ struct KeyedList {
 // its id.
 KeyedList keyed_list(std::string_view path);
 
+// The same list read from its end: every key of its order turned round, its nulls with it.
+KeyedList reversed_list(const KeyedList& list);
+
 // The filter ("or=…", its value percent-encoded) of the rows that sort after `last`, a row of
 // the list as the backend wrote it (a missing key counts as null); none when no row can.
 std::optional<std::string> rows_after(const std::vector<OrderKey>& order, const Json& last);
+
+// The values of the order's columns in a row (a missing one as null), all rows_after needs.
+Json order_values(const std::vector<OrderKey>& order, const Json& row);
 
 }  // namespace mirevast::cloud

@@ -61,6 +61,9 @@ std::expected<void, std::string> build_and_place(const fs::path& building, const
   if (auto synced = base::sync_file(building); !synced) {
     return std::unexpected(failure("sync", synced.error()));
   }
+  // A journal kept beside a database that is gone would be rolled into the new one.
+  std::error_code ignored;
+  fs::remove(file.string() + "-journal", ignored);
   if (::rename(building.c_str(), file.c_str()) != 0) {
     return std::unexpected(failure("rename", {errno, std::generic_category()}));
   }

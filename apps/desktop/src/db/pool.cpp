@@ -1,5 +1,6 @@
 #include "db/pool.hpp"
 
+#include "base/replace_file.hpp"
 #include "base/try.hpp"
 #include "db/passage_rank.hpp"
 
@@ -17,6 +18,16 @@ using Clock = std::chrono::steady_clock;
 DbError pool_timeout_error() {
   return DbError{DbErrorKind::engine, SQLITE_BUSY, std::string(kTimeoutText)};
 }
+
+// Every page read from disk costs an HMAC check; a larger cache keeps hot pages decrypted. The
+// rollback journal stays between transactions, emptied instead of deleted, so a commit neither
+// syncs the folder for a new journal nor unlinks it; at the normal level a commit syncs the
+// journal once before the database is written and the database once, and the journal's
+// checksums tell records that a power loss cut short. A commit an outage catches before its
+// emptied journal reached the disk may roll back at the next start; the file stays whole.
+constexpr const char* kConnectionSettings =
+    "PRAGMA foreign_keys = ON; PRAGMA cache_size = -16384; PRAGMA journal_mode = TRUNCATE; "
+    "PRAGMA synchronous = NORMAL";
 
 // A cheap statement that fails on a connection that can no longer read the file.
 bool connection_works(sqlite3* db) {
@@ -57,6 +68,9 @@ std::expected<std::shared_ptr<Pool>, DbError> Pool::open(std::filesystem::path p
   auto now = Clock::now();
   pool->idle_.push_back({std::move(first), now, now});
   pool->open_count_ = 1;
+  // A journal kept from an earlier run is opened as it is, without the folder sync that follows
+  // the creation of one; its name may not have reached the disk if that run stopped early.
+  base::sync_folder(pool->path_.parent_path());
   return pool;
 }
 
@@ -77,9 +91,7 @@ std::expected<cipher::Connection, DbError> Pool::open_connection() const {
   if (!db) {
     return std::unexpected(DbError{DbErrorKind::engine, db.error().code, db.error().message});
   }
-  // Every page read from disk costs an HMAC check; a larger cache keeps hot pages decrypted.
-  if (sqlite3_exec(db->get(), "PRAGMA foreign_keys = ON; PRAGMA cache_size = -16384", nullptr,
-                   nullptr, nullptr) != SQLITE_OK) {
+  if (sqlite3_exec(db->get(), kConnectionSettings, nullptr, nullptr, nullptr) != SQLITE_OK) {
     return std::unexpected(engine_error(db->get()));
   }
   MIREVAST_TRY(register_passage_rank(db->get()));

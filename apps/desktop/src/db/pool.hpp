@@ -5,7 +5,8 @@
 // At most five connections; a request waits up to 30 s, first come first served; a
 // connection older than 30 minutes or idle for 10 minutes is closed instead of reused; an
 // idle connection is checked before it is handed out. Every connection has foreign keys on and
-// a 30 s busy time-out.
+// a 30 s busy time-out, and keeps its rollback journal between transactions (emptied, not
+// deleted): a commit syncs the journal and the database once each.
 //
 // Connections run without the library's per-connection mutex: a borrowed connection, and every
 // statement prepared on it, is used by one thread at a time and not past the lease.

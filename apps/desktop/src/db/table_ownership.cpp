@@ -25,7 +25,7 @@ constexpr std::string_view kAccountScope = "account_scope = ?";
 constexpr std::string_view kRoleModel = "static role model";
 constexpr std::string_view kIndexInternals = "full-text index internals";
 
-constexpr std::array<OwnershipEntry, 77> kOwnership = {{
+constexpr std::array<OwnershipEntry, 84> kOwnership = {{
     {"invoice_items", account, kByInvoice},
     {"invoice_payments", account, kByInvoice},
     {"invoices", account, kScope},
@@ -124,6 +124,14 @@ constexpr std::array<OwnershipEntry, 77> kOwnership = {{
     {"source_search_data", device, kIndexInternals},
     {"source_search_docsize", device, kIndexInternals},
     {"source_search_idx", device, kIndexInternals},
+    {"lead_search", device,
+     "derived trigram index over the searched columns of leads, kept by "
+     "triggers; a lead's entry goes with it"},
+    {"lead_search_config", device, kIndexInternals},
+    {"lead_search_content", device, kIndexInternals},
+    {"lead_search_data", device, kIndexInternals},
+    {"lead_search_docsize", device, kIndexInternals},
+    {"lead_search_idx", device, kIndexInternals},
 }};
 
 constexpr std::array<QuarantineLabel, 22> kQuarantineLabels = {{

@@ -1,9 +1,11 @@
 // A long hosted list read whole under the service's row cap: page after page by the keys of its
 // order, the id breaking ties, nulls where the backend orders them, the count asked for once;
-// and the filter that says where the next page starts.
+// the filter that says where the next page starts; and a pager's pages read by those keys or
+// from the list's end.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,16 @@ TEST(PageKeys, TheNextPageStartsAfterTheLastRowInEveryKey) {
       "or=" + percent_encode("(day.not.is.null,and(day.is.null,id.gt.3))"));
 }
 
+std::vector<testing::LoggedRequest> visit_reads(const testing::HostedBackend& backend) {
+  std::vector<testing::LoggedRequest> seen;
+  for (const auto& request : backend.requests()) {
+    if (request.path() == "/rest/v1/visits") {
+      seen.push_back(request);
+    }
+  }
+  return seen;
+}
+
 class EveryPage : public HostedClientTest {
  protected:
   void SetUp() override {
@@ -97,15 +109,7 @@ class EveryPage : public HostedClientTest {
     token = std::string(store_session_of(kAlice).access_token.view());
   }
 
-  std::vector<testing::LoggedRequest> reads() const {
-    std::vector<testing::LoggedRequest> seen;
-    for (const auto& request : backend.requests()) {
-      if (request.path() == "/rest/v1/visits") {
-        seen.push_back(request);
-      }
-    }
-    return seen;
-  }
+  std::vector<testing::LoggedRequest> reads() const { return visit_reads(backend); }
 
   std::string token;
 };
@@ -155,6 +159,116 @@ TEST_F(EveryPage, AListCutToItsFirstRowsAndOneThatShrankAreToldApart) {
   EXPECT_EQ(shrinking->counted, 7u);
   EXPECT_EQ(shrinking->read, 3u);
   EXPECT_FALSE(shrinking->whole());
+}
+
+// A pager's pages of a list of 45 visits, newest day first, ten and three days alike.
+class WindowPages : public HostedClientTest {
+ protected:
+  static constexpr std::string_view kPath =
+      "/rest/v1/visits?select=id,day,score&organization_id=eq.org-a&order=day.desc";
+
+  void SetUp() override {
+    HostedClientTest::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
+    backend.execute(
+        "CREATE TABLE visits (id INTEGER PRIMARY KEY, organization_id TEXT, day TEXT, "
+        "score INTEGER)");
+    backend.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45) INSERT INTO "
+        "visits (organization_id, day, score) SELECT 'org-a', date('2024-03-01', '+' || (i % 15) "
+        "|| ' days'), i FROM n");
+    token = std::string(store_session_of(kAlice).access_token.view());
+    auto every = fetch_every_page(settings(), token, kPath, visit_form());
+    ASSERT_TRUE(every) << describe(every.error());
+    for (const Visit& visit : *every) {
+      listed.push_back(visit.id);
+    }
+  }
+
+  // The ids of the page, checked against the whole list and its count.
+  std::vector<std::int64_t> page(std::uint64_t offset, std::uint64_t limit = 10,
+                                 std::int64_t total = 45) {
+    backend.clear_requests();
+    auto window = fetch_row_window(settings(), token, kPath, visit_form(), offset, limit);
+    EXPECT_TRUE(window) << describe(window.error());
+    std::vector<std::int64_t> ids;
+    if (window) {
+      EXPECT_EQ(window->total, total) << offset;
+      for (const Visit& visit : window->rows) {
+        ids.push_back(visit.id);
+      }
+    }
+    return ids;
+  }
+
+  std::vector<std::int64_t> listed_from(std::size_t offset, std::size_t count = 10) const {
+    const auto end = std::min(listed.size(), offset + count);
+    return {listed.begin() + static_cast<long>(offset), listed.begin() + static_cast<long>(end)};
+  }
+
+  std::vector<testing::LoggedRequest> reads() const { return visit_reads(backend); }
+
+  std::string token;
+  std::vector<std::int64_t> listed;
+};
+
+TEST_F(WindowPages, APageAfterOneReadBeforeStartsAfterItsLastRow) {
+  EXPECT_EQ(page(0), listed_from(0));
+  for (std::uint64_t offset : {10, 20, 30, 40}) {
+    EXPECT_EQ(page(offset), listed_from(offset)) << offset;
+    const auto sent = reads();
+    ASSERT_EQ(sent.size(), 1u) << offset;
+    // No offset for the backend to walk: the rows after the keys of the page before.
+    EXPECT_EQ(sent[0].header("Range"), "0-9");
+    EXPECT_NE(sent[0].target.find("&or="), std::string::npos) << sent[0].target;
+    EXPECT_NE(sent[0].target.find("order=day.desc,id.asc"), std::string::npos) << sent[0].target;
+  }
+  // Back to a page read before: again after the page in front of it.
+  EXPECT_EQ(page(20), listed_from(20));
+  EXPECT_EQ(reads().at(0).header("Range"), "0-9");
+}
+
+TEST_F(WindowPages, APageNearTheEndIsCountedBackFromIt) {
+  EXPECT_EQ(page(0), listed_from(0));
+  EXPECT_EQ(page(40), listed_from(40));
+  auto sent = reads();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].header("Range"), "0-4");
+  EXPECT_NE(sent[0].target.find("order=day.asc,id.desc"), std::string::npos) << sent[0].target;
+  EXPECT_EQ(page(30), listed_from(30));
+  EXPECT_EQ(reads().at(0).header("Range"), "5-14");
+  // In the front half, or before anything was counted, a page is asked for by its offset.
+  EXPECT_EQ(page(12, 5), listed_from(12, 5));
+  EXPECT_EQ(reads().at(0).header("Range"), "12-16");
+}
+
+TEST_F(WindowPages, AListThatChangesBetweenPagesNeitherRepeatsNorLosesRows) {
+  EXPECT_EQ(page(0), listed_from(0));
+  // A visit that sorts first arrives: the next page still follows the rows shown.
+  backend.execute(
+      "INSERT INTO visits (organization_id, day, score) VALUES ('org-a', '2024-12-31', 0)");
+  EXPECT_EQ(page(10, 10, 45), listed_from(10));
+  // Visits at the end go: the count read before no longer holds, so the end is found by offset.
+  backend.execute(
+      "DELETE FROM visits WHERE id IN (SELECT id FROM visits ORDER BY day, id DESC "
+      "LIMIT 4)");
+  EXPECT_EQ(page(40, 10, 42), std::vector<std::int64_t>({listed[39], listed[40]}));
+}
+
+TEST_F(WindowPages, UnderARowCapAPageIsFilledByTheKeysOfItsLastRows) {
+  EXPECT_EQ(page(0), listed_from(0));
+  backend.set_max_rows(3);
+  EXPECT_EQ(page(10), listed_from(10));
+  const auto sent = reads();
+  ASSERT_EQ(sent.size(), 4u);
+  for (const auto& request : sent) {
+    EXPECT_EQ(request.target.find("offset"), std::string::npos) << request.target;
+    EXPECT_NE(request.target.find("&or="), std::string::npos) << request.target;
+  }
+  EXPECT_EQ(sent[0].header("Prefer"), "count=exact");
+  EXPECT_EQ(sent[3].header("Range"), "0-0");
 }
 
 }  // namespace

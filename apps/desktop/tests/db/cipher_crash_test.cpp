@@ -1,6 +1,6 @@
 // A writer killed at random moments: every time the database must open again with a clean
 // integrity check (the hot journal rolled back through the codec), and no journal it left
-// behind may hold plaintext.
+// behind may hold plaintext, whether hot or kept empty between transactions.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/cipher_fixture.hpp"
+#include "db/pool.hpp"
 #include "support/writer_child.hpp"
 
 namespace mirevast::db::cipher {
@@ -23,15 +24,20 @@ TEST(CipherCrash, WriterLoop) {
   const char* path = std::getenv(kWriterVariable);
   if (!path)
     GTEST_SKIP() << "runs only as the child of the kill test";
-  auto db = open_or_fail(path, raw_key());
+  // Through the pool, as the program writes: its journal kept between transactions.
+  auto pool = Pool::open(path, raw_key());
+  ASSERT_TRUE(pool) << pool.error().message;
+  auto connection = (*pool)->acquire();
+  ASSERT_TRUE(connection) << connection.error().message;
+  sqlite3* db = connection->get();
   mirevast::testing::report_writing();
   for (int round = 0;; ++round) {
-    exec(db.get(), "BEGIN");
-    exec(db.get(), "UPDATE notes SET body = '" + kCrashMarker + " " + std::to_string(round) +
-                       " ' || id || randomblob(40)");
-    exec(db.get(), "INSERT INTO notes(body) VALUES ('" + kCrashMarker + " neu')");
-    exec(db.get(), "DELETE FROM notes WHERE id IN (SELECT id FROM notes LIMIT 1)");
-    exec(db.get(), "COMMIT");
+    exec(db, "BEGIN");
+    exec(db, "UPDATE notes SET body = '" + kCrashMarker + " " + std::to_string(round) +
+                 " ' || id || randomblob(40)");
+    exec(db, "INSERT INTO notes(body) VALUES ('" + kCrashMarker + " neu')");
+    exec(db, "DELETE FROM notes WHERE id IN (SELECT id FROM notes LIMIT 1)");
+    exec(db, "COMMIT");
   }
 }
 

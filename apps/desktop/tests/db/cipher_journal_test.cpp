@@ -55,16 +55,20 @@ std::uint32_t sampled_sum(const std::string& image) {
 
 enum class ChecksumOver { encrypted_image, plain_image };
 
+constexpr std::uint32_t kNonce = 0x9e3779b9;
+
 // The hot journal a writer leaves when it crashes after writing the database: one synced header
-// (512-byte sectors) and a record for every page of `original`, its image encrypted anew.
-std::string hot_journal(const std::string& original, ChecksumOver form) {
-  constexpr std::uint32_t kNonce = 0x9e3779b9;
+// (512-byte sectors) and a record for every page of `original`, its image encrypted anew; then
+// `tail`, counted as one more record when it is given.
+std::string hot_journal(const std::string& original, ChecksumOver form,
+                        const std::string& tail = {}) {
   constexpr std::size_t kSector = 512;
   auto codec = codec_of(original);
   const auto pages = static_cast<std::uint32_t>(original.size() / kPageSize);
+  const std::uint32_t records = pages + (tail.empty() ? 0 : 1);
   std::string journal = std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
   for (const std::uint32_t field :
-       {pages, kNonce, pages, std::uint32_t{kSector}, static_cast<std::uint32_t>(kPageSize)}) {
+       {records, kNonce, pages, std::uint32_t{kSector}, static_cast<std::uint32_t>(kPageSize)}) {
     append_field(journal, field);
   }
   journal.resize(kSector, '\0');
@@ -76,7 +80,7 @@ std::string hot_journal(const std::string& original, ChecksumOver form) {
     append_field(journal,
                  kNonce + sampled_sum(form == ChecksumOver::encrypted_image ? image : plain));
   }
-  return journal;
+  return journal + tail;
 }
 
 TEST(CipherJournal, AHotJournalRollsBackInEitherChecksumForm) {
@@ -108,6 +112,54 @@ TEST(CipherJournal, AHotJournalRollsBackInEitherChecksumForm) {
     EXPECT_EQ(file_bytes(path).size(), original.size());
     EXPECT_FALSE(std::filesystem::exists(dir / "kelmaro.db-journal"));
     EXPECT_EQ(run_decoder(path), 0);
+  }
+}
+
+// The last record a journal counts, as a power loss may leave it when the count reached the disk
+// before the record did (the database not yet written): SQLite ends the rollback at a record
+// that fails its checksum. One whose checksum fits but whose image does not authenticate was
+// written whole and damaged since, and the rollback must not go on as if the journal ended.
+TEST(CipherJournal, ARecordCutShortEndsTheRollbackButADamagedOneStopsIt) {
+  ScratchDir dir;
+  const auto path = dir / "kelmaro.db";
+  {
+    auto db = open_or_fail(path, raw_key());
+    fill_notes(db.get(), 300, kJournalMarker);
+  }
+  const std::string original = file_bytes(path);
+  auto codec = codec_of(original);
+  std::string damaged = encrypted_page(*codec, plain_page(*codec, original, 2), 2);
+  const std::uint32_t damaged_sum = kNonce + sampled_sum(damaged);
+  damaged[1] ^= 0x01;  // a byte the checksum does not sample
+  const auto record = [](std::uint32_t pgno, const std::string& image, std::uint32_t checksum) {
+    std::string bytes;
+    append_field(bytes, pgno);
+    bytes += image;
+    append_field(bytes, checksum);
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::string tail;
+    bool opens;
+  } cases[] = {
+      {"nothing of it on disk", std::string(kPageSize + 8, '\0'), true},
+      {"its page number but not its image", record(2, std::string(kPageSize, '\0'), 0), true},
+      {"bytes of another record", record(3, std::string(kPageSize, 'x'), kNonce), true},
+      {"damaged after it was written", record(2, damaged, damaged_sum), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(path, original);
+    write_file(dir / "kelmaro.db-journal",
+               hot_journal(original, ChecksumOver::encrypted_image, c.tail));
+    auto db = open(path, raw_key());
+    ASSERT_EQ(db.has_value(), c.opens) << (db ? "" : db.error().message);
+    EXPECT_EQ(std::filesystem::exists(dir / "kelmaro.db-journal"), !c.opens);
+    if (db) {
+      EXPECT_EQ(query_text(db->get(), "SELECT count(*) FROM notes"), "300");
+      EXPECT_EQ(query_text(db->get(), "PRAGMA integrity_check"), "ok");
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // A missing database made in one step: it holds what the migrations one by one make, their
-// record included, it is encrypted under the key, an existing file is left alone, and an
-// attempt that fails leaves no database behind.
+// record included, it is encrypted under the key, an existing file is left alone, a journal of
+// a database that is gone is not rolled into it, and an attempt that fails leaves no database
+// behind.
 
 #include "db/first_database.hpp"
 
@@ -74,6 +75,31 @@ TEST(FirstDatabase, ReplacesWhatAStoppedStartLeft) {
 
   EXPECT_FALSE(fs::exists(dir / "kelmaro.db.new"));
   EXPECT_EQ(testing::TestDatabase(file).text("PRAGMA integrity_check"), "ok");
+}
+
+TEST(FirstDatabase, IsNotRolledBackByTheJournalOfADatabaseThatIsGone) {
+  ScratchDir dir;
+  const fs::path file = dir / "kelmaro.db";
+  {
+    // The hot journal of another database, as a writer that stopped would have left it.
+    auto gone = cipher::testing::open_or_fail(dir / "gone.db", std::nullopt);
+    cipher::testing::fill_notes(gone.get(), 3000, "alt");
+    cipher::testing::exec(gone.get(), "PRAGMA cache_size = 8");
+    cipher::testing::exec(gone.get(), "BEGIN");
+    cipher::testing::exec(gone.get(), "UPDATE notes SET body = 'neu'");
+    cipher::testing::write_file(file.string() + "-journal",
+                                cipher::testing::file_bytes(dir / "gone.db-journal"));
+    cipher::testing::exec(gone.get(), "ROLLBACK");
+  }
+  ASSERT_GT(fs::file_size(file.string() + "-journal"), 0u);
+
+  ASSERT_TRUE(create_missing_database(file, std::nullopt));
+
+  EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+  testing::TestDatabase made(file);
+  EXPECT_EQ(made.text("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(made.integer("SELECT COUNT(*) FROM schema_migrations"),
+            static_cast<std::int64_t>(embedded_migrations().size()));
 }
 
 TEST(FirstDatabase, FailureLeavesNoDatabase) {

@@ -149,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "6:unattributed:basic"},
                 {"SELECT scope || ':' || (SELECT scope FROM outreach_messages) FROM leads",
                  "unattributed:unattributed"},
+                // Leads written before the search index are in it.
+                {"SELECT rowid FROM lead_search WHERE lead_search MATCH '\"u-9\"'", "1"},
                 {"SELECT account_scope FROM memories", "unattributed"},
             }},
         DataStepCase{"IdenticalBookingsBeforeTheNaturalKey",

@@ -20,12 +20,13 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
   TestDatabase db;
   ASSERT_TRUE(run_migrations(db.handle()));
 
-  // 70 tables of the schema and seven beside the full-text index (its five internal ones, the
-  // word counts and their queue), besides the engine's sequence table and the runner's record.
+  // 77 tables of the schema (the leads' trigram index and its five internal ones among them) and
+  // seven beside the full-text index of passages (its five internal ones, the word counts and
+  // their queue), besides the engine's sequence table and the runner's record.
   EXPECT_EQ(
       db.integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT IN "
                  "('sqlite_sequence', 'schema_migrations') AND name NOT LIKE 'source_search_%'"),
-      70);
+      77);
   EXPECT_EQ(db.text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE "
                     "name LIKE 'source_search_%' AND type = 'table' ORDER BY name)"),
             "source_search_config source_search_content source_search_data source_search_docsize "
@@ -34,7 +35,7 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
                        "'schema_migrations')"),
             2);
 
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 81);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 82);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE version = 14"), 0);
   EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-83");
   EXPECT_EQ(db.text("SELECT description FROM schema_migrations WHERE version = 43"),

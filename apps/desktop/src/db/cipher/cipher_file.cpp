@@ -276,6 +276,17 @@ void create_private(sqlite3_filename name, int flags) {
   }
 }
 
+// A rollback journal that is kept between transactions is opened as the file it is: asked to
+// create it, the underlying VFS syncs the folder after the journal's first sync, which only a
+// journal that is new needs (its name must survive a power loss before the database changes).
+int journal_open_flags(sqlite3_filename name, int flags) {
+  if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && name &&
+      ::access(name, F_OK) == 0) {
+    return flags & ~SQLITE_OPEN_CREATE;
+  }
+  return flags;
+}
+
 }  // namespace
 
 int cipher_file_size(int underlying_size) {
@@ -292,7 +303,12 @@ int open_cipher_file(sqlite3_vfs* underlying, sqlite3_filename name, sqlite3_fil
   if (rc != SQLITE_OK)
     return rc;
   create_private(name, flags);
-  rc = underlying->xOpen(underlying, name, cipher_file->real, flags, out_flags);
+  const int open_flags = journal_open_flags(name, flags);
+  rc = underlying->xOpen(underlying, name, cipher_file->real, open_flags, out_flags);
+  if (rc != SQLITE_OK && open_flags != flags) {
+    // Deleted since it was seen (by a connection that deletes its journals): a new one.
+    rc = underlying->xOpen(underlying, name, cipher_file->real, flags, out_flags);
+  }
   if (rc != SQLITE_OK)
     return rc;
   if (state->role == Role::database) {

@@ -90,17 +90,44 @@ int JournalCipher::read_image(sqlite3_file* file, std::uint8_t* image, sqlite3_i
   const auto record = journal_record(*database_, file, offset);
   if (!record)
     return record.error();
+  // Page 0 is no record: SQLite ends the rollback at it, whatever the image holds.
+  if (record->pgno == 0)
+    return SQLITE_OK;
   const std::uint32_t encrypted = sampled_sum(image);
-  // An image that does not authenticate stops the rollback with an error: reading it as the
-  // end of the journal would delete the journal with the transaction half undone.
-  if (!record->codec->decrypt(record->pgno, image)) {
-    logging::warn(kLogTarget, "page authentication failed",
-                  {{"file", "journal"}, {"page", std::to_string(record->pgno)}});
-    return SQLITE_NOTADB;
-  }
+  if (!record->codec->decrypt(record->pgno, image))
+    return read_unauthentic_image(file, image, offset, record->pgno, encrypted);
   last_image_ =
       ImageSums{offset + static_cast<sqlite3_int64>(kPageSize), sampled_sum(image), encrypted};
   return SQLITE_OK;
+}
+
+// An image that does not authenticate but fits its checksum is damage, and stops the rollback
+// with an error: reading it as the end of the journal would delete the journal with the
+// transaction half undone. One that does not fit its checksum was never wholly written: a
+// power loss cut the journal short before its sync, while the database was still unchanged.
+// SQLite ends the rollback at such a record, as the reference implementation does, which sums
+// the encrypted bytes before it decrypts them; it gets the bytes as they lie, which fail its sum.
+int JournalCipher::read_unauthentic_image(sqlite3_file* file, std::uint8_t* image,
+                                          sqlite3_int64 offset, std::uint32_t pgno,
+                                          std::uint32_t encrypted) {
+  const sqlite3_int64 checksum_offset = offset + static_cast<sqlite3_int64>(kPageSize);
+  std::uint8_t checksum[kFieldSize];
+  int rc = read_raw(file, checksum, sizeof checksum, checksum_offset);
+  if (rc == SQLITE_OK) {
+    const auto segment = segment_of_image(file, offset, segment_);
+    if (!segment)
+      return segment.error();
+    segment_ = *segment;
+    if (segment_ && journal_field(checksum) == segment_->nonce + encrypted) {
+      logging::warn(kLogTarget, "page authentication failed",
+                    {{"file", "journal"}, {"page", std::to_string(pgno)}});
+      return SQLITE_NOTADB;
+    }
+  } else if (rc != SQLITE_IOERR_SHORT_READ) {
+    return rc;
+  }
+  rc = read_raw(file, image, static_cast<int>(kPageSize), offset);
+  return rc == SQLITE_IOERR_SHORT_READ ? SQLITE_IOERR : rc;
 }
 
 // A checksum over the encrypted image becomes the one SQLite expects over the plain image; a

@@ -7,7 +7,9 @@
 // from the encrypted image. So that either side can roll back the other's hot journal, the
 // checksum SQLite computes over the plain image is moved onto the encrypted bytes when it is
 // written and back when it is read. A journal whose checksums were taken over the plain image
-// (as this program wrote them before) still reads as it is.
+// (as this program wrote them before) still reads as it is. An image that does not
+// authenticate is damage only where its checksum fits its encrypted bytes; else it is a record
+// a power loss cut short, at which SQLite ends the rollback as the reference implementation does.
 
 #include <sqlite3.h>
 
@@ -40,6 +42,8 @@ class JournalCipher {
   };
 
   int read_image(sqlite3_file* file, std::uint8_t* image, sqlite3_int64 offset);
+  int read_unauthentic_image(sqlite3_file* file, std::uint8_t* image, sqlite3_int64 offset,
+                             std::uint32_t pgno, std::uint32_t encrypted);
   int read_checksum(sqlite3_file* file, std::uint8_t* checksum, const ImageSums& sums);
   int write_image(sqlite3_file* file, const std::uint8_t* image, sqlite3_int64 offset);
   int write_checksum(sqlite3_file* file, const std::uint8_t* checksum, const ImageSums& sums);

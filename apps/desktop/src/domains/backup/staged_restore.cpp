@@ -90,7 +90,8 @@ std::expected<void, BackupError> move_file(const fs::path& from, const fs::path&
   return {};
 }
 
-// Moves the live database and its companions aside under one time stamp.
+// Moves the live database and its companions aside under one time stamp; an empty companion
+// is removed instead.
 std::expected<void, BackupError> move_live_aside(const fs::path& live) {
   const std::string aside =
       free_pre_restore_name(live, base::utc_file_stamp(std::chrono::system_clock::now()));
@@ -102,10 +103,17 @@ std::expected<void, BackupError> move_live_aside(const fs::path& live) {
   }
   for (std::string_view suffix : kCompanionSuffixes) {
     const fs::path companion = live.string() + std::string(suffix);
-    if (fs::exists(fs::symlink_status(companion, ec))) {
-      if (auto moved = move_file(companion, aside + std::string(suffix)); !moved) {
-        return moved;
-      }
+    const auto status = fs::symlink_status(companion, ec);
+    if (!fs::exists(status)) {
+      continue;
+    }
+    // The journal kept empty between transactions holds nothing of the replaced database.
+    if (fs::is_regular_file(status) && fs::file_size(companion, ec) == 0 && !ec &&
+        fs::remove(companion, ec)) {
+      continue;
+    }
+    if (auto moved = move_file(companion, aside + std::string(suffix)); !moved) {
+      return moved;
     }
   }
   return {};

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/try.hpp"
+#include "base/utf8.hpp"
 #include "db/immediate_transaction.hpp"
 #include "db/json_rows.hpp"
 #include "db/list_window_sql.hpp"
@@ -62,21 +63,70 @@ std::string like_pattern(std::string_view query) {
   return pattern;
 }
 
+// The query as one phrase of the search index: its trigrams one after the other.
+std::string index_phrase(std::string_view query) {
+  std::string phrase = "\"";
+  for (const char c : query) {
+    phrase += c;
+    if (c == '"') {
+      phrase += '"';
+    }
+  }
+  return phrase + '"';
+}
+
+// A query this short has no trigram, so the index cannot narrow it.
+constexpr std::size_t kTrigram = 3;
+
 // The account's leads, of one status or holding the query.
 constexpr std::string_view kOfAccount = " WHERE organization_id = ? AND scope = ?";
 constexpr std::string_view kOfStatus = " AND status = ?3";
 constexpr std::string_view kHoldingQuery =
     " AND (display_name LIKE ?3 ESCAPE '\\' OR platform_user_id LIKE ?3 ESCAPE '\\' OR "
     "platform LIKE ?3 ESCAPE '\\' OR status LIKE ?3 ESCAPE '\\')";
+// The leads the search index finds for the phrase, which the query's LIKE then decides on
+// (migration 82).
+constexpr std::string_view kIndexHits =
+    " AND id IN (SELECT rowid FROM lead_search WHERE lead_search MATCH ?4)";
+
+// What narrows the account's leads: its SQL after the account's, the values of its parameters
+// from ?3 on, and whether the leads come from the search index's hits, which no index of the
+// table may then be preferred to.
+struct LeadFilter {
+  std::string sql;
+  std::vector<std::string> values;
+  bool by_hits = false;
+};
+
+LeadFilter of_status(std::optional<std::string_view> status) {
+  if (!status) {
+    return {};
+  }
+  return {std::string(kOfStatus), {std::string(*status)}};
+}
+
+LeadFilter holding(std::string_view query) {
+  if (base::utf8_length(query) < kTrigram) {
+    return {std::string(kHoldingQuery), {like_pattern(query)}};
+  }
+  return {std::string(kIndexHits) + std::string(kHoldingQuery),
+          {like_pattern(query), index_phrase(query)},
+          true};
+}
+
+std::string_view leads_table(const LeadFilter& filter) {
+  return filter.by_hits ? " FROM leads NOT INDEXED" : " FROM leads";
+}
 
 std::expected<db::Statement, db::DbError> account_leads(sqlite3* db, std::string_view sql,
                                                         std::int64_t organization_id,
                                                         std::string_view scope,
-                                                        std::optional<std::string_view> third) {
+                                                        const LeadFilter& filter) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
   stmt.bind_int64(1, organization_id).bind_text(2, scope);
-  if (third) {
-    stmt.bind_text(3, *third);
+  int index = 3;
+  for (const std::string& value : filter.values) {
+    stmt.bind_text(index++, value);
   }
   return stmt;
 }
@@ -135,38 +185,41 @@ std::expected<std::string, db::DbError> listed_leads_text(db::Statement& stmt) {
   return text;
 }
 
-// The statement that lists the leads as JSON (`filter` after the account's): it passes over the
-// table in its own order, which costs less than a look-up by index for each of the account's rows.
-std::string listed_leads_sql(std::string_view filter) {
+// The statement that lists the leads as JSON: it passes over the table in its own order, which
+// costs less than a look-up by index for each of the account's rows; the hits of the search
+// index come by id as well.
+std::string listed_leads_sql(const LeadFilter& filter) {
   return "SELECT " + lead_objects().columns() + " FROM leads NOT INDEXED" +
-         std::string(kOfAccount) + std::string(filter);
+         std::string(kOfAccount) + filter.sql + (filter.by_hits ? " ORDER BY id" : "");
 }
 
-// The account's leads that pass `filter`, in the lists' order and cut to the window, whose
-// parameters follow the filter's; an index of that order serves it (migration 77).
-std::string paged_leads_sql(std::string_view filter) {
-  return "SELECT " + lead_objects().columns() + " FROM leads" + std::string(kOfAccount) +
-         std::string(filter) + std::string(kLeadOrder) + std::string(db::kWindowClause);
+// The account's leads that pass the filter, in the lists' order and cut to the window, whose
+// parameters follow the filter's; an index of that order serves it (migration 77), unless the
+// leads are the search index's hits, which are fewer.
+std::string paged_leads_sql(const LeadFilter& filter) {
+  return "SELECT " + lead_objects().columns() + std::string(leads_table(filter)) +
+         std::string(kOfAccount) + filter.sql + std::string(kLeadOrder) +
+         std::string(db::kWindowClause);
 }
 
-std::string counted_leads_sql(std::string_view filter) {
-  return "SELECT count(*) FROM leads" + std::string(kOfAccount) + std::string(filter);
+std::string counted_leads_sql(const LeadFilter& filter) {
+  return "SELECT count(*)" + std::string(leads_table(filter)) + std::string(kOfAccount) +
+         filter.sql;
 }
 
-// A page of the account's leads that pass `filter` (with `third` its value, when it has one) and
-// their count, from one read of the database.
-std::expected<base::ListPageText, db::DbError> leads_page(sqlite3* db, std::string_view filter,
-                                                          std::optional<std::string_view> third,
+// A page of the account's leads that pass the filter and their count, from one read of the
+// database.
+std::expected<base::ListPageText, db::DbError> leads_page(sqlite3* db, const LeadFilter& filter,
                                                           std::string_view scope,
                                                           const base::ListWindow& window) {
   base::ListPageText page;
   MIREVAST_TRY(db::in_read_transaction(db, [&]() -> std::expected<void, db::DbError> {
     MIREVAST_TRY(auto listed, account_leads(db, paged_leads_sql(filter), db::kDefaultOrganizationId,
-                                            scope, third));
-    db::bind_window(listed, third ? 4 : 3, window);
+                                            scope, filter));
+    db::bind_window(listed, 3 + static_cast<int>(filter.values.size()), window);
     MIREVAST_TRY(page.items, lead_objects().array_of(listed));
     MIREVAST_TRY(auto counted, account_leads(db, counted_leads_sql(filter),
-                                             db::kDefaultOrganizationId, scope, third));
+                                             db::kDefaultOrganizationId, scope, filter));
     MIREVAST_TRY(page.total, db::counted_rows(counted));
     return {};
   }));
@@ -242,29 +295,28 @@ std::expected<std::vector<LeadRecord>, db::DbError> load_leads(
     std::optional<std::string_view> status) {
   const std::string sql = "SELECT * FROM leads" + std::string(kOfAccount) +
                           std::string(status ? kOfStatus : "") + std::string(kLeadOrder);
-  MIREVAST_TRY(auto stmt, account_leads(db, sql, organization_id, scope, status));
+  MIREVAST_TRY(auto stmt, account_leads(db, sql, organization_id, scope, of_status(status)));
   return db::read_typed_rows(stmt, read_lead_row);
 }
 
 std::expected<std::string, db::DbError> leads_json_text(sqlite3* db, std::int64_t organization_id,
                                                         std::string_view scope,
                                                         std::optional<std::string_view> status) {
-  static const std::string all = listed_leads_sql("");
-  static const std::string of_status = listed_leads_sql(kOfStatus);
+  const LeadFilter filter = of_status(status);
   MIREVAST_TRY(auto stmt,
-               account_leads(db, status ? of_status : all, organization_id, scope, status));
+               account_leads(db, listed_leads_sql(filter), organization_id, scope, filter));
   return listed_leads_text(stmt);
 }
 
 std::expected<base::ListPageText, db::DbError> leads_page_text(
     sqlite3* db, std::string_view scope, std::optional<std::string_view> status,
     const base::ListWindow& window) {
-  return leads_page(db, status ? kOfStatus : "", status, scope, window);
+  return leads_page(db, of_status(status), scope, window);
 }
 
 std::expected<base::ListPageText, db::DbError> matching_leads_page_text(
     sqlite3* db, std::string_view scope, std::string_view query, const base::ListWindow& window) {
-  return leads_page(db, kHoldingQuery, like_pattern(query), scope, window);
+  return leads_page(db, holding(query), scope, window);
 }
 
 std::expected<LeadRecord, db::DbError> get_lead(sqlite3* db, std::int64_t id,
@@ -304,9 +356,9 @@ std::expected<std::int64_t, db::DbError> insert_lead(sqlite3* db, std::string_vi
 std::expected<std::string, db::DbError> matching_leads_json_text(sqlite3* db,
                                                                  std::string_view scope,
                                                                  std::string_view query) {
-  static const std::string sql = listed_leads_sql(kHoldingQuery);
-  MIREVAST_TRY(auto stmt,
-               account_leads(db, sql, db::kDefaultOrganizationId, scope, like_pattern(query)));
+  const LeadFilter filter = holding(query);
+  MIREVAST_TRY(auto stmt, account_leads(db, listed_leads_sql(filter), db::kDefaultOrganizationId,
+                                        scope, filter));
   return listed_leads_text(stmt);
 }
 

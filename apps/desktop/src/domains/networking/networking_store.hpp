@@ -62,7 +62,9 @@ std::expected<std::int64_t, db::DbError> insert_lead(sqlite3* db, std::string_vi
 
 // The leads holding the query in their display name, user id, platform or status, in the order
 // of load_leads, as leads_json_text writes them. The match is SQL LIKE: case-blind for A to Z
-// only; "%", "_" and "\" in the query match only themselves.
+// only; "%", "_" and "\" in the query match only themselves. A query of three characters or
+// more is looked up in the trigram index of those columns (migration 82) and LIKE decides among
+// the leads it finds; a shorter one is compared with every lead of the account.
 std::expected<std::string, db::DbError> matching_leads_json_text(sqlite3* db,
                                                                  std::string_view scope,
                                                                  std::string_view query);

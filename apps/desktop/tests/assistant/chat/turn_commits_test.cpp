@@ -1,8 +1,8 @@
-// How often a chat turn waits for the disk, counted on the real encrypted file: in rollback
-// journal mode every commit creates the journal and deletes it again, and the deletions are
-// counted through inotify. A model turn commits twice: the user's message before the model is
-// asked (it must outlive a failed or killed answer), the answer after. Nothing else in the turn
-// commits on its own.
+// How often a chat turn waits for the disk, counted on the real encrypted file: the rollback
+// journal, kept between transactions, is opened for every commit and closed when the commit is
+// done, and the closes are counted through inotify. A model turn commits twice: the user's
+// message before the model is asked (it must outlive a failed or killed answer), the answer
+// after. Nothing else in the turn commits on its own.
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -18,20 +18,20 @@
 namespace mirevast::chat {
 namespace {
 
-class JournalDeletions {
+class JournalCloses {
  public:
-  explicit JournalDeletions(const std::filesystem::path& database)
+  explicit JournalCloses(const std::filesystem::path& database)
       : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
         journal_(database.filename().string() + "-journal") {
-    // Creations too: the kernel folds an event into an unread one just like it, so deletions
-    // back to back would count once.
-    ::inotify_add_watch(fd_, database.parent_path().c_str(), IN_CREATE | IN_DELETE);
+    // Openings too: the kernel folds an event into an unread one just like it, so closes back
+    // to back would count once.
+    ::inotify_add_watch(fd_, database.parent_path().c_str(), IN_OPEN | IN_CLOSE_WRITE);
   }
-  ~JournalDeletions() { ::close(fd_); }
-  JournalDeletions(const JournalDeletions&) = delete;
-  JournalDeletions& operator=(const JournalDeletions&) = delete;
+  ~JournalCloses() { ::close(fd_); }
+  JournalCloses(const JournalCloses&) = delete;
+  JournalCloses& operator=(const JournalCloses&) = delete;
 
-  // The deletions seen since the last call.
+  // The commits seen since the last call.
   int take() {
     int seen = 0;
     alignas(inotify_event) std::array<char, 8192> buffer{};
@@ -42,7 +42,7 @@ class JournalDeletions {
       }
       for (ssize_t at = 0; at < length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-        seen += (event->mask & IN_DELETE) != 0 && event->len > 0 && journal_ == event->name;
+        seen += (event->mask & IN_CLOSE_WRITE) != 0 && event->len > 0 && journal_ == event->name;
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
@@ -55,7 +55,7 @@ class JournalDeletions {
 
 class TurnCommitsTest : public ChatTurnTest {
  protected:
-  JournalDeletions commits{live.file()};
+  JournalCloses commits{live.file()};
 };
 
 // The first turn of a profile also records the program catalogue, once and in one commit.

@@ -334,7 +334,11 @@ TEST_F(StagedRestoreTest, WithoutALiveDatabaseThePendingFileSimplyMovesIn) {
   ASSERT_EQ(stage(backup_file), "ok");
   live.close();
   fs::remove(live.file());
+  // The journal the pool kept empty beside it holds nothing to put aside, and must not stay.
+  const fs::path journal = live.file().string() + "-journal";
+  ASSERT_TRUE(fs::exists(journal));
   ASSERT_TRUE(apply_pending_restore(live.data_dir()));
+  EXPECT_FALSE(fs::exists(journal));
   EXPECT_EQ(read_text(live.file(), device_key(), "PRAGMA integrity_check"), "ok");
   for (const auto& entry : fs::directory_iterator(live.data_dir())) {
     EXPECT_EQ(entry.path().filename().string().find("pre-restore"), std::string::npos);

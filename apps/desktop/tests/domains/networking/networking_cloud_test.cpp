@@ -142,13 +142,14 @@ TEST_F(NetworkingCloudTest, PagesAreCollectedUpToTheLimitOrTheTotal) {
   EXPECT_EQ(none->total, std::nullopt);
   EXPECT_TRUE(backend.requests().empty());
 
-  // The service's row cap makes the client ask again for the rest.
+  // The service's row cap makes the client ask again for the rest, after the last row it sent.
   backend.set_max_rows(2);
   auto all = collect_cloud_lead_pages(settings, token, std::nullopt, 1, 50);
   ASSERT_TRUE(all) << cloud::describe(all.error());
   EXPECT_EQ(all->rows.size(), 4u);
   EXPECT_EQ(all->total, 5);
-  EXPECT_EQ(lead_ranges(), (std::vector<std::string>{"1-50", "3-50"}));
+  EXPECT_EQ(lead_ranges(), (std::vector<std::string>{"1-50", "0-47"}));
+  EXPECT_NE(backend.requests().back().target.find("&or="), std::string::npos);
 
   // A backend that ignores the range still yields no more than the limit.
   backend.set_max_rows(0);

@@ -1,6 +1,6 @@
 // The local networking store over an encrypted live database: leads of one scope in rating
-// order, the schema's keys and cascades, records read whole, and the account's default
-// template found, promoted or made.
+// order, the search through the index of the searched columns, the schema's keys and cascades,
+// records read whole, and the account's default template found, promoted or made.
 
 #include "domains/networking/networking_store.hpp"
 
@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "base/json.hpp"
 #include "base/json_list.hpp"
 #include "db/statement.hpp"
 #include "db/typed_columns.hpp"
@@ -114,6 +115,53 @@ TEST_F(NetworkingStoreTest, TheWrittenListsAreTheRecordsJsonInTheirOrder) {
   const auto refused = leads_json_text(db, 1, "local");
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message, load_leads(db, 1, "local").error().message);
+}
+
+// The ids of a written list of leads.
+std::vector<std::int64_t> lead_ids(const std::string& text) {
+  std::vector<std::int64_t> ids;
+  for (const Json& lead : Json::parse(text)) {
+    ids.push_back(lead["id"].get<std::int64_t>());
+  }
+  return ids;
+}
+
+// A query of three characters or more is looked up in the index of the searched columns, which
+// folds more letters than LIKE: what LIKE does not match stays out, and every write of a lead,
+// by any statement, reaches the index.
+TEST_F(NetworkingStoreTest, TheSearchIndexFindsWhatLikeFindsAfterEveryWrite) {
+  live.exec(R"sql(
+    INSERT INTO leads (id, organization_id, scope, platform, platform_user_id, display_name,
+                       status, ai_score)
+      VALUES (1, 1, 'local', 'tiktok', 'anna.k', 'Änne Müller', 'new', 10),
+             (2, 1, 'local', 'instagram', 'ben"b', 'änne', 'new', 20),
+             (3, 1, 'cloud:o1', 'tiktok', 'x', 'Änne Fremd', 'new', 30);
+  )sql");
+  const auto found = [&](std::string_view query) {
+    return lead_ids(matching_leads_json_text(db, "local", query).value());
+  };
+  using Ids = std::vector<std::int64_t>;
+  const struct {
+    std::string_view query;
+    Ids ids;
+  } cases[] = {
+      {"Änn", {1}}, {"ÄNNE m", {1}}, {"nne", {2, 1}}, {"n\"b", {2}}, {"tok", {1}}, {"änne f", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(found(c.query), c.ids) << c.query;
+  }
+  const auto page = matching_leads_page_text(db, "local", "nne", {1, 1}).value();
+  EXPECT_EQ(page.total, 2);
+  EXPECT_EQ(lead_ids(page.items), Ids{1});
+
+  live.exec("UPDATE leads SET display_name = 'Clara' WHERE id = 1");
+  ASSERT_TRUE(set_lead_status(db, 2, "local", "replied"));
+  EXPECT_EQ(found("Änn"), Ids{});
+  EXPECT_EQ(found("CLAR"), Ids{1});
+  EXPECT_EQ(found("repl"), Ids{2});
+  ASSERT_TRUE(delete_lead_row(db, 2, "local"));
+  EXPECT_EQ(found("nne"), Ids{});
+  EXPECT_EQ(live.integer("SELECT count(*) FROM lead_search"), 2);
 }
 
 TEST_F(NetworkingStoreTest, TheSchemaKeepsLeadsTemplatesAndMessagesTogether) {
