@@ -4,7 +4,7 @@ import { MemoryRouter } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Channel } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
-import type { Conversation } from "../../client/chatTypes";
+import type { ChatMessage, Conversation } from "../../client/chatTypes";
 import type { SpeechMessage } from "../../client/voice/useSpeechOutput";
 import { useSpeechStore, useVoiceActionsStore, type VoiceActions } from "../../client/voice/voiceStores";
 import { installFakeTransport } from "../../testing/fakeTransport";
@@ -161,6 +161,19 @@ describe("the chat page", () => {
     await waitFor(() => expect(within(history).queryByText("Angebot Meier 2")).toBeNull());
     expect(useChatStore.getState()).toMatchObject({ activeConversationId: null, messages: [] });
     expect(within(history).getByText("1 Unterhaltung")).toBeTruthy();
+  });
+
+  it("shows each answer below its question, the last 30 of each", async () => {
+    backEnd([]);
+    renderPage();
+    const exchange = (n: number): ChatMessage[] => [
+      { id: 2 * n, conversationId: 1, role: "user", content: `Frage ${n}`, createdAt: today, inputMode: "text" },
+      { id: 2 * n + 1, conversationId: 1, role: "assistant", content: `Antwort ${n}`, createdAt: today, inputMode: "text" },
+    ];
+    act(() => useChatStore.getState().setMessages(Array.from({ length: 31 }, (_, n) => exchange(n + 1)).flat()));
+    const thread = await screen.findByRole("region", { name: "Unterhaltung" });
+    const shown = [...thread.querySelectorAll(".mv-bubble__body")].map((body) => body.textContent);
+    expect(shown).toEqual(Array.from({ length: 30 }, (_, n) => [`Frage ${n + 2}`, `Antwort ${n + 2}`]).flat());
   });
 
   it("renders raw HTML as text and empties unsafe link addresses", async () => {
