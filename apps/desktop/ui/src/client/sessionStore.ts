@@ -3,6 +3,32 @@ import { useDomainStore } from "../refresh/domainStore";
 import { api } from "./api";
 import type { CloudSessionStatus, RuntimeMode } from "./types";
 
+// Whether this browser holds a session that was not signed out since: losing it is worth a
+// warning, signing out is not. Without storage the warning shows whenever the session is gone.
+const sessionExpectedKey = "mirevast.cloud-signed-in-before";
+
+export function sessionExpected(): boolean {
+  try {
+    return localStorage.getItem(sessionExpectedKey) === "1";
+  } catch {
+    return true;
+  }
+}
+
+function expectSession(expected: boolean): void {
+  try {
+    if (expected) localStorage.setItem(sessionExpectedKey, "1");
+    else localStorage.removeItem(sessionExpectedKey);
+  } catch {
+    // See above.
+  }
+}
+
+// A status that names a session makes losing it later worth the warning.
+export function noteSessionStatus(status: CloudSessionStatus): void {
+  if (status.authenticated) expectSession(true);
+}
+
 interface SessionState {
   runtimeMode: RuntimeMode | null;
   email: string | null;
@@ -23,6 +49,7 @@ export const useSessionStore = create<SessionState>()((set) => ({
   checkBootStatus: async () => {
     try {
       const [runtimeMode, status] = await Promise.all([api.getRuntimeMode(), api.getCloudSessionStatus()]);
+      noteSessionStatus(status);
       set(status.authenticated && status.email ? { runtimeMode, email: status.email } : { runtimeMode });
     } catch {
       // Nothing else changes.
@@ -30,7 +57,10 @@ export const useSessionStore = create<SessionState>()((set) => ({
       set({ booted: true });
     }
   },
-  takeSessionStatus: (status) => set({ email: status.authenticated ? (status.email ?? null) : null }),
+  takeSessionStatus: (status) => {
+    noteSessionStatus(status);
+    set({ email: status.authenticated ? (status.email ?? null) : null });
+  },
   // The account is forgotten here even when the back end could not sign out.
   logout: async () => {
     try {
@@ -38,6 +68,7 @@ export const useSessionStore = create<SessionState>()((set) => ({
     } catch {
       // Ignored.
     }
+    expectSession(false);
     set({ email: null, displayName: null });
   },
 }));

@@ -3,6 +3,7 @@ import type { Channel } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatMessage, ChatStreamEvent } from "../../client/chatTypes";
 import { installFakeTransport } from "../../testing/fakeTransport";
+import { frameStatusOf } from "../status/frameStatus";
 import { createChatTurn, type ChatTurnCallbacks } from "./useChatTurn";
 
 const chatStart = useChatStore.getState();
@@ -202,5 +203,39 @@ describe("the chat turn controller", () => {
     resumed.channel.receive(0, { type: "done", messageId: 9, conversationId: 3, contextModules: [], generationId: resumed.args.generationId });
     resumed.finish();
     await deciding;
+  });
+
+  it("keeps the assistant unready after a turn that found no model until a model answers", async () => {
+    const back = backEnd();
+    const { turn } = controller();
+    const island = () => frameStatusOf("ready", "idle", chat().modelUnreachableKind !== null);
+    const turnEnding = async (last: Record<string, unknown>) => {
+      const sending = turn.send("Hallo");
+      const { args, channel, finish } = back.turns.at(-1)!;
+      channel.receive(0, { ...last, generationId: args.generationId } as ChatStreamEvent);
+      finish();
+      await sending;
+      await settle();
+      return island();
+    };
+    const done = { type: "done", messageId: 8, conversationId: 3, contextModules: [] };
+    expect(await turnEnding({ type: "error", kind: "local_unavailable" })).toBe("unreachable");
+    // Another failure says nothing of the model; a new turn that is still on its way neither.
+    expect(await turnEnding({ type: "error", kind: "rate_limited" })).toBe("unreachable");
+    void turn.send("Hallo");
+    expect(island()).toBe("unreachable");
+    expect(await turnEnding(done)).toBe("idle");
+
+    // A check of the chosen provider clears what that provider failed, never the hosted service's.
+    const checks: [kind: string, after: string][] = [
+      ["cloud_unavailable", "unreachable"],
+      ["local_unavailable", "idle"],
+    ];
+    for (const [kind, after] of checks) {
+      await turnEnding({ type: "error", kind });
+      chat().providerAnswered();
+      expect(island(), kind).toBe(after);
+      await turnEnding(done);
+    }
   });
 });

@@ -65,6 +65,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
     if (rest !== "") callbacks().onSentence?.(rest);
     const done = store();
     done.finishStreaming();
+    done.modelAnswered();
     if (store().activeConversationId !== conversationId) done.adoptTurnConversation(conversationId);
     const fullText = answer;
     api.getConversationMessages(conversationId).then(
@@ -85,6 +86,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
         if (active === null) store().adoptTurnConversation(conversationId);
         store().setMessages(messages);
         store().finishStreaming();
+        store().modelAnswered();
       },
       () => {},
     );

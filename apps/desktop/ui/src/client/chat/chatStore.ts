@@ -2,6 +2,12 @@ import { create } from "zustand";
 import type { ChatMessage, ContextEntry, Conversation, PendingAction, TurnStep } from "../chatTypes";
 import { rememberContext, rememberConversation, rememberedContext } from "./chatMemory";
 
+// Failures that say no model could be reached: the assistant is not ready until one answers.
+// Those of the chosen provider also clear when a check of that provider gets an answer; the
+// hosted service's only with an answer of its own.
+const providerUnreachableKinds = new Set(["local_unavailable", "claude_unreachable", "network"]);
+const unreachableKinds = new Set([...providerUnreachableKinds, "local_backend_unreachable", "cloud_unavailable"]);
+
 // The chat of the whole front end: the conversations, the open one and the running turn. It
 // lives in the frame, so a turn goes on while the user is on another page.
 export interface ChatState {
@@ -19,6 +25,8 @@ export interface ChatState {
   turnSteps: TurnStep[];
   pendingActions: PendingAction[];
   notResumableNote: string | null;
+  // The kind of the failure that found no model, until a model answers again.
+  modelUnreachableKind: string | null;
 
   setConversations: (conversations: Conversation[]) => void;
   setActiveConversation: (id: number | null) => void;
@@ -37,6 +45,10 @@ export interface ChatState {
   addPendingAction: (action: PendingAction) => void;
   removePendingAction: (callId: string) => void;
   setNotResumable: (text: string | null) => void;
+  // A turn was answered.
+  modelAnswered: () => void;
+  // A check of the chosen provider got its answer.
+  providerAnswered: () => void;
 }
 
 export const useChatStore = create<ChatState>()((set) => ({
@@ -53,6 +65,7 @@ export const useChatStore = create<ChatState>()((set) => ({
   turnSteps: [],
   pendingActions: [],
   notResumableNote: null,
+  modelUnreachableKind: null,
 
   setConversations: (conversations) => set({ conversations }),
   setActiveConversation: (id) => {
@@ -62,6 +75,7 @@ export const useChatStore = create<ChatState>()((set) => ({
       messages: [],
       streamingContent: null,
       errorMessage: null,
+      errorKind: null,
       turnSteps: [],
       pendingActions: [],
       notResumableNote: null,
@@ -79,6 +93,7 @@ export const useChatStore = create<ChatState>()((set) => ({
       isStreaming: true,
       streamingContent: "",
       errorMessage: null,
+      errorKind: null,
       correctionNote: null,
       turnSteps: [],
       pendingActions: [],
@@ -93,6 +108,7 @@ export const useChatStore = create<ChatState>()((set) => ({
       errorSeq: text === null ? s.errorSeq : s.errorSeq + 1,
       isStreaming: false,
       streamingContent: null,
+      modelUnreachableKind: kind !== null && unreachableKinds.has(kind) ? kind : s.modelUnreachableKind,
     })),
   recordContext: (messageId, entries) =>
     set((s) => {
@@ -105,4 +121,6 @@ export const useChatStore = create<ChatState>()((set) => ({
     set((s) => ({ pendingActions: [...s.pendingActions.filter((a) => a.callId !== action.callId), action] })),
   removePendingAction: (callId) => set((s) => ({ pendingActions: s.pendingActions.filter((a) => a.callId !== callId) })),
   setNotResumable: (text) => set({ notResumableNote: text }),
+  modelAnswered: () => set({ modelUnreachableKind: null }),
+  providerAnswered: () => set((s) => (s.modelUnreachableKind !== null && providerUnreachableKinds.has(s.modelUnreachableKind) ? { modelUnreachableKind: null } : {})),
 }));
