@@ -1,6 +1,7 @@
 import { create } from "zustand";
 import { useDomainStore } from "../refresh/domainStore";
 import { api } from "./api";
+import { accountScopeOf, useChatStore } from "./chat/chatStore";
 import type { CloudSessionStatus, RuntimeMode } from "./types";
 
 // Whether this browser holds a session that was not signed out since: losing it is worth a
@@ -37,10 +38,12 @@ interface SessionState {
   checkBootStatus: () => Promise<void>;
   // Every read of the cloud session hands the signed-in address over here.
   takeSessionStatus: (status: CloudSessionStatus) => void;
+  // Reads the session again where a failure suggests it ended; a failed read changes nothing.
+  recheckSession: () => Promise<void>;
   logout: () => Promise<void>;
 }
 
-export const useSessionStore = create<SessionState>()((set) => ({
+export const useSessionStore = create<SessionState>()((set, get) => ({
   runtimeMode: null,
   email: null,
   displayName: null,
@@ -61,6 +64,10 @@ export const useSessionStore = create<SessionState>()((set) => ({
     noteSessionStatus(status);
     set({ email: status.authenticated ? (status.email ?? null) : null });
   },
+  recheckSession: async () => {
+    const status = await api.getCloudSessionStatus().catch(() => null);
+    if (status) get().takeSessionStatus(status);
+  },
   // The account is forgotten here even when the back end could not sign out.
   logout: async () => {
     try {
@@ -73,9 +80,12 @@ export const useSessionStore = create<SessionState>()((set) => ({
   },
 }));
 
-// A different signed-in account makes every loaded view reload for it.
+// A different signed-in account makes every loaded view reload for it, and the chat start
+// afresh in it.
 export function followAccount(): () => void {
   return useSessionStore.subscribe((state, previous) => {
-    if (state.email !== previous.email) useDomainStore.getState().setAccount(state.email);
+    if (state.email === previous.email) return;
+    useDomainStore.getState().setAccount(state.email);
+    useChatStore.getState().switchAccount(accountScopeOf(state.email));
   });
 }

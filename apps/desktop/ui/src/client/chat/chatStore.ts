@@ -8,9 +8,14 @@ import { rememberContext, rememberConversation, rememberedContext } from "./chat
 const providerUnreachableKinds = new Set(["local_unavailable", "claude_unreachable", "network"]);
 const unreachableKinds = new Set([...providerUnreachableKinds, "local_backend_unreachable", "cloud_unavailable"]);
 
+// The account whose conversations the chat shows: the signed-in address, or this device's own.
+export const accountScopeOf = (email: string | null) => (email === null ? "local" : `cloud:${email}`);
+
 // The chat of the whole front end: the conversations, the open one and the running turn. It
-// lives in the frame, so a turn goes on while the user is on another page.
+// lives in the frame, so a turn goes on while the user is on another page. It holds one
+// account's chat at a time.
 export interface ChatState {
+  accountScope: string;
   conversations: Conversation[];
   activeConversationId: number | null;
   messages: ChatMessage[];
@@ -28,6 +33,8 @@ export interface ChatState {
   // The kind of the failure that found no model, until a model answers again.
   modelUnreachableKind: string | null;
 
+  // Another account: nothing of the one before stays.
+  switchAccount: (scope: string) => void;
   setConversations: (conversations: Conversation[]) => void;
   setActiveConversation: (id: number | null) => void;
   // The conversation a turn just created becomes the open one; the turn's steps and proposed
@@ -49,27 +56,39 @@ export interface ChatState {
   modelAnswered: () => void;
   // A check of the chosen provider got its answer.
   providerAnswered: () => void;
+  // The conversation is no longer there for this account: none is open, and what was typed but
+  // never stored stays on screen, so that it can be sent again into a new one.
+  leaveConversation: (id: number, unsent: ChatMessage[]) => void;
 }
 
-export const useChatStore = create<ChatState>()((set) => ({
-  conversations: [],
-  activeConversationId: null,
-  messages: [],
+const noTurn = {
   streamingContent: null,
   isStreaming: false,
   errorMessage: null,
   errorKind: null,
-  errorSeq: 0,
   correctionNote: null,
-  contextByMessageId: rememberedContext(),
   turnSteps: [],
   pendingActions: [],
   notResumableNote: null,
+};
+
+export const useChatStore = create<ChatState>()((set, get) => ({
+  accountScope: accountScopeOf(null),
+  conversations: [],
+  activeConversationId: null,
+  messages: [],
+  ...noTurn,
+  errorSeq: 0,
+  contextByMessageId: rememberedContext(),
   modelUnreachableKind: null,
 
+  switchAccount: (scope) => {
+    if (scope === get().accountScope) return;
+    set({ accountScope: scope, conversations: [], activeConversationId: null, messages: [], ...noTurn, modelUnreachableKind: null });
+  },
   setConversations: (conversations) => set({ conversations }),
   setActiveConversation: (id) => {
-    rememberConversation(id);
+    rememberConversation(get().accountScope, id);
     set({
       activeConversationId: id,
       messages: [],
@@ -82,7 +101,7 @@ export const useChatStore = create<ChatState>()((set) => ({
     });
   },
   adoptTurnConversation: (id) => {
-    rememberConversation(id);
+    rememberConversation(get().accountScope, id);
     set({ activeConversationId: id, messages: [] });
   },
   setMessages: (messages) => set({ messages }),
@@ -123,4 +142,8 @@ export const useChatStore = create<ChatState>()((set) => ({
   setNotResumable: (text) => set({ notResumableNote: text }),
   modelAnswered: () => set({ modelUnreachableKind: null }),
   providerAnswered: () => set((s) => (s.modelUnreachableKind !== null && providerUnreachableKinds.has(s.modelUnreachableKind) ? { modelUnreachableKind: null } : {})),
+  leaveConversation: (id, unsent) => {
+    rememberConversation(get().accountScope, null);
+    set((s) => ({ activeConversationId: null, messages: unsent, conversations: s.conversations.filter((c) => c.id !== id) }));
+  },
 }));

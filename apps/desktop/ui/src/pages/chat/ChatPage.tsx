@@ -21,8 +21,14 @@ import { registerChatTexts } from "./texts/registerChatTexts";
 registerChatTexts();
 
 // The conversation around the orb. The turn itself belongs to the frame's controller; this page
-// only shows the chat store and calls the voice actions.
+// only shows the chat store and calls the voice actions. It is built afresh for every account:
+// nothing it loaded or opened for one stays under another.
 export function ChatPage() {
+  const accountScope = useChatStore((s) => s.accountScope);
+  return <AccountChat key={accountScope} />;
+}
+
+function AccountChat() {
   const { t } = useTranslation("chat");
   const [historyOpen, setHistoryOpen] = useState(false);
   const assistantName = useAssistantName();
