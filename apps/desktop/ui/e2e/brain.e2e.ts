@@ -68,7 +68,7 @@ describe.concurrent("the brain page signed out", () => {
     const input = page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
     await input.fill("Nenn mich Max.");
     await input.press("Enter");
-    await page.locator(".mv-side--assistant").getByText("Gern, Max.").waitFor();
+    await page.locator(".mv-thread .mv-bubble--assistant").getByText("Gern, Max.").waitFor();
     await page.evaluate(() => (window.location.hash = "#/brain?tab=learned"));
     const item = page.locator(".mv-learned__item").first();
     await item.getByText("Von dir gesagt").waitFor();

@@ -6,7 +6,7 @@ import { openBrowser, type OpenBrowser } from "./browser";
 import { rendererCpuSeconds } from "./processCpu";
 import { median, scriptSizes } from "./figures";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
-import { startOllamaDouble, type OllamaDouble } from "./ollamaDouble";
+import { answerWithLocalModel, startOllamaDouble, type OllamaDouble } from "./ollamaDouble";
 import { probe } from "./pageFit";
 import { startServe, type Served } from "./serve";
 import { settled, watchSettling } from "./settle";
@@ -29,9 +29,7 @@ beforeAll(async () => {
   ollama = await startOllamaDouble([model], { tokens: ["Hallo", " Welt"], tokenDelayMs: 1200 });
   served = await startServe({ MIREVAST_OLLAMA_URL: ollama.url });
   await completeIdentity(served);
-  const { body: settings } = await served.invoke("get_provider_settings");
-  const saved = await served.invoke("save_provider_settings", { settings: { ...(settings as object), activeProvider: "ollama", ollamaModel: model } });
-  if (saved.status !== 200) throw new Error(`the provider was not saved: ${JSON.stringify(saved.body)}`);
+  await answerWithLocalModel(served, model);
   chromium = await openBrowser();
   mkdirSync(artifacts, { recursive: true });
   page = await chromium.newPage(1400, 900);
@@ -54,7 +52,7 @@ afterAll(async () => {
 });
 
 const input = () => page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
-const answers = () => page.locator(".mv-side--assistant");
+const answers = () => page.locator(".mv-thread .mv-bubble--assistant");
 const bodyOf = (request: Request) => JSON.parse(request.postData() ?? "{}") as Record<string, unknown>;
 
 // The boxes that cut the orb's glow off, and what stands wrong around the orb and the send
@@ -63,6 +61,8 @@ const glowProbe = probe("glowCutBy.js");
 const glowCutBy = () => glowProbe(page);
 const layoutProbe = probe("chatLayoutFaults.js");
 const layoutFaults = () => layoutProbe(page);
+const threadProbe = probe("chatThreadFaults.js");
+const threadFaults = () => threadProbe(page);
 
 // A new size, and the page's answer to it: the orb's column measures itself on the frame after
 // the change and may change its class from that, which a loaded machine can take long to draw.
@@ -85,7 +85,7 @@ describe("the chat page in the served front end", () => {
     await page.evaluate(() => {
       const seen: string[] = [];
       Object.assign(window, { streamSeen: seen });
-      const side = document.querySelector(".mv-side--assistant") as HTMLElement;
+      const side = document.querySelector(".mv-thread") as HTMLElement;
       new MutationObserver(() => {
         const text = side.querySelector("div.mv-bubble:not(.mv-bubble--thinking) .mv-bubble__body")?.textContent ?? "";
         if (text && seen.at(-1) !== text) seen.push(text);
@@ -93,12 +93,12 @@ describe("the chat page in the served front end", () => {
     });
     const sent = page.waitForRequest((r) => r.url().endsWith("/ipc/send_message"));
     await send("Hallo");
-    await page.locator(".mv-side--user").getByText("Hallo", { exact: true }).waitFor();
+    await page.locator(".mv-thread .mv-bubble--user").getByText("Hallo", { exact: true }).waitFor();
     expect(bodyOf(await sent)).toMatchObject({ content: "Hallo", inputMode: "text", module: "chat", conversationId: null });
 
     await answers().getByText("Hallo Welt").waitFor();
     await page.screenshot({ path: `${artifacts}chat-streamed.png` });
-    await answers().locator("article[data-message-id]").filter({ hasText: "Hallo Welt" }).waitFor();
+    await page.locator(".mv-thread article.mv-bubble--assistant[data-message-id]").filter({ hasText: "Hallo Welt" }).waitFor();
     // Auto-speak is on by default: the answer is read aloud (which fails here for want of a
     // sound server).
     await expect.poll(() => spoken, { timeout: 15_000 }).toEqual([expect.objectContaining({ text: "Hallo Welt" })]);
@@ -141,7 +141,7 @@ describe("the chat page in the served front end", () => {
     // The partial answer stays; what was still on its way when the stop came is shown too, and
     // then the stored message takes the streamed text's place, word for word.
     expect(await input().isEnabled()).toBe(true);
-    const stored = answers().locator("article[data-message-id]").last();
+    const stored = page.locator(".mv-thread article.mv-bubble--assistant[data-message-id]").last();
     await expect.poll(async () => (await stored.textContent()) ?? "", { timeout: 10_000 }).toContain("Eins zwei");
     const shown = (await stored.locator(".mv-bubble__body").innerText()).trim();
     await page.waitForTimeout(2000);
@@ -192,7 +192,7 @@ describe("the chat page in the served front end", () => {
           new Promise<number>((resolve) => {
             let pressed = 0;
             window.addEventListener("keydown", (event) => event.key === "Enter" && (pressed = performance.now()), { once: true, capture: true });
-            const side = document.querySelector(".mv-side--assistant") as HTMLElement;
+            const side = document.querySelector(".mv-thread") as HTMLElement;
             const observer = new MutationObserver(() => {
               if (!side.textContent?.includes(expected)) return;
               observer.disconnect();
@@ -220,6 +220,30 @@ describe("the chat page in the served front end", () => {
     expect(figures.orbFpsWhileStreaming).toBeGreaterThan(0);
   }, 180_000);
 
+  it("sets each answer below its question, the questions in a column wide enough to read", async () => {
+    ollama.plan.tokens = ["Die Umsatzsteuer-Voranmeldung", " für März ist fällig am zehnten April; drei Rechnungen sind noch offen."];
+    ollama.plan.tokenDelayMs = 0;
+    for (const question of [
+      "Wie hoch ist meine Umsatzsteuer-Voranmeldung für den März, und welche Rechnungen der Bäckerei am Marktplatz sind dabei noch nicht bezahlt?",
+      "Kannst du mir die Lieferantenrechnungen von Mühlenbetrieb Hoffmann zeigen?",
+    ]) {
+      await send(question);
+      await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
+      await page.waitForFunction(() => !(document.querySelector(".mv-chat-input__field") as HTMLTextAreaElement).disabled);
+    }
+    for (const [width, height] of [
+      [1200, 800],
+      [1280, 800],
+      [1920, 1080],
+      [900, 800],
+    ]) {
+      await resizeTo(width, height);
+      expect(await threadFaults(), `${width}×${height}`).toEqual([]);
+      await page.screenshot({ path: `${artifacts}chat-thread-${width}x${height}.png` });
+    }
+    await page.setViewportSize({ width: 1400, height: 900 });
+  });
+
   it("keeps the input inside the window with 40 exchanges, also with the history open", async () => {
     const { body: conversations } = await served.invoke("list_conversations");
     const conversationId = (conversations as { id: number }[])[0].id;
@@ -239,7 +263,7 @@ describe("the chat page in the served front end", () => {
       page.evaluate(() => {
         const field = document.querySelector(".mv-chat-input__field")!.getBoundingClientRect();
         const main = document.querySelector(".mv-main")!;
-        const answers = document.querySelector(".mv-side--assistant .mv-side__scroll")!;
+        const answers = document.querySelector(".mv-thread__scroll")!;
         return {
           input: field.top >= 0 && field.bottom <= window.innerHeight && field.left >= 0 && field.right <= window.innerWidth,
           pageFits: main.scrollHeight <= main.clientHeight + 1,
@@ -256,6 +280,7 @@ describe("the chat page in the served front end", () => {
       expect(await inside(), `${width}×${height}`).toEqual({ input: true, pageFits: true, answersScrollInside: true });
       expect(await glowCutBy(), `${width}×${height}`).toEqual([]);
       expect(await layoutFaults(), `${width}×${height}`).toEqual([]);
+      expect(await threadFaults(), `${width}×${height}`).toEqual([]);
       await page.screenshot({ path: `${artifacts}chat-40-${width}.png` });
       await history.click();
       await page.getByRole("navigation", { name: "Unterhaltungen" }).waitFor();

@@ -91,7 +91,7 @@ describe("the documents tab", () => {
     const input = page.getByPlaceholder("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
     await input.fill("Bis wann läuft der Wartungsvertrag Projekt Orion?");
     await input.press("Enter");
-    const chip = page.locator(".mv-side--assistant .mv-context__document", { hasText: "orion.pdf" });
+    const chip = page.locator(".mv-thread .mv-context__document", { hasText: "orion.pdf" });
     await chip.waitFor({ timeout: 30_000 });
     const asked = ollama.chats.at(-1)!.messages.map((message) => message.content).join("\n");
     expect(asked).toContain("Der Wartungsvertrag endet am 31. Mai 2027.");

@@ -1,5 +1,6 @@
 import { createServer, type IncomingMessage, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
+import { ok, type Served } from "./serve";
 
 export interface OllamaDouble {
   url: string;
@@ -66,4 +67,10 @@ export async function startOllamaDouble(
     plan,
     close: () => new Promise((resolve) => server.close(() => resolve())),
   };
+}
+
+// The served program answers with the local model server's `model`.
+export async function answerWithLocalModel(served: Served, model: string): Promise<void> {
+  const settings = await ok(served, "get_provider_settings");
+  await ok(served, "save_provider_settings", { settings: { ...(settings as object), activeProvider: "ollama", ollamaModel: model } });
 }

@@ -4,6 +4,7 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { completeIdentity, markGreetingsSeen } from "./greetings";
+import { answerWithLocalModel, startOllamaDouble, type OllamaDouble } from "./ollamaDouble";
 import { probe } from "./pageFit";
 import { startServe, type Served } from "./serve";
 import { settled, watchSettling } from "./settle";
@@ -27,9 +28,16 @@ const pageFaults = probe("pageFit.js");
 let served: Served;
 let chromium: OpenBrowser;
 let drawing: OpenBrowser;
+let ollama: OllamaDouble;
+const model = "llama3.2:3b";
 
 beforeAll(async () => {
-  served = await startServe();
+  ollama = await startOllamaDouble([model], {
+    tokens: ["Für März sind 1.240,00 € Umsatzsteuer fällig.", " Offen sind noch die Rechnungen an das Café Sonnenschein und an die Kantine der Stadtwerke."],
+    tokenDelayMs: 0,
+  });
+  served = await startServe({ MIREVAST_OLLAMA_URL: ollama.url });
+  await answerWithLocalModel(served, model);
   chromium = await openBrowser();
   drawing = await openBrowser({ webgl: true });
   mkdirSync(artifacts, { recursive: true });
@@ -38,6 +46,7 @@ afterAll(async () => {
   await chromium?.close();
   await drawing?.close();
   await served?.stop();
+  await ollama?.close();
 });
 
 // The faults of the page at every size, named by the size and the view; the main area is looked
@@ -69,6 +78,21 @@ async function faultsAtEverySize(page: Page, view: string): Promise<string[]> {
   return found;
 }
 
+// The chat is looked at with four exchanges, its questions long enough to run over three lines
+// in a column of the width they need.
+async function fourExchanges(page: Page): Promise<void> {
+  await page.evaluate(() => (window.location.hash = "#/chat"));
+  const input = page.getByRole("textbox", { name: "Nachricht" });
+  for (let turn = 1; turn <= 4; turn += 1) {
+    await input.fill(
+      `Frage ${turn}: Wie hoch ist meine Umsatzsteuer-Voranmeldung für den März, welche Rechnungen der Bäckerei am Marktplatz sind dabei noch nicht bezahlt, und bis wann muss ich sie beim Finanzamt einreichen?`,
+    );
+    await input.press("Enter");
+    await page.locator(".mv-thread article.mv-bubble--assistant").nth(turn - 1).waitFor();
+    await page.waitForFunction(() => !(document.querySelector(".mv-chat-input__field") as HTMLTextAreaElement).disabled);
+  }
+}
+
 describe("every page fits the window", () => {
   it("shows each page's content high up, in columns wide enough, whole and uncovered", async () => {
     await completeIdentity(served);
@@ -82,6 +106,7 @@ describe("every page fits the window", () => {
     };
     const page = await opened(chromium);
     const drawn = await opened(drawing);
+    await fourExchanges(page);
     const walk = async (shown: Page, chosen: string[]) => {
       const found: string[] = [];
       for (const route of chosen) {

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::chat";
 constexpr std::string_view kConversationMissing = "Diese Unterhaltung gibt es nicht (mehr).";
+// Lets the chat page leave a conversation another account's session left it holding.
+constexpr std::string_view kConversationMissingCode = "conversation_missing";
 constexpr std::string_view kBlankTitle = "Der Titel darf nicht leer sein.";
 
 commands::CommandError cause_failure(const ChatError& error) {
@@ -37,7 +39,8 @@ commands::CommandError to_failure(const ChatError& error) {
   switch (error.kind) {
     case ChatError::Kind::conversation_missing:
       logging::warn(kTarget, "conversation not found", {{"error", error.detail}});
-      return commands::command_error(std::string(kConversationMissing));
+      return commands::command_error(std::string(kConversationMissing),
+                                     std::string(kConversationMissingCode));
     case ChatError::Kind::blank_title:
       return commands::command_error(std::string(kBlankTitle));
     case ChatError::Kind::memory_service:

@@ -349,8 +349,10 @@ TEST_F(ChatTurnTest, AScreenRequestIsAnsweredWithoutTheModel) {
 
 TEST_F(ChatTurnTest, AConversationOfAnotherAccountIsNotContinued) {
   live.exec("INSERT INTO conversations (id, scope) VALUES (5, 'cloud:o2')");
-  EXPECT_EQ(send({{"content", "Hallo"}, {"conversationId", 5}})["message"],
-            "Diese Unterhaltung gibt es nicht (mehr).");
+  // The page knows by the code to leave the conversation; the text tells the user why.
+  const Json refused = send({{"content", "Hallo"}, {"conversationId", 5}});
+  EXPECT_EQ(refused["message"], "Diese Unterhaltung gibt es nicht (mehr).");
+  EXPECT_EQ(refused["code"], "conversation_missing");
   EXPECT_TRUE(channel->lines().empty());
   EXPECT_EQ(live.integer("SELECT count(*) FROM messages"), 0);
   EXPECT_TRUE(ollama.requests().empty());

@@ -65,7 +65,7 @@ void prepare_profile(DesktopSession& session) {
 // Records every text the streaming bubble shows, in order, however briefly.
 constexpr const char* kWatchStream =
     "const seen = []; window.streamSeen = seen;"
-    "const side = document.querySelector('.mv-side--assistant');"
+    "const side = document.querySelector('.mv-thread');"
     "new MutationObserver(() => {"
     "  const body = side.querySelector('div.mv-bubble:not(.mv-bubble--thinking) .mv-bubble__body');"
     "  const text = body ? body.textContent : '';"
@@ -95,17 +95,17 @@ TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
   session.open_window({});
   prepare_profile(session);
   ASSERT_TRUE(session.wait_for(std::string("return !!document.querySelector(\"") + kInput +
-                                   "\") && !!document.querySelector('.mv-side--assistant')",
+                                   "\") && !!document.querySelector('.mv-thread')",
                                true));
   session.execute(kWatchStream);
 
   session.type_into(kInput, "Hallo\uE007");
   EXPECT_TRUE(
-      session.wait_for("return [...document.querySelectorAll('.mv-side--user .mv-bubble')]"
+      session.wait_for("return [...document.querySelectorAll('.mv-thread .mv-bubble--user')]"
                        ".some(b => b.textContent.trim() === 'Hallo')",
                        true, 5s));
   EXPECT_TRUE(session.wait_for(
-      "return [...document.querySelectorAll('.mv-side--assistant article[data-message-id]')]"
+      "return [...document.querySelectorAll('.mv-thread article.mv-bubble--assistant')]"
       ".some(a => a.textContent.includes('Hallo Welt'))",
       true));
   // The first token stood alone before the second arrived.
@@ -115,11 +115,12 @@ TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
       std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
   session.save_screenshot(artifacts / "chat-window.png");
 
-  // With the answers beside it, and in one column, the orb's glow shows whole: a soft glow
+  // With the conversation beside it, and in one column, the orb's glow shows whole: a soft glow
   // without an edge. The orb keeps inside its column, beside the open history too, and at the
-  // page's end nothing stands over the send button.
+  // page's end nothing stands over the send button. The answer stands below its question.
   const std::string glow_cut = page_probe("glowCutBy.js");
   const std::string layout_faults = page_probe("chatLayoutFaults.js");
+  const std::string thread_faults = page_probe("chatThreadFaults.js");
   for (const auto& [width, height] :
        {std::pair{1280, 800}, std::pair{1920, 1080}, std::pair{900, 800}, std::pair{900, 600}}) {
     ASSERT_TRUE(session.resize_page(width, height))
@@ -128,6 +129,8 @@ TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
         << width << ": " << session.execute(glow_cut).dump();
     EXPECT_TRUE(session.wait_for(layout_faults, Json::array(), 5s))
         << width << "×" << height << ": " << session.execute(layout_faults).dump();
+    EXPECT_TRUE(session.wait_for(thread_faults, Json::array(), 5s))
+        << width << "×" << height << ": " << session.execute(thread_faults).dump();
     session.save_screenshot(artifacts / fmt::format("chat-window-{}x{}.png", width, height));
     ASSERT_TRUE(session.wait_for(toggle_history(true), true, 5s));
     EXPECT_TRUE(session.wait_for(layout_faults, Json::array(), 5s))

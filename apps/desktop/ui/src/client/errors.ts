@@ -36,3 +36,5 @@ export const isWriteRefused = (error: unknown) => errorCode(error) === "write_re
 export const isUnconfirmedWrite = (error: unknown) => errorCode(error) === "unconfirmed_write";
 // The serve bridge no longer knows this page's token: its text says how to go on.
 export const isTokenRefused = (error: unknown) => errorCode(error) === "bridge_token_refused";
+// The conversation asked for is not the signed-in account's, or was deleted: its text says so.
+export const isConversationGone = (error: unknown) => errorCode(error) === "conversation_missing";

@@ -1,7 +1,34 @@
 import { create } from "zustand";
 import { useDomainStore } from "../refresh/domainStore";
 import { api } from "./api";
+import { accountScopeOf, useChatStore } from "./chat/chatStore";
 import type { CloudSessionStatus, RuntimeMode } from "./types";
+
+// Whether this browser holds a session that was not signed out since: losing it is worth a
+// warning, signing out is not. Without storage the warning shows whenever the session is gone.
+const sessionExpectedKey = "mirevast.cloud-signed-in-before";
+
+export function sessionExpected(): boolean {
+  try {
+    return localStorage.getItem(sessionExpectedKey) === "1";
+  } catch {
+    return true;
+  }
+}
+
+function expectSession(expected: boolean): void {
+  try {
+    if (expected) localStorage.setItem(sessionExpectedKey, "1");
+    else localStorage.removeItem(sessionExpectedKey);
+  } catch {
+    // See above.
+  }
+}
+
+// A status that names a session makes losing it later worth the warning.
+export function noteSessionStatus(status: CloudSessionStatus): void {
+  if (status.authenticated) expectSession(true);
+}
 
 interface SessionState {
   runtimeMode: RuntimeMode | null;
@@ -11,10 +38,12 @@ interface SessionState {
   checkBootStatus: () => Promise<void>;
   // Every read of the cloud session hands the signed-in address over here.
   takeSessionStatus: (status: CloudSessionStatus) => void;
+  // Reads the session again where a failure suggests it ended; a failed read changes nothing.
+  recheckSession: () => Promise<void>;
   logout: () => Promise<void>;
 }
 
-export const useSessionStore = create<SessionState>()((set) => ({
+export const useSessionStore = create<SessionState>()((set, get) => ({
   runtimeMode: null,
   email: null,
   displayName: null,
@@ -23,6 +52,7 @@ export const useSessionStore = create<SessionState>()((set) => ({
   checkBootStatus: async () => {
     try {
       const [runtimeMode, status] = await Promise.all([api.getRuntimeMode(), api.getCloudSessionStatus()]);
+      noteSessionStatus(status);
       set(status.authenticated && status.email ? { runtimeMode, email: status.email } : { runtimeMode });
     } catch {
       // Nothing else changes.
@@ -30,7 +60,14 @@ export const useSessionStore = create<SessionState>()((set) => ({
       set({ booted: true });
     }
   },
-  takeSessionStatus: (status) => set({ email: status.authenticated ? (status.email ?? null) : null }),
+  takeSessionStatus: (status) => {
+    noteSessionStatus(status);
+    set({ email: status.authenticated ? (status.email ?? null) : null });
+  },
+  recheckSession: async () => {
+    const status = await api.getCloudSessionStatus().catch(() => null);
+    if (status) get().takeSessionStatus(status);
+  },
   // The account is forgotten here even when the back end could not sign out.
   logout: async () => {
     try {
@@ -38,13 +75,17 @@ export const useSessionStore = create<SessionState>()((set) => ({
     } catch {
       // Ignored.
     }
+    expectSession(false);
     set({ email: null, displayName: null });
   },
 }));
 
-// A different signed-in account makes every loaded view reload for it.
+// A different signed-in account makes every loaded view reload for it, and the chat start
+// afresh in it.
 export function followAccount(): () => void {
   return useSessionStore.subscribe((state, previous) => {
-    if (state.email !== previous.email) useDomainStore.getState().setAccount(state.email);
+    if (state.email === previous.email) return;
+    useDomainStore.getState().setAccount(state.email);
+    useChatStore.getState().switchAccount(accountScopeOf(state.email));
   });
 }

@@ -1,8 +1,11 @@
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Channel } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatMessage, ChatStreamEvent } from "../../client/chatTypes";
+import { followAccount, useSessionStore } from "../../client/sessionStore";
+import type { CloudSessionStatus } from "../../client/types";
 import { installFakeTransport } from "../../testing/fakeTransport";
+import { frameStatusOf } from "../status/frameStatus";
 import { createChatTurn, type ChatTurnCallbacks } from "./useChatTurn";
 
 const chatStart = useChatStore.getState();
@@ -19,11 +22,16 @@ const stored: ChatMessage[] = [
   { id: 8, conversationId: 3, role: "assistant", content: "Hallo Welt", createdAt: "2026-12-17T10:00:01Z", inputMode: "text" },
 ];
 
+const signedIn: CloudSessionStatus = { cloudEnabled: true, authenticated: true, email: "kim@example.test" };
+const signedOut: CloudSessionStatus = { cloudEnabled: true, authenticated: false, email: null };
+
 // A back end whose send_message stays open until the test finishes it; each turn's channel is
-// handed to the test, which sends the messages by index.
-function backEnd() {
+// handed to the test, which sends the messages by index. `session` is what the session reads
+// answer.
+function backEnd(session = { status: signedOut }) {
   const turns: Turn[] = [];
   const fake = installFakeTransport({
+    get_cloud_session_status: () => session.status,
     send_message: (args) =>
       new Promise((resolve, reject) => {
         turns.push({ args, channel: args.channel as Channel<ChatStreamEvent>, finish: () => resolve(null), fail: reject });
@@ -32,7 +40,7 @@ function backEnd() {
     get_conversation_messages: () => stored,
     list_conversations: () => [{ id: 3, title: "Hallo", updatedAt: "2026-12-17 10:00:01" }],
   });
-  return { ...fake, turns };
+  return { ...fake, turns, session };
 }
 
 function controller(overrides: Partial<ChatTurnCallbacks> = {}) {
@@ -202,5 +210,104 @@ describe("the chat turn controller", () => {
     resumed.channel.receive(0, { type: "done", messageId: 9, conversationId: 3, contextModules: [], generationId: resumed.args.generationId });
     resumed.finish();
     await deciding;
+  });
+
+  it("keeps the assistant unready after a turn that found no model until a model answers", async () => {
+    const back = backEnd();
+    const { turn } = controller();
+    const island = () => frameStatusOf("ready", "idle", chat().modelUnreachableKind !== null);
+    const turnEnding = async (last: Record<string, unknown>) => {
+      const sending = turn.send("Hallo");
+      const { args, channel, finish } = back.turns.at(-1)!;
+      channel.receive(0, { ...last, generationId: args.generationId } as ChatStreamEvent);
+      finish();
+      await sending;
+      await settle();
+      return island();
+    };
+    const done = { type: "done", messageId: 8, conversationId: 3, contextModules: [] };
+    expect(await turnEnding({ type: "error", kind: "local_unavailable" })).toBe("unreachable");
+    // Another failure says nothing of the model; a new turn that is still on its way neither.
+    expect(await turnEnding({ type: "error", kind: "rate_limited" })).toBe("unreachable");
+    void turn.send("Hallo");
+    expect(island()).toBe("unreachable");
+    expect(await turnEnding(done)).toBe("idle");
+
+    // A check of the chosen provider clears what that provider failed, never the hosted service's.
+    const checks: [kind: string, after: string][] = [
+      ["cloud_unavailable", "unreachable"],
+      ["local_unavailable", "idle"],
+    ];
+    for (const [kind, after] of checks) {
+      await turnEnding({ type: "error", kind });
+      chat().providerAnswered();
+      expect(island(), kind).toBe(after);
+      await turnEnding(done);
+    }
+  });
+});
+
+describe("the chat turn and the account", () => {
+  let unfollow = () => {};
+  beforeEach(() => {
+    useSessionStore.setState({ email: null });
+    unfollow = followAccount();
+  });
+  afterEach(() => unfollow());
+
+  it("keeps a turn of the account before off the screen once the chat shows another", async () => {
+    const back = backEnd();
+    const { turn, callbacks } = controller();
+    const sending = turn.send("Hallo");
+    const [{ args, channel, finish }] = back.turns;
+    const generationId = args.generationId;
+    channel.receive(0, { type: "token", content: "Hal", generationId });
+    useSessionStore.getState().takeSessionStatus(signedIn);
+    const fresh = { accountScope: "cloud:kim@example.test", messages: [], activeConversationId: null, conversations: [], streamingContent: null, isStreaming: false };
+    expect(chat()).toMatchObject(fresh);
+    channel.receive(1, { type: "token", content: "lo", generationId });
+    channel.receive(2, { type: "done", messageId: 8, conversationId: 3, contextModules: [], generationId });
+    finish();
+    await sending;
+    await settle();
+    expect(chat()).toMatchObject(fresh);
+    expect(callbacks.onDone).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ["deleted meanwhile", null, "local"],
+    ["the session ended unseen", "kim@example.test", "local"],
+  ])("leaves a conversation the account no longer has (%s) and sends what was typed into a new one", async (_, email, scope) => {
+    useSessionStore.getState().takeSessionStatus(email === null ? signedOut : signedIn);
+    const back = backEnd();
+    const { turn } = controller();
+    chat().setActiveConversation(3);
+    const sending = turn.send("Umsatzsteuer im März?");
+    back.turns[0].fail({ message: "Diese Unterhaltung gibt es nicht (mehr).", code: "conversation_missing" });
+    await sending;
+    expect(chat()).toMatchObject({ accountScope: scope, activeConversationId: null, errorMessage: "Diese Unterhaltung gibt es nicht (mehr).", isStreaming: false });
+    expect(chat().messages).toMatchObject([{ id: -1, role: "user", content: "Umsatzsteuer im März?" }]);
+
+    // "Erneut versuchen" sends the same text again, shown once.
+    void turn.send("Umsatzsteuer im März?");
+    expect(back.turns[1].args.conversationId).toBeNull();
+    expect(chat().messages).toHaveLength(1);
+  });
+
+  it("follows a session the cloud ended into the account now in use, and says why the thread left", async () => {
+    useSessionStore.getState().takeSessionStatus(signedIn);
+    const back = backEnd({ status: signedIn });
+    const { turn } = controller();
+    chat().setActiveConversation(5);
+    chat().setMessages([{ id: 50, conversationId: 5, role: "user", content: "Vertraulich", createdAt: "2026-12-17T10:00:00Z", inputMode: "text" }]);
+    const sending = turn.send("Noch eine Frage");
+    const [{ args, channel, finish }] = back.turns;
+    const text = "Deine Sitzung ist abgelaufen. Bitte melde dich erneut an.";
+    back.session.status = signedOut;
+    channel.receive(0, { type: "error", kind: "cloud_session_expired", message: text, generationId: args.generationId });
+    finish();
+    await sending;
+    await settle();
+    expect(chat()).toMatchObject({ accountScope: "local", activeConversationId: null, messages: [], errorMessage: text });
   });
 });

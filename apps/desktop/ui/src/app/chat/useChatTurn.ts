@@ -3,7 +3,8 @@ import { api } from "../../client/api";
 import { trailingMessagesMs } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
-import { errorMessage, isTokenRefused } from "../../client/errors";
+import { errorMessage, isConversationGone, isTokenRefused } from "../../client/errors";
+import { useSessionStore } from "../../client/sessionStore";
 import { chatErrorText, shownErrorText } from "./chatErrorText";
 import { splitSpeakableSentences } from "./speakablePieces";
 
@@ -33,10 +34,14 @@ export function newGenerationId(): string {
   return `gen-${Date.now()}-${Math.random().toString(36).slice(2)}`;
 }
 
+// Failures that may mean the session ended, which changes the account the chat is in.
+const sessionEndingKinds = new Set(["cloud_session_expired", "cloud_auth_required"]);
+
 // One controller for the whole front end. Only the current generation's messages count:
 // starting a turn makes everything still arriving for an older turn moot. A stopped turn's
 // text still in flight is shown until the turn has ended, so that the screen ends with the
-// words the back end stored, and then gives way to the stored message.
+// words the back end stored, and then gives way to the stored message. A turn belongs to the
+// account it was sent in: once the chat shows another, nothing of the turn reaches the screen.
 export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOperations {
   let current: string | null = null;
   let stopped: string | null = null;
@@ -48,6 +53,20 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
   const turnEnds = new Map<string, () => void>();
 
   const store = () => useChatStore.getState();
+  const inAccount = (scope: string) => store().accountScope === scope;
+  const loadConversations = (scope: string) =>
+    api.listConversations().then(
+      (conversations) => inAccount(scope) && store().setConversations(conversations),
+      () => {},
+    );
+
+  // A failure that may mean the session ended: the session is read again, and when the chat has
+  // moved to another account with it, the failure is told there as well, as why the thread left.
+  const noticeSessionEnd = async (scope: string, tell: () => void) => {
+    await useSessionStore.getState().recheckSession();
+    const s = store();
+    if (!inAccount(scope) && !s.isStreaming && s.errorMessage === null) tell();
+  };
 
   const handOnSpeech = (text: string) => {
     const onSentence = callbacks().onSentence;
@@ -59,56 +78,60 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
     speech = rest;
   };
 
-  const finishTurn = (generationId: string, messageId: number, conversationId: number) => {
+  const finishTurn = (generationId: string, scope: string, messageId: number, conversationId: number) => {
     const rest = speech.trim();
     speech = "";
     if (rest !== "") callbacks().onSentence?.(rest);
     const done = store();
     done.finishStreaming();
+    done.modelAnswered();
     if (store().activeConversationId !== conversationId) done.adoptTurnConversation(conversationId);
     const fullText = answer;
     api.getConversationMessages(conversationId).then(
       (messages) => {
-        if (lastStarted === generationId && store().activeConversationId === conversationId) store().setMessages(messages);
+        if (lastStarted === generationId && inAccount(scope) && store().activeConversationId === conversationId) store().setMessages(messages);
       },
       () => {},
     );
-    api.listConversations().then((conversations) => store().setConversations(conversations), () => {});
+    void loadConversations(scope);
     callbacks().onDone(messageId, fullText);
   };
 
-  const showStoredAnswer = (conversationId: number) => {
+  const showStoredAnswer = (scope: string, conversationId: number) => {
     api.getConversationMessages(conversationId).then(
       (messages) => {
         const active = store().activeConversationId;
-        if (current !== null || (active !== null && active !== conversationId)) return;
+        if (current !== null || !inAccount(scope) || (active !== null && active !== conversationId)) return;
         if (active === null) store().adoptTurnConversation(conversationId);
         store().setMessages(messages);
         store().finishStreaming();
+        store().modelAnswered();
       },
       () => {},
     );
-    api.listConversations().then((conversations) => store().setConversations(conversations), () => {});
+    void loadConversations(scope);
   };
 
   // The stopped turn's last words, its end, or its report that nothing was written.
-  const handleStopped = (message: ChatStreamEvent) => {
+  const handleStopped = (scope: string, message: ChatStreamEvent) => {
     if (current !== null) return;
     if (message.type === "token") {
       answer += message.content;
       store().appendStreamToken(message.content);
     } else if (message.type === "done") {
       stopped = null;
-      showStoredAnswer(message.conversationId);
+      showStoredAnswer(scope, message.conversationId);
     } else if (message.type === "error") {
       stopped = null;
       if (store().streamingContent?.trim() === "") store().finishStreaming();
     }
   };
 
-  const handle = (generationId: string, message: ChatStreamEvent) => {
+  const handle = (generationId: string, scope: string, message: ChatStreamEvent) => {
+    if (message.type === "done" || message.type === "error") turnEnds.get(generationId)?.();
+    if (!inAccount(scope)) return;
     if (generationId === stopped && generationId !== current) {
-      handleStopped(message);
+      handleStopped(scope, message);
       return;
     }
     if (typeof message.generationId === "string" && message.generationId !== current) return;
@@ -124,8 +147,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
         break;
       case "done":
         if (message.contextModules.length > 0) s.recordContext(message.messageId, message.contextModules);
-        turnEnds.get(generationId)?.();
-        finishTurn(generationId, message.messageId, message.conversationId);
+        finishTurn(generationId, scope, message.messageId, message.conversationId);
         break;
       case "corrected":
         answer = message.content;
@@ -156,10 +178,12 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
       case "not_resumable":
         s.setNotResumable(message.message);
         break;
-      case "error":
-        turnEnds.get(generationId)?.();
-        s.setError(shownErrorText(message.kind, message.message), message.kind);
+      case "error": {
+        const shown = shownErrorText(message.kind, message.message);
+        s.setError(shown, message.kind);
+        if (sessionEndingKinds.has(message.kind)) void noticeSessionEnd(scope, () => store().setError(shown, message.kind));
         break;
+      }
     }
   };
 
@@ -167,11 +191,14 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
     const content = text.trim();
     if (content === "" && !resume) return;
     const s = store();
+    const scope = s.accountScope;
+    const conversationId = s.activeConversationId;
     s.startStreaming();
     if (content !== "") {
-      const conversationId = s.activeConversationId ?? -1;
-      const optimistic = { id: -1, conversationId, role: "user" as const, content, createdAt: new Date().toISOString(), inputMode };
-      s.setMessages([...store().messages, optimistic]);
+      const optimistic = { id: -1, conversationId: conversationId ?? -1, role: "user" as const, content, createdAt: new Date().toISOString(), inputMode };
+      // Sent again after a failure, the text stands once.
+      const earlier = store().messages.filter((message) => !(message.id < 0 && message.role === "user" && message.content === content));
+      s.setMessages([...earlier, optimistic]);
     }
     const generationId = newGenerationId();
     current = generationId;
@@ -184,10 +211,10 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
     let failed = false;
     try {
       await api.sendMessage(
-        store().activeConversationId,
+        conversationId,
         content,
         inputMode,
-        (message) => handle(generationId, message),
+        (message) => handle(generationId, scope, message),
         callbacks().module,
         generationId,
         resume?.runId ?? null,
@@ -195,7 +222,10 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
       );
     } catch (error) {
       failed = true;
-      if (current === generationId) store().setError(isTokenRefused(error) ? errorMessage(error) : chatErrorText(null));
+      if (current === generationId && inAccount(scope)) {
+        if (conversationId !== null && isConversationGone(error)) await leaveGoneConversation(generationId, conversationId, errorMessage(error));
+        else store().setError(isTokenRefused(error) ? errorMessage(error) : chatErrorText(null));
+      }
     }
     if (!failed && current === generationId) {
       await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, trailingMessagesMs))]);
@@ -205,6 +235,19 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
       store().failsafeEndStreaming();
       current = null;
     }
+  };
+
+  // The conversation the turn went to is not the account's (any more), most likely because the
+  // session changed unseen: the session is read again, and what was typed waits, with the reason,
+  // to be sent into a new conversation of the account now in use.
+  const leaveGoneConversation = async (generationId: string, conversationId: number, reason: string) => {
+    const unsent = store().messages.filter((message) => message.id < 0);
+    store().setError(reason);
+    await useSessionStore.getState().recheckSession();
+    const active = store().activeConversationId;
+    if (current !== generationId || (active !== null && active !== conversationId)) return;
+    store().leaveConversation(conversationId, unsent);
+    store().setError(reason);
   };
 
   const decide = (callId: string, decision: Decision, text = "") => {

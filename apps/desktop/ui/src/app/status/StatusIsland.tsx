@@ -21,7 +21,7 @@ export interface StatusIslandProps {
 const euros = (cents: number) =>
   new Intl.NumberFormat("de-DE", { style: "currency", currency: "EUR", maximumFractionDigits: 0 }).format(cents / 100);
 
-function GoalRing({ percent }: { percent: number }) {
+function ProgressRing({ percent }: { percent: number }) {
   const circumference = 2 * Math.PI * 8;
   return (
     <svg width="20" height="20" viewBox="0 0 20 20" aria-hidden="true" className="mv-island__ring">
@@ -52,22 +52,26 @@ function LevelFields({ level }: { level: GrowthProgress }) {
         <span className="mv-island__wide-only">{level.isElite ? "MIREVAST" : levelName(level.stage)}</span>
       </span>
       {next !== null && (
-        <span
-          className="mv-island__field mv-island__field--wide mv-island__income"
-          title={`Noch ${euros(next - level.monthlyRevenueCents)} bis Level ${level.stage + 1}`}
-        >
-          <span className="mv-island__caption">Umsatz 30 T</span>
-          {euros(level.monthlyRevenueCents)} / {euros(next)}
-          <span className="mv-island__bar">
-            <span style={{ width: `${percent}%` }} />
+        <>
+          <span
+            className="mv-island__field mv-island__field--wide mv-island__income"
+            title={`Noch ${euros(next - level.monthlyRevenueCents)} bis Level ${level.stage + 1}`}
+          >
+            <span className="mv-island__caption">Umsatz 30 T</span>
+            {euros(level.monthlyRevenueCents)} / {euros(next)}
+            <span className="mv-island__bar">
+              <span style={{ width: `${percent}%` }} />
+            </span>
           </span>
-        </span>
+          {/* The way to the next level, named as such (the user's own goals are not known
+              here); where the income's bar shows it, not twice. */}
+          <span className="mv-island__field mv-island__field--narrow">
+            <span className="mv-island__caption">Bis Level {level.stage + 1}</span>
+            <ProgressRing percent={percent} />
+            {percent}%
+          </span>
+        </>
       )}
-      <span className="mv-island__field mv-island__field--always">
-        <span className="mv-island__caption">Ziel</span>
-        <GoalRing percent={level.isElite ? 100 : percent} />
-        {level.isElite ? 100 : percent}%
-      </span>
     </>
   );
 }
@@ -85,7 +89,7 @@ function LevelBlock({ level }: { level: GrowthProgress }) {
         ) : (
           <>
             <p>
-              {euros(level.monthlyRevenueCents)} Umsatz (30 Tage) · nächstes Ziel {euros(next)}
+              {euros(level.monthlyRevenueCents)} Umsatz (30 Tage) · Level {level.stage + 1} ab {euros(next)}
             </p>
             <span className="mv-island__bar">
               <span style={{ width: `${percent}%` }} />

@@ -1,14 +1,18 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { beforeEach, describe, expect, it } from "vitest";
+import { useSessionStore } from "../../client/sessionStore";
+import type { CloudSessionStatus } from "../../client/types";
 import { useMicStore } from "../../client/voice/voiceStores";
+import { growthProgress } from "../../components/growthLevels";
 import { LineIcon } from "../../components/LineIcon";
 import type { PageDefinition } from "../../navigation/pageDefinition";
 import { installFakeTransport } from "../../testing/fakeTransport";
-import { countBadge, frameStatusOf, notificationsOf } from "./frameStatus";
+import { countBadge, notificationsOf } from "./frameStatus";
 import { ModuleSwitcher } from "./ModuleSwitcher";
 import { NotificationBell } from "./NotificationBell";
+import { StatusIsland } from "./StatusIsland";
 import { useDismissedStore, useFrameState } from "./useFrameState";
 
 const icon = (
@@ -49,17 +53,55 @@ describe("the notification bell", () => {
     expect(notificationsOf("a", "b", session, new Set()).map((n) => n.id)).toEqual(["voice-error", "tts-error", "cloud-unauth"]);
   });
 
-  it("is not ready while the last answer found no model", () => {
-    expect(frameStatusOf("ready", "idle", null)).toBe("idle");
-    expect(frameStatusOf("ready", "idle", "local_unavailable")).toBe("unreachable");
-    expect(frameStatusOf("ready", "idle", "quota_exceeded")).toBe("idle");
-    expect(frameStatusOf("listening", "idle", "local_unavailable")).toBe("listening");
-  });
-
   it("does not warn of a lost session on a first start where nobody signed in yet", () => {
     const session = { cloudEnabled: true, authenticated: false, email: null };
     expect(notificationsOf(null, null, session, new Set(), false)).toEqual([]);
     expect(notificationsOf(null, null, session, new Set(), true).map((n) => n.id)).toEqual(["cloud-unauth"]);
+  });
+
+  it("warns of a session that was lost, not of one the user signed out of", async () => {
+    localStorage.clear();
+    useSessionStore.setState({ email: null });
+    const signedIn: CloudSessionStatus = { cloudEnabled: true, authenticated: true, email: "kim@example.test" };
+    const signedOut: CloudSessionStatus = { cloudEnabled: true, authenticated: false, email: null };
+    let status = signedIn;
+    installFakeTransport({
+      get_cloud_session_status: () => status,
+      cloud_logout: () => {
+        status = signedOut;
+        return null;
+      },
+    });
+    render(<Bell />);
+    const bell = (count: number) => screen.findByRole("button", { name: count > 0 ? `Benachrichtigungen, ${count} ungelesen` : "Benachrichtigungen" });
+    const read = (answer: CloudSessionStatus) => {
+      status = answer;
+      act(() => useSessionStore.getState().takeSessionStatus(answer));
+    };
+    read(signedIn);
+    await bell(0);
+
+    // The session ends on its own (a refused renewal): cloud mode runs on without an account.
+    read(signedOut);
+    expect(await bell(1)).toBeTruthy();
+
+    read(signedIn);
+    await bell(0);
+    await act(() => useSessionStore.getState().logout());
+    await waitFor(() => expect(useSessionStore.getState().email).toBeNull());
+    // The read after the sign-out has come back, and still nothing is to warn of.
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(await bell(0)).toBeTruthy();
+    localStorage.clear();
+  });
+});
+
+describe("the status island", () => {
+  it("names the way to the next level as such, never as a goal the user did not set", async () => {
+    render(<StatusIsland status="idle" assistantName="Mira" processes={[]} level={growthProgress(70_000)} activeModuleLabel={null} notificationCount={0} connection={null} />);
+    expect(screen.getByText("Bis Level 2").parentElement?.textContent).toBe("Bis Level 270%");
+    await userEvent.click(screen.getByRole("button", { name: "Mira bereit" }));
+    expect(screen.queryByText(/\bZiel\b/)).toBeNull();
   });
 });
 

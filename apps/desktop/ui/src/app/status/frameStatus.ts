@@ -6,16 +6,14 @@ import type { MicState, SpeakState } from "../../client/voice/voiceStores";
 
 export type FrameStatus = "idle" | "listening" | "thinking" | "speaking" | "warning" | "error" | "unreachable";
 
-// Answers that failed because no model could be reached: the assistant is not ready then.
-const unreachableKinds = new Set(["local_unavailable", "local_backend_unreachable", "claude_unreachable", "network", "cloud_unavailable"]);
-
-export function frameStatusOf(mic: MicState, speech: SpeakState, chatErrorKind: string | null = null): FrameStatus {
+// Without a model that answers the assistant is not ready (the chat knows since when).
+export function frameStatusOf(mic: MicState, speech: SpeakState, modelUnreachable = false): FrameStatus {
   if (mic === "error" || speech === "error") return "error";
   if (mic === "disabled") return "warning";
   if (speech === "speaking") return "speaking";
   if (speech === "synthesizing" || mic === "processing") return "thinking";
   if (mic === "listening" || mic === "speech_detected") return "listening";
-  return chatErrorKind !== null && unreachableKinds.has(chatErrorKind) ? "unreachable" : "idle";
+  return modelUnreachable ? "unreachable" : "idle";
 }
 
 export interface ActiveProcess {
@@ -56,20 +54,20 @@ export interface FrameNotification {
   detail?: string;
 }
 
-// "Cloud-Modus aktiv, aber nicht angemeldet" is true of someone who signed in before and lost the
-// session; a first start, where cloud mode is on by default and nobody signed in yet, gets no
-// warning for what was never set up.
+// "Cloud-Modus aktiv, aber nicht angemeldet" is true of someone whose session was lost: not of a
+// first start, where cloud mode is on by default and nobody signed in yet, nor of someone who
+// signed out.
 export function notificationsOf(
   micError: string | null,
   speechError: string | null,
   session: CloudSessionStatus | null,
   dismissed: ReadonlySet<string>,
-  signedInBefore = true,
+  sessionExpected = true,
 ): FrameNotification[] {
   const all: FrameNotification[] = [];
   if (micError) all.push({ id: "voice-error", type: "system", messageKey: "notifications.voiceError", detail: micError });
   if (speechError) all.push({ id: "tts-error", type: "system", messageKey: "notifications.ttsError", detail: speechError });
-  if (session?.cloudEnabled && !session.authenticated && signedInBefore) {
+  if (session?.cloudEnabled && !session.authenticated && sessionExpected) {
     all.push({ id: "cloud-unauth", type: "security", messageKey: "notifications.cloudUnauth" });
   }
   return all.filter((notification) => !dismissed.has(notification.id));

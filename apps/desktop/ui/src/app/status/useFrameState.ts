@@ -2,7 +2,7 @@ import { useEffect, useState } from "react";
 import { create } from "zustand";
 import { api } from "../../client/api";
 import { useChatStore } from "../../client/chat/chatStore";
-import { useSessionStore } from "../../client/sessionStore";
+import { noteSessionStatus, sessionExpected, useSessionStore } from "../../client/sessionStore";
 import type { CloudSessionStatus } from "../../client/types";
 import { useMicStore, useSpeechStore } from "../../client/voice/voiceStores";
 import { activeProcessesOf, connectionOf, frameStatusOf, notificationsOf } from "./frameStatus";
@@ -33,26 +33,7 @@ function useOnline(): boolean {
   return online;
 }
 
-const signedInKey = "mirevast.cloud-signed-in-before";
-
-function readSignedInBefore(): boolean {
-  try {
-    return localStorage.getItem(signedInKey) === "1";
-  } catch {
-    return true;
-  }
-}
-
-function rememberSignedIn(): void {
-  try {
-    localStorage.setItem(signedInKey, "1");
-  } catch {
-    // Without storage the warning shows as before.
-  }
-}
-
-// Read when the frame mounts and again whenever the signed-in account changes; a session seen
-// once is remembered, so that losing it later is worth a warning.
+// Read when the frame mounts and again whenever the signed-in account changes.
 function useCloudStatus(): CloudSessionStatus | null {
   const email = useSessionStore((s) => s.email);
   const [status, setStatus] = useState<CloudSessionStatus | null>(null);
@@ -60,7 +41,7 @@ function useCloudStatus(): CloudSessionStatus | null {
     let mounted = true;
     api.getCloudSessionStatus().then(
       (answer) => {
-        if (answer.authenticated) rememberSignedIn();
+        noteSessionStatus(answer);
         if (mounted) setStatus(answer);
       },
       () => {},
@@ -78,14 +59,14 @@ export function useFrameState() {
   const speech = useSpeechStore((s) => s.speakState);
   const speechError = useSpeechStore((s) => s.errorMessage ?? s.unavailable);
   const dismissed = useDismissedStore((s) => s.dismissed);
-  const chatErrorKind = useChatStore((s) => s.errorKind);
+  const modelUnreachable = useChatStore((s) => s.modelUnreachableKind !== null);
   const session = useCloudStatus();
   const online = useOnline();
   return {
-    status: frameStatusOf(mic, speech, chatErrorKind),
+    status: frameStatusOf(mic, speech, modelUnreachable),
     processes: activeProcessesOf(mic, speech),
     connection: connectionOf(online, session),
-    notifications: notificationsOf(micError, speechError, session, dismissed, readSignedInBefore()),
+    notifications: notificationsOf(micError, speechError, session, dismissed, sessionExpected()),
   };
 }
 

@@ -1,8 +1,8 @@
 import type { ContextEntry } from "../chatTypes";
 
-// What the chat keeps in this browser across reloads: the conversation last open, and the
-// sources each answer was given (the stored messages carry only their text). Bounded to the
-// newest answers; a browser without storage simply starts afresh.
+// What the chat keeps in this browser across reloads: the conversation last open in each account,
+// and the sources each answer was given (the stored messages carry only their text). Bounded to
+// the newest answers; a browser without storage simply starts afresh.
 const lastConversationKey = "mirevast.chat.last-conversation";
 const contextKey = "mirevast.chat.answer-sources";
 const keptAnswers = 300;
@@ -25,12 +25,23 @@ function write(key: string, value: unknown): void {
   }
 }
 
-export function rememberedConversation(): number | null {
-  const id = read<unknown>(lastConversationKey);
-  return typeof id === "number" && Number.isInteger(id) ? id : null;
+const isId = (id: unknown): id is number => typeof id === "number" && Number.isInteger(id);
+
+// Account scope to the conversation last open in it.
+function rememberedByAccount(): Record<string, number> {
+  const stored = read<unknown>(lastConversationKey);
+  if (stored === null || typeof stored !== "object" || Array.isArray(stored)) return {};
+  return Object.fromEntries(Object.entries(stored).filter(([, id]) => isId(id)));
 }
 
-export const rememberConversation = (id: number | null) => write(lastConversationKey, id);
+export const rememberedConversation = (account: string): number | null => rememberedByAccount()[account] ?? null;
+
+export function rememberConversation(account: string, id: number | null): void {
+  const remembered = rememberedByAccount();
+  if (id === null) delete remembered[account];
+  else remembered[account] = id;
+  write(lastConversationKey, remembered);
+}
 
 export function rememberedContext(): Record<number, ContextEntry[]> {
   const stored = read<unknown>(contextKey);

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../client/api";
 import { rememberedConversation } from "../../client/chat/chatMemory";
-import { useChatStore } from "../../client/chat/chatStore";
+import { useChatStore, type ChatState } from "../../client/chat/chatStore";
 import { chatApi } from "./chatApi";
 import { groupConversations } from "./conversationGroups";
 import { ConversationRow } from "./ConversationRow";
@@ -11,19 +11,28 @@ export async function openConversation(id: number | null): Promise<void> {
   const chat = useChatStore.getState();
   chat.setActiveConversation(id);
   if (id === null) return;
+  const { accountScope } = chat;
   const messages = await api.getConversationMessages(id).catch(() => []);
-  // Another conversation may have been opened meanwhile.
-  if (useChatStore.getState().activeConversationId === id) useChatStore.getState().setMessages(messages);
+  // Another conversation, or another account, may have been opened meanwhile.
+  const now = useChatStore.getState();
+  if (now.accountScope === accountScope && now.activeConversationId === id) now.setMessages(messages);
 }
 
-// After a reload the conversation open before it is opened again, if it still exists.
+// Nothing on screen that opening a conversation would take away: no thread, no text waiting to
+// be sent again, no turn.
+const showsNothing = (chat: ChatState) => chat.activeConversationId === null && chat.messages.length === 0 && !chat.isStreaming && chat.errorMessage === null;
+
+// After a reload, or back in an account, the conversation open there before is opened again, if
+// the account still has it.
 export async function reopenLastConversation(): Promise<void> {
-  const last = rememberedConversation();
-  if (last === null || useChatStore.getState().activeConversationId !== null) return;
+  const { accountScope } = useChatStore.getState();
+  const last = rememberedConversation(accountScope);
+  if (last === null || !showsNothing(useChatStore.getState())) return;
   const list = await api.listConversations().catch(() => []);
   const chat = useChatStore.getState();
+  if (chat.accountScope !== accountScope) return;
   chat.setConversations(list);
-  if (chat.activeConversationId === null && !chat.isStreaming && list.some((c) => c.id === last)) await openConversation(last);
+  if (showsNothing(chat) && list.some((c) => c.id === last)) await openConversation(last);
 }
 
 async function renameConversation(id: number, title: string): Promise<void> {
@@ -53,8 +62,10 @@ export function ConversationList() {
   const activeId = useChatStore((s) => s.activeConversationId);
   const [failed, setFailed] = useState(false);
   const load = useCallback(() => {
+    const { accountScope } = useChatStore.getState();
     api.listConversations().then(
       (list) => {
+        if (useChatStore.getState().accountScope !== accountScope) return;
         useChatStore.getState().setConversations(list);
         setFailed(false);
       },

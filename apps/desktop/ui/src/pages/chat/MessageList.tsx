@@ -1,17 +1,13 @@
 import { useEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
-import { useChatStore } from "../../client/chat/chatStore";
 import { MessageBubble, ThinkingBubble } from "./MessageBubble";
 import { MessageMarkdown } from "./MessageMarkdown";
+import { useShownTurn } from "./useShownTurn";
 
 // The open conversation in the history panel, classic style, scrolled to its end on changes.
 export function MessageList({ assistantName }: { assistantName: string }) {
   const { t } = useTranslation("chat");
-  const messages = useChatStore((s) => s.messages);
-  const streaming = useChatStore((s) => s.isStreaming);
-  const streamText = useChatStore((s) => s.streamingContent);
-  const error = useChatStore((s) => s.errorMessage);
-  const context = useChatStore((s) => s.contextByMessageId);
+  const { messages, streaming, streamText, error, context } = useShownTurn();
   const end = useRef<HTMLDivElement>(null);
   // Braces: newer browsers answer the scroll with a promise, which must not become the cleanup.
   useEffect(() => {

@@ -4,7 +4,8 @@ import { MemoryRouter } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Channel } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
-import type { Conversation } from "../../client/chatTypes";
+import type { ChatMessage, Conversation } from "../../client/chatTypes";
+import { followAccount, useSessionStore } from "../../client/sessionStore";
 import type { SpeechMessage } from "../../client/voice/useSpeechOutput";
 import { useSpeechStore, useVoiceActionsStore, type VoiceActions } from "../../client/voice/voiceStores";
 import { installFakeTransport } from "../../testing/fakeTransport";
@@ -163,6 +164,19 @@ describe("the chat page", () => {
     expect(within(history).getByText("1 Unterhaltung")).toBeTruthy();
   });
 
+  it("shows each answer below its question, the last 30 of each", async () => {
+    backEnd([]);
+    renderPage();
+    const exchange = (n: number): ChatMessage[] => [
+      { id: 2 * n, conversationId: 1, role: "user", content: `Frage ${n}`, createdAt: today, inputMode: "text" },
+      { id: 2 * n + 1, conversationId: 1, role: "assistant", content: `Antwort ${n}`, createdAt: today, inputMode: "text" },
+    ];
+    act(() => useChatStore.getState().setMessages(Array.from({ length: 31 }, (_, n) => exchange(n + 1)).flat()));
+    const thread = await screen.findByRole("region", { name: "Unterhaltung" });
+    const shown = [...thread.querySelectorAll(".mv-bubble__body")].map((body) => body.textContent);
+    expect(shown).toEqual(Array.from({ length: 30 }, (_, n) => [`Frage ${n + 2}`, `Antwort ${n + 2}`]).flat());
+  });
+
   it("renders raw HTML as text and empties unsafe link addresses", async () => {
     backEnd([]);
     renderPage();
@@ -304,5 +318,52 @@ describe("the chat after a reload", () => {
     renderPage();
     await screen.findByText("Lokaler Modus – deine Gespräche verlassen diesen PC nicht.");
     expect(useChatStore.getState().activeConversationId).toBeNull();
+  });
+});
+
+describe("the chat of each account", () => {
+  let unfollow = () => {};
+  beforeEach(() => {
+    useSessionStore.setState({ email: null });
+    unfollow = followAccount();
+  });
+  afterEach(() => {
+    unfollow();
+    localStorage.clear();
+  });
+
+  it("starts afresh in another account and finds each account's own last conversation again", async () => {
+    const account = { cloud: false };
+    const answer = (conversationId: number, content: string): ChatMessage => ({ id: conversationId * 10, conversationId, role: "assistant", content, createdAt: today, inputMode: "text" });
+    const bridge = backEnd([], {
+      list_conversations: () => (account.cloud ? [{ id: 5, title: "Konto", updatedAt: today }] : [{ id: 1, title: "Lokal", updatedAt: today }]),
+      get_conversation_messages: ({ conversationId }) => [answer(conversationId as number, conversationId === 1 ? "Lokale Antwort" : "Antwort im Konto")],
+      get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: account.cloud, email: account.cloud ? "kim@example.test" : null }),
+    });
+    useChatStore.getState().setActiveConversation(1);
+    useChatStore.setState({ activeConversationId: null });
+    renderPage();
+    await screen.findByText("Lokale Antwort");
+    await userEvent.click(screen.getByRole("button", { name: "Verlauf & Unterhaltungen" }));
+    await within(screen.getByRole("navigation", { name: "Unterhaltungen" })).findByText("Lokal");
+
+    account.cloud = true;
+    const listed = bridge.invoke.mock.calls.filter(([name]) => name === "list_conversations").length;
+    act(() => useSessionStore.getState().takeSessionStatus({ cloudEnabled: true, authenticated: true, email: "kim@example.test" }));
+    // The page is built again: no thread, the history closed, and nothing of the local account.
+    await waitFor(() => expect(screen.queryByText("Lokale Antwort")).toBeNull());
+    expect(screen.queryByText("Lokal")).toBeNull();
+    expect(useChatStore.getState()).toMatchObject({ activeConversationId: null, messages: [] });
+    await userEvent.click(screen.getByRole("button", { name: "Verlauf & Unterhaltungen" }));
+    const history = screen.getByRole("navigation", { name: "Unterhaltungen" });
+    await userEvent.click(await within(history).findByText("Konto"));
+    await screen.findAllByText("Antwort im Konto");
+    expect(bridge.invoke.mock.calls.filter(([name]) => name === "list_conversations").length).toBeGreaterThan(listed);
+
+    account.cloud = false;
+    act(() => useSessionStore.getState().takeSessionStatus({ cloudEnabled: true, authenticated: false, email: null }));
+    await screen.findByText("Lokale Antwort");
+    expect(screen.queryByText("Antwort im Konto")).toBeNull();
+    expect(useChatStore.getState().activeConversationId).toBe(1);
   });
 });

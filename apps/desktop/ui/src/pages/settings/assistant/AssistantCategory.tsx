@@ -22,8 +22,8 @@ export function AssistantCategory() {
         <PersonaCard />
       </SettingsGroup>
       <SettingsGroup id="cloudAi">
-        <ProviderKeyCard provider="anthropic" />
-        <ProviderKeyCard provider="openai" />
+        <ProviderKeyCard provider="anthropic" active={providers.value?.activeProvider === "anthropic"} />
+        <ProviderKeyCard provider="openai" active={providers.value?.activeProvider === "openai"} />
       </SettingsGroup>
       <SettingsGroup id="localAi">
         <LocalAiCard setting={providers} />

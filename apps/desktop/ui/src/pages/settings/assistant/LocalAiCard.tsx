@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useChatStore } from "../../../client/chat/chatStore";
 import type { ProviderSettings } from "../../../client/types";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
@@ -50,7 +51,10 @@ export function LocalAiCard({ setting }: { setting: OptimisticSetting<ProviderSe
     const result = await settingsApi.testProviderConnection("ollama").catch(() => ({ status: "local_unavailable" }));
     setTested(result.status);
     setTesting(false);
-    if (result.status === "ok") reload();
+    if (result.status !== "ok") return;
+    reload();
+    // The chat's model answers again.
+    if (current?.activeProvider === "ollama") useChatStore.getState().providerAnswered();
   };
 
   return (

@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useChatStore } from "../../../client/chat/chatStore";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
@@ -11,7 +12,8 @@ import { keyTestOutcome } from "./connectionBadge";
 type Busy = "saving" | "testing" | "deleting" | null;
 
 // The key itself never comes back: only whether one is stored and its last four characters.
-export function ProviderKeyCard({ provider }: { provider: "anthropic" | "openai" }) {
+// `active`: the chat answers with this provider.
+export function ProviderKeyCard({ provider, active }: { provider: "anthropic" | "openai"; active: boolean }) {
   const { t } = useTranslation("settingsAi");
   const [status, setStatus] = useState<ProviderKeyStatus | null>(null);
   const [key, setKey] = useState("");
@@ -58,6 +60,7 @@ export function ProviderKeyCard({ provider }: { provider: "anthropic" | "openai"
     run("testing", async () => {
       const result = await settingsApi.testProviderConnection(provider).catch(() => ({ status: "network_error" }));
       setTested(result.status);
+      if (result.status === "ok" && active) useChatStore.getState().providerAnswered();
     });
   const outcome = tested && keyTestOutcome(tested);
 

@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
+import { useChatStore } from "../../../client/chat/chatStore";
 import { useIdentityStore } from "../../../client/identityStore";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
@@ -105,5 +106,21 @@ describe("the provider cards", () => {
     expect(screen.getByText("ollama pull llama3.1")).toBeTruthy();
     fireEvent.click(screen.getAllByRole("button", { name: "Verbindung testen" }).at(-1)!);
     await screen.findByText("Das lokale KI-Modell ist momentan nicht verfügbar.");
+  });
+
+  it("makes the assistant ready again when the chat's own provider answers its test, not another", async () => {
+    const { calls } = renderAssistant({
+      get_provider_status: ({ provider }) => ({ provider, configured: true, last4: "abcd" }),
+      test_provider_connection: () => ({ status: "ok" }),
+    });
+    useChatStore.getState().setError("Verbindung fehlgeschlagen.", "network");
+    const [anthropic, openai] = await screen.findAllByRole("button", { name: "Verbindung testen" });
+    await waitFor(() => expect(openai).toHaveProperty("disabled", false));
+    fireEvent.click(openai);
+    await waitFor(() => expect(calls("test_provider_connection")).toHaveLength(1));
+    await waitFor(() => expect(openai).toHaveProperty("disabled", false));
+    expect(useChatStore.getState().modelUnreachableKind).toBe("network");
+    fireEvent.click(anthropic);
+    await waitFor(() => expect(useChatStore.getState().modelUnreachableKind).toBeNull());
   });
 });
