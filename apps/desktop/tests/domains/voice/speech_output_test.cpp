@@ -210,5 +210,18 @@ TEST_F(SpeechOutput, ACustomerVoiceWithoutAServiceIsUnavailable) {
   EXPECT_EQ(channels.at("one")->lines(), std::vector<std::string>{error.dump()});
 }
 
+// No sound server at all: the page reads German, and the server's own words go to the log.
+TEST_F(SpeechOutput, WithoutAnAudioServiceTheAnswerSaysSoInGerman) {
+  voice::voice_platform(harness.state()).audio =
+      std::make_shared<platform::PulseAudioHost>("Mirevast", "unix:/nonexistent/mirevast/native");
+  auto call = start("speak_text", {{"text", "Hallo."}});
+  const std::string message =
+      "Kein Audiodienst: PipeWire oder PulseAudio antwortet nicht. Melde dich ab und wieder an "
+      "oder starte den PC neu.";
+  EXPECT_EQ(answer(call), (Json{{"message", message}}));
+  const Json error{{"type", "error"}, {"kind", "audio_device"}, {"message", message}};
+  EXPECT_EQ(channels.at("one")->lines(), std::vector<std::string>{error.dump()});
+}
+
 }  // namespace
 }  // namespace mirevast::testing
