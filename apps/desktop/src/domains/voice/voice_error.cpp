@@ -31,9 +31,9 @@ constexpr std::string_view kCaptureLost = "Audio-Thread ist unerwartet beendet w
 constexpr std::string_view kNoAudioService =
     "Kein Audiodienst: PipeWire oder PulseAudio antwortet nicht. Melde dich ab und wieder an "
     "oder starte den PC neu.";
-constexpr std::string_view kServiceVoiceMissing =
-    "Die gewählte Stimme wird über den Mirevast-Dienst erzeugt, der in                      "
-    "dieser Version nicht hinterlegt ist.";
+constexpr std::string_view kSystemVoiceMissing =
+    "Die gewählte Stimme ist auf diesem Gerät nicht installiert. Wähle unter Einstellungen → "
+    "KI-Assistent eine andere Stimme.";
 constexpr std::string_view kNothingSpeaks =
     "Keine Sprachausgabe verfügbar. Öffne Einstellungen → KI-Assistent und              "
     "wähle eine Stimme.";
@@ -90,8 +90,8 @@ std::string describe(const VoiceError& error) {
       return "audio device: " + error.detail;
     case Kind::no_audio_service:
       return "no audio service";
-    case Kind::service_voice_missing:
-      return "the chosen voice needs the voice service, which this build lacks";
+    case Kind::system_voice_missing:
+      return "the chosen voice is not installed on this machine";
     case Kind::nothing_speaks:
       return "no synthesizer for the chosen voice";
     case Kind::output_unavailable:
@@ -136,8 +136,8 @@ std::string user_text(const VoiceError& error) {
       return std::string(kCaptureLost);
     case Kind::no_audio_service:
       return std::string(kNoAudioService);
-    case Kind::service_voice_missing:
-      return std::string(kServiceVoiceMissing);
+    case Kind::system_voice_missing:
+      return std::string(kSystemVoiceMissing);
     case Kind::nothing_speaks:
       return std::string(kNothingSpeaks);
     case Kind::output_unavailable:

@@ -20,7 +20,7 @@ struct VoiceError {
     capture_lost,           // the capture's thread ended before it reported
     audio_device,           // detail: the audio layer's text for the user
     no_audio_service,       // no sound server answers
-    service_voice_missing,  // a customer voice, in a build without the voice service
+    system_voice_missing,   // a customer voice this PC's own voices lack, without a service
     nothing_speaks,         // no system voice, local voice or voice service
     output_unavailable,     // no audio layer to play on
     output_device_missing,  // detail: the configured output's name
