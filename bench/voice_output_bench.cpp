@@ -101,7 +101,7 @@ void BM_SystemVoiceRealTimeFactor(benchmark::State& state) {
   double audio = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    const auto wav = voices.synthesize(kParagraph, 1.0F, nullptr);
+    const auto wav = voices.synthesize(kParagraph, 1.0F, nullptr, {});
     synthesis += std::chrono::duration<double>(Clock::now() - start).count();
     const auto decoded = wav ? voice::decode_wav(*wav)
                              : std::unexpected(voice::VoiceError{voice::VoiceError::Kind::synthesis,

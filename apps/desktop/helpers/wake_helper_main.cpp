@@ -5,8 +5,9 @@
 // file instead, for its own tests); says {"type":"ready"} and then one {"type":"wake_detected"}
 // line per keyword heard. On its standard input it takes "pause" (it stops listening),
 // "resume" and "shutdown"; it ends when that input ends, and with its parent. A problem before
-// "ready" is its first line, as {"type":"error"}. With --wav it reads the file as fast as the
-// scorer takes it, writes on its error output where in the file each keyword was heard, and
+// "ready" is its first line, as {"type":"error"} with the reason when it is the microphone's;
+// a recording that breaks off later ends it the same way. With --wav it reads the file as fast as
+// the scorer takes it, writes on its error output where in the file each keyword was heard, and
 // ends after the file.
 
 #include <sys/prctl.h>
@@ -26,6 +27,7 @@
 
 #include "base/unicode_space.hpp"
 #include "domains/voice/capture/capture.hpp"
+#include "domains/voice/capture/capture_failure.hpp"
 #include "domains/voice/capture/linear_resample.hpp"
 #include "domains/voice/capture/wav_decode.hpp"
 #include "platform/linux/helper_child.hpp"
@@ -202,7 +204,8 @@ int listen_to_microphone(Scorer& scorer, const std::optional<std::string>& devic
   auto [sender, events] = voice::make_message_queue<voice::CaptureEvent>();
   auto capture = voice::start_capture(host, device, kCaptureSensitivity, std::move(sender));
   if (!capture) {
-    say(platform::wake_lines::Error{voice::user_text(capture.error())});
+    say(platform::wake_lines::Error{voice::user_text(capture.error()),
+                                    voice::capture_failure_kind(capture.error())});
     return 1;
   }
   say(platform::wake_lines::Ready{});
@@ -215,13 +218,19 @@ int listen_to_microphone(Scorer& scorer, const std::optional<std::string>& devic
       }
     });
   }).detach();
-  while (events.receive()) {  // one event per chunk the microphone delivered
+  // One event per chunk the microphone delivered; a recording that broke off hears nothing
+  // more, so the helper ends and says why.
+  while (auto event = events.receive()) {
+    if (const auto* failed = std::get_if<voice::capture_events::Error>(&*event)) {
+      say(platform::wake_lines::Error{failed->text, "audio_device"});
+      return 1;
+    }
     const std::vector<float> samples = capture->take_samples();
     if (!paused) {  // what is said meanwhile belongs to the listening turn
       scorer.send(samples);
     }
   }
-  say(platform::wake_lines::Error{"the microphone stopped"});
+  say(platform::wake_lines::Error{"Die Aufnahme ist beendet.", "audio_device"});
   return 1;
 }
 

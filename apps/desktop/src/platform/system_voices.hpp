@@ -9,22 +9,29 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/voice_error.hpp"
 
 namespace mirevast::platform {
+
+enum class VoiceGender { male, female };
 
 class SystemVoices {
  public:
   virtual ~SystemVoices() = default;
   // The chosen voice's id, or why there is none.
   virtual std::expected<std::string, VoiceError> find_german_male_voice() = 0;
-  // The complete WAV file the platform produced for the text, spoken at the rate
-  // speaking_rate(length_scale). A stop flag, when given and set, ends the synthesis early
-  // with kSynthesisStopped.
+  // The German voices of that gender, always in the same order: the ids synthesize speaks
+  // with. Empty when the platform has none.
+  virtual std::expected<std::vector<std::string>, VoiceError> german_voices(VoiceGender gender) = 0;
+  // The complete WAV file the platform produced for the text in that voice (empty: the German
+  // male voice), spoken at the rate speaking_rate(length_scale). A stop flag, when given and
+  // set, ends the synthesis early with kSynthesisStopped.
   virtual std::expected<std::string, VoiceError> synthesize(std::string_view text,
                                                             float length_scale,
-                                                            const std::atomic<bool>* stop) = 0;
+                                                            const std::atomic<bool>* stop,
+                                                            std::string_view voice) = 0;
 };
 
 inline constexpr std::string_view kNoTextToRead = "Kein Text zum Vorlesen.";

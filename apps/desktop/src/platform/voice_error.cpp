@@ -17,6 +17,8 @@ std::string describe(const VoiceError& error) {
       return "microphone permission missing";
     case Kind::audio_device:
       return "audio device error: " + error.detail;
+    case Kind::no_audio_service:
+      return "no audio service";
     case Kind::synthesis:
       return "speech synthesis failed: " + error.detail;
     case Kind::helper:

@@ -16,11 +16,15 @@ struct VoiceError {
     no_microphone,          // no detail
     microphone_permission,  // no detail
     audio_device,           // detail: the audio layer's text
+    no_audio_service,       // no sound server answers; its own words went to the log
     synthesis,              // detail: the synthesizer's own text
     helper,                 // detail: why a helper program could not be started or understood
   };
   Kind kind;
   std::string detail;
+  // The engine's own words for it, English, for the log only: an engine module cannot write
+  // the program's log itself.
+  std::string reason = {};
 
   bool operator==(const VoiceError&) const = default;
 };

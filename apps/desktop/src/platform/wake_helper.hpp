@@ -24,15 +24,15 @@ class WakeHelper {
 
 // Called on the helper's reader thread; neither may block. on_ended comes once, when the
 // helper's output ends while someone still holds it (it died), never after the last holder
-// let go.
+// let go; it carries the last problem the helper reported before, if any.
 struct WakeCallbacks {
   std::function<void(const std::string& keyword)> on_wake;
-  std::function<void()> on_ended;
+  std::function<void(std::optional<VoiceError> last_problem)> on_ended;
 };
 
 // Starts the helper for the model folder and keywords file, on the named microphone (none: the
-// default one), and waits for its start-up handshake. The error is a helper failure with the
-// German text.
+// default one), and waits for its start-up handshake. The error has the German text; its kind
+// is the reason the helper named for not starting (wake_problem), else helper.
 using WakeHelperLauncher = std::function<std::expected<std::shared_ptr<WakeHelper>, VoiceError>(
     const std::filesystem::path& model_dir, const std::filesystem::path& keywords,
     const std::optional<std::string>& device, WakeCallbacks callbacks)>;

@@ -41,7 +41,10 @@ std::expected<WakeStdoutEvent, VoiceError> parse_wake_event(std::string_view lin
   }
   if (type == "error") {
     MIREVAST_TRY(std::string message, wake_text_member(*json, "message"));
-    return wake_lines::Error{std::move(message)};
+    const auto reason = json->find("reason");
+    return wake_lines::Error{std::move(message), reason != json->end() && reason->is_string()
+                                                     ? reason->get<std::string>()
+                                                     : std::string()};
   }
   return std::unexpected(helper_failure("unknown variant `" + type +
                                         "`, expected one of `ready`, `wake_detected`, `error`"));
@@ -53,10 +56,26 @@ std::string encode_wake_event(const WakeStdoutEvent& event) {
     line = Json{{"type", "wake_detected"}, {"keyword", detected->keyword}};
   } else if (const auto* error = std::get_if<wake_lines::Error>(&event)) {
     line = Json{{"type", "error"}, {"message", error->message}};
+    if (!error->reason.empty()) {
+      line["reason"] = error->reason;
+    }
   } else {
     line = Json{{"type", "ready"}};
   }
   return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+VoiceError wake_problem(const wake_lines::Error& error, std::string detail) {
+  using Kind = VoiceError::Kind;
+  Kind kind = Kind::helper;
+  if (error.reason == "no_microphone") {
+    kind = Kind::no_microphone;
+  } else if (error.reason == "no_audio_service") {
+    kind = Kind::no_audio_service;
+  } else if (error.reason == "audio_device") {
+    kind = Kind::audio_device;
+  }
+  return {kind, std::move(detail)};
 }
 
 std::string render_wake_event(const WakeStdoutEvent& event) {

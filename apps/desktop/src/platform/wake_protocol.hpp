@@ -1,7 +1,8 @@
 #pragma once
 // The line protocol of the wake-word helper: one JSON object per line. The helper says
 // {"type":"ready"} first, then {"type":"wake_detected","keyword":…} for each detection and
-// {"type":"error","message":…} for a problem; the application writes {"type":"pause"},
+// {"type":"error","message":…} for a problem, with "reason" when the helper knows its kind
+// ("no_microphone", "no_audio_service", "audio_device"); the application writes {"type":"pause"},
 // {"type":"resume"} and {"type":"shutdown"}. Shared by the application and the helper.
 
 #include <expected>
@@ -21,6 +22,7 @@ struct WakeDetected {
 };
 struct Error {
   std::string message;
+  std::string reason = {};  // empty: the helper named none
 };
 }  // namespace wake_lines
 
@@ -34,6 +36,10 @@ enum class WakeCommand { pause, resume, shutdown };
 // missing or wrong.
 std::expected<WakeStdoutEvent, VoiceError> parse_wake_event(std::string_view line);
 std::string encode_wake_event(const WakeStdoutEvent& event);
+
+// The helper's problem with the detail, its kind by the reason the helper named:
+// no_microphone, no_audio_service or audio_device; helper when it named none known here.
+VoiceError wake_problem(const wake_lines::Error& error, std::string detail);
 
 // How a line that should have been "ready" reads in an error text: the event with its member
 // in double quotes, e.g. Error { message: "no model" }.

@@ -38,7 +38,7 @@ const GoldenCommand* find_golden(std::string_view name) {
 }
 
 TEST(CommandTable, GoldenListIsWellFormed) {
-  EXPECT_EQ(std::size(kGolden), 364u);
+  EXPECT_EQ(std::size(kGolden), 366u);
   std::set<std::string_view> names;
   std::size_t sync = 0;
   std::size_t no_data = 0;
@@ -50,7 +50,7 @@ TEST(CommandTable, GoldenListIsWellFormed) {
     no_data += g.kind == Kind::async_no_data;
   }
   EXPECT_EQ(sync, 19u);
-  EXPECT_EQ(no_data, 8u);
+  EXPECT_EQ(no_data, 10u);
 }
 
 TEST(CommandTable, EveryRegisteredCommandIsInTheGoldenList) {

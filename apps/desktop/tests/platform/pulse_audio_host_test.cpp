@@ -77,12 +77,16 @@ TEST_F(PulseAudioHostTest, RecordsInSmallChunks) {
   EXPECT_GT(loudest, 0.1F) << "the speech is in it, as floats";
 }
 
-TEST(PulseAudioHost, AnUnreachableServerIsAnErrorText) {
+TEST(PulseAudioHost, AnUnreachableServerIsNoAudioService) {
   PulseAudioHost host("Mirevast", "unix:/nonexistent/mirevast/native");
   auto inputs = host.input_devices();
   ASSERT_FALSE(inputs);
-  EXPECT_TRUE(inputs.error().detail.starts_with("Keine Verbindung zum Audiodienst: "))
-      << describe(inputs.error());
+  EXPECT_EQ(inputs.error().kind, VoiceError::Kind::no_audio_service) << describe(inputs.error());
+  EXPECT_EQ(inputs.error().detail, "") << "the user's words are chosen by the voice system";
+  EXPECT_FALSE(inputs.error().reason.empty()) << "the server's own, for the log";
+  auto output = host.default_output_device();
+  ASSERT_FALSE(output);
+  EXPECT_EQ(output.error().kind, VoiceError::Kind::no_audio_service);
 }
 
 }  // namespace

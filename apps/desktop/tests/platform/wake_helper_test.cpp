@@ -28,9 +28,10 @@ class WakeHelperProcess : public ::testing::Test {
       keywords.push_back(keyword);
       changed.notify_all();
     };
-    callbacks.on_ended = [this] {
+    callbacks.on_ended = [this](std::optional<platform::VoiceError> problem) {
       const std::lock_guard lock(mutex);
       ++ended;
+      last_problem = std::move(problem);
       changed.notify_all();
     };
     return platform::spawn_wake_helper(kFakeWakeHelper, folder.dir(), folder.dir() / "keywords.txt",
@@ -48,6 +49,7 @@ class WakeHelperProcess : public ::testing::Test {
   std::condition_variable changed;
   std::vector<std::string> keywords;
   int ended = 0;
+  std::optional<platform::VoiceError> last_problem;
 };
 
 TEST(WakeProtocol, ReadsTheThreeEventsAndRefusesTheRest) {
@@ -92,9 +94,11 @@ TEST_F(WakeHelperProcess, WithoutADeviceTheCommandLineHasThreeParts) {
 }
 
 TEST_F(WakeHelperProcess, TheFirstLineDecidesTheStart) {
+  using ProblemKind = platform::VoiceError::Kind;
   struct Case {
     std::string first;
     std::optional<std::string> error;  // none: it starts
+    ProblemKind kind = ProblemKind::helper;
   };
   const std::vector<Case> cases = {
       {"  {\"type\":\"ready\"}\r\n", std::nullopt},
@@ -104,6 +108,15 @@ TEST_F(WakeHelperProcess, TheFirstLineDecidesTheStart) {
       {"{\"type\":\"wake_detected\",\"keyword\":\"jarvis\"}\n",
        "Wake-Word-Hilfsprozess konnte nicht laden: WakeDetected { keyword: \"jarvis\" }"},
       {"\xff\n", "Wake-Word-Hilfsprozess antwortet nicht: stream did not contain valid UTF-8"},
+      // The microphone's reasons become the error's kind; the text stays the start's.
+      {"{\"type\":\"error\",\"message\":\"Kein Mikrofon gefunden\",\"reason\":\"no_microphone\"}\n",
+       "Wake-Word-Hilfsprozess konnte nicht laden: Error { message: \"Kein Mikrofon gefunden\" }",
+       ProblemKind::no_microphone},
+      {"{\"type\":\"error\",\"message\":\"Kein Audiodienst\",\"reason\":\"no_audio_service\"}\n",
+       "Wake-Word-Hilfsprozess konnte nicht laden: Error { message: \"Kein Audiodienst\" }",
+       ProblemKind::no_audio_service},
+      {"{\"type\":\"error\",\"message\":\"x\",\"reason\":\"neu\"}\n",
+       "Wake-Word-Hilfsprozess konnte nicht laden: Error { message: \"x\" }", ProblemKind::helper},
   };
   for (const Case& c : cases) {
     folder.write("first", c.first);
@@ -111,6 +124,7 @@ TEST_F(WakeHelperProcess, TheFirstLineDecidesTheStart) {
     if (c.error) {
       ASSERT_FALSE(helper) << c.first;
       EXPECT_EQ(helper.error().detail, *c.error);
+      EXPECT_EQ(helper.error().kind, c.kind) << c.first;
     } else {
       EXPECT_TRUE(helper) << c.first << helper.error().detail;
     }
@@ -151,6 +165,20 @@ TEST_F(WakeHelperProcess, HandsOnDetectionsDropsTheRestAndTellsWhenItDied) {
 
   ::kill(folder.pid(), SIGKILL);
   EXPECT_TRUE(wait([&] { return ended == 1; })) << "the end of its output is reported once";
+  EXPECT_EQ(last_problem, (platform::VoiceError{platform::VoiceError::Kind::helper, "leise"}));
+}
+
+TEST_F(WakeHelperProcess, TellsTheLastProblemItNamedBeforeItEnded) {
+  auto helper = spawn();
+  ASSERT_TRUE(helper) << helper.error().detail;
+  folder.say(
+      "{\"type\":\"error\",\"message\":\"Die Aufnahme ist abgebrochen.\","
+      "\"reason\":\"audio_device\"}\n");
+  std::this_thread::sleep_for(100ms);
+  ::kill(folder.pid(), SIGKILL);
+  ASSERT_TRUE(wait([&] { return ended == 1; }));
+  EXPECT_EQ(last_problem, (platform::VoiceError{platform::VoiceError::Kind::audio_device,
+                                                "Die Aufnahme ist abgebrochen."}));
 }
 
 }  // namespace

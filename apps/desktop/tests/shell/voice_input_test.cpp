@@ -35,6 +35,17 @@ std::filesystem::path model_path(const TempProfile& profile) {
   return profile.data_dir() / "models" / "ggml-small.bin";
 }
 
+// Every log file the program wrote, one after the other.
+std::string program_log(const TempProfile& profile) {
+  std::string text;
+  std::error_code ec;
+  for (const auto& file : std::filesystem::directory_iterator(profile.log_dir(), ec)) {
+    std::ifstream in(file.path());
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return text;
+}
+
 // A profile whose program talks to the test's own sound server.
 class VoiceInput : public SoundServerTest {
  protected:
@@ -233,11 +244,25 @@ TEST_F(VoiceInput, PushToTalkWithTheRealRecognizer) {
         client.Post("/ipc/start_listening", bearer(server), kTurnArguments, "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400);
-    EXPECT_EQ(Json::parse(res->body),
-              (Json{{"message",
-                     "Spracherkennungsmodell konnte nicht geladen werden: failed to load speech "
-                     "model: Failed to create a new whisper context."}}));
+    const std::string unloadable =
+        "Das Sprachmodell " + model_path(profile).string() +
+        " lässt sich nicht laden. Es muss ein whisper.cpp-Modell im ggml-Format (etwa "
+        "ggml-small.bin) sein; ersetze eine beschädigte Datei. Den genauen Grund nennt das "
+        "Protokoll.";
+    EXPECT_EQ(Json::parse(res->body), (Json{{"message", unloadable}}));
+    // The settings name the file; whisper.cpp's own words went to the log.
+    auto status = client.Post("/ipc/speech_model_status", bearer(server), "{}", "application/json");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(Json::parse(status->body), (Json{{"path", model_path(profile).string()},
+                                               {"state", "unloadable"},
+                                               {"detail", unloadable}}));
+    auto available =
+        client.Post("/ipc/local_stt_model_available", bearer(server), "{}", "application/json");
+    ASSERT_TRUE(available);
+    EXPECT_EQ(available->body, "false");
   }
+  EXPECT_NE(program_log(profile).find("Failed to create a new whisper context."),
+            std::string::npos);
 
   write_small_whisper_model(model_path(profile));
   std::optional<ServeProcess> server(std::in_place, profile);
@@ -267,8 +292,9 @@ TEST(VoiceInputWithoutModel, TheTurnSaysSoInServeMode) {
       client.Post("/ipc/start_listening", bearer(*server), kTurnArguments, "application/json");
   ASSERT_TRUE(res);
   const std::string offline =
-      "Der Offline-Sprachmodus ist in dieser Version nicht enthalten. Nutze den Mikrofon-Button "
-      "in der Mitte — der läuft über die Cloud-Spracherkennung.";
+      "Für die Offline-Spracherkennung fehlt das Sprachmodell. Lege ein whisper.cpp-Modell im "
+      "ggml-Format (etwa ggml-small.bin) als " +
+      model_path(profile).string() + " ab.";
   EXPECT_EQ(res->status, 400);
   EXPECT_EQ(Json::parse(res->body), (Json{{"message", offline}}));
   ASSERT_TRUE(stream.wait_for("error"));
@@ -371,6 +397,23 @@ TEST_F(VoiceInput, DeviceListsAndTheStateAfterStartUp) {
             "answer list_output_devices []\n"
             "answer default_input_device null\n"
             "answer default_output_device null\n");
+
+  // Without a sound server the user reads German, and the server's own words go to the log.
+  const std::string no_service =
+      "Kein Audiodienst: PipeWire oder PulseAudio antwortet nicht. Melde dich ab und wieder an "
+      "oder starte den PC neu.";
+  const std::string refused = run_script(MIREVAST_BINARY, silent, "start_microphone_test {}\n");
+  EXPECT_TRUE(has_line(
+      refused,
+      "channel " +
+          Json{{"type", "error"}, {"kind", "no_audio_service"}, {"message", no_service}}.dump()))
+      << refused;
+  EXPECT_TRUE(
+      has_line(refused, "error start_microphone_test " + Json{{"message", no_service}}.dump()))
+      << refused;
+  const std::string log = program_log(silent);
+  EXPECT_NE(log.find("the sound server failed"), std::string::npos) << log;
+  EXPECT_EQ(refused.find("Connection refused"), std::string::npos);
 }
 
 }  // namespace

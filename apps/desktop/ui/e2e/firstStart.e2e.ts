@@ -34,14 +34,16 @@ describe("the first start", () => {
     expect(await tour.isVisible()).toBe(true);
     await tour.getByRole("button", { name: "Überspringen" }).click();
 
-    // No voice can be offered here: the wizard ends without one.
+    // The voices here are this PC's own (espeak-ng's): the wizard ends with one.
     const wizard = page.locator(".mv-wizard");
     await wizard.waitFor();
     await wizard.getByRole("button", { name: "Weiblich" }).click();
     await wizard.getByRole("button", { name: "Weiter" }).click();
     await wizard.getByPlaceholder("Frei wählbar").fill("Lina");
     await wizard.getByRole("button", { name: "Weiter" }).click();
-    await wizard.getByRole("button", { name: "Ohne Stimme fortfahren" }).click();
+    await wizard.getByRole("button", { name: /^Weiblich 1/ }).click();
+    await wizard.getByRole("button", { name: "Weiter" }).click();
+    await wizard.getByRole("button", { name: "Mirevast einrichten" }).click();
     await wizard.waitFor({ state: "detached" });
 
     const port = new URL(served.address).port;

@@ -127,7 +127,7 @@ function filesHolding(folder: string, text: string): string[] {
 }
 
 describe("the settings in the browser", () => {
-  it("greets a first start: the splash waits for its tasks, the tour, then the wizard without a voice", async () => {
+  it("greets a first start: the splash waits for its tasks, the tour, then the wizard with one of this PC's voices", async () => {
     page = await chromium.newPage(1280, 900);
     const problems: string[] = [];
     page.on("pageerror", (error) => problems.push(error.message));
@@ -151,12 +151,14 @@ describe("the settings in the browser", () => {
     await page.getByPlaceholder("Frei wählbar").fill("Lina");
     await page.getByRole("button", { name: "Weiter" }).click();
     const saved = page.waitForRequest((request) => request.url().endsWith("/ipc/save_ai_identity"));
-    await page.getByRole("button", { name: "Ohne Stimme fortfahren" }).click();
-    // Set up without a voice: done, so that the wizard does not come back at the next start.
+    // Without a voice service the voices are espeak-ng's on this PC.
+    await page.getByRole("button", { name: /^Weiblich 1/ }).click();
+    await page.getByRole("button", { name: "Weiter" }).click();
+    await page.getByRole("button", { name: "Mirevast einrichten" }).click();
     expect(JSON.parse((await saved).postData() ?? "{}").identity).toMatchObject({
-      voiceId: "",
+      voiceId: "female_1",
       setupCompleted: true,
-      voiceSetupRequired: true,
+      voiceSetupRequired: false,
     });
     await page.getByRole("dialog").waitFor({ state: "detached" });
     expect(problems).toEqual([]);

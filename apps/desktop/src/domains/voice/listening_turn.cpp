@@ -9,7 +9,7 @@
 #include "base/unicode_space.hpp"
 #include "domains/voice/blocking_transcription.hpp"
 #include "domains/voice/capture/capture.hpp"
-#include "domains/voice/capture_failure.hpp"
+#include "domains/voice/capture/capture_failure.hpp"
 #include "domains/voice/microphone_slot.hpp"
 #include "domains/voice/speech/speech_model.hpp"
 #include "domains/voice/state_machine.hpp"

@@ -5,7 +5,7 @@
 
 #include "base/try.hpp"
 #include "domains/voice/capture/capture.hpp"
-#include "domains/voice/capture_failure.hpp"
+#include "domains/voice/capture/capture_failure.hpp"
 #include "domains/voice/microphone_slot.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "runtime/task_pool.hpp"

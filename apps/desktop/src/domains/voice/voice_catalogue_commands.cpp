@@ -6,6 +6,8 @@
 #include "commands/args.hpp"
 #include "domains/voice/blocking_work.hpp"
 #include "domains/voice/speech/length_scale.hpp"
+#include "domains/voice/system_voice_slots.hpp"
+#include "domains/voice/voice_error_commands.hpp"
 #include "domains/voice/voice_readiness.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "platform/system_voices.hpp"
@@ -29,15 +31,19 @@ constexpr std::string_view kPreviewSpeedOutside =
 
 commands::Outcome list_customer_voices(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  return voice_readiness(voice_service_access(*state));
+  return voice_readiness(voice_service_access(*state), [state](std::string_view voice_id) {
+    return system_voice_on_pool(*state, voice_id).has_value();
+  });
 }
 
 // The WAV file as Base64; the synthesis' own German text when it fails. The synthesis stops
-// when the caller has gone.
+// when the caller has gone. With "voiceId" one of the four voices as this PC renders it, else
+// the German male voice.
 commands::Outcome preview_local_voice(commands::Call& call) {
   using Wav = std::expected<std::string, platform::VoiceError>;
   MIREVAST_TRY(const std::string text, commands::required_text(call, "text"));
   MIREVAST_TRY(const float speed, commands::required_float(call, "speed"));
+  MIREVAST_TRY(const auto voice_id, commands::optional_text(call, "voiceId"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   if (base::utf8_length(text) > kMostPreviewCharacters) {
     return std::unexpected(commands::command_error(std::string(kPreviewTooLong)));
@@ -49,11 +55,18 @@ commands::Outcome preview_local_voice(commands::Call& call) {
   if (!voices) {
     return std::unexpected(commands::command_error(std::string(platform::kNoGermanMaleVoice)));
   }
+  std::string voice;
+  if (voice_id) {
+    auto here = system_voice_on_pool(*state, *voice_id);
+    if (!here) {
+      return std::unexpected(to_failure(VoiceError{VoiceError::Kind::system_voice_missing}));
+    }
+    voice = std::move(*here);
+  }
   const Wav wav = wait_on_blocking_pool(
       *state,
-      [voices = std::move(voices), text, scale = length_scale_for(speed), gone = call.caller_gone] {
-        return voices->synthesize(text, scale, gone.get());
-      },
+      [voices = std::move(voices), text, voice, scale = length_scale_for(speed),
+       gone = call.caller_gone] { return voices->synthesize(text, scale, gone.get(), voice); },
       [](std::string failure) -> Wav {
         return std::unexpected(platform::synthesis_failure(std::move(failure)));
       });

@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "domains/voice/audio_device_commands.hpp"
+#include "domains/voice/blocking_work.hpp"
 #include "domains/voice/follow_up_listening.hpp"
 #include "domains/voice/listening_turn.hpp"
 #include "domains/voice/microphone_slot.hpp"
@@ -13,6 +14,7 @@
 #include "domains/voice/voice_catalogue_commands.hpp"
 #include "domains/voice/voice_error_commands.hpp"
 #include "domains/voice/voice_service.hpp"
+#include "domains/voice/wake/wake_status.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {
@@ -21,6 +23,8 @@ namespace {
 
 constexpr auto kVoice = commands::Subsystem::voice;
 constexpr auto kCore = commands::Subsystem::core;
+// The check did not run: the program is on its way out.
+constexpr std::string_view kUnchecked = "Das Sprachmodell ließ sich gerade nicht prüfen.";
 
 // The front end's live-voice mode talks to the voice service itself; its stages reach the log
 // through here.
@@ -77,9 +81,34 @@ commands::Outcome get_voice_dialog_state(commands::Call& call) {
   return Json(voice_state_name(current_voice_state(dialog_state_cell(*state))));
 }
 
+commands::Outcome get_wake_word_status(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  return wake_status_json(current_wake_status(voice_runtime(*state)));
+}
+
+// Both load the model on the blocking pool when its file is new or changed.
 commands::Outcome local_stt_model_available_command(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  return Json(local_stt_model_available(*state));
+  return Json(wait_on_blocking_pool(
+      *state, [state] { return local_stt_model_available(*state); },
+      [](const std::string&) { return false; }));
+}
+
+// {"path", "state": "missing" | "unloadable" | "ready", "detail"}: the settings name the file.
+commands::Outcome speech_model_status(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const std::filesystem::path path, speech_model_path(*state));
+  using Checked = std::expected<SpeechModelCheck, VoiceError>;
+  const Checked check = wait_on_blocking_pool(
+      *state, [state] { return check_speech_model(*state); },
+      [&path](const std::string&) -> Checked {
+        return SpeechModelCheck{path, SpeechModelState::unloadable, std::string(kUnchecked)};
+      });
+  MIREVAST_TRY(const SpeechModelCheck checked, check);
+  static constexpr std::string_view kStates[] = {"missing", "unloadable", "ready"};
+  return Json{{"path", checked.path.string()},
+              {"state", kStates[static_cast<std::size_t>(checked.state)]},
+              {"detail", checked.detail}};
 }
 
 }  // namespace
@@ -95,8 +124,11 @@ void register_voice_commands(commands::CommandRegistry& registry) {
   registry.add({"cancel_listening", commands::Kind::sync, kCore, false, cancel_listening});
   registry.add(
       {"get_voice_dialog_state", commands::Kind::sync, kCore, false, get_voice_dialog_state});
-  registry.add({"local_stt_model_available", commands::Kind::sync, kCore, false,
+  registry.add({"get_wake_word_status", commands::Kind::sync, kCore, false, get_wake_word_status});
+  registry.add({"local_stt_model_available", commands::Kind::async_no_data, kCore, false,
                 local_stt_model_available_command});
+  registry.add(
+      {"speech_model_status", commands::Kind::async_no_data, kVoice, false, speech_model_status});
   register_audio_device_commands(registry);
   register_speech_commands(registry);
   register_voice_catalogue_commands(registry);

@@ -2,12 +2,20 @@
 
 #include <filesystem>
 
+#include "logging/logging.hpp"
 #include "platform/system_voices.hpp"
 #include "runtime/app_dirs.hpp"
 
 namespace mirevast::voice {
 
 VoiceError audio_device_error(const platform::VoiceError& error) {
+  if (!error.reason.empty()) {
+    logging::warn("mirevast::audio", "the sound server failed",
+                  {{"shown", error.detail}, {"reason", error.reason}});
+  }
+  if (error.kind == platform::VoiceError::Kind::no_audio_service) {
+    return {VoiceError::Kind::no_audio_service};
+  }
   return {VoiceError::Kind::audio_device, error.detail};
 }
 
@@ -16,15 +24,16 @@ namespace {
 using Kind = VoiceError::Kind;
 
 constexpr std::string_view kAlreadyListening = "Es wird bereits zugehört.";
-constexpr std::string_view kModelMissing =
-    "Der Offline-Sprachmodus ist in dieser Version nicht enthalten. Nutze den Mikrofon-Button "
-    "in der Mitte — der läuft über die Cloud-Spracherkennung.";
-constexpr std::string_view kModelLoad = "Spracherkennungsmodell konnte nicht geladen werden: ";
+constexpr std::string_view kModelKind =
+    "ein whisper.cpp-Modell im ggml-Format (etwa ggml-small.bin)";
 constexpr std::string_view kNoMicrophone = "Kein Mikrofon gefunden";
 constexpr std::string_view kCaptureLost = "Audio-Thread ist unerwartet beendet worden";
-constexpr std::string_view kServiceVoiceMissing =
-    "Die gewählte Stimme wird über den Mirevast-Dienst erzeugt, der in                      "
-    "dieser Version nicht hinterlegt ist.";
+constexpr std::string_view kNoAudioService =
+    "Kein Audiodienst: PipeWire oder PulseAudio antwortet nicht. Melde dich ab und wieder an "
+    "oder starte den PC neu.";
+constexpr std::string_view kSystemVoiceMissing =
+    "Die gewählte Stimme ist auf diesem Gerät nicht installiert. Wähle unter Einstellungen → "
+    "KI-Assistent eine andere Stimme.";
 constexpr std::string_view kNothingSpeaks =
     "Keine Sprachausgabe verfügbar. Öffne Einstellungen → KI-Assistent und              "
     "wähle eine Stimme.";
@@ -40,6 +49,18 @@ std::string local_voice_missing_text(const std::filesystem::path& model) {
   const std::string id = model.stem().string();
   return "Keine lokale Sprachausgabe-Stimme gefunden unter " + model.parent_path().string() +
          ". Lege eine Stimme (z. B. " + id + ".onnx + " + id + ".onnx.json) dort ab.";
+}
+
+std::string model_missing_text(const std::string& path) {
+  return "Für die Offline-Spracherkennung fehlt das Sprachmodell. Lege " + std::string(kModelKind) +
+         " als " + path + " ab.";
+}
+
+std::string model_load_text(const std::string& path) {
+  return "Das Sprachmodell " + path + " lässt sich nicht laden. Es muss " +
+         std::string(kModelKind) +
+         " sein; ersetze eine beschädigte Datei. Den genauen Grund "
+         "nennt das Protokoll.";
 }
 
 std::string microphone_text(const VoiceError& error) {
@@ -58,17 +79,19 @@ std::string describe(const VoiceError& error) {
     case Kind::data_folder_unknown:
       return "the data folder is unknown";
     case Kind::model_missing:
-      return "no speech recognition model in the data folder";
+      return "no speech recognition model at " + error.detail;
     case Kind::model_load:
-      return "speech recognition model: " + error.detail;
+      return "the speech recognition model does not load: " + error.detail;
     case Kind::no_microphone:
       return error.detail.empty() ? "no microphone" : "microphone not found: " + error.detail;
     case Kind::capture_lost:
       return "the capture thread ended unexpectedly";
     case Kind::audio_device:
       return "audio device: " + error.detail;
-    case Kind::service_voice_missing:
-      return "the chosen voice needs the voice service, which this build lacks";
+    case Kind::no_audio_service:
+      return "no audio service";
+    case Kind::system_voice_missing:
+      return "the chosen voice is not installed on this machine";
     case Kind::nothing_speaks:
       return "no synthesizer for the chosen voice";
     case Kind::output_unavailable:
@@ -104,15 +127,17 @@ std::string user_text(const VoiceError& error) {
     case Kind::data_folder_unknown:
       return std::string(runtime::kDataFolderUnknown);
     case Kind::model_missing:
-      return std::string(kModelMissing);
+      return model_missing_text(error.detail);
     case Kind::model_load:
-      return std::string(kModelLoad) + error.detail;
+      return model_load_text(error.detail);
     case Kind::no_microphone:
       return microphone_text(error);
     case Kind::capture_lost:
       return std::string(kCaptureLost);
-    case Kind::service_voice_missing:
-      return std::string(kServiceVoiceMissing);
+    case Kind::no_audio_service:
+      return std::string(kNoAudioService);
+    case Kind::system_voice_missing:
+      return std::string(kSystemVoiceMissing);
     case Kind::nothing_speaks:
       return std::string(kNothingSpeaks);
     case Kind::output_unavailable:

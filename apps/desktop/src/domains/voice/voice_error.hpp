@@ -14,12 +14,13 @@ struct VoiceError {
   enum class Kind {
     already_listening,      // another turn or test holds the microphone
     data_folder_unknown,    // no data folder, so no model path
-    model_missing,          // no recognition model in the data folder
-    model_load,             // detail: the engine's English text
+    model_missing,          // detail: where the recognition model belongs, which holds none
+    model_load,             // detail: the model's path; the engine's words for it are logged
     no_microphone,          // detail: the device asked for; empty for the default one
     capture_lost,           // the capture's thread ended before it reported
     audio_device,           // detail: the audio layer's text for the user
-    service_voice_missing,  // a customer voice, in a build without the voice service
+    no_audio_service,       // no sound server answers
+    system_voice_missing,   // a customer voice this PC's own voices lack, without a service
     nothing_speaks,         // no system voice, local voice or voice service
     output_unavailable,     // no audio layer to play on
     output_device_missing,  // detail: the configured output's name
@@ -37,7 +38,9 @@ struct VoiceError {
   std::string detail = {};
 };
 
-// An audio device that failed to open or to run, with the audio layer's text.
+// An audio device that failed to open or to run, with the audio layer's text; no sound server
+// at all is no_audio_service. The server's own words for it go to the log here: the user reads
+// only the German text.
 VoiceError audio_device_error(const platform::VoiceError& error);
 
 // English, for the log.

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::voice::cloud_tts";
 constexpr std::string_view kVoicesPath = "/api/voice/voices";
+constexpr std::string_view kNotInstalledHere =
+    "Diese Stimme ist auf diesem Gerät nicht installiert.";
 
 struct VerdictText {
   std::string_view wire;
@@ -31,7 +33,7 @@ constexpr std::array<VerdictText, 10> kVerdicts = {{
     {"unreachable", true, true, "Sprachdienst nicht erreichbar — Hörprobe entscheidet."},
     {"answerUnusable", true, true,
      "Der Sprachdienst hat unerwartet geantwortet — Hörprobe entscheidet."},
-    {"noService", false, false, "Dieser Build hat keinen Sprachdienst."},
+    {"noService", false, false, "Für diese Stimme ist kein Sprachdienst eingerichtet."},
     {"mismatch", false, false, "Sprachdienst und App sind sich über diese Stimme nicht einig."},
 }};
 
@@ -187,22 +189,43 @@ VoiceVerdict slot_verdict(const VoiceServiceAnswer& answer, std::string_view voi
   return VoiceVerdict::no_verdict;
 }
 
-Json customer_voice_entry(const CustomerVoiceRow& row, const VoiceServiceAnswer& answer) {
-  const VoiceVerdict verdict = slot_verdict(answer, row.id, row.local);
+namespace {
+
+Json entry_for(const CustomerVoiceRow& row, bool local, VoiceVerdict verdict) {
   const VerdictText& text = kVerdicts[static_cast<std::size_t>(verdict)];
+  const std::string_view detail =
+      local && verdict == VoiceVerdict::no_voice_mapped ? kNotInstalledHere : text.detail;
   return Json{{"id", row.id},
               {"gender", row.gender},
-              {"local", row.local},
+              {"local", local},
               {"available", text.available},
               {"auditionable", text.auditionable},
               {"verified", verdict == VoiceVerdict::verified},
               {"state", text.wire},
-              {"detail", text.detail}};
+              {"detail", detail}};
 }
 
-Json voice_readiness(const VoiceServiceAccess& access) {
-  const VoiceServiceAnswer answer = ask_voice_service(access);
+}  // namespace
+
+Json customer_voice_entry(const CustomerVoiceRow& row, const VoiceServiceAnswer& answer) {
+  return entry_for(row, row.local, slot_verdict(answer, row.id, row.local));
+}
+
+Json local_voice_entry(const CustomerVoiceRow& row, bool rendered_here) {
+  return entry_for(row, true,
+                   rendered_here ? VoiceVerdict::verified : VoiceVerdict::no_voice_mapped);
+}
+
+Json voice_readiness(const VoiceServiceAccess& access,
+                     const std::function<bool(std::string_view voice_id)>& rendered_here) {
   Json voices = Json::array();
+  if (!voice_service_configured(access.base)) {
+    for (const CustomerVoiceRow& row : customer_voices()) {
+      voices.push_back(local_voice_entry(row, rendered_here(row.id)));
+    }
+    return voices;
+  }
+  const VoiceServiceAnswer answer = ask_voice_service(access);
   for (const CustomerVoiceRow& row : customer_voices()) {
     voices.push_back(customer_voice_entry(row, answer));
   }

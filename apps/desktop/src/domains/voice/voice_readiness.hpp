@@ -1,9 +1,11 @@
 #pragma once
 // How far each of the four customer voices is set up, as the settings page shows it: the voice
 // service is asked for its slots (GET <base>/api/voice/voices) and every voice gets a verdict
-// with flags and a German detail. It never fails: a service that is missing, unreachable or
-// answers nonsense becomes every voice's verdict.
+// with flags and a German detail. It never fails: a service that is unreachable or answers
+// nonsense becomes every voice's verdict. A build without a voice service renders the four
+// with this PC's own voices instead, and says which of them it has.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,7 +73,13 @@ VoiceVerdict slot_verdict(const VoiceServiceAnswer& answer, std::string_view voi
 // {"id","gender","local","available","auditionable","verified","state","detail"}
 Json customer_voice_entry(const CustomerVoiceRow& row, const VoiceServiceAnswer& answer);
 
-// The four entries, in the table's order.
-Json voice_readiness(const VoiceServiceAccess& access);
+// The entry of a voice this PC renders itself: verified where it has the voice, noVoiceMapped
+// ("Diese Stimme ist auf diesem Gerät nicht installiert.") where not.
+Json local_voice_entry(const CustomerVoiceRow& row, bool rendered_here);
+
+// The four entries, in the table's order. Without a voice service nothing is asked: the voices
+// are this PC's own, and `rendered_here` tells which of them it has.
+Json voice_readiness(const VoiceServiceAccess& access,
+                     const std::function<bool(std::string_view voice_id)>& rendered_here);
 
 }  // namespace mirevast::voice

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,8 @@
 #include <string>
 
 #include "domains/voice/stop_sender.hpp"
+#include "domains/voice/voice_error.hpp"
+#include "domains/voice/wake/wake_status.hpp"
 #include "platform/audio.hpp"
 #include "platform/audio_player.hpp"
 #include "platform/speech_engine.hpp"
@@ -38,12 +41,31 @@ struct WakeListener {
   std::shared_ptr<platform::WakeHelper> helper;
 };
 
+// One version of the speech model's file: a file put there or replaced is another.
+struct ModelVersion {
+  std::filesystem::file_type type;
+  std::uintmax_t size;
+  std::filesystem::file_time_type written;
+
+  bool operator==(const ModelVersion&) const = default;
+};
+
+// A version of the model that would not load, and why.
+struct RefusedModel {
+  ModelVersion version;
+  VoiceError error;
+};
+
 struct VoiceRuntime {
   std::mutex mutex;
   std::optional<ListeningStop> listening_stop;
   std::uint64_t last_ticket = 0;
-  // Loaded by the first listening turn that needs it and kept for the rest of the run.
+  // Loaded from the model's file as it was then, and kept while the file stays as it is.
   std::shared_ptr<platform::Transcriber> transcriber;
+  std::optional<ModelVersion> transcriber_version;
+  std::optional<RefusedModel> refused_model;
+  // One load of the model at a time; never taken together with the lock above.
+  std::mutex model_loading;
   // One running speech-synthesis helper per voice id, added and never removed.
   std::map<std::string, std::shared_ptr<platform::SpeechEngine>> speech_engines;
   // The engine of the current speech output: what stopping speech cancels.
@@ -61,6 +83,10 @@ struct VoiceRuntime {
   std::uint64_t last_wake_ticket = 0;
   // Counts the stops of the listener: a start that began before a stop stores nothing.
   std::uint64_t wake_stops = 0;
+  // Whether the wake word is heard, and why not; set with the slot, announced outside the lock
+  // under the second mutex, which nothing else takes.
+  WakeStatus wake_status;
+  std::mutex wake_status_announcing;
   // Wake-word turns under way (acknowledging, interrupting, listening): the dialog state they
   // set is no stale one.
   int wake_turns = 0;

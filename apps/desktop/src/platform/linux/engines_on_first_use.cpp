@@ -179,12 +179,19 @@ class SystemVoicesOnFirstUse final : public SystemVoices {
       return std::unexpected(voices_missing());
     return voices->find_german_male_voice();
   }
-  std::expected<std::string, VoiceError> synthesize(std::string_view text, float length_scale,
-                                                    const std::atomic<bool>* stop) override {
+  std::expected<std::vector<std::string>, VoiceError> german_voices(VoiceGender gender) override {
     SystemVoices* voices = engine_.get();
     if (voices == nullptr)
       return std::unexpected(voices_missing());
-    return voices->synthesize(text, length_scale, stop);
+    return voices->german_voices(gender);
+  }
+  std::expected<std::string, VoiceError> synthesize(std::string_view text, float length_scale,
+                                                    const std::atomic<bool>* stop,
+                                                    std::string_view voice) override {
+    SystemVoices* voices = engine_.get();
+    if (voices == nullptr)
+      return std::unexpected(voices_missing());
+    return voices->synthesize(text, length_scale, stop, voice);
   }
 
  private:

@@ -63,19 +63,29 @@ std::vector<std::string> languages_of(const char* list) {
   return languages;
 }
 
-}  // namespace
-
-std::expected<std::vector<EspeakVoice>, VoiceError> espeak_voices() {
+// The voices the library lists for the spec (none: every voice but the variants).
+std::expected<std::vector<EspeakVoice>, VoiceError> listed_voices(espeak_VOICE* spec) {
   const std::lock_guard lock(library_lock());
   MIREVAST_TRY(start_library());
   std::vector<EspeakVoice> voices;
-  for (const espeak_VOICE** entry = espeak_ListVoices(nullptr); entry != nullptr && *entry;
-       ++entry) {
+  for (const espeak_VOICE** entry = espeak_ListVoices(spec); entry != nullptr && *entry; ++entry) {
     const espeak_VOICE& voice = **entry;
     voices.push_back({voice.identifier != nullptr ? voice.identifier : "",
                       languages_of(voice.languages), voice.gender == 1});
   }
   return voices;
+}
+
+}  // namespace
+
+std::expected<std::vector<EspeakVoice>, VoiceError> espeak_voices() {
+  return listed_voices(nullptr);
+}
+
+std::expected<std::vector<EspeakVoice>, VoiceError> espeak_variants() {
+  espeak_VOICE spec{};
+  spec.languages = "variant";
+  return listed_voices(&spec);
 }
 
 int espeak_words_per_minute(double tempo) {

@@ -29,6 +29,10 @@ struct EspeakSpeech {
 // The installed voices, in the library's order.
 std::expected<std::vector<EspeakVoice>, VoiceError> espeak_voices();
 
+// The variants a voice can be spoken in ("!v/f1", …), each with its gender; a voice takes one
+// as "<voice>+<name>" ("gmw/de+f1").
+std::expected<std::vector<EspeakVoice>, VoiceError> espeak_variants();
+
 // Words per minute for a tempo factor (1.0: the library's normal 175), held to what the
 // library takes (80 to 450).
 int espeak_words_per_minute(double tempo);

@@ -1,5 +1,8 @@
 #include "platform/linux/espeak_system_voices.hpp"
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <system_error>
 
 #include "base/try.hpp"
@@ -12,6 +15,10 @@ namespace mirevast::platform {
 namespace {
 
 constexpr std::string_view kMbrolaPrefix = "mb/mb-";
+constexpr std::string_view kVariantPrefix = "!v/";
+// The variants that give espeak-ng's German voice a further male or female voice, in order.
+constexpr std::array<std::string_view, 1> kMaleVariants = {"m3"};
+constexpr std::array<std::string_view, 2> kFemaleVariants = {"f1", "f3"};
 
 bool is_german(std::string_view language) {
   if (language.size() < 2) {
@@ -27,6 +34,17 @@ bool installed(const EspeakVoice& voice, const std::filesystem::path& mbrola_dir
   }
   std::error_code ec;
   return std::filesystem::exists(mbrola_dir / voice.identifier.substr(kMbrolaPrefix.size()), ec);
+}
+
+bool speaks_german(const EspeakVoice& voice) {
+  return std::any_of(voice.languages.begin(), voice.languages.end(), is_german);
+}
+
+bool has_variant(const std::vector<EspeakVoice>& variants, std::string_view name) {
+  return std::any_of(variants.begin(), variants.end(), [name](const EspeakVoice& variant) {
+    return variant.identifier.size() == kVariantPrefix.size() + name.size() &&
+           variant.identifier.starts_with(kVariantPrefix) && variant.identifier.ends_with(name);
+  });
 }
 
 }  // namespace
@@ -53,12 +71,67 @@ std::expected<std::string, VoiceError> EspeakSystemVoices::find_german_male_voic
   return std::unexpected(synthesis_failure(std::string(kNoGermanMaleVoice)));
 }
 
-std::expected<std::string, VoiceError> EspeakSystemVoices::synthesize(
-    std::string_view text, float length_scale, const std::atomic<bool>* stop) {
+bool EspeakSystemVoices::offers(const std::string& voice) {
+  for (const VoiceGender gender : {VoiceGender::male, VoiceGender::female}) {
+    auto voices = german_voices(gender);
+    if (voices && std::find(voices->begin(), voices->end(), voice) != voices->end()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::expected<std::vector<std::string>, VoiceError> EspeakSystemVoices::german_voices(
+    VoiceGender gender) {
+  auto voices = espeak_voices();
+  if (!voices) {
+    return std::unexpected(synthesis_failure("Die Stimmen von espeak-ng sind nicht abrufbar: " +
+                                             voices.error().detail));
+  }
+  const bool male = gender == VoiceGender::male;
+  std::vector<std::string> found;
+  const EspeakVoice* own = nullptr;  // espeak-ng's own German voice, which takes variants
+  for (const EspeakVoice& voice : *voices) {
+    if (!speaks_german(voice) || !installed(voice, mbrola_dir_)) {
+      continue;
+    }
+    if (voice.male == male) {
+      found.push_back(voice.identifier);
+    }
+    if (own == nullptr && !voice.identifier.starts_with(kMbrolaPrefix)) {
+      own = &voice;
+    }
+  }
+  if (own == nullptr) {
+    return found;
+  }
+  auto variants = espeak_variants();
+  if (!variants) {
+    return found;
+  }
+  for (const std::string_view name : male ? std::span<const std::string_view>(kMaleVariants)
+                                          : std::span<const std::string_view>(kFemaleVariants)) {
+    if (has_variant(*variants, name)) {
+      found.push_back(own->identifier + "+" + std::string(name));
+    }
+  }
+  return found;
+}
+
+std::expected<std::string, VoiceError> EspeakSystemVoices::synthesize(std::string_view text,
+                                                                      float length_scale,
+                                                                      const std::atomic<bool>* stop,
+                                                                      std::string_view chosen) {
   if (base::trim_white_space(text).empty()) {
     return std::unexpected(synthesis_failure(std::string(kNoTextToRead)));
   }
-  MIREVAST_TRY(const std::string voice, find_german_male_voice());
+  std::string voice(chosen);
+  if (voice.empty()) {
+    MIREVAST_TRY(voice, find_german_male_voice());
+  } else if (!offers(voice)) {
+    return std::unexpected(
+        synthesis_failure("Die Stimme „" + voice + "“ gibt es auf diesem PC nicht."));
+  }
   auto speech =
       espeak_speak(voice, text, espeak_words_per_minute(speaking_rate(length_scale)), stop);
   if (!speech) {

@@ -65,8 +65,7 @@ void on_server(pa_context*, const pa_server_info* info, void* data) {
 }
 
 VoiceError listing_failure(const PulseConnection& connection) {
-  return audio_device_failure("Der Audiodienst hat seine Geräte nicht genannt: " +
-                              connection.last_error());
+  return connection.failure("Der Audiodienst hat seine Geräte nicht genannt.");
 }
 
 enum class Side { input, output };
@@ -129,8 +128,7 @@ std::expected<StreamFormat, VoiceError> device_format(const PulseConnection& con
           : pa_context_get_sink_info_by_name(context, device.id.c_str(), on_sink, &collected));
   if (!done || !collected.format) {
     return std::unexpected(
-        audio_device_failure("Das Audiogerät „" + device.name +
-                             "“ hat sein Format nicht genannt: " + connection.last_error()));
+        connection.failure("Das Audiogerät „" + device.name + "“ hat sein Format nicht genannt."));
   }
   return *collected.format;
 }

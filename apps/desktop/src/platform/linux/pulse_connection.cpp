@@ -5,7 +5,6 @@ namespace mirevast::platform {
 namespace {
 
 constexpr std::string_view kUnavailable = "Der Audiodienst ist nicht verfügbar.";
-constexpr std::string_view kNoConnection = "Keine Verbindung zum Audiodienst: ";
 
 void on_context_state(pa_context*, void* loop) {
   pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
@@ -30,8 +29,7 @@ std::expected<std::shared_ptr<PulseConnection>, VoiceError> PulseConnection::ope
   const char* address = server ? server->c_str() : nullptr;
   if (pa_context_connect(connection->context_, address, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
       pa_threaded_mainloop_start(connection->loop_) < 0) {
-    return std::unexpected(
-        audio_device_failure(std::string(kNoConnection) + connection->last_error()));
+    return std::unexpected(connection->unanswered());
   }
   const Lock lock(*connection);
   for (;;) {
@@ -40,8 +38,7 @@ std::expected<std::shared_ptr<PulseConnection>, VoiceError> PulseConnection::ope
       return connection;
     }
     if (!PA_CONTEXT_IS_GOOD(state)) {
-      return std::unexpected(
-          audio_device_failure(std::string(kNoConnection) + connection->last_error()));
+      return std::unexpected(connection->unanswered());
     }
     pa_threaded_mainloop_wait(connection->loop_);
   }
@@ -66,8 +63,13 @@ bool PulseConnection::alive() const {
   return pa_context_get_state(context_) == PA_CONTEXT_READY;
 }
 
-std::string PulseConnection::last_error() const {
-  return pa_strerror(pa_context_errno(context_));
+VoiceError PulseConnection::failure(std::string german) const {
+  return {VoiceError::Kind::audio_device, std::move(german),
+          pa_strerror(pa_context_errno(context_))};
+}
+
+VoiceError PulseConnection::unanswered() const {
+  return {VoiceError::Kind::no_audio_service, {}, pa_strerror(pa_context_errno(context_))};
 }
 
 bool PulseConnection::finish(pa_operation* operation) const {

@@ -18,7 +18,7 @@ namespace mirevast::platform {
 class PulseConnection {
  public:
   // The given server address, else libpulse's default (PULSE_SERVER, the session's socket).
-  // Never starts a server of its own.
+  // Never starts a server of its own. No server that answers: no_audio_service.
   static std::expected<std::shared_ptr<PulseConnection>, VoiceError> open(
       std::string_view client_name, const std::optional<std::string>& server);
 
@@ -31,8 +31,9 @@ class PulseConnection {
 
   // Whether the context still talks to the server; takes the lock.
   bool alive() const;
-  // The server's text for the last failure (the lock held).
-  std::string last_error() const;
+  // The last failure (the lock held) as an audio device failure: the German text for the user,
+  // the server's own words as the reason for the log.
+  VoiceError failure(std::string german) const;
   // Waits, with the lock held, until the operation has finished or the context failed; false
   // when it did not complete. Releases the operation.
   bool finish(pa_operation* operation) const;
@@ -52,6 +53,8 @@ class PulseConnection {
 
  private:
   PulseConnection() = default;
+  // The server did not answer the connection: no_audio_service, with the server's words.
+  VoiceError unanswered() const;
 
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;

@@ -38,8 +38,7 @@ std::expected<std::unique_ptr<PulseInputStream>, VoiceError> PulseInputStream::o
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
                                                     PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE);
   if (pa_stream_connect_record(self->stream_, device.id.c_str(), &attributes, flags) < 0) {
-    return std::unexpected(
-        audio_device_failure("Die Aufnahme konnte nicht geöffnet werden: " + pulse.last_error()));
+    return std::unexpected(pulse.failure("Die Aufnahme konnte nicht geöffnet werden."));
   }
   MIREVAST_TRY(wait_until_stream_ready(pulse, self->stream_, "Die Aufnahme"));
   self->running_ = true;
@@ -61,7 +60,7 @@ void PulseInputStream::on_state(pa_stream* stream, void* self) {
   pa_threaded_mainloop_signal(input.connection_->loop(), 0);
   if (input.running_ && pa_stream_get_state(stream) == PA_STREAM_FAILED) {
     input.running_ = false;
-    input.callbacks_.error("Die Aufnahme ist abgebrochen: " + input.connection_->last_error());
+    input.callbacks_.error(std::string("Die Aufnahme ist abgebrochen."));
   }
 }
 

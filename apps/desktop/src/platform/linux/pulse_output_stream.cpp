@@ -40,8 +40,7 @@ std::expected<std::unique_ptr<PulseOutputStream>, VoiceError> PulseOutputStream:
                                                     PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE);
   if (pa_stream_connect_playback(self->stream_, device.id.c_str(), &attributes, flags, nullptr,
                                  nullptr) < 0) {
-    return std::unexpected(
-        audio_device_failure("Die Wiedergabe konnte nicht geöffnet werden: " + pulse.last_error()));
+    return std::unexpected(pulse.failure("Die Wiedergabe konnte nicht geöffnet werden."));
   }
   MIREVAST_TRY(wait_until_stream_ready(pulse, self->stream_, "Die Wiedergabe"));
   self->running_ = true;
@@ -64,8 +63,7 @@ void PulseOutputStream::on_state(pa_stream* stream, void* self) {
   if (output.running_ && pa_stream_get_state(stream) == PA_STREAM_FAILED) {
     output.running_ = false;
     if (output.callbacks_.error) {
-      output.callbacks_.error("Die Wiedergabe ist abgebrochen: " +
-                              output.connection_->last_error());
+      output.callbacks_.error(std::string("Die Wiedergabe ist abgebrochen."));
     }
   }
 }

@@ -29,8 +29,7 @@ std::expected<NewStream, VoiceError> new_float_stream(const PulseConnection& pul
   }
   pa_stream* stream = pa_stream_new(pulse.context(), name, &spec, &map);
   if (stream == nullptr) {
-    return std::unexpected(audio_device_failure(
-        std::string(what) + " konnte nicht angelegt werden: " + pulse.last_error()));
+    return std::unexpected(pulse.failure(std::string(what) + " konnte nicht angelegt werden."));
   }
   return NewStream{stream, spec};
 }
@@ -43,8 +42,7 @@ std::expected<void, VoiceError> wait_until_stream_ready(const PulseConnection& p
       return {};
     }
     if (!PA_STREAM_IS_GOOD(state)) {
-      return std::unexpected(audio_device_failure(
-          std::string(what) + " konnte nicht geöffnet werden: " + pulse.last_error()));
+      return std::unexpected(pulse.failure(std::string(what) + " konnte nicht geöffnet werden."));
     }
     pa_threaded_mainloop_wait(pulse.loop());
   }
@@ -54,8 +52,7 @@ std::expected<void, VoiceError> uncork_stream(const PulseConnection& pulse, pa_s
                                               std::string_view what) {
   const PulseConnection::Lock lock(pulse);
   if (!pulse.finish(pa_stream_cork(stream, 0, on_success, pulse.loop()))) {
-    return std::unexpected(audio_device_failure(
-        std::string(what) + " konnte nicht gestartet werden: " + pulse.last_error()));
+    return std::unexpected(pulse.failure(std::string(what) + " konnte nicht gestartet werden."));
   }
   return {};
 }

@@ -121,13 +121,17 @@ StartReport handshake(PipeLines& output, PipeLines& errors, PipeLines::Clock::ti
         helper_failure("Wake-Word-Hilfsprozess konnte nicht laden: " + event.error().detail));
   }
   if (!std::holds_alternative<wake_lines::Ready>(*event)) {
-    return std::unexpected(
-        helper_failure("Wake-Word-Hilfsprozess konnte nicht laden: " + render_wake_event(*event)));
+    std::string text = "Wake-Word-Hilfsprozess konnte nicht laden: " + render_wake_event(*event);
+    if (const auto* error = std::get_if<wake_lines::Error>(&*event)) {
+      return std::unexpected(wake_problem(*error, std::move(text)));
+    }
+    return std::unexpected(helper_failure(std::move(text)));
   }
   return {};
 }
 
-void handle_line(Shared& shared, std::string_view line) {
+// The helper's latest problem is kept for the moment its output ends.
+void handle_line(Shared& shared, std::string_view line, std::optional<VoiceError>& last_problem) {
   auto event = parse_wake_event(base::trim_white_space(line));
   if (!event) {
     return;  // an unreadable line is dropped
@@ -139,6 +143,7 @@ void handle_line(Shared& shared, std::string_view line) {
     }
   } else if (const auto* error = std::get_if<wake_lines::Error>(&*event)) {
     logging::warn(kTarget, "wake-helper: " + error->message);
+    last_problem = wake_problem(*error, error->message);
   }
 }
 
@@ -154,13 +159,14 @@ void read_events(std::unique_ptr<PipeLines> output, std::unique_ptr<PipeLines> e
   // fail instead of block.
   errors.reset();
   std::string error;
+  std::optional<VoiceError> last_problem;
   while (auto line = read_line(*output, error)) {
-    handle_line(*shared, *line);
+    handle_line(*shared, *line, last_problem);
   }
   const std::lock_guard lock(shared->mutex);
   if (!shared->released && shared->callbacks.on_ended) {
     auto on_ended = std::move(shared->callbacks.on_ended);
-    on_ended();
+    on_ended(std::move(last_problem));
   }
 }
 

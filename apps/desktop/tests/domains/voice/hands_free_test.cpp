@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "db/pool.hpp"
@@ -18,9 +19,12 @@
 #include "domains/voice/wake/wake_toggle.hpp"
 #include "domains/voice/wake/wake_tone.hpp"
 #include "platform/linux/espeak_system_voices.hpp"
+#include "platform/linux/wake_helper_process.hpp"
 #include "support/fake_wake_folder.hpp"
 #include "support/test_database.hpp"
+#include "support/test_sound_server.hpp"
 #include "support/voice_harness.hpp"
+#include "support/wake_models.hpp"
 
 namespace mirevast::testing {
 namespace {
@@ -161,6 +165,133 @@ TEST_F(HandsFree, AHelperThatDiedFreesTheListenerForTheNextStart) {
   start_listener();
   ASSERT_TRUE(wake.wait_for("helper-pid"));
   EXPECT_NE(wake.pid(), first);
+}
+
+// What the pages show of the wake word follows the helper: the status and its events.
+class WakeListenerStatus : public HandsFree {
+ protected:
+  std::vector<std::string> statuses() const {
+    return events->payloads("voice-wake-status-changed");
+  }
+  std::string status() { return harness.call("get_wake_word_status").dump(); }
+  bool status_becomes(const std::string& expected) {
+    return wait_until([&] { return status() == expected; });
+  }
+};
+
+constexpr const char* kListeningStatus = R"({"state":"listening"})";
+
+TEST_F(WakeListenerStatus, ListensOnlyWhileTheHelperRunsAndSaysWhyNot) {
+  EXPECT_EQ(status(), R"({"state":"off"})");
+  wake.add_model();
+  const struct {
+    const char* name;
+    std::string first;   // the helper's first line
+    Json changes;        // to the saved section
+    std::string status;  // what the listener then says
+  } cases[] = {
+      {"no microphone",
+       R"({"type":"error","message":"Kein Mikrofon gefunden","reason":"no_microphone"})",
+       {{"inputDevice", nullptr}},
+       R"({"state":"failed","reason":"no_microphone","detail":""})"},
+      {"the named microphone is missing",
+       R"({"type":"error","message":"Mikrofon \"USB\" wurde nicht gefunden","reason":"no_microphone"})",
+       {{"inputDevice", "USB"}},
+       R"({"state":"failed","reason":"no_microphone","detail":"USB"})"},
+      {"no audio service",
+       R"({"type":"error","message":"Kein Audiodienst","reason":"no_audio_service"})",
+       {{"inputDevice", nullptr}},
+       R"({"state":"failed","reason":"no_audio_service","detail":""})"},
+      {"a problem of its own",
+       R"({"type":"error","message":"kaputt"})",
+       {{"inputDevice", nullptr}},
+       R"({"state":"failed","reason":"helper","detail":"Wake-Word-Hilfsprozess konnte nicht laden: Error { message: \"kaputt\" }"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wake.write("first", c.first + "\n");
+    Json on = c.changes;
+    on["enabled"] = true;
+    save_wake(on);
+    ASSERT_TRUE(status_becomes(c.status)) << status();
+    EXPECT_FALSE(voice::wake_listener_running(voice::voice_runtime(harness.state())));
+    EXPECT_EQ(stored("wake_enabled"), "true") << "a failed helper leaves the switch alone";
+    ASSERT_TRUE(wait_until([&] { return statuses().back() == c.status; }));
+    EXPECT_EQ(statuses()[statuses().size() - 2], R"({"state":"starting"})");
+    save_wake({{"enabled", false}});
+    EXPECT_EQ(status(), R"({"state":"off"})");
+  }
+
+  std::filesystem::remove(wake.dir() / "first");
+  start_listener();
+  EXPECT_EQ(status(), kListeningStatus);
+  EXPECT_TRUE(wait_until([&] { return statuses().back() == kListeningStatus; }));
+}
+
+TEST_F(WakeListenerStatus, AHelperThatStopsHearingEndsTheListeningWithItsReason) {
+  wake.add_model();
+  start_listener();
+  wake.say(R"({"type":"error","message":"Die Aufnahme ist abgebrochen.","reason":"audio_device"})"
+           "\n");
+  ASSERT_TRUE(wake.wait_for("helper-pid"));
+  std::this_thread::sleep_for(100ms);
+  ::kill(wake.pid(), SIGKILL);
+  ASSERT_TRUE(status_becomes(R"({"state":"failed","reason":"audio_device","detail":""})"))
+      << status();
+  EXPECT_TRUE(wait_until([&] {
+    return statuses().back() == R"({"state":"failed","reason":"audio_device","detail":""})";
+  }));
+
+  // Started again, and killed without a word.
+  std::filesystem::remove(wake.dir() / "helper-pid");
+  start_listener();
+  ASSERT_TRUE(wake.wait_for("helper-pid"));
+  ::kill(wake.pid(), SIGKILL);
+  ASSERT_TRUE(status_becomes(R"({"state":"failed","reason":"ended","detail":""})")) << status();
+}
+
+TEST_F(WakeListenerStatus, AMissingModelIsToldOnceTheSwitchIsOff) {
+  save_wake({{"enabled", true}});
+  const std::string failed =
+      Json{{"state", "failed"}, {"reason", "model_missing"}, {"detail", wake.dir().string()}}
+          .dump();
+  ASSERT_TRUE(wait_until([&] { return !statuses().empty() && statuses().back() == failed; }));
+  EXPECT_EQ(stored("wake_enabled"), "false") << "off before the news went out";
+}
+
+// The real helper, where it cannot listen: without a microphone on the sound server, and
+// without a sound server. What it says reaches the status the pill shows.
+TEST_F(WakeListenerStatus, TheRealHelperSaysWhyItCannotListen) {
+  if (!wake_models_installed() || !TestSoundServer::installed()) {
+    GTEST_SKIP() << "the wake-word scorer's packages or pulseaudio are missing (scripts/setup)";
+  }
+  install_wake_models(wake.dir());
+  voice::voice_platform(harness.state()).wake_launcher =
+      [](const std::filesystem::path& dir, const std::filesystem::path& keywords,
+         const std::optional<std::string>& device, platform::WakeCallbacks callbacks) {
+        return platform::spawn_wake_helper(kWakeHelperBinary, dir, keywords, device,
+                                           std::move(callbacks));
+      };
+  TestSoundServer sound;
+  ASSERT_EQ(
+      std::system(("pactl -s '" + sound.address() + "' unload-module module-pipe-source").c_str()),
+      0);
+  const struct {
+    std::string server;
+    std::string status;
+  } cases[] = {
+      {sound.address(), R"({"state":"failed","reason":"no_microphone","detail":""})"},
+      {"unix:/nonexistent/mirevast/native",
+       R"({"state":"failed","reason":"no_audio_service","detail":""})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.server);
+    ::setenv("PULSE_SERVER", c.server.c_str(), 1);
+    save_wake({{"enabled", true}, {"inputDevice", nullptr}});
+    EXPECT_TRUE(wait_until([&] { return status() == c.status; }, 60s)) << status();
+    save_wake({{"enabled", false}});
+  }
+  ::unsetenv("PULSE_SERVER");
 }
 
 TEST_F(HandsFree, AWakeWordWhileIdleListensUntilSilenceEndsTheTurn) {

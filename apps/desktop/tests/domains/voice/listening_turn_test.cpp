@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "domains/voice/listening_turn.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "support/voice_harness.hpp"
@@ -16,9 +18,18 @@ const Json kMikro = {{"deviceName", "Mikro"}, {"sensitivity", 0.3}};
 constexpr const char* kListening = R"({"type":"listening"})";
 constexpr const char* kSpeech = R"({"type":"speech_detected"})";
 constexpr const char* kProcessing = R"({"type":"processing"})";
-constexpr const char* kOffline =
-    "Der Offline-Sprachmodus ist in dieser Version nicht enthalten. Nutze den Mikrofon-Button "
-    "in der Mitte — der läuft über die Cloud-Spracherkennung.";
+std::string offline_text(const std::filesystem::path& model) {
+  return "Für die Offline-Spracherkennung fehlt das Sprachmodell. Lege ein whisper.cpp-Modell im "
+         "ggml-Format (etwa ggml-small.bin) als " +
+         model.string() + " ab.";
+}
+
+std::string unloadable_text(const std::filesystem::path& model) {
+  return "Das Sprachmodell " + model.string() +
+         " lässt sich nicht laden. Es muss ein whisper.cpp-Modell im ggml-Format (etwa "
+         "ggml-small.bin) sein; ersetze eine beschädigte Datei. Den genauen Grund nennt das "
+         "Protokoll.";
+}
 
 class ListeningTurn : public VoiceTest {
  protected:
@@ -168,28 +179,67 @@ void expect_failed_starts(ListeningTurn& test, const std::vector<FailedStart>& c
 }
 
 TEST_F(ListeningTurn, WithoutAUsableModelTheTurnDoesNotBegin) {
+  const std::filesystem::path model = model_file(profile);
   expect_failed_starts(
       *this,
-      {{"no model", kMikro,
-        [](ListeningTurn& t) { std::filesystem::remove(model_file(t.profile)); },
-        "model_unavailable", kOffline},
+      {{"no model", kMikro, [&](ListeningTurn&) { std::filesystem::remove(model); },
+        "model_unavailable", offline_text(model)},
        {"model folder", kMikro,
-        [](ListeningTurn& t) {
-          std::filesystem::create_directory(model_file(t.profile));
+        [&](ListeningTurn& t) {
+          std::filesystem::create_directory(model);
           voice::voice_platform(t.harness.state()).transcriber_loader =
-              [](const std::filesystem::path& path)
+              [&t](const std::filesystem::path& path)
               -> std::expected<std::shared_ptr<platform::Transcriber>, platform::VoiceError> {
+            ++t.loads;
             return std::unexpected(platform::VoiceError{platform::VoiceError::Kind::model_load,
                                                         path.filename().string() + " is a folder"});
           };
         },
-        "model_unavailable",
-        "Spracherkennungsmodell konnte nicht geladen werden: failed to load speech model: "
-        "ggml-small.bin is a folder"}});
-  EXPECT_EQ(harness.text("local_stt_model_available"), "true") << "a folder counts as there";
-  std::filesystem::remove(model_file(profile));
-  EXPECT_EQ(harness.text("local_stt_model_available"), "false");
+        "model_unavailable", unloadable_text(model)}});
+  EXPECT_EQ(harness.text("local_stt_model_available"), "false") << "only a model that loads";
+  EXPECT_EQ(harness.call("speech_model_status"), (Json{{"path", model.string()},
+                                                       {"state", "unloadable"},
+                                                       {"detail", unloadable_text(model)}}));
+  EXPECT_EQ(loads, 1) << "a version that would not load is not tried again";
+  std::filesystem::remove(model);
+  EXPECT_EQ(harness.call("speech_model_status"),
+            (Json{{"path", model.string()}, {"state", "missing"}, {"detail", ""}}));
   EXPECT_FALSE(host->opened()) << "no microphone was opened";
+}
+
+// The model is loaded once per version of its file: every use of it after that takes the
+// loaded one, a file put there or changed is loaded anew, and one that would not load is
+// refused at once until it changes.
+TEST_F(ListeningTurn, EachVersionOfTheModelFileIsLoadedOnce) {
+  const std::filesystem::path model = model_file(profile);
+  EXPECT_EQ(harness.text("local_stt_model_available"), "true");
+  EXPECT_EQ(harness.call("speech_model_status")["state"], "ready");
+  auto turn = listen();
+  harness.text("cancel_listening");
+  finished(turn);
+  EXPECT_EQ(loads, 1);
+
+  bool refuse = true;
+  voice::voice_platform(harness.state()).transcriber_loader = [&](const std::filesystem::path&)
+      -> std::expected<std::shared_ptr<platform::Transcriber>, platform::VoiceError> {
+    ++loads;
+    if (refuse) {
+      return std::unexpected(platform::VoiceError{platform::VoiceError::Kind::model_load,
+                                                  "Failed to create a new whisper context."});
+    }
+    return transcriber;
+  };
+  std::ofstream(model) << "beschädigt";  // another size: another version
+  EXPECT_EQ(harness.text("local_stt_model_available"), "false");
+  auto refused = start("start_listening", kMikro, "damaged");
+  EXPECT_EQ(finished(refused), (Json{{"message", unloadable_text(model)}}));
+  EXPECT_EQ(loads, 2) << "the damaged file was tried once";
+
+  refuse = false;
+  std::ofstream(model) << "ein ganzes Modell";
+  EXPECT_EQ(harness.text("local_stt_model_available"), "true");
+  EXPECT_EQ(harness.text("local_stt_model_available"), "true");
+  EXPECT_EQ(loads, 3);
 }
 
 TEST_F(ListeningTurn, WithoutAMicrophoneTheTurnDoesNotBegin) {

@@ -199,14 +199,36 @@ TEST_F(SpeechOutput, AnUnknownOutputDeviceIsAnAudioDeviceError) {
   EXPECT_TRUE(applied_states().empty());
 }
 
-TEST_F(SpeechOutput, ACustomerVoiceWithoutAServiceIsUnavailable) {
-  db.exec("INSERT INTO settings (key, value) VALUES ('ai_identity_voice_id', 'male_2')");
+// Without a voice service a customer voice is one of this PC's own, into the loudspeaker; one
+// the PC lacks is named as not installed, before any output opens.
+TEST_F(SpeechOutput, ACustomerVoiceWithoutAServiceIsThisPcsOwn) {
+  db.exec("INSERT INTO settings (key, value) VALUES ('ai_identity_voice_id', 'female_2')");
+  MonitorRecording heard(*sound);
+  auto call = start("speak_text", {{"text", "Hallo."}});
+  EXPECT_EQ(answer(call), Json(nullptr));
+  EXPECT_EQ(progress().back(), R"({"type":"done"})");
+  EXPECT_GT(heard.loudest(), 0.05F);
+
+  voice::voice_platform(harness.state()).system_voices.reset();
+  auto lacking = start("speak_text", {{"text", "Hallo."}}, "two");
+  const std::string message =
+      "Die gewählte Stimme ist auf diesem Gerät nicht installiert. Wähle unter Einstellungen → "
+      "KI-Assistent eine andere Stimme.";
+  EXPECT_EQ(answer(lacking), (Json{{"message", message}}));
+  const Json error{{"type", "error"}, {"kind", "model_unavailable"}, {"message", message}};
+  EXPECT_EQ(channels.at("two")->lines(), std::vector<std::string>{error.dump()});
+}
+
+// No sound server at all: the page reads German, and the server's own words go to the log.
+TEST_F(SpeechOutput, WithoutAnAudioServiceTheAnswerSaysSoInGerman) {
+  voice::voice_platform(harness.state()).audio =
+      std::make_shared<platform::PulseAudioHost>("Mirevast", "unix:/nonexistent/mirevast/native");
   auto call = start("speak_text", {{"text", "Hallo."}});
   const std::string message =
-      "Die gewählte Stimme wird über den Mirevast-Dienst erzeugt, der in                      "
-      "dieser Version nicht hinterlegt ist.";
+      "Kein Audiodienst: PipeWire oder PulseAudio antwortet nicht. Melde dich ab und wieder an "
+      "oder starte den PC neu.";
   EXPECT_EQ(answer(call), (Json{{"message", message}}));
-  const Json error{{"type", "error"}, {"kind", "model_unavailable"}, {"message", message}};
+  const Json error{{"type", "error"}, {"kind", "audio_device"}, {"message", message}};
   EXPECT_EQ(channels.at("one")->lines(), std::vector<std::string>{error.dump()});
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <future>
+#include <set>
 
 #include "base/base64.hpp"
 #include "domains/voice/capture/wav_decode.hpp"
@@ -29,26 +30,54 @@ std::vector<std::string> states(const Json& voices) {
   return out;
 }
 
-TEST(VoiceCatalogue, WithoutAServiceEveryVoiceSaysSo) {
+// Without a voice service the four voices are this PC's own: espeak-ng's German voices where
+// it is installed, none where it is not; the service is never asked.
+TEST(VoiceCatalogue, WithoutAServiceTheVoicesAreThisPcsOwn) {
   testing::CommandHarness commands;
   commands.state().service<voice::VoiceService>().service_base = "  ";
-  const Json voices = commands.call("list_customer_voices");
-  ASSERT_EQ(voices.size(), 4u);
-  std::vector<std::string> ids;
-  for (const Json& voice : voices) {
-    ids.push_back(voice["id"]);
-    EXPECT_EQ(
-        voice,
-        (Json{{"id", voice["id"]},
-              {"gender", voice["id"].get<std::string>().starts_with("male") ? "male" : "female"},
-              {"local", false},
-              {"available", false},
-              {"auditionable", false},
-              {"verified", false},
-              {"state", "noService"},
-              {"detail", "Dieser Build hat keinen Sprachdienst."}}));
+  const auto entry = [](std::string_view id, bool here) {
+    return Json{{"id", id},
+                {"gender", id.starts_with("male") ? "male" : "female"},
+                {"local", true},
+                {"available", here},
+                {"auditionable", here},
+                {"verified", here},
+                {"state", here ? "verified" : "noVoiceMapped"},
+                {"detail", here ? "" : "Diese Stimme ist auf diesem Gerät nicht installiert."}};
+  };
+  const std::vector<std::string_view> ids = {"male_1", "male_2", "female_1", "female_2"};
+  for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "espeak-ng" : "no system voices");
+    if (installed) {
+      voice::voice_platform(commands.state()).system_voices =
+          std::make_shared<platform::EspeakSystemVoices>();
+    }
+    Json expected = Json::array();
+    for (const std::string_view id : ids) {
+      expected.push_back(entry(id, installed));
+    }
+    EXPECT_EQ(commands.call("list_customer_voices"), expected);
   }
-  EXPECT_EQ(ids, (std::vector<std::string>{"male_1", "male_2", "female_1", "female_2"}));
+}
+
+// Each of the four is a voice of its own, spoken as the preview of its card.
+TEST(VoiceCatalogue, PreviewsEachOfThisPcsVoices) {
+  testing::CommandHarness commands;
+  voice::voice_platform(commands.state()).system_voices =
+      std::make_shared<platform::EspeakSystemVoices>();
+  std::set<std::string> heard;
+  for (const char* id : {"male_1", "male_2", "female_1", "female_2"}) {
+    const Json answer = commands.call("preview_local_voice",
+                                      {{"text", "Hallo Anna."}, {"speed", 1.45}, {"voiceId", id}});
+    ASSERT_TRUE(answer.is_string()) << id << answer;
+    heard.insert(answer.get<std::string>());
+  }
+  EXPECT_EQ(heard.size(), 4u) << "four different voices";
+  EXPECT_EQ(commands.call("preview_local_voice",
+                          {{"text", "Hallo"}, {"speed", 1.45}, {"voiceId", "robot_9"}}),
+            (Json{{"message",
+                   "Die gewählte Stimme ist auf diesem Gerät nicht installiert. Wähle "
+                   "unter Einstellungen → KI-Assistent eine andere Stimme."}}));
 }
 
 TEST(VoiceCatalogue, GivesEachVoiceTheVerdictOfItsSlot) {

@@ -86,6 +86,7 @@ export const api = {
   startFollowUpListening: () => invoke<null>("start_follow_up_listening"),
   voiceBackendToken: () => invoke<string | null>("voice_backend_token"),
   listCustomerVoices: () => invoke<CustomerVoice[]>("list_customer_voices"),
-  // The spoken WAV file, Base64.
-  previewLocalVoice: (text: string, speed: number) => invoke<string>("preview_local_voice", { text, speed }),
+  // The spoken WAV file, Base64, in one of the four voices as this PC speaks it.
+  previewLocalVoice: (text: string, speed: number, voiceId: string) =>
+    invoke<string>("preview_local_voice", { text, speed, voiceId }),
 };

@@ -20,12 +20,17 @@ export function isValidIdentityName(text: string): boolean {
 
 export const isIdentityGender = (gender: string) => gender === "male" || gender === "female";
 
+// One of the four voices: without one (the user went on without a voice) nothing is read
+// aloud by itself.
+export const hasChosenVoice = (identity: AiIdentity | null) =>
+  identity !== null && (voiceIds as readonly string[]).includes(identity.voiceId);
+
 export function isIdentityComplete(identity: AiIdentity): boolean {
   return (
     identity.setupCompleted &&
     !identity.voiceSetupRequired &&
     isIdentityGender(identity.userGender) &&
-    (voiceIds as readonly string[]).includes(identity.voiceId)
+    hasChosenVoice(identity)
   );
 }
 

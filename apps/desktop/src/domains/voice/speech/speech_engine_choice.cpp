@@ -4,6 +4,7 @@
 #include "domains/voice/blocking_work.hpp"
 #include "domains/voice/capture/wav_decode.hpp"
 #include "domains/voice/local_voice.hpp"
+#include "domains/voice/system_voice_slots.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "platform/system_voices.hpp"
 
@@ -51,10 +52,13 @@ std::expected<SpeechEngineChoice, VoiceError> choose_synthesizer(runtime::AppSta
                                                                  std::string_view voice_id) {
   const bool service = voice_service_configured(state.service<VoiceService>().service_base);
   if (settings::is_identity_voice(voice_id)) {
-    if (!service) {
-      return std::unexpected(VoiceError{VoiceError::Kind::service_voice_missing});
+    if (service) {
+      return service_voice(state, voice_id);
     }
-    return service_voice(state, voice_id);
+    if (auto voice = system_voice_on_pool(state, voice_id)) {
+      return c::SystemVoice{std::move(*voice)};
+    }
+    return std::unexpected(VoiceError{VoiceError::Kind::system_voice_missing});
   }
   if (system_voice_present(state)) {
     return c::SystemVoice{};
@@ -71,11 +75,12 @@ std::expected<SpeechEngineChoice, VoiceError> choose_synthesizer(runtime::AppSta
 std::expected<platform::SpeechAudio, VoiceError> synthesize_sentence(
     runtime::AppState& state, const SpeechEngineChoice& choice, const std::string& sentence,
     float length_scale) {
-  if (std::holds_alternative<c::SystemVoice>(choice)) {
+  if (const auto* system = std::get_if<c::SystemVoice>(&choice)) {
     return wait_on_blocking_pool(
         state,
-        [voices = voice_platform(state).system_voices, sentence, length_scale]() -> Synthesized {
-          auto wav = voices->synthesize(sentence, length_scale, nullptr);
+        [voices = voice_platform(state).system_voices, voice = system->voice, sentence,
+         length_scale]() -> Synthesized {
+          auto wav = voices->synthesize(sentence, length_scale, nullptr, voice);
           if (!wav) {
             return failed(wav.error().detail);
           }

@@ -1,8 +1,9 @@
 #pragma once
 // Which synthesizer speaks one answer, chosen from the assistant's voice: the four customer
-// voices come from the voice service; any other (none included) is spoken by the system's
-// German male voice, else by the local voice, else by the voice service's "male_1". Each
-// sentence is then synthesized with the chosen one; blocking engines run on the blocking pool.
+// voices come from the voice service, or in a build without one from this PC's own voices
+// (system_voice_slots.hpp); any other (none included) is spoken by the system's German male
+// voice, else by the local voice, else by the voice service's "male_1". Each sentence is then
+// synthesized with the chosen one; blocking engines run on the blocking pool.
 
 #include <expected>
 #include <memory>
@@ -18,7 +19,9 @@
 namespace mirevast::voice {
 
 namespace engine_choices {
-struct SystemVoice {};
+struct SystemVoice {
+  std::string voice;  // the platform's id; empty: its German male voice
+};
 struct ServiceVoice {
   std::string voice_id;
   std::shared_ptr<const VoiceServiceAccess> access;
@@ -31,7 +34,7 @@ struct LocalEngine {
 using SpeechEngineChoice = std::variant<engine_choices::SystemVoice, engine_choices::ServiceVoice,
                                         engine_choices::LocalEngine>;
 
-// Why nothing can speak that voice: service_voice_missing or nothing_speaks.
+// Why nothing can speak that voice: system_voice_missing or nothing_speaks.
 std::expected<SpeechEngineChoice, VoiceError> choose_synthesizer(runtime::AppState& state,
                                                                  std::string_view voice_id);
 

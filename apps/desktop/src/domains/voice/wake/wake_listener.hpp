@@ -2,7 +2,9 @@
 // The wake-word listener's life: started from the stored settings when they say the wake word
 // is on and its model lies in the data folder's "models/wake"; kept in the voice runtime's
 // slot until it is stopped or its helper dies. A missing model switches the stored setting off
-// instead, so the next start does not look again.
+// instead, so the next start does not look again. Each step sets the wake status
+// (wake_status.hpp): what the pages say about the wake word follows the helper, not the
+// stored switch.
 
 #include <expected>
 #include <filesystem>

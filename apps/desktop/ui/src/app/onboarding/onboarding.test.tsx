@@ -72,7 +72,10 @@ function voice(id: string, change: Partial<CustomerVoice> = {}): CustomerVoice {
   const gender = id.startsWith("male") ? "male" : "female";
   return { id, gender, local: false, available: false, auditionable: false, verified: false, state: "noService", detail: "", ...change };
 }
-const noService = ["male_1", "male_2", "female_1", "female_2"].map((id) => voice(id, { detail: "Dieser Build hat keinen Sprachdienst." }));
+// No voice service and no voice of this PC's own: none can be chosen.
+const noneHere = ["male_1", "male_2", "female_1", "female_2"].map((id) =>
+  voice(id, { local: true, state: "noVoiceMapped", detail: "Diese Stimme ist auf diesem Gerät nicht installiert." }),
+);
 
 // Plays every preview "to the end" once the test says so.
 function fakeAudio() {
@@ -92,7 +95,7 @@ describe("the AI-setup wizard", () => {
     const identity = { preferredAddress: "", assistantName: "", userGender: "", voiceId: "", setupCompleted: false, voiceSetupRequired: false };
     const bridge = installFakeTransport({
       get_ai_identity: () => identity,
-      list_customer_voices: () => noService,
+      list_customer_voices: () => noneHere,
       save_ai_identity: ({ identity: sent }) => sent,
     });
     const saved = vi.fn();
@@ -106,7 +109,8 @@ describe("the AI-setup wizard", () => {
     expect(screen.getByRole("button", { name: "Weiter" })).toHaveProperty("disabled", true);
     fireEvent.change(name, { target: { value: "Lina" } });
     fireEvent.click(screen.getByRole("button", { name: "Weiter" }));
-    expect(screen.getAllByText("Dieser Build hat keinen Sprachdienst.")).toHaveLength(4);
+    expect(screen.getAllByText("Diese Stimme ist auf diesem Gerät nicht installiert.")).toHaveLength(4);
+    screen.getByText(/liest nichts vor/);
     expect(screen.getByRole("button", { name: /Weiblich 1/ })).toHaveProperty("disabled", true);
     fireEvent.click(screen.getByRole("button", { name: "Ohne Stimme fortfahren" }));
     await waitFor(() => expect(saved).toHaveBeenCalled());
@@ -141,7 +145,7 @@ describe("the AI-setup wizard", () => {
     expect(previews[1]).toHaveProperty("disabled", true);
     fireEvent.click(previews[0]);
     await waitFor(() => expect(played).toHaveLength(1));
-    expect(bridge.invoke).toHaveBeenCalledWith("preview_local_voice", { text: "Hallo Jana, ich bin Lina. Ich bin bereit.", speed: 1.45 });
+    expect(bridge.invoke).toHaveBeenCalledWith("preview_local_voice", { text: "Hallo Jana, ich bin Lina. Ich bin bereit.", speed: 1.45, voiceId: "female_1" });
     expect(played[0].playbackRate).toBe(1);
     expect(screen.getByRole("button", { name: "Hörprobe stoppen" })).toBeTruthy();
     fireEvent(played[0], new Event("ended"));

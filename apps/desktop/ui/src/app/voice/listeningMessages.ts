@@ -4,15 +4,18 @@ import { useMicStore } from "../../client/voice/voiceStores";
 
 const errorKeys: Record<string, string> = {
   no_microphone: "voice.noMicrophone",
+  no_audio_service: "voice.noAudioService",
   audio_device: "voice.microphoneFailed",
   transcription_failed: "voice.transcriptionFailed",
 };
 
-// A missing speech model is a notice (the microphone stays ready); every other failure is an
-// error of the microphone.
-export function showListeningFailure(kind: string): void {
+// A speech model that is missing or does not load is a notice (the microphone stays ready), in
+// the back end's words, which name the file; every other failure is an error of the
+// microphone.
+export function showListeningFailure(kind: string, message?: string): void {
   const mic = useMicStore.getState();
-  if (kind === "model_unavailable") mic.setNotice(i18n.t("shell:voice.modelUnavailable"));
+  const own = typeof message === "string" ? message.trim() : "";
+  if (kind === "model_unavailable") mic.setNotice(own || i18n.t("shell:voice.modelUnavailable"));
   else mic.setError(i18n.t(`shell:${errorKeys[kind] ?? "voice.unexpected"}`));
 }
 
@@ -48,7 +51,7 @@ export function handleListeningMessage(
     case "error":
       onEnded();
       mic.reset();
-      showListeningFailure(message.kind);
+      showListeningFailure(message.kind, message.message);
       break;
   }
 }

@@ -1,10 +1,11 @@
 import i18n from "i18next";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from "react";
 import { api } from "../../client/api";
+import { trailingMessagesMs } from "../../client/channel";
 import { errorMessage } from "../../client/errors";
 import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
 import { useMicStore } from "../../client/voice/voiceStores";
-import { handleListeningMessage, showListeningFailure } from "./listeningMessages";
+import { handleListeningMessage } from "./listeningMessages";
 import { matchesPushToTalkKey, parsePushToTalkKey, releasesPushToTalkKey } from "./pushToTalkKey";
 
 export interface PushToTalk {
@@ -57,16 +58,30 @@ export function usePushToTalk(onFinal: (text: string) => void): PushToTalk {
     mic.setMicState("listening");
     await voiceSettingsApi.stopSpeaking().catch(() => {});
     const { deviceName, sensitivity } = settings.current;
+    let reported = false;
+    let heardFailure = () => {};
+    const failed = new Promise<void>((resolve) => (heardFailure = resolve));
     try {
       await api.startListening(deviceName, sensitivity, (message) =>
-        handleListeningMessage(message, (text) => latest.current(text), () => (listening.current = false)),
+        handleListeningMessage(
+          message,
+          (text) => latest.current(text),
+          () => {
+            listening.current = false;
+            reported = true;
+            heardFailure();
+          },
+        ),
       );
     } catch (failure) {
       listening.current = false;
+      // The channel names the failure in its own words (a missing model, no microphone); they
+      // may trail the command's answer.
+      await Promise.race([failed, new Promise((resolve) => setTimeout(resolve, trailingMessagesMs))]);
+      if (reported) return;
       mic.reset();
       const text = errorMessage(failure);
-      if (text.includes("Offline-Sprachmodus")) showListeningFailure("model_unavailable");
-      else mic.setError(text ? i18n.t("shell:voice.startFailed", { text }) : i18n.t("shell:voice.microphoneFailed"));
+      mic.setError(text ? i18n.t("shell:voice.startFailed", { text }) : i18n.t("shell:voice.microphoneFailed"));
       return;
     }
     // The turn is over once the command has answered, however it ended.

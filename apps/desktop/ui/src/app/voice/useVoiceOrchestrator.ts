@@ -1,10 +1,12 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { api } from "../../client/api";
+import { listen } from "../../client/transport";
 import type { InputMode } from "../../client/chatTypes";
 import { isLiveVoiceActive, useLiveVoiceStore } from "../../client/voice/liveVoiceStore";
 import { useSpeechOutput } from "../../client/voice/useSpeechOutput";
 import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
+import { isWakeStatus } from "../../client/voice/wakeStatus";
 import { useMicStore, useVoiceActionsStore, type TurnOrigin } from "../../client/voice/voiceStores";
 import { useChatTurn } from "../chat/useChatTurn";
 import { useLiveVoice, type LiveVoiceControls } from "./live/useLiveVoice";
@@ -72,17 +74,41 @@ function useLanguageSetting(): string | null {
   return language;
 }
 
+// The stored wake-word switch, the listener's status, and whether the offline speech model has
+// loaded. The status is asked once and then followed by its events; each change reads the
+// switch again, since the listener turns it off when the wake word's model is missing. The
+// model is asked again whenever the window gains focus: a file put there meanwhile is checked.
 function useVoiceFlags(): void {
   useEffect(() => {
     const flags = useVoiceActionsStore.getState();
-    voiceSettingsApi.getWakeWordSettings().then(
-      (wake) => flags.setWakeEnabled(wake.enabled),
-      () => flags.setWakeEnabled(false),
+    const readSwitch = () =>
+      voiceSettingsApi.getWakeWordSettings().then(
+        (wake) => flags.setWakeEnabled(wake.enabled),
+        () => flags.setWakeEnabled(false),
+      );
+    void readSwitch();
+    let heard = false;
+    voiceSettingsApi.getWakeWordStatus().then(
+      (status) => !heard && isWakeStatus(status) && flags.setWakeStatus(status),
+      () => {},
     );
-    api.localSttModelAvailable().then(
-      (available) => flags.setLocalSttAvailable(available),
-      () => flags.setLocalSttAvailable(null),
-    );
+    const unlisten = listen<unknown>("voice-wake-status-changed", (payload) => {
+      if (!isWakeStatus(payload)) return;
+      heard = true;
+      flags.setWakeStatus(payload);
+      void readSwitch();
+    });
+    const checkModel = () =>
+      api.localSttModelAvailable().then(
+        (available) => flags.setLocalSttAvailable(available),
+        () => flags.setLocalSttAvailable(null),
+      );
+    void checkModel();
+    window.addEventListener("focus", checkModel);
+    return () => {
+      unlisten();
+      window.removeEventListener("focus", checkModel);
+    };
   }, []);
 }
 

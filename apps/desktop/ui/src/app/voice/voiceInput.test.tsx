@@ -100,6 +100,22 @@ describe("push-to-talk", () => {
     expect(onFinal).not.toHaveBeenCalled();
   });
 
+  it("names a model that does not load in the back end's words, not as a failed microphone", async () => {
+    const text = "Das Sprachmodell /daten/models/ggml-small.bin lässt sich nicht laden. Es muss ein whisper.cpp-Modell sein.";
+    installFakeTransport({
+      get_voice_settings: () => ({ pushToTalkKey: "Ctrl+Shift+M", inputDevice: null, vadSensitivity: 0.3, enabled: true }),
+      stop_speaking: () => null,
+      start_listening: (args) => {
+        (args.channel as Channel<VoiceEvent>).receive(0, { type: "error", kind: "model_unavailable", message: text });
+        throw { message: text };
+      },
+    });
+    const pushToTalk = renderHook(() => usePushToTalk(vi.fn()));
+    await act(async () => {});
+    await act(async () => pushToTalk.result.current.start());
+    expect(useMicStore.getState()).toMatchObject({ micState: "ready", errorMessage: text });
+  });
+
   it("does nothing while voice input is switched off", async () => {
     const back = backEnd(false);
     renderHook(() => usePushToTalk(vi.fn()));

@@ -1,13 +1,26 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeTransport } from "../../testing/fakeTransport";
+import { useIdentityStore } from "../identityStore";
+import type { AiIdentity } from "../types";
 import type { Channel } from "../channel";
 import { useSpeechOutput } from "./useSpeechOutput";
 import type { SpeechMessage } from "./voiceSettingsApi";
 import { useSpeechStore } from "./voiceStores";
 
 const speechStart = useSpeechStore.getState();
-beforeEach(() => useSpeechStore.setState(speechStart, true));
+const withVoice: AiIdentity = {
+  preferredAddress: "Anna",
+  assistantName: "Lina",
+  userGender: "female",
+  voiceId: "female_1",
+  setupCompleted: true,
+  voiceSetupRequired: false,
+};
+beforeEach(() => {
+  useSpeechStore.setState(speechStart, true);
+  useIdentityStore.getState().setIdentity(withVoice);
+});
 
 // `speakFails`: the command is refused, after its channel said `said` when given.
 function backEnd(tts = { enabled: true, autoSpeak: false }, speakFails = false, said?: SpeechMessage) {
@@ -97,14 +110,33 @@ describe("speech output", () => {
     expect(useSpeechStore.getState()).toMatchObject({ speakState: "error", errorMessage: text });
   });
 
-  it("starts no further automatic read-aloud after one failed for want of the audio service", async () => {
+  // Three answers each time: what the bell would show is the one note, or nothing.
+  async function threeAnswers(speech: { current: ReturnType<typeof useSpeechOutput> }, first?: (channel: Channel<SpeechMessage>) => void, back?: ReturnType<typeof backEnd>) {
+    for (const id of [1, 2, 3]) {
+      await act(async () => speech.current.speakIfAutoEnabled(id, `Antwort ${id}`));
+      if (id === 1 && first && back?.channels[0]) act(() => first(back.channels[0]));
+    }
+  }
+  const noAudioService = "Kein Audiodienst: PipeWire oder PulseAudio antwortet nicht. Melde dich ab und wieder an oder starte den PC neu.";
+
+  it("pauses automatic read-aloud after one attempt found no audio service: one note over three answers", async () => {
     const back = backEnd({ enabled: true, autoSpeak: true });
     const speech = await mounted();
-    await act(async () => speech.current.speakIfAutoEnabled(1, "Erste Antwort"));
-    act(() => back.channels[0].receive(0, { type: "error", kind: "synthesis_failed", message: "Keine Verbindung zum Audiodienst: Connection refused" }));
-    expect(useSpeechStore.getState().unavailable).toBe("Keine Verbindung zum Audiodienst: Connection refused");
-    await act(async () => speech.current.speakIfAutoEnabled(2, "Zweite Antwort"));
+    await threeAnswers(speech, (channel) => channel.receive(0, { type: "error", kind: "audio_device", message: noAudioService }), back);
     expect(back.channels).toHaveLength(1);
+    expect(useSpeechStore.getState()).toMatchObject({ errorMessage: null, unavailable: noAudioService });
+  });
+
+  it.each([
+    ["went on without a voice", { ...withVoice, voiceId: "", voiceSetupRequired: true }],
+    ["has no identity loaded", null],
+  ])("reads nothing aloud by itself while the user %s, even without an audio service", async (_, identity) => {
+    useIdentityStore.getState().setIdentity(identity);
+    const back = backEnd({ enabled: true, autoSpeak: true });
+    const speech = await mounted();
+    await threeAnswers(speech);
+    expect(back.invoke.mock.calls.map(([name]) => name)).not.toContain("speak_text");
+    expect(useSpeechStore.getState()).toMatchObject({ errorMessage: null, unavailable: null });
   });
 
   it("names a failed command once its channel had the time to say more", async () => {

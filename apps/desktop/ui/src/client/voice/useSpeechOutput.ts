@@ -2,6 +2,8 @@ import i18n from "i18next";
 import { useCallback, useEffect, useLayoutEffect, useRef } from "react";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { trailingMessagesMs } from "../channel";
+import { hasChosenVoice } from "../identity";
+import { useIdentityStore } from "../identityStore";
 import { voiceSettingsApi, type SpeechMessage } from "./voiceSettingsApi";
 import { useSpeechStore, type SpeakState } from "./voiceStores";
 
@@ -126,9 +128,11 @@ export function useSpeechOutput(onDone: () => void): SpeechOutput {
     useSpeechStore.getState().reset();
   }, []);
 
+  // Not while no voice is chosen, nor while speech output is known to be unavailable.
   const speakIfAutoEnabled = useCallback(
     (messageId: number, text: string) => {
-      if (flags.current.autoSpeak && useSpeechStore.getState().unavailable === null) void speak(messageId, text, true);
+      if (!flags.current.autoSpeak || !hasChosenVoice(useIdentityStore.getState().identity)) return;
+      if (useSpeechStore.getState().unavailable === null) void speak(messageId, text, true);
     },
     [flags, speak],
   );

@@ -51,10 +51,10 @@ function play(audio: Blob, rate: number): Promise<boolean> {
   });
 }
 
-async function localAudio(text: string): Promise<Blob> {
+async function localAudio(text: string, voiceId: string): Promise<Blob> {
   let wav: string;
   try {
-    wav = await api.previewLocalVoice(text, previewSpeed);
+    wav = await api.previewLocalVoice(text, previewSpeed, voiceId);
   } catch {
     throw new VoicePreviewError("failed");
   }
@@ -87,7 +87,7 @@ async function cloudAudio(text: string, voiceId: string): Promise<Blob> {
 export async function playVoicePreview(voice: CustomerVoice, text: string): Promise<boolean> {
   stopVoicePreview();
   const own = generation;
-  const audio = voice.local ? await localAudio(text) : await cloudAudio(text, voice.id);
+  const audio = voice.local ? await localAudio(text, voice.id) : await cloudAudio(text, voice.id);
   if (own !== generation) return false;
   return play(audio, voice.local ? 1 : previewSpeed);
 }

@@ -37,6 +37,20 @@ export interface WakeWordSettings {
   [member: string]: unknown;
 }
 
+// What the back end's wake-word listener does: whether the wake word is heard, and why not.
+export interface WakeStatus {
+  state: "off" | "starting" | "listening" | "failed";
+  reason?: string;
+  detail?: string;
+}
+
+// Where the offline speech model belongs and whether it has loaded.
+export interface SpeechModelStatus {
+  path: string;
+  state: "missing" | "unloadable" | "ready";
+  detail: string;
+}
+
 export const voiceSettingsApi = {
   getVoiceSettings: () => invoke<VoiceSettings>("get_voice_settings"),
   saveVoiceSettings: (settings: VoiceSettings) => invoke<null>("save_voice_settings", { settings }),
@@ -47,4 +61,6 @@ export const voiceSettingsApi = {
   stopSpeaking: () => invoke<null>("stop_speaking"),
   getWakeWordSettings: () => invoke<WakeWordSettings>("get_wake_word_settings"),
   saveWakeWordSettings: (settings: WakeWordSettings) => invoke<null>("save_wake_word_settings", { settings }),
+  getWakeWordStatus: () => invoke<WakeStatus>("get_wake_word_status"),
+  speechModelStatus: () => invoke<SpeechModelStatus>("speech_model_status"),
 };

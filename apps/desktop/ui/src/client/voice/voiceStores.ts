@@ -1,4 +1,5 @@
 import { create } from "zustand";
+import type { WakeStatus } from "./voiceSettingsApi";
 
 // The front end's mirror of the voice side: the listening side (push-to-talk and wake-word
 // turns), speech output, the back end's dialog state and the actions pages may call.
@@ -138,18 +139,24 @@ export interface VoiceActions {
 
 interface VoiceActionsStore {
   actions: VoiceActions | null;
+  // The stored switch: what the user wants.
   wakeEnabled: boolean | null;
+  // What the listener does: whether the wake word is heard (null until known).
+  wakeStatus: WakeStatus | null;
   localSttAvailable: boolean | null;
   setActions: (actions: VoiceActions | null) => void;
   setWakeEnabled: (wakeEnabled: boolean) => void;
+  setWakeStatus: (wakeStatus: WakeStatus | null) => void;
   setLocalSttAvailable: (localSttAvailable: boolean | null) => void;
 }
 
 export const useVoiceActionsStore = create<VoiceActionsStore>()((set) => ({
   actions: null,
   wakeEnabled: null,
+  wakeStatus: null,
   localSttAvailable: null,
   setActions: (actions) => set({ actions }),
   setWakeEnabled: (wakeEnabled) => set({ wakeEnabled }),
+  setWakeStatus: (wakeStatus) => set({ wakeStatus }),
   setLocalSttAvailable: (localSttAvailable) => set({ localSttAvailable }),
 }));

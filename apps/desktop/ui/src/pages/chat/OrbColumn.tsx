@@ -8,8 +8,9 @@ import { VoiceOrb } from "../../components/VoiceOrb";
 import { useColumnFit } from "./useColumnFit";
 import { VoiceStatePill } from "./VoiceStatePill";
 
-function statusKey(orbState: OrbState, wakeEnabled: boolean | null): string | null {
-  if (orbState === "idle") return wakeEnabled ? "status.idleWake" : "status.idle";
+// "sag „Mirevast“" only while the wake word's listener runs, not while it is merely switched on.
+function statusKey(orbState: OrbState, wakeHeard: boolean): string | null {
+  if (orbState === "idle") return wakeHeard ? "status.idleWake" : "status.idle";
   return `status.${orbState}`;
 }
 
@@ -30,13 +31,13 @@ export function OrbColumn({ size, historyOpen }: { size: number; historyOpen: bo
   const onActivate = useOrbAction(orbState);
   const micError = useMicStore((s) => s.errorMessage);
   const transcript = useMicStore((s) => s.liveTranscript);
-  const wakeEnabled = useVoiceActionsStore((s) => s.wakeEnabled);
+  const wakeHeard = useVoiceActionsStore((s) => s.wakeStatus?.state === "listening");
   const localSttAvailable = useVoiceActionsStore((s) => s.localSttAvailable);
   const chatError = useChatStore((s) => s.errorMessage);
   const errorKind = useChatStore((s) => s.errorKind);
   const actions = useVoiceActionsStore((s) => s.actions);
   const lastOwn = useChatStore((s) => s.messages.findLast((message) => message.role === "user")?.content ?? null);
-  const key = statusKey(orbState, wakeEnabled);
+  const key = statusKey(orbState, wakeHeard);
   const { column, content, give, width, height, squeezed } = useColumnFit<HTMLDivElement, HTMLDivElement, HTMLDivElement>();
   const orbSize = Math.min(size, width, Math.max(smallestOrb, height));
 

@@ -8,5 +8,4 @@ export const chatApi = {
   deleteConversation: (conversationId: number) => invoke<null>("delete_conversation", { conversationId }),
   agentOpenRuns: () => invoke<OpenRun[]>("agent_open_runs"),
   checkLocalBackendHealth: () => invoke<boolean>("check_local_backend_health"),
-  getWakeWordEnabled: () => invoke<{ enabled: boolean }>("get_wake_word_settings").then((settings) => settings.enabled),
 };

@@ -142,7 +142,6 @@ export const settingsApi = {
 
   listInputDevices: () => invoke<string[]>("list_input_devices"),
   listOutputDevices: () => invoke<string[]>("list_output_devices"),
-  localSttModelAvailable: () => invoke<boolean>("local_stt_model_available"),
   startMicrophoneTest: (deviceName: string | null, onMessage: (message: MicrophoneTestMessage) => void) =>
     invoke<null>("start_microphone_test", { deviceName, channel: new Channel<MicrophoneTestMessage>(onMessage) }),
   cancelListening: () => invoke<null>("cancel_listening"),

@@ -2,19 +2,18 @@ import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
 import { useMicrophoneTest } from "./useMicrophoneTest";
 
+const failureKeys = {
+  notFound: "input.micNotFound",
+  noAudioService: "input.micNoAudioService",
+  openFailed: "input.micOpenFailed",
+} as const;
+
 // "Mikrofontest": a level bar for the chosen microphone while the user speaks.
 export function MicrophoneTest({ deviceName }: { deviceName: string | null }) {
   const { t } = useTranslation("settingsVoice");
   const test = useMicrophoneTest();
   const failure = test.failure;
-  const failureText =
-    failure === null
-      ? null
-      : failure === "notFound"
-        ? t("input.micNotFound")
-        : failure === "openFailed"
-          ? t("input.micOpenFailed")
-          : failure.text;
+  const failureText = failure === null ? null : typeof failure === "string" ? t(failureKeys[failure]) : failure.text;
 
   return (
     <div className="mv-settings-field" role="group" aria-label={t("input.micTest")}>

@@ -1,3 +1,4 @@
+import type { TFunction } from "i18next";
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
@@ -13,12 +14,22 @@ import { deviceOptions, useDeviceNames } from "./useDeviceNames";
 import { VoiceTest } from "./VoiceTest";
 import { decimalText } from "../../../texts/percent";
 import { useSpeechStore } from "../../../client/voice/voiceStores";
+import { hasChosenVoice } from "../../../client/identity";
+import { useIdentityStore } from "../../../client/identityStore";
+
+// Why answers are not read aloud although the switch is on: no voice chosen, or no output.
+function autoSpeakNote(on: boolean, voiceChosen: boolean, unavailable: string | null, t: TFunction): string | undefined {
+  if (!on) return undefined;
+  if (!voiceChosen) return t("output.autoSpeakNoVoice");
+  return unavailable ? t("output.autoSpeakPaused", { reason: unavailable }) : undefined;
+}
 
 export function SpeechOutputCard() {
   const { t } = useTranslation("settingsVoice");
   const setting = useLoadedSetting(settingsApi.getTtsSettings, settingsApi.saveTtsSettings);
   const speakers = useDeviceNames(settingsApi.listOutputDevices);
   const unavailable = useSpeechStore((s) => s.unavailable);
+  const voiceChosen = useIdentityStore((s) => hasChosenVoice(s.identity));
   const current = setting.value;
   if (!current) return <Card className="mv-settings-card">{t("output.loading")}</Card>;
   const save = (next: Partial<TtsSettings>) => void setting.change({ ...current, ...next });
@@ -35,7 +46,7 @@ export function SpeechOutputCard() {
         disabled={!current.enabled}
         onChange={(autoSpeak) => save({ autoSpeak })}
         label={t("output.autoSpeak")}
-        description={current.autoSpeak && unavailable ? t("output.autoSpeakPaused", { reason: unavailable }) : undefined}
+        description={autoSpeakNote(current.autoSpeak, voiceChosen, unavailable, t)}
       />
       <Toggle
         checked={current.greetOnStartup}

@@ -3,6 +3,8 @@ import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
 import { Card } from "../../../components/Card";
 import { Toggle } from "../../../components/Toggle";
+import { configuredVoiceServiceUrl } from "../../../client/voice/voiceService";
+import type { SpeechModelStatus } from "../../../client/voice/voiceSettingsApi";
 import { settingsApi, type VoiceSettings } from "../api";
 import { SettingError } from "../SettingError";
 import { useLoadedSetting } from "../useLoadedSetting";
@@ -13,27 +15,60 @@ import { SliderField } from "./SliderField";
 import { deviceOptions, useDeviceNames } from "./useDeviceNames";
 import { decimalText } from "../../../texts/percent";
 
-// Whether the offline recognition model is installed; none while unknown (or the question failed).
-function useSttModelAvailable(): boolean | null {
-  const [available, setAvailable] = useState<boolean | null>(null);
+// Where the offline recognition model belongs and whether it has loaded; none while it is being
+// checked (or the question failed). Asked again when the window gains focus: a file put there
+// meanwhile is loaded then.
+function useSpeechModel(): SpeechModelStatus | null {
+  const [status, setStatus] = useState<SpeechModelStatus | null>(null);
   useEffect(() => {
     let live = true;
-    settingsApi.localSttModelAvailable().then(
-      (answer) => live && setAvailable(answer),
-      () => undefined,
-    );
+    const check = () =>
+      settingsApi.speechModelStatus().then(
+        (answer) => live && setStatus(answer),
+        () => undefined,
+      );
+    void check();
+    window.addEventListener("focus", check);
     return () => {
       live = false;
+      window.removeEventListener("focus", check);
     };
   }, []);
-  return available;
+  return status;
+}
+
+// What the model's state means for push-to-talk and the wake word, with the file's place.
+function SpeechModelNotice({ model }: { model: SpeechModelStatus | null }) {
+  const { t } = useTranslation("settingsVoice");
+  if (!model) return <p className="mv-settings-muted">{t("input.modelChecking")}</p>;
+  if (model.state === "ready") {
+    return (
+      <p className="mv-settings-muted">
+        {t("input.modelReady")} <code>{model.path}</code>
+      </p>
+    );
+  }
+  const missing = model.state === "missing";
+  return (
+    <div className="mv-settings-notice mv-settings-notice--warning" role="status">
+      <strong>{t(missing ? "input.modelMissingTitle" : "input.modelUnloadableTitle")}</strong>
+      {missing ? (
+        <p>
+          {t("input.modelMissing")} <code>{model.path}</code>
+        </p>
+      ) : (
+        <p>{model.detail}</p>
+      )}
+      <p>{t(configuredVoiceServiceUrl ? "input.modelNeededWithCloud" : "input.modelNeeded")}</p>
+    </div>
+  );
 }
 
 export function VoiceInputCard() {
   const { t } = useTranslation("settingsVoice");
   const setting = useLoadedSetting(settingsApi.getVoiceSettings, settingsApi.saveVoiceSettings);
   const microphones = useDeviceNames(settingsApi.listInputDevices);
-  const modelAvailable = useSttModelAvailable();
+  const model = useSpeechModel();
   const current = setting.value;
   const { change } = setting;
   const saveKey = useCallback(
@@ -50,12 +85,7 @@ export function VoiceInputCard() {
       <p className="mv-settings-card__description">{t("input.description")}</p>
       <Toggle checked={current.enabled} onChange={(enabled) => save({ enabled })} label={t("input.enable")} />
       {!current.enabled && <Badge tone="warning">{t("input.disabled")}</Badge>}
-      {modelAvailable === false && (
-        <div className="mv-settings-notice mv-settings-notice--warning" role="status">
-          <strong>{t("input.modelMissingTitle")}</strong>
-          <p>{t("input.modelMissing")}</p>
-        </div>
-      )}
+      <SpeechModelNotice model={model} />
       <ListBox
         label={t("input.microphone")}
         value={current.inputDevice}

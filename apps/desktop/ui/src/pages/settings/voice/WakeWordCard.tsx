@@ -1,4 +1,8 @@
+import { useEffect } from "react";
 import { useTranslation } from "react-i18next";
+import type { WakeStatus } from "../../../client/voice/voiceSettingsApi";
+import { useVoiceActionsStore } from "../../../client/voice/voiceStores";
+import { wakeFailureText } from "../../../client/voice/wakeStatus";
 import { Badge } from "../../../components/Badge";
 import { Card } from "../../../components/Card";
 import { Select } from "../../../components/Select";
@@ -14,12 +18,35 @@ import { WakeWordTest } from "./WakeWordTest";
 const acknowledgments: WakeWordSettings["acknowledgment"][] = ["none", "sound", "voice", "both"];
 const bargeInModes: WakeWordSettings["bargeInMode"][] = ["manual", "wake_interrupt", "natural"];
 
+// Whether the wake word is heard, and why not, under its switch.
+function WakeStatusNotice({ status }: { status: WakeStatus | null }) {
+  const { t } = useTranslation("shell");
+  const failure = wakeFailureText(status);
+  if (failure) {
+    return (
+      <div className="mv-settings-notice mv-settings-notice--warning" role="status">
+        <strong>{failure.title}</strong>
+        <p>{failure.fix}</p>
+      </div>
+    );
+  }
+  if (status?.state !== "listening" && status?.state !== "starting") return null;
+  return <p className="mv-settings-muted">{t(`wakeStatus.${status.state}`)}</p>;
+}
+
 // The listener's microphone is its own; a new one takes effect when the wake word is next
-// switched on.
+// switched on. The listener switches the stored wake word off when its model is missing: the
+// card reads the section again then.
 export function WakeWordCard() {
   const { t } = useTranslation("settingsVoice");
   const setting = useLoadedSetting(settingsApi.getWakeWordSettings, settingsApi.saveWakeWordSettings);
   const microphones = useDeviceNames(settingsApi.listInputDevices);
+  const status = useVoiceActionsStore((s) => s.wakeStatus);
+  const { setValue } = setting;
+  const modelMissing = status?.state === "failed" && status.reason === "model_missing";
+  useEffect(() => {
+    if (modelMissing) settingsApi.getWakeWordSettings().then(setValue, () => undefined);
+  }, [modelMissing, setValue]);
   const current = setting.value;
   if (!current) return <Card className="mv-settings-card">{setting.loadError ?? t("wake.loading")}</Card>;
   const save = (next: Partial<WakeWordSettings>) => void setting.change({ ...current, ...next });
@@ -33,13 +60,14 @@ export function WakeWordCard() {
       <p className="mv-settings-card__description">{t("wake.description")}</p>
       <Toggle checked={current.enabled} onChange={(enabled) => save({ enabled })} label={t("wake.enable")} />
       {off && <Badge tone="warning">{t("wake.disabled")}</Badge>}
+      {(!off || modelMissing) && <WakeStatusNotice status={status} />}
       <ListBox
         label={t("wake.microphone")}
         value={current.inputDevice}
         options={deviceOptions(microphones, t("device.systemDefault"))}
         onChange={(inputDevice) => save({ inputDevice })}
       />
-      {!off && <WakeWordTest />}
+      {!off && status?.state === "listening" && <WakeWordTest />}
       <label className="mv-settings-field">
         <span>{t("wake.acknowledgment")}</span>
         <Select

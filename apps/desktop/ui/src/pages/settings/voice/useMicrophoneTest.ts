@@ -1,7 +1,9 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { settingsApi, type MicrophoneTestMessage } from "../api";
 
-export type MicrophoneTestFailure = "notFound" | "openFailed" | { text: string };
+export type MicrophoneTestFailure = "notFound" | "noAudioService" | "openFailed" | { text: string };
+
+const failures: Record<string, MicrophoneTestFailure> = { no_microphone: "notFound", no_audio_service: "noAudioService" };
 
 // The microphone test of the input card: a level in percent while it runs, and why it ended
 // when it failed. Stopping it, or leaving the page, ends the back end's test.
@@ -28,7 +30,7 @@ export function useMicrophoneTest() {
         if (test !== latest.current || !runningRef.current) return;
         if (message.type === "level") setPercent(Math.min(100, message.value * 100));
         if (message.type === "error") {
-          setFailure(message.kind === "no_microphone" ? "notFound" : "openFailed");
+          setFailure(failures[message.kind] ?? "openFailed");
           finish();
         }
       };

@@ -1,10 +1,14 @@
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
+import { useVoiceActionsStore } from "../../../client/voice/voiceStores";
 import { resetStores } from "../../../testing/resetStores";
 import { renderSettings } from "../settingsHarness";
 import { findEnabledButton } from "../../../testing/enabledButton";
 
-afterEach(resetStores);
+afterEach(() => {
+  resetStores();
+  useVoiceActionsStore.setState({ wakeStatus: null });
+});
 
 const voice = { enabled: true, inputDevice: null, vadSensitivity: 0.5, pushToTalkKey: "Alt+Space", extra: 1 };
 const tts = { enabled: true, autoSpeak: false, greetOnStartup: false, outputDevice: "Mikrofon (USB Audio)", volume: 0.8, speed: 1 };
@@ -25,6 +29,8 @@ function streamed() {
   };
 }
 
+const modelPath = "/home/anna/.local/share/com.kelmaro.app/models/ggml-small.bin";
+
 const optionTexts = () => within(screen.getByRole("listbox")).getAllByRole("option").map((option) => option.textContent);
 
 function renderVoice(answers: Parameters<typeof renderSettings>[0] = {}) {
@@ -37,7 +43,7 @@ function renderVoice(answers: Parameters<typeof renderSettings>[0] = {}) {
       save_tts_settings: () => null,
       list_input_devices: () => ["USB-Mikrofon", "Headset"],
       list_output_devices: () => ["Lautsprecher", "Headset"],
-      local_stt_model_available: () => true,
+      speech_model_status: () => ({ path: modelPath, state: "ready", detail: "" }),
       cancel_listening: () => null,
       stop_speaking: () => null,
       ...answers,
@@ -80,6 +86,7 @@ describe("the voice cards", () => {
   });
 
   it("gives the wake word its own microphone and shows when the listener heard it", async () => {
+    useVoiceActionsStore.setState({ wakeStatus: { state: "listening" } });
     const { bridge, calls } = renderVoice({
       get_wake_word_settings: () => ({ ...wake, enabled: true }),
       save_wake_word_settings: () => null,
@@ -119,14 +126,57 @@ describe("the voice cards", () => {
     expect(calls("save_tts_settings")[0][1]).toEqual({ settings: { ...tts, outputDevice: null } });
   });
 
-  it("offers the default alone when a device list fails, and names a missing model", async () => {
-    renderVoice({
-      list_input_devices: () => Promise.reject({ message: "kein Server" }),
-      local_stt_model_available: () => false,
-    });
-    await screen.findByText("Kein Offline-Sprachmodell installiert");
-    fireEvent.click(screen.getByRole("button", { name: "Mikrofon" }));
+  it("offers the default alone when a device list fails", async () => {
+    renderVoice({ list_input_devices: () => Promise.reject({ message: "kein Server" }) });
+    fireEvent.click(await findEnabledButton("Mikrofon"));
     expect(optionTexts()).toEqual(["Systemstandard"]);
+  });
+
+  const unloadable = `Das Sprachmodell ${modelPath} lässt sich nicht laden. Es muss ein whisper.cpp-Modell im ggml-Format (etwa ggml-small.bin) sein; ersetze eine beschädigte Datei. Den genauen Grund nennt das Protokoll.`;
+  it.each([
+    [
+      "missing",
+      "",
+      `Kein Offline-Sprachmodell installiertLege ein whisper.cpp-Modell im ggml-Format (etwa ggml-small.bin) genau hier ab: ${modelPath}Push-to-Talk und das Aktivierungswort „Mirevast“ brauchen es, um das Gesagte zu verstehen.`,
+    ],
+    ["unloadable", unloadable, `Das Offline-Sprachmodell lässt sich nicht laden${unloadable}Push-to-Talk und das Aktivierungswort „Mirevast“ brauchen es, um das Gesagte zu verstehen.`],
+  ])("names the model's place and kind when it is %s, and sends nobody to a button that cannot help", async (state, detail, text) => {
+    renderVoice({ speech_model_status: () => ({ path: modelPath, state, detail }) });
+    expect((await screen.findByRole("status")).textContent).toBe(text);
+  });
+
+  it("calls the model present once it has loaded, and checks again when the window is back in focus", async () => {
+    let state = "missing";
+    const { calls } = renderVoice({ speech_model_status: () => ({ path: modelPath, state, detail: "" }) });
+    await screen.findByText("Kein Offline-Sprachmodell installiert");
+    state = "ready";
+    act(() => void window.dispatchEvent(new Event("focus")));
+    await screen.findByText("Offline-Sprachmodell vorhanden:");
+    expect(screen.getByText(modelPath).tagName).toBe("CODE");
+    expect(calls("speech_model_status")).toHaveLength(2);
+  });
+
+  it("says under the wake word's switch whether its listener hears, and why not", async () => {
+    useVoiceActionsStore.setState({ wakeStatus: { state: "failed", reason: "no_audio_service", detail: "" } });
+    renderVoice({ get_wake_word_settings: () => ({ ...wake, enabled: true }) });
+    expect((await screen.findByText("Aktivierungswort hört nicht: Kein Audiodienst")).parentElement?.textContent).toBe(
+      "Aktivierungswort hört nicht: Kein AudiodienstPipeWire oder PulseAudio antwortet nicht. Melde dich ab und wieder an oder starte den PC neu.",
+    );
+    expect(screen.queryByText(/^Sag das Aktivierungswort/)).toBeNull();
+    act(() => useVoiceActionsStore.setState({ wakeStatus: { state: "listening" } }));
+    await screen.findByText("Hört zu — sag „Mirevast“.");
+    screen.getByText("Sag das Aktivierungswort — hier erscheint, wann es erkannt wurde.");
+  });
+
+  it("reads the wake word's switch again when the listener turned it off for a missing model", async () => {
+    let enabled = true;
+    renderVoice({ get_wake_word_settings: () => ({ ...wake, enabled }) });
+    const toggle = await screen.findByRole("switch", { name: "Aktivierungswort aktivieren" });
+    expect(toggle.getAttribute("aria-checked")).toBe("true");
+    enabled = false;
+    act(() => useVoiceActionsStore.setState({ wakeStatus: { state: "failed", reason: "model_missing", detail: "/daten/models/wake" } }));
+    await waitFor(() => expect(toggle.getAttribute("aria-checked")).toBe("false"));
+    screen.getByText("Lege encoder.onnx und keywords.txt in den Ordner /daten/models/wake und schalte das Aktivierungswort wieder ein.");
   });
 
   it("runs the microphone test with a live bar until it is stopped", async () => {

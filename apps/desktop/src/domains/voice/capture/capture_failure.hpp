@@ -1,6 +1,7 @@
 #pragma once
 // The page's error kind for a capture that could not start: "no_microphone" when there is no
-// such device, "audio_device" for everything else.
+// such device, "no_audio_service" when no sound server answers, "audio_device" for everything
+// else.
 
 #include <string>
 
