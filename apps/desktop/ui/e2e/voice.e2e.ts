@@ -50,7 +50,7 @@ async function askThree() {
   for (const n of [1, 2, 3]) {
     await input().fill(`Frage ${n}`);
     await input().press("Enter");
-    await page.locator(".mv-side--assistant article[data-message-id]").nth(n - 1).waitFor();
+    await page.locator(".mv-thread article.mv-bubble--assistant[data-message-id]").nth(n - 1).waitFor();
     await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
   }
   // What a read-aloud would say about itself arrives within this.
