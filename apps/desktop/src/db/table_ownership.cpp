@@ -145,7 +145,9 @@ constexpr std::array<QuarantineLabel, 22> kQuarantineLabels = {{
     {"calendar_events", "Kalendertermine"},
     {"calendar_subscriptions", "Kalender-Abos"},
     {"leads", "Kontakte"},
-    {"outreach_templates", "Nachrichtenvorlagen"},
+    // Every database starts with this example; untouched it is no older entry of anybody's.
+    {"outreach_templates", "Nachrichtenvorlagen",
+     "id = 1 AND name = 'Opening Message (Standard)' AND created_at = updated_at"},
     {"social_connections", "Social-Media-Verbindungen"},
     {"tradingview_connections", "TradingView-Verbindungen"},
     {"market_requests", "Marktanalysen"},
@@ -194,7 +196,12 @@ std::expected<std::vector<UnattributedCount>, DbError> count_unattributed_rows(s
     if (entry == nullptr || entry->kind != OwnershipKind::account) {
       continue;
     }
-    MIREVAST_TRY(auto count, count_account_rows(db, *entry, kUnattributedScope));
+    std::string condition(entry->text);
+    if (!counted.seeded.empty()) {
+      condition = "(" + condition + ") AND NOT (" + std::string(counted.seeded) + ")";
+    }
+    MIREVAST_TRY(auto count, count_account_rows(db, {entry->table, entry->kind, condition},
+                                                kUnattributedScope));
     if (count > 0) {
       counts.push_back({counted.label, count});
     }

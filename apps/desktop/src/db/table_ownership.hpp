@@ -42,6 +42,8 @@ const OwnershipEntry* find_ownership(std::string_view table);
 struct QuarantineLabel {
   std::string_view table;
   std::string_view label;
+  // The rows the program itself put there (a condition), which were never anyone's entries.
+  std::string_view seeded = {};
 };
 
 std::span<const QuarantineLabel> quarantine_counted_tables();

@@ -151,22 +151,24 @@ TEST(TableOwnership, DeletingOneAccountInListOrderLeavesTheOthers) {
 
 TEST(TableOwnership, CountsOnlyTablesWithRowsWithoutOwner) {
   TestDatabase db(testing::migrated_template());
-  // A fresh database already holds one quarantined row: the seeded outreach template.
-  auto seeded = count_unattributed_rows(db.handle());
-  ASSERT_TRUE(seeded);
-  ASSERT_EQ(seeded->size(), 1u);
-  EXPECT_EQ((*seeded)[0].label, "Nachrichtenvorlagen");
-  EXPECT_EQ((*seeded)[0].count, 1);
+  // A fresh database holds the seeded example template, which is nobody's older entry.
+  auto fresh = count_unattributed_rows(db.handle());
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(fresh->empty());
 
   db.exec(rows_of_scope("unattributed", 1) + rows_of_scope("unattributed", 2) +
-          rows_of_scope("local", 3));
+          rows_of_scope("local", 3) +
+          "UPDATE outreach_templates SET body = 'Hallo [Name], eigene Worte', updated_at = "
+          "datetime(created_at, '+1 day') WHERE id = 1;"
+          "INSERT INTO outreach_templates (organization_id, name, body) VALUES (1, 'Eigene', 'x')");
   auto counts = count_unattributed_rows(db.handle());
   ASSERT_TRUE(counts);
   std::string listed;
   for (const auto& [label, count] : *counts) {
     listed += std::string(label) + "=" + std::to_string(count) + " ";
   }
-  EXPECT_EQ(listed, "Rechnungen=2 Auszahlungen=2 Kontoauszug-Importe=2 Nachrichtenvorlagen=1 ");
+  // Once edited, the example was someone's.
+  EXPECT_EQ(listed, "Rechnungen=2 Auszahlungen=2 Kontoauszug-Importe=2 Nachrichtenvorlagen=2 ");
 }
 
 }  // namespace

@@ -37,6 +37,16 @@ afterAll(async () => {
   await chromium?.close();
 });
 
+// A new page at the banking page, its greetings passed by.
+async function openBanking(served: Served): Promise<Page> {
+  const page = await chromium.newPage(1280, 800);
+  await markGreetingsSeen(page);
+  await page.goto(served.address);
+  await page.evaluate(() => (window.location.hash = "#/banking"));
+  await page.locator(".mv-workspace__title", { hasText: "Banking & Scale" }).waitFor();
+  return page;
+}
+
 // Served to a browser, the statement is picked in the browser's file chooser and sent along.
 async function importFile(page: Page, path: string): Promise<void> {
   const chooser = page.waitForEvent("filechooser");
@@ -81,11 +91,7 @@ describe("the banking page of a signed-in user", () => {
     await signInServed(served, hosted, user);
     path = join(served.home, "Kontoauszug März.csv");
     writeFileSync(path, statement);
-    page = await chromium.newPage(1280, 800);
-    await markGreetingsSeen(page);
-    await page.goto(served.address);
-    await page.evaluate(() => (window.location.hash = "#/banking"));
-    await page.locator(".mv-workspace__title", { hasText: "Banking & Scale" }).waitFor();
+    page = await openBanking(served);
   });
   afterAll(async () => {
     await served?.stop();
@@ -259,3 +265,45 @@ describe("a hosted import killed between its pages", () => {
   }, 240_000);
 });
 
+// The shipped build keeps bank statements in the cloud account: signed out, the page asks for
+// the sign-in where the user acts, and no file is chosen for nothing.
+describe("the banking page signed out", () => {
+  let served: Served;
+  let page: Page;
+
+  beforeAll(async () => {
+    served = await startServe({ MIREVAST_CREDENTIAL_SCOPE: `e2e-banking-out-${process.pid}` });
+    await completeIdentity(served);
+    page = await openBanking(served);
+  });
+  afterAll(async () => {
+    await served?.stop();
+  });
+
+  it("says the import needs the sign-in, from either button and for a dropped file, and leads to it", async () => {
+    let chooserOpened = false;
+    page.on("filechooser", () => (chooserOpened = true));
+    const needed = page.getByRole("alert").getByText("Bitte melde dich an, um Kontoauszüge zu importieren: Bankdaten liegen in deinem Cloud-Konto.");
+    const buttons = page.getByRole("button", { name: "Kontoauszug importieren" });
+    for (const index of [0, 1]) {
+      await page.evaluate(() => (window.location.hash = "#/banking"));
+      await buttons.nth(index).click();
+      await needed.waitFor();
+      // In the window, not above it where the other button left the view.
+      await page.waitForFunction((element) => {
+        const box = element!.getBoundingClientRect();
+        return box.top >= 0 && box.bottom <= window.innerHeight;
+      }, await needed.elementHandle());
+      await page.reload();
+      await page.locator(".mv-workspace__title", { hasText: "Banking & Scale" }).waitFor();
+    }
+    const card = page.locator(".mv-drop-zone", { hasText: "Transaktionen" });
+    await dragFileOver(card, "Kontoauszug.csv", Buffer.from("Datum,Beschreibung,Betrag\n2024-04-02,Weber,\"310,00\"\n"));
+    await needed.waitFor();
+    await screenshots(page, "banking-signed-out");
+    expect(chooserOpened).toBe(false);
+    expect(await served.invoke("list_bank_imports").then((answer) => answer.body)).toEqual([]);
+    await page.getByRole("alert").getByRole("button", { name: "Anmelden" }).click();
+    await page.locator("#mv-settings-category", { hasText: "Cloud-Verbindung" }).waitFor();
+  }, 150_000);
+});

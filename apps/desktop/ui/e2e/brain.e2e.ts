@@ -119,7 +119,7 @@ describe.concurrent("the brain page signed out", () => {
       throw new Error("no document near the TEXT hub");
     };
     const documentAt = await pointAtDocument();
-    expect(await tooltip.textContent()).toMatch(/^(angebot|notizen)\.txttext\/plain\d{4}-\d\d-\d\d$/);
+    expect(await tooltip.textContent()).toMatch(/^(angebot|notizen)\.txtTextdatei\d{4}-\d\d-\d\d$/);
     await page.mouse.wheel(0, -400);
     await page.screenshot({ path: `${artifacts}brain-map-zoomed.png` });
     await page.mouse.wheel(0, 400);
@@ -133,7 +133,7 @@ describe.concurrent("the brain page signed out", () => {
     await canvas.waitFor();
     await page.mouse.move(documentAt.x - 1, documentAt.y);
     await page.mouse.click(documentAt.x, documentAt.y);
-    await page.getByText("Abgelegt unter").waitFor();
+    await page.getByText("Das Original bleibt unverändert im Datenordner von Mirevast gespeichert.").waitFor();
     expect(problems).toEqual([]);
   });
 

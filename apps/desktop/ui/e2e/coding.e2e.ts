@@ -80,7 +80,7 @@ describe("the coding page", () => {
 
   it("names the missing release, then opens the preview in the browser once one is released", async () => {
     await page.getByRole("button", { name: "Statische Vorschau öffnen" }).click();
-    await page.getByText("Zum Öffnen im Browser fehlt eine Freigabe: Geben Sie unter Programmzugriff einen Browser frei.").waitFor();
+    await page.getByText("Zum Öffnen im Browser fehlt eine Freigabe: Gib unter Programmzugriff einen Browser frei.").waitFor();
     const entry = (await ok(served, "coding_preview_path", { project: "meine-seite" })) as string;
     expect(await page.locator(".mv-coding-preview code").textContent()).toBe(entry);
     await shoot("preview-missing");

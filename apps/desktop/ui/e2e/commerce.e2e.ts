@@ -75,4 +75,18 @@ describe("the commerce page of a signed-in user", () => {
     await shootAtEverySize(page, `${artifacts}commerce-one`, { fullPage: true });
     expect(problems).toEqual([]);
   });
+
+  it("keeps a weekly subscription the form offers, and it adds nothing to the MRR", async () => {
+    await page.getByRole("button", { name: "Abonnement hinzufügen" }).click();
+    await page.getByLabel("Kundenname").fill("Café Kiel");
+    await page.getByLabel("Plan").fill("Brötchen");
+    await page.getByLabel("Betrag (z.B. 49,00)").fill("18,00");
+    await page.getByRole("combobox", { name: "Intervall" }).selectOption({ label: "Wöchentlich" });
+    await page.getByRole("button", { name: "Hinzufügen", exact: true }).click();
+    await page.getByText("Brötchen · 18,00 € · wöchentlich").waitFor();
+    expect(await page.getByRole("alert").count()).toBe(0);
+    expect(bare(await page.getByTestId("commerce-mrr").textContent())).toBe("49,00 €");
+    expect(await subscriptions()).toContainEqual({ plan_name: "Brötchen", amount_cents: 1800, interval: "weekly" });
+    expect(problems).toEqual([]);
+  });
 });

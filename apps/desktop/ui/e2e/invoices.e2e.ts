@@ -224,7 +224,7 @@ describe("the invoices page of a signed-in user", () => {
     await shoot(page, "xrechnung-missing");
 
     const seller: [string, string][] = [
-      ["Elektronische Adresse (E-Mail, für XRechnung EndpointID)", "rechnung@kim-keramik.example"],
+      ["Elektronische Adresse (E-Mail, für die XRechnung)", "rechnung@kim-keramik.example"],
       ["Ansprechpartner (optional)", "Kim Keramik"],
       ["Telefon", "+49 431 123456"],
       ["E-Mail (Kontakt)", "kim@kim-keramik.example"],

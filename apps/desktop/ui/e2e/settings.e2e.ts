@@ -3,12 +3,12 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, statSync } from "node
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import type { Dialog, Locator, Page } from "playwright-core";
+import type { Dialog, Download, Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { startOllamaDouble, type OllamaDouble } from "./ollamaDouble";
-import { startServe, type Served } from "./serve";
+import { ok, startServe, type Served } from "./serve";
 import { dragFileOver } from "./dropFile";
 
 // One run of the program, one browser and one page walk through the settings in order: the
@@ -244,6 +244,33 @@ describe("the settings in the browser", () => {
     await item().getByRole("button", { name: "Löschen" }).click();
     await item().waitFor({ state: "detached" });
     await page.locator(".mv-memory__content", { hasText: "Kim Keramik" }).waitFor();
+  });
+
+  it("hands the whole export to the browser: the document and every original beside it", async () => {
+    const everyByte = Buffer.from(Array.from({ length: 256 }, (_, value) => value));
+    const originals = new Map([
+      ["Angebot.txt", Buffer.from("Angebot für den Wochenmarkt: 40 Brote pro Samstag.")],
+      ["Rohdaten.bin", everyByte],
+    ]);
+    for (const [fileName, bytes] of originals) await ok(served, "add_document", { fileName, bytes: [...bytes] });
+    await category("Gedächtnis & Datenschutz");
+    const panel = page.locator(".mv-settings-panel", { hasText: "Daten exportieren" });
+    await panel.getByRole("button", { name: "Export erstellen" }).click();
+    await panel.getByText(/^Vollständig — 2 Dokument-Originale/).waitFor();
+    const downloads: Download[] = [];
+    const take = (download: Download) => void downloads.push(download);
+    page.on("download", take);
+    await panel.getByRole("button", { name: "Export herunterladen (3 Dateien)" }).click();
+    await panel.getByText(/^Die JSON-Datei und 2 Dokument-Originale sind an deinen Browser übergeben/).waitFor();
+    await expect.poll(() => downloads.length).toBe(3);
+    page.off("download", take);
+    const received = new Map<string, Buffer>();
+    for (const download of downloads) received.set(download.suggestedFilename(), readFileSync(await download.path()));
+    const [documentName] = [...received.keys()].filter((name) => name.endsWith(".json"));
+    const exported = JSON.parse(received.get(documentName)!.toString("utf8")) as { documents: { originalFilename: string; file: string }[] };
+    expect(exported.documents.map((entry) => entry.originalFilename).sort()).toEqual([...originals.keys()]);
+    for (const entry of exported.documents) expect(received.get(entry.file)).toEqual(originals.get(entry.originalFilename));
+    await shoot("privacy-export");
   });
 
   it("writes a backup that the restore accepts, and refuses a short or wrong password", async () => {

@@ -1,5 +1,5 @@
 import { randomUUID } from "node:crypto";
-import { appendFileSync, mkdirSync, writeFileSync } from "node:fs";
+import { appendFileSync, existsSync, mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
@@ -13,17 +13,24 @@ import { settled, watchSettling } from "./settle";
 
 // Every page as a German reader sees it, signed out and signed in to the loopback hosted
 // backend: no machine key or code, no ISO date, no English word outside the product's own
-// labels and proper names (the probe's allow-list), no other platform's name. A third walk
-// looks at a profile that holds rows of every kind, seeded through the program's own commands.
+// labels and proper names (the probe's allow-list), no other platform's name, no media type,
+// inner name or stored path, no "Sie" beside "du", and no browser named for one that is not
+// here. A third walk looks at a profile that holds rows of every kind, seeded through the
+// program's own commands.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 const organization = "3c1d2e4f-5a6b-4c7d-8e9f-0a1b2c3d4e5f";
 const user = { email: "bea@example.test", password: "bea-baeckerei-1" };
 const seed = {
-  serve: ["identity", "commerce", "banking", "brain", "goals", "networking", "payouts", "subscriptions", "research"],
+  // Before the brain's part, which makes thinner tables of the same names for its graph.
+  serve: ["identity", "commerce", "banking", "subscriptions", "memory", "brain", "goals", "networking", "payouts", "research"],
   organizations: [{ id: organization, name: "Bäckerei Bea" }],
   users: [{ ...user, id: "6b5c4d3e-2f1a-4b0c-9d8e-7f6a5b4c3d2e", memberships: [{ organization_id: organization, role: "owner" }] }],
 };
+
+// Where Google's own browser lies when it is installed; without it the catalogue finds Chromium.
+const chromePaths = ["/usr/bin/google-chrome-stable", "/usr/bin/google-chrome", "/opt/google/chrome/chrome"];
+const chromeHere = chromePaths.some((path) => existsSync(path));
 
 const routes = ["/", "/chat", "/growth", "/ranking", "/commerce", "/payouts", "/banking", "/invoices", "/trading", "/networking", "/calendar", "/coding", "/brain"];
 const foreignTexts = probe("foreignTexts.js");
@@ -49,7 +56,9 @@ afterAll(async () => {
 // idle: only the commands are waited for.)
 async function settledFindings(page: Page, where: string): Promise<string[]> {
   await settled(page);
-  const found = (await foreignTexts(page)).map((finding) => `${where} · ${finding}`);
+  const shown = await foreignTexts(page);
+  if (!chromeHere && (await page.locator("body").innerText()).includes("Google Chrome")) shown.push("browser: Google Chrome, which is not installed");
+  const found = shown.map((finding) => `${where} · ${finding}`);
   if (process.env.MIREVAST_TEXTS_LOG) appendFileSync(process.env.MIREVAST_TEXTS_LOG, found.map((line) => `${line}\n`).join(""));
   return found;
 }
@@ -92,8 +101,9 @@ async function written(on: Served, kind: string, command: string, args: Record<s
 
 const bytesOf = (text: string) => [...Buffer.from(text, "utf8")];
 
-// One row of every kind a page lists, and one that failed: a document that cannot be read.
-async function seedRows(on: Served): Promise<void> {
+// One row of every kind a page lists, and one that failed: a document that cannot be read; a
+// subscription billed weekly, and a memory the chat noticed.
+async function seedRows(on: Served, hosted: HostedBackend, token: string): Promise<void> {
   const stored = (await ok(on, "get_invoice_settings")) as Record<string, unknown>;
   await ok(on, "save_invoice_settings", {
     settings: { ...stored, issuerName: "Bäckerei Bea", issuerAddress: "Hafenweg 2\n24103 Kiel", bankIban: "DE02 1203 0000 0000 2020 51", bankBic: "BYLADEM1001", paymentTermsDays: 14 },
@@ -123,7 +133,17 @@ async function seedRows(on: Served): Promise<void> {
   writeFileSync(statement, "Datum,Beschreibung,Betrag,Transaktions-ID\n2026-12-01,Mehl Großhandel,-312.40,M1\n2026-12-05,Kundenzahlung Müller,\"1.234,00\",K9\n");
   await ok(on, "import_bank_statement_cloud", { sourcePath: statement });
   await ok(on, "create_cloud_lead", { platform: "instagram", platformUserId: "cafe.kiel", displayName: "Café Kiel", sourceContentId: null });
+  await ok(on, "create_cloud_customer_subscription", {
+    input: { customerName: "Café Kiel", customerEmail: null, planName: "Brötchen-Abo", amountCents: 1800, currency: "EUR", interval: "weekly", startedAt: "2026-12-01" },
+  });
   await ok(on, "create_calendar_event", { summary: "Steuerberater", startsAtLocal: "2026-12-30T10:00", endsAtLocal: "2026-12-30T11:00", timezone: "Europe/Berlin", allDay: false, location: "Kiel" });
+  // What the chat noticed on its own, as it keeps it in the account.
+  const created = await fetch(`${hosted.url}/functions/v1/memory`, {
+    method: "POST",
+    headers: { apikey: hosted.publishableKey, "Content-Type": "application/json", Authorization: `Bearer ${token}` },
+    body: JSON.stringify({ action: "create", type: "fact", content: "Samstags backt Bea doppelt.", source: "chat:autonomous", explicit: false }),
+  });
+  if (created.status !== 200) throw new Error(`the memory was not stored: ${created.status}`);
   const paused = (await ok(on, "agent_run_task", { prompt: heldPrompt, confirmations: [] })) as { status: string };
   if (paused.status !== "awaiting_confirmation") throw new Error(`the task did not pause: ${JSON.stringify(paused)}`);
 }
@@ -182,15 +202,15 @@ describe.concurrent("what a German reader sees beside rows", () => {
       ai_chat: [{ tool_use: { name: "preferences_write", input: { key: "minimize_to_tray", value: "nein" } } }, { text: "Erledigt." }],
     });
     await completeIdentity(full);
-    await signInServed(full, fullHosted, user);
-    await seedRows(full);
+    const token = await signInServed(full, fullHosted, user);
+    await seedRows(full, fullHosted, token);
   }, 120_000);
   afterAll(async () => {
     await full?.stop();
     await fullHosted?.stop();
   });
 
-  it("finds none in a profile with an invoice, a payout, a document, a goal, a booking, a lead, an event and a held card", { timeout: 300_000 }, async () => {
+  it("finds none in a profile with an invoice, a payout, a document, a goal, a booking, a lead, a subscription, a memory, an event and a held card", { timeout: 300_000 }, async () => {
     expect(await walk("with rows", full, openedFindings)).toEqual([]);
   });
 });

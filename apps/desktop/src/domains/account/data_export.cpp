@@ -202,6 +202,7 @@ std::expected<json, AccountError> copy_original(const Original& original, Copyin
     return std::unexpected(file_failure(written.error()));
   }
   ++copying.result.documents_exported;
+  copying.result.originals.push_back(copying.exports / name);
   return entry_for(original, "exportiert", name);
 }
 
@@ -236,10 +237,15 @@ std::expected<json, AccountError> copy_originals(sqlite3* db, std::string_view s
 }  // namespace
 
 Json export_result_json(const ExportResult& result) {
+  Json originals = Json::array();
+  for (const fs::path& copy : result.originals) {
+    originals.push_back(copy.string());
+  }
   return Json{{"path", result.path.string()},
               {"complete", result.complete},
               {"documentsExported", result.documents_exported},
-              {"missing", result.missing}};
+              {"missing", result.missing},
+              {"originals", std::move(originals)}};
 }
 
 std::expected<ExportResult, AccountError> export_account_data(db::Pool& pool,

@@ -24,9 +24,12 @@ struct ExportResult {
   bool complete = true;
   std::int64_t documents_exported = 0;
   std::vector<std::string> missing;
+  // The originals' copies beside it, in the document's order: a browser, which cannot reach
+  // the folder, downloads each.
+  std::vector<std::filesystem::path> originals;
 };
 
-// {"path", "complete", "documentsExported", "missing"}
+// {"path", "complete", "documentsExported", "missing", "originals"}
 Json export_result_json(const ExportResult& result);
 
 // An original that is missing, unreadable or changed is recorded, never a failure.

@@ -37,15 +37,13 @@ std::string describe(const CommerceError& error) {
     case Kind::subscription_not_found:
       return "commerce: no such subscription in this account";
     case Kind::text_invalid:
-      return "commerce: a name, plan or status is too long or not one line";
+      return "commerce: a name, plan, interval or status is too long or not one line";
     case Kind::email_invalid:
       return "commerce: the e-mail is not one mailbox";
     case Kind::amount_out_of_range:
       return "commerce: the amount is out of range";
     case Kind::currency_invalid:
       return "commerce: no ISO currency: " + error.detail;
-    case Kind::interval_invalid:
-      return "commerce: the interval is neither monthly nor yearly";
     case Kind::start_invalid:
       return "commerce: no real start day: " + error.detail;
     case Kind::total_too_large:

@@ -18,11 +18,10 @@ namespace mirevast::commerce {
 struct CommerceError {
   enum class Kind {
     subscription_not_found,  // no subscription of that id in the account
-    text_invalid,            // a name, plan or status too long or holding control characters
+    text_invalid,            // a name, plan, interval or status too long or not one line
     email_invalid,           // not exactly one mailbox
     amount_out_of_range,     // below 0 or beyond base::kMaxAmountCents
     currency_invalid,        // detail: the code as given
-    interval_invalid,        // neither "monthly" nor "yearly"
     start_invalid,           // detail: the start day as given
     total_too_large,         // the monthly sum leaves the 64-bit range
     mixed_currencies,        // active subscriptions in more than one currency

@@ -18,14 +18,12 @@ namespace {
 constexpr std::string_view kTarget = "commerce";
 constexpr std::string_view kSubscriptionNotFound = "Dieses Abo gibt es in diesem Konto nicht.";
 constexpr std::string_view kTextInvalid =
-    "Kundenname, Tarif und Status dürfen höchstens 200 Zeichen lang sein und keine Steuerzeichen "
-    "oder Zeilenumbrüche enthalten.";
+    "Kundenname, Tarif, Abrechnungszeitraum und Status dürfen höchstens 200 Zeichen lang sein "
+    "und keine Steuerzeichen oder Zeilenumbrüche enthalten.";
 constexpr std::string_view kEmailInvalid =
     "Die E-Mail-Adresse muss genau eine Adresse mit höchstens 254 Zeichen sein.";
 constexpr std::string_view kAmountOutOfRange =
     "Der Abobetrag muss zwischen 0 und 100.000.000.000,00 liegen.";
-constexpr std::string_view kIntervalInvalid =
-    "Der Abrechnungszeitraum muss „monthly“ oder „yearly“ sein.";
 constexpr std::string_view kStartInvalid =
     "„{}“ ist kein gültiges Startdatum. Erwartet wird ein echter Tag im Format JJJJ-MM-TT.";
 constexpr std::string_view kTotalTooLarge = "Die Summe der Abobeträge ist zu groß.";
@@ -48,8 +46,6 @@ commands::CommandError own_text(const CommerceError& error) {
       return commands::command_error(std::string(kAmountOutOfRange));
     case Kind::currency_invalid:
       return commands::command_error(commands::invalid_currency_text(error.detail));
-    case Kind::interval_invalid:
-      return commands::command_error(std::string(kIntervalInvalid));
     case Kind::start_invalid:
       return commands::command_error(fmt::format(kStartInvalid, base::echoed_value(error.detail)));
     case Kind::total_too_large:

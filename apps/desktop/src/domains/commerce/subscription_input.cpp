@@ -57,9 +57,8 @@ std::expected<void, CommerceError> check_subscription_input(const CreateSubscrip
   if (!base::is_iso_currency_code(input.currency)) {
     return refused(InputKind::currency_invalid, input.currency);
   }
-  if (input.interval != "monthly" && input.interval != "yearly") {
-    return refused(InputKind::interval_invalid);
-  }
+  // Any interval is kept; only "monthly" and "yearly" count towards the monthly revenue.
+  MIREVAST_TRY(check_line(input.interval));
   if (!base::parse_business_date(input.started_at)) {
     return refused(InputKind::start_invalid, input.started_at);
   }

@@ -1,9 +1,10 @@
 #pragma once
 // A new customer subscription as the front end describes it, for the local table and for the
 // hosted one alike, and what such a subscription may hold before it is written anywhere: a
-// price from 0 within base::kMaxAmountCents, an ISO currency, an interval the monthly revenue
-// understands, a real start day, at most one mailbox, and short one-line texts. Without these
-// bounds one subscription of 2^63 − 1 cents would make every later monthly sum fail.
+// price from 0 within base::kMaxAmountCents, an ISO currency, a real start day, at most one
+// mailbox, and short one-line texts (the interval among them: any is kept, the monthly revenue
+// counts "monthly" and "yearly"). Without these bounds one subscription of 2^63 − 1 cents would
+// make every later monthly sum fail.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ struct CreateSubscriptionInput {
 // camelCase keys, or an array of all seven in this order.
 const base::RecordForm<CreateSubscriptionInput>& create_subscription_input_form();
 
-// Names, plans and statuses: a line of a list, never a paragraph.
+// Names, plans, intervals and statuses: a line of a list, never a paragraph.
 inline constexpr std::size_t kMaxSubscriptionTextCharacters = 200;
 
 // The first value out of bounds, in the record's order.

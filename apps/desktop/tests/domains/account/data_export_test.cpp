@@ -145,7 +145,8 @@ TEST_F(DataExportTest, OriginalsAreCopiedOrReportedByState) {
             nlohmann::ordered_json({{"path", exported->path.string()},
                                     {"complete", false},
                                     {"documentsExported", 1},
-                                    {"missing", exported->missing}})
+                                    {"missing", exported->missing},
+                                    {"originals", {(live.data_dir() / "exports" / copy).string()}}})
                 .dump());
 }
 

@@ -19,8 +19,6 @@ class UnattributedStatusTest : public ::testing::Test {
     auto opened = db::Pool::open(db.path(), std::nullopt);
     EXPECT_TRUE(opened) << opened.error().message;
     state.pool = opened.value_or(nullptr);
-    // The schema seeds a template row from before accounts; start from none without owner.
-    db.exec("DELETE FROM outreach_templates WHERE scope = 'unattributed'");
   }
 
   Json status() { return commands.call("unattributed_data_status"); }

@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assistant/chat/context/turn_context.hpp"
 #include "domains/app_control/app_access_fixture.hpp"
 #include "domains/app_control/guard/app_audit.hpp"
 #include "domains/app_control/guard/guard.hpp"
 #include "domains/app_control/programs/app_access_store.hpp"
+#include "support/test_database.hpp"
 
 namespace mirevast::app_control {
 namespace {
@@ -303,6 +309,42 @@ TEST_F(AppAccessTest, CatalogPathsExpandTheTemplatesWithoutLookingAtTheDisk) {
             (home("data") / "plomvek-journal/plomvek-journal").string());
   EXPECT_EQ(call("app_control_catalog_paths", {{"appKey", "custom.x"}}), Json::array());
   EXPECT_EQ(call("app_control_catalog_paths", {{"appKey", "VSCODE"}}), Json::array());
+}
+
+// Finds the Chrome entry's query at one path and nothing else.
+class ChromeFoundAt : public platform::ProgramLookup {
+ public:
+  explicit ChromeFoundAt(std::optional<std::string> path) : path_(std::move(path)) {}
+  std::vector<std::optional<std::string>> find_programs(
+      std::span<const platform::ProgramQuery> queries) override {
+    std::vector<std::optional<std::string>> found;
+    for (const auto& query : queries) {
+      found.push_back(query.display_name == "Google Chrome" ? path_ : std::nullopt);
+    }
+    return found;
+  }
+
+ private:
+  std::optional<std::string> path_;
+};
+
+// The browser is named for the build that runs, and the stored name follows when it changes.
+TEST(CatalogNames, TheChromeEntryIsNamedForTheBuildFound) {
+  testing::TestDatabase db(testing::migrated_template());
+  const std::pair<std::optional<std::string>, std::string> found[] = {
+      {"/usr/bin/chromium", "Chromium"},
+      {"/opt/google/chrome/chrome", "Google Chrome"},
+      {"/snap/bin/chromium-browser", "Chromium"},
+      {std::nullopt, "Google Chrome"},
+  };
+  for (const auto& [path, name] : found) {
+    ChromeFoundAt lookup(path);
+    const auto entries = load_app_access(db.handle(), &lookup);
+    ASSERT_TRUE(entries);
+    const auto chrome = std::ranges::find(*entries, "browser.chrome", &AppAccessEntry::app_key);
+    ASSERT_NE(chrome, entries->end());
+    EXPECT_EQ(chrome->display_name, name) << path.value_or("none");
+  }
 }
 
 }  // namespace

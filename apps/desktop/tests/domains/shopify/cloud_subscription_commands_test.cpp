@@ -94,7 +94,7 @@ TEST_F(CloudSubscriptionCommandsTest, EachWriteIsOneCallOfTheOrganisationsFuncti
 
 TEST_F(CloudSubscriptionCommandsTest, ValuesOutOfBoundsNeverReachTheBackend) {
   for (const Json& values :
-       {Json{{"amountCents", 9'223'372'036'854'775'807LL}}, Json{{"interval", "hourly"}},
+       {Json{{"amountCents", 9'223'372'036'854'775'807LL}}, Json{{"interval", "weekly\n"}},
         Json{{"startedAt", "99999-01-01"}}, Json{{"currency", "eur€"}},
         Json{{"customerEmail", std::string(1024 * 1024, 'a') + "@b.de"}}}) {
     EXPECT_TRUE(

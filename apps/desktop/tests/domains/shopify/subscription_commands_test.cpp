@@ -75,6 +75,16 @@ TEST_F(SubscriptionCommandsTest, TheMonthlySumCountsActiveMonthlyAndYearlyRows) 
   EXPECT_EQ(call("list_subscriptions").size(), 4u);
 }
 
+// The form offers more than the sum understands: those are kept as sent and add nothing.
+TEST_F(SubscriptionCommandsTest, AnyIntervalIsStoredAndOnlyMonthlyAndYearlyAreSummed) {
+  create();
+  for (const char* interval : {"weekly", "one_time", "Monthly", "", "alle 2 Wochen"}) {
+    EXPECT_EQ(create({{"interval", interval}})["interval"], interval);
+  }
+  EXPECT_EQ(call("list_subscriptions").size(), 6u);
+  EXPECT_EQ(call("monthly_recurring_revenue"), 4900);
+}
+
 TEST_F(SubscriptionCommandsTest, ASumThatWouldWrapOrMixCurrenciesIsRefused) {
   seed_row(live, 4611686018427387904, "monthly");
   seed_row(live, 4611686018427387904, "monthly");
@@ -97,14 +107,14 @@ TEST_F(SubscriptionCommandsTest, ValuesOutOfBoundsAreRefusedBeforeAnythingIsWrit
   const std::string email_text =
       "Die E-Mail-Adresse muss genau eine Adresse mit höchstens 254 Zeichen sein.";
   const std::string text_text =
-      "Kundenname, Tarif und Status dürfen höchstens 200 Zeichen lang sein und keine Steuerzeichen "
-      "oder Zeilenumbrüche enthalten.";
+      "Kundenname, Tarif, Abrechnungszeitraum und Status dürfen höchstens 200 Zeichen lang sein "
+      "und keine Steuerzeichen oder Zeilenumbrüche enthalten.";
   const std::pair<Json, std::string> cases[] = {
       {{{"amountCents", 9'223'372'036'854'775'807LL}},
        "Der Abobetrag muss zwischen 0 und 100.000.000.000,00 liegen."},
       {{{"amountCents", -1}}, "Der Abobetrag muss zwischen 0 und 100.000.000.000,00 liegen."},
-      {{{"interval", "hourly"}}, "Der Abrechnungszeitraum muss „monthly“ oder „yearly“ sein."},
-      {{{"interval", "Monthly"}}, "Der Abrechnungszeitraum muss „monthly“ oder „yearly“ sein."},
+      {{{"interval", std::string(201, 'w')}}, text_text},
+      {{{"interval", "weekly\u001b[2J"}}, text_text},
       {{{"currency", "eur€"}}, "„eur€“ ist kein gültiger Währungscode (ISO 4217)."},
       {{{"startedAt", "2026-02-30"}}, "„2026-02-30“ " + start_text},
       {{{"startedAt", "0000-01-01"}}, "„0000-01-01“ " + start_text},

@@ -43,6 +43,7 @@ Options:
                    the default-template functions), "research" (the
                    research, e-mail and ranking functions), "subscriptions"
                    (the customer subscriptions and shop connection),
+                   "memory" (the account's memories),
                  "faults": [{"method", "path_prefix", "action" (answer,
                    delay, cut_body, malformed_json, serve_then_cut),
                    "status", "body", "delay_ms", "times", "skip"}],

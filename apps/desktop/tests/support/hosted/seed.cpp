@@ -11,6 +11,7 @@
 #include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/goal_tables.hpp"
 #include "support/hosted/identity_table.hpp"
+#include "support/hosted/memory_service.hpp"
 #include "support/hosted/migration_routes.hpp"
 #include "support/hosted/networking_functions.hpp"
 #include "support/hosted/operator_console.hpp"
@@ -53,7 +54,8 @@ void add_seeded_user(HostedBackend& backend, const Json& user) {
 // (the knowledge graph with its functions and the hubs' tables), "social" (the social
 // connections' cloud copy and its functions), "subscriptions" (the customer subscriptions and
 // shop connection with their functions).
-// "trading" (the market data table and the candle import and analysis functions).
+// "trading" (the market data table and the candle import and analysis functions), "memory"
+// (the account's memories with their function).
 void serve_parts(HostedBackend& backend, const Json& parts) {
   for (const auto& part : parts) {
     const std::string name = part.get<std::string>();
@@ -81,6 +83,8 @@ void serve_parts(HostedBackend& backend, const Json& parts) {
       serve_commerce_subscriptions(backend);
     } else if (name == "trading") {
       serve_trading_functions(backend);
+    } else if (name == "memory") {
+      serve_memory_service(backend);
     } else {
       throw std::invalid_argument("unknown hosted part " + name);
     }

@@ -14,6 +14,11 @@ export function isCloudActive(session: CloudSessionState): boolean {
   return session.cloudEnabled && session.authenticated;
 }
 
+// The shipped build keeps business records in the cloud account alone: without it, a local
+// write of them is refused, so the page asks for the sign-in first. Unknown modes let the
+// back end decide.
+export const needsCloudAccount = (mode: RuntimeMode | null, cloud: boolean) => !cloud && mode === "production_cloud";
+
 // get_cloud_session_status, and the answer of signing in or up.
 export interface CloudSessionStatus {
   cloudEnabled: boolean;

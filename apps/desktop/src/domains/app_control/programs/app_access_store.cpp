@@ -31,6 +31,7 @@ AppAccessRow row_of(const db::Statement& stmt) {
 
 std::expected<void, db::DbError> upsert_catalog_row(sqlite3* db, const CatalogEntry& entry,
                                                     const std::optional<std::string>& executable) {
+  const std::string_view display_name = shown_name(entry, executable);
   MIREVAST_TRY(auto stmt,
                db::Statement::prepare(
                    db,
@@ -39,7 +40,7 @@ std::expected<void, db::DbError> upsert_catalog_row(sqlite3* db, const CatalogEn
                    "display_name = excluded.display_name, executable_path = "
                    "excluded.executable_path, launch_target = excluded.launch_target"));
   stmt.bind_text(1, entry.key)
-      .bind_text(2, entry.display_name)
+      .bind_text(2, display_name)
       .bind_text(3, kind_name(entry.kind))
       .bind_optional_text(4, executable)
       .bind_optional_text(5, entry.launch_target);
@@ -136,7 +137,7 @@ std::expected<void, db::DbError> refresh_app_access(sqlite3* db, platform::Progr
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto row = stored.find(entries[i].key);
     const bool unchanged = row != stored.end() &&
-                           row->second.display_name == entries[i].display_name &&
+                           row->second.display_name == shown_name(entries[i], found[i]) &&
                            row->second.executable_path == found[i] &&
                            row->second.launch_target == entries[i].launch_target;
     if (!unchanged) {

@@ -32,7 +32,8 @@ const std::vector<CatalogEntry>& catalog_entries() {
        .kind = AppKind::browser,
        .candidates = {"/usr/bin/google-chrome-stable", "/usr/bin/google-chrome",
                       "/opt/google/chrome/chrome", "/usr/bin/chromium"},
-       .supported = capability_list(kBrowserCapabilities)},
+       .supported = capability_list(kBrowserCapabilities),
+       .named_builds = {{"chromium", "Chromium"}, {"chromium-browser", "Chromium"}}},
       {.key = "browser.edge",
        .display_name = "Microsoft Edge",
        .kind = AppKind::browser,
@@ -149,6 +150,19 @@ const CatalogEntry* find_catalog_entry(std::string_view key) {
     }
   }
   return nullptr;
+}
+
+std::string_view shown_name(const CatalogEntry& entry,
+                            const std::optional<std::string>& executable) {
+  if (executable) {
+    const std::string_view file = std::string_view(*executable).substr(executable->rfind('/') + 1);
+    for (const auto& [build_file, name] : entry.named_builds) {
+      if (file == build_file) {
+        return name;
+      }
+    }
+  }
+  return entry.display_name;
 }
 
 std::optional<std::string> expand_path_template(std::string_view path_template) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "domains/app_control/guard/app_capability.hpp"
@@ -33,12 +34,19 @@ struct CatalogEntry {
   // A content type whose default handler is the program ("inode/directory").
   std::string_view handles_type = {};
   bool is_shell = false;
+  // Another build of the program that a candidate may find, by its file name, with the name it
+  // goes by: the user is shown what runs.
+  std::vector<std::pair<std::string_view, std::string_view>> named_builds = {};
 };
 
 std::span<const CatalogEntry> catalog();
 
 // Exact, case-sensitive.
 const CatalogEntry* find_catalog_entry(std::string_view key);
+
+// The name of the entry as found at `executable`: a named build's own, else the entry's.
+std::string_view shown_name(const CatalogEntry& entry,
+                            const std::optional<std::string>& executable);
 
 // None when a placeholder is unknown or its folder cannot be told.
 std::optional<std::string> expand_path_template(std::string_view path_template);

@@ -1,10 +1,12 @@
-import { useCallback, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
-import { isCloudActive } from "../../client/types";
+import { useSessionStore } from "../../client/sessionStore";
+import { isCloudActive, needsCloudAccount } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
+import { ErrorAlert } from "../../components/ErrorAlert";
 import { ModuleSection } from "../../components/ModuleSection";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { moduleEntry } from "../../components/workspace/moduleEntry";
@@ -48,7 +50,13 @@ export function BankingPage() {
   const monthData = useDomainQuery("banking", session.loading ? null : readMonth);
   const bookings = usePagedQuery("banking", session.loading ? null : readBookings, bookingPage);
   const imports = useDomainQuery("banking", session.loading ? null : readImports);
-  const statement = useStatementImport(cloud, setMonth);
+  const signInFirst = needsCloudAccount(useSessionStore((s) => s.runtimeMode), cloud);
+  const statement = useStatementImport(cloud, signInFirst, setMonth);
+  // The import buttons stand at the top and at the bookings; what went wrong is brought into view.
+  const errorLine = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (statement.error) errorLine.current?.scrollIntoView?.({ block: "nearest" });
+  }, [statement.error]);
 
   const number = (value: number) => new Intl.NumberFormat(formatLocale(i18n.language)).format(value);
   const buttonLabel = !statement.importing
@@ -97,9 +105,9 @@ export function BankingPage() {
       centreExtra={sphere}
     >
       {statement.error && (
-        <p className="mv-alert mv-alert--error mv-module-section--full" role="alert">
-          {statement.error}
-        </p>
+        <div ref={errorLine} className="mv-module-section--full">
+          <ErrorAlert error={statement.error} />
+        </div>
       )}
       {result && !statement.error && (
         <p className="mv-banking-result mv-module-section--full" role="status" data-testid="banking-result">

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { useSessionStore } from "../../client/sessionStore";
 import type { InvokeName } from "../../client/transport";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { pagedAnswer } from "../../testing/pagedAnswer";
@@ -182,6 +183,36 @@ describe("importing a statement", () => {
     expect((await screen.findByRole("alert")).textContent).toBe('Zeile 2: Betrag "inf" konnte nicht gelesen werden.');
     expect(screen.queryByTestId("banking-result")).toBeNull();
     expect(screen.getAllByRole("button", { name: "Kontoauszug importieren" })).toHaveLength(2);
+  });
+
+  it("signed out in the shipped build, asks for the sign-in instead of choosing a file", async () => {
+    useSessionStore.setState({ runtimeMode: "production_cloud" });
+    const { calls } = renderPage({ ...signedOut, list_bank_imports: () => [], "plugin:dialog|open": () => "/home/kim/s.csv" });
+    const button = await importButton();
+    await waitFor(() => expect((button as HTMLButtonElement).disabled).toBe(false));
+    fireEvent.click(button);
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("Bitte melde dich an, um Kontoauszüge zu importieren: Bankdaten liegen in deinem Cloud-Konto.");
+    expect(within(alert).getByRole("button", { name: "Anmelden" })).toBeTruthy();
+    expect(calls("plugin:dialog|open")).toHaveLength(0);
+    expect(calls("import_bank_statement")).toHaveLength(0);
+  });
+
+  it("offers the sign-in beside the back end's refusal of a local write", async () => {
+    renderPage({
+      ...signedOut,
+      list_bank_imports: () => [],
+      "plugin:dialog|open": () => "/home/kim/s.csv",
+      import_bank_statement: () => {
+        throw { message: "CLOUD_REQUIRED: Lokale Daten sind hier nur ein Lesecache — bitte melde dich an, um zu schreiben." };
+      },
+    });
+    const button = await importButton();
+    await waitFor(() => expect((button as HTMLButtonElement).disabled).toBe(false));
+    fireEvent.click(button);
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("Lokale Daten sind hier nur ein Lesecache — bitte melde dich an, um zu schreiben.");
+    expect(within(alert).getByRole("button", { name: "Anmelden" })).toBeTruthy();
   });
 });
 

@@ -1,5 +1,6 @@
 import { useState } from "react";
-import { errorMessage } from "../../client/errors";
+import { useTranslation } from "react-i18next";
+import { shownError, type ShownError } from "../../client/errors";
 import { droppedFile, pickedFileArguments, pickFile, type PickedFile } from "../../components/fileDialogs";
 import { bumpDomains } from "../../refresh/domainStore";
 import { bankingApi } from "./bankingApi";
@@ -14,10 +15,12 @@ export type ImportCounts = Pick<StatementImport, "parsedCount" | "insertedCount"
 
 // Importing one statement chosen in the file dialog or dropped on the page: its progress, what landed, and the counts
 // of each import this view made (the lists know them only from the import's answer). The view
-// then follows the month of the newest booking.
-export function useStatementImport(cloud: boolean, showMonth: (month: Month) => void) {
+// then follows the month of the newest booking. When the statement can only go to the cloud
+// account (`signInFirst`), no file is chosen: the view asks for the sign-in.
+export function useStatementImport(cloud: boolean, signInFirst: boolean, showMonth: (month: Month) => void) {
+  const { t } = useTranslation("banking");
   const [importing, setImporting] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const [error, setError] = useState<ShownError | null>(null);
   const [result, setResult] = useState<ImportResult | null>(null);
   const [counts, setCounts] = useState<Record<string, ImportCounts>>({});
   const progress = useImportProgress();
@@ -53,22 +56,30 @@ export function useStatementImport(cloud: boolean, showMonth: (month: Month) => 
       if (newest) showMonth(newest);
       bumpDomains(["banking", "growth"]);
     } catch (failure) {
-      setError(errorMessage(failure));
+      setError(shownError(failure));
     } finally {
       setImporting(false);
       progress.follow(null);
     }
   };
 
+  const askForSignIn = () => {
+    setResult(null);
+    setError({ text: t("import.signIn"), signIn: true });
+  };
+
   const start = async () => {
     if (importing) return;
+    if (signInFirst) return askForSignIn();
     const picked = await pickFile({ filters: [statementFilter] });
     if (picked) await run(picked);
   };
 
   // A statement dropped on the page; one at a time, like the chooser.
   const drop = (files: File[]) => {
-    if (!importing) void run(droppedFile(files));
+    if (importing) return;
+    if (signInFirst) return askForSignIn();
+    void run(droppedFile(files));
   };
 
   return { importing, error, result, counts, progress: progress.count, start, drop };

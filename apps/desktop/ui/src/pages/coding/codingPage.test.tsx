@@ -190,7 +190,7 @@ describe("the preview in the browser", () => {
   });
 
   it.each([
-    ["no browser is released", [program("browser.chrome", "Google Chrome", "denied", []), program("vscode", "Visual Studio Code", "allowed", ["open_path"], "desktop_app")], "Zum Öffnen im Browser fehlt eine Freigabe: Geben Sie unter Programmzugriff einen Browser frei."],
+    ["no browser is released", [program("browser.chrome", "Google Chrome", "denied", []), program("vscode", "Visual Studio Code", "allowed", ["open_path"], "desktop_app")], "Zum Öffnen im Browser fehlt eine Freigabe: Gib unter Programmzugriff einen Browser frei."],
     ["the released browser may not open files", [program("browser.brave", "Brave", "allowed", ["launch"])], "Zum Öffnen im Browser fehlt eine Freigabe: Brave darf noch keine Datei oder Adresse öffnen."],
   ])("names the missing release when %s and leads to program access", async (_case, programs, text) => {
     const transport = previewing(programs);

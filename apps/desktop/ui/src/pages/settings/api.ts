@@ -65,6 +65,8 @@ export interface ExportReport {
   complete: boolean;
   documentsExported: number;
   missing: string[];
+  // The originals' copies beside the document.
+  originals: string[];
 }
 
 export interface UnattributedData {

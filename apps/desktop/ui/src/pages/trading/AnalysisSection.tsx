@@ -1,6 +1,7 @@
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
+import { ErrorAlert } from "../../components/ErrorAlert";
 import { Input } from "../../components/Input";
 import { ModuleSection } from "../../components/ModuleSection";
 import { Select } from "../../components/Select";
@@ -49,8 +50,9 @@ export function AnalysisSection({ instrument, timeframe, onInstrument, onTimefra
           {busy === "analysing" ? t("analysis.running") : t("analysis.run")}
         </Button>
       </div>
-      {importNote && (
-        <p className={importNote.failed ? "mv-alert mv-alert--error" : "mv-trading-muted"} role={importNote.failed ? "alert" : "status"}>
+      {importNote?.failed && <ErrorAlert error={importNote} />}
+      {importNote && !importNote.failed && (
+        <p className="mv-trading-muted" role="status">
           {importNote.text}
         </p>
       )}

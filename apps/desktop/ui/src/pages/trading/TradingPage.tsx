@@ -2,7 +2,8 @@ import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { useChatStore } from "../../client/chat/chatStore";
-import { isCloudActive } from "../../client/types";
+import { useSessionStore } from "../../client/sessionStore";
+import { isCloudActive, needsCloudAccount } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { ModuleSection } from "../../components/ModuleSection";
@@ -35,7 +36,8 @@ export function TradingPage() {
   const cloud = isCloudActive(session);
   const [instrument, setInstrument] = useState("EURUSD");
   const [timeframe, setTimeframe] = useState<Timeframe>("15m");
-  const view = useInstrumentAnalysis(cloud, instrument, timeframe);
+  const signInFirst = needsCloudAccount(useSessionStore((s) => s.runtimeMode), cloud);
+  const view = useInstrumentAnalysis(cloud, signInFirst, instrument, timeframe);
   const orderflow = useOrderflow(instrument, timeframe);
   const calendar = useEconomicCalendar();
   const readLive = useCallback(

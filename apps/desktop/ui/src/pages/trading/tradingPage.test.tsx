@@ -2,6 +2,7 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import { MemoryRouter, Route, Routes } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { useChatStore } from "../../client/chat/chatStore";
+import { useSessionStore } from "../../client/sessionStore";
 import type { InvokeName } from "../../client/transport";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { resetStores } from "../../testing/resetStores";
@@ -80,6 +81,20 @@ describe("the trading page", () => {
     expect(within(dial).getByText("71% Konfidenz")).toBeTruthy();
     expect(screen.getAllByText("Geschätzte Kaufdominanz (60% Long) bei 71% Konfidenz — Schätzung, kein realer Orderflow.").length).toBeGreaterThan(0);
     expect(calls("analyze_instrument")).toEqual([{ instrument: "EURUSD", timeframe: "15m" }]);
+  });
+
+  it("signed out in the shipped build, asks for the sign-in instead of choosing a file", async () => {
+    useSessionStore.setState({ runtimeMode: "production_cloud" });
+    const calls = renderPage({
+      get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: false, email: null }),
+      "plugin:dialog|open": () => "/home/kim/eurusd.csv",
+    });
+    await waitFor(() => expect(calls("get_cloud_session_status")).toHaveLength(1));
+    fireEvent.click(screen.getByRole("button", { name: "Kursdaten (CSV) importieren" }));
+    const alert = await within(analysisCard()).findByRole("alert");
+    expect(alert.textContent).toContain("Bitte melde dich an, um Kursdaten zu importieren: Kursdaten liegen in deinem Cloud-Konto.");
+    expect(within(alert).getByRole("button", { name: "Anmelden" })).toBeTruthy();
+    expect(calls("plugin:dialog|open")).toEqual([]);
   });
 
   it("asks the cloud twins when signed in and shows real order flow with its numbers", async () => {

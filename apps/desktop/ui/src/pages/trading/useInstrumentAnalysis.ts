@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorMessage } from "../../client/errors";
+import { errorMessage, shownError, type ShownError } from "../../client/errors";
 import { openFileDialog } from "../../components/fileDialogs";
 import { bumpDomains } from "../../refresh/domainStore";
 import { tradingApi } from "./tradingApi";
@@ -8,16 +8,24 @@ import type { InstrumentAnalysis, Timeframe } from "./tradingTypes";
 
 type Busy = "importing" | "analysing" | null;
 
+// What the last import came to: its count, or why it failed.
+export type ImportNote = { text: string; failed: false } | (ShownError & { failed: true });
+
 // Candles imported from a CSV file and the market pressure read from them, for one instrument
-// on one timeframe; one action at a time.
-export function useInstrumentAnalysis(cloud: boolean, instrument: string, timeframe: Timeframe) {
+// on one timeframe; one action at a time. When candles can only go to the cloud account
+// (`signInFirst`), no file is chosen: the view asks for the sign-in.
+export function useInstrumentAnalysis(cloud: boolean, signInFirst: boolean, instrument: string, timeframe: Timeframe) {
   const { t } = useTranslation("trading");
   const [analysis, setAnalysis] = useState<InstrumentAnalysis | null>(null);
   const [busy, setBusy] = useState<Busy>(null);
-  const [importNote, setImportNote] = useState<{ text: string; failed: boolean } | null>(null);
+  const [importNote, setImportNote] = useState<ImportNote | null>(null);
   const [analysisError, setAnalysisError] = useState<string | null>(null);
 
   const importCsv = async () => {
+    if (signInFirst) {
+      setImportNote({ text: t("analysis.signIn"), signIn: true, failed: true });
+      return;
+    }
     const chosen = await openFileDialog({ multiple: false, filters: [{ name: t("analysis.fileFilter"), extensions: ["csv"] }] });
     const path = Array.isArray(chosen) ? chosen[0] : chosen;
     if (!path) return;
@@ -28,7 +36,7 @@ export function useInstrumentAnalysis(cloud: boolean, instrument: string, timefr
       setImportNote({ text: t("analysis.imported", { count: candlesImported }), failed: false });
       bumpDomains(["trading"]);
     } catch (failure) {
-      setImportNote({ text: errorMessage(failure), failed: true });
+      setImportNote({ ...shownError(failure), failed: true });
     } finally {
       setBusy(null);
     }

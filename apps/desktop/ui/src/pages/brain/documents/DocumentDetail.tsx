@@ -1,7 +1,7 @@
 import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
 import { formatGermanTime } from "../../../texts/formatTime";
-import { arrivalLine, formatSize } from "./documentTexts";
+import { arrivalLine, formatSize, mediaTypeName } from "./documentTexts";
 import type { DocumentDetail as Detail, PassageHit } from "./documentTypes";
 
 interface Props {
@@ -27,7 +27,7 @@ function PassageView({ passage }: { passage: PassageHit }) {
   );
 }
 
-// One document: its version, where its original lies, its versions and arrivals, and the
+// One document: its version, that its original is kept, its versions and arrivals, and the
 // passage a search led to.
 export function DocumentDetail({ detail, passage, onOpenVersion, onDelete, onClose }: Props) {
   const { t, i18n } = useTranslation("brain");
@@ -52,14 +52,12 @@ export function DocumentDetail({ detail, passage, onOpenVersion, onDelete, onClo
         {t("documents.detail.summary", {
           version: source.version,
           size: formatSize(source.byteSize, i18n.language),
-          mediaType: source.mediaType,
+          mediaType: mediaTypeName(source.mediaType, t),
           count: detail.passages,
           state: t(`documents.states.${source.state}`),
         })}
       </p>
-      <p className="mv-documents__muted">
-        {t("documents.detail.storedAt")} <code className="mv-document-detail__path">{source.storedPath}</code>
-      </p>
+      <p className="mv-documents__muted">{t("documents.detail.kept")}</p>
       {versions.length > 1 && (
         <div>
           <p>{t("documents.detail.versions")}</p>

@@ -1,7 +1,7 @@
 import i18n from "i18next";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { registerBrainTexts } from "../texts/registerBrainTexts";
-import { addedLine, arrivalLine, deleteQuestion, formatSize, originalLine, readingLine, searchNotes } from "./documentTexts";
+import { addedLine, arrivalLine, deleteQuestion, formatSize, mediaTypeName, originalLine, readingLine, searchNotes } from "./documentTexts";
 import type { DocumentRecord } from "./documentTypes";
 
 const t = i18n.getFixedT("de", "brain");
@@ -15,8 +15,8 @@ const record = (change: Partial<DocumentRecord> = {}): DocumentRecord => ({
   receivedAt: "2026-12-17T09:30:00Z",
   state: "extracted",
   version: 1,
-  extractor: "poppler",
-  extractorVersion: "22.12",
+  extractor: "mirevast-text",
+  extractorVersion: "3",
   extractionError: null,
   importError: null,
   storedPath: "/data/documents/01/0123.pdf",
@@ -31,7 +31,7 @@ afterEach(() => {
 describe("what the documents tab says", () => {
   it("gives the upload time in the user's zone, in German", () => {
     process.env.TZ = "Europe/Berlin";
-    expect(originalLine(record(), t, "de")).toBe("Original: 2,4 MB, application/pdf, übernommen 17.12.2026, 10:30");
+    expect(originalLine(record(), t, "de")).toBe("Original: 2,4 MB, PDF-Datei, übernommen 17.12.2026, 10:30");
     expect(originalLine(record({ receivedAt: "2026-07-01 22:15:00" }), t, "de")).toContain("übernommen 02.07.2026, 00:15");
     expect(arrivalLine({ receivedAt: "2026-12-17T09:30:00Z", origin: "upload" }, t)).toBe("17.12.2026, 10:30 — hochgeladen");
     expect(arrivalLine({ receivedAt: "2026-12-17T09:30:00Z", origin: "modul:banking" }, t)).toBe("17.12.2026, 10:30 — aus dem Kontoauszug-Import");
@@ -53,10 +53,20 @@ describe("what the documents tab says", () => {
   });
 
   it.each([
-    ["read", record(), "Gelesen mit poppler 22.12 — im Chat auffindbar."],
+    ["read", record(), "Gelesen mit Mirevast — im Chat auffindbar."],
+    ["recognised", record({ extractor: "mirevast-ocr" }), "Gelesen mit der Texterkennung — im Chat auffindbar."],
+    ["partly recognised", record({ extractor: "mirevast-text+ocr" }), "Gelesen mit Mirevast und der Texterkennung — im Chat auffindbar."],
     ["not read", record({ state: "failed", extractionError: "Die Datei ist verschlüsselt." }), "Nicht durchsuchbar. Die Datei ist verschlüsselt."],
     ["not read yet", record({ state: "stored", extractor: null, extractorVersion: null }), "Nicht durchsuchbar. Es wurde noch kein Text daraus gelesen."],
   ])("tells how a %s document was read", (_what, document, line) => expect(readingLine(document, t)).toBe(line));
+
+  it.each([
+    ["application/pdf", "PDF-Datei"],
+    ["IMAGE/JPEG", "JPEG-Bild"],
+    ["image/webp", "Bild"],
+    ["text/x-log", "Textdatei"],
+    ["application/octet-stream", "Datei unbekannter Art"],
+  ])("names the media type %s as %s", (mediaType, name) => expect(mediaTypeName(mediaType, t)).toBe(name));
 
   it("says why a search found nothing, and what a narrowed one looked for", () => {
     expect(searchNotes({ hits: [], unknown: ["Zebra"], narrowed: false, terms: [] }, t)).toEqual([

@@ -42,14 +42,46 @@ export function addedLine(added: AddedDocument, name: string, t: TFunction, lang
   return added.extractionNote ? `${kept} ${read} ${added.extractionNote}` : `${kept} ${read}`;
 }
 
-// "Original: 2,4 MB, application/pdf, übernommen 17.12.2026, 10:30", the time in the user's zone.
+// The kinds of file the archive tells apart, by the text keys of their names; a media type is
+// the machine's word for it.
+const mediaTypeKeys: Record<string, string> = {
+  "application/pdf": "pdf",
+  "image/png": "png",
+  "image/jpeg": "jpeg",
+  "image/gif": "gif",
+  "application/zip": "zip",
+  "text/csv": "csv",
+  "text/html": "html",
+  "text/markdown": "markdown",
+  "text/plain": "text",
+};
+
+// "PDF-Datei", "PNG-Bild"; an unknown picture or text by its family, anything else as a file.
+export function mediaTypeName(mediaType: string, t: TFunction): string {
+  const type = mediaType.toLowerCase();
+  const key = mediaTypeKeys[type] ?? (type.startsWith("image/") ? "image" : type.startsWith("text/") ? "text" : "other");
+  return t(`documents.mediaTypes.${key}`);
+}
+
+// "Original: 2,4 MB, PDF-Datei, übernommen 17.12.2026, 10:30", the time in the user's zone.
 export function originalLine(document: DocumentRecord, t: TFunction, language: string): string {
   return t("documents.list.original", {
     size: formatSize(document.byteSize, language),
-    mediaType: document.mediaType,
+    mediaType: mediaTypeName(document.mediaType, t),
     receivedAt: formatGermanTime(document.receivedAt, true, document.receivedAt),
   });
 }
+
+// The readers by the text keys of their names: the program's own for a file's text, the text
+// recognition for a picture's.
+const readerKeys: Record<string, string> = {
+  "mirevast-text": "text",
+  "mirevast-ocr": "recognition",
+  "mirevast-text+ocr": "textAndRecognition",
+};
+
+const readerName = (extractor: string | null, t: TFunction) =>
+  extractor === null ? "?" : readerKeys[extractor] ? t(`documents.readers.${readerKeys[extractor]}`) : extractor;
 
 // The origin tags the back end writes, by their text keys (a tag's colon would read as a
 // namespace in a key).
@@ -65,8 +97,7 @@ export function arrivalLine(arrival: { receivedAt: string; origin: string }, t: 
 // The line under a listed document: how it was read, or why it cannot be searched.
 export function readingLine(document: DocumentRecord, t: TFunction): string {
   if (isReadable(document.state)) {
-    const reader = [document.extractor ?? "?", document.extractorVersion].filter(Boolean).join(" ");
-    const read = t("documents.list.readWith", { reader });
+    const read = t("documents.list.readWith", { reader: readerName(document.extractor, t) });
     return document.extractionError ? `${read} ${document.extractionError}` : read;
   }
   const reason = document.extractionError ?? document.importError ?? t("documents.list.nothingRead");

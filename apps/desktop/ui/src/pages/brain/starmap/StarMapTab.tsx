@@ -7,6 +7,7 @@ import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
 import { documentsApi } from "../documents/documentsApi";
 import type { DocumentRecord } from "../documents/documentTypes";
+import { mediaTypeName } from "../documents/documentTexts";
 import { StarMapCanvas, type StarMapData } from "./StarMapCanvas";
 import { builtInGeometry, footnote, mapEntry, placeEntries, type DocumentKind, type Mentions, type StarGeometry } from "./starMap";
 import "./starmap.css";
@@ -46,7 +47,7 @@ export function StarMapTab({
 
   const view = useMemo(() => {
     if (loaded.state !== "ready") return null;
-    const entries = loaded.documents.map((document) => mapEntry(document, t("map.untitled")));
+    const entries = loaded.documents.map((document) => mapEntry(document, t("map.untitled"), mediaTypeName(document.mediaType, t)));
     const placement = placeEntries(entries, geometry);
     const neighbours = new Map<string, Set<string>>();
     const join = (a: string, b: string) => neighbours.set(a, (neighbours.get(a) ?? new Set()).add(b));

@@ -44,12 +44,13 @@ export interface MapEntry {
   unread: boolean;
 }
 
-export function mapEntry(document: DocumentRecord, untitled: string): MapEntry {
+// `note` names the document's media type in words.
+export function mapEntry(document: DocumentRecord, untitled: string, note: string): MapEntry {
   return {
     id: document.id,
     title: document.originalFilename ?? untitled,
     kind: kindOf(document.mediaType),
-    note: document.mediaType,
+    note,
     date: document.receivedAt.slice(0, 10),
     unread: document.state !== "extracted" && document.state !== "partially_extracted",
   };

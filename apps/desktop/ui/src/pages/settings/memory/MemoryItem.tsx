@@ -8,7 +8,7 @@ import { formatMediumDate } from "../../../texts/formatTime";
 import { MemoryHistory } from "./MemoryHistory";
 import type { MemorySource } from "./memorySource";
 import { MemoryTextEditor } from "./MemoryTextEditor";
-import { memoryBadge, quotedContent } from "./memoryView";
+import { memoryBadge, quotedContent, sourceName } from "./memoryView";
 
 type Open = "edit" | "replace" | "history" | null;
 
@@ -43,7 +43,7 @@ export function MemoryItem({
         <div>
           <p className="mv-memory__content">{memory.content}</p>
           <small className="mv-settings-muted">
-            {formatMediumDate(memory.createdAt, i18n.language)} · {memory.source}
+            {formatMediumDate(memory.createdAt, i18n.language)} · {sourceName(memory.source, t)}
           </small>
         </div>
         <Badge tone={badge.tone}>{t(badge.key)}</Badge>

@@ -1,6 +1,8 @@
-import { describe, expect, it } from "vitest";
+import i18n from "i18next";
+import { beforeAll, describe, expect, it } from "vitest";
 import type { Memory } from "../api";
-import { memoryBadge, quotedContent, supersededIds } from "./memoryView";
+import { registerSettingsTexts } from "../texts/registerSettingsTexts";
+import { memoryBadge, quotedContent, sourceName, supersededIds } from "./memoryView";
 
 const memory = (id: number | string, supersedesId: number | string | null, validationStatus = "pending"): Memory => ({
   id,
@@ -10,6 +12,8 @@ const memory = (id: number | string, supersedesId: number | string | null, valid
   validationStatus,
   supersedesId,
 });
+
+beforeAll(registerSettingsTexts);
 
 describe("the memory list", () => {
   it("marks both older entries of a memory replaced twice, and only the newest keeps its status", () => {
@@ -32,5 +36,14 @@ describe("the memory list", () => {
     ["ä".repeat(95), `${"ä".repeat(90)}…`],
   ])("quotes %s in the delete question", (content, quoted) => {
     expect(quotedContent(content)).toBe(quoted);
+  });
+
+  it.each([
+    ["chat:autonomous", "im Chat bemerkt"],
+    ["chat:explicit", "im Chat gesagt"],
+    ["local_migration", "von diesem Gerät übernommen"],
+    ["Import von Hand", "Import von Hand"],
+  ])("names the source %s as %s", (source, name) => {
+    expect(sourceName(source, i18n.getFixedT("de", "memory"))).toBe(name);
   });
 });

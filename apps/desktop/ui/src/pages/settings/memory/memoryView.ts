@@ -14,6 +14,24 @@ export function memoryBadge(memory: Memory, superseded: boolean): { key: string;
   return { key: "status.pending", tone: "warning" };
 }
 
+// Where a memory came from, by the text keys of its words (a tag's colon would read as a
+// namespace in a key); a source the list does not know is shown as it is.
+const sourceKeys: Record<string, string> = {
+  manual: "manual",
+  explicit: "explicit",
+  "chat:explicit": "chatExplicit",
+  "chat:candidate": "chatCandidate",
+  "chat:correction": "chatCorrection",
+  "chat:autonomous": "chatAutonomous",
+  local_migration: "localMigration",
+  learning_confirmed: "learningConfirmed",
+};
+
+export function sourceName(source: string, t: (key: string) => string): string {
+  const key = sourceKeys[source];
+  return key ? t(`sources.${key}`) : source;
+}
+
 const quoteLimit = 90;
 
 // The content as the delete question quotes it.

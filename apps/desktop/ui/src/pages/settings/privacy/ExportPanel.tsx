@@ -1,10 +1,12 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { isCloudActive } from "../../../client/types";
+import { hasWindowShell } from "../../../client/transport";
 import { useCloudSession } from "../../../client/useCloudSession";
 import { Button } from "../../../components/Button";
 import { settingsApi, type ExportReport } from "../api";
 import { OpenFileButton } from "../OpenFileButton";
+import { ExportDownload } from "./ExportDownload";
 import { SettingError } from "../SettingError";
 import { useAction } from "../useAction";
 
@@ -26,7 +28,7 @@ export function ExportPanel() {
       <SettingError error={error} />
       {report && (
         <>
-          <OpenFileButton path={report.path} />
+          {hasWindowShell() ? <OpenFileButton path={report.path} /> : <ExportDownload report={report} />}
           {cloud && <p className="mv-settings-muted">{t("export.cloudNotIncluded")}</p>}
           {report.complete ? (
             <p className="mv-settings-success">{t("export.complete", { count: report.documentsExported })}</p>

@@ -83,12 +83,38 @@ describe("deleting the account", () => {
   });
 
   it("says, signed in, that the account's cloud records are not in a complete export", async () => {
-    const report = { path: "/tmp/export.json", complete: true, documentsExported: 0, missing: [] };
+    const report = { path: "/tmp/export.json", complete: true, documentsExported: 0, missing: [], originals: [] };
     const cloudNote = /sind nicht in diesem Export/;
     renderPrivacy({ export_all_data: () => report, get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: true, email: "a@b.test" }) });
     fireEvent.click(await findEnabledButton("Export erstellen"));
     await screen.findByText(/^Vollständig/);
     expect(screen.getByText(cloudNote)).toBeTruthy();
+  });
+});
+
+describe("the export in a browser", () => {
+  it("hands over the document and then every original, one after the other, and says where it stopped", async () => {
+    const originals = ["/d/exports/e-dokument-a", "/d/exports/e-dokument-b"];
+    const report = { path: "/d/exports/e.json", complete: true, documentsExported: 2, missing: [], originals };
+    let refuseB = true;
+    const { calls } = renderPrivacy({
+      export_all_data: () => report,
+      download_kept_file: ({ path, fileName }) =>
+        refuseB && path === originals[1] ? Promise.reject({ message: "Die Datei konnte nicht gelesen werden." }) : { fileName, bytes: btoa(String(path)) },
+    });
+    const saved: string[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+      saved.push(this.download);
+    });
+    Object.assign(URL, { createObjectURL: () => "blob:x", revokeObjectURL: () => undefined });
+    fireEvent.click(await findEnabledButton("Export erstellen"));
+    fireEvent.click(await findEnabledButton("Export herunterladen (3 Dateien)"));
+    await screen.findByText("Nach 2 von 3 Dateien abgebrochen: Die Datei konnte nicht gelesen werden.");
+    refuseB = false;
+    fireEvent.click(await findEnabledButton("Export herunterladen (3 Dateien)"));
+    await screen.findByText(/^Die JSON-Datei und 2 Dokument-Originale sind an deinen Browser übergeben/);
+    expect(saved).toEqual(["e.json", "e-dokument-a", "e.json", "e-dokument-a", "e-dokument-b"]);
+    expect(calls("download_kept_file").map(([, args]) => args)).toContainEqual({ path: originals[1], fileName: "e-dokument-b" });
   });
 });
 
