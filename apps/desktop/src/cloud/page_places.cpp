@@ -11,7 +11,7 @@ namespace mirevast::cloud {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using PlaceClock = std::chrono::steady_clock;
 
 constexpr auto kForgottenAfter = std::chrono::minutes(10);
 constexpr std::size_t kMostLists = 16;
@@ -21,7 +21,7 @@ struct KnownList {
   std::map<std::uint64_t, Json> starts;  // offset → keys of the row before it
   std::deque<std::uint64_t> arrived;     // the offsets in the order they were learnt
   std::optional<std::uint64_t> total;
-  Clock::time_point used;
+  PlaceClock::time_point used;
 };
 
 struct Places {
@@ -35,7 +35,7 @@ Places& places() {
 }
 
 // Drops the lists not read for a while, and the least recently read beyond the most kept.
-void forget_old(std::unordered_map<std::string, KnownList>& lists, Clock::time_point now) {
+void forget_old(std::unordered_map<std::string, KnownList>& lists, PlaceClock::time_point now) {
   std::erase_if(lists,
                 [now](const auto& entry) { return now - entry.second.used > kForgottenAfter; });
   while (lists.size() > kMostLists) {
@@ -49,7 +49,7 @@ void forget_old(std::unordered_map<std::string, KnownList>& lists, Clock::time_p
 ListPlace known_place(const std::string& list, std::uint64_t offset) {
   Places& known = places();
   std::lock_guard lock(known.mutex);
-  const auto now = Clock::now();
+  const auto now = PlaceClock::now();
   forget_old(known.lists, now);
   const auto found = known.lists.find(list);
   if (found == known.lists.end()) {
@@ -67,7 +67,7 @@ void remember_place(const std::string& list, std::uint64_t offset, std::optional
                     std::optional<std::uint64_t> total) {
   Places& known = places();
   std::lock_guard lock(known.mutex);
-  const auto now = Clock::now();
+  const auto now = PlaceClock::now();
   KnownList& entry = known.lists[list];
   entry.used = now;
   if (total) {

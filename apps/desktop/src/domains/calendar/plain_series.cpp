@@ -56,7 +56,7 @@ std::optional<std::int64_t> positive_number(std::string_view text, std::int64_t 
   return value >= 1 && value <= largest ? std::optional(value) : std::nullopt;
 }
 
-unsigned digits_at(std::string_view text, std::size_t from, std::size_t count) {
+unsigned read_digits(std::string_view text, std::size_t from, std::size_t count) {
   unsigned value = 0;
   for (std::size_t i = from; i < from + count; ++i) {
     value = value * 10 + static_cast<unsigned>(text[i] - '0');
@@ -79,13 +79,13 @@ std::optional<platform::SeriesEnd> read_until(std::string_view text) {
     return std::nullopt;
   }
   platform::SeriesEnd end{
-      {static_cast<int>(digits_at(text, 0, 4)), digits_at(text, 4, 2), digits_at(text, 6, 2)},
+      {static_cast<int>(read_digits(text, 0, 4)), read_digits(text, 4, 2), read_digits(text, 6, 2)},
       date_only,
       utc};
   if (!date_only) {
-    end.reading.hour = digits_at(text, 9, 2);
-    end.reading.minute = digits_at(text, 11, 2);
-    end.reading.second = digits_at(text, 13, 2);
+    end.reading.hour = read_digits(text, 9, 2);
+    end.reading.minute = read_digits(text, 11, 2);
+    end.reading.second = read_digits(text, 13, 2);
   }
   return base::is_valid_local_time(end.reading) ? std::optional(end) : std::nullopt;
 }
