@@ -136,7 +136,7 @@ describe("the chat across accounts", () => {
     await input().fill("Ist das Mehl geliefert?");
     await input().press("Enter");
     await errors().getByText("Diese Unterhaltung gibt es nicht (mehr).").waitFor();
-    expect(await thread().getByText(cloudAnswer).count()).toBe(0);
+    await expect.poll(() => thread().getByText(cloudAnswer).count()).toBe(0);
     expect(await thread().getByText("Ist das Mehl geliefert?").count()).toBe(1);
     await page.screenshot({ path: `${artifacts}chat-account-session-ended.png` });
 

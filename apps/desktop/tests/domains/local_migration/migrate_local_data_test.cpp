@@ -128,15 +128,17 @@ TEST_F(MoveTest, AFailedListingCreatesNothingOfItsKind) {
 
 TEST_F(MoveTest, RowsOutOfTheCloudsBoundsStayBehindAndTheRestMoves) {
   store_session_of(kOlga);
-  // Written before the device bounded payouts and subscriptions.
+  // Written before the device bounded payouts and subscriptions: an interval of two lines, a
+  // negative amount.
   live.exec(
       "INSERT INTO payouts (organization_id, scope, occurred_on, amount_cents, currency, "
       "description, status) VALUES (1, 'local', '2026-04-01', 9223372036854775807, 'EUR', "
       "'Riesig', 'confirmed'), (1, 'local', '2026-02-30', 100, 'EUR', 'Unmöglich', 'confirmed'), "
       "(1, 'local', '2026-04-02', 100, 'eur€', 'Währung', 'confirmed');"
       "INSERT INTO subscriptions (organization_id, scope, customer_name, plan_name, "
-      "amount_cents, interval, started_at) VALUES (1, 'local', 'Max', 'Stunde', 900, 'hourly', "
-      "'2026-01-03'), (1, 'local', 'Mia', 'Pro', -1, 'monthly', '2026-01-04');");
+      "amount_cents, interval, started_at) VALUES (1, 'local', 'Max', 'Stunde', 900, "
+      "'jede' || char(10) || 'Stunde', '2026-01-03'), (1, 'local', 'Mia', 'Pro', -1, 'monthly', "
+      "'2026-01-04');");
   const Json report = commands.call("migrate_local_data_to_cloud");
   EXPECT_EQ(report["payoutsMigrated"], 2) << report;
   EXPECT_EQ(report["payoutsSkippedDuplicate"], 1);
