@@ -10,7 +10,8 @@ Each finding is printed on a line of its own and the exit status is 1:
     or a row of that table whose folder is gone;
   - a part of the `domains` or `assistant` blocks that is no folder, or an assistant part that
     the `assistant` block leaves out;
-  - a file that "Adding a domain" names and that does not exist.
+  - a file that "Adding a domain" names and that does not exist, or a registry it leaves out:
+    a list of `app/` that joins every domain's part (`app/all_*.cpp`) or the page definitions.
 """
 
 import pathlib
@@ -19,6 +20,9 @@ import sys
 
 SPLIT_FLOORS = ("domains", "assistant")
 TICKED = re.compile(r"`([^`]+)`")
+# The registries a domain joins, as globs under the source folder and under the program's.
+SOURCE_REGISTRIES = ("app/all_*.cpp",)
+PROGRAM_REGISTRIES = ("ui/src/navigation/pageDefinitions.*",)
 
 
 def block(readme, name):
@@ -106,14 +110,23 @@ def part_findings(src, readme):
     return list(dict.fromkeys(findings))
 
 
+def registries(src):
+    desktop = src.parent
+    found = [p.relative_to(src) for glob in SOURCE_REGISTRIES for p in src.glob(glob)]
+    found += [p.relative_to(desktop) for glob in PROGRAM_REGISTRIES for p in desktop.glob(glob)]
+    return {p.as_posix() for p in found}
+
+
 def recipe_findings(src, readme):
     findings = []
     desktop = src.parent
-    for ticked in TICKED.findall(section(readme, "Adding a domain")):
+    named = set(TICKED.findall(section(readme, "Adding a domain")))
+    for ticked in named:
         if "<" in ticked or "/" not in ticked or " " in ticked:
             continue
         if not ((src / ticked).exists() or (desktop / ticked).exists()):
             findings.append(f"adding a domain: `{ticked}` does not exist")
+    findings += [f"adding a domain: the registry `{r}` is not named" for r in registries(src) - named]
     return sorted(set(findings))
 
 

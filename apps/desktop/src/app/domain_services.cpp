@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "app/agent_provider_binding.hpp"
+#include "app/all_tables.hpp"
 #include "app/all_tools.hpp"
 #include "app/chat_turn_stages.hpp"
 #include "app/mentor_focus_binding.hpp"
 #include "assistant/agent/agent_service.hpp"
 #include "assistant/chat/chat_service.hpp"
+#include "domains/account/account_service.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/automation/automation_service.hpp"
 #include "domains/banking/banking_service.hpp"
@@ -34,6 +36,7 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
       inputs.modules.empty() ? platform::program_folder().value_or("") : inputs.modules;
   state.services.provide(std::make_unique<agent::AgentService>(
       agent_provider_binding(), std::make_shared<platform::ProcProcessMarkers>()));
+  state.services.provide(std::make_unique<account::AccountService>(all_tables()));
   state.services.provide(std::make_unique<app_control::AppControlService>(
       std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
       platform::desktop_control_on_first_use(modules)));

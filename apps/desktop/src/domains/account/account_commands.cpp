@@ -8,6 +8,7 @@
 #include "domains/account/account_deletion.hpp"
 #include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/account/account_service.hpp"
 #include "domains/account/data_export.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "runtime/app_state.hpp"
@@ -29,7 +30,9 @@ commands::Arg<std::string> account_scope(commands::Call& call) {
 commands::Outcome export_all_data(commands::Call& call) {
   MIREVAST_TRY(const std::string scope, account_scope(call));
   MIREVAST_TRY(const std::filesystem::path dir, commands::app_data_folder(call));
-  MIREVAST_TRY(const ExportResult exported, export_account_data(*call.state->pool, scope, dir));
+  const auto& tables = call.state->service<AccountService>().tables;
+  MIREVAST_TRY(const ExportResult exported,
+               export_account_data(*call.state->pool, tables, scope, dir));
   MIREVAST_TRY(commands::with_connection(call, [&scope](sqlite3* db) {
     return audit::insert_audit_log(db, scope, "data_exported", "account", std::nullopt,
                                    std::nullopt);
@@ -45,7 +48,8 @@ commands::Outcome delete_local_account(commands::Call& call) {
   }
   MIREVAST_TRY(const std::string scope, account_scope(call));
   MIREVAST_TRY(const AccountDeletionReport report,
-               delete_account_data(*call.state->pool, call.state->data_dir, scope, keep));
+               delete_account_data(*call.state->pool, call.state->service<AccountService>().tables,
+                                   call.state->data_dir, scope, keep));
   return account_deletion_report_json(report);
 }
 
@@ -73,7 +77,11 @@ std::string explanation() {
 }
 
 commands::Outcome unattributed_data_status(commands::Call& call) {
-  MIREVAST_TRY(const auto counts, commands::with_connection(call, db::count_unattributed_rows));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  const auto& tables = state->service<AccountService>().tables;
+  MIREVAST_TRY(const auto counts, commands::with_connection(call, [&tables](sqlite3* db) {
+                 return db::count_unattributed_rows(db, tables);
+               }));
   std::int64_t total = 0;
   Json kinds = Json::array();
   for (const auto& count : counts) {

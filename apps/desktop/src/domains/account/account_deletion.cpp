@@ -1,7 +1,5 @@
 #include "domains/account/account_deletion.hpp"
 
-#include <algorithm>
-#include <array>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -21,33 +19,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 3> kDocumentTables = {"sources", "source_origins",
-                                                             "source_passages"};
-constexpr std::array<std::string_view, 6> kBusinessTables = {
-    "invoices", "invoice_items", "invoice_payments",
-    "payouts",  "bank_imports",  "bank_transactions"};
-
-bool listed(std::span<const std::string_view> tables, std::string_view table) {
-  return std::find(tables.begin(), tables.end(), table) != tables.end();
+// The tables whose rows go by their condition; a document's rows go with its original.
+std::vector<db::TableDeclaration> walked_tables(std::span<const db::TableDeclaration> tables,
+                                                bool keep_business_records) {
+  std::vector<db::TableDeclaration> walked;
+  for (const db::TableDeclaration& table : tables) {
+    if (table.deletion == db::Deletion::by_condition ||
+        (table.deletion == db::Deletion::business_record && !keep_business_records)) {
+      walked.push_back(table);
+    }
+  }
+  return walked;
 }
 
-bool deleted_by_walk(const db::OwnershipEntry& entry, bool keep_business_records) {
-  return entry.kind == db::OwnershipKind::account && !listed(kDocumentTables, entry.table) &&
-         !(keep_business_records && listed(kBusinessTables, entry.table));
-}
-
-std::expected<void, db::DbError> delete_rows(sqlite3* db, const fs::path& data_dir,
-                                             std::string_view scope, bool keep_business_records) {
+std::expected<void, db::DbError> delete_rows(sqlite3* db,
+                                             std::span<const db::TableDeclaration> tables,
+                                             const fs::path& data_dir, std::string_view scope,
+                                             bool keep_business_records) {
   if (auto noted = account::note_account_files(db, data_dir, scope, keep_business_records);
       !noted) {
     return noted;
   }
-  for (const db::OwnershipEntry& entry : db::ownership()) {
-    if (!deleted_by_walk(entry, keep_business_records)) {
-      continue;
-    }
+  MIREVAST_TRY(const auto ordered,
+               db::referencing_first(db, walked_tables(tables, keep_business_records)));
+  for (const db::TableDeclaration& table : ordered) {
     MIREVAST_TRY(auto stmt, db::Statement::prepare(db, fmt::format("DELETE FROM {} WHERE {}",
-                                                                   entry.table, entry.text)));
+                                                                   table.table, table.text)));
     stmt.bind_text(1, scope);
     if (auto deleted = stmt.run(); !deleted) {
       return deleted;
@@ -88,14 +85,13 @@ Json account_deletion_report_json(const AccountDeletionReport& report) {
               {"remaining", report.remaining}};
 }
 
-std::expected<AccountDeletionReport, db::DbError> delete_account_data(db::Pool& pool,
-                                                                      const fs::path& data_dir,
-                                                                      std::string_view scope,
-                                                                      bool keep_business_records) {
+std::expected<AccountDeletionReport, db::DbError> delete_account_data(
+    db::Pool& pool, std::span<const db::TableDeclaration> tables, const fs::path& data_dir,
+    std::string_view scope, bool keep_business_records) {
   {
     MIREVAST_TRY(auto connection, pool.acquire());
     auto deleted = db::in_immediate_transaction(connection.get(), [&] {
-      return delete_rows(connection.get(), data_dir, scope, keep_business_records);
+      return delete_rows(connection.get(), tables, data_dir, scope, keep_business_records);
     });
     if (!deleted) {
       return std::unexpected(deleted.error());

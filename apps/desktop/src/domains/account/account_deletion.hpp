@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/json.hpp"
 #include "db/db_error.hpp"
+#include "db/table_ownership.hpp"
 
 namespace mirevast::db {
 class Pool;
@@ -30,9 +32,10 @@ struct AccountDeletionReport {
 // {"complete", "keptBusinessRecords", "filesRemoved", "filesOutstanding", "remaining"}
 Json account_deletion_report_json(const AccountDeletionReport& report);
 
-// With keep_business_records, invoices, payouts and bank statements stay with their files.
+// Walks the declared tables; with keep_business_records, the business records (invoices,
+// payouts and bank statements) stay with their files.
 std::expected<AccountDeletionReport, db::DbError> delete_account_data(
-    db::Pool& pool, const std::filesystem::path& data_dir, std::string_view scope,
-    bool keep_business_records);
+    db::Pool& pool, std::span<const db::TableDeclaration> tables,
+    const std::filesystem::path& data_dir, std::string_view scope, bool keep_business_records);
 
 }  // namespace mirevast::account

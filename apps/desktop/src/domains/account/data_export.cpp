@@ -1,7 +1,6 @@
 #include "domains/account/data_export.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,7 +21,6 @@
 #include "db/pool.hpp"
 #include "db/row_json.hpp"
 #include "db/row_reader.hpp"
-#include "db/table_ownership.hpp"
 #include "domains/account/account_folder.hpp"
 #include "platform/file_error_text.hpp"
 #include "runtime/app_dirs.hpp"
@@ -33,55 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;  // sorted keys throughout the document
-
-constexpr std::array<std::string_view, 46> kExportedTables = {
-    "business_goals",
-    "mentor_tasks",
-    "mentor_focus_tasks",
-    "calendar_events",
-    "calendar_subscriptions",
-    "automation_jobs",
-    "automation_runs",
-    "payouts",
-    "invoices",
-    "invoice_items",
-    "invoice_payments",
-    "bank_transactions",
-    "bank_imports",
-    "leads",
-    "outreach_templates",
-    "outreach_messages",
-    "subscriptions",
-    "shopify_connections",
-    "social_connections",
-    "tradingview_connections",
-    "tradingview_streams",
-    "tradingview_events",
-    "trading_analyses",
-    "market_requests",
-    "footprint_bars",
-    "footprint_imbalances",
-    "memories",
-    "memory_versions",
-    "knowledge_nodes",
-    "knowledge_edges",
-    "learned_patterns",
-    "learning_candidates",
-    "communication_profile",
-    "conversations",
-    "messages",
-    "voice_turns",
-    "notifications",
-    "ai_feedback",
-    "sources",
-    "source_origins",
-    "source_passages",
-    "agent_runs",
-    "agent_run_entries",
-    "body_metrics",
-    "body_goals",
-    "nutrition_entries",
-};
 
 constexpr std::string_view kOriginalsQuery =
     "SELECT id, original_filename, stored_path, content_hash FROM sources WHERE account_scope = "
@@ -102,18 +51,17 @@ std::expected<json, db::DbError> scoped_rows(sqlite3* db, std::string_view sql,
   return json(std::move(rows));
 }
 
-std::expected<json, db::DbError> account_tables(sqlite3* db, std::string_view scope) {
+std::expected<json, db::DbError> exported_tables(sqlite3* db,
+                                                 std::span<const db::TableDeclaration> declared,
+                                                 std::string_view scope) {
   json tables = json::object();
-  for (std::string_view table : kExportedTables) {
-    const db::OwnershipEntry* entry = db::find_ownership(table);
-    if (entry == nullptr || entry->kind != db::OwnershipKind::account) {
-      tables[std::string(table)] = json::array();
+  for (const db::TableDeclaration& table : declared) {
+    if (!table.exported()) {
       continue;
     }
     MIREVAST_TRY(
-        tables[std::string(table)],
-        scoped_rows(db, fmt::format("SELECT * FROM {} WHERE {}", entry->table, entry->text),
-                    scope));
+        tables[std::string(table.table)],
+        scoped_rows(db, fmt::format("SELECT * FROM {} WHERE {}", table.table, table.text), scope));
   }
   // A feed address works like a password: the export names it only as the settings show it.
   for (json& subscription : tables["calendar_subscriptions"]) {
@@ -248,14 +196,14 @@ Json export_result_json(const ExportResult& result) {
               {"originals", std::move(originals)}};
 }
 
-std::expected<ExportResult, AccountError> export_account_data(db::Pool& pool,
-                                                              std::string_view scope,
-                                                              const fs::path& data_dir) {
+std::expected<ExportResult, AccountError> export_account_data(
+    db::Pool& pool, std::span<const db::TableDeclaration> declared, std::string_view scope,
+    const fs::path& data_dir) {
   auto connection = pool.acquire();
   if (!connection) {
     return std::unexpected(account_error(connection.error()));
   }
-  auto tables = account_tables(connection->get(), scope);
+  auto tables = exported_tables(connection->get(), declared, scope);
   if (!tables) {
     return std::unexpected(account_error(tables.error()));
   }

@@ -1,16 +1,19 @@
 #pragma once
 // A readable copy of one account's data: a "mirevast-export-v1" JSON document with the
-// account's rows of 45 tables, and beside it a checked copy of every document original, all in
-// the data folder's "exports" under the account's export prefix.
+// account's rows of every table its part declares exported, and beside it a checked copy of
+// every document original, all in the data folder's "exports" under the account's export
+// prefix.
 
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/json.hpp"
+#include "db/table_ownership.hpp"
 #include "domains/account/account_error.hpp"
 
 namespace mirevast::db {
@@ -34,6 +37,7 @@ Json export_result_json(const ExportResult& result);
 
 // An original that is missing, unreadable or changed is recorded, never a failure.
 std::expected<ExportResult, AccountError> export_account_data(
-    db::Pool& pool, std::string_view scope, const std::filesystem::path& data_dir);
+    db::Pool& pool, std::span<const db::TableDeclaration> tables, std::string_view scope,
+    const std::filesystem::path& data_dir);
 
 }  // namespace mirevast::account

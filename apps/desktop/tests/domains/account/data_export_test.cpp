@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/all_tables.hpp"
 #include "db/pool.hpp"
 #include "db/row_json.hpp"
 #include "db/statement.hpp"
@@ -54,7 +55,8 @@ TEST_F(DataExportTest, NamesAFeedOnlyByItsShortenedAddress) {
       "INSERT INTO calendar_subscriptions (organization_id, scope, name, url, source_key) VALUES "
       "(1, 'local', 'Arbeit', 'https://calendar.example.com/ical/0123456789abcdefTOKENxyz789/"
       "basic.ics', 'feed:1')");
-  auto exported = account::export_account_data(live.pool(), "local", live.data_dir());
+  auto exported =
+      account::export_account_data(live.pool(), app::all_tables(), "local", live.data_dir());
   ASSERT_TRUE(exported) << describe(exported.error());
   EXPECT_EQ(document(*exported)["tables"]["calendar_subscriptions"][0]["url"],
             "calendar.example.com/…/…ic.ics");
@@ -68,7 +70,8 @@ TEST_F(DataExportTest, HoldsOnlyTheAccountsRowsUnderSortedKeys) {
   live.exec(
       "INSERT INTO notifications (organization_id, category, title, body, scope) VALUES (1, "
       "'c', 'n', 'b', 'cloud:9')");
-  auto exported = account::export_account_data(live.pool(), "local", live.data_dir());
+  auto exported =
+      account::export_account_data(live.pool(), app::all_tables(), "local", live.data_dir());
   ASSERT_TRUE(exported) << describe(exported.error());
   EXPECT_EQ(exported->path.parent_path(), live.data_dir() / "exports");
   EXPECT_TRUE(exported->path.filename().string().starts_with("mirevast-export-lokal-"));
@@ -108,7 +111,8 @@ TEST_F(DataExportTest, OriginalsAreCopiedOrReportedByState) {
   write_original("gut2.txt", "abc");  // readable, yet its id is refused
   write_original("geaendert.txt", "abd");
 
-  auto exported = account::export_account_data(live.pool(), "local", live.data_dir());
+  auto exported =
+      account::export_account_data(live.pool(), app::all_tables(), "local", live.data_dir());
   ASSERT_TRUE(exported) << describe(exported.error());
   EXPECT_FALSE(exported->complete);
   EXPECT_EQ(exported->documents_exported, 1);

@@ -1,0 +1,1 @@
+// A registry the recipe of the stale README leaves out.
