@@ -83,7 +83,8 @@ std::expected<WholeList<Row>, CloudError> fetch_counted_pages(const CloudSetting
         MIREVAST_TRY(auto page, rows_of_array(array, body, form));
         rows.insert(rows.end(), std::make_move_iterator(page.begin()),
                     std::make_move_iterator(page.end()));
-        return PageRows{page.size(), array.empty() ? Json() : std::move(array.back())};
+        // A whole list is read from its start: no page needs its first row.
+        return PageRows{page.size(), array.empty() ? Json() : std::move(array.back()), Json()};
       });
   if (!read) {
     return std::unexpected(std::move(read.error()));
