@@ -45,6 +45,15 @@ EXEMPT = [
     ("trim", "domains/coding/safe_fixes.cpp", "keeps a code line's indentation, trims nothing"),
 ]
 
+# A header that carries a credential, written as a {name, value} pair. Set as a plain header, it
+# would bypass the secret destination rule; it is fine where the statement makes it a
+# net::SecretHeader (or puts it into a request's secret_headers).
+CREDENTIAL_HEADER = re.compile(
+    r'\{\s*"(?i:authorization|proxy-authorization|cookie|apikey|[a-z0-9-]*-(?:key|token|secret))"'
+    r'\s*,')
+SECRET_CONTEXT = re.compile(r"\bSecretHeader\b|\bsecret_headers\b")
+STATEMENT_START = re.compile(r";|[{}][ \t]*\n")
+
 # A file that sends requests and sleeps is retrying by hand: net::RetryPolicy does that.
 SENDS = re.compile(r"\.send\s*\(")
 SLEEPS = re.compile(r"\bsleep_for\s*\(")
@@ -67,6 +76,17 @@ def belongs(path, places):
                for place in places)
 
 
+def plain_credential_headers(text):
+    """The offsets of credential headers whose statement does not make them secret headers."""
+    found = []
+    for match in CREDENTIAL_HEADER.finditer(text):
+        starts = [m.end() for m in STATEMENT_START.finditer(text, 0, match.start())]
+        statement = text[starts[-1] if starts else 0:match.start()]
+        if not SECRET_CONTEXT.search(statement):
+            found.append(match.start())
+    return found
+
+
 def bypasses(root):
     found = []  # (path, line, text)
     for file in sorted(root.rglob("*")):
@@ -82,6 +102,11 @@ def bypasses(root):
             for match in re.finditer(pattern, text):
                 line = text.count("\n", 0, match.start()) + 1
                 found.append((path, line, f"{root.name}/{path}:{line}: {rule}: {instead}"))
+        if not belongs(path, ["net/"]):
+            for offset in plain_credential_headers(text):
+                line = text.count("\n", 0, offset) + 1
+                found.append((path, line, f"{root.name}/{path}:{line}: credential header: a key "
+                              "or token travels as a net::SecretHeader"))
         sleep = SLEEPS.search(text)
         if sleep and SENDS.search(text) and not belongs(path, ["net/"]):
             line = text.count("\n", 0, sleep.start()) + 1

@@ -21,10 +21,9 @@ std::expected<net::HttpRequest, CloudError> http_request(std::string_view addres
   net::HttpRequest http;
   http.method = request.method;
   http.url = hosted_url(address, request.path);
-  http.carries_secret = true;
-  http.headers.push_back({"apikey", std::string(publishable_key)});
+  http.secret_headers.push_back({"apikey", std::string(publishable_key)});
   if (request.access_token) {
-    http.headers.push_back({"Authorization", "Bearer " + *request.access_token});
+    http.secret_headers.push_back({"Authorization", "Bearer " + *request.access_token});
   }
   if (request.json_body) {
     http.headers.push_back({"Content-Type", "application/json"});
@@ -37,7 +36,7 @@ std::expected<net::HttpRequest, CloudError> http_request(std::string_view addres
 
 // The request's copy of the token goes as soon as the answer is in.
 void wipe_token(net::HttpRequest& http) {
-  for (net::HttpHeader& header : http.headers) {
+  for (net::SecretHeader& header : http.secret_headers) {
     if (header.name == "Authorization") {
       platform::wipe_string(header.value);
     }

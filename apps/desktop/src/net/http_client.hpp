@@ -7,8 +7,9 @@
 // Secrets travel in headers and bodies, so the client keeps them where the caller sent them:
 // redirects are not followed unless a request asks, and then only to the same scheme, host and
 // port; an address carrying user information ("http://a@b/") is refused, since what a reader
-// takes for the host is not always the host the request goes to; and a request that says it
-// carries a secret goes only where net/secret_destination.hpp allows.
+// takes for the host is not always the host the request goes to; and a request that holds a
+// secret (a secret header, query parameter or body) goes only where net/secret_destination.hpp
+// allows. A key or token therefore travels only in those fields, never as a plain header.
 //
 // A request may ask to be tried again after a failure that another try can mend (no answer, a
 // 429 or a 5xx), waiting longer each time and at least what the answer's "Retry-After" asks.
@@ -32,6 +33,20 @@ struct HttpHeader {
   std::string value;  // an empty value is sent as an empty header
 };
 
+// A header whose value is a key or token ("Authorization", "X-Api-Key"): sent like any other,
+// but its presence binds the request to the secret destination rule.
+struct SecretHeader {
+  std::string name;
+  std::string value;
+};
+
+// A query parameter whose value is a key or token, for a service that wants it in the address:
+// appended to the request's address, percent-encoded, and bound to the same rule.
+struct SecretParameter {
+  std::string name;
+  std::string value;
+};
+
 // After a failed attempt another follows, up to `attempts` in all: the wait before retry n
 // (from 0) is first_wait·2^n, plus the clock's millisecond part modulo jitter·2^n when there is
 // a jitter. An answer whose "Retry-After" asks for longer is waited for as long, unless it asks
@@ -52,11 +67,14 @@ struct HttpRequest {
   std::string url;
   std::vector<HttpHeader> headers;
   std::string body;  // sent by every method but GET and HEAD
+  // The keys and tokens the request carries. Holding any, it fails with `insecure_address`
+  // before anything is sent unless every address it goes to may carry one
+  // (net/secret_destination.hpp).
+  std::vector<SecretHeader> secret_headers;
+  std::vector<SecretParameter> secret_query;
+  std::string secret_body;  // a body holding a key (a code exchange), sent in place of `body`
   // A whole-request limit for this call; only takes effect when shorter than the client's.
   std::optional<std::chrono::milliseconds> timeout;
-  // A key or token travels with the request: it fails with `insecure_address` before anything
-  // is sent unless every address it goes to may carry one (net/secret_destination.hpp).
-  bool carries_secret = false;
   // Follow 301, 302, 303, 307 and 308 answers to the same scheme, host and port; a redirect
   // elsewhere fails the request.
   bool follow_redirects = false;
@@ -74,6 +92,10 @@ struct HttpRequest {
   RetryPolicy retry;
   // Told of every attempt send() makes, the last included, so that a caller can log each.
   std::function<void(const AttemptReport&)> on_attempt;
+
+  bool holds_secret() const {
+    return !secret_headers.empty() || !secret_query.empty() || !secret_body.empty();
+  }
 };
 
 // `timeout`: no byte came within the idle limit, connecting took too long, or no answer began

@@ -1,7 +1,7 @@
 #pragma once
 // Where a request that carries a stored key or token may go: https anywhere, plain http only to
 // this machine, where nothing crosses a network. The client checks it for every request that
-// says it carries one (HttpRequest::carries_secret), on every leg, so that a base address from
+// holds one (HttpRequest::holds_secret), on every leg, so that a base address from
 // configuration can never carry a secret in the clear; settings that will carry one are checked
 // against it when they are saved. The one rule of the program.
 

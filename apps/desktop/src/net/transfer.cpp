@@ -6,6 +6,7 @@
 #include <limits>
 #include <mutex>
 
+#include "base/percent_encode.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "net/secret_destination.hpp"
@@ -66,24 +67,55 @@ bool is_method(std::string_view method) {
 
 // libcurl sends header text as given, so a line break in a name or value could smuggle in
 // another header or a second request.
-bool is_sendable(const HttpHeader& header) {
-  const bool name_ok = !header.name.empty() && std::ranges::all_of(header.name, is_token_char);
-  const bool value_ok = std::ranges::none_of(
-      header.value, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+bool is_sendable(std::string_view name, std::string_view value) {
+  const bool name_ok = !name.empty() && std::ranges::all_of(name, is_token_char);
+  const bool value_ok =
+      std::ranges::none_of(value, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
   return name_ok && value_ok;
 }
 
 // "Name;" is libcurl's way to send a header with an empty value ("Name:" would remove it).
-std::string header_line(const HttpHeader& header) {
-  if (header.value.empty()) {
-    return fmt::format("{};", header.name);
+std::string header_line(std::string_view name, std::string_view value) {
+  if (value.empty()) {
+    return fmt::format("{};", name);
   }
-  return fmt::format("{}: {}", header.name, header.value);
+  return fmt::format("{}: {}", name, value);
+}
+
+// Plain and secret headers alike; the value may be a key: it never goes into the text.
+template <typename Header>
+std::expected<void, HttpError> check_sendable(const std::vector<Header>& headers) {
+  for (const Header& header : headers) {
+    if (!is_sendable(header.name, header.value)) {
+      return std::unexpected(refused(fmt::format("invalid value for header {}", header.name)));
+    }
+  }
+  return {};
+}
+
+template <typename Header>
+curl_slist* append_header_lines(curl_slist* lines, const std::vector<Header>& headers) {
+  for (const Header& header : headers) {
+    lines = curl_slist_append(lines, header_line(header.name, header.value).c_str());
+  }
+  return lines;
+}
+
+// The address of the first leg, with the secret query parameters after the written ones.
+std::string first_address(const HttpRequest& request) {
+  std::string url = request.url;
+  for (const SecretParameter& parameter : request.secret_query) {
+    url += url.find('?') == std::string::npos ? '?' : '&';
+    url += base::percent_encode_component(parameter.name);
+    url += '=';
+    url += base::percent_encode_component(parameter.value);
+  }
+  return url;
 }
 
 std::expected<UrlParts, HttpError> checked_address(std::string_view url, AddressRules rules) {
   // First: whatever else is wrong with such an address, a secret must not be sent to it.
-  if (rules.carries_secret && !may_carry_secret(url)) {
+  if (rules.holds_secret && !may_carry_secret(url)) {
     HttpError error = refused("a secret goes only over https, or over plain http to this machine");
     error.cause = HttpCause::insecure_address;
     return std::unexpected(std::move(error));
@@ -136,11 +168,10 @@ std::expected<void, HttpError> Transfer::start(const HttpRequest& request) {
   if (!is_method(request.method)) {
     return std::unexpected(refused("invalid request method"));
   }
-  for (const HttpHeader& header : request.headers) {
-    if (!is_sendable(header)) {
-      // The value may be a key: it never goes into the text.
-      return std::unexpected(refused(fmt::format("invalid value for header {}", header.name)));
-    }
+  MIREVAST_TRY(check_sendable(request.headers));
+  MIREVAST_TRY(check_sendable(request.secret_headers));
+  if (!request.body.empty() && !request.secret_body.empty()) {
+    return std::unexpected(refused("a request has either a body or a secret body"));
   }
   std::optional<milliseconds> total = timeouts_.total;
   if (request.timeout && (!total || *request.timeout < *total)) {
@@ -150,13 +181,14 @@ std::expected<void, HttpError> Transfer::start(const HttpRequest& request) {
     deadline_ = Clock::now() + *total;
   }
   request_ = &request;
-  rules_ = {request.https_to_any_host, request.carries_secret};
+  rules_ = {request.https_to_any_host, request.holds_secret()};
   body_limit_ = request.body_limit;
   multi_ = pool_->acquire();
   if (multi_ == nullptr) {
     return std::unexpected(refused("cannot start the request"));
   }
-  Leg leg{request.method, request.url, request.body};
+  Leg leg{request.method, first_address(request),
+          request.secret_body.empty() ? request.body : request.secret_body};
   for (int hops = 0;; ++hops) {
     if (auto begun = begin_leg(leg); !begun) {
       return begun;
@@ -209,9 +241,8 @@ std::expected<std::optional<Transfer::Leg>, HttpError> Transfer::next_leg(const 
 
 std::expected<void, HttpError> Transfer::begin_leg(const Leg& leg) {
   MIREVAST_TRY(checked_address(leg.url, rules_));
-  for (const HttpHeader& header : request_->headers) {
-    header_lines_ = curl_slist_append(header_lines_, header_line(header).c_str());
-  }
+  header_lines_ = append_header_lines(header_lines_, request_->headers);
+  header_lines_ = append_header_lines(header_lines_, request_->secret_headers);
   // libcurl 7.88 would hold back a body above 1 KiB for a second, waiting for 100-continue.
   header_lines_ = curl_slist_append(header_lines_, "Expect:");
   easy_ = curl_easy_init();

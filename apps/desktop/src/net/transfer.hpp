@@ -23,8 +23,8 @@ namespace mirevast::net {
 
 // Where a request's legs may go besides the client's own rules.
 struct AddressRules {
-  bool https_only = false;      // https_to_any_host
-  bool carries_secret = false;  // net/secret_destination.hpp
+  bool https_only = false;    // https_to_any_host
+  bool holds_secret = false;  // net/secret_destination.hpp
 };
 
 class Transfer {

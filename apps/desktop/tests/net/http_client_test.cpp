@@ -319,9 +319,11 @@ TEST_F(HttpClientTest, AnAnswerPastItsBodyLimitFailsAsItArrives) {
 }
 
 TEST(HttpClient, RefusesRequestsThatWouldInjectHeadersOrUseOtherSchemes) {
-  std::vector<HttpRequest> requests(6);
+  std::vector<HttpRequest> requests(7);
   requests[0].url = "http://127.0.0.1:1/";
   requests[0].headers = {{"X-Token", "abc\r\nX-Evil: 1"}};
+  requests[6].url = "http://127.0.0.1:1/";
+  requests[6].secret_headers = {{"X-Token", "abc\r\nX-Evil: 1"}};
   requests[1].url = "http://127.0.0.1:1/";
   requests[1].headers = {{"X-Evil: 1\r\nX-Token", "abc"}};
   requests[2].url = "http://127.0.0.1:1/";

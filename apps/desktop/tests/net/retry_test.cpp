@@ -1,5 +1,5 @@
 // What the one client does besides sending once: a request that asks is tried again after what
-// another try can mend, waiting at least what "Retry-After" asks, and a request that carries a
+// another try can mend, waiting at least what "Retry-After" asks, and a request that holds a
 // secret goes nowhere a secret may not go.
 
 #include <gtest/gtest.h>
@@ -123,7 +123,7 @@ TEST(Retry, AFailedConnectionIsTriedAgainButARefusedRequestIsNot) {
   EXPECT_EQ(attempts, 3);
 
   HttpRequest refused = retried("http://example.invalid/");
-  refused.carries_secret = true;
+  refused.secret_headers = {{"Authorization", "Bearer t"}};
   attempts = 0;
   refused.on_attempt = closed.on_attempt;
   EXPECT_FALSE(general_http_client().send(refused).has_value());
@@ -164,26 +164,69 @@ TEST(Retry, RetryAfterReadsSecondsAndHttpDates) {
   }
 }
 
-TEST(SecretDestination, ARequestCarryingASecretGoesOnlyOverHttpsOrToThisMachine) {
+// Each place a secret travels in, as this machine's server receives it.
+TEST(SecretDestination, ARequestHoldingASecretGoesOnlyOverHttpsOrToThisMachine) {
   std::atomic<int> arrived{0};
+  std::string received;
   const LocalHttpServer local([&](httplib::Server& s) {
-    s.Get("/", [&](const httplib::Request&, httplib::Response& res) {
+    s.Post("/", [&](const httplib::Request& req, httplib::Response& res) {
       ++arrived;
+      received = req.get_header_value("X-Key") + "|" + req.get_param_value("key") + "|" + req.body;
       res.set_content("ok", "text/plain");
     });
   });
-  HttpRequest request;
-  request.carries_secret = true;
-  request.url = local.url("/");
-  ASSERT_TRUE(general_http_client().send(request).has_value());
-  EXPECT_EQ(arrived.load(), 1);
+  const struct {
+    const char* name;
+    void (*hold)(HttpRequest&);
+    const char* received;
+  } cases[] = {
+      {"header",
+       [](HttpRequest& r) {
+         r.secret_headers = {{"X-Key", "k 1"}};
+       },
+       "k 1||"},
+      {"query",
+       [](HttpRequest& r) {
+         r.secret_query = {{"key", "k&1"}};
+       },
+       "|k&1|"},
+      {"body", [](HttpRequest& r) { r.secret_body = "k1"; }, "||k1"},
+  };
+  for (const auto& c : cases) {
+    HttpRequest request;
+    request.method = "POST";
+    c.hold(request);
+    request.url = local.url("/?page=2");
+    arrived = 0;
+    ASSERT_TRUE(general_http_client().send(request).has_value()) << c.name;
+    EXPECT_EQ(arrived.load(), 1) << c.name;
+    EXPECT_EQ(received, c.received) << c.name;
 
-  for (const char* url : {"http://example.invalid/", "http://127.0.0.1.example.invalid/"}) {
-    request.url = url;
-    auto refused = general_http_client().send(request);
-    ASSERT_FALSE(refused.has_value()) << url;
-    EXPECT_EQ(refused.error().cause, HttpCause::insecure_address) << url;
+    for (const char* url : {"http://example.invalid/", "http://127.0.0.1.example.invalid/"}) {
+      request.url = url;
+      auto refused = general_http_client().send(request);
+      ASSERT_FALSE(refused.has_value()) << c.name << " " << url;
+      EXPECT_EQ(refused.error().cause, HttpCause::insecure_address) << c.name << " " << url;
+    }
   }
+
+  // Without a secret plain http may go elsewhere: 0.0.0.0 is no loopback address to the rule,
+  // while the connection still ends on this machine, at a port nobody listens on.
+  HttpRequest plain;
+  plain.url = "http://0.0.0.0:" + std::to_string(testing::unused_local_port()) + "/";
+  plain.headers = {{"X-Key", "not secret"}};
+  auto unresolved = general_http_client().send(plain);
+  ASSERT_FALSE(unresolved.has_value());
+  EXPECT_NE(unresolved.error().cause, HttpCause::insecure_address);
+
+  HttpRequest both;
+  both.method = "POST";
+  both.url = local.url("/");
+  both.body = "a";
+  both.secret_body = "b";
+  arrived = 0;
+  EXPECT_FALSE(general_http_client().send(both).has_value());
+  EXPECT_EQ(arrived.load(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // two request shapes they send.
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "net/http_client.hpp"
@@ -20,10 +21,17 @@ inline net::HttpClient new_provider_http_client(net::HttpTimeouts timeouts = kPr
   return net::HttpClient(timeouts);
 }
 
+// Who calls a provider: its key as a secret header, so that the key goes only where a secret
+// may go, and the plain headers that must go beside it (an API version). None for a local one.
+struct ProviderKey {
+  std::optional<net::SecretHeader> key;
+  net::HttpHeaders beside;
+};
+
 // A model list, at most net::kModelListLimit.
-net::HttpRequest provider_get(std::string url, net::HttpHeaders headers = {});
+net::HttpRequest provider_get(std::string url, ProviderKey key = {});
 
 // The body is JSON and says so; the answer is a stream of at most net::kAnswerStreamLimit.
-net::HttpRequest provider_json_post(std::string url, net::HttpHeaders headers, std::string body);
+net::HttpRequest provider_json_post(std::string url, ProviderKey key, std::string body);
 
 }  // namespace mirevast::ai

@@ -12,8 +12,9 @@ namespace {
 
 constexpr std::string_view kTarget = "ai_diru::anthropic::client";
 
-net::HttpHeaders key_headers(std::string_view api_key) {
-  return {{"x-api-key", std::string(api_key)}, {"anthropic-version", std::string(kApiVersion)}};
+ProviderKey key_headers(std::string_view api_key) {
+  return {net::SecretHeader{"x-api-key", std::string(api_key)},
+          {{"anthropic-version", std::string(kApiVersion)}}};
 }
 
 // The event stream of one message; message_stop gives the Done item that marks its end.

@@ -16,8 +16,8 @@ std::string status_number(std::uint16_t status) {
   return fmt::format("{}", status);
 }
 
-net::HttpHeaders key_headers(std::string_view api_key) {
-  return {{"Authorization", fmt::format("Bearer {}", api_key)}};
+ProviderKey key_headers(std::string_view api_key) {
+  return {net::SecretHeader{"Authorization", fmt::format("Bearer {}", api_key)}, {}};
 }
 
 // The event stream of one completion. "[DONE]" is the service's end marker.

@@ -61,12 +61,11 @@ std::expected<void, EmailError> send_with_key(std::string_view base_url, std::st
   net::HttpRequest request;
   request.method = "POST";
   request.url = std::string(base_url) + "/emails";
-  request.carries_secret = true;
-  request.headers = {{"Authorization", "Bearer " + std::string(key)},
-                     {"Content-Type", "application/json"}};
+  request.secret_headers = {{"Authorization", "Bearer " + std::string(key)}};
+  request.headers = {{"Content-Type", "application/json"}};
   request.body = request_body(email);
   auto response = client.send(request);
-  platform::wipe_string(request.headers[0].value);
+  platform::wipe_string(request.secret_headers.front().value);
   if (!response) {
     const bool refused = response.error().cause == net::HttpCause::insecure_address;
     return std::unexpected(EmailError{Kind::service, refused

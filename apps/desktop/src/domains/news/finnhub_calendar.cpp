@@ -51,9 +51,9 @@ std::expected<std::vector<EconomicEvent>, NewsError> fetch_economic_calendar(
   net::HttpRequest request;
   request.url = fmt::format("{}/api/v1/calendar/economic?from={}&to={}", base_url,
                             base::calendar_date_text(from), base::calendar_date_text(to));
-  request.headers.push_back({"X-Finnhub-Token", std::string(api_key)});
+  request.secret_headers.push_back({"X-Finnhub-Token", std::string(api_key)});
   auto response = client.send(request);
-  platform::wipe_string(request.headers.front().value);
+  platform::wipe_string(request.secret_headers.front().value);
   if (!response) {
     return std::unexpected(describe_finnhub_failure(response.error()));
   }

@@ -33,7 +33,6 @@ std::expected<net::HttpRequest, std::string> api_request(const ApiService& servi
   request.method = std::string(method);
   request.url = std::move(*url);
   request.headers = {{std::string(kVersionHeader), std::string(service.client_version)}};
-  request.carries_secret = true;
   return request;
 }
 
@@ -89,7 +88,7 @@ std::expected<std::string, std::string> post_api(const ApiService& service, std:
                                                  const net::HttpClient& client) {
   MIREVAST_TRY(net::HttpRequest request, api_request(service, "POST", path));
   if (bearer_token) {
-    request.headers.push_back({"Authorization", "Bearer " + std::string(*bearer_token)});
+    request.secret_headers.push_back({"Authorization", "Bearer " + std::string(*bearer_token)});
   }
   request.headers.push_back({"Content-Type", "application/json"});
   request.body = std::move(body);

@@ -77,9 +77,8 @@ std::expected<UsageStatusPayload, UsageReadError> classify(
 net::HttpRequest usage_request(const UsageStatusRequest& request) {
   net::HttpRequest http;
   http.url = std::string(request.api_base) + std::string(kPath);
-  http.headers = {{std::string(kClientVersionHeader), std::string(kClientVersion)},
-                  {"Authorization", "Bearer " + std::string(request.access_token)}};
-  http.carries_secret = true;
+  http.headers = {{std::string(kClientVersionHeader), std::string(kClientVersion)}};
+  http.secret_headers = {{"Authorization", "Bearer " + std::string(request.access_token)}};
   http.retry = kUsageRetry;
   return http;
 }

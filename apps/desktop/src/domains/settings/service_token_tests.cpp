@@ -74,13 +74,10 @@ std::expected<net::HttpResponse, ConnectionTestResult> get_with_bearer(
     std::string_view url, std::string_view token, const net::HttpClient& client) {
   net::HttpRequest request;
   request.url = std::string(url);
-  request.headers.push_back({"Authorization", "Bearer " + std::string(token)});
-  request.carries_secret = true;
+  request.secret_headers.push_back({"Authorization", "Bearer " + std::string(token)});
   auto response = client.send(request);
   // The request's copy of the token goes as soon as the answer is in.
-  for (net::HttpHeader& header : request.headers) {
-    platform::wipe_string(header.value);
-  }
+  platform::wipe_string(request.secret_headers.front().value);
   if (!response) {
     const bool refused = response.error().cause == net::HttpCause::insecure_address;
     return std::unexpected(ConnectionTestResult::network_error(

@@ -24,10 +24,9 @@ std::expected<net::HttpResponse, ShopifyError> get(const ShopAdmin& admin, const
                                                    std::string_view refusal) {
   net::HttpRequest request;
   request.url = admin.base_address + path;
-  request.headers.push_back({"X-Shopify-Access-Token", std::string(admin.access_token)});
+  request.secret_headers.push_back({"X-Shopify-Access-Token", std::string(admin.access_token)});
   request.body_limit = net::kServiceAnswerLimit;
   request.connect_to = admin.connect_to;
-  request.carries_secret = true;
   auto answer = admin.client.send(request);
   if (!answer) {
     return std::unexpected(shopify_error(ShopifyError::Kind::network, answer.error().message));

@@ -84,12 +84,11 @@ std::expected<ShopToken, ShopifyError> exchange_shopify_code(const ShopAdmin& sh
   request.method = "POST";
   request.url = shop.base_address + "/admin/oauth/access_token";
   request.headers.push_back({"Content-Type", "application/json"});
-  request.body = token_body(client_id, secret, code);
+  request.secret_body = token_body(client_id, secret, code);
   request.body_limit = net::kServiceAnswerLimit;
   request.connect_to = shop.connect_to;
-  request.carries_secret = true;
   auto answer = shop.client.send(request);
-  platform::wipe_string(request.body);
+  platform::wipe_string(request.secret_body);
   if (!answer) {
     return std::unexpected(shopify_error(ShopifyError::Kind::network, answer.error().message));
   }

@@ -20,7 +20,7 @@ constexpr std::string_view kNoLinkedAccount =
 net::HttpRequest authorized_get(std::string url, const platform::SecretText& token) {
   net::HttpRequest request;
   request.url = std::move(url);
-  request.headers.push_back({"Authorization", "Bearer " + std::string(token.view())});
+  request.secret_headers.push_back({"Authorization", "Bearer " + std::string(token.view())});
   return request;
 }
 
@@ -117,8 +117,8 @@ SocialResult<platform::SecretText> exchange_meta_code(std::string_view graph_bas
   request.url = std::string(graph_base) + std::string(kVersion) +
                 "oauth/access_token?client_id=" + percent_encode_component(app_id) +
                 "&redirect_uri=" + percent_encode_component(redirect_uri) +
-                "&client_secret=" + percent_encode_component(app_secret.view()) +
                 "&code=" + percent_encode_component(code);
+  request.secret_query.push_back({"client_secret", std::string(app_secret.view())});
   return take_access_token(send_social_request(request, "Token-Austausch mit Meta fehlgeschlagen"));
 }
 

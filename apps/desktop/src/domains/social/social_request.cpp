@@ -19,9 +19,12 @@ const Json* member(const Json& object, std::string_view key) {
 
 void wipe_request(net::HttpRequest& request) {
   platform::wipe_string(request.url);
-  platform::wipe_string(request.body);
-  for (net::HttpHeader& header : request.headers) {
+  platform::wipe_string(request.secret_body);
+  for (net::SecretHeader& header : request.secret_headers) {
     platform::wipe_string(header.value);
+  }
+  for (net::SecretParameter& parameter : request.secret_query) {
+    platform::wipe_string(parameter.value);
   }
 }
 
@@ -46,7 +49,6 @@ SocialError unreadable_answer() {
 }
 
 SocialResult<Json> send_social_request(net::HttpRequest& request, std::string_view context) {
-  request.carries_secret = true;
   auto answer = net::general_http_client().send(request);
   wipe_request(request);
   if (!answer) {

@@ -1,9 +1,10 @@
 #pragma once
 // The one request step of both platform clients, and the readers of their answers. A request
-// goes out once, only where a secret may go, is never redirected (a 3xx is an answer like any
-// other error status) and its address is never logged, since Meta's code exchange carries the
-// app secret in its query. Once it went, what it carried is wiped: the access token in its
-// "Authorization" header, the app secret in the code exchange's address or body.
+// goes out once, carries its token or app secret as a secret of the request (so only where a
+// secret may go), is never redirected (a 3xx is an answer like any other error status) and its
+// address is never logged, since Meta's code exchange carries the app secret in its query. Once
+// it went, what it carried is wiped: the access token in its "Authorization" header, the app
+// secret in the code exchange's query or body, and the address.
 //
 // 429 is the rate limit with 2 seconds, whatever the headers say; 2xx is read as one JSON
 // object (a member given twice makes it unreadable); every other status is the API error with
@@ -27,7 +28,7 @@ inline constexpr std::string_view kUnreadableAnswerText =
 SocialError social_transport_error(const net::HttpError& error);
 SocialError unreadable_answer();
 
-// The 2xx answer's JSON object. The request's address, header values and body are wiped.
+// The 2xx answer's JSON object. The request's address and secrets are wiped.
 SocialResult<Json> send_social_request(net::HttpRequest& request, std::string_view context);
 
 // The "access_token" of a token answer as a secret; the answer's own copy is overwritten.

@@ -69,7 +69,7 @@ SocialResult<platform::SecretText> exchange_tiktok_code(std::string_view api_bas
   request.method = "POST";
   request.url = std::string(api_base) + "/v2/oauth/token/";
   request.headers.push_back({"Content-Type", "application/x-www-form-urlencoded"});
-  request.body = tiktok_token_form(client_key, client_secret.view(), code, redirect_uri);
+  request.secret_body = tiktok_token_form(client_key, client_secret.view(), code, redirect_uri);
   auto answer = send_social_request(request, "Token-Austausch mit TikTok fehlgeschlagen");
   // The open id, unused, must still be a text when it is there.
   if (answer) {
@@ -108,7 +108,7 @@ SocialResult<SocialAccountView> fetch_tiktok_profile(std::string_view api_base,
   request.url = std::string(api_base) +
                 "/v2/user/info/?fields=open_id,union_id,avatar_url,display_name,follower_count,"
                 "likes_count";
-  request.headers.push_back({"Authorization", "Bearer " + std::string(token.view())});
+  request.secret_headers.push_back({"Authorization", "Bearer " + std::string(token.view())});
   MIREVAST_TRY(const Json envelope, send_social_request(request, kProfileContext));
   return read_tiktok_profile(envelope);
 }

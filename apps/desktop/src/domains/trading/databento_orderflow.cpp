@@ -282,12 +282,11 @@ std::expected<OrderflowSummary, OrderflowError> DatabentoClient::fetch(
   const net::HttpClient client(timeouts);
   net::HttpRequest request;
   request.url = range_url(base_url_, *symbol, now);
-  request.headers.push_back(
+  request.secret_headers.push_back(
       {"Authorization", "Basic " + base::base64_encode(std::string(api_key_.view()) + ":")});
-  request.carries_secret = true;
   request.retry = {.attempts = kAttempts, .first_wait = timing_.first_wait};
   auto response = client.send(request);
-  platform::wipe_string(request.headers.front().value);
+  platform::wipe_string(request.secret_headers.front().value);
   if (!response) {
     return std::unexpected(transport_failure(response.error()));
   }

@@ -47,19 +47,18 @@ TradingViewError network_error(const net::HttpError& failure) {
                            "Die Anfrage an das Relay ist fehlgeschlagen.");
 }
 
-// A request that carries the admin key or a secret in `header`; the caller's secret is copied
+// A request that carries the admin key or a secret in `secret`; the caller's secret is copied
 // into it and wiped again when the request goes.
 class SecretRequest {
  public:
-  SecretRequest(std::string method, std::string url, std::string header, std::string value) {
+  SecretRequest(std::string method, std::string url, net::SecretHeader secret) {
     request_.method = std::move(method);
     request_.url = std::move(url);
-    request_.headers.push_back({std::move(header), std::move(value)});
-    request_.carries_secret = true;
+    request_.secret_headers.push_back(std::move(secret));
   }
   SecretRequest(const SecretRequest&) = delete;
   SecretRequest& operator=(const SecretRequest&) = delete;
-  ~SecretRequest() { platform::wipe_string(request_.headers.front().value); }
+  ~SecretRequest() { platform::wipe_string(request_.secret_headers.front().value); }
 
   net::HttpRequest& get() { return request_; }
 
@@ -69,13 +68,14 @@ class SecretRequest {
 
 SecretRequest admin_request(std::string method, std::string url,
                             const platform::SecretText& admin_key) {
-  return {std::move(method), std::move(url), "X-Admin-Key", std::string(admin_key.view())};
+  return {std::move(method), std::move(url),
+          net::SecretHeader{"X-Admin-Key", std::string(admin_key.view())}};
 }
 
 SecretRequest bearer_request(std::string method, std::string url,
                              const platform::SecretText& secret) {
-  return {std::move(method), std::move(url), "Authorization",
-          fmt::format("Bearer {}", secret.view())};
+  return {std::move(method), std::move(url),
+          net::SecretHeader{"Authorization", fmt::format("Bearer {}", secret.view())}};
 }
 
 // At most `limit` bytes of the body; false in `.second` when there were more.

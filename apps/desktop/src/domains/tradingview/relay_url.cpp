@@ -2,7 +2,6 @@
 
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
-#include "net/secret_destination.hpp"
 #include "net/url_parts.hpp"
 
 namespace mirevast::tradingview {
@@ -10,8 +9,9 @@ namespace mirevast::tradingview {
 TvResult<void> check_relay_url(std::string_view url) {
   const auto refused =
       std::unexpected(tradingview_error(TradingViewError::Kind::relay_url_refused));
-  // The keys go where a secret may go, and plain http only to the relay's own address.
-  if (!net::may_carry_secret(url)) {
+  // The scheme as written, in small letters: the keys go over https, or over plain http only to
+  // the relay on this machine.
+  if (!url.starts_with("https://") && !url.starts_with("http://")) {
     return refused;
   }
   const auto parts = net::parse_url(url);

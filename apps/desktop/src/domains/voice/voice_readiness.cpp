@@ -136,11 +136,7 @@ VoiceServiceAnswer ask_voice_service(const VoiceServiceAccess& access) {
     return a::NoService{};
   }
   const auto outcome = [&]() -> VoiceServiceAnswer {
-    auto request = voice_service_request(access, kVoicesPath);
-    if (!request) {
-      return a::Unreachable{"the voice service's address is neither https nor loopback"};
-    }
-    auto answer = access.client.send(*request);
+    auto answer = access.client.send(voice_service_request(access, kVoicesPath));
     if (!answer) {
       return a::Unreachable{answer.error().message};
     }

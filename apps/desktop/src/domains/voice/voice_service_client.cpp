@@ -7,7 +7,6 @@
 #include "domains/voice/capture/wav_decode.hpp"
 #include "domains/voice/stored_section.hpp"
 #include "domains/voice/voice_service.hpp"
-#include "net/secret_destination.hpp"
 
 namespace mirevast::voice {
 
@@ -44,17 +43,11 @@ VoiceServiceAccess voice_service_access(runtime::AppState& state) {
   return access;
 }
 
-std::optional<net::HttpRequest> voice_service_request(const VoiceServiceAccess& access,
-                                                      std::string_view path) {
-  const std::string url = access.base + std::string(path);
-  if (!net::may_carry_secret(url)) {
-    return std::nullopt;
-  }
+net::HttpRequest voice_service_request(const VoiceServiceAccess& access, std::string_view path) {
   net::HttpRequest request;
-  request.url = url;
-  request.carries_secret = true;
+  request.url = access.base + std::string(path);
   if (access.access_token) {
-    request.headers.push_back(
+    request.secret_headers.push_back(
         {"Authorization", "Bearer " + std::string(access.access_token->view())});
   }
   return request;
@@ -86,21 +79,21 @@ std::expected<platform::SpeechAudio, VoiceError> synthesize_with_voice_service(
     return std::unexpected(VoiceError{VoiceError::Kind::service_missing});
   }
   auto request = voice_service_request(access, kSpeechPath);
-  if (!request) {
-    return std::unexpected(
-        VoiceError{VoiceError::Kind::service_unreachable,
-                   "Die Adresse des Sprachdienstes ist nicht über HTTPS erreichbar."});
-  }
-  request->method = "POST";
-  request->headers.push_back({"Content-Type", "application/json"});
+  request.method = "POST";
+  request.headers.push_back({"Content-Type", "application/json"});
   try {
-    request->body = Json{{"format", "wav"}, {"text", text}, {"voice", voice_id}}.dump();
+    request.body = Json{{"format", "wav"}, {"text", text}, {"voice", voice_id}}.dump();
   } catch (const Json::exception& e) {
     return std::unexpected(VoiceError{VoiceError::Kind::synthesis,
                                       "Sprachausgabe fehlgeschlagen: " + std::string(e.what())});
   }
-  request->body_limit = net::kSpeechAudioLimit;
-  auto answer = access.client.send(*request);
+  request.body_limit = net::kSpeechAudioLimit;
+  auto answer = access.client.send(request);
+  if (!answer && answer.error().cause == net::HttpCause::insecure_address) {
+    return std::unexpected(
+        VoiceError{VoiceError::Kind::service_unreachable,
+                   "Die Adresse des Sprachdienstes ist nicht über HTTPS erreichbar."});
+  }
   if (!answer && answer.error().kind == net::HttpErrorKind::too_large) {
     return std::unexpected(
         VoiceError{VoiceError::Kind::service_refused, std::string(net::kAnswerTooLargeText)});

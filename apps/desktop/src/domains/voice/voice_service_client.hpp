@@ -32,10 +32,8 @@ bool voice_service_configured(std::string_view base);
 // cannot be read counts as signed out.
 VoiceServiceAccess voice_service_access(runtime::AppState& state);
 
-// The request a voice-service call sends, with the bearer header when a token is held; none
-// when the address is neither https nor this machine, which no token may travel to.
-std::optional<net::HttpRequest> voice_service_request(const VoiceServiceAccess& access,
-                                                      std::string_view path);
+// The request a voice-service call sends, with the bearer header when a token is held.
+net::HttpRequest voice_service_request(const VoiceServiceAccess& access, std::string_view path);
 
 // The German text for a refused speech request, by the service's error code.
 std::string tts_error_message(std::uint16_t status, std::string_view code,

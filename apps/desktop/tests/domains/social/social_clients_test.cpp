@@ -127,21 +127,23 @@ TEST_F(GraphWalkTest, AProfileWithAFractionalCountIsUnreadable) {
   EXPECT_EQ(user_text(view.error()), "network error: " + std::string(kUnreadableAnswerText));
 }
 
-// The access token in the "Authorization" header, and an app secret in the address or body,
-// are wiped once the request went, whether an answer came or not.
+// The access token in the "Authorization" header, and an app secret in the query or body,
+// are wiped once the request went, whether an answer came or not, and so is the address.
 TEST(SocialRequest, WhatARequestCarriedIsWipedOnceItWent) {
   mirevast::testing::SocialPlatformsDouble platforms{{"1", "s"}, {"k", "s"}};
   const std::string closed =
       "http://127.0.0.1:" + std::to_string(mirevast::testing::unused_local_port());
   for (const std::string& base : {platforms.base_url(), closed}) {
     net::HttpRequest request;
-    request.url = base + "/v19.0/me/accounts?client_secret=s3";
-    request.headers.push_back({"Authorization", "Bearer EAAB-social-token"});
-    request.body = "client_secret=s3";
+    request.url = base + "/v19.0/me/accounts?code=c1";
+    request.secret_headers.push_back({"Authorization", "Bearer EAAB-social-token"});
+    request.secret_query.push_back({"client_secret", "s3"});
+    request.secret_body = "client_secret=s3";
     (void)send_social_request(request, "Seiten");
-    EXPECT_EQ(request.headers.front().value, "") << base;
+    EXPECT_EQ(request.secret_headers.front().value, "") << base;
+    EXPECT_EQ(request.secret_query.front().value, "") << base;
     EXPECT_EQ(request.url, "") << base;
-    EXPECT_EQ(request.body, "") << base;
+    EXPECT_EQ(request.secret_body, "") << base;
   }
 }
 

@@ -241,8 +241,11 @@ TEST(VoiceService, SpeaksWithTheUsersCredentialAndNamesRefusals) {
             VoiceError::Kind::service_missing);
   const std::size_t asked = service.requests().size();
   access.base = "http://voice.example.com";
-  EXPECT_FALSE(synthesize_with_voice_service(access, "Hallo", "male_1"))
-      << "no credential travels in the clear";
+  const auto in_clear = synthesize_with_voice_service(access, "Hallo", "male_1");
+  ASSERT_FALSE(in_clear) << "no credential travels in the clear";
+  EXPECT_EQ(in_clear.error().kind, VoiceError::Kind::service_unreachable);
+  EXPECT_EQ(in_clear.error().detail,
+            "Die Adresse des Sprachdienstes ist nicht über HTTPS erreichbar.");
   EXPECT_EQ(service.requests().size(), asked);
 }
 
