@@ -1,13 +1,12 @@
 import { useCallback, useState } from "react";
-import { errorMessage } from "../../client/errors";
-import { invoke, type InvokeName } from "../../client/transport";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
 import { last30Days } from "../../client/useMonthlyIncomeLevel";
 import { useDomainReload } from "../../refresh/useDomainReload";
 import { useRequestGuard } from "../../refresh/useRequestGuard";
 import { activeLanguage, formatLocale } from "../../texts/language";
-import { dayText, daysBefore, isMissingCommand, weeklyBuckets, type HomeGoal, type TrendPoint } from "./homeRules";
+import { read, type Read } from "./homeApi";
+import { dayText, daysBefore, weeklyBuckets, type HomeGoal, type TrendPoint } from "./homeRules";
 
 export interface PeriodAnalytics {
   currentTotalCents: number;
@@ -82,18 +81,6 @@ function monthRanges(now: Date) {
   const y = now.getFullYear();
   const m = now.getMonth();
   return { currentFrom: first(y, m), currentTo: last(y, m), previousFrom: first(y, m - 1), previousTo: last(y, m - 1) };
-}
-
-// One read of the page: its value, nothing for a command this build lacks, or its failure.
-type Read<T> = { ok: true; value: T | null } | { ok: false; error: string };
-
-async function read<T>(name: InvokeName, args?: Record<string, unknown>): Promise<Read<T>> {
-  try {
-    return { ok: true, value: (await invoke<T>(name, args)) ?? null };
-  } catch (failure) {
-    if (isMissingCommand(failure)) return { ok: true, value: null };
-    return { ok: false, error: errorMessage(failure) };
-  }
 }
 
 // The page's loader: every read at once, each keeping its value only while its run is current;

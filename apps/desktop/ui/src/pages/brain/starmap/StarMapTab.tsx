@@ -1,7 +1,6 @@
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { createPortal } from "react-dom";
 import { useTranslation } from "react-i18next";
-import { invoke } from "../../../client/transport";
 import { Button } from "../../../components/Button";
 import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
@@ -13,8 +12,6 @@ import { builtInGeometry, footnote, mapEntry, placeEntries, type DocumentKind, t
 import "./starmap.css";
 
 type Loaded = { state: "loading" } | { state: "failed" } | { state: "ready"; documents: DocumentRecord[]; mentions: Mentions };
-
-const loadMentions = () => invoke<Mentions>("document_mentions");
 
 // The documents as a star map: each in a slot near its kind's hub, the references between them
 // as lines. A click opens the document, or a hub's kind, in the documents tab.
@@ -35,7 +32,7 @@ export function StarMapTab({
   const load = useCallback(async () => {
     const current = guard();
     try {
-      const [documents, mentions] = await Promise.all([documentsApi.list(), loadMentions()]);
+      const [documents, mentions] = await Promise.all([documentsApi.list(), documentsApi.mentions()]);
       if (current()) setLoaded({ state: "ready", documents, mentions });
       return true;
     } catch {

@@ -2,7 +2,6 @@ import { useCallback, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { useChatStore } from "../../../client/chat/chatStore";
-import { invoke } from "../../../client/transport";
 import { isCloudActive } from "../../../client/types";
 import { useCloudSession } from "../../../client/useCloudSession";
 import { Button } from "../../../components/Button";
@@ -11,6 +10,7 @@ import { useDomainReload } from "../../../refresh/useDomainReload";
 import { useRequestGuard } from "../../../refresh/useRequestGuard";
 import { activePathModules } from "../activePath";
 import { moduleColour, TimelineCanvas } from "./TimelineCanvas";
+import { timelineApi } from "./timelineApi";
 import { canvasOpens, moduleRoutes, organizationId, type ModuleGraph } from "./timelineLayout";
 import "./timeline.css";
 
@@ -40,7 +40,7 @@ export function TimelineTab() {
     if (session.loading) return true;
     const current = guard();
     setLoaded({ state: "loading" });
-    const graph = await invoke<ModuleGraph | null>(cloud ? "get_cloud_brain_graph" : "get_brain_graph", { range }).catch(() => null);
+    const graph = await timelineApi.moduleGraph(cloud, range).catch(() => null);
     if (current()) setLoaded(graph ? { state: "ready", graph } : { state: "failed" });
     return true;
     // `attempt` is the retry button's: a new loader loads again.
