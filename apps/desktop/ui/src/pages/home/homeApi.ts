@@ -1,16 +1,13 @@
-import { errorMessage } from "../../client/errors";
 import { invoke, type InvokeName } from "../../client/transport";
 import { isMissingCommand } from "./homeRules";
 
-// One read of the page: its value, nothing for a command this build lacks, or its failure.
-export type Read<T> = { ok: true; value: T | null } | { ok: false; error: string };
-
-export async function read<T>(name: InvokeName, args?: Record<string, unknown>): Promise<Read<T>> {
+// One read of the page: its value, or nothing for a command this build lacks.
+export async function readUnlessMissing<T>(name: InvokeName, args?: Record<string, unknown>): Promise<T | null> {
   try {
-    return { ok: true, value: (await invoke<T>(name, args)) ?? null };
+    return (await invoke<T>(name, args)) ?? null;
   } catch (failure) {
-    if (isMissingCommand(failure)) return { ok: true, value: null };
-    return { ok: false, error: errorMessage(failure) };
+    if (isMissingCommand(failure)) return null;
+    throw failure;
   }
 }
 
