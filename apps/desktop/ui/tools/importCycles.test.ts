@@ -1,14 +1,13 @@
 // @vitest-environment node
-import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it } from "vitest";
 import { importCycles } from "./importCycles";
-import { removeSourceTrees, sourceTree } from "./sourceTree";
+import { frontEndSrc, removeSourceTrees, sourceTree } from "./sourceTree";
 
 afterEach(removeSourceTrees);
 
 describe("no two files import each other in a loop", () => {
   it("holds for the front end", () => {
-    expect(importCycles(fileURLToPath(new URL("../src", import.meta.url)))).toEqual([]);
+    expect(importCycles(frontEndSrc)).toEqual([]);
   });
 
   it("names each loop once, however its files name each other", () => {

@@ -1,14 +1,13 @@
 // @vitest-environment node
-import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it } from "vitest";
 import { invokeOutsideApiFiles } from "./invokeCalls";
-import { removeSourceTrees, sourceTree } from "./sourceTree";
+import { frontEndSrc, removeSourceTrees, sourceTree } from "./sourceTree";
 
 afterEach(removeSourceTrees);
 
 describe("only api files call the back end", () => {
   it("holds for the front end", () => {
-    expect(invokeOutsideApiFiles(fileURLToPath(new URL("../src", import.meta.url)))).toEqual([]);
+    expect(invokeOutsideApiFiles(frontEndSrc)).toEqual([]);
   });
 
   it("names every other file that takes invoke from the transport, however it imports it", () => {

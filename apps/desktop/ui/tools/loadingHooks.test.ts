@@ -1,14 +1,13 @@
 // @vitest-environment node
-import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it } from "vitest";
 import { pagesOnLoadingMachinery } from "./loadingHooks";
-import { removeSourceTrees, sourceTree } from "./sourceTree";
+import { frontEndSrc, removeSourceTrees, sourceTree } from "./sourceTree";
 
 afterEach(removeSourceTrees);
 
 describe("pages read through the one loading hook", () => {
   it("holds for the front end", () => {
-    expect(pagesOnLoadingMachinery(fileURLToPath(new URL("../src", import.meta.url)))).toEqual([]);
+    expect(pagesOnLoadingMachinery(frontEndSrc)).toEqual([]);
   });
 
   it("names the page files that import the reload or guard hooks", () => {

@@ -1,14 +1,13 @@
 // @vitest-environment node
-import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it } from "vitest";
 import { pageImportViolations } from "./pageImports";
-import { removeSourceTrees, sourceTree } from "./sourceTree";
+import { frontEndSrc, removeSourceTrees, sourceTree } from "./sourceTree";
 
 afterEach(removeSourceTrees);
 
 describe("the front end imports one way", () => {
   it("holds for the front end", () => {
-    expect(pageImportViolations(fileURLToPath(new URL("../src", import.meta.url)))).toEqual([]);
+    expect(pageImportViolations(frontEndSrc)).toEqual([]);
   });
 
   it("names every file that reaches into another page, however it imports", () => {

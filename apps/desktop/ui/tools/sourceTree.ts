@@ -1,8 +1,12 @@
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 
 // Small src folders for the structure checks' tests, removed after each test.
+
+// The front end's own src folder, which every check holds.
+export const frontEndSrc = fileURLToPath(new URL("../src", import.meta.url));
 
 const trees: string[] = [];
 
