@@ -1,33 +1,17 @@
 // @vitest-environment node
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it } from "vitest";
 import { pageImportViolations } from "./pageImports";
+import { frontEndSrc, removeSourceTrees, sourceTree } from "./sourceTree";
 
-const fixtures: string[] = [];
-
-// A src folder holding the given files, each with the given text.
-function srcTree(files: Record<string, string>): string {
-  const src = join(mkdtempSync(join(tmpdir(), "mirevast-pages-")), "src");
-  fixtures.push(dirname(src));
-  for (const [name, text] of Object.entries(files)) {
-    mkdirSync(dirname(join(src, name)), { recursive: true });
-    writeFileSync(join(src, name), text);
-  }
-  return src;
-}
-
-afterEach(() => fixtures.splice(0).forEach((dir) => rmSync(dir, { recursive: true, force: true })));
+afterEach(removeSourceTrees);
 
 describe("the front end imports one way", () => {
   it("holds for the front end", () => {
-    expect(pageImportViolations(fileURLToPath(new URL("../src", import.meta.url)))).toEqual([]);
+    expect(pageImportViolations(frontEndSrc)).toEqual([]);
   });
 
   it("names every file that reaches into another page, however it imports", () => {
-    const src = srcTree({
+    const src = sourceTree({
       "pages/banking/BankingPage.tsx": [
         'import { useState } from "react";',
         'import { Card } from "../../components/Card";',
@@ -55,7 +39,7 @@ describe("the front end imports one way", () => {
   });
 
   it("refuses a page reaching into the frame, and a shared folder reaching up", () => {
-    const src = srcTree({
+    const src = sourceTree({
       "pages/chat/ChatPage.tsx": [
         'import { useChatStore } from "../../client/chat/chatStore";',
         'import { useChatTurn } from "../../app/chat/useChatTurn";',
@@ -80,6 +64,6 @@ describe("the front end imports one way", () => {
   });
 
   it("finds nothing where there are no pages yet", () => {
-    expect(pageImportViolations(srcTree({ "app/router.tsx": "" }))).toEqual([]);
+    expect(pageImportViolations(sourceTree({ "app/router.tsx": "" }))).toEqual([]);
   });
 });

@@ -48,6 +48,9 @@ export const api = {
   getGeneralSettings: () => invoke<GeneralSettings>("get_general_settings"),
   getProviderSettings: () => invoke<ProviderSettings>("get_provider_settings"),
   getAiIdentity: () => invoke<AiIdentity>("get_ai_identity"),
+  // The income of a span of days, from the cloud account's books when it is active.
+  incomeSummary: (cloud: boolean, range: { from: string; to: string }) =>
+    invoke<{ incomeCents: number } | null>(cloud ? "cloud_cashflow_summary" : "cashflow_summary", range),
   saveAiIdentity: (identity: AiIdentity) => invoke<AiIdentity>("save_ai_identity", { identity }),
 
   // The chat turn runs in the frame; the chat page shows its conversations.

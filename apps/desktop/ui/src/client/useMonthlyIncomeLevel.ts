@@ -4,7 +4,6 @@ import { growthProgress, type GrowthProgress } from "../components/growthLevels"
 import { useDomainReload } from "../refresh/useDomainReload";
 import { useRequestGuard } from "../refresh/useRequestGuard";
 import { api } from "./api";
-import { invoke } from "./transport";
 import { isCloudActive } from "./types";
 
 // The growth level of the last 30 days' income, loaded by the frame and read by every view
@@ -31,20 +30,16 @@ export function last30Days(now = new Date()): { from: string; to: string } {
   return { from: day(new Date(now.getTime() - 30 * 24 * 3600 * 1000)), to: day(now) };
 }
 
-interface Income {
-  incomeCents: number;
-}
-
 // The frame's loader: again when banking or growth data changed, and every 15 minutes.
 export function useMonthlyIncomeLevel(): GrowthProgress | null {
   const guard = useRequestGuard();
   const load = useCallback(async () => {
     const current = guard();
-    let answer: Income | null = null;
+    let answer: { incomeCents: number } | null = null;
     try {
       const session = await api.getCloudSessionStatus();
       const cloud = isCloudActive({ ...session, loading: false });
-      answer = await invoke<Income | null>(cloud ? "cloud_cashflow_summary" : "cashflow_summary", last30Days());
+      answer = await api.incomeSummary(cloud, last30Days());
     } catch {
       answer = null;
     }

@@ -1,6 +1,7 @@
 import { encodeBytes } from "../client/encodedBytes";
 import { fileNameOf } from "./fileDownload";
-import { hasWindowShell, invoke } from "../client/transport";
+import { hasWindowShell } from "../client/transport";
+import { fileApi } from "./fileApi";
 import i18n from "i18next";
 
 // The window shell's native open and save dialogs. The answer is the chosen path (a list with
@@ -33,7 +34,7 @@ export function openFileDialog(options: OpenFileDialogOptions = {}): Promise<str
     const path = promptForPath(options.title ?? i18n.t("shell:pathPrompt.open"), options.defaultPath);
     return Promise.resolve(path && options.multiple ? [path] : path);
   }
-  return invoke("plugin:dialog|open", { options: Object.freeze({ ...options }) });
+  return fileApi.openDialog(options);
 }
 
 // A file the user picked to be read: a path on this machine in the window; in a browser, which
@@ -74,5 +75,5 @@ export async function pickedFileArguments(picked: PickedFile, pathKey: string): 
 
 // The window's save dialog; a browser downloads instead.
 export function saveFileDialog(options: SaveFileDialogOptions = {}): Promise<string | null> {
-  return invoke("plugin:dialog|save", { options: Object.freeze({ ...options }) });
+  return fileApi.saveDialog(options);
 }

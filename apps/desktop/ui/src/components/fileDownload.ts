@@ -1,11 +1,4 @@
-import { invoke } from "../client/transport";
-
-// A file the program wrote, sent to a browser (which has no path on the program's machine) with
-// the name it is to carry; the bytes in base64.
-export interface DownloadedFile {
-  fileName: string;
-  bytes: string;
-}
+import { fileApi, type DownloadedFile } from "./fileApi";
 
 // Hands the file to the browser's own downloads.
 export function saveDownload(file: DownloadedFile): void {
@@ -22,7 +15,7 @@ export function saveDownload(file: DownloadedFile): void {
 
 // A file the program keeps (an invoice's PDF or XRechnung, an export), downloaded as `fileName`.
 export async function downloadKeptFile(path: string, fileName: string): Promise<void> {
-  saveDownload(await invoke<DownloadedFile>("download_kept_file", { path, fileName }));
+  saveDownload(await fileApi.downloadKeptFile(path, fileName));
 }
 
 // The last part of a path, after "/" or "\".

@@ -67,4 +67,15 @@ describe("useDomainQuery", () => {
     await flush();
     expect(result.current).toMatchObject({ data: 7, loading: false });
   });
+
+  it("leaves a failed read alone without retries until the view reads again", async () => {
+    const read = vi.fn<() => Promise<number>>().mockRejectedValueOnce({ message: "Datenbankfehler." }).mockResolvedValue(3);
+    const { result } = renderHook(() => useDomainQuery("memory", read, { retry: false }));
+    await flush();
+    await advance(60000);
+    expect(read).toHaveBeenCalledTimes(1);
+    expect(result.current).toMatchObject({ data: null, error: "Datenbankfehler.", loading: false });
+    await act(async () => void (await result.current.reload()));
+    expect(result.current).toMatchObject({ data: 3, error: null });
+  });
 });

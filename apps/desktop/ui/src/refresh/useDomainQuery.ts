@@ -21,11 +21,16 @@ export interface DomainQuery<T> {
 
 type Shown<T> = Pick<DomainQuery<T>, "data" | "error" | "loading" | "pending">;
 
+export interface QueryOptions {
+  // False: a failed read waits for the next change or for `reload` (a view's "try again").
+  retry?: boolean;
+}
+
 // The one read a view shows: on mount, whenever one of its domains or the account changes, and
 // again, ever more slowly, while it fails. An answer that arrives after a later read began, or
 // for another account, is dropped. A `read` of null waits (until the session is known, say);
 // a new `read` reads again.
-export function useDomainQuery<T>(domains: Domains, read: (() => Promise<T>) | null): DomainQuery<T> {
+export function useDomainQuery<T>(domains: Domains, read: (() => Promise<T>) | null, { retry = true }: QueryOptions = {}): DomainQuery<T> {
   const [shown, setShown] = useState<Shown<T>>({ data: null, error: null, loading: true, pending: false });
   const guard = useRequestGuard();
   const reload = useCallback(async () => {
@@ -42,7 +47,8 @@ export function useDomainQuery<T>(domains: Domains, read: (() => Promise<T>) | n
       return false;
     }
   }, [read, guard]);
-  useDomainReload(domains, reload);
+  const readOnChange = useCallback(async () => (await reload()) || !retry, [reload, retry]);
+  useDomainReload(domains, readOnChange);
   const set = useCallback((data: T) => setShown((before) => ({ ...before, data })), []);
   return { ...shown, reload, set };
 }

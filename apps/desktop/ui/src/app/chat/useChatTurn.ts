@@ -5,8 +5,8 @@ import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
 import { errorMessage, isConversationGone, isTokenRefused } from "../../client/errors";
 import { useSessionStore } from "../../client/sessionStore";
-import { chatErrorText, shownErrorText } from "./chatErrorText";
-import { splitSpeakableSentences } from "./speakablePieces";
+import { chatErrorText } from "./chatErrorText";
+import { advanceTurn, idleTurn, type TurnEffect, type TurnEvent, type TurnState } from "./chatTurnState";
 
 export interface ChatTurnCallbacks {
   onDone: (messageId: number, fullText: string) => void;
@@ -34,8 +34,110 @@ export function newGenerationId(): string {
   return `gen-${Date.now()}-${Math.random().toString(36).slice(2)}`;
 }
 
-// Failures that may mean the session ended, which changes the account the chat is in.
-const sessionEndingKinds = new Set(["cloud_session_expired", "cloud_auth_required"]);
+const store = () => useChatStore.getState();
+const inAccount = (scope: string) => store().accountScope === scope;
+const loadConversations = (scope: string) =>
+  api.listConversations().then(
+    (conversations) => inAccount(scope) && store().setConversations(conversations),
+    () => {},
+  );
+
+// A failure that may mean the session ended: the session is read again, and when the chat has
+// moved to another account with it, the failure is told there as well, as why the thread left.
+async function noticeSessionEnd(scope: string, tell: () => void) {
+  await useSessionStore.getState().recheckSession();
+  const s = store();
+  if (!inAccount(scope) && !s.isStreaming && s.errorMessage === null) tell();
+}
+
+// The finished turn's stored messages replace the streamed ones while `shows` still holds.
+function showFinishedTurn(scope: string, conversationId: number, shows: () => boolean) {
+  const done = store();
+  done.finishStreaming();
+  done.modelAnswered();
+  if (store().activeConversationId !== conversationId) done.adoptTurnConversation(conversationId);
+  api.getConversationMessages(conversationId).then(
+    (messages) => {
+      if (shows() && inAccount(scope) && store().activeConversationId === conversationId) store().setMessages(messages);
+    },
+    () => {},
+  );
+  void loadConversations(scope);
+}
+
+// A stopped turn's stored answer, unless another turn began (`idle` no longer holds) or the
+// chat moved to another conversation meanwhile.
+function showStoppedTurn(scope: string, conversationId: number, idle: () => boolean) {
+  api.getConversationMessages(conversationId).then(
+    (messages) => {
+      const active = store().activeConversationId;
+      if (!idle() || !inAccount(scope) || (active !== null && active !== conversationId)) return;
+      if (active === null) store().adoptTurnConversation(conversationId);
+      store().setMessages(messages);
+      store().finishStreaming();
+      store().modelAnswered();
+    },
+    () => {},
+  );
+  void loadConversations(scope);
+}
+
+// The conversation the turn went to is not the account's (any more), most likely because the
+// session changed unseen: the session is read again, and what was typed waits, with the reason,
+// to be sent into a new conversation of the account now in use, while `current` still holds.
+async function leaveGoneConversation(conversationId: number, reason: string, current: () => boolean) {
+  const unsent = store().messages.filter((message) => message.id < 0);
+  store().setError(reason);
+  await useSessionStore.getState().recheckSession();
+  const active = store().activeConversationId;
+  if (!current() || (active !== null && active !== conversationId)) return;
+  store().leaveConversation(conversationId, unsent);
+  store().setError(reason);
+}
+
+// Where a turn's message arrived: its turn, the account it was sent in, the callbacks of the
+// moment, and the controller's state as it is when an answer comes back later.
+interface MessagePlace {
+  generationId: string;
+  scope: string;
+  callbacks: ChatTurnCallbacks;
+  state: () => TurnState;
+}
+
+// Carries out one effect of a turn's message on the chat's store and the callbacks.
+function perform(effect: TurnEffect, { generationId, scope, callbacks, state }: MessagePlace) {
+  const s = store();
+  switch (effect.type) {
+    case "append":
+      return s.appendStreamToken(effect.text);
+    case "speak":
+      return callbacks.onSentence?.(effect.text);
+    case "navigate":
+      return callbacks.onNavigate(effect.route);
+    case "context":
+      return s.recordContext(effect.messageId, effect.modules);
+    case "finish":
+      showFinishedTurn(scope, effect.conversationId, () => state().lastStarted === generationId);
+      return callbacks.onDone(effect.messageId, effect.fullText);
+    case "replace":
+      return s.replaceStreamedText(effect.content, effect.note);
+    case "step":
+      return s.recordTurnStep(effect.step);
+    case "confirm":
+      return s.addPendingAction(effect.action);
+    case "notResumable":
+      return s.setNotResumable(effect.message);
+    case "fail":
+      s.setError(effect.shown, effect.kind);
+      if (effect.sessionEnding) void noticeSessionEnd(scope, () => store().setError(effect.shown, effect.kind));
+      return;
+    case "showStored":
+      return showStoppedTurn(scope, effect.conversationId, () => state().current === null);
+    case "dropEmpty":
+      if (s.streamingContent?.trim() === "") s.finishStreaming();
+      return;
+  }
+}
 
 // One controller for the whole front end. Only the current generation's messages count:
 // starting a turn makes everything still arriving for an older turn moot. A stopped turn's
@@ -43,148 +145,21 @@ const sessionEndingKinds = new Set(["cloud_session_expired", "cloud_auth_require
 // words the back end stored, and then gives way to the stored message. A turn belongs to the
 // account it was sent in: once the chat shows another, nothing of the turn reaches the screen.
 export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOperations {
-  let current: string | null = null;
-  let stopped: string | null = null;
-  let lastStarted: string | null = null;
-  let answer = "";
-  let speech = "";
-  let firstSpeechPiece = true;
+  let turn = idleTurn;
   // Settles a turn's wait for its last message.
   const turnEnds = new Map<string, () => void>();
-
-  const store = () => useChatStore.getState();
-  const inAccount = (scope: string) => store().accountScope === scope;
-  const loadConversations = (scope: string) =>
-    api.listConversations().then(
-      (conversations) => inAccount(scope) && store().setConversations(conversations),
-      () => {},
-    );
-
-  // A failure that may mean the session ended: the session is read again, and when the chat has
-  // moved to another account with it, the failure is told there as well, as why the thread left.
-  const noticeSessionEnd = async (scope: string, tell: () => void) => {
-    await useSessionStore.getState().recheckSession();
-    const s = store();
-    if (!inAccount(scope) && !s.isStreaming && s.errorMessage === null) tell();
-  };
-
-  const handOnSpeech = (text: string) => {
-    const onSentence = callbacks().onSentence;
-    if (!onSentence) return;
-    speech += text;
-    const { pieces, rest } = splitSpeakableSentences(speech, firstSpeechPiece);
-    for (const piece of pieces) onSentence(piece);
-    if (pieces.length > 0) firstSpeechPiece = false;
-    speech = rest;
-  };
-
-  const finishTurn = (generationId: string, scope: string, messageId: number, conversationId: number) => {
-    const rest = speech.trim();
-    speech = "";
-    if (rest !== "") callbacks().onSentence?.(rest);
-    const done = store();
-    done.finishStreaming();
-    done.modelAnswered();
-    if (store().activeConversationId !== conversationId) done.adoptTurnConversation(conversationId);
-    const fullText = answer;
-    api.getConversationMessages(conversationId).then(
-      (messages) => {
-        if (lastStarted === generationId && inAccount(scope) && store().activeConversationId === conversationId) store().setMessages(messages);
-      },
-      () => {},
-    );
-    void loadConversations(scope);
-    callbacks().onDone(messageId, fullText);
-  };
-
-  const showStoredAnswer = (scope: string, conversationId: number) => {
-    api.getConversationMessages(conversationId).then(
-      (messages) => {
-        const active = store().activeConversationId;
-        if (current !== null || !inAccount(scope) || (active !== null && active !== conversationId)) return;
-        if (active === null) store().adoptTurnConversation(conversationId);
-        store().setMessages(messages);
-        store().finishStreaming();
-        store().modelAnswered();
-      },
-      () => {},
-    );
-    void loadConversations(scope);
-  };
-
-  // The stopped turn's last words, its end, or its report that nothing was written.
-  const handleStopped = (scope: string, message: ChatStreamEvent) => {
-    if (current !== null) return;
-    if (message.type === "token") {
-      answer += message.content;
-      store().appendStreamToken(message.content);
-    } else if (message.type === "done") {
-      stopped = null;
-      showStoredAnswer(scope, message.conversationId);
-    } else if (message.type === "error") {
-      stopped = null;
-      if (store().streamingContent?.trim() === "") store().finishStreaming();
-    }
+  const advance = (event: TurnEvent) => {
+    const [next, effects] = advanceTurn(turn, event);
+    turn = next;
+    return effects;
   };
 
   const handle = (generationId: string, scope: string, message: ChatStreamEvent) => {
     if (message.type === "done" || message.type === "error") turnEnds.get(generationId)?.();
     if (!inAccount(scope)) return;
-    if (generationId === stopped && generationId !== current) {
-      handleStopped(scope, message);
-      return;
-    }
-    if (typeof message.generationId === "string" && message.generationId !== current) return;
-    const s = store();
-    switch (message.type) {
-      case "token":
-        answer += message.content;
-        s.appendStreamToken(message.content);
-        handOnSpeech(message.content);
-        break;
-      case "navigate":
-        callbacks().onNavigate(message.route);
-        break;
-      case "done":
-        if (message.contextModules.length > 0) s.recordContext(message.messageId, message.contextModules);
-        finishTurn(generationId, scope, message.messageId, message.conversationId);
-        break;
-      case "corrected":
-        answer = message.content;
-        s.replaceStreamedText(message.content, message.note);
-        // What was spoken stays spoken; the corrected text is not read again.
-        speech = "";
-        break;
-      case "tool_step":
-        s.recordTurnStep({
-          tool: message.tool,
-          status: message.status,
-          message: message.message,
-          evidence: message.evidence,
-          replayed: message.replayed,
-        });
-        break;
-      case "needs_confirmation":
-        s.addPendingAction({
-          runId: message.runId,
-          callId: message.callId,
-          tool: message.tool,
-          summary: message.summary,
-          arguments: message.arguments,
-          risk: message.risk,
-          ...(message.details ? { details: message.details } : {}),
-        });
-        break;
-      case "not_resumable":
-        s.setNotResumable(message.message);
-        break;
-      case "error": {
-        const shown = shownErrorText(message.kind, message.message);
-        s.setError(shown, message.kind);
-        if (sessionEndingKinds.has(message.kind)) void noticeSessionEnd(scope, () => store().setError(shown, message.kind));
-        break;
-      }
-    }
+    const place = { generationId, scope, callbacks: callbacks(), state: () => turn };
+    const speaking = place.callbacks.onSentence !== undefined;
+    for (const effect of advance({ type: "message", generationId, message, speaking })) perform(effect, place);
   };
 
   const send: ChatTurnOperations["send"] = async (text, inputMode = "text", resume) => {
@@ -201,12 +176,8 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
       s.setMessages([...earlier, optimistic]);
     }
     const generationId = newGenerationId();
-    current = generationId;
-    stopped = null;
-    lastStarted = generationId;
-    answer = "";
-    speech = "";
-    firstSpeechPiece = true;
+    advance({ type: "started", generationId });
+    const isCurrent = () => turn.current === generationId;
     const ended = new Promise<void>((resolve) => turnEnds.set(generationId, resolve));
     let failed = false;
     try {
@@ -222,32 +193,19 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
       );
     } catch (error) {
       failed = true;
-      if (current === generationId && inAccount(scope)) {
-        if (conversationId !== null && isConversationGone(error)) await leaveGoneConversation(generationId, conversationId, errorMessage(error));
+      if (isCurrent() && inAccount(scope)) {
+        if (conversationId !== null && isConversationGone(error)) await leaveGoneConversation(conversationId, errorMessage(error), isCurrent);
         else store().setError(isTokenRefused(error) ? errorMessage(error) : chatErrorText(null));
       }
     }
-    if (!failed && current === generationId) {
+    if (!failed && isCurrent()) {
       await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, trailingMessagesMs))]);
     }
     turnEnds.delete(generationId);
-    if (current === generationId) {
+    if (isCurrent()) {
       store().failsafeEndStreaming();
-      current = null;
+      advance({ type: "ended", generationId });
     }
-  };
-
-  // The conversation the turn went to is not the account's (any more), most likely because the
-  // session changed unseen: the session is read again, and what was typed waits, with the reason,
-  // to be sent into a new conversation of the account now in use.
-  const leaveGoneConversation = async (generationId: string, conversationId: number, reason: string) => {
-    const unsent = store().messages.filter((message) => message.id < 0);
-    store().setError(reason);
-    await useSessionStore.getState().recheckSession();
-    const active = store().activeConversationId;
-    if (current !== generationId || (active !== null && active !== conversationId)) return;
-    store().leaveConversation(conversationId, unsent);
-    store().setError(reason);
   };
 
   const decide = (callId: string, decision: Decision, text = "") => {
@@ -264,9 +222,8 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
     send,
     // A cancel never shows an error.
     cancelActiveGeneration: async () => {
-      const generationId = current;
-      current = null;
-      stopped = generationId;
+      const generationId = turn.current;
+      advance({ type: "stopped" });
       if (generationId !== null) turnEnds.get(generationId)?.();
       store().failsafeEndStreaming();
       if (generationId !== null) await api.cancelGeneration(generationId).catch(() => {});

@@ -2,7 +2,6 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { api } from "../../client/api";
-import { invoke } from "../../client/transport";
 import type { AiIdentity } from "../../client/types";
 import { useOrbAction, useOrbState } from "../../client/voice/orbState";
 import { CrystalHero } from "../../components/crystal/CrystalHero";
@@ -17,6 +16,7 @@ import { useUserActivity } from "../../components/useUserActivity";
 import { VoiceControls } from "../../components/voice/VoiceControls";
 import { VoiceOrb } from "../../components/VoiceOrb";
 import { activeLanguage, formatLocale } from "../../texts/language";
+import { brainGraphOfMonth } from "./homeApi";
 import { BrainMiniCard, KpiTrendCard, type BrainGraph } from "./HomeCards";
 import { paneOrder, paneRoutes, paneSlots, paneViews, type PaneName } from "./homePanes";
 import { dayText, pulseAt } from "./homeRules";
@@ -91,7 +91,7 @@ export function HomePage() {
 
   useEffect(() => {
     api.getAiIdentity().then(setIdentity, () => undefined);
-    invoke<BrainGraph>("get_brain_graph", { range: "30d" }).then(setGraph, () => undefined);
+    brainGraphOfMonth<BrainGraph>().then(setGraph, () => undefined);
     startupBriefing().then(({ text }) => setBriefing(text), () => undefined);
     return () => clearTimeout(dockTimer.current);
   }, []);

@@ -1,13 +1,11 @@
-import { useCallback, useState } from "react";
-import { errorMessage } from "../../client/errors";
-import { invoke, type InvokeName } from "../../client/transport";
+import { useMemo } from "react";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
 import { last30Days } from "../../client/useMonthlyIncomeLevel";
-import { useDomainReload } from "../../refresh/useDomainReload";
-import { useRequestGuard } from "../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { activeLanguage, formatLocale } from "../../texts/language";
-import { dayText, daysBefore, isMissingCommand, weeklyBuckets, type HomeGoal, type TrendPoint } from "./homeRules";
+import { readUnlessMissing } from "./homeApi";
+import { dayText, daysBefore, weeklyBuckets, type HomeGoal, type TrendPoint } from "./homeRules";
 
 export interface PeriodAnalytics {
   currentTotalCents: number;
@@ -51,20 +49,6 @@ export interface HomeData {
   paneErrors: Partial<Record<PaneKey, string>>;
 }
 
-const empty: HomeData = {
-  payouts: null,
-  cashflow: null,
-  cashflowRead: false,
-  shopify: null,
-  mrrCents: null,
-  invoices: null,
-  goals: null,
-  tradingStatus: null,
-  payoutTrend: null,
-  cashflowTrend: null,
-  paneErrors: {},
-};
-
 interface Payout {
   occurredOn: string;
   amountCents: number;
@@ -84,84 +68,77 @@ function monthRanges(now: Date) {
   return { currentFrom: first(y, m), currentTo: last(y, m), previousFrom: first(y, m - 1), previousTo: last(y, m - 1) };
 }
 
-// One read of the page: its value, nothing for a command this build lacks, or its failure.
-type Read<T> = { ok: true; value: T | null } | { ok: false; error: string };
+const homeDomains = ["banking", "invoices", "payouts", "commerce", "trading", "growth", "settings", "goals"] as const;
 
-async function read<T>(name: InvokeName, args?: Record<string, unknown>): Promise<Read<T>> {
-  try {
-    return { ok: true, value: (await invoke<T>(name, args)) ?? null };
-  } catch (failure) {
-    if (isMissingCommand(failure)) return { ok: true, value: null };
-    return { ok: false, error: errorMessage(failure) };
-  }
+// Reads at their call: signed in, every read with a cloud twin uses it.
+function homeReads(cloud: boolean) {
+  const trendRange = (now: Date) => ({ from: dayText(daysBefore(now, 98)), to: dayText(now) });
+  return {
+    payouts: () => readUnlessMissing<PeriodAnalytics>(cloud ? "cloud_payout_period_analytics" : "payout_period_analytics", monthRanges(new Date())),
+    cashflow: () => readUnlessMissing<CashflowSummary>(cloud ? "cloud_cashflow_summary" : "cashflow_summary", last30Days(new Date())),
+    shopify: () => readUnlessMissing<ShopConnection>(cloud ? "get_cloud_shop_connection" : "get_shopify_connection"),
+    mrrCents: () => readUnlessMissing<number>(cloud ? "monthly_recurring_revenue_cloud" : "monthly_recurring_revenue"),
+    invoices: async () => (await readUnlessMissing<HomeInvoice[]>(cloud ? "list_cloud_invoices" : "list_invoices")) ?? [],
+    goals: async () => (await readUnlessMissing<HomeGoal[]>("list_business_goals")) ?? [],
+    tradingStatus: () => readUnlessMissing<string>("get_tradingview_status"),
+    payoutTrend: async () => {
+      const now = new Date();
+      const payouts = await readUnlessMissing<Payout[]>("list_payouts_in_range", trendRange(now));
+      return payouts ? weeklyBuckets(payouts, (p) => p.occurredOn, (p) => p.amountCents, formatLocale(activeLanguage()), now) : null;
+    },
+    cashflowTrend: async () => {
+      const now = new Date();
+      const range = trendRange(now);
+      const transactions = await readUnlessMissing<Transaction[]>(cloud ? "list_cloud_bank_transactions_in_range" : "list_bank_transactions_in_range", range);
+      if (!transactions) return null;
+      const signed = (t: Transaction) => (t.direction === "income" ? Math.abs(t.amountCents) : -Math.abs(t.amountCents));
+      return weeklyBuckets(transactions, (t) => t.occurredOn, signed, formatLocale(activeLanguage()), now);
+    },
+  };
 }
 
-// The page's loader: every read at once, each keeping its value only while its run is current;
-// a failed read marks its pane, and the run then counts as failed so the reload rules retry it.
-// Signed in, every read with a cloud twin uses it.
+function usePane<T>(read: (() => Promise<T>) | undefined) {
+  return useDomainQuery(homeDomains, read ?? null);
+}
+
+// The page's reads, each on its own: a pane fills as its read answers, a failed read marks its
+// pane and keeps what it showed, and the reload rules retry it. None before the session is known.
 export function useHomeData(): HomeData {
   const session = useCloudSession();
-  const [data, setData] = useState<HomeData>(empty);
-  const begin = useRequestGuard();
-  const load = useCallback(async () => {
-    if (session.loading) return true;
-    const current = begin();
-    const cloud = isCloudActive(session);
-    const now = new Date();
-    const locale = formatLocale(activeLanguage());
-    const trendRange = { from: dayText(daysBefore(now, 98)), to: dayText(now) };
-    let ok = true;
-    const settle = <T>(key: PaneKey | null, result: Read<T>, store: (value: T | null) => Partial<HomeData>) => {
-      if (!current()) return;
-      if (!result.ok) ok = false;
-      setData((before) => {
-        const paneErrors = { ...before.paneErrors };
-        if (key && result.ok) delete paneErrors[key];
-        if (key && !result.ok) paneErrors[key] = result.error;
-        return { ...before, ...(result.ok ? store(result.value) : {}), paneErrors };
-      });
-    };
-    await Promise.all([
-      read<PeriodAnalytics>(cloud ? "cloud_payout_period_analytics" : "payout_period_analytics", monthRanges(now)).then((r) =>
-        settle("payouts", r, (payouts) => ({ payouts })),
-      ),
-      // A summary that fails is no summary: the growth level starts at income 0.
-      read<CashflowSummary>(cloud ? "cloud_cashflow_summary" : "cashflow_summary", last30Days(now)).then((r) => {
-        if (current()) setData((before) => ({ ...before, cashflow: r.ok ? r.value : null, cashflowRead: true }));
-      }),
-      read<ShopConnection>(cloud ? "get_cloud_shop_connection" : "get_shopify_connection").then((r) =>
-        settle("commerce", r, (shopify) => ({ shopify })),
-      ),
-      read<number>(cloud ? "monthly_recurring_revenue_cloud" : "monthly_recurring_revenue").then((r) =>
-        settle("commerce", r, (mrrCents) => ({ mrrCents })),
-      ),
-      read<HomeInvoice[]>(cloud ? "list_cloud_invoices" : "list_invoices").then((r) =>
-        settle("invoices", r, (invoices) => ({ invoices: invoices ?? [] })),
-      ),
-      read<HomeGoal[]>("list_business_goals").then((r) => settle("growth", r, (goals) => ({ goals: goals ?? [] }))),
-      read<string>("get_tradingview_status").then((r) => settle("trading", r, (tradingStatus) => ({ tradingStatus }))),
-      read<Payout[]>("list_payouts_in_range", trendRange).then((r) =>
-        settle(null, r, (payouts) => ({
-          payoutTrend: payouts ? weeklyBuckets(payouts, (p) => p.occurredOn, (p) => p.amountCents, locale, now) : null,
-        })),
-      ),
-      read<Transaction[]>(cloud ? "list_cloud_bank_transactions_in_range" : "list_bank_transactions_in_range", trendRange).then(
-        (r) =>
-          settle("banking", r, (transactions) => ({
-            cashflowTrend: transactions
-              ? weeklyBuckets(
-                  transactions,
-                  (t) => t.occurredOn,
-                  (t) => (t.direction === "income" ? Math.abs(t.amountCents) : -Math.abs(t.amountCents)),
-                  locale,
-                  now,
-                )
-              : null,
-          })),
-      ),
-    ]);
-    return ok || !current();
-  }, [begin, session]);
-  useDomainReload(["banking", "invoices", "payouts", "commerce", "trading", "growth", "settings", "goals"], load);
-  return data;
+  const cloud = isCloudActive(session);
+  const reads = useMemo(() => (session.loading ? null : homeReads(cloud)), [session.loading, cloud]);
+  const payouts = usePane(reads?.payouts);
+  const cashflow = usePane(reads?.cashflow);
+  const shopify = usePane(reads?.shopify);
+  const mrrCents = usePane(reads?.mrrCents);
+  const invoices = usePane(reads?.invoices);
+  const goals = usePane(reads?.goals);
+  const tradingStatus = usePane(reads?.tradingStatus);
+  const payoutTrend = usePane(reads?.payoutTrend);
+  const cashflowTrend = usePane(reads?.cashflowTrend);
+  const paneErrors: Partial<Record<PaneKey, string>> = {};
+  const mark = (key: PaneKey, error: string | null) => {
+    if (error !== null && paneErrors[key] === undefined) paneErrors[key] = error;
+  };
+  mark("payouts", payouts.error);
+  mark("commerce", shopify.error);
+  mark("commerce", mrrCents.error);
+  mark("invoices", invoices.error);
+  mark("growth", goals.error);
+  mark("trading", tradingStatus.error);
+  mark("banking", cashflowTrend.error);
+  return {
+    payouts: payouts.data,
+    // A summary that fails is no summary: the growth level starts at income 0.
+    cashflow: cashflow.error === null ? cashflow.data : null,
+    cashflowRead: !cashflow.loading,
+    shopify: shopify.data,
+    mrrCents: mrrCents.data,
+    invoices: invoices.data,
+    goals: goals.data,
+    tradingStatus: tradingStatus.data,
+    payoutTrend: payoutTrend.data,
+    cashflowTrend: cashflowTrend.data,
+    paneErrors,
+  };
 }

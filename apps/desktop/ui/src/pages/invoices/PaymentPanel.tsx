@@ -6,8 +6,7 @@ import { Input } from "../../components/Input";
 import { ModuleSection } from "../../components/ModuleSection";
 import { Select } from "../../components/Select";
 import { bumpDomains } from "../../refresh/domainStore";
-import { useDomainReload } from "../../refresh/useDomainReload";
-import { useRequestGuard } from "../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { formatCents, parseEuroInput } from "../../texts/money";
 import { useMoneyWrite, type ErrorLine } from "../../writes/useMoneyWrite";
 import { useWriteIntent } from "../../writes/useWriteIntent";
@@ -33,7 +32,6 @@ export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Pro
   const { t } = useTranslation("invoices");
   const intent = useWriteIntent("invoice_payment", String(invoice.id), signedIn);
   const write = useMoneyWrite(intent, onError);
-  const [payments, setPayments] = useState<Payment[] | null>(null);
   // Set after a booking until the payment list was read again.
   const stale = useRef(false);
   const [staleFailed, setStaleFailed] = useState(false);
@@ -41,30 +39,27 @@ export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Pro
   const [amount, setAmount] = useState(() => euroText(invoice.remainingCents > 0 ? invoice.remainingCents : invoice.totalCents));
   const [method, setMethod] = useState<string>("bank_transfer");
   const [note, setNote] = useState("");
-  const guard = useRequestGuard();
   const money = (cents: number) => formatCents(cents, invoice.currency);
 
   useEffect(() => {
     onError(null);
   }, [onError]);
 
-  const load = useCallback(async () => {
-    const current = guard();
-    try {
-      const list = await invoicesApi.payments(cloud, invoice.id);
-      if (!current()) return true;
-      setPayments(list);
-      stale.current = false;
-      setStaleFailed(false);
-      return true;
-    } catch (failure) {
-      if (!current()) return true;
-      if (stale.current) setStaleFailed(true);
-      else onError(errorMessage(failure));
-      return false;
-    }
-  }, [guard, cloud, invoice.id, onError]);
-  useDomainReload("invoices", load);
+  const readPayments = useCallback(() => invoicesApi.payments(cloud, invoice.id), [cloud, invoice.id]);
+  const listed = useDomainQuery("invoices", readPayments);
+  const payments = listed.data;
+  const load = listed.reload;
+  useEffect(() => {
+    if (payments === null) return;
+    stale.current = false;
+    setStaleFailed(false);
+  }, [payments]);
+  const readFailure = listed.error;
+  useEffect(() => {
+    if (readFailure === null) return;
+    if (stale.current) setStaleFailed(true);
+    else onError(readFailure);
+  }, [readFailure, onError]);
 
   const book = async (request: PaymentRequest) => {
     const booked = await write.submit(

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorMessage } from "../../client/errors";
 import { bumpDomains } from "../../refresh/domainStore";
-import { useDomainReload } from "../../refresh/useDomainReload";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { networkingApi } from "./networkingApi";
 import type { Lead, Preview } from "./networkingTypes";
 
@@ -11,14 +11,13 @@ export const autosaveDelayMs = 700;
 export const previewDelayMs = 200;
 const migrationPending = "OUTREACH_CLOUD_MIGRATION_PENDING";
 
-const waitsForUpdate = (failure: unknown) => errorMessage(failure).includes(migrationPending);
+const waitsForUpdate = (message: string) => message.includes(migrationPending);
 
 // The account's default outreach message: loaded (without overwriting what the user typed
 // meanwhile), saved 700 ms after the last change, and previewed for the selected lead 200 ms
 // after the body or the lead changes. A message the backend cannot edit yet is read-only.
 export function useOutreachComposer(selected: Lead | null) {
   const [body, setBody] = useState("");
-  const [loaded, setLoaded] = useState(false);
   const [saveState, setSaveState] = useState<SaveState>("idle");
   const [savedAt, setSavedAt] = useState<Date | null>(null);
   const [error, setError] = useState<string | null>(null);
@@ -27,23 +26,23 @@ export function useOutreachComposer(selected: Lead | null) {
   const typed = useRef(false);
   const latest = useRef("");
 
-  const load = useCallback(async () => {
-    try {
-      const found = await networkingApi.defaultTemplate();
-      if (!typed.current) {
-        latest.current = found.body;
-        setBody(found.body);
-      }
-      setReadOnly(!found.isDefault);
-      setError(null);
-    } catch (failure) {
-      if (waitsForUpdate(failure)) setReadOnly(true);
-      else setError(errorMessage(failure));
-    } finally {
-      setLoaded(true);
+  const template = useDomainQuery("networking", networkingApi.defaultTemplate, { retry: false });
+  const found = template.data;
+  useEffect(() => {
+    if (found === null) return;
+    if (!typed.current) {
+      latest.current = found.body;
+      setBody(found.body);
     }
-  }, []);
-  useDomainReload("networking", load);
+    setReadOnly(!found.isDefault);
+    setError(null);
+  }, [found]);
+  const readFailure = template.error;
+  useEffect(() => {
+    if (readFailure === null) return;
+    if (waitsForUpdate(readFailure)) setReadOnly(true);
+    else setError(readFailure);
+  }, [readFailure]);
 
   const save = useCallback(async (text: string) => {
     setSaveState("saving");
@@ -57,7 +56,7 @@ export function useOutreachComposer(selected: Lead | null) {
       setError(null);
       bumpDomains("networking");
     } catch (failure) {
-      if (waitsForUpdate(failure)) {
+      if (waitsForUpdate(errorMessage(failure))) {
         setReadOnly(true);
         setSaveState("idle");
       } else {
@@ -95,5 +94,5 @@ export function useOutreachComposer(selected: Lead | null) {
     setSaveState("dirty");
   };
 
-  return { body, loaded, saveState, savedAt, error, preview, readOnly, change, retry: () => void save(body) };
+  return { body, loaded: !template.loading, saveState, savedAt, error, preview, readOnly, change, retry: () => void save(body) };
 }

@@ -1,6 +1,6 @@
 import { Channel } from "../../client/channel";
 import { invoke } from "../../client/transport";
-import type { DownloadedFile } from "../../components/fileDownload";
+import type { DownloadedFile } from "../../components/fileApi";
 import type { CloudSessionStatus, GeneralSettings, ProviderSettings, RecordId } from "../../client/types";
 import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
 
@@ -138,6 +138,7 @@ export const settingsApi = {
   saveProviderApiKey: (provider: string, apiKey: string) =>
     invoke<ProviderKeyStatus>("save_provider_api_key", { provider, apiKey }),
   deleteProviderApiKey: (provider: string) => invoke<ProviderKeyStatus>("delete_provider_api_key", { provider }),
+  sendTestEmail: (from: string, to: string) => invoke<null>("send_test_email", { from, to }),
   testProviderConnection: (provider: string) =>
     invoke<ConnectionTestResult>("test_provider_connection", { provider }),
   listOllamaModels: () => invoke<string[]>("list_ollama_models"),

@@ -2,23 +2,10 @@ import { lazy, Suspense, useRef, type ReactNode } from "react";
 import { classNames } from "../../../components/classNames";
 import { ScenePlaceholder } from "../../../three/ScenePlaceholder";
 import { useSceneFrame } from "../../../three/useSceneFrame";
-import type { DiamondLink, DiamondNode } from "./brainDiamondLayout";
+import type { DiamondSceneProps } from "./diamondSceneProps";
 
 // The 3D engine comes with the scene's own chunk, never with the brain page.
 const DiamondScene = lazy(() => import("./DiamondScene"));
-
-export interface DiamondSceneProps {
-  nodes: DiamondNode[];
-  links: DiamondLink[];
-  maturity: number;
-  selectedId: string | null;
-  highlight: ReadonlySet<string> | null;
-  onSelect?: (id: string | null) => void;
-  onHover?: (id: string | null) => void;
-  labels: boolean;
-  zoom: boolean;
-  reducedMotion: boolean;
-}
 
 interface Props extends Omit<DiamondSceneProps, "labels" | "zoom" | "reducedMotion" | "selectedId" | "highlight"> {
   height?: number;

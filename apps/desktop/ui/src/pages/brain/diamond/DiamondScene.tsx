@@ -5,7 +5,7 @@ import { AdditiveBlending, BufferAttribute, BufferGeometry, Color, Sphere, Vecto
 import { SceneCanvas } from "../../../three/SceneCanvas";
 import { computeBrainLayout, diamondWireframe, easeTowards, morphBrainLayout, type BrainLayout, type DiamondLink, type DiamondNode } from "./brainDiamondLayout";
 import { emphasisOf, hubLabelOpacity, linkOpacity, type Focus } from "./diamondEmphasis";
-import type { DiamondSceneProps } from "./BrainDiamondGraph3D";
+import type { DiamondSceneProps } from "./diamondSceneProps";
 
 // The 3D engine's part of the brain view, loaded on its own: the points, their links, the
 // diamond's outline and the hub labels. Frames are drawn while the frame rule says awake, and

@@ -1,8 +1,6 @@
-import { useCallback, useMemo, useState } from "react";
+import { useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { errorMessage } from "../../../client/errors";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { activeLanguage, formatLocale } from "../../../texts/language";
 import { graphApi } from "../graph/graphApi";
 import type { BrainConstellation } from "../graph/graphTypes";
@@ -14,45 +12,29 @@ import { PointDetails } from "./PointDetails";
 import { SaveKnowledge } from "./SaveKnowledge";
 import "./diamond.css";
 
-type Loaded = { state: "loading" } | { state: "signedOut" } | { state: "failed"; error: string } | { state: "ready"; graph: BrainConstellation };
-
 // The brain view: the account's graph as a diamond that forms as knowledge grows, its figures,
 // a search that lights up matching points, the selected point's details, storing new knowledge
 // and the list of areas. A reload keeps the view standing; older answers are dropped.
 export function DiamondTab() {
   const { t } = useTranslation("brain");
-  const [loaded, setLoaded] = useState<Loaded>({ state: "loading" });
+  // No constellation: nobody is signed in. A failed read keeps a constellation shown before.
+  const loaded = useDomainQuery(["memory", "account"], graphApi.constellation);
   const [selected, setSelected] = useState<string | null>(null);
   const [query, setQuery] = useState("");
-  const guard = useRequestGuard();
 
-  const load = useCallback(async () => {
-    const current = guard();
-    try {
-      const graph = await graphApi.constellation();
-      if (current()) setLoaded(graph === null ? { state: "signedOut" } : { state: "ready", graph });
-      return true;
-    } catch (failure) {
-      if (!current()) return true;
-      setLoaded((before) => (before.state === "ready" ? before : { state: "failed", error: errorMessage(failure) }));
-      return false;
-    }
-  }, [guard]);
-  useDomainReload(["memory", "account"], load);
-
-  if (loaded.state === "loading") return <p className="mv-gehirn__note">{t("gehirn.loading")}</p>;
-  if (loaded.state === "signedOut") return <p className="mv-gehirn__note">{t("gehirn.signedOut")}</p>;
-  if (loaded.state === "failed")
+  if (loaded.loading) return <p className="mv-gehirn__note">{t("gehirn.loading")}</p>;
+  if (loaded.data === null && loaded.error === null) return <p className="mv-gehirn__note">{t("gehirn.signedOut")}</p>;
+  if (loaded.data === null)
     return (
       <div className="mv-gehirn__note mv-gehirn__note--failed" role="alert">
         <p>{t("gehirn.failed")}</p>
         <p>{loaded.error}</p>
-        <button type="button" className="mv-button mv-button--secondary" onClick={() => void load()}>
+        <button type="button" className="mv-button mv-button--secondary" onClick={() => void loaded.reload()}>
           {t("gehirn.retry")}
         </button>
       </div>
     );
-  return <BrainView graph={loaded.graph} selected={selected} onSelect={setSelected} query={query} onQuery={setQuery} onStored={load} />;
+  return <BrainView graph={loaded.data} selected={selected} onSelect={setSelected} query={query} onQuery={setQuery} onStored={loaded.reload} />;
 }
 
 function BrainView({

@@ -1,11 +1,11 @@
-import { useEffect, useState } from "react";
+import { useCallback } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { Badge } from "../../../components/Badge";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { activeLanguage, formatLocale } from "../../../texts/language";
 import { graphApi } from "../graph/graphApi";
-import type { BrainConstellation, BrainNode, HubSummary, NodeRelationship } from "../graph/graphTypes";
+import type { BrainConstellation, BrainNode, HubSummary } from "../graph/graphTypes";
 import { hubPointPrefix, modulePath, relationText } from "./brainModel";
 import { hubColour } from "./hubColours";
 
@@ -71,16 +71,10 @@ function NodeDetail({
 }) {
   const { t } = useTranslation("brain");
   const navigate = useNavigate();
-  const [relationships, setRelationships] = useState<NodeRelationship[]>([]);
-  const guard = useRequestGuard();
-  useEffect(() => {
-    if (!node.editable) return;
-    const current = guard();
-    graphApi.relationships(node.id).then(
-      (list) => current() && setRelationships(list ?? []),
-      () => current() && setRelationships([]),
-    );
-  }, [guard, node.id, node.editable]);
+  const readRelationships = useCallback(async () => (await graphApi.relationships(node.id)) ?? [], [node.id]);
+  // A failed read shows no relationships, and is not tried again.
+  const related = useDomainQuery([], node.editable ? readRelationships : null, { retry: false });
+  const relationships = related.error === null ? (related.data ?? []) : [];
   const hubLabel = hubs.find((hub) => hub.id === node.hub)?.label ?? node.hub;
   const module = node.editable ? null : modulePath(node.refTable);
   const created = node.createdAt !== null ? new Date(node.createdAt) : null;

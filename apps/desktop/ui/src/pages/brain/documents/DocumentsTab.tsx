@@ -4,15 +4,15 @@ import { errorMessage } from "../../../client/errors";
 import { classNames } from "../../../components/classNames";
 import { FileDropZone } from "../../../components/FileDropZone";
 import { bumpDomains } from "../../../refresh/domainStore";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
+import { useLatestRequest } from "../../../refresh/useLatestRequest";
 import { AddDocuments } from "./AddDocuments";
 import { DocumentDetail } from "./DocumentDetail";
 import { DocumentList } from "./DocumentList";
 import { DocumentSearch, type SearchOutcome } from "./DocumentSearch";
 import { documentsApi } from "./documentsApi";
 import { deleteQuestion } from "./documentTexts";
-import type { DocumentDetail as Detail, DocumentRecord, PassageHit } from "./documentTypes";
+import type { DocumentDetail as Detail, PassageHit } from "./documentTypes";
 import { useDocumentUpload } from "./useDocumentUpload";
 import { kindOf, type DocumentKind } from "../starmap/starMap";
 
@@ -34,48 +34,25 @@ export function DocumentsTab({
   onNameOpened: () => void;
 }) {
   const { t } = useTranslation("brain");
-  const [documents, setDocuments] = useState<DocumentRecord[] | null>(null);
-  const [listFailure, setListFailure] = useState<string | null>(null);
+  const { data: documents, error: listFailure } = useDomainQuery("documents", documentsApi.list);
   const [detail, setDetail] = useState<Detail | null>(null);
   const [openId, setOpenId] = useState<string | null>(null);
   const [passage, setPassage] = useState<PassageHit | null>(null);
   const [search, setSearch] = useState<SearchOutcome | null>(null);
   const [notice, setNotice] = useState<Notice | null>(null);
-  const listGuard = useRequestGuard();
-  const detailGuard = useRequestGuard();
-
-  const load = useCallback(async () => {
-    const current = listGuard();
-    try {
-      const list = await documentsApi.list();
-      if (current()) {
-        setDocuments(list);
-        setListFailure(null);
-      }
-      return true;
-    } catch (failure) {
-      if (current()) setListFailure(errorMessage(failure));
-      return false;
-    }
-  }, [listGuard]);
-  useDomainReload("documents", load);
+  const detailRequest = useLatestRequest();
 
   const open = useCallback(
-    async (id: string, hit: PassageHit | null = null) => {
-      const current = detailGuard();
+    (id: string, hit: PassageHit | null = null) => {
       setOpenId(id);
       setPassage(hit);
       setNotice(null);
-      try {
-        const loaded = await documentsApi.detail(id);
-        if (current()) setDetail(loaded);
-      } catch (failure) {
-        if (!current()) return;
+      return detailRequest.start(documentsApi.detail(id), setDetail, (failure) => {
         setDetail(null);
         setNotice({ text: t("documents.detail.failed", { error: errorMessage(failure) }), failed: true });
-      }
+      });
     },
-    [detailGuard, t],
+    [detailRequest, t],
   );
 
   useEffect(() => {
@@ -97,7 +74,7 @@ export function DocumentsTab({
   });
 
   const close = () => {
-    detailGuard();
+    detailRequest.drop();
     setOpenId(null);
     setDetail(null);
     setPassage(null);

@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorMessage } from "../../../client/errors";
 import { usePagedQuery, type ListWindow } from "../../../components/paging/usePagedQuery";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery, type DomainQuery } from "../../../refresh/useDomainQuery";
+import { useLatestRequest } from "../../../refresh/useLatestRequest";
 import { graphApi } from "./graphApi";
 import type { BrainHypothesis, BrainNode, ClusterSummary, HubSummary, NodeRelationship } from "./graphTypes";
 import type { Focus } from "./networkLayout";
@@ -11,14 +11,21 @@ export type Hubs = { state: "loading" } | { state: "signedOut" } | { state: "fai
 
 const searchDelayMs = 220;
 const noNodes: BrainNode[] = [];
+const noHypotheses: BrainHypothesis[] = [];
 const top: Focus = { level: "hubs", hub: null, cluster: null };
+
+// The hubs as the explorer shows them; a failed read shows its failure, not the hubs before.
+function hubsShown(query: DomainQuery<[HubSummary[] | null, BrainHypothesis[] | null]>): Hubs {
+  if (query.loading) return { state: "loading" };
+  if (query.error !== null) return { state: "failed", error: query.error };
+  const list = query.data?.[0] ?? null;
+  return list === null ? { state: "signedOut" } : { state: "ready", hubs: list };
+}
 
 // The explorer's state: what is loaded for the focus and the selection, the search, and the
 // writes, after each of which everything shown is loaded again. Answers for an older focus,
 // selection or search are dropped.
 export function useNetwork() {
-  const [hubs, setHubs] = useState<Hubs>({ state: "loading" });
-  const [hypotheses, setHypotheses] = useState<BrainHypothesis[]>([]);
   const [focus, setFocus] = useState<Focus>(top);
   const [clusters, setClusters] = useState<ClusterSummary[]>([]);
   const [selected, setSelected] = useState<BrainNode | null>(null);
@@ -28,41 +35,37 @@ export function useNetwork() {
   const [busy, setBusy] = useState(false);
   const [alert, setAlert] = useState<string | null>(null);
   const [revision, setRevision] = useState(0);
-  const topGuard = useRequestGuard();
-  const clusterGuard = useRequestGuard();
-  const relationGuard = useRequestGuard();
-  const searchGuard = useRequestGuard();
+  const clusterRequest = useLatestRequest();
+  const relationRequest = useLatestRequest();
+  const searchRequest = useLatestRequest();
 
   // Again after every write (`revision`) and when the account changes.
-  const loadTop = useCallback(async () => {
-    const current = topGuard();
-    try {
-      const [list, open] = await Promise.all([graphApi.hubs(), graphApi.hypotheses()]);
-      if (!current()) return true;
-      setHubs(list === null ? { state: "signedOut" } : { state: "ready", hubs: list });
-      setHypotheses(open ?? []);
-      return true;
-    } catch (failure) {
-      if (current()) setHubs({ state: "failed", error: errorMessage(failure) });
-      return false;
-    }
-  }, [topGuard, revision]);
-  useDomainReload("account", loadTop);
+  const readTop = useCallback(
+    () => Promise.all([graphApi.hubs(), graphApi.hypotheses()]),
+    // `revision` is the writes': a new read reads again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [revision],
+  );
+  const topRead = useDomainQuery("account", readTop);
+  const hubs = hubsShown(topRead);
+  const hypotheses = topRead.data?.[1] ?? noHypotheses;
 
   useEffect(() => {
-    const current = clusterGuard();
-    if (focus.hub === null) return setClusters([]);
+    if (focus.hub === null) {
+      clusterRequest.drop();
+      return setClusters([]);
+    }
     const hub = focus.hub;
-    graphApi.clusters(hub).then(
+    void clusterRequest.start(
+      graphApi.clusters(hub),
       (list) => {
-        if (!current()) return;
         setClusters(list ?? []);
         // A hub without clusters opens straight onto its nodes.
         if ((list ?? []).length === 0) setFocus((now) => (now.level === "clusters" && now.hub === hub ? { ...now, level: "nodes" } : now));
       },
-      (failure) => current() && setAlert(errorMessage(failure)),
+      (failure) => setAlert(errorMessage(failure)),
     );
-  }, [clusterGuard, focus.hub, revision]);
+  }, [clusterRequest, focus.hub, revision]);
 
   // The focused hub's entries a page at a time; another hub or cluster starts at its first page.
   const nodeHub = focus.level === "nodes" ? focus.hub : null;
@@ -88,27 +91,29 @@ export function useNetwork() {
 
   const selectedId = selected?.id ?? null;
   useEffect(() => {
-    const current = relationGuard();
+    relationRequest.drop();
     setRelationships([]);
     if (selectedId === null) return;
-    graphApi.relationships(selectedId).then(
-      (list) => current() && setRelationships(list ?? []),
-      () => current() && setRelationships([]),
+    void relationRequest.start(
+      graphApi.relationships(selectedId),
+      (list) => setRelationships(list ?? []),
+      () => setRelationships([]),
     );
-  }, [relationGuard, selectedId, revision]);
+  }, [relationRequest, selectedId, revision]);
 
   useEffect(() => {
     const text = query.trim();
-    const current = searchGuard();
+    searchRequest.drop();
     if (text.length < 2) return setHits(null);
     const timer = setTimeout(() => {
-      graphApi.search(text).then(
-        (found) => current() && setHits(found ?? []),
-        () => current() && setHits([]),
+      void searchRequest.start(
+        graphApi.search(text),
+        (found) => setHits(found ?? []),
+        () => setHits([]),
       );
     }, searchDelayMs);
     return () => clearTimeout(timer);
-  }, [searchGuard, query]);
+  }, [searchRequest, query]);
 
   const act = useCallback(async (write: () => Promise<unknown>, after?: () => void) => {
     setBusy(true);

@@ -1,16 +1,13 @@
-import { useCallback, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { formatGermanTime } from "../../../texts/formatTime";
 import { bumpDomains } from "../../../refresh/domainStore";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { decisionsFor, learnedApi, type Decision, type Learning, type LearningEvidence } from "./learnedApi";
 import "./learned.css";
-
-type Listing = { state: "loading" } | { state: "failed" } | { state: "ready"; learnings: Learning[] };
 
 const decide: Record<Decision, (id: number) => Promise<unknown>> = {
   confirm: learnedApi.confirm,
@@ -22,23 +19,9 @@ const decide: Record<Decision, (id: number) => Promise<unknown>> = {
 // is trusted and why, and the owner's say over it.
 export function LearnedTab() {
   const { t } = useTranslation("brain");
-  const [listing, setListing] = useState<Listing>({ state: "loading" });
+  const listing = useDomainQuery("memory", learnedApi.list);
   const [busy, setBusy] = useState(false);
   const [failure, setFailure] = useState<string | null>(null);
-  const guard = useRequestGuard();
-
-  const load = useCallback(async () => {
-    const current = guard();
-    try {
-      const learnings = await learnedApi.list();
-      if (current()) setListing({ state: "ready", learnings });
-      return true;
-    } catch {
-      if (current()) setListing({ state: "failed" });
-      return false;
-    }
-  }, [guard]);
-  useDomainReload("memory", load);
 
   const answer = async (decision: Decision, id: number) => {
     setBusy(true);
@@ -53,14 +36,15 @@ export function LearnedTab() {
     }
   };
 
-  if (listing.state === "loading") return <p className="mv-learned__note">{t("learned.loading")}</p>;
-  if (listing.state === "failed")
+  if (listing.loading) return <p className="mv-learned__note">{t("learned.loading")}</p>;
+  if (listing.error !== null || listing.data === null)
     return (
       <p className="mv-alert mv-alert--error" role="alert">
         {t("learned.failed")}
       </p>
     );
-  if (listing.learnings.length === 0) return <p className="mv-learned__note">{t("learned.empty")}</p>;
+  const learnings = listing.data;
+  if (learnings.length === 0) return <p className="mv-learned__note">{t("learned.empty")}</p>;
   return (
     <section className="mv-learned" aria-label={t("tabs.learned")}>
       {failure !== null && (
@@ -69,7 +53,7 @@ export function LearnedTab() {
         </p>
       )}
       <ul className="mv-learned__list">
-        {listing.learnings.map((learning) => (
+        {learnings.map((learning) => (
           <LearnedItem key={learning.id} learning={learning} busy={busy} onDecide={(decision) => void answer(decision, learning.id)} />
         ))}
       </ul>

@@ -1,10 +1,8 @@
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { createPortal } from "react-dom";
 import { useTranslation } from "react-i18next";
-import { invoke } from "../../../client/transport";
 import { Button } from "../../../components/Button";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { documentsApi } from "../documents/documentsApi";
 import type { DocumentRecord } from "../documents/documentTypes";
 import { mediaTypeName } from "../documents/documentTexts";
@@ -12,9 +10,15 @@ import { StarMapCanvas, type StarMapData } from "./StarMapCanvas";
 import { builtInGeometry, footnote, mapEntry, placeEntries, type DocumentKind, type Mentions, type StarGeometry } from "./starMap";
 import "./starmap.css";
 
-type Loaded = { state: "loading" } | { state: "failed" } | { state: "ready"; documents: DocumentRecord[]; mentions: Mentions };
+interface Mapped {
+  documents: DocumentRecord[];
+  mentions: Mentions;
+}
 
-const loadMentions = () => invoke<Mentions>("document_mentions");
+const readMap = async (): Promise<Mapped> => {
+  const [documents, mentions] = await Promise.all([documentsApi.list(), documentsApi.mentions()]);
+  return { documents, mentions };
+};
 
 // The documents as a star map: each in a slot near its kind's hub, the references between them
 // as lines. A click opens the document, or a hub's kind, in the documents tab.
@@ -28,25 +32,13 @@ export function StarMapTab({
   onOpenKind: (kind: DocumentKind) => void;
 }) {
   const { t } = useTranslation("brain");
-  const [loaded, setLoaded] = useState<Loaded>({ state: "loading" });
   const [full, setFull] = useState(false);
-  const guard = useRequestGuard();
-
-  const load = useCallback(async () => {
-    const current = guard();
-    try {
-      const [documents, mentions] = await Promise.all([documentsApi.list(), loadMentions()]);
-      if (current()) setLoaded({ state: "ready", documents, mentions });
-      return true;
-    } catch {
-      if (current()) setLoaded({ state: "failed" });
-      return false;
-    }
-  }, [guard]);
-  useDomainReload(["documents", "account"], load);
+  const query = useDomainQuery(["documents", "account"], readMap);
+  // A failed read shows the failure, not the map of before.
+  const loaded = query.error === null ? query.data : null;
 
   const view = useMemo(() => {
-    if (loaded.state !== "ready") return null;
+    if (loaded === null) return null;
     const entries = loaded.documents.map((document) => mapEntry(document, t("map.untitled"), mediaTypeName(document.mediaType, t)));
     const placement = placeEntries(entries, geometry);
     const neighbours = new Map<string, Set<string>>();
@@ -71,8 +63,8 @@ export function StarMapTab({
     };
   }, [full]);
 
-  if (loaded.state === "loading") return <p className="mv-starmap__note">{t("map.loading")}</p>;
-  if (loaded.state === "failed")
+  if (query.loading) return <p className="mv-starmap__note">{t("map.loading")}</p>;
+  if (query.error !== null)
     return (
       <p className="mv-alert mv-alert--error" role="alert">
         {t("map.failed")}

@@ -2,22 +2,19 @@ import { useCallback, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { useChatStore } from "../../../client/chat/chatStore";
-import { invoke } from "../../../client/transport";
 import { isCloudActive } from "../../../client/types";
 import { useCloudSession } from "../../../client/useCloudSession";
 import { Button } from "../../../components/Button";
 import { classNames } from "../../../components/classNames";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { activePathModules } from "../activePath";
 import { moduleColour, TimelineCanvas } from "./TimelineCanvas";
+import { timelineApi } from "./timelineApi";
 import { canvasOpens, moduleRoutes, organizationId, type ModuleGraph } from "./timelineLayout";
 import "./timeline.css";
 
 export const timelineRanges = ["now", "7d", "30d", "90d", "1y", "all"] as const;
 type Range = (typeof timelineRanges)[number];
-
-type Loaded = { state: "loading" } | { state: "failed" } | { state: "ready"; graph: ModuleGraph };
 
 // How the business's modules hang together over a chosen time: the organisation in the middle,
 // the modules with their counts, and the real links between their records.
@@ -27,26 +24,16 @@ export function TimelineTab() {
   const session = useCloudSession();
   const cloud = isCloudActive(session);
   const [range, setRange] = useState<Range>("all");
-  const [loaded, setLoaded] = useState<Loaded>({ state: "loading" });
-  const [attempt, setAttempt] = useState(0);
   const [search, setSearch] = useState("");
   const [focused, setFocused] = useState<string | null>(null);
   const context = useChatStore((state) => state.contextByMessageId);
   const activeModules = useMemo(() => activePathModules(context), [context]);
-  const guard = useRequestGuard();
-
-  // For every range, cloud mode, retry and account; a failure is shown, not retried unasked.
-  const load = useCallback(async () => {
-    if (session.loading) return true;
-    const current = guard();
-    setLoaded({ state: "loading" });
-    const graph = await invoke<ModuleGraph | null>(cloud ? "get_cloud_brain_graph" : "get_brain_graph", { range }).catch(() => null);
-    if (current()) setLoaded(graph ? { state: "ready", graph } : { state: "failed" });
-    return true;
-    // `attempt` is the retry button's: a new loader loads again.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [guard, range, cloud, session.loading, attempt]);
-  useDomainReload("account", load);
+  // For every range, cloud mode and account, each read shown from its start; a failure is
+  // shown, not retried unasked.
+  const readGraph = useCallback(() => timelineApi.moduleGraph(cloud, range), [cloud, range]);
+  const query = useDomainQuery("account", session.loading ? null : readGraph, { retry: false });
+  const reading = query.loading || query.pending;
+  const graph = reading || query.error !== null ? null : query.data;
 
   const clickNode = useCallback(
     (id: string) => {
@@ -82,15 +69,15 @@ export function TimelineTab() {
           onChange={(event) => setSearch(event.target.value)}
         />
       </div>
-      {loaded.state === "loading" && <p className="mv-timeline__note">{t("timeline.loading")}</p>}
-      {loaded.state === "failed" && (
+      {reading && <p className="mv-timeline__note">{t("timeline.loading")}</p>}
+      {!reading && graph === null && (
         <div className="mv-timeline__failed" role="alert">
           <p className="mv-timeline__note">{t("timeline.failed")}</p>
-          <Button onClick={() => setAttempt((value) => value + 1)}>{t("timeline.retry")}</Button>
+          <Button onClick={() => void query.reload()}>{t("timeline.retry")}</Button>
         </div>
       )}
-      {loaded.state === "ready" && (
-        <Graph graph={loaded.graph} rangeLabel={rangeLabel} search={search} focused={focused} activeModules={activeModules} onClickNode={clickNode} onClear={() => setFocused(null)} />
+      {graph !== null && (
+        <Graph graph={graph} rangeLabel={rangeLabel} search={search} focused={focused} activeModules={activeModules} onClickNode={clickNode} onClear={() => setFocused(null)} />
       )}
     </section>
   );

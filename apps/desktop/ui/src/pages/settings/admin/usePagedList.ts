@@ -1,5 +1,5 @@
-import { useEffect, useState } from "react";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useCallback, useState } from "react";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 
 export interface Page<T> {
   rows: T[];
@@ -18,7 +18,7 @@ export interface PagedList<T> {
 }
 
 // One page of a server-side list. A new query (compared by its JSON) starts at the first page;
-// every request takes a new ticket and only the latest answer is shown.
+// only the latest answer is shown, and a failure waits for `retry`.
 export function usePagedList<Q, T>(
   query: Q,
   pageSize: number,
@@ -28,41 +28,25 @@ export function usePagedList<Q, T>(
   const queryKey = JSON.stringify(query);
   const [position, setPosition] = useState({ queryKey, offset: 0 });
   const offset = position.queryKey === queryKey ? position.offset : 0;
-  const [attempt, setAttempt] = useState(0);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<unknown>(null);
-  const [page, setPage] = useState<Page<T> | null>(null);
-  const begin = useRequestGuard();
-
-  useEffect(() => {
-    const current = begin();
-    setLoading(true);
-    setError(null);
-    fetchPage(query, pageSize, offset).then(
-      (answer) => {
-        if (!current()) return;
-        setPage(answer);
-        setLoading(false);
-      },
-      (failure) => {
-        if (!current()) return;
-        setError(failure);
-        setLoading(false);
-      },
-    );
-    // The query is compared by its JSON; the fetcher is the caller's fixed function.
+  const read = useCallback(
+    () => fetchPage(query, pageSize, offset),
+    // The query is compared by its JSON, the fetcher is the caller's fixed function, and
+    // `reloadKey` is the caller's: a new read reads again.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [queryKey, offset, pageSize, reloadKey, attempt, begin]);
+    [queryKey, offset, pageSize, reloadKey],
+  );
+  const list = useDomainQuery([], read, { retry: false });
+  const loading = list.loading || list.pending;
 
   const moveTo = (to: number) => setPosition({ queryKey, offset: to });
   return {
     loading,
-    error,
-    page,
+    error: loading ? null : list.error,
+    page: list.data,
     offset,
     pageSize,
     previous: () => moveTo(Math.max(0, offset - pageSize)),
     next: () => moveTo(offset + pageSize),
-    retry: () => setAttempt((n) => n + 1),
+    retry: () => void list.reload(),
   };
 }

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { listen } from "../../../client/transport";
@@ -7,7 +7,7 @@ import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { Select } from "../../../components/Select";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { formatGermanTime } from "../../../texts/formatTime";
 import { SettingError } from "../SettingError";
 import { automationApi, automationRanEvent, scheduleOf, type AutomationJob, type AutomationNotice, type NewJob } from "./automationApi";
@@ -18,29 +18,18 @@ interface Listed {
   notices: AutomationNotice[];
 }
 
+async function readAutomation(): Promise<Listed> {
+  const [jobs, notices] = await Promise.all([automationApi.list(), automationApi.notices()]);
+  return { jobs, notices };
+}
+
 // The jobs and notices, loaded on mounting, after every action and whenever the runner
 // announces runs; a failed load keeps what was shown and says why.
 function useAutomationList() {
-  const [listed, setListed] = useState<Listed | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  const begin = useRequestGuard();
-  const load = useCallback(async () => {
-    const current = begin();
-    try {
-      const [jobs, notices] = await Promise.all([automationApi.list(), automationApi.notices()]);
-      if (current()) {
-        setListed({ jobs, notices });
-        setError(null);
-      }
-    } catch (failure) {
-      if (current()) setError(errorMessage(failure));
-    }
-  }, [begin]);
-  useEffect(() => {
-    void load();
-    return listen(automationRanEvent, () => void load());
-  }, [load]);
-  return { listed, error, load };
+  const query = useDomainQuery([], readAutomation, { retry: false });
+  const load = query.reload;
+  useEffect(() => listen(automationRanEvent, () => void load()), [load]);
+  return { listed: query.data, error: query.error, load };
 }
 
 // "Wiederkehrende Aufträge": reminders and mentor checks on a schedule, their notices, and

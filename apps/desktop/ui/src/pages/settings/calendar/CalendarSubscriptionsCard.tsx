@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { api, type CalendarProvider } from "../../../client/api";
 import { errorMessage } from "../../../client/errors";
@@ -9,8 +9,7 @@ import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { Toggle } from "../../../components/Toggle";
 import { bumpDomains } from "../../../refresh/domainStore";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { activeLanguage, formatLocale } from "../../../texts/language";
 import { decimalText } from "../../../texts/percent";
 import { SettingError } from "../SettingError";
@@ -58,9 +57,7 @@ function ProviderHints({ providers }: { providers: CalendarProvider[] }) {
 export function CalendarSubscriptionsCard() {
   const { t } = useTranslation("settingsCalendar");
   const locale = formatLocale(activeLanguage());
-  const begin = useRequestGuard();
   const [providers, setProviders] = useState<CalendarProvider[]>([]);
-  const [subscriptions, setSubscriptions] = useState<CalendarSubscription[] | null>(null);
   const [name, setName] = useState("");
   const [address, setAddress] = useState("");
   const [busy, setBusy] = useState<Busy>(null);
@@ -70,18 +67,9 @@ export function CalendarSubscriptionsCard() {
   useEffect(() => {
     api.calendarProviders().then(setProviders, () => setProviders([]));
   }, []);
-  const load = useCallback(async () => {
-    const current = begin();
-    try {
-      const listed = await calendarSubscriptionsApi.list();
-      if (current()) setSubscriptions(listed);
-      return true;
-    } catch (failure) {
-      if (current()) setError(errorMessage(failure));
-      return false;
-    }
-  }, [begin]);
-  useDomainReload("calendar", load);
+  const listed = useDomainQuery("calendar", calendarSubscriptionsApi.list);
+  const subscriptions = listed.data;
+  const load = listed.reload;
 
   const run = async (kind: Busy, work: () => Promise<string | null>) => {
     setBusy(kind);
@@ -151,7 +139,7 @@ export function CalendarSubscriptionsCard() {
           </Button>
         </div>
         {notice && <p className="mv-settings-success">{notice}</p>}
-        <SettingError error={error} />
+        <SettingError error={error ?? listed.error} />
       </div>
       <ProviderHints providers={providers} />
       <div className="mv-settings-panel">

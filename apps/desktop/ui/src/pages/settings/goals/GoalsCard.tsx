@@ -1,12 +1,11 @@
-import { useCallback, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { bumpDomains } from "../../../refresh/domainStore";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { activeLanguage, formatLocale } from "../../../texts/language";
 import { formatCents } from "../../../texts/money";
 import { SettingError } from "../SettingError";
@@ -22,21 +21,10 @@ type Editing = { goal: BusinessGoal | null } | null;
 // The goals of the account, loaded on mounting and whenever "goals" changes; a failed load
 // shows no goal and its error, and the reload rules try again.
 function useGoalList(): Listed {
-  const [listed, setListed] = useState<Listed>({ state: "loading" });
-  const begin = useRequestGuard();
-  const load = useCallback(async () => {
-    const current = begin();
-    try {
-      const goals = await goalsApi.list();
-      if (current()) setListed({ state: "listed", goals, error: null });
-      return true;
-    } catch (failure) {
-      if (current()) setListed({ state: "listed", goals: [], error: errorMessage(failure) });
-      return false;
-    }
-  }, [begin]);
-  useDomainReload("goals", load);
-  return listed;
+  const query = useDomainQuery("goals", goalsApi.list);
+  if (query.error !== null) return { state: "listed", goals: [], error: query.error };
+  if (query.data === null) return { state: "loading" };
+  return { state: "listed", goals: query.data, error: null };
 }
 
 // "Unternehmensziele": each goal with its standing, target and period; a form for a new goal

@@ -1,7 +1,6 @@
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
-import { invoke } from "../../../client/transport";
 import { useCloudSession } from "../../../client/useCloudSession";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
@@ -49,7 +48,7 @@ export function EmailCard() {
     setSending(true);
     setResult(null);
     try {
-      await invoke<null>("send_test_email", { from: from.trim(), to: to.trim() });
+      await settingsApi.sendTestEmail(from.trim(), to.trim());
       setResult({ sent: true });
     } catch (failure) {
       setResult({ sent: false, message: errorMessage(failure) });

@@ -7,8 +7,7 @@ import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { bumpDomains } from "../../../refresh/domainStore";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import type { Memory } from "../api";
 import { SettingError } from "../SettingError";
 import { CloudImport } from "./CloudImport";
@@ -20,23 +19,12 @@ import { MirrorNotes } from "./MirrorNotes";
 type Listed = { state: "loading" } | { state: "failed"; reason: string } | { state: "listed"; memories: Memory[] };
 
 // Reloads with the data domain "memory"; a failed load waits for "Erneut versuchen". No source
-// yet: the card still waits for the cloud session, and the load counts as done.
+// yet: the card still waits for the cloud session.
 function useMemoryList(source: MemorySource | null): [Listed, () => Promise<boolean>] {
-  const [listed, setListed] = useState<Listed>({ state: "loading" });
-  const begin = useRequestGuard();
-  const load = useCallback(async () => {
-    if (!source) return true;
-    const current = begin();
-    try {
-      const memories = await source.list();
-      if (current()) setListed({ state: "listed", memories });
-    } catch (failure) {
-      if (current()) setListed({ state: "failed", reason: errorMessage(failure) });
-    }
-    return true;
-  }, [source, begin]);
-  useDomainReload("memory", load);
-  return [listed, load];
+  const query = useDomainQuery("memory", source && source.list, { retry: false });
+  if (query.error !== null) return [{ state: "failed", reason: query.error }, query.reload];
+  if (query.data === null) return [{ state: "loading" }, query.reload];
+  return [{ state: "listed", memories: query.data }, query.reload];
 }
 
 // The facts the assistant keeps about the user: the cloud account's, mirrored on this device,

@@ -1,30 +1,13 @@
-import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { settingsApi, type MirrorLag } from "../api";
 import { formatMediumDate } from "../../../texts/formatTime";
 
 // The mirror's lag, reloaded with "memory"; none while the card still waits for the session or
 // after a failed read, which the reload rules retry.
 function useMirrorLag(ready: boolean): MirrorLag | null {
-  const [lag, setLag] = useState<MirrorLag | null>(null);
-  const begin = useRequestGuard();
-  const load = useCallback(async () => {
-    if (!ready) return true;
-    const current = begin();
-    try {
-      const answer = await settingsApi.memoryMirrorLag();
-      if (current()) setLag(answer);
-      return true;
-    } catch {
-      if (!current()) return true;
-      setLag(null);
-      return false;
-    }
-  }, [ready, begin]);
-  useDomainReload("memory", load);
-  return lag;
+  const lag = useDomainQuery("memory", ready ? settingsApi.memoryMirrorLag : null);
+  return lag.error === null ? lag.data : null;
 }
 
 // What the device's copy still lacks: deletions of unknown outcome, and saved changes not yet

@@ -1,11 +1,10 @@
-import { useCallback, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { bumpDomains } from "../../../refresh/domainStore";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { SettingError } from "../SettingError";
 import { localToday } from "../goals/goalRules";
 import { mentorApi, type FocusItem, type FocusTask, type MentorFocus } from "./mentorApi";
@@ -15,22 +14,13 @@ import { OutcomeForm } from "./OutcomeForm";
 
 type Loaded = { state: "loading" } | { state: "loaded"; focus: MentorFocus | null; error: string | null };
 
+const readFocus = () => mentorApi.focus(localToday());
+
+// A failed read keeps the focus shown before, beside its error.
 function useFocus(): [Loaded, () => Promise<boolean>] {
-  const [loaded, setLoaded] = useState<Loaded>({ state: "loading" });
-  const begin = useRequestGuard();
-  const load = useCallback(async () => {
-    const current = begin();
-    try {
-      const focus = await mentorApi.focus(localToday());
-      if (current()) setLoaded({ state: "loaded", focus, error: null });
-      return true;
-    } catch (failure) {
-      if (current()) setLoaded((before) => ({ state: "loaded", focus: before.state === "loaded" ? before.focus : null, error: errorMessage(failure) }));
-      return false;
-    }
-  }, [begin]);
-  useDomainReload(["goals", "growth", "account", "invoices"], load);
-  return [loaded, load];
+  const query = useDomainQuery(["goals", "growth", "account", "invoices"], readFocus);
+  if (query.loading) return [{ state: "loading" }, query.reload];
+  return [{ state: "loaded", focus: query.data, error: query.error }, query.reload];
 }
 
 // "Zuerst": the mentor's ranked list over goals and open invoices, with the decisions on an

@@ -1,12 +1,11 @@
-import { useCallback, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { bumpDomains } from "../../../refresh/domainStore";
-import { useDomainReload } from "../../../refresh/useDomainReload";
-import { useRequestGuard } from "../../../refresh/useRequestGuard";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { activeLanguage, formatLocale } from "../../../texts/language";
 import { SettingError } from "../SettingError";
 import { localToday } from "../goals/goalRules";
@@ -25,27 +24,21 @@ interface GoalView {
 type Loaded = { state: "loading" } | { state: "loaded"; goals: GoalView[]; error: string | null };
 
 // The advice for today, then each goal's tasks in turn; a failed task list counts as none.
+async function readAdvice(): Promise<GoalView[]> {
+  const advice = await mentorApi.advice(localToday());
+  const goals: GoalView[] = [];
+  for (const entry of advice) {
+    const tasks = await mentorApi.tasksForGoal(entry.goalId).catch(() => [] as MentorTask[]);
+    goals.push({ advice: entry, tasks });
+  }
+  return goals;
+}
+
+// A failed read keeps the advice shown before, beside its error.
 function useAdvice(): Loaded {
-  const [loaded, setLoaded] = useState<Loaded>({ state: "loading" });
-  const begin = useRequestGuard();
-  const load = useCallback(async () => {
-    const current = begin();
-    try {
-      const advice = await mentorApi.advice(localToday());
-      const goals: GoalView[] = [];
-      for (const entry of advice) {
-        const tasks = await mentorApi.tasksForGoal(entry.goalId).catch(() => [] as MentorTask[]);
-        goals.push({ advice: entry, tasks });
-      }
-      if (current()) setLoaded({ state: "loaded", goals, error: null });
-      return true;
-    } catch (failure) {
-      if (current()) setLoaded((before) => ({ state: "loaded", goals: before.state === "loaded" ? before.goals : [], error: errorMessage(failure) }));
-      return false;
-    }
-  }, [begin]);
-  useDomainReload(["goals", "growth", "account"], load);
-  return loaded;
+  const query = useDomainQuery(["goals", "growth", "account"], readAdvice);
+  if (query.loading) return { state: "loading" };
+  return { state: "loaded", goals: query.data ?? [], error: query.error };
 }
 
 // "Unternehmer-Mentor": the focus list first, then per goal what is measured and, apart from
