@@ -66,11 +66,12 @@ bool resume_requested(const TurnInput& input) {
   return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
 }
 
-TurnPrograms turn_programs(const StagedTurn& turn) {
-  if (!turn.programs) {
+TurnPrograms turn_programs(
+    const std::optional<std::vector<app_control::AppAccessEntry>>& programs) {
+  if (!programs) {
     return std::span<const app_control::AppAccessEntry>{};
   }
-  return std::span<const app_control::AppAccessEntry>(*turn.programs);
+  return std::span<const app_control::AppAccessEntry>(*programs);
 }
 
 std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
@@ -90,19 +91,21 @@ void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
   }
 }
 
-StageResult session_stage(StagedTurn& turn) {
-  account::ReadAccount& read = turn.read_account;
+StageResult session_stage(const TurnView<turn::Reads<>, turn::Writes<SessionSlot>>& turn) {
+  account::ReadAccount& read = turn.turn().read_account;
   if (read.settings.enabled) {
-    turn.session = std::move(read.session);
+    turn.put<SessionSlot>(std::move(read.session));
     return StageEnd::go_on;
   }
-  MIREVAST_TRY(turn.session,
-               in_chat_terms(cloud::current_cloud_session(*turn.state.secrets, read.settings)));
+  MIREVAST_TRY(
+      std::optional<cloud::CloudSession> session,
+      in_chat_terms(cloud::current_cloud_session(*turn.turn().state.secrets, read.settings)));
+  turn.put<SessionSlot>(std::move(session));
   return StageEnd::go_on;
 }
 
-StageResult turn_trace_stage(StagedTurn& turn) {
-  turn.trace = start_turn_trace();
+StageResult turn_trace_stage(const TurnView<turn::Reads<>, turn::Writes<TraceSlot>>& turn) {
+  turn.put<TraceSlot>(start_turn_trace());
   return StageEnd::go_on;
 }
 
@@ -137,8 +140,9 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                   .settings = std::move(settings),
                   .read_account = std::move(read_account),
                   .conversation = std::move(conversation)};
+  turn::Board left;
   for (const TurnStage& stage : state.service<ChatService>().stages) {
-    MIREVAST_TRY(const StageEnd end, stage.run(turn));
+    MIREVAST_TRY(const StageEnd end, stage.run(turn, left));
     if (end == StageEnd::answered) {
       break;
     }

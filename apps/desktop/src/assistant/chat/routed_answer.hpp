@@ -67,7 +67,14 @@ std::vector<ChatStreamEvent> routed_answer_events(const DirectAnswer& answer,
                                                   std::int64_t message_id,
                                                   std::int64_t conversation_id);
 
+// The router's decision and what it found missing, for the model that answers after it.
+struct RoutedSlot {
+  using Value = RoutedOutcome;
+  static constexpr std::string_view name = "routed";
+};
+
 // The stage of the router: its decision kept for the answer, and a routed answer given.
-StageResult routing_stage(StagedTurn& turn);
+StageResult routing_stage(
+    const TurnView<turn::Reads<SessionSlot, TraceSlot>, turn::Writes<RoutedSlot>>& turn);
 
 }  // namespace mirevast::chat

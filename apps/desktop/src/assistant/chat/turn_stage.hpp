@@ -1,9 +1,8 @@
 #pragma once
-// One chat turn as its stages see it, and the stages themselves: the turn stores the user's
-// message, then hands the turn to each stage in the order the chat service holds (app/ fills
-// it), until one answers. Each stage lives with its owner — the paused agent run, the memory
-// requests, the program actions, the router, the hosted chat, the provider — and leaves what
-// the later ones need in the turn.
+// One chat turn as its stages see it: the turn stores the user's message, then hands its input
+// to each stage in the order the chat service holds (app/ fills it), until one answers. What a
+// stage leaves for the later ones travels in a slot the writer defines beside its stage
+// (turn_stage_result.hpp holds the session's and the trace's).
 
 #include <expected>
 #include <optional>
@@ -17,7 +16,6 @@
 #include "assistant/chat/chat_turn.hpp"
 #include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
-#include "assistant/chat/memory_requests/memory_requests.hpp"
 #include "assistant/chat/routed_answer.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
 #include "assistant/chat/turn_telemetry.hpp"
@@ -35,19 +33,13 @@ struct StagedTurn {
   settings::ProviderSettings settings;
   account::ReadAccount read_account;
   ConversationRecord conversation;
-  // Left by the stages for the later ones.
-  std::optional<cloud::CloudSession> session = std::nullopt;  // the signed-in user's
-  MemoryRequestOutcome memory = {};
-  TurnTraceIds trace = {};
-  std::optional<std::vector<app_control::AppAccessEntry>> programs = std::nullopt;
-  RoutedOutcome routed = {};
 };
 
 // A paused agent run is to be continued: its id is not blank.
 bool resume_requested(const TurnInput& input);
 
 // A list that could not be read stands for no program at all in the model's instructions.
-TurnPrograms turn_programs(const StagedTurn& turn);
+TurnPrograms turn_programs(const std::optional<std::vector<app_control::AppAccessEntry>>& programs);
 
 // An answer given without a model: stored, then shown as its events.
 std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
@@ -58,9 +50,9 @@ void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
 
 // The turn's own stage: the session the scope was resolved from; with the cloud switched off the
 // scope needed none, and a signed-in user is looked up for the hosted chat.
-StageResult session_stage(StagedTurn& turn);
+StageResult session_stage(const TurnView<turn::Reads<>, turn::Writes<SessionSlot>>& turn);
 
 // The turn's trace ids and start, for the telemetry of every later stage.
-StageResult turn_trace_stage(StagedTurn& turn);
+StageResult turn_trace_stage(const TurnView<turn::Reads<>, turn::Writes<TraceSlot>>& turn);
 
 }  // namespace mirevast::chat
