@@ -60,6 +60,18 @@ std::expected<ConversationRecord, ChatError> store_user_message(
   });
 }
 
+// Each stage in the chat service's order, until one answers.
+std::expected<void, ChatError> run_stages(StagedTurn& turn) {
+  turn::Board left;
+  for (const TurnStage& stage : turn.state.service<ChatService>().stages) {
+    MIREVAST_TRY(const StageEnd end, stage.run(turn, left));
+    if (end == StageEnd::answered) {
+      break;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 bool resume_requested(const TurnInput& input) {
@@ -140,14 +152,7 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                   .settings = std::move(settings),
                   .read_account = std::move(read_account),
                   .conversation = std::move(conversation)};
-  turn::Board left;
-  for (const TurnStage& stage : state.service<ChatService>().stages) {
-    MIREVAST_TRY(const StageEnd end, stage.run(turn, left));
-    if (end == StageEnd::answered) {
-      break;
-    }
-  }
-  return {};
+  return run_stages(turn);
 }
 
 }  // namespace mirevast::chat
