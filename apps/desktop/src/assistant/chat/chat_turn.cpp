@@ -78,31 +78,6 @@ bool resume_requested(const TurnInput& input) {
   return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
 }
 
-TurnPrograms turn_programs(
-    const std::optional<std::vector<app_control::AppAccessEntry>>& programs) {
-  if (!programs) {
-    return std::span<const app_control::AppAccessEntry>{};
-  }
-  return std::span<const app_control::AppAccessEntry>(*programs);
-}
-
-std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
-                                                    const DirectAnswer& answer) {
-  MIREVAST_TRY(const MessageRecord stored, with_turn_connection(turn.state, [&](sqlite3* db) {
-                 return store_answer(db, turn.conversation.id, answer.text, turn.input_mode);
-               }));
-  send_direct_answer(turn, answer, stored.id);
-  return {};
-}
-
-void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
-                        std::int64_t message_id) {
-  for (const ChatStreamEvent& event :
-       routed_answer_events(answer, message_id, turn.conversation.id)) {
-    send_chat_event(turn.sink, event);
-  }
-}
-
 StageResult session_stage(const TurnView<turn::Reads<>, turn::Writes<SessionSlot>>& turn) {
   account::ReadAccount& read = turn.turn().read_account;
   if (read.settings.enabled) {

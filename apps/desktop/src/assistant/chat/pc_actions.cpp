@@ -5,6 +5,7 @@
 
 #include "base/try.hpp"
 
+#include "assistant/chat/direct_answer.hpp"
 #include "assistant/chat/pc_action_results.hpp"
 #include "assistant/chat/turn_stage.hpp"
 #include "domains/app_control/app_control_service.hpp"

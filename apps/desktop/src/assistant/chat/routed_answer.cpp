@@ -158,18 +158,6 @@ RoutedOutcome route_turn(const TurnTraceIds& trace, const RoutedTurn& turn) {
   return outcome;
 }
 
-std::vector<ChatStreamEvent> routed_answer_events(const DirectAnswer& answer,
-                                                  std::int64_t message_id,
-                                                  std::int64_t conversation_id) {
-  std::vector<ChatStreamEvent> events;
-  if (answer.navigate) {
-    events.emplace_back(*answer.navigate);
-  }
-  events.emplace_back(event::Token{answer.text});
-  events.emplace_back(event::Done{message_id, conversation_id, {}});
-  return events;
-}
-
 StageResult routing_stage(
     const TurnView<turn::Reads<SessionSlot, TraceSlot>, turn::Writes<RoutedSlot>>& turn) {
   const StagedTurn& staged = turn.turn();

@@ -4,23 +4,15 @@
 // stage leaves for the later ones travels in a slot the writer defines beside its stage
 // (turn_stage_result.hpp holds the session's and the trace's).
 
-#include <expected>
-#include <optional>
-#include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "assistant/chat/chat_error.hpp"
 #include "assistant/chat/chat_event_sink.hpp"
 #include "assistant/chat/chat_turn.hpp"
-#include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
-#include "assistant/chat/routed_answer.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
 #include "assistant/chat/turn_telemetry.hpp"
 #include "domains/account/account_scope.hpp"
-#include "domains/app_control/programs/app_access_entry.hpp"
 #include "domains/settings/provider_settings.hpp"
 
 namespace mirevast::chat {
@@ -37,16 +29,6 @@ struct StagedTurn {
 
 // A paused agent run is to be continued: its id is not blank.
 bool resume_requested(const TurnInput& input);
-
-// A list that could not be read stands for no program at all in the model's instructions.
-TurnPrograms turn_programs(const std::optional<std::vector<app_control::AppAccessEntry>>& programs);
-
-// An answer given without a model: stored, then shown as its events.
-std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
-                                                    const DirectAnswer& answer);
-// Its events alone, for a stage that stored the answer in its own commit.
-void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
-                        std::int64_t message_id);
 
 // The turn's own stage: the session the scope was resolved from; with the cloud switched off the
 // scope needed none, and a signed-in user is looked up for the hosted chat.

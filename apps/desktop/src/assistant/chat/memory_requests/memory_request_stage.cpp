@@ -1,6 +1,7 @@
 #include "assistant/chat/memory_requests/memory_request_stage.hpp"
 
 #include "assistant/chat/conversations/conversation_store.hpp"
+#include "assistant/chat/direct_answer.hpp"
 #include "assistant/chat/memory_requests/cloud_memory_requests.hpp"
 #include "assistant/chat/memory_requests/local_memory_requests.hpp"
 #include "assistant/chat/memory_requests/memory_requests.hpp"
