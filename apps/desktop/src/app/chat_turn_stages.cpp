@@ -11,14 +11,14 @@ namespace mirevast::app {
 
 std::vector<chat::TurnStage> chat_turn_stages() {
   return {
-      {"resumed_run", chat::resumed_run_stage},
-      {"session", chat::session_stage},
-      {"memory_requests", chat::memory_request_stage},
-      {"turn_trace", chat::turn_trace_stage},
-      {"pc_actions", chat::pc_action_stage},
-      {"routing", chat::routing_stage},
-      {"cloud_answer", chat::cloud_answer_stage},
-      {"provider_answer", chat::provider_answer_stage},
+      turn::declare_stage<chat::resumed_run_stage>("resumed_run"),
+      turn::declare_stage<chat::session_stage>("session"),
+      turn::declare_stage<chat::memory_request_stage>("memory_requests"),
+      turn::declare_stage<chat::turn_trace_stage>("turn_trace"),
+      turn::declare_stage<chat::pc_action_stage>("pc_actions"),
+      turn::declare_stage<chat::routing_stage>("routing"),
+      turn::declare_stage<chat::cloud_answer_stage>("cloud_answer"),
+      turn::declare_stage<chat::provider_answer_stage>("provider_answer"),
   };
 }
 

@@ -8,10 +8,6 @@ ChatError chat_error(const db::DbError& error) {
           error.message};
 }
 
-ChatError chat_error(const memory::CloudMemoryError& error) {
-  return {ChatError::Kind::memory_service, memory::describe(error)};
-}
-
 ChatError chat_error(const platform::CredentialStoreError& error) {
   return {ChatError::Kind::credential_store, platform::describe(error), error};
 }

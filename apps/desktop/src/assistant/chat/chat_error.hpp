@@ -14,7 +14,6 @@
 #include "cloud/session_store.hpp"
 #include "db/db_error.hpp"
 #include "domains/account/account_error.hpp"
-#include "domains/memory/cloud/cloud_memory_error.hpp"
 #include "platform/secret_store.hpp"
 #include "tools/tool_error.hpp"
 
@@ -42,7 +41,6 @@ struct ChatError {
 // In the chat's tables a row that is not found is always a conversation that is gone: its
 // messages go with it, so a message read back after its insert is missing only then.
 ChatError chat_error(const db::DbError& error);
-ChatError chat_error(const memory::CloudMemoryError& error);
 ChatError chat_error(const platform::CredentialStoreError& error);
 ChatError chat_error(const account::AccountError& error);
 // The account scope's failure as the agent's tools worded it.

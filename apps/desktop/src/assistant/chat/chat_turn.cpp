@@ -60,49 +60,39 @@ std::expected<ConversationRecord, ChatError> store_user_message(
   });
 }
 
+// Each stage in the chat service's order, until one answers.
+std::expected<void, ChatError> run_stages(StagedTurn& turn) {
+  turn::Board left;
+  for (const TurnStage& stage : turn.state.service<ChatService>().stages) {
+    MIREVAST_TRY(const StageEnd end, stage.run(turn, left));
+    if (end == StageEnd::answered) {
+      break;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 bool resume_requested(const TurnInput& input) {
   return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
 }
 
-TurnPrograms turn_programs(const StagedTurn& turn) {
-  if (!turn.programs) {
-    return std::span<const app_control::AppAccessEntry>{};
-  }
-  return std::span<const app_control::AppAccessEntry>(*turn.programs);
-}
-
-std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
-                                                    const DirectAnswer& answer) {
-  MIREVAST_TRY(const MessageRecord stored, with_turn_connection(turn.state, [&](sqlite3* db) {
-                 return store_answer(db, turn.conversation.id, answer.text, turn.input_mode);
-               }));
-  send_direct_answer(turn, answer, stored.id);
-  return {};
-}
-
-void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
-                        std::int64_t message_id) {
-  for (const ChatStreamEvent& event :
-       routed_answer_events(answer, message_id, turn.conversation.id)) {
-    send_chat_event(turn.sink, event);
-  }
-}
-
-StageResult session_stage(StagedTurn& turn) {
-  account::ReadAccount& read = turn.read_account;
+StageResult session_stage(const TurnView<turn::Reads<>, turn::Writes<SessionSlot>>& turn) {
+  account::ReadAccount& read = turn.turn().read_account;
   if (read.settings.enabled) {
-    turn.session = std::move(read.session);
+    turn.put<SessionSlot>(std::move(read.session));
     return StageEnd::go_on;
   }
-  MIREVAST_TRY(turn.session,
-               in_chat_terms(cloud::current_cloud_session(*turn.state.secrets, read.settings)));
+  MIREVAST_TRY(
+      std::optional<cloud::CloudSession> session,
+      in_chat_terms(cloud::current_cloud_session(*turn.turn().state.secrets, read.settings)));
+  turn.put<SessionSlot>(std::move(session));
   return StageEnd::go_on;
 }
 
-StageResult turn_trace_stage(StagedTurn& turn) {
-  turn.trace = start_turn_trace();
+StageResult turn_trace_stage(const TurnView<turn::Reads<>, turn::Writes<TraceSlot>>& turn) {
+  turn.put<TraceSlot>(start_turn_trace());
   return StageEnd::go_on;
 }
 
@@ -137,13 +127,7 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                   .settings = std::move(settings),
                   .read_account = std::move(read_account),
                   .conversation = std::move(conversation)};
-  for (const TurnStage& stage : state.service<ChatService>().stages) {
-    MIREVAST_TRY(const StageEnd end, stage.run(turn));
-    if (end == StageEnd::answered) {
-      break;
-    }
-  }
-  return {};
+  return run_stages(turn);
 }
 
 }  // namespace mirevast::chat

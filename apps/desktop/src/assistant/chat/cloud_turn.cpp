@@ -191,41 +191,46 @@ std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
   return finish_cloud_answer(state, sink, turn, context, std::move(*answer), timing);
 }
 
-StageResult resumed_run_stage(StagedTurn& turn) {
-  if (!resume_requested(turn.input)) {
+StageResult resumed_run_stage(const TurnView<turn::Reads<>, turn::Writes<>>& turn) {
+  const StagedTurn& staged = turn.turn();
+  if (!resume_requested(staged.input)) {
     return StageEnd::go_on;
   }
   const TurnTraceIds trace = start_turn_trace();
   MIREVAST_TRY(run_cloud_chat_turn(
-      turn.state, turn.sink,
-      {.conversation = turn.conversation,
-       .content = turn.input.content,
-       .input_mode = turn.input_mode,
+      staged.state, staged.sink,
+      {.conversation = staged.conversation,
+       .content = staged.input.content,
+       .input_mode = staged.input_mode,
        .trace = trace,
        .cost_class = routing::cost_class_name(routing::RouteDecision{}.cost_class),
-       .resumed = ResumedRun{std::string(base::trim_white_space(*turn.input.resume_run_id)),
-                             turn.input.confirmations}}));
+       .resumed = ResumedRun{std::string(base::trim_white_space(*staged.input.resume_run_id)),
+                             staged.input.confirmations}}));
   return StageEnd::answered;
 }
 
-StageResult cloud_answer_stage(StagedTurn& turn) {
-  const cloud::CloudSettings& cloud_settings = turn.read_account.settings;
-  if (!turn.session || !cloud::functions_configured(cloud_settings)) {
+StageResult cloud_answer_stage(const AnswerView& turn) {
+  const StagedTurn& staged = turn.turn();
+  const cloud::CloudSettings& cloud_settings = staged.read_account.settings;
+  const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
+  if (!session || !cloud::functions_configured(cloud_settings)) {
     return StageEnd::go_on;
   }
+  const RoutedOutcome& routed = turn.get<RoutedSlot>();
+  MemoryRequestOutcome& memory = turn.get<MemorySlot>();
   MIREVAST_TRY(
-      stream_cloud_chat(turn.state, turn.sink,
-                        {.conversation = turn.conversation,
-                         .content = turn.input.content,
-                         .input_mode = turn.input_mode,
-                         .trace = turn.trace,
-                         .cost_class = routing::cost_class_name(turn.routed.decision.cost_class),
-                         .shop_data_unavailable = turn.routed.shop_unavailable,
-                         .research_off = turn.routed.research_off,
-                         .candidate_hint = std::move(turn.memory.candidate_hint),
-                         .memory = turn.memory.memory,
-                         .programs = turn_programs(turn)},
-                        cloud_settings, *turn.session));
+      stream_cloud_chat(staged.state, staged.sink,
+                        {.conversation = staged.conversation,
+                         .content = staged.input.content,
+                         .input_mode = staged.input_mode,
+                         .trace = turn.get<TraceSlot>(),
+                         .cost_class = routing::cost_class_name(routed.decision.cost_class),
+                         .shop_data_unavailable = routed.shop_unavailable,
+                         .research_off = routed.research_off,
+                         .candidate_hint = std::move(memory.candidate_hint),
+                         .memory = memory.memory,
+                         .programs = turn_programs(turn.get<ProgramsSlot>())},
+                        cloud_settings, *session));
   return StageEnd::answered;
 }
 

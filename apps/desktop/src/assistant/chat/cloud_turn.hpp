@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assistant/agent/calls/confirmation.hpp"
+#include "assistant/chat/answer_view.hpp"
 #include "assistant/chat/chat_error.hpp"
 #include "assistant/chat/chat_event_sink.hpp"
 #include "assistant/chat/context/turn_context.hpp"
@@ -58,10 +59,10 @@ std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
                                                  const cloud::CloudSession& session);
 
 // The stage of a paused agent run that the user answers: continued through the hosted chat.
-StageResult resumed_run_stage(StagedTurn& turn);
+StageResult resumed_run_stage(const TurnView<turn::Reads<>, turn::Writes<>>& turn);
 
 // The stage of the hosted AI chat, which answers whoever is signed in where its functions
 // address is set.
-StageResult cloud_answer_stage(StagedTurn& turn);
+StageResult cloud_answer_stage(const AnswerView& turn);
 
 }  // namespace mirevast::chat

@@ -5,6 +5,7 @@
 
 #include "base/try.hpp"
 
+#include "assistant/chat/direct_answer.hpp"
 #include "assistant/chat/pc_action_results.hpp"
 #include "assistant/chat/turn_stage.hpp"
 #include "domains/app_control/app_control_service.hpp"
@@ -132,15 +133,19 @@ std::optional<std::string> answer_pc_actions(
   return summarize_app_results(results);
 }
 
-StageResult pc_action_stage(StagedTurn& turn) {
-  turn.programs = read_program_list(turn.state);
-  auto done = answer_pc_actions(turn.state, turn.programs, turn.input.content, turn.input_mode);
+StageResult pc_action_stage(
+    const TurnView<turn::Reads<TraceSlot>, turn::Writes<ProgramsSlot>>& turn) {
+  const StagedTurn& staged = turn.turn();
+  turn.put<ProgramsSlot>(read_program_list(staged.state));
+  auto done = answer_pc_actions(staged.state, turn.get<ProgramsSlot>(), staged.input.content,
+                                staged.input_mode);
   if (!done) {
     return StageEnd::go_on;
   }
   MIREVAST_TRY(finish_direct_answer(
-      turn, {.navigate = std::nullopt, .text = std::move(*done), .reports_turn_complete = true}));
-  emit_turn_complete(turn.trace, routing::cost_class_name(routing::CostClass::Free), true);
+      staged, {.navigate = std::nullopt, .text = std::move(*done), .reports_turn_complete = true}));
+  emit_turn_complete(turn.get<TraceSlot>(), routing::cost_class_name(routing::CostClass::Free),
+                     true);
   return StageEnd::answered;
 }
 

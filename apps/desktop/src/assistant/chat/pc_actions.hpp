@@ -25,8 +25,16 @@ std::optional<std::string> answer_pc_actions(
     const std::optional<std::vector<app_control::AppAccessEntry>>& programs,
     std::string_view content, std::string_view input_mode);
 
+// The program list the actions were checked against, for the model's instructions; none when
+// it could not be read.
+struct ProgramsSlot {
+  using Value = std::optional<std::vector<app_control::AppAccessEntry>>;
+  static constexpr std::string_view name = "programs";
+};
+
 // The stage of the program actions: the program list read for the later stages, and a message
 // that is one or more actions carried out and answered.
-StageResult pc_action_stage(StagedTurn& turn);
+StageResult pc_action_stage(
+    const TurnView<turn::Reads<TraceSlot>, turn::Writes<ProgramsSlot>>& turn);
 
 }  // namespace mirevast::chat

@@ -140,22 +140,26 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
   return {};
 }
 
-StageResult provider_answer_stage(StagedTurn& turn) {
-  const cloud::CloudSettings& cloud_settings = turn.read_account.settings;
+StageResult provider_answer_stage(const AnswerView& turn) {
+  const StagedTurn& staged = turn.turn();
+  const cloud::CloudSettings& cloud_settings = staged.read_account.settings;
+  const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
+  const RoutedOutcome& routed = turn.get<RoutedSlot>();
+  MemoryRequestOutcome& memory = turn.get<MemorySlot>();
   MIREVAST_TRY(
-      answer_with_provider(turn.state, turn.sink,
-                           {.conversation = turn.conversation,
-                            .content = turn.input.content,
-                            .input_mode = turn.input_mode,
-                            .settings = turn.settings,
-                            .trace = turn.trace,
-                            .cost_class = routing::cost_class_name(turn.routed.decision.cost_class),
-                            .shop_data_unavailable = turn.routed.shop_unavailable,
-                            .research_off = turn.routed.research_off,
-                            .candidate_hint = std::move(turn.memory.candidate_hint),
-                            .memory = turn.memory.memory,
-                            .account = {cloud_settings, turn.session ? &*turn.session : nullptr},
-                            .programs = turn_programs(turn)}));
+      answer_with_provider(staged.state, staged.sink,
+                           {.conversation = staged.conversation,
+                            .content = staged.input.content,
+                            .input_mode = staged.input_mode,
+                            .settings = staged.settings,
+                            .trace = turn.get<TraceSlot>(),
+                            .cost_class = routing::cost_class_name(routed.decision.cost_class),
+                            .shop_data_unavailable = routed.shop_unavailable,
+                            .research_off = routed.research_off,
+                            .candidate_hint = std::move(memory.candidate_hint),
+                            .memory = memory.memory,
+                            .account = {cloud_settings, session ? &*session : nullptr},
+                            .programs = turn_programs(turn.get<ProgramsSlot>())}));
   return StageEnd::answered;
 }
 

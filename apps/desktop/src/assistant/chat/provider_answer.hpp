@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "assistant/chat/answer_view.hpp"
 #include "assistant/chat/chat_error.hpp"
 #include "assistant/chat/chat_event_sink.hpp"
 #include "assistant/chat/context/turn_context.hpp"
@@ -48,6 +49,6 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
                                                     const ProviderTurn& turn);
 
 // The last stage: the provider set up on this device answers a signed-out user.
-StageResult provider_answer_stage(StagedTurn& turn);
+StageResult provider_answer_stage(const AnswerView& turn);
 
 }  // namespace mirevast::chat

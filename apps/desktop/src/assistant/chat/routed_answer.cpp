@@ -158,37 +158,30 @@ RoutedOutcome route_turn(const TurnTraceIds& trace, const RoutedTurn& turn) {
   return outcome;
 }
 
-std::vector<ChatStreamEvent> routed_answer_events(const DirectAnswer& answer,
-                                                  std::int64_t message_id,
-                                                  std::int64_t conversation_id) {
-  std::vector<ChatStreamEvent> events;
-  if (answer.navigate) {
-    events.emplace_back(*answer.navigate);
-  }
-  events.emplace_back(event::Token{answer.text});
-  events.emplace_back(event::Done{message_id, conversation_id, {}});
-  return events;
-}
-
-StageResult routing_stage(StagedTurn& turn) {
+StageResult routing_stage(
+    const TurnView<turn::Reads<SessionSlot, TraceSlot>, turn::Writes<RoutedSlot>>& turn) {
+  const StagedTurn& staged = turn.turn();
+  const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
+  const TurnTraceIds& trace = turn.get<TraceSlot>();
   // The signed-in user's token reads the usage status of the hosted budget for the router.
   std::optional<std::string_view> access_token;
-  if (turn.session) {
-    access_token = turn.session->access_token.view();
+  if (session) {
+    access_token = session->access_token.view();
   }
-  const cloud::CloudSettings& cloud_settings = turn.read_account.settings;
-  turn.routed = route_turn(
-      turn.trace, {.content = turn.input.content,
-                   .module = turn.conversation.module,
-                   .access_token = access_token,
-                   .api_base = build_info::kApiBaseUrl,
-                   .cloud = cloud_settings.enabled && turn.session ? &cloud_settings : nullptr});
-  if (!turn.routed.answer) {
+  const cloud::CloudSettings& cloud_settings = staged.read_account.settings;
+  turn.put<RoutedSlot>(
+      route_turn(trace, {.content = staged.input.content,
+                         .module = staged.conversation.module,
+                         .access_token = access_token,
+                         .api_base = build_info::kApiBaseUrl,
+                         .cloud = cloud_settings.enabled && session ? &cloud_settings : nullptr}));
+  const RoutedOutcome& routed = turn.get<RoutedSlot>();
+  if (!routed.answer) {
     return StageEnd::go_on;
   }
-  MIREVAST_TRY(finish_direct_answer(turn, *turn.routed.answer));
-  if (turn.routed.answer->reports_turn_complete) {
-    emit_turn_complete(turn.trace, routing::cost_class_name(turn.routed.decision.cost_class), true);
+  MIREVAST_TRY(finish_direct_answer(staged, *routed.answer));
+  if (routed.answer->reports_turn_complete) {
+    emit_turn_complete(trace, routing::cost_class_name(routed.decision.cost_class), true);
   }
   return StageEnd::answered;
 }

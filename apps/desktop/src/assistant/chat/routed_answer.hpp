@@ -5,7 +5,7 @@
 // on to the model with the flags set here.
 //
 // The turn calls route_turn once, after memory requests and program actions. With an answer it
-// stores the text as the assistant message and sends routed_answer_events; without one it
+// stores the text as the assistant message and sends direct_answer_events; without one it
 // answers through the model, passing the flags on.
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assistant/chat/chat_event.hpp"
+#include "assistant/chat/direct_answer.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
 #include "assistant/chat/turn_telemetry.hpp"
 #include "cloud/hosted_settings.hpp"
@@ -37,12 +37,6 @@ struct RoutedTurn {
   const cloud::CloudSettings* cloud = nullptr;
 };
 
-struct DirectAnswer {
-  std::optional<event::Navigate> navigate;  // sent before the answer's token
-  std::string text;
-  bool reports_turn_complete = true;  // the trading hint ends without "turn.complete"
-};
-
 struct RoutedOutcome {
   routing::RouteDecision decision;
   std::optional<DirectAnswer> answer;  // the turn ends with it
@@ -61,13 +55,14 @@ std::string shop_answer_text(const shopify::CommerceSnapshot& snapshot);
 std::string usage_answer_text(
     const std::expected<routing::UsageStatusPayload, routing::UsageReadError>& status);
 
-// The channel events of a stored direct answer, in order: navigate (when opening a screen), the
-// whole text as one token, and done with no context modules.
-std::vector<ChatStreamEvent> routed_answer_events(const DirectAnswer& answer,
-                                                  std::int64_t message_id,
-                                                  std::int64_t conversation_id);
+// The router's decision and what it found missing, for the model that answers after it.
+struct RoutedSlot {
+  using Value = RoutedOutcome;
+  static constexpr std::string_view name = "routed";
+};
 
 // The stage of the router: its decision kept for the answer, and a routed answer given.
-StageResult routing_stage(StagedTurn& turn);
+StageResult routing_stage(
+    const TurnView<turn::Reads<SessionSlot, TraceSlot>, turn::Writes<RoutedSlot>>& turn);
 
 }  // namespace mirevast::chat

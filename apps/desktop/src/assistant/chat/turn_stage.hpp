@@ -1,28 +1,18 @@
 #pragma once
-// One chat turn as its stages see it, and the stages themselves: the turn stores the user's
-// message, then hands the turn to each stage in the order the chat service holds (app/ fills
-// it), until one answers. Each stage lives with its owner — the paused agent run, the memory
-// requests, the program actions, the router, the hosted chat, the provider — and leaves what
-// the later ones need in the turn.
+// One chat turn as its stages see it: the turn stores the user's message, then hands its input
+// to each stage in the order the chat service holds (app/ fills it), until one answers. What a
+// stage leaves for the later ones travels in a slot the writer defines beside its stage
+// (turn_stage_result.hpp holds the session's and the trace's).
 
-#include <expected>
-#include <optional>
-#include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "assistant/chat/chat_error.hpp"
 #include "assistant/chat/chat_event_sink.hpp"
 #include "assistant/chat/chat_turn.hpp"
-#include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
-#include "assistant/chat/memory_requests/memory_requests.hpp"
-#include "assistant/chat/routed_answer.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
 #include "assistant/chat/turn_telemetry.hpp"
 #include "domains/account/account_scope.hpp"
-#include "domains/app_control/programs/app_access_entry.hpp"
 #include "domains/settings/provider_settings.hpp"
 
 namespace mirevast::chat {
@@ -35,32 +25,16 @@ struct StagedTurn {
   settings::ProviderSettings settings;
   account::ReadAccount read_account;
   ConversationRecord conversation;
-  // Left by the stages for the later ones.
-  std::optional<cloud::CloudSession> session = std::nullopt;  // the signed-in user's
-  MemoryRequestOutcome memory = {};
-  TurnTraceIds trace = {};
-  std::optional<std::vector<app_control::AppAccessEntry>> programs = std::nullopt;
-  RoutedOutcome routed = {};
 };
 
 // A paused agent run is to be continued: its id is not blank.
 bool resume_requested(const TurnInput& input);
 
-// A list that could not be read stands for no program at all in the model's instructions.
-TurnPrograms turn_programs(const StagedTurn& turn);
-
-// An answer given without a model: stored, then shown as its events.
-std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
-                                                    const DirectAnswer& answer);
-// Its events alone, for a stage that stored the answer in its own commit.
-void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
-                        std::int64_t message_id);
-
 // The turn's own stage: the session the scope was resolved from; with the cloud switched off the
 // scope needed none, and a signed-in user is looked up for the hosted chat.
-StageResult session_stage(StagedTurn& turn);
+StageResult session_stage(const TurnView<turn::Reads<>, turn::Writes<SessionSlot>>& turn);
 
 // The turn's trace ids and start, for the telemetry of every later stage.
-StageResult turn_trace_stage(StagedTurn& turn);
+StageResult turn_trace_stage(const TurnView<turn::Reads<>, turn::Writes<TraceSlot>>& turn);
 
 }  // namespace mirevast::chat

@@ -37,7 +37,7 @@ struct Turn {
 
 std::vector<std::string> event_lines(const DirectAnswer& answer) {
   std::vector<std::string> lines;
-  for (const ChatStreamEvent& event : routed_answer_events(answer, 41, 7)) {
+  for (const ChatStreamEvent& event : direct_answer_events(answer, 41, 7)) {
     lines.push_back(chat_event_json("g1", event).dump());
   }
   return lines;

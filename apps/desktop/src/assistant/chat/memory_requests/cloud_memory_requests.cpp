@@ -7,6 +7,7 @@
 #include "base/try.hpp"
 #include "domains/memory/cloud/cloud_memory_changes.hpp"
 #include "domains/memory/cloud/cloud_memory_deletion.hpp"
+#include "domains/memory/cloud/cloud_memory_error.hpp"
 #include "domains/memory/cloud/memory_cloud.hpp"
 #include "domains/memory/forget/memory_forget_match.hpp"
 #include "domains/memory/memory_audit.hpp"
@@ -20,6 +21,11 @@ namespace mirevast::chat {
 namespace {
 
 using memory::CloudMemoryRow;
+
+// The service's refusal reaches the user in its own German words.
+ChatError memory_service_error(const memory::CloudMemoryError& error) {
+  return {ChatError::Kind::memory_service, memory::describe(error)};
+}
 
 std::vector<memory::MemoryText> memory_texts(
     const std::vector<std::reference_wrapper<const CloudMemoryRow>>& rows) {
@@ -68,7 +74,7 @@ ForgetTargets forget_targets(const std::vector<CloudMemoryRow>& rows, std::strin
 std::expected<ForgetReport, ChatError> CloudMemoryRequests::forget(std::string_view subject) {
   auto rows = memory::list_cloud_memories(account_.settings, token());
   if (!rows) {
-    return std::unexpected(chat_error(rows.error()));
+    return std::unexpected(memory_service_error(rows.error()));
   }
   ForgetTargets targets = forget_targets(*rows, subject);
   ForgetReport report;
@@ -102,7 +108,7 @@ std::expected<std::vector<memory::MemoryText>, ChatError>
 CloudMemoryRequests::correction_candidates() {
   auto rows = memory::list_cloud_memories(account_.settings, token());
   if (!rows) {
-    return std::unexpected(chat_error(rows.error()));
+    return std::unexpected(memory_service_error(rows.error()));
   }
   return memory_texts(collect_unsuperseded_cloud_memories(*rows));
 }
@@ -129,7 +135,7 @@ std::expected<void, ChatError> CloudMemoryRequests::remember(std::string_view st
   auto created =
       memory::post_memory_create(account_.settings, token(), "fact", statement, kSource, true);
   if (!created) {
-    return std::unexpected(chat_error(created.error()));
+    return std::unexpected(memory_service_error(created.error()));
   }
   memory::mirror_cloud_memory_write(pool_, account_.scope, created->id, created->type,
                                     created->content, kSource, "confirmed", std::nullopt);

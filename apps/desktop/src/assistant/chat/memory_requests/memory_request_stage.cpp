@@ -1,6 +1,7 @@
 #include "assistant/chat/memory_requests/memory_request_stage.hpp"
 
 #include "assistant/chat/conversations/conversation_store.hpp"
+#include "assistant/chat/direct_answer.hpp"
 #include "assistant/chat/memory_requests/cloud_memory_requests.hpp"
 #include "assistant/chat/memory_requests/local_memory_requests.hpp"
 #include "assistant/chat/memory_requests/memory_requests.hpp"
@@ -49,8 +50,8 @@ std::expected<HandledRequests, ChatError> local_memory_requests(const StagedTurn
   });
 }
 
-std::expected<HandledRequests, ChatError> memory_requests(const StagedTurn& turn) {
-  if (turn.session.has_value()) {
+std::expected<HandledRequests, ChatError> memory_requests(const StagedTurn& turn, bool signed_in) {
+  if (signed_in) {
     return cloud_memory_requests(turn.state, turn.input.content);
   }
   MIREVAST_TRY(const account::AccountLookup memory_scope,
@@ -60,22 +61,25 @@ std::expected<HandledRequests, ChatError> memory_requests(const StagedTurn& turn
 
 }  // namespace
 
-StageResult memory_request_stage(StagedTurn& turn) {
-  MIREVAST_TRY(HandledRequests handled, memory_requests(turn));
-  turn.memory = std::move(handled.outcome);
-  if (turn.memory.answer) {
+StageResult memory_request_stage(
+    const TurnView<turn::Reads<SessionSlot>, turn::Writes<MemorySlot>>& turn) {
+  const StagedTurn& staged = turn.turn();
+  const bool signed_in = turn.get<SessionSlot>().has_value();
+  MIREVAST_TRY(HandledRequests handled, memory_requests(staged, signed_in));
+  if (handled.outcome.answer) {
     const DirectAnswer answer{.navigate = std::nullopt,
-                              .text = std::move(*turn.memory.answer),
+                              .text = std::move(*handled.outcome.answer),
                               .reports_turn_complete = false};
     if (handled.answer_id) {
-      send_direct_answer(turn, answer, *handled.answer_id);
+      send_direct_answer(staged, answer, *handled.answer_id);
     } else {
-      MIREVAST_TRY(finish_direct_answer(turn, answer));
+      MIREVAST_TRY(finish_direct_answer(staged, answer));
     }
     return StageEnd::answered;
   }
-  observe_profile_statements(turn.state, turn.read_account.lookup.scope, !turn.session,
-                             turn.input.content);
+  turn.put<MemorySlot>(std::move(handled.outcome));
+  observe_profile_statements(staged.state, staged.read_account.lookup.scope, !signed_in,
+                             staged.input.content);
   return StageEnd::go_on;
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// What the two answering stages of a turn (the hosted chat, the provider on this device) read:
+// all that the stages before them left, so that either can answer in the router's terms.
+
+#include <optional>
+#include <vector>
+
+#include "assistant/chat/context/turn_context.hpp"
+#include "assistant/chat/memory_requests/memory_request_stage.hpp"
+#include "assistant/chat/pc_actions.hpp"
+#include "assistant/chat/routed_answer.hpp"
+#include "assistant/chat/turn_stage_result.hpp"
+
+namespace mirevast::chat {
+
+using AnswerView =
+    TurnView<turn::Reads<SessionSlot, TraceSlot, MemorySlot, ProgramsSlot, RoutedSlot>,
+             turn::Writes<>>;
+
+// A list that could not be read stands for no program at all in the model's instructions.
+TurnPrograms turn_programs(const std::optional<std::vector<app_control::AppAccessEntry>>& programs);
+
+}  // namespace mirevast::chat

@@ -1,0 +1,19 @@
+#include "turn/turn_stage.hpp"
+
+namespace mirevast::turn {
+
+bool Board::holds(std::string_view name) const {
+  return std::any_of(values_.begin(), values_.end(),
+                     [&](const Entry& held) { return held.name == name; });
+}
+
+Board::Entry* Board::find(std::string_view name) {
+  for (Entry& held : values_) {
+    if (held.name == name) {
+      return &held;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace mirevast::turn

@@ -1,0 +1,98 @@
+// The stage frame: the order check finds a read that no earlier stage writes, what a stage
+// leaves reaches the later ones, and a stage that goes on without leaving its slot stops the
+// program instead of handing a later stage nothing.
+
+#include "turn/turn_stage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mirevast::turn {
+namespace {
+
+struct Given {
+  std::vector<std::string> seen;
+};
+
+struct Words {
+  using Value = int;
+  static constexpr std::string_view name = "words";
+};
+
+struct Mood {
+  using Value = std::string;
+  static constexpr std::string_view name = "mood";
+};
+
+using Result = std::expected<StageEnd, std::string>;
+using TestStage = Stage<Given, std::string>;
+
+Result count_words(const StageView<Given, Reads<>, Writes<Words>>& stage) {
+  stage.put<Words>(3);
+  return StageEnd::go_on;
+}
+
+Result read_mood(const StageView<Given, Reads<Words>, Writes<Mood>>& stage) {
+  stage.put<Mood>(stage.get<Words>() > 2 ? "chatty" : "terse");
+  return StageEnd::go_on;
+}
+
+Result answer(const StageView<Given, Reads<Words, Mood>, Writes<>>& stage) {
+  stage.turn().seen.push_back(stage.get<Mood>() + " " + std::to_string(stage.get<Words>()));
+  return StageEnd::answered;
+}
+
+Result forget_words(const StageView<Given, Reads<>, Writes<Words>>&) {
+  return StageEnd::go_on;
+}
+
+Result run(const std::vector<TestStage>& stages, Given& given) {
+  Board board;
+  for (const TestStage& stage : stages) {
+    const Result end = stage.run(given, board);
+    if (!end || *end == StageEnd::answered) {
+      return end;
+    }
+  }
+  return StageEnd::go_on;
+}
+
+TEST(TurnStages, OrderCheckNamesEveryReadNoEarlierStageWrites) {
+  const TestStage words = declare_stage<count_words>("words");
+  const TestStage mood = declare_stage<read_mood>("mood");
+  const TestStage reply = declare_stage<answer>("answer");
+  struct Case {
+    std::vector<TestStage> stages;
+    std::vector<std::string> unmet;
+  };
+  const std::vector<Case> cases = {
+      {{words, mood, reply}, {}},
+      {{mood, words, reply}, {"mood reads words"}},
+      {{words, reply, mood}, {"answer reads mood"}},
+      {{reply}, {"answer reads words", "answer reads mood"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(unmet_reads(c.stages), c.unmet);
+  }
+}
+
+TEST(TurnStages, LaterStagesReadWhatEarlierOnesLeft) {
+  Given given;
+  const Result end = run({declare_stage<count_words>("words"), declare_stage<read_mood>("mood"),
+                          declare_stage<answer>("answer")},
+                         given);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(*end, StageEnd::answered);
+  EXPECT_EQ(given.seen, std::vector<std::string>{"chatty 3"});
+}
+
+TEST(TurnStagesDeathTest, StageThatGoesOnWithoutItsSlotStopsTheProgram) {
+  Given given;
+  EXPECT_DEATH(run({declare_stage<forget_words>("words")}, given),
+               "a stage went on without leaving words");
+}
+
+}  // namespace
+}  // namespace mirevast::turn
