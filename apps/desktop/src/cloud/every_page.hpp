@@ -83,7 +83,7 @@ std::expected<WholeList<Row>, CloudError> fetch_counted_pages(const CloudSetting
         MIREVAST_TRY(auto page, rows_of_array(array, body, form));
         rows.insert(rows.end(), std::make_move_iterator(page.begin()),
                     std::make_move_iterator(page.end()));
-        return PageRows{page.size(), array.empty() ? Json() : std::move(array.back())};
+        return PageRows{page.size(), array.empty() ? Json() : std::move(array.back()), Json()};
       });
   if (!read) {
     return std::unexpected(std::move(read.error()));

@@ -153,7 +153,7 @@ TEST_F(EveryPage, AListCutToItsFirstRowsAndOneThatShrankAreToldApart) {
           backend.execute("DELETE FROM visits WHERE id > 3");
         }
         MIREVAST_TRY(Json rows, read_row_array(status, body));
-        return PageRows{rows.size(), rows.empty() ? Json() : rows.back()};
+        return PageRows{rows.size(), rows.empty() ? Json() : rows.back(), Json()};
       });
   ASSERT_TRUE(shrinking);
   EXPECT_EQ(shrinking->counted, 7u);

@@ -121,11 +121,11 @@ StartReport handshake(PipeLines& output, PipeLines& errors, PipeLines::Clock::ti
         helper_failure("Wake-Word-Hilfsprozess konnte nicht laden: " + event.error().detail));
   }
   if (!std::holds_alternative<wake_lines::Ready>(*event)) {
-    std::string text = "Wake-Word-Hilfsprozess konnte nicht laden: " + render_wake_event(*event);
+    std::string refusal = "Wake-Word-Hilfsprozess konnte nicht laden: " + render_wake_event(*event);
     if (const auto* error = std::get_if<wake_lines::Error>(&*event)) {
-      return std::unexpected(wake_problem(*error, std::move(text)));
+      return std::unexpected(wake_problem(*error, std::move(refusal)));
     }
-    return std::unexpected(helper_failure(std::move(text)));
+    return std::unexpected(helper_failure(std::move(refusal)));
   }
   return {};
 }
