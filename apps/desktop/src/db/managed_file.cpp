@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "base/path_inside.hpp"
 
@@ -22,6 +23,31 @@ bool has_parent_step(const fs::path& path) {
 // One name: the folder itself resolves directly into the data folder.
 bool is_single_part(const fs::path& relative) {
   return !relative.empty() && std::next(relative.begin()) == relative.end();
+}
+
+// Why the file does not lie right inside the managed folder, or the folder right inside the
+// data folder; none when both do.
+std::optional<ManagedFileRefused> outside_folder(const fs::path& data_dir, const fs::path& folder,
+                                                 const fs::path& candidate) {
+  const auto folder_place = base::path_below(folder, data_dir);
+  if (!folder_place) {
+    return refused(folder_place.error());
+  }
+  if (!*folder_place || !is_single_part(**folder_place)) {
+    return refused("verwalteter Ordner zeigt aus dem Datenordner heraus");
+  }
+  if (!candidate.has_parent_path()) {
+    return refused("Pfad ohne Ordner");
+  }
+  // The file's own name is not followed: a link in the folder is the entry that is managed.
+  const auto file_place = base::path_below(candidate.parent_path(), folder);
+  if (!file_place) {
+    return refused(file_place.error());
+  }
+  if (!*file_place || !(*file_place)->empty()) {
+    return refused("Datei liegt nicht unmittelbar im verwalteten Ordner");
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -47,24 +73,8 @@ ManagedFileOutcome resolve_managed_file(const fs::path& data_dir, std::string_vi
   if (status.type() == fs::file_type::directory) {
     return refused("Pfad ist ein Ordner");
   }
-  const fs::path folder = data_dir / managed_dir;
-  const auto folder_place = base::path_below(folder, data_dir);
-  if (!folder_place) {
-    return refused(folder_place.error());
-  }
-  if (!*folder_place || !is_single_part(**folder_place)) {
-    return refused("verwalteter Ordner zeigt aus dem Datenordner heraus");
-  }
-  if (!candidate.has_parent_path()) {
-    return refused("Pfad ohne Ordner");
-  }
-  // The file's own name is not followed: a link in the folder is the entry that is managed.
-  const auto file_place = base::path_below(candidate.parent_path(), folder);
-  if (!file_place) {
-    return refused(file_place.error());
-  }
-  if (!*file_place || !(*file_place)->empty()) {
-    return refused("Datei liegt nicht unmittelbar im verwalteten Ordner");
+  if (auto refusal = outside_folder(data_dir, data_dir / managed_dir, candidate)) {
+    return std::move(*refusal);
   }
   return candidate;
 }

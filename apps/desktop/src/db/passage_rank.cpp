@@ -110,6 +110,39 @@ double score_at(const RankQuery& query, double length) {
   return bm25_value(query.idf, query.frequency, length, query.average_length);
 }
 
+// The phrases' weighted frequencies in the row and the rarities not known yet, and the least
+// length its matches show: a column holds at least one token past the last match in it.
+int weigh_row(const Fts5ExtensionApi* api, Fts5Context* fts, RankQuery& query, int& least_length) {
+  std::fill(query.frequency.begin(), query.frequency.end(), 0.0);
+  std::array<int, kIndexedColumns> last_offset{};
+  int rc = weigh_instances(api, fts, query.weights, query.frequency, last_offset);
+  for (std::size_t i = 0; rc == SQLITE_OK && i < query.frequency.size(); ++i) {
+    if (query.frequency[i] != 0.0 && !query.idf_known[i]) {
+      rc = find_idf(api, fts, query, i);
+    }
+  }
+  for (const int offset : last_offset) {
+    least_length += offset + 1;
+  }
+  return rc;
+}
+
+// Among the best scores of the query so far, as many as it keeps.
+void keep_score(RankQuery& query, sqlite3_int64 row, double value) {
+  query.kept.push(value);
+  if (query.kept.size() > query.keep) {
+    query.kept.pop();
+  }
+  query.last_kept_row = row;
+  query.any_kept = true;
+}
+
+// Whether a row of at least that length scores worse than every score the query keeps.
+bool below_kept(const RankQuery& query, int least_length) {
+  return query.keep > 0 && query.kept.size() == query.keep &&
+         score_at(query, least_length) > query.kept.top();
+}
+
 void rank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int count,
           sqlite3_value** values) {
   int rc = SQLITE_OK;
@@ -121,30 +154,18 @@ void rank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result
       return;
     }
   }
-  std::fill(query->frequency.begin(), query->frequency.end(), 0.0);
-  // A column holds at least one token past the last match in it.
   int least_length = 0;
-  std::array<int, kIndexedColumns> last_offset{};
-  rc = weigh_instances(api, fts, query->weights, query->frequency, last_offset);
-  for (std::size_t i = 0; rc == SQLITE_OK && i < query->frequency.size(); ++i) {
-    if (query->frequency[i] != 0.0 && !query->idf_known[i]) {
-      rc = find_idf(api, fts, *query, i);
-    }
-  }
+  rc = weigh_row(api, fts, *query, least_length);
   if (rc != SQLITE_OK) {
     sqlite3_result_error_code(result, rc);
     return;
-  }
-  for (const int offset : last_offset) {
-    least_length += offset + 1;
   }
   const sqlite3_int64 row = api->xRowid(fts);
   const bool seen = query->any_kept && query->last_kept_row == row;
   const auto kept_length =
       query->lengths != nullptr ? query->lengths->of(row) : std::optional<int>();
   // Only a length read from the index is worth a bound first.
-  if (!kept_length && query->keep > 0 && query->kept.size() == query->keep && !seen &&
-      score_at(*query, least_length) > query->kept.top()) {
+  if (!kept_length && !seen && below_kept(*query, least_length)) {
     sqlite3_result_double(result, std::numeric_limits<double>::infinity());
     return;
   }
@@ -158,12 +179,7 @@ void rank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result
   }
   const double value = score_at(*query, length);
   if (query->keep > 0 && !seen) {
-    query->kept.push(value);
-    if (query->kept.size() > query->keep) {
-      query->kept.pop();
-    }
-    query->last_kept_row = row;
-    query->any_kept = true;
+    keep_score(*query, row, value);
   }
   sqlite3_result_double(result, value);
 }

@@ -63,68 +63,15 @@ bool ArgumentStream::key_is_bytes() const {
 
 void ArgumentStream::text_char(char c) {
   if (in_string_) {
-    rest_.push_back(c);
-    const bool ends = !escaped_ && c == '"';
-    escaped_ = !escaped_ && c == '\\';
-    if (ends) {
-      in_string_ = false;
-      if (member_ == Member::key) {
-        member_ = Member::colon;
-      }
-    } else if (member_ == Member::key) {
-      key_too_long_ = key_too_long_ || key_.size() == kLongestKey;
-      if (!key_too_long_) {
-        key_.push_back(c);
-      }
-    }
+    string_char(c);
     return;
   }
   if (!seen_start_ && !is_blank(c)) {
     seen_start_ = true;
     top_is_object_ = c == '{';
   }
-  if (depth_ == 1 && top_is_object_) {
-    switch (member_) {
-      case Member::none:
-        if (c == '"') {
-          member_ = Member::key;
-          key_.clear();
-          key_too_long_ = false;
-        }
-        break;
-      case Member::colon:
-        if (c == ':') {
-          member_ = Member::value;
-        }
-        break;
-      case Member::value:
-        if (is_blank(c)) {
-          break;
-        }
-        member_ = Member::after;
-        if (c == '[' && key_is_bytes()) {
-          // A second "bytes" is not kept: the rest's reader refuses the repeated member.
-          if (!bytes_) {
-            bytes_ = commands::ByteArgument{};
-            // Untouched room costs no memory, only address space.
-            bytes_->bytes.reserve(std::min(announced_body_ / 2, max_bytes_));
-            mode_ = Mode::bytes;
-            element_ = Element::first;
-          } else {
-            mode_ = Mode::skip;
-            skip_depth_ = 1;
-          }
-          rest_.push_back('0');
-          return;
-        }
-        break;
-      case Member::key:
-      case Member::after:
-        if (c == ',') {
-          member_ = Member::none;
-        }
-        break;
-    }
+  if (depth_ == 1 && top_is_object_ && member_char(c)) {
+    return;
   }
   rest_.push_back(c);
   if (c == '"') {
@@ -138,6 +85,72 @@ void ArgumentStream::text_char(char c) {
   } else if (c == '}' || c == ']') {
     --depth_;
   }
+}
+
+void ArgumentStream::string_char(char c) {
+  rest_.push_back(c);
+  const bool ends = !escaped_ && c == '"';
+  escaped_ = !escaped_ && c == '\\';
+  if (ends) {
+    in_string_ = false;
+    if (member_ == Member::key) {
+      member_ = Member::colon;
+    }
+  } else if (member_ == Member::key) {
+    key_too_long_ = key_too_long_ || key_.size() == kLongestKey;
+    if (!key_too_long_) {
+      key_.push_back(c);
+    }
+  }
+}
+
+bool ArgumentStream::member_char(char c) {
+  switch (member_) {
+    case Member::none:
+      if (c == '"') {
+        member_ = Member::key;
+        key_.clear();
+        key_too_long_ = false;
+      }
+      return false;
+    case Member::colon:
+      if (c == ':') {
+        member_ = Member::value;
+      }
+      return false;
+    case Member::value:
+      if (is_blank(c)) {
+        return false;
+      }
+      member_ = Member::after;
+      if (c != '[' || !key_is_bytes()) {
+        return false;
+      }
+      begin_bytes();
+      return true;
+    case Member::key:
+    case Member::after:
+      if (c == ',') {
+        member_ = Member::none;
+      }
+      return false;
+  }
+  return false;
+}
+
+void ArgumentStream::begin_bytes() {
+  // A second "bytes" is not kept: the rest's reader refuses the repeated member.
+  if (!bytes_) {
+    bytes_ = commands::ByteArgument{};
+    // Untouched room costs no memory, only address space.
+    bytes_->bytes.reserve(std::min(announced_body_ / 2, max_bytes_));
+    mode_ = Mode::bytes;
+    element_ = Element::first;
+  } else {
+    mode_ = Mode::skip;
+    skip_depth_ = 1;
+  }
+  rest_.push_back('0');
 }
 
 void ArgumentStream::refuse_bytes() {
@@ -165,62 +178,77 @@ void ArgumentStream::end_number() {
 void ArgumentStream::bytes_char(char c) {
   switch (element_) {
     case Element::number:
-      if (is_digit(c)) {
-        if (leading_zero_) {
-          syntax_error_ = true;
-          return;
-        }
-        number_ = number_ * 10 + static_cast<unsigned>(c - '0');
-        if (number_ > 255) {
-          refuse_bytes();
-        }
-        return;
-      }
-      if (c == '.' || c == 'e' || c == 'E') {
-        refuse_bytes();  // a fraction or an exponent: no byte
-        return;
-      }
-      end_number();
-      if (mode_ != Mode::bytes) {
-        skip_char(c);
+      if (!number_char(c)) {
         return;
       }
       [[fallthrough]];
     case Element::after:
-      if (is_blank(c)) {
-        return;
-      }
-      if (c == ',') {
-        element_ = Element::next;
-      } else if (c == ']') {
-        mode_ = Mode::text;
-      } else {
-        syntax_error_ = true;
-      }
+      after_element_char(c);
       return;
     case Element::first:
     case Element::next:
-      if (is_blank(c)) {
-        return;
-      }
-      if (is_digit(c)) {
-        element_ = Element::number;
-        number_ = static_cast<unsigned>(c - '0');
-        leading_zero_ = c == '0';
-        return;
-      }
-      if (c == ']' && element_ == Element::first) {
-        mode_ = Mode::text;
-        return;
-      }
-      if (begins_other_value(c)) {
-        refuse_bytes();
-        skip_char(c);
-        return;
-      }
-      syntax_error_ = true;
+      element_start_char(c);
       return;
   }
+}
+
+bool ArgumentStream::number_char(char c) {
+  if (is_digit(c)) {
+    if (leading_zero_) {
+      syntax_error_ = true;
+      return false;
+    }
+    number_ = number_ * 10 + static_cast<unsigned>(c - '0');
+    if (number_ > 255) {
+      refuse_bytes();
+    }
+    return false;
+  }
+  if (c == '.' || c == 'e' || c == 'E') {
+    refuse_bytes();  // a fraction or an exponent: no byte
+    return false;
+  }
+  end_number();
+  if (mode_ != Mode::bytes) {
+    skip_char(c);
+    return false;
+  }
+  return true;
+}
+
+void ArgumentStream::after_element_char(char c) {
+  if (is_blank(c)) {
+    return;
+  }
+  if (c == ',') {
+    element_ = Element::next;
+  } else if (c == ']') {
+    mode_ = Mode::text;
+  } else {
+    syntax_error_ = true;
+  }
+}
+
+void ArgumentStream::element_start_char(char c) {
+  if (is_blank(c)) {
+    return;
+  }
+  if (is_digit(c)) {
+    element_ = Element::number;
+    number_ = static_cast<unsigned>(c - '0');
+    leading_zero_ = c == '0';
+    return;
+  }
+  if (c == ']' && element_ == Element::first) {
+    mode_ = Mode::text;
+    return;
+  }
+  if (begins_other_value(c)) {
+    refuse_bytes();
+    skip_char(c);
+    return;
+  }
+  syntax_error_ = true;
 }
 
 void ArgumentStream::skip_char(char c) {

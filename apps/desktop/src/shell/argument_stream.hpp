@@ -38,7 +38,15 @@ class ArgumentStream {
   enum class Element { first, next, number, after };     // where the byte array stands
 
   void text_char(char c);
+  void string_char(char c);
+  // A character between the top object's members; true when it began the "bytes" array.
+  bool member_char(char c);
+  void begin_bytes();
   void bytes_char(char c);
+  // True when the character ended the number and is to be read as what follows an element.
+  bool number_char(char c);
+  void after_element_char(char c);
+  void element_start_char(char c);
   void skip_char(char c);
   void end_number();
   void refuse_bytes();

@@ -1,5 +1,6 @@
 #include "shell/call_mode.hpp"
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -180,6 +181,73 @@ std::string delay_refusal(std::size_t line, std::string_view delay) {
          " Millisekunden.";
 }
 
+// The calls of a script: each line's answer printed as it comes, the delayed ones on threads
+// of their own.
+class ScriptRun {
+ public:
+  ScriptRun(app::App& app, LinePrinter& out) : app_(app), out_(out) {}
+
+  void line(std::istream& file, std::size_t number) {
+    bool ended = false;
+    const std::string word = first_word(file, ended);
+    if (word.empty() && ended) {
+      return;
+    }
+    if (word.starts_with('#')) {
+      if (!ended) {
+        rest_of_line(file);
+      }
+      return;
+    }
+    if (word == "after") {
+      run_later(ended ? std::string() : rest_of_line(file), number);
+      return;
+    }
+    report(word, call_and_wait(app_, out_, word,
+                               ended ? read_call_arguments("{}") : line_arguments(file)));
+  }
+
+  // Waits for the delayed calls; whether every call succeeded.
+  bool finish() {
+    for (auto& thread : delayed_) {
+      thread.join();
+    }
+    return all_ok_;
+  }
+
+ private:
+  void report(std::string_view command, const Result& result) {
+    out_.print(std::string(result.ok ? "answer " : "error ") + std::string(command) + " " +
+               result.text);
+    if (!result.ok) {
+      all_ok_ = false;
+    }
+  }
+
+  // "after <ms> <command> <json>".
+  void run_later(const std::string& text, std::size_t number) {
+    const std::string_view line = text;
+    const auto space = line.find(' ');
+    const std::string_view delay = line.substr(0, space);
+    const auto wait = read_delay(delay);
+    if (!wait) {
+      report("after", {false, delay_refusal(number, delay)});
+      return;
+    }
+    std::string rest(space == std::string_view::npos ? "" : line.substr(space + 1));
+    delayed_.emplace_back([this, ms = *wait, rest] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      auto [command, json] = split_command(rest);
+      report(command, call_and_wait(app_, out_, command, json));
+    });
+  }
+
+  app::App& app_;
+  LinePrinter& out_;
+  std::atomic<bool> all_ok_ = true;
+  std::vector<std::thread> delayed_;
+};
+
 }  // namespace
 
 int run_single_call(std::string_view command, std::string_view json_args,
@@ -206,54 +274,12 @@ int run_call_script(std::string_view path, const app::PlatformFactory& platform)
   if (!app) {
     return 1;
   }
-  std::atomic<bool> all_ok = true;
-  auto report = [&](std::string_view command, const Result& result) {
-    out.print(std::string(result.ok ? "answer " : "error ") + std::string(command) + " " +
-              result.text);
-    if (!result.ok) {
-      all_ok = false;
-    }
-  };
-
-  std::vector<std::thread> delayed;
+  ScriptRun run(**app, out);
   // Line by line, as the file is read: neither the script nor a line is held whole.
   for (std::size_t number = 1; file.peek() != EOF; ++number) {
-    bool ended = false;
-    const std::string word = first_word(file, ended);
-    if (word.empty() && ended) {
-      continue;
-    }
-    if (word.starts_with('#')) {
-      if (!ended) {
-        rest_of_line(file);
-      }
-      continue;
-    }
-    if (word == "after") {
-      std::string_view line;
-      const std::string text = ended ? std::string() : rest_of_line(file);
-      line = text;
-      auto space = line.find(' ');
-      std::string_view delay = line.substr(0, space);
-      auto wait = read_delay(delay);
-      if (!wait) {
-        report("after", {false, delay_refusal(number, delay)});
-        continue;
-      }
-      std::string rest(space == std::string_view::npos ? "" : line.substr(space + 1));
-      delayed.emplace_back([&, ms = *wait, rest] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        auto [command, json] = split_command(rest);
-        report(command, call_and_wait(**app, out, command, json));
-      });
-      continue;
-    }
-    report(word, call_and_wait(**app, out, word,
-                               ended ? read_call_arguments("{}") : line_arguments(file)));
+    run.line(file, number);
   }
-  for (auto& thread : delayed) {
-    thread.join();
-  }
+  const bool all_ok = run.finish();
   (*app)->tasks->stop();
   return all_ok ? 0 : 1;
 }

@@ -250,6 +250,54 @@ void refuse_busy_upload(httplib::Response& res) {
   BridgeServer::end_connection_after(res);
 }
 
+// The arguments the request's body holds; none once the answer says why not.
+std::optional<ReadArguments> request_arguments(const httplib::Request& req,
+                                               const httplib::ContentReader& content,
+                                               httplib::Response& res) {
+  auto body = read_body(req, content, res);
+  if (!body) {
+    return std::nullopt;
+  }
+  auto args = body->finish();
+  if (!args) {
+    res.status = 400;
+    res.set_content(Json(args.error()).dump(), kJson);
+    return std::nullopt;
+  }
+  return std::move(*args);
+}
+
+// The call a request names: its channels reach the page through the hub, and `caller_gone`
+// tells it that the page stopped waiting.
+commands::Call bridge_call(app::App& app, EventHub& hub, const std::string& name,
+                           ReadArguments args,
+                           std::shared_ptr<const std::atomic<bool>> caller_gone) {
+  commands::Call call;
+  call.name = name;
+  call.args = std::move(args.args);
+  call.byte_argument = std::move(args.bytes);
+  call.state = app.state.get();
+  call.caller_gone = std::move(caller_gone);
+  call.channels = [&hub](const Json& id) -> std::shared_ptr<runtime::Channel> {
+    if (!id.is_number_integer() && !id.is_string()) {
+      return nullptr;
+    }
+    return std::make_shared<HubChannel>(hub, id);
+  };
+  return call;
+}
+
+// A long job hears that its caller left, and may stop; the answer is still awaited.
+commands::Outcome awaited_outcome(std::future<commands::Outcome>& outcome,
+                                  std::atomic<bool>& caller_gone) {
+  while (outcome.wait_for(kCallerWatch) != std::future_status::ready) {
+    if (!caller_gone.load() && BridgeServer::caller_left()) {
+      caller_gone.store(true);
+    }
+  }
+  return outcome.get();
+}
+
 void answer_bridge_call(app::App& app, EventHub& hub, UploadGate& uploads,
                         const httplib::Request& req, httplib::Response& res,
                         const httplib::ContentReader& content) {
@@ -266,46 +314,22 @@ void answer_bridge_call(app::App& app, EventHub& hub, UploadGate& uploads,
     refuse_busy_upload(res);
     return;
   }
-  auto body = read_body(req, content, res);
-  if (!body) {
-    return;
-  }
-  auto args = body->finish();
+  auto args = request_arguments(req, content, res);
   if (!args) {
-    res.status = 400;
-    res.set_content(Json(args.error()).dump(), kJson);
     return;
   }
-  commands::Call call;
-  call.name = *name;
-  call.args = std::move(args->args);
-  call.byte_argument = std::move(args->bytes);
-  call.state = app.state.get();
   auto caller_gone = std::make_shared<std::atomic<bool>>(false);
-  call.caller_gone = caller_gone;
-  call.channels = [&hub](const Json& id) -> std::shared_ptr<runtime::Channel> {
-    if (!id.is_number_integer() && !id.is_string()) {
-      return nullptr;
-    }
-    return std::make_shared<HubChannel>(hub, id);
-  };
   std::promise<commands::Outcome> answered;
   auto outcome = answered.get_future();
   bool handled = commands::dispatch_command(
-      app.registry, *app.tasks, std::move(call),
+      app.registry, *app.tasks, bridge_call(app, hub, *name, std::move(*args), caller_gone),
       [&answered](commands::Outcome result) { answered.set_value(std::move(result)); });
   if (!handled) {
     res.status = 404;
     res.set_content(Json(commands::not_found_text(*name)).dump(), kJson);
     return;
   }
-  // A long job hears that its caller left, and may stop; the answer is still awaited.
-  while (outcome.wait_for(kCallerWatch) != std::future_status::ready) {
-    if (!caller_gone->load() && BridgeServer::caller_left()) {
-      caller_gone->store(true);
-    }
-  }
-  commands::Outcome result = outcome.get();
+  commands::Outcome result = awaited_outcome(outcome, *caller_gone);
   res.status = result ? 200 : 400;
   send_answer(res, result ? std::move(*result) : std::move(result.error().value));
 }

@@ -14,8 +14,8 @@
 #include "domains/banking/bank_category.hpp"
 #include "domains/banking/banking_store.hpp"
 #include "domains/banking/import_progress.hpp"
-#include "domains/banking/statement_original.hpp"
-#include "domains/banking/statement_reader.hpp"
+#include "domains/banking/statement/statement_original.hpp"
+#include "domains/banking/statement/statement_reader.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
@@ -65,6 +65,31 @@ struct Stored {
   std::int64_t inserted = 0;
 };
 
+// The import's bookings; how many were new.
+std::expected<std::int64_t, db::DbError> insert_bookings(
+    sqlite3* db, std::int64_t import_id, const std::vector<ParsedStatementRow>& rows,
+    std::string_view scope, const std::vector<RowCategory>& categories, ImportProgress& progress) {
+  const auto numbers = occurrences(rows);
+  MIREVAST_TRY(auto inserter, TransactionInserter::prepare(db));
+  std::int64_t inserted_count = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ParsedStatementRow& row = rows[i];
+    MIREVAST_TRY(const bool inserted,
+                 inserter.insert({.bank_import_id = import_id,
+                                  .occurred_on = row.occurred_on,
+                                  .description = row.description,
+                                  .amount_cents = row.amount_cents,
+                                  .outgoing = row.outgoing,
+                                  .category_id = categories[i].id,
+                                  .category_confidence_pct = categories[i].confidence_pct,
+                                  .scope = scope,
+                                  .occurrence = numbers[i]}));
+    inserted_count += inserted ? 1 : 0;
+    progress.report(ImportPhase::saving, i + 1, rows.size());
+  }
+  return inserted_count;
+}
+
 // The import row and its bookings, whole or not at all.
 std::expected<Stored, db::DbError> store_import(sqlite3* db, const StatementFile& statement,
                                                 const StatementOriginal& original,
@@ -72,7 +97,6 @@ std::expected<Stored, db::DbError> store_import(sqlite3* db, const StatementFile
                                                 const std::vector<RowCategory>& categories,
                                                 ImportProgress& progress) {
   Stored stored;
-  const auto numbers = occurrences(statement.rows);
   const std::size_t total = statement.rows.size();
   auto written = db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
     MIREVAST_TRY(const std::int64_t id,
@@ -87,23 +111,8 @@ std::expected<Stored, db::DbError> store_import(sqlite3* db, const StatementFile
     if (!owned) {
       return std::unexpected(db::row_not_found_error());
     }
-    MIREVAST_TRY(auto inserter, TransactionInserter::prepare(db));
-    stored.inserted = 0;
-    for (std::size_t i = 0; i < total; ++i) {
-      const ParsedStatementRow& row = statement.rows[i];
-      MIREVAST_TRY(const bool inserted,
-                   inserter.insert({.bank_import_id = id,
-                                    .occurred_on = row.occurred_on,
-                                    .description = row.description,
-                                    .amount_cents = row.amount_cents,
-                                    .outgoing = row.outgoing,
-                                    .category_id = categories[i].id,
-                                    .category_confidence_pct = categories[i].confidence_pct,
-                                    .scope = scope,
-                                    .occurrence = numbers[i]}));
-      stored.inserted += inserted ? 1 : 0;
-      progress.report(ImportPhase::saving, i + 1, total);
-    }
+    MIREVAST_TRY(stored.inserted,
+                 insert_bookings(db, id, statement.rows, scope, categories, progress));
     return {};
   });
   if (!written) {

@@ -7,9 +7,9 @@
 #include "domains/audit/audit_log.hpp"
 #include "domains/banking/banking_cloud.hpp"
 #include "domains/banking/import_progress.hpp"
-#include "domains/banking/statement_original.hpp"
-#include "domains/banking/statement_pages.hpp"
-#include "domains/banking/statement_reader.hpp"
+#include "domains/banking/statement/statement_original.hpp"
+#include "domains/banking/statement/statement_pages.hpp"
+#include "domains/banking/statement/statement_reader.hpp"
 #include "domains/banking/unfinished_cloud_imports.hpp"
 #include "runtime/app_state.hpp"
 

@@ -18,8 +18,9 @@
 
 #include "base/zone_time.hpp"
 #include "domains/calendar/file_zones.hpp"
-#include "domains/calendar/ics_content.hpp"
+#include "domains/calendar/ics_components.hpp"
 #include "domains/calendar/ics_duration.hpp"
+#include "domains/calendar/ics_times.hpp"
 #include "domains/calendar/series_budget.hpp"
 #include "platform/series_rules.hpp"
 

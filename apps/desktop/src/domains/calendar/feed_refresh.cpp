@@ -58,6 +58,42 @@ std::expected<void, db::DbError> delete_feed_event(db::Statement& stmt, std::str
   return stmt.run();
 }
 
+// What a feed changes in the stored rows: the events to write, in start order, and which
+// stored rows the feed still holds; the added and updated ones counted into `result`.
+struct FeedDifference {
+  std::vector<const EventValues*> changed;
+  std::vector<bool> in_feed;
+};
+
+FeedDifference difference_of(const std::vector<EventValues>& snapshot,
+                             const std::vector<EventValues>& events, CalendarSyncResult& result) {
+  // A feed of a few thousand series stores hundreds of thousands of occurrences: each event
+  // finds its stored row by hash, never by a walk of the snapshot.
+  // A stored row the feed still holds is marked as it is found, so the rows to remove are the
+  // unmarked ones, without a second set of the feed's uids.
+  std::unordered_map<std::string_view, std::size_t> stored_by_uid;
+  stored_by_uid.reserve(snapshot.size());
+  for (std::size_t row = 0; row < snapshot.size(); ++row) {
+    stored_by_uid.try_emplace(snapshot[row].uid, row);
+  }
+  FeedDifference difference{{}, std::vector<bool>(snapshot.size(), false)};
+  for (const EventValues& event : events) {
+    const auto stored = stored_by_uid.find(event.uid);
+    if (stored != stored_by_uid.end()) {
+      difference.in_feed[stored->second] = true;
+      if (same_event(snapshot[stored->second], event)) {
+        continue;
+      }
+    }
+    ++(stored == stored_by_uid.end() ? result.added : result.updated);
+    difference.changed.push_back(&event);
+  }
+  // Only what differs is written, and only that is put in start order: a feed that changed in
+  // nothing sorts nothing.
+  sort_by_start(difference.changed);
+  return difference;
+}
+
 CalendarError feed_failure(std::string text) {
   return calendar_error(CalendarError::Kind::feed, std::move(text));
 }
@@ -144,35 +180,11 @@ std::expected<CalendarSyncResult, db::DbError> apply_feed_events(
   // writes find them still decrypted.
   const DocumentWriteCache cache(db, events.size());
   MIREVAST_TRY(const auto snapshot, stored_feed_events(db, scope, source_key));
-  // A feed of a few thousand series stores hundreds of thousands of occurrences: each event
-  // finds its stored row by hash, never by a walk of the snapshot.
-  // A stored row the feed still holds is marked as it is found, so the rows to remove are the
-  // unmarked ones, without a second set of the feed's uids.
-  std::unordered_map<std::string_view, std::size_t> stored_by_uid;
-  stored_by_uid.reserve(snapshot.size());
-  for (std::size_t row = 0; row < snapshot.size(); ++row) {
-    stored_by_uid.try_emplace(snapshot[row].uid, row);
-  }
-  std::vector<bool> in_feed(snapshot.size(), false);
   CalendarSyncResult result{std::string(source_key), 0, 0, 0, false, {}};
-  // Only what differs is written, and only that is put in start order: a feed that changed in
-  // nothing sorts nothing.
-  std::vector<const EventValues*> changed;
-  for (const EventValues& event : events) {
-    const auto stored = stored_by_uid.find(event.uid);
-    if (stored != stored_by_uid.end()) {
-      in_feed[stored->second] = true;
-      if (same_event(snapshot[stored->second], event)) {
-        continue;
-      }
-    }
-    ++(stored == stored_by_uid.end() ? result.added : result.updated);
-    changed.push_back(&event);
-  }
-  sort_by_start(changed);
+  const FeedDifference difference = difference_of(snapshot, events, result);
   MIREVAST_TRY(in_deferred_transaction(db, [&]() -> std::expected<void, db::DbError> {
     MIREVAST_TRY(auto writer, EventWriter::prepare(db, scope, source_key));
-    for (const EventValues* event : changed) {
+    for (const EventValues* event : difference.changed) {
       MIREVAST_TRY(writer.write(*event));
     }
     MIREVAST_TRY(auto remove,
@@ -180,7 +192,7 @@ std::expected<CalendarSyncResult, db::DbError> apply_feed_events(
                                         "DELETE FROM calendar_events WHERE organization_id = ? "
                                         "AND scope = ? AND source = ? AND uid = ?"));
     for (std::size_t row = 0; row < snapshot.size(); ++row) {
-      if (!in_feed[row]) {
+      if (!difference.in_feed[row]) {
         ++result.removed;
         MIREVAST_TRY(delete_feed_event(remove, scope, source_key, snapshot[row].uid));
       }

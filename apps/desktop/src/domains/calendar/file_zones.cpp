@@ -16,6 +16,28 @@ std::int64_t seconds_of(std::chrono::sys_seconds instant) {
   return instant.time_since_epoch().count();
 }
 
+// The onsets the rule steps to, up to its end, as many as a part keeps and the budget allows.
+template <typename OnsetAt>
+void add_rule_onsets(const platform::SeriesRule& read, const OnsetAt& onset_at,
+                     SeriesBudget& budget, std::vector<std::int64_t>& onsets) {
+  std::optional<std::chrono::sys_seconds> last;
+  if (read.end) {
+    last = series_end_instant(
+        *read.end, [&](const base::LocalDateTime& reading) { return onset_at(reading); });
+  }
+  while (onsets.size() < kOnsetsPerPart && budget.take_step()) {
+    const auto next = read.steps->next();
+    if (!next) {
+      return;
+    }
+    const auto at = onset_at(*next);
+    if (last && at > *last) {
+      return;
+    }
+    onsets.push_back(seconds_of(at));
+  }
+}
+
 // The instants at which the part's offset takes over.
 std::expected<std::vector<std::int64_t>, std::string> part_onsets(
     const ZonePart& part, const platform::SeriesRules& rules, SeriesBudget& budget) {
@@ -33,11 +55,6 @@ std::expected<std::vector<std::int64_t>, std::string> part_onsets(
   if (!read) {
     return onsets;
   }
-  std::optional<std::chrono::sys_seconds> last;
-  if (read->end) {
-    last = series_end_instant(
-        *read->end, [&](const base::LocalDateTime& reading) { return onset_at(reading); });
-  }
   // A zone changes its offset a few times a year: a rule the engine would look at more often
   // than one series may until 2200 is no zone's, and only its first onset counts.
   if (auto* windowed = dynamic_cast<platform::WindowedSeriesSteps*>(read->steps.get())) {
@@ -48,17 +65,7 @@ std::expected<std::vector<std::int64_t>, std::string> part_onsets(
     }
     windowed->walk_within(part.first_onset, kLastOnset);
   }
-  while (onsets.size() < kOnsetsPerPart && budget.take_step()) {
-    const auto next = read->steps->next();
-    if (!next) {
-      break;
-    }
-    const auto at = onset_at(*next);
-    if (last && at > *last) {
-      break;
-    }
-    onsets.push_back(seconds_of(at));
-  }
+  add_rule_onsets(*read, onset_at, budget, onsets);
   return onsets;
 }
 

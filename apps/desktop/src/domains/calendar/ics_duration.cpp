@@ -9,6 +9,20 @@ namespace {
 // Larger numbers are no length anyone writes, and their sums stay far from overflowing.
 constexpr std::int64_t kLargestNumber = 100'000'000;
 
+// The number before a unit letter: weeks and days before the T, hours, minutes and seconds
+// after it; false for a letter out of its place.
+bool add_unit(IcsDuration& length, std::int64_t number, char unit, bool in_time) {
+  if (!in_time && (unit == 'W' || unit == 'D')) {
+    length.days += number * (unit == 'W' ? 7 : 1);
+    return true;
+  }
+  if (in_time && (unit == 'H' || unit == 'M' || unit == 'S')) {
+    length.exact += std::chrono::seconds(number * (unit == 'H' ? 3600 : unit == 'M' ? 60 : 1));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<IcsDuration> read_ics_duration(std::string_view value) {
@@ -39,11 +53,7 @@ std::optional<IcsDuration> read_ics_duration(std::string_view value) {
     if (number < 0) {
       return std::nullopt;
     }
-    if (!in_time && (c == 'W' || c == 'D')) {
-      length.days += number * (c == 'W' ? 7 : 1);
-    } else if (in_time && (c == 'H' || c == 'M' || c == 'S')) {
-      length.exact += std::chrono::seconds(number * (c == 'H' ? 3600 : c == 'M' ? 60 : 1));
-    } else {
+    if (!add_unit(length, number, c, in_time)) {
       return std::nullopt;
     }
     number = -1;

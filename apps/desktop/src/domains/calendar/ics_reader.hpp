@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "domains/calendar/calendar_store.hpp"
-#include "domains/calendar/ics_content.hpp"
 #include "domains/calendar/reading_notes.hpp"
 #include "domains/calendar/series_budget.hpp"
 #include "platform/series_rules.hpp"

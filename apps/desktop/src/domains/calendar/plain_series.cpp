@@ -104,41 +104,50 @@ bool read_days(std::string_view text, PlainRule& rule) {
   return true;
 }
 
+// FREQ, INTERVAL, COUNT, UNTIL, BYDAY, WKST: which of them a rule gave already.
+using SeenParts = std::array<bool, 6>;
+
+// One KEY=VALUE part into the rule; false for one a plain rule has not, or has twice.
+bool read_rule_part(std::string_view key, std::string_view value, PlainRule& rule,
+                    SeenParts& seen) {
+  const auto first_time = [&seen](std::size_t part) { return !std::exchange(seen[part], true); };
+  if (key == "FREQ" && first_time(0)) {
+    rule.weekly = value == "WEEKLY";
+    return rule.weekly || value == "DAILY";
+  }
+  if (key == "INTERVAL" && first_time(1)) {
+    const auto interval = positive_number(value, kLargestInterval);
+    rule.interval = interval.value_or(1);
+    return interval.has_value();
+  }
+  if (key == "COUNT" && first_time(2)) {
+    rule.count = positive_number(value, kLargestCount);
+    return rule.count.has_value();
+  }
+  if (key == "UNTIL" && first_time(3)) {
+    rule.until = read_until(value);
+    return rule.until.has_value();
+  }
+  if (key == "BYDAY" && first_time(4)) {
+    return read_days(value, rule);
+  }
+  if (key == "WKST" && first_time(5)) {
+    const auto start = weekday_code(value);
+    rule.week_start = start.value_or(1);
+    return start.has_value();
+  }
+  return false;
+}
+
 // The parts of a plain rule, each once; none for anything else.
 std::optional<PlainRule> read_plain_rule(std::string_view text) {
   PlainRule rule;
-  std::array<bool, 6> seen{};  // FREQ, INTERVAL, COUNT, UNTIL, BYDAY, WKST
-  const auto first_time = [&seen](std::size_t part) { return !std::exchange(seen[part], true); };
+  SeenParts seen{};
   for (const auto piece : std::views::split(text, ';')) {
     const std::string_view part(piece);
     const std::size_t equals = part.find('=');
-    if (equals == std::string_view::npos) {
-      return std::nullopt;
-    }
-    const std::string_view key = part.substr(0, equals);
-    const std::string_view value = part.substr(equals + 1);
-    bool read = false;
-    if (key == "FREQ" && first_time(0)) {
-      rule.weekly = value == "WEEKLY";
-      read = rule.weekly || value == "DAILY";
-    } else if (key == "INTERVAL" && first_time(1)) {
-      const auto interval = positive_number(value, kLargestInterval);
-      rule.interval = interval.value_or(1);
-      read = interval.has_value();
-    } else if (key == "COUNT" && first_time(2)) {
-      rule.count = positive_number(value, kLargestCount);
-      read = rule.count.has_value();
-    } else if (key == "UNTIL" && first_time(3)) {
-      rule.until = read_until(value);
-      read = rule.until.has_value();
-    } else if (key == "BYDAY" && first_time(4)) {
-      read = read_days(value, rule);
-    } else if (key == "WKST" && first_time(5)) {
-      const auto start = weekday_code(value);
-      rule.week_start = start.value_or(1);
-      read = start.has_value();
-    }
-    if (!read) {
+    if (equals == std::string_view::npos ||
+        !read_rule_part(part.substr(0, equals), part.substr(equals + 1), rule, seen)) {
       return std::nullopt;
     }
   }

@@ -31,6 +31,39 @@ bool walk_from_window(platform::WindowedSeriesSteps& steps, const base::LocalDat
   return looked_at <= most && budget.take_steps(looked_at);
 }
 
+// The occurrences the steps give in the window, up to the rule's last allowed instant; too
+// dense where the series or the document runs out of steps or the series of occurrences.
+void step_into_window(platform::SeriesSteps& steps, const PlaceReading& to_instant,
+                      std::optional<std::chrono::sys_seconds> last_allowed,
+                      const RecurrenceWindow& window, SeriesBudget& budget, SeriesWalk& walk) {
+  const SeriesLimits& limits = budget.limits();
+  for (std::int64_t step = 0;; ++step) {
+    if (step == limits.steps_per_series || !budget.take_step()) {
+      walk.outcome = SeriesWalk::Outcome::too_dense;
+      return;
+    }
+    const auto next = steps.next();
+    if (!next) {
+      return;
+    }
+    const auto instant = to_instant(*next);
+    if (!instant) {
+      continue;  // a reading that cannot be placed is passed over
+    }
+    if ((last_allowed && *instant > *last_allowed) || *instant > window.to) {
+      return;
+    }
+    if (*instant < window.from) {
+      continue;
+    }
+    if (walk.occurrences.size() == limits.occurrences_per_series) {
+      walk.outcome = SeriesWalk::Outcome::too_dense;
+      return;
+    }
+    walk.occurrences.push_back({*next, *instant});
+  }
+}
+
 }  // namespace
 
 std::expected<std::optional<platform::SeriesRule>, std::string> read_series_rule(
@@ -104,32 +137,7 @@ std::expected<SeriesWalk, std::string> walk_series(const platform::SeriesRules& 
       return walk;
     }
   }
-  const SeriesLimits& limits = budget.limits();
-  for (std::int64_t step = 0;; ++step) {
-    if (step == limits.steps_per_series || !budget.take_step()) {
-      walk.outcome = SeriesWalk::Outcome::too_dense;
-      break;
-    }
-    const auto next = steps.next();
-    if (!next) {
-      break;
-    }
-    const auto instant = to_instant(*next);
-    if (!instant) {
-      continue;  // a reading that cannot be placed is passed over
-    }
-    if ((last_allowed && *instant > *last_allowed) || *instant > window.to) {
-      break;
-    }
-    if (*instant < window.from) {
-      continue;
-    }
-    if (walk.occurrences.size() == limits.occurrences_per_series) {
-      walk.outcome = SeriesWalk::Outcome::too_dense;
-      break;
-    }
-    walk.occurrences.push_back({*next, *instant});
-  }
+  step_into_window(steps, to_instant, last_allowed, window, budget, walk);
   if (walk.outcome == SeriesWalk::Outcome::too_dense) {
     walk.occurrences.clear();
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/echoed_value.hpp"
+#include "base/try.hpp"
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 
@@ -101,17 +102,13 @@ std::expected<void, ProjectPathError> validate_project_name(std::string_view nam
   return validate_path_segment(name);
 }
 
-std::expected<std::string, ProjectPathError> resolve_project_path(std::string_view path) {
+namespace {
+
+// The segments a relative path keeps once "." and ".." are applied; a ".." above the project
+// or a segment no file may have is refused.
+std::expected<std::vector<std::string_view>, ProjectPathError> kept_segments(
+    std::string_view path) {
   using Case = ProjectPathError::Case;
-  if (base::is_blank(path)) {
-    return refuse(Case::empty);
-  }
-  if (path.size() > kLongestPath) {
-    return refuse(Case::too_long);
-  }
-  if (is_separator(path.front()) || (path.size() >= 2 && path[1] == ':')) {
-    return refuse(Case::absolute, path);
-  }
   std::vector<std::string_view> kept;
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -131,14 +128,29 @@ std::expected<std::string, ProjectPathError> resolve_project_path(std::string_vi
       kept.pop_back();
       continue;
     }
-    if (auto valid = validate_path_segment(segment); !valid) {
-      return std::unexpected(valid.error());
-    }
+    MIREVAST_TRY(validate_path_segment(segment));
     kept.push_back(segment);
     if (kept.size() > kDeepestPath) {
       return refuse(Case::too_long);
     }
   }
+  return kept;
+}
+
+}  // namespace
+
+std::expected<std::string, ProjectPathError> resolve_project_path(std::string_view path) {
+  using Case = ProjectPathError::Case;
+  if (base::is_blank(path)) {
+    return refuse(Case::empty);
+  }
+  if (path.size() > kLongestPath) {
+    return refuse(Case::too_long);
+  }
+  if (is_separator(path.front()) || (path.size() >= 2 && path[1] == ':')) {
+    return refuse(Case::absolute, path);
+  }
+  MIREVAST_TRY(const auto kept, kept_segments(path));
   if (kept.empty()) {
     return refuse(Case::outside_project, path);
   }

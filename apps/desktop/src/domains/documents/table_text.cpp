@@ -77,6 +77,63 @@ ExtractedPassage table_passage(std::int64_t ordinal, std::string_view header_lin
   return passage;
 }
 
+namespace {
+
+// The rows after the header in groups, each group a passage under the header: a group ends at
+// its number of rows or before the row that would take it past the passage's length.
+class TablePassages {
+ public:
+  TablePassages(const TableRecord& header, char delimiter)
+      : delimiter_(delimiter),
+        columns_(header.size()),
+        header_line_(table_row_text(header, delimiter)),
+        header_length_(base::utf8_length(header_line_)),
+        budget_(header_length_) {}
+
+  void add(const TableRecord& row) {
+    std::string line = table_row_text(row, delimiter_);
+    const std::size_t cost = base::utf8_length(line) + 1;
+    if (group_.size() == kRowsPerPassage) {
+      close_group();
+      budget_ = header_length_ + cost;
+    } else {
+      budget_ += cost;
+      if (!group_.empty() && budget_ > kPassageLimit) {
+        close_group();
+        budget_ = header_length_ + cost;
+      }
+    }
+    rows_differ_ = rows_differ_ || row.size() != columns_;
+    group_.push_back(std::move(line));
+  }
+
+  std::vector<ExtractedPassage> finish() && {
+    if (!group_.empty()) {
+      close_group();
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void close_group() {
+    out_.push_back(table_passage(static_cast<std::int64_t>(out_.size()), header_line_, columns_,
+                                 group_, rows_differ_));
+    group_.clear();
+    rows_differ_ = false;
+  }
+
+  char delimiter_;
+  std::size_t columns_;
+  std::string header_line_;
+  std::size_t header_length_;
+  std::vector<std::string> group_;
+  std::size_t budget_;
+  bool rows_differ_ = false;
+  std::vector<ExtractedPassage> out_;
+};
+
+}  // namespace
+
 std::vector<ExtractedPassage> table_passages(const std::vector<TableRecord>& records,
                                              char delimiter) {
   std::vector<const TableRecord*> kept;
@@ -85,44 +142,14 @@ std::vector<ExtractedPassage> table_passages(const std::vector<TableRecord>& rec
       kept.push_back(&record);
     }
   }
-  std::vector<ExtractedPassage> out;
   if (kept.empty()) {
-    return out;
+    return {};
   }
-
-  const std::size_t columns = kept.front()->size();
-  const std::string header_line = table_row_text(*kept.front(), delimiter);
-  const std::size_t header_length = base::utf8_length(header_line);
-  std::vector<std::string> group;
-  std::size_t budget = header_length;
-  bool rows_differ = false;
-  const auto close_group = [&] {
-    out.push_back(table_passage(static_cast<std::int64_t>(out.size()), header_line, columns, group,
-                                rows_differ));
-    group.clear();
-    rows_differ = false;
-  };
-
+  TablePassages passages(*kept.front(), delimiter);
   for (std::size_t i = 1; i < kept.size(); ++i) {
-    std::string line = table_row_text(*kept[i], delimiter);
-    const std::size_t cost = base::utf8_length(line) + 1;
-    if (group.size() == kRowsPerPassage) {
-      close_group();
-      budget = header_length + cost;
-    } else {
-      budget += cost;
-      if (!group.empty() && budget > kPassageLimit) {
-        close_group();
-        budget = header_length + cost;
-      }
-    }
-    rows_differ = rows_differ || kept[i]->size() != columns;
-    group.push_back(std::move(line));
+    passages.add(*kept[i]);
   }
-  if (!group.empty()) {
-    close_group();
-  }
-  return out;
+  return std::move(passages).finish();
 }
 
 }  // namespace mirevast::documents

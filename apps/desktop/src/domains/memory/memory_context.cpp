@@ -175,6 +175,29 @@ class BestMemories {
   std::vector<std::pair<double, MemoryRecord>> kept_;
 };
 
+// The memories that hold a term held by at most `cap` of them, in id order, and how many
+// terms are held by more.
+struct TermHolders {
+  std::vector<std::int64_t> ids;
+  std::size_t common_terms = 0;
+};
+
+std::expected<TermHolders, db::DbError> rare_term_holders(sqlite3* db, const WordSet& terms,
+                                                          std::int64_t cap) {
+  TermHolders holders;
+  for (const std::string& term : terms) {
+    MIREVAST_TRY(const auto held, memories_with_word_starting(db, term, cap + 1));
+    if (!held.complete) {
+      ++holders.common_terms;
+    } else {
+      holders.ids.insert(holders.ids.end(), held.ids.begin(), held.ids.end());
+    }
+  }
+  std::ranges::sort(holders.ids);
+  holders.ids.erase(std::ranges::unique(holders.ids).begin(), holders.ids.end());
+  return holders;
+}
+
 }  // namespace
 
 WordSet expand_search_terms(const WordSet& words) {
@@ -236,38 +259,26 @@ std::expected<std::vector<MemoryRecord>, db::DbError> find_context_memories(
   const std::int64_t cap = posting_cap(limit, highest);
   // A memory holding a rare term is read by id; one that holds only common terms can weigh
   // no more than 10 for each of them, so the walk below finds it if it can rank.
-  std::vector<std::int64_t> holders;
-  std::size_t common = 0;
-  for (const std::string& term : terms) {
-    MIREVAST_TRY(const auto held, memories_with_word_starting(db, term, cap + 1));
-    if (!held.complete) {
-      ++common;
-    } else {
-      holders.insert(holders.end(), held.ids.begin(), held.ids.end());
-    }
-  }
-  std::ranges::sort(holders);
-  holders.erase(std::ranges::unique(holders).begin(), holders.end());
-
+  MIREVAST_TRY(const TermHolders rare, rare_term_holders(db, terms, cap));
   BestMemories best(limit);
-  MIREVAST_TRY(auto candidates, live_memories_among(db, scope, holders));
+  MIREVAST_TRY(auto candidates, live_memories_among(db, scope, rare.ids));
   for (MemoryRecord& memory : candidates) {
     if (const auto weight = rate_memory_for_query(terms, memory)) {
       best.offer(*weight, std::move(memory));
     }
   }
-  if (common == 0) {
+  if (rare.common_terms == 0) {
     return std::move(best).take();
   }
   // By confidence, then newest: what follows weighs at most what this row would with every
   // common term, and loses a tie to it.
-  const double most_shared = 10.0 * static_cast<double>(common);
+  const double most_shared = 10.0 * static_cast<double>(rare.common_terms);
   MIREVAST_TRY(walk_live_memories_by_confidence(db, scope, [&](MemoryRecord memory) {
     MemoryRecord edge;
     edge.id = memory.id;
     edge.created_at = memory.created_at;
     const double bound = most_shared + memory.confidence;
-    if (!std::ranges::binary_search(holders, memory.id)) {
+    if (!std::ranges::binary_search(rare.ids, memory.id)) {
       if (const auto weight = rate_memory_for_query(terms, memory)) {
         best.offer(*weight, std::move(memory));
       }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "domains/banking/banking_fixture.hpp"
-#include "domains/banking/statement_pages.hpp"
+#include "domains/banking/statement/statement_pages.hpp"
 #include "domains/banking/unfinished_cloud_imports.hpp"
 
 namespace mirevast::banking {

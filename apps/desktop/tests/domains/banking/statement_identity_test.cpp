@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/sha256.hpp"
-#include "domains/banking/statement_csv.hpp"
-#include "domains/banking/statement_identity.hpp"
+#include "domains/banking/statement/statement_csv.hpp"
+#include "domains/banking/statement/statement_identity.hpp"
 
 namespace mirevast::banking {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "domains/banking/statement_reader.hpp"
+#include "domains/banking/statement/statement_reader.hpp"
 #include "platform/linux/engines_on_first_use.hpp"
 #include "support/live_database.hpp"
 #include "support/statement_workbooks.hpp"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "domains/banking/statement_amount.hpp"
-#include "domains/banking/statement_csv.hpp"
-#include "domains/banking/statement_table.hpp"
+#include "domains/banking/statement/statement_amount.hpp"
+#include "domains/banking/statement/statement_csv.hpp"
+#include "domains/banking/statement/statement_table.hpp"
 
 namespace mirevast::banking {
 namespace {

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "domains/banking/statement_csv.hpp"
-#include "domains/banking/statement_identity.hpp"
-#include "domains/banking/statement_workbook.hpp"
+#include "domains/banking/statement/statement_csv.hpp"
+#include "domains/banking/statement/statement_identity.hpp"
+#include "domains/banking/statement/statement_workbook.hpp"
 #include "platform/linux/workbook/workbook_archive.hpp"
 #include "platform/linux/workbook/workbook_first_sheet.hpp"
 #include "platform/linux/workbook/workbook_sheet.hpp"

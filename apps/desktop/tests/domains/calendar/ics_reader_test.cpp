@@ -14,6 +14,7 @@
 
 #include "base/rfc3339_time.hpp"
 #include "base/zone_time.hpp"
+#include "domains/calendar/ics_content.hpp"
 #include "platform/linux/engines_on_first_use.hpp"
 #include "support/dense_calendar_rule.hpp"
 

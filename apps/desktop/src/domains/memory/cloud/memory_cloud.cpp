@@ -95,7 +95,8 @@ std::expected<CloudMemoryList, CloudMemoryError> read_cloud_memories(
         }
         list.rows.insert(list.rows.end(), std::make_move_iterator(rows->begin()),
                          std::make_move_iterator(rows->end()));
-        return cloud::PageRows{rows->size(), array->empty() ? Json() : std::move(array->back()), Json()};
+        return cloud::PageRows{rows->size(), array->empty() ? Json() : std::move(array->back()),
+                               Json()};
       });
   if (!read) {
     return std::unexpected(refused ? std::move(*refused) : transport_failure(read.error()));

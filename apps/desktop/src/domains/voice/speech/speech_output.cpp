@@ -67,6 +67,12 @@ class SpokenAnswer {
   std::expected<void, VoiceError> speak(const std::vector<std::string>& sentences);
 
  private:
+  // Each sentence synthesized and queued in turn; false once a stop or a failure ended the
+  // answer.
+  bool queue_sentences(const SpeechEngineChoice& choice, platform::AudioPlayer& player,
+                       const std::vector<std::string>& sentences, float length_scale);
+  // Waits until the queued sound has played, and says how the answer ended.
+  void play_out(std::shared_ptr<platform::AudioPlayer> player);
   void queue(platform::AudioPlayer& player, platform::SpeechAudio audio, bool last);
   void end_cancelled();
   void end_failed(const VoiceError& error);
@@ -103,27 +109,39 @@ std::expected<void, VoiceError> SpokenAnswer::speak(const std::vector<std::strin
   request_voice_state(state_, VoiceDialogState::speaking);
   announce_speaking(state_);
 
+  if (queue_sentences(*choice, **player, sentences, length_scale)) {
+    play_out(*player);
+  }
+  return {};
+}
+
+bool SpokenAnswer::queue_sentences(const SpeechEngineChoice& choice, platform::AudioPlayer& player,
+                                   const std::vector<std::string>& sentences, float length_scale) {
   for (std::size_t i = 0; i < sentences.size(); ++i) {
     if (cancel_->load()) {
       end_cancelled();
-      return {};
+      return false;
     }
-    auto audio = synthesize_sentence(state_, *choice, sentences[i], length_scale);
+    auto audio = synthesize_sentence(state_, choice, sentences[i], length_scale);
     // A stop during a synthesis is a stop, whatever the engine made of it.
     if (cancel_->load()) {
       end_cancelled();
-      return {};
+      return false;
     }
     if (!audio) {
       end_failed(audio.error());
-      return {};
+      return false;
     }
-    queue(**player, std::move(*audio), i + 1 == sentences.size());
+    queue(player, std::move(*audio), i + 1 == sentences.size());
     out_.speaking(sentences[i]);
   }
+  return true;
+}
 
+void SpokenAnswer::play_out(std::shared_ptr<platform::AudioPlayer> player) {
   wait_on_blocking_pool(
-      state_, [player = *player, cancel = cancel_] { player->wait_until_empty(cancel.get()); },
+      state_,
+      [player = std::move(player), cancel = cancel_] { player->wait_until_empty(cancel.get()); },
       [](const std::string&) {});
   release_cancel_flag(voice_runtime(state_), cancel_);
   request_voice_state(state_, VoiceDialogState::armed);
@@ -132,7 +150,6 @@ std::expected<void, VoiceError> SpokenAnswer::speak(const std::vector<std::strin
   } else {
     out_.done();
   }
-  return {};
 }
 
 void SpokenAnswer::queue(platform::AudioPlayer& player, platform::SpeechAudio audio, bool last) {

@@ -1,8 +1,8 @@
-#include "domains/banking/statement_workbook.hpp"
+#include "domains/banking/statement/statement_workbook.hpp"
 
 #include <utility>
 
-#include "domains/banking/statement_table.hpp"
+#include "domains/banking/statement/statement_table.hpp"
 
 namespace mirevast::banking {
 

@@ -1,4 +1,4 @@
-#include "domains/banking/statement_identity.hpp"
+#include "domains/banking/statement/statement_identity.hpp"
 
 #include <algorithm>
 #include <array>

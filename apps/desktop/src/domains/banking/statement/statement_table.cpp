@@ -1,4 +1,4 @@
-#include "domains/banking/statement_table.hpp"
+#include "domains/banking/statement/statement_table.hpp"
 
 #include <array>
 #include <span>
@@ -10,7 +10,7 @@
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
-#include "domains/banking/statement_amount.hpp"
+#include "domains/banking/statement/statement_amount.hpp"
 
 namespace mirevast::banking {
 

@@ -1,4 +1,4 @@
-#include "domains/banking/statement_original.hpp"
+#include "domains/banking/statement/statement_original.hpp"
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"

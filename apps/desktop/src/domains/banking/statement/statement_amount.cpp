@@ -1,4 +1,4 @@
-#include "domains/banking/statement_amount.hpp"
+#include "domains/banking/statement/statement_amount.hpp"
 
 #include <algorithm>
 #include <string>

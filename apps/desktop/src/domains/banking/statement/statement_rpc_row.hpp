@@ -12,7 +12,7 @@
 
 #include "base/json.hpp"
 #include "domains/banking/banking_cloud.hpp"
-#include "domains/banking/statement_row.hpp"
+#include "domains/banking/statement/statement_row.hpp"
 
 namespace mirevast::banking {
 

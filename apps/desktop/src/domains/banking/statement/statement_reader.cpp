@@ -1,4 +1,4 @@
-#include "domains/banking/statement_reader.hpp"
+#include "domains/banking/statement/statement_reader.hpp"
 
 #include <fmt/format.h>
 
@@ -7,8 +7,8 @@
 #include "base/read_file.hpp"
 #include "base/unicode_case.hpp"
 #include "base/utf8.hpp"
-#include "domains/banking/statement_csv.hpp"
-#include "domains/banking/statement_workbook.hpp"
+#include "domains/banking/statement/statement_csv.hpp"
+#include "domains/banking/statement/statement_workbook.hpp"
 #include "platform/file_error_text.hpp"
 
 namespace mirevast::banking {

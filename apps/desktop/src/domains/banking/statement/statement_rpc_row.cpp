@@ -1,4 +1,4 @@
-#include "domains/banking/statement_rpc_row.hpp"
+#include "domains/banking/statement/statement_rpc_row.hpp"
 
 #include "domains/banking/bank_category.hpp"
 

@@ -11,7 +11,7 @@
 
 #include "domains/banking/banking_error.hpp"
 #include "domains/banking/import_progress.hpp"
-#include "domains/banking/statement_reader.hpp"
+#include "domains/banking/statement/statement_reader.hpp"
 
 namespace mirevast::runtime {
 struct AppState;

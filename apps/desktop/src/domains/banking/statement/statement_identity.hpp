@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domains/banking/statement_row.hpp"
+#include "domains/banking/statement/statement_row.hpp"
 
 namespace mirevast::banking {
 

@@ -1,12 +1,12 @@
-#include "domains/banking/statement_pages.hpp"
+#include "domains/banking/statement/statement_pages.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <set>
 
 #include "base/try.hpp"
-#include "domains/banking/statement_identity.hpp"
-#include "domains/banking/statement_rpc_row.hpp"
+#include "domains/banking/statement/statement_identity.hpp"
+#include "domains/banking/statement/statement_rpc_row.hpp"
 
 namespace mirevast::banking {
 

@@ -1,4 +1,4 @@
-#include "domains/banking/statement_row.hpp"
+#include "domains/banking/statement/statement_row.hpp"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domains/banking/statement_row.hpp"
+#include "domains/banking/statement/statement_row.hpp"
 #include "platform/workbook_reader.hpp"
 
 namespace mirevast::banking {

@@ -1,7 +1,7 @@
-#include "domains/banking/statement_csv.hpp"
+#include "domains/banking/statement/statement_csv.hpp"
 
 #include "base/csv_records.hpp"
-#include "domains/banking/statement_table.hpp"
+#include "domains/banking/statement/statement_table.hpp"
 
 namespace mirevast::banking {
 

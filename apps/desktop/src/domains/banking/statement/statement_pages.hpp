@@ -22,7 +22,7 @@
 #include "domains/banking/banking_cloud.hpp"
 #include "domains/banking/import_progress.hpp"
 #include "domains/banking/import_summary.hpp"
-#include "domains/banking/statement_reader.hpp"
+#include "domains/banking/statement/statement_reader.hpp"
 
 namespace mirevast::banking {
 
