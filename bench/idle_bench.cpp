@@ -437,12 +437,7 @@ void seed_long_lists(testing::HostedBackend& backend) {
       ") INSERT INTO networking_leads (id, organization_id, platform, platform_user_id, "
       "display_name, ai_score) SELECT 'lead-' || i, '" +
       org + "', 'instagram', 'kundin' || i, 'Kundin ' || i, i % 101 FROM n");
-  backend.execute(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-      std::to_string(kPayouts) +
-      ") INSERT INTO payouts (id, organization_id, occurred_on, amount_cents, description) "
-      "SELECT 'payout-' || i, '" +
-      org + "', date('now', '-' || (i % 400) || ' days'), 1000 + i, 'Auszahlung ' || i FROM n");
+  seed_payouts(backend, org, kPayouts);
   backend.execute(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
       std::to_string(kGraphEntries) +

@@ -1,7 +1,8 @@
 #pragma once
 // What the window benchmarks read of a running window: its process tree's memory and the CPU
-// of its web processes, from /proc; and the greetings passed by a complete identity, so that
-// the window opens on its pages.
+// of its web processes, from /proc, and the processor time of the program's own processes over
+// a span; the greetings passed by a complete identity, so that the window opens on its pages;
+// and payouts seeded into the loopback hosted backend.
 
 #include <sys/types.h>
 
@@ -13,12 +14,15 @@
 #include <fstream>
 #include <ios>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/json.hpp"
+#include "figures.hpp"
 #include "support/desktop_session.hpp"
 #include "support/hosted/hosted_backend.hpp"
 
@@ -147,6 +151,143 @@ inline double web_process_cpu_percent(pid_t root) {
   return median(samples);
 }
 
+// Processor seconds of the window's own processes: the program, its web processes and its
+// network process. The driver and the display beside them are not the program's.
+struct WindowCpu {
+  double program = 0;
+  double web = 0;
+  double network = 0;
+
+  double total() const { return program + web + network; }
+  WindowCpu since(const WindowCpu& before) const {
+    return {program - before.program, web - before.web, network - before.network};
+  }
+};
+
+// What the processes below `root` have used so far, each since it started; a process that has
+// ended counts no more.
+inline WindowCpu window_cpu(pid_t root) {
+  WindowCpu cpu;
+  for (pid_t pid : process_tree(root)) {
+    const std::string name = command_name(pid);
+    const double seconds = process_cpu_us(pid) / 1e6;
+    if (name.starts_with("WebKitWebProces")) {
+      cpu.web += seconds;
+    } else if (name.starts_with("WebKitNetworkP")) {
+      cpu.network += seconds;
+    } else if (name.starts_with("mirevast")) {
+      cpu.program += seconds;
+    }
+  }
+  return cpu;
+}
+
+// The window's processor time read every quarter second from a thread of its own, from before
+// the window starts, so that a span's busiest seconds can be found afterwards.
+class CpuTimeline {
+ public:
+  struct Sample {
+    double at = 0;  // seconds since the timeline began
+    WindowCpu cpu;
+  };
+
+  explicit CpuTimeline(pid_t root)
+      : root_(root),
+        begun_(std::chrono::steady_clock::now()),
+        reader_([this] { read_until_stopped(); }) {}
+  ~CpuTimeline() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    reader_.join();
+  }
+  CpuTimeline(const CpuTimeline&) = delete;
+  CpuTimeline& operator=(const CpuTimeline&) = delete;
+
+  // A sample taken now, beside the thread's.
+  Sample now() const { return {seconds_since_begun(), window_cpu(root_)}; }
+
+  std::vector<Sample> samples() const {
+    std::lock_guard lock(mutex_);
+    return samples_;
+  }
+
+ private:
+  double seconds_since_begun() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun_).count();
+  }
+  void read_until_stopped() {
+    for (;;) {
+      const Sample sample = now();
+      {
+        std::lock_guard lock(mutex_);
+        if (stopped_) {
+          return;
+        }
+        samples_.push_back(sample);
+      }
+      std::this_thread::sleep_for(250ms);
+    }
+  }
+
+  pid_t root_;
+  std::chrono::steady_clock::time_point begun_;
+  mutable std::mutex mutex_;
+  bool stopped_ = false;
+  std::vector<Sample> samples_;
+  std::thread reader_;
+};
+
+// The first sample at least `span` seconds after sample `i` and not after `to` seconds.
+inline std::optional<std::size_t> span_end(const std::vector<CpuTimeline::Sample>& samples,
+                                           std::size_t i, double to, double span) {
+  for (std::size_t j = i + 1; j < samples.size() && samples[j].at <= to; ++j) {
+    if (samples[j].at - samples[i].at >= span) {
+      return j;
+    }
+  }
+  return std::nullopt;
+}
+
+// The processor time between two samples, in % of one core.
+inline double percent_between(const CpuTimeline::Sample& from, const CpuTimeline::Sample& to) {
+  return 100.0 * (to.cpu.total() - from.cpu.total()) / (to.at - from.at);
+}
+
+// The highest processor use over any `span` seconds of the samples taken from `from` to `to`
+// seconds, in % of one core; 0 when they do not cover such a span.
+inline double busiest_span_percent(const std::vector<CpuTimeline::Sample>& samples, double from,
+                                   double to, double span) {
+  double busiest = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i].at < from) {
+      continue;
+    }
+    if (const auto j = span_end(samples, i, to, span)) {
+      busiest = std::max(busiest, percent_between(samples[i], samples[*j]));
+    }
+  }
+  return busiest;
+}
+
+// The seconds after `from` at which the window came to rest: the end of the last half second up
+// to `to` in which it used more than a tenth of a core.
+inline double rest_after_seconds(const std::vector<CpuTimeline::Sample>& samples, double from,
+                                 double to) {
+  double rest = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i].at < from) {
+      continue;
+    }
+    if (const auto j = span_end(samples, i, to, 0.5);
+        j && percent_between(samples[i], samples[*j]) > 10) {
+      rest = samples[*j].at - from;
+    }
+  }
+  return rest;
+}
+
 // The identity saved complete: the window opens on its pages, not on the set-up.
 inline void save_complete_identity(testing::DesktopSession& session) {
   const std::string identity =
@@ -169,6 +310,20 @@ inline bool sign_in_to_hosted(testing::DesktopSession& session,
   const Json login{{"email", email}, {"password", password}};
   return session.run_program({"call", "save_cloud_settings", settings.dump()}) == 0 &&
          session.run_program({"call", "cloud_login", login.dump()}) == 0;
+}
+
+// `count` payouts of the organisation over the last 400 days, written straight into the
+// backend's table by one recursive statement: a request per row would take longer than the
+// figures.
+inline void seed_payouts(testing::HostedBackend& backend, const std::string& organization,
+                         int count) {
+  backend.execute(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+      std::to_string(count) +
+      ") INSERT INTO payouts (id, organization_id, occurred_on, amount_cents, description) "
+      "SELECT 'payout-' || i, '" +
+      organization +
+      "', date('now', '-' || (i % 400) || ' days'), 1000 + i, 'Auszahlung ' || i FROM n");
 }
 
 }  // namespace mirevast::bench

@@ -6,6 +6,7 @@ import { buildOrbModel, sizeTier, type OrbAccent, type OrbVisualState } from "./
 import { OrbAnimator, parseHexColour, rgba, type GlowStyles, type OrbColours, type Rgb } from "./orb/orbRenderer";
 import { prefersReducedMotion } from "./reducedMotion";
 import { useInViewport } from "./useInViewport";
+import { useUserActivity } from "./useUserActivity";
 
 export interface VoiceOrbProps {
   state: OrbVisualState;
@@ -59,8 +60,9 @@ function glowCss(styles: GlowStyles, accent: Rgb) {
 }
 
 // The assistant as a living sphere of particles; it draws only while on screen and visible, at
-// most 60 frames a second, at a few while it rests (see OrbAnimator.frameRate), and stands still
-// when the system asks for reduced motion.
+// most 60 frames a second, at a few while it rests and the user is active, not at all while it
+// rests otherwise (see OrbAnimator.frameRate), and stands still when the system asks for reduced
+// motion.
 export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onActivate, holdWhenSettled = false }: VoiceOrbProps) {
   const { t } = useTranslation("shell");
   const rootRef = useRef<HTMLDivElement>(null);
@@ -69,6 +71,7 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
   const innerRef = useRef<HTMLSpanElement>(null);
   const ringRef = useRef<HTMLSpanElement>(null);
   const near = useInViewport(rootRef);
+  const active = useUserActivity();
   const [reducedMotion] = useState(prefersReducedMotion);
   const tier = sizeTier(size);
   // Sizes of one tier share one model; a new tier or accent rebuilds it.
@@ -89,6 +92,10 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
     animator.setLevel(level);
     wake.current();
   }, [animator, level]);
+  useEffect(() => {
+    animator.setDrifting(active);
+    wake.current();
+  }, [animator, active]);
 
   useEffect(() => {
     const canvas = canvasRef.current;

@@ -29,6 +29,7 @@ describe("useCanvasFrames", () => {
   it("draws while the user is active, then one still frame and nothing until the next input", () => {
     const paint = vi.fn<PaintCanvas>(() => false);
     let shown = -1;
+    fireEvent.pointerMove(window);
     render(<Canvas paint={paint} onFps={(fps) => (shown = fps)} />);
     advance(1000);
     expect(paint.mock.calls.length).toBeGreaterThan(30);

@@ -4,16 +4,30 @@ export const activeForMs = 10_000;
 
 const inputEvents = ["pointermove", "pointerdown", "keydown", "wheel", "touchstart"] as const;
 
+// When the user last did something, for the views mounted after it: a page that opens by itself
+// (a reload, a route the program chose) finds the user away and opens still.
+let lastInputAt = Number.NEGATIVE_INFINITY;
+if (typeof window !== "undefined") {
+  for (const name of inputEvents) window.addEventListener(name, () => (lastInputAt = Date.now()), { passive: true, capture: true });
+}
+
+const msSinceInput = () => Date.now() - lastInputAt;
+
 // Whether the user did something within the last ten seconds: what decides whether a scene
 // animates. The answer changes only at the edges, so moving the pointer re-renders nothing.
 export function useUserActivity(): boolean {
-  const [active, setActive] = useState(true);
+  const [active, setActive] = useState(() => msSinceInput() < activeForMs);
   useEffect(() => {
-    let timer = setTimeout(() => setActive(false), activeForMs);
-    const touched = () => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const awayAfter = (ms: number) => {
       clearTimeout(timer);
+      timer = setTimeout(() => setActive(false), ms);
+    };
+    if (msSinceInput() < activeForMs) awayAfter(activeForMs - msSinceInput());
+    else setActive(false);
+    const touched = () => {
       setActive(true);
-      timer = setTimeout(() => setActive(false), activeForMs);
+      awayAfter(activeForMs);
     };
     for (const name of inputEvents) window.addEventListener(name, touched, { passive: true });
     return () => {

@@ -19,17 +19,21 @@ function mount() {
 }
 
 describe("the 3D views' frame rule", () => {
-  it("sleeps ten seconds after the last input and wakes with the next", () => {
+  it("is awake within ten seconds of the last input, one before it opened too, and wakes with the next", () => {
     vi.useFakeTimers();
+    expect(mount().frame?.awake).toBe(false);
+    window.dispatchEvent(new Event("pointermove"));
+    act(() => void vi.advanceTimersByTime(4000));
     const seen = mount();
     expect(seen.frame?.awake).toBe(true);
-    act(() => void vi.advanceTimersByTime(10_001));
+    act(() => void vi.advanceTimersByTime(6001));
     expect(seen.frame?.awake).toBe(false);
     act(() => void window.dispatchEvent(new Event("pointermove")));
     expect(seen.frame?.awake).toBe(true);
   });
 
   it("sleeps while a modal layer covers the page, and keeps its context", async () => {
+    window.dispatchEvent(new Event("pointermove"));
     const seen = mount();
     const dialog = document.createElement("div");
     dialog.setAttribute("aria-modal", "true");

@@ -2,13 +2,12 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../client/api";
 import { classNames } from "../../components/classNames";
-import { setGreetingCover } from "../../components/greetingCover";
 import { prefersReducedMotion } from "../../components/reducedMotion";
 import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { playChime } from "./chime";
 import { markWelcomeShown } from "./onboardingFlags";
 import { SplashOrb } from "./SplashOrb";
-import { drawSplashFrame, makeSplashPoints, placeSplashPoints, splashFrameChanged, type SplashFrame } from "./splashParticles";
+import { drawSplashFrame, makeSplashPoints, particleFrameMs, placeSplashPoints, splashFrameChanged, type SplashFrame } from "./splashParticles";
 import { chimeAtMs, fadeOutMs, reducedMotionLeaveMs, splashMayLeave } from "./splashTiming";
 
 type TaskState = "pending" | "done" | "error";
@@ -107,11 +106,6 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
   useHiddenBeneath(!leaving);
 
   useEffect(() => {
-    setGreetingCover(true);
-    return () => setGreetingCover(false);
-  }, []);
-
-  useEffect(() => {
     if (reduced) {
       const timer = setTimeout(dismiss, reducedMotionLeaveMs);
       return () => clearTimeout(timer);
@@ -128,6 +122,7 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
     // them: reading the layout every frame would lay out the page loading beneath each time.
     let placed: { context: CanvasRenderingContext2D; centre: { x: number; y: number } } | null = null;
     let drawn: SplashFrame | null = null;
+    let drawnAt = Number.NEGATIVE_INFINITY;
     const replace = () => {
       placed = null;
     };
@@ -152,12 +147,13 @@ export function WelcomeSplash({ onClosed }: { onClosed: () => void }) {
         performance.mark("mirevast:splash-shown");
       }
       placed ??= place();
-      if (placed) {
+      if (placed && (drawn === null || now - drawnAt >= particleFrameMs)) {
         const size = { width: window.innerWidth, height: window.innerHeight };
         const next = placeSplashPoints(points, elapsed, placed.centre, size);
         if (splashFrameChanged(drawn, next)) {
           drawSplashFrame(placed.context, next, size);
           drawn = next;
+          drawnAt = now;
         }
       }
       if (!chimed && elapsed >= chimeAtMs) {

@@ -45,6 +45,10 @@ export function placeSplashPoints(
   return { dots, radius: 1.3 + 0.6 * gathered, alpha: 0.15 + 0.35 * gathered };
 }
 
+// The points are drawn twenty times a second: they move smoothly enough at that rate, and a
+// software-rendered window spends most of the splash painting the window-sized canvas anew.
+export const particleFrameMs = 50;
+
 // Once gathered the points drift a few pixels a second: most display frames would move no dot
 // by a visible step, and a redraw of the window-sized canvas is the splash's dearest work.
 const visibleStep = 0.25;

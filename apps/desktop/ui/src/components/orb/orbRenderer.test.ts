@@ -15,9 +15,10 @@ function blankContext(): CanvasRenderingContext2D {
 
 const size = 440;
 
-// An orb that has been drawn for `seconds` at 60 frames a second.
-function animated(state: OrbVisualState, seconds: number, reducedMotion = false, from: OrbVisualState = state) {
+// An orb that has been drawn for `seconds` at 60 frames a second, the user active unless told.
+function animated(state: OrbVisualState, seconds: number, reducedMotion = false, from: OrbVisualState = state, drifting = true) {
   const animator = new OrbAnimator(buildOrbModel(size, "voice"), from, colours, reducedMotion);
+  animator.setDrifting(drifting);
   animator.setState(state);
   const context = blankContext();
   for (let frame = 0; frame < seconds * 60; frame += 1) animator.frame(context, size, 1 / 60);
@@ -50,19 +51,29 @@ describe("the orb's frame rate", () => {
     expect(animator.frameRate(size)).toBe(10);
   });
 
-  it("stands still after ten seconds at rest until something wakes it", () => {
-    const { animator, context } = animated("idle", 9);
-    expect(animator.frameRate(size)).toBe(10);
-    for (let frame = 0; frame < 12; frame += 1) animator.frame(context, size, 0.1, 0.1);
+  it("stands still at rest while the user is away, until something wakes it", () => {
+    const { animator, context } = animated("idle", 1, false, "idle", false);
     expect(animator.frameRate(size)).toBe(0);
+    animator.setDrifting(true);
+    expect(animator.frameRate(size)).toBe(10);
+    animator.setDrifting(false);
     animator.setPointer(0.3, -0.2, true);
     expect(animator.frameRate(size)).toBe(60);
     for (let frame = 0; frame < 30; frame += 1) animator.frame(context, size, 1 / 60);
     animator.setPointer(0, 0, false);
     for (let frame = 0; frame < 120; frame += 1) animator.frame(context, size, 1 / 60);
-    expect(animator.frameRate(size)).toBe(10);
+    expect(animator.frameRate(size)).toBe(0);
     animator.setState("thinking");
     expect(animator.frameRate(size)).toBe(60);
+  });
+
+  it("ends a change on time when its frames come late, and at rest at once", () => {
+    const late = new OrbAnimator(buildOrbModel(size, "voice"), "thinking", colours, false);
+    late.setState("idle");
+    const context = blankContext();
+    // Five frames a second, as a loaded software-rendered window draws them.
+    for (let frame = 0; frame < 15; frame += 1) late.frame(context, size, 0.2, 1 / 60);
+    expect(late.frameRate(size)).toBe(0);
   });
 
   it("keeps the pace of the turn when it draws fewer frames", () => {
@@ -71,10 +82,10 @@ describe("the orb's frame rate", () => {
     for (let frame = 0; frame < 60; frame += 1) fast.animator.frame(fast.context, size, 1 / 60);
     for (let frame = 0; frame < 10; frame += 1) slow.animator.frame(slow.context, size, 0.1, 0.1);
     expect(slow.animator.frame(slow.context, size, 0).ringRotation).toBeCloseTo(fast.animator.frame(fast.context, size, 0).ringRotation, 10);
-    // A long pause is not caught up.
+    // A long pause is caught up by a quarter second only.
     const paused = animated("idle", 1);
     const before = paused.animator.frame(paused.context, size, 0).ringRotation;
-    expect(paused.animator.frame(paused.context, size, 30, 0.1).ringRotation - before).toBeCloseTo(0.008, 10);
+    expect(paused.animator.frame(paused.context, size, 30, 0.1).ringRotation - before).toBeCloseTo(0.02, 10);
   });
 
   it("holds a small orb still in any state once its change has ended", () => {

@@ -34,13 +34,15 @@ const white: Rgb = [255, 255, 255];
 const easeSeconds = 0.35;
 const pulseSeconds = 0.6;
 const maxStep = 0.05;
+// A frame that comes late (a software-rendered window under load draws a few a second) takes
+// the time it missed, up to this much, so that a change ends when it would have at full rate.
+const catchUpSeconds = 0.25;
 // At rest (idle, sleep or error, settled, no level, pointer or pulse) only the slow turn,
-// breath and jitter move: a frame is drawn when they have moved a particle this far.
+// breath and jitter move, and only while the user is active: a frame is drawn when they have
+// moved a particle this far. Otherwise the orb stands still, one frame drawn, until a state,
+// level, pointer or the user wakes it: even a few frames a second cost such a window a core.
 const restStepPx = 2;
 const restMaxFps = 10;
-// After this long at rest the orb stands still, one frame drawn, until a state, level or
-// pointer change wakes it: even a few frames a second cost a software-rendered window a core.
-const restHoldSeconds = 10;
 const fullFps = 60;
 const restingStates: ReadonlySet<OrbVisualState> = new Set(["idle", "sleep", "error"]);
 const quiet = 1e-3;
@@ -77,7 +79,7 @@ export class OrbAnimator {
   private breathPhase = 0;
   private jitterPhase = 0;
   private seconds = 0;
-  private restingFor = 0;
+  private drifting = false;
   private pointer = { x: 0, y: 0, amount: 0 };
   private pointerTarget = { x: 0, y: 0, amount: 0 };
   private listeningSince: number | null = null;
@@ -118,6 +120,11 @@ export class OrbAnimator {
     this.targetLevel = clamp(Number.isFinite(level) ? level : 0, 0, 1);
   }
 
+  // Whether the rest's slow motions run: while the user did something lately.
+  setDrifting(drifting: boolean): void {
+    this.drifting = drifting;
+  }
+
   setPointer(x: number, y: number, inside: boolean): void {
     this.pointerTarget = inside ? { x: clamp(x, -1, 1), y: clamp(y, -1, 1), amount: 1 } : { x: 0, y: 0, amount: 0 };
   }
@@ -135,14 +142,14 @@ export class OrbAnimator {
   }
 
   // Frames a second the orb needs now: the full rate while anything but the slow motions of
-  // rest changes, a rate at which those advance by about restStepPx a frame otherwise (at most
-  // restMaxFps), and none once it has rested for restHoldSeconds, a reduced-motion orb has
+  // rest changes, a rate at which those advance by about restStepPx a frame while it drifts at
+  // rest (at most restMaxFps), and none when it rests without drifting, a reduced-motion orb has
   // settled or an orb held when settled is calm.
   frameRate(size: number): number {
     if (this.reducedMotion) return this.settled() ? 0 : fullFps;
     if (this.holdWhenSettled && this.calm()) return 0;
     if (!this.resting()) return fullFps;
-    if (this.restingFor >= restHoldSeconds) return 0;
+    if (!this.drifting) return 0;
     const R = 0.46 * size;
     const p = this.params;
     const pxPerSecond =
@@ -208,16 +215,16 @@ export class OrbAnimator {
   }
 
   // Advances by dt seconds and draws onto a context whose unit is one CSS pixel. Time moves in
-  // steps of at most 0.05 s; a frame drawn at a lower rate takes up to `span` seconds in several
-  // steps, so the orb keeps its pace at rest without jumping after a pause.
+  // steps of at most 0.05 s; a late frame, or one drawn at a lower rate, takes up to
+  // catchUpSeconds or `span` seconds in several steps, so the orb keeps its pace without
+  // jumping after a pause.
   frame(context: CanvasRenderingContext2D, size: number, dtSeconds: number, span = maxStep): GlowStyles {
-    let remaining = clamp(dtSeconds, 0, Math.max(maxStep, span));
+    let remaining = clamp(dtSeconds, 0, Math.max(catchUpSeconds, span));
     do {
       const part = Math.min(maxStep, remaining);
       this.step(part);
       remaining -= part;
     } while (remaining > 1e-9);
-    this.restingFor = this.resting() ? this.restingFor + Math.max(0, dtSeconds) : 0;
     const { magenta: M, purple: P, accent: A, voidColour: V } = this.colours;
     const { breath, sx, sy, emphasis } = this.shape();
     const L = this.level;

@@ -29,6 +29,7 @@ describe("useHeroCanvas", () => {
 
   it("drifts while the user is active, then rests on one frame and goes on where it stood", () => {
     const draw = vi.fn<Draw>(() => "drifting");
+    fireEvent.pointerMove(window);
     render(<Hero draw={draw} />);
     advance(1000);
     expect(draw.mock.calls.length).toBeGreaterThanOrEqual(8);

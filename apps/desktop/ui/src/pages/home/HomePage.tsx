@@ -8,8 +8,8 @@ import { CrystalHero } from "../../components/crystal/CrystalHero";
 import { LevelReadout } from "../../components/crystal/LevelReadout";
 import { growthProgress } from "../../components/growthLevels";
 import { OrbGlow } from "../../components/OrbGlow";
+import { usePageCovered } from "../../components/pageCovered";
 import { prefersReducedMotion } from "../../components/reducedMotion";
-import { useGreetingCover } from "../../components/greetingCover";
 import { PulsingPlaceholder } from "../../components/scenes/PulsingPlaceholder";
 import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { useUserActivity } from "../../components/useUserActivity";
@@ -81,7 +81,14 @@ export function HomePage() {
   const active = useUserActivity();
   // Where the crystal cannot keep moving, the panes' floating would cost as much: all stays still.
   const [smooth, setSmooth] = useState(true);
-  const covered = useGreetingCover((state) => state.covered);
+  // Under the welcome splash and the tour of a first start the page shows nothing the user could
+  // see: its crystal waits until the page is first uncovered (its start in a software renderer is
+  // the dearest work of a first start), and stays after, a later dialog only holding its frames.
+  const covered = usePageCovered();
+  const [uncovered, setUncovered] = useState(!covered);
+  useEffect(() => {
+    if (!covered) setUncovered(true);
+  }, [covered]);
   const cannotKeepUp = useCallback(() => setSmooth(false), []);
   const stage = useRef<HTMLElement>(null);
   const heroSize = Math.min(useResponsiveSize(280, 480, 0.4), useHeroRoom(stage));
@@ -146,7 +153,7 @@ export function HomePage() {
           <span className="mv-home-stage__glow" aria-hidden="true">
             <OrbGlow size={heroSize * 2} />
           </span>
-          {progress && !covered ? (
+          {progress && uncovered ? (
             <CrystalHero
               progress={progress}
               size={heroSize}
@@ -156,7 +163,9 @@ export function HomePage() {
               onCannotKeepUp={cannotKeepUp}
             />
           ) : (
-            <PulsingPlaceholder size={heroSize} />
+            // Under a covering layer it stands still: a pulse beneath the tour's blur has the whole
+            // window composited anew every frame.
+            <PulsingPlaceholder size={heroSize} still={covered} />
           )}
         </div>
         {paneOrder.map((pane) => (
