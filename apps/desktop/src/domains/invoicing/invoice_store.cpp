@@ -80,10 +80,10 @@ std::expected<void, db::DbError> invoice_exists(sqlite3* db, std::int64_t id,
 
 std::expected<std::vector<InvoiceRecord>, db::DbError> list_invoice_records(
     sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT * FROM invoices WHERE organization_id = ? "
-                                                 "AND scope = ? ORDER BY id DESC"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db,
+                                                "SELECT * FROM invoices WHERE organization_id = ? "
+                                                "AND scope = ? ORDER BY id DESC",
+                                                scope));
   return db::read_typed_rows(stmt, read_invoice_record_row);
 }
 
@@ -92,8 +92,7 @@ std::expected<std::vector<WrittenInvoice>, db::DbError> list_written_invoices(
   static const std::string sql =
       "SELECT " + invoice_objects().columns() +
       " FROM invoices WHERE organization_id = ? AND scope = ? ORDER BY id DESC";
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db, sql, scope));
   std::vector<WrittenInvoice> invoices;
   // Room for a record about as long as the one before: one allocation per record, not one per
   // doubling of its text.
@@ -140,14 +139,14 @@ paid_totals_by_invoice(sqlite3* db, std::string_view scope) {
   // payments in booking order, since a sum held at the limit depends on it. The account's
   // invoices come from an index that holds their scope, the payments from one that holds their
   // order and amount: no row is read and nothing is sorted.
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+  MIREVAST_TRY(auto stmt, db::account_statement(
                               db,
                               "SELECT p.invoice_id, p.amount_cents\n"
                               "  FROM invoice_payments p\n"
                               " WHERE p.invoice_id IN (SELECT id FROM invoices\n"
                               "                         WHERE organization_id = ? AND scope = ?)\n"
-                              " ORDER BY p.invoice_id, p.id"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+                              " ORDER BY p.invoice_id, p.id",
+                              scope));
   MIREVAST_TRY(const auto payments, db::read_rows(stmt, [](const db::Statement& row) {
                  return std::pair{row.column_int64(0), row.column_int64(1)};
                }));

@@ -232,8 +232,7 @@ std::expected<db::Statement, db::DbError> account_templates_statement(sqlite3* d
                                                                       std::string_view rest) {
   std::string sql = "SELECT * FROM outreach_templates WHERE organization_id = ? AND scope = ?";
   sql += rest;
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db, sql, scope));
   return stmt;
 }
 
@@ -328,12 +327,11 @@ std::expected<LeadRecord, db::DbError> get_lead(sqlite3* db, std::int64_t id,
 std::expected<std::optional<LeadRecord>, db::DbError> find_lead(sqlite3* db, std::string_view scope,
                                                                 std::string_view platform,
                                                                 std::string_view platform_user_id) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT * FROM leads WHERE organization_id = ? "
-                                                 "AND scope = ? AND platform = ? AND "
-                                                 "platform_user_id = ?"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope).bind_text(3, platform);
-  stmt.bind_text(4, platform_user_id);
+  MIREVAST_TRY(auto stmt, db::account_statement(db,
+                                                "SELECT * FROM leads WHERE organization_id = ? "
+                                                "AND scope = ? AND platform = ? AND "
+                                                "platform_user_id = ?",
+                                                scope, {platform, platform_user_id}));
   return db::read_typed_row(stmt, read_lead_row);
 }
 
@@ -362,21 +360,20 @@ std::expected<std::string, db::DbError> matching_leads_json_text(sqlite3* db,
   return listed_leads_text(stmt);
 }
 
+// The updates bind the lead's id and scope first, as by_id does, and their values after.
 std::expected<void, db::DbError> set_lead_score(sqlite3* db, std::int64_t id,
                                                 std::string_view scope, std::int64_t score) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "UPDATE leads SET ai_score = ? WHERE id = ? AND "
-                                                 "scope = ?"));
-  stmt.bind_int64(1, score).bind_int64(2, id).bind_text(3, scope);
+  MIREVAST_TRY(auto stmt,
+               by_id(db, "UPDATE leads SET ai_score = ?3 WHERE id = ?1 AND scope = ?2", id, scope));
+  stmt.bind_int64(3, score);
   return db::change_found_row(db, stmt);
 }
 
 std::expected<void, db::DbError> set_lead_status(sqlite3* db, std::int64_t id,
                                                  std::string_view scope, std::string_view status) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "UPDATE leads SET status = ? WHERE id = ? AND "
-                                                 "scope = ?"));
-  stmt.bind_text(1, status).bind_int64(2, id).bind_text(3, scope);
+  MIREVAST_TRY(auto stmt,
+               by_id(db, "UPDATE leads SET status = ?3 WHERE id = ?1 AND scope = ?2", id, scope));
+  stmt.bind_text(3, status);
   return db::change_found_row(db, stmt);
 }
 
@@ -385,12 +382,11 @@ std::expected<void, db::DbError> set_lead_identity(sqlite3* db, std::int64_t id,
                                                    std::string_view platform,
                                                    std::string_view platform_user_id,
                                                    std::string_view display_name) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "UPDATE leads SET platform = ?, "
-                                                 "platform_user_id = ?, display_name = ? WHERE "
-                                                 "id = ? AND scope = ?"));
-  stmt.bind_text(1, platform).bind_text(2, platform_user_id).bind_text(3, display_name);
-  stmt.bind_int64(4, id).bind_text(5, scope);
+  MIREVAST_TRY(auto stmt, by_id(db,
+                                "UPDATE leads SET platform = ?3, platform_user_id = ?4, "
+                                "display_name = ?5 WHERE id = ?1 AND scope = ?2",
+                                id, scope));
+  stmt.bind_text(3, platform).bind_text(4, platform_user_id).bind_text(5, display_name);
   return db::change_found_row(db, stmt);
 }
 

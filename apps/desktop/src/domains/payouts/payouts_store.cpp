@@ -104,19 +104,6 @@ std::optional<std::string_view> view_of(const std::optional<std::string>& text) 
   return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
-// The range statements take the organisation, the scope and the two days.
-std::expected<db::Statement, db::DbError> range_statement(sqlite3* db, std::string_view sql,
-                                                          std::string_view scope,
-                                                          std::string_view from,
-                                                          std::string_view to) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
-  stmt.bind_int64(1, db::kDefaultOrganizationId)
-      .bind_text(2, scope)
-      .bind_text(3, from)
-      .bind_text(4, to);
-  return stmt;
-}
-
 }  // namespace
 
 Json payout_record_json(const PayoutRecord& record) {
@@ -181,7 +168,7 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqli
                                                                             std::string_view scope,
                                                                             std::string_view from,
                                                                             std::string_view to) {
-  MIREVAST_TRY(auto stmt, range_statement(db, kInRange, scope, from, to));
+  MIREVAST_TRY(auto stmt, db::account_statement(db, kInRange, scope, {from, to}));
   return db::read_named_rows(stmt, read_payout);
 }
 
@@ -189,7 +176,7 @@ std::expected<std::optional<std::int64_t>, db::DbError> sum_payouts_in_range(sql
                                                                              std::string_view scope,
                                                                              std::string_view from,
                                                                              std::string_view to) {
-  MIREVAST_TRY(auto stmt, range_statement(db, kAmountsInRange, scope, from, to));
+  MIREVAST_TRY(auto stmt, db::account_statement(db, kAmountsInRange, scope, {from, to}));
   std::int64_t sum = 0;
   for (;;) {
     MIREVAST_TRY(const bool row, stmt.step());
