@@ -81,6 +81,13 @@ std::expected<Statement, DbError> account_statement(sqlite3* db, std::string_vie
   return stmt;
 }
 
+std::expected<Statement, DbError> account_row_statement(sqlite3* db, std::string_view sql,
+                                                        std::int64_t id, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, sql));
+  stmt.bind_int64(1, id).bind_text(2, scope);
+  return stmt;
+}
+
 std::expected<std::vector<UnattributedCount>, DbError> count_unattributed_rows(
     sqlite3* db, std::span<const TableDeclaration> tables) {
   std::vector<UnattributedCount> counts;

@@ -117,6 +117,11 @@ std::expected<Statement, DbError> account_statement(
     sqlite3* db, std::string_view sql, std::string_view scope,
     std::initializer_list<std::string_view> texts = {});
 
+// A statement over one row of an account, or the rows that hang on it: the id bound to the
+// first "?" and the scope to the second.
+std::expected<Statement, DbError> account_row_statement(sqlite3* db, std::string_view sql,
+                                                        std::int64_t id, std::string_view scope);
+
 struct UnattributedCount {
   std::string_view label;
   std::int64_t count;

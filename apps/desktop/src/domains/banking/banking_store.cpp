@@ -204,8 +204,7 @@ std::expected<BankImportRecord, db::DbError> get_bank_import(sqlite3* db, std::i
 
 std::expected<bool, db::DbError> import_in_scope(sqlite3* db, std::int64_t id,
                                                  std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kImportInScope));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(db, kImportInScope, id, scope));
   MIREVAST_TRY(const auto exists, db::read_optional_row(stmt, [](const db::Statement& row) {
                  return row.column_int64(0) != 0;
                }));

@@ -60,17 +60,15 @@ constexpr std::size_t kFirstRecordRoom = 768;
 
 std::expected<InvoiceRecord, db::DbError> get_invoice(sqlite3* db, std::int64_t id,
                                                       std::string_view scope) {
-  MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db, "SELECT * FROM invoices WHERE id = ? AND scope = ?"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db, "SELECT * FROM invoices WHERE id = ? AND scope = ?", id, scope));
   return db::read_one_typed_row(stmt, read_invoice_record_row);
 }
 
 std::expected<void, db::DbError> invoice_exists(sqlite3* db, std::int64_t id,
                                                 std::string_view scope) {
-  MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db, "SELECT id FROM invoices WHERE id = ? AND scope = ?"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db, "SELECT id FROM invoices WHERE id = ? AND scope = ?", id, scope));
   MIREVAST_TRY(const bool found, stmt.step());
   if (!found) {
     return std::unexpected(db::row_not_found_error());
@@ -116,11 +114,11 @@ std::expected<std::vector<WrittenInvoice>, db::DbError> list_written_invoices(
 std::expected<std::vector<InvoiceItemRecord>, db::DbError> list_invoice_items(
     sqlite3* db, std::int64_t invoice_id, std::string_view scope) {
   MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(
+               db::account_row_statement(
                    db,
                    "SELECT ii.* FROM invoice_items ii JOIN invoices i ON i.id = ii.invoice_id\n"
-                   "WHERE ii.invoice_id = ? AND i.scope = ? ORDER BY ii.id ASC"));
-  stmt.bind_int64(1, invoice_id).bind_text(2, scope);
+                   "WHERE ii.invoice_id = ? AND i.scope = ? ORDER BY ii.id ASC",
+                   invoice_id, scope));
   return db::read_typed_rows(stmt, read_invoice_item_row);
 }
 
@@ -205,21 +203,21 @@ std::expected<InvoicePaymentRecord, db::DbError> get_invoice_payment(sqlite3* db
 std::expected<std::vector<InvoicePaymentRecord>, db::DbError> list_invoice_payment_records(
     sqlite3* db, std::int64_t invoice_id, std::string_view scope) {
   MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(
+               db::account_row_statement(
                    db,
                    "SELECT p.* FROM invoice_payments p JOIN invoices i ON i.id = p.invoice_id\n"
-                   "WHERE p.invoice_id = ? AND i.scope = ? ORDER BY p.paid_on ASC, p.id ASC"));
-  stmt.bind_int64(1, invoice_id).bind_text(2, scope);
+                   "WHERE p.invoice_id = ? AND i.scope = ? ORDER BY p.paid_on ASC, p.id ASC",
+                   invoice_id, scope));
   return db::read_typed_rows(stmt, read_invoice_payment_row);
 }
 
 std::expected<void, db::DbError> delete_invoice_payment_row(sqlite3* db, std::int64_t id,
                                                             std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
                               db,
                               "DELETE FROM invoice_payments WHERE id = ?\n"
-                              "AND invoice_id IN (SELECT id FROM invoices WHERE scope = ?)"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+                              "AND invoice_id IN (SELECT id FROM invoices WHERE scope = ?)",
+                              id, scope));
   return db::change_found_row(db, stmt);
 }
 

@@ -191,9 +191,8 @@ std::expected<std::optional<std::int64_t>, db::DbError> sum_payouts_in_range(sql
 
 std::expected<PayoutRecord, db::DbError> get_payout(sqlite3* db, std::int64_t id,
                                                     std::string_view scope) {
-  MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db, "SELECT * FROM payouts WHERE id = ? AND scope = ?"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db, "SELECT * FROM payouts WHERE id = ? AND scope = ?", id, scope));
   return db::read_one_named_row(stmt, read_payout);
 }
 
@@ -265,9 +264,8 @@ std::expected<PayoutRecord, db::DbError> update_payout_row(sqlite3* db, std::int
 
 std::expected<void, db::DbError> delete_payout_row(sqlite3* db, std::int64_t id,
                                                    std::string_view scope) {
-  MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db, "DELETE FROM payouts WHERE id = ? AND scope = ?"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db, "DELETE FROM payouts WHERE id = ? AND scope = ?", id, scope));
   return db::change_found_row(db, stmt);
 }
 

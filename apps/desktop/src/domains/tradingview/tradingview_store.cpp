@@ -107,11 +107,12 @@ DbResult<void> delete_connection(sqlite3* db, std::string_view scope) {
 }
 
 DbResult<bool> connection_exists(sqlite3* db, std::int64_t connection_id, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT EXISTS(SELECT 1 FROM "
-                                                 "tradingview_connections WHERE id = ? AND scope "
-                                                 "= ?)"));
-  stmt.bind_int64(1, connection_id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt,
+               db::account_row_statement(db,
+                                         "SELECT EXISTS(SELECT 1 FROM "
+                                         "tradingview_connections WHERE id = ? AND scope "
+                                         "= ?)",
+                                         connection_id, scope));
   return exists(stmt);
 }
 
@@ -129,11 +130,11 @@ DbResult<void> mark_connection_error(sqlite3* db, std::int64_t connection_id,
 DbResult<void> mark_connection_polled(sqlite3* db, std::int64_t connection_id,
                                       std::string_view scope) {
   MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db,
-                                      "UPDATE tradingview_connections SET last_poll_at = "
-                                      "datetime('now'), updated_at = datetime('now')\n"
-                                      "         WHERE id = ? AND scope = ?"));
-  stmt.bind_int64(1, connection_id).bind_text(2, scope);
+               db::account_row_statement(db,
+                                         "UPDATE tradingview_connections SET last_poll_at = "
+                                         "datetime('now'), updated_at = datetime('now')\n"
+                                         "         WHERE id = ? AND scope = ?",
+                                         connection_id, scope));
   return stmt.run();
 }
 
