@@ -69,6 +69,25 @@ std::expected<std::int64_t, DbError> count_account_rows(sqlite3* db,
   return row ? stmt.column_int64(0) : 0;
 }
 
+std::expected<Statement, DbError> account_statement(sqlite3* db, std::string_view sql,
+                                                    std::string_view scope,
+                                                    std::initializer_list<std::string_view> texts) {
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, sql));
+  stmt.bind_int64(1, kDefaultOrganizationId).bind_text(2, scope);
+  int index = 3;
+  for (const std::string_view text : texts) {
+    stmt.bind_text(index++, text);
+  }
+  return stmt;
+}
+
+std::expected<Statement, DbError> account_row_statement(sqlite3* db, std::string_view sql,
+                                                        std::int64_t id, std::string_view scope) {
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, sql));
+  stmt.bind_int64(1, id).bind_text(2, scope);
+  return stmt;
+}
+
 std::expected<std::vector<UnattributedCount>, DbError> count_unattributed_rows(
     sqlite3* db, std::span<const TableDeclaration> tables) {
   std::vector<UnattributedCount> counts;

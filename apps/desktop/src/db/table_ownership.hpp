@@ -10,12 +10,14 @@
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "db/db_error.hpp"
+#include "db/statement.hpp"
 
 namespace mirevast::db {
 
@@ -107,6 +109,18 @@ std::expected<std::vector<TableDeclaration>, DbError> referencing_first(
 std::expected<std::int64_t, DbError> count_account_rows(sqlite3* db,
                                                         const TableDeclaration& declared,
                                                         std::string_view scope);
+
+// A statement over one account's rows as the domains' stores write them: the local
+// organisation bound to the first "?", the scope to the second and `texts` to the next ones in
+// order; later parameters are the caller's to bind.
+std::expected<Statement, DbError> account_statement(
+    sqlite3* db, std::string_view sql, std::string_view scope,
+    std::initializer_list<std::string_view> texts = {});
+
+// A statement over one row of an account, or the rows that hang on it: the id bound to the
+// first "?" and the scope to the second.
+std::expected<Statement, DbError> account_row_statement(sqlite3* db, std::string_view sql,
+                                                        std::int64_t id, std::string_view scope);
 
 struct UnattributedCount {
   std::string_view label;

@@ -5,6 +5,7 @@
 #include "db/immediate_transaction.hpp"
 #include "db/named_columns.hpp"
 #include "db/statement.hpp"
+#include "db/table_ownership.hpp"
 
 namespace mirevast::automation {
 
@@ -97,15 +98,13 @@ std::expected<std::vector<AutomationJob>, db::DbError> list_automation_jobs(
 
 std::expected<std::optional<AutomationJob>, db::DbError> get_automation_job(
     sqlite3* db, std::int64_t id, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kGetJob));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(db, kGetJob, id, scope));
   return first_job(stmt);
 }
 
 std::expected<std::optional<AutomationJob>, db::DbError> pause_automation_job(
     sqlite3* db, std::int64_t id, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kPauseJob));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(db, kPauseJob, id, scope));
   return first_job(stmt);
 }
 
@@ -119,8 +118,7 @@ std::expected<std::optional<AutomationJob>, db::DbError> resume_automation_job(
 
 std::expected<bool, db::DbError> delete_automation_job(sqlite3* db, std::int64_t id,
                                                        std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kDeleteJob));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(db, kDeleteJob, id, scope));
   MIREVAST_TRY(stmt.run());
   return sqlite3_changes(db) > 0;
 }
@@ -178,8 +176,7 @@ std::expected<std::vector<AutomationRun>, db::DbError> list_automation_runs(sqli
 
 std::expected<int, db::DbError> mark_automation_run_read(sqlite3* db, std::int64_t id,
                                                          std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kMarkRead));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(db, kMarkRead, id, scope));
   MIREVAST_TRY(stmt.run());
   return sqlite3_changes(db);
 }

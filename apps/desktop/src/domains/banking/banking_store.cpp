@@ -56,13 +56,8 @@ std::expected<db::Statement, db::DbError> range_statement(sqlite3* db, std::stri
                                                           std::string_view scope,
                                                           std::string_view from,
                                                           std::string_view to) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
-                              db, std::string(head) + std::string(kInRange) + std::string(tail)));
-  stmt.bind_int64(1, db::kDefaultOrganizationId)
-      .bind_text(2, scope)
-      .bind_text(3, from)
-      .bind_text(4, to);
-  return stmt;
+  return db::account_statement(db, std::string(head) + std::string(kInRange) + std::string(tail),
+                               scope, {from, to});
 }
 constexpr std::string_view kSumTransactionsInRange =
     "SELECT SUM(amount_cents) FROM bank_transactions\n"
@@ -95,8 +90,7 @@ constexpr std::string_view kInsertTransaction =
 
 std::expected<std::vector<BankImportRecord>, db::DbError> load_bank_imports(
     sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kLoadImports));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db, kLoadImports, scope));
   return db::read_typed_rows(stmt, read_bank_import_row);
 }
 
@@ -146,12 +140,8 @@ std::expected<std::int64_t, db::DbError> sum_bank_transactions_in_range(sqlite3*
                                                                         std::string_view direction,
                                                                         std::string_view from,
                                                                         std::string_view to) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kSumTransactionsInRange));
-  stmt.bind_int64(1, db::kDefaultOrganizationId)
-      .bind_text(2, scope)
-      .bind_text(3, direction)
-      .bind_text(4, from)
-      .bind_text(5, to);
+  MIREVAST_TRY(auto stmt,
+               db::account_statement(db, kSumTransactionsInRange, scope, {direction, from, to}));
   MIREVAST_TRY(const auto sum, db::read_optional_row(stmt, [](const db::Statement& row) {
                  return row.column_optional_int64(0);
                }));
@@ -214,8 +204,7 @@ std::expected<BankImportRecord, db::DbError> get_bank_import(sqlite3* db, std::i
 
 std::expected<bool, db::DbError> import_in_scope(sqlite3* db, std::int64_t id,
                                                  std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kImportInScope));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(db, kImportInScope, id, scope));
   MIREVAST_TRY(const auto exists, db::read_optional_row(stmt, [](const db::Statement& row) {
                  return row.column_int64(0) != 0;
                }));

@@ -94,30 +94,20 @@ std::expected<std::vector<CurrencySum>, db::DbError> sum_payouts_by_currency(sql
                                                                              std::string_view scope,
                                                                              std::string_view from,
                                                                              std::string_view to) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kPayoutSums));
-  stmt.bind_int64(1, db::kDefaultOrganizationId)
-      .bind_text(2, scope)
-      .bind_text(3, from)
-      .bind_text(4, to);
+  MIREVAST_TRY(auto stmt, db::account_statement(db, kPayoutSums, scope, {from, to}));
   return currency_sums(stmt);
 }
 
 std::expected<std::vector<CurrencySum>, db::DbError> sum_bank_transactions_by_currency(
     sqlite3* db, std::string_view scope, std::string_view direction, std::string_view from,
     std::string_view to) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kBankSums));
-  stmt.bind_int64(1, db::kDefaultOrganizationId)
-      .bind_text(2, scope)
-      .bind_text(3, direction)
-      .bind_text(4, from)
-      .bind_text(5, to);
+  MIREVAST_TRY(auto stmt, db::account_statement(db, kBankSums, scope, {direction, from, to}));
   return currency_sums(stmt);
 }
 
 std::expected<std::vector<StatusCount>, db::DbError> count_leads_by_status(sqlite3* db,
                                                                            std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kLeadCounts));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db, kLeadCounts, scope));
   return db::read_rows(stmt, [](const db::Statement& row) {
     return StatusCount{row.column_text(0), row.column_int64(1)};
   });
@@ -126,11 +116,7 @@ std::expected<std::vector<StatusCount>, db::DbError> count_leads_by_status(sqlit
 std::expected<std::vector<ActiveGoal>, db::DbError> load_active_goals(sqlite3* db,
                                                                       std::string_view scope,
                                                                       std::string_view day) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kActiveGoals));
-  stmt.bind_int64(1, db::kDefaultOrganizationId)
-      .bind_text(2, scope)
-      .bind_text(3, day)
-      .bind_text(4, day);
+  MIREVAST_TRY(auto stmt, db::account_statement(db, kActiveGoals, scope, {day, day}));
   return db::read_typed_rows(stmt, read_goal);
 }
 

@@ -86,11 +86,11 @@ std::expected<void, db::DbError> remove_subscription(sqlite3* db, std::int64_t i
 
 std::expected<std::vector<RecurringAmount>, db::DbError> load_active_amounts(
     sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+  MIREVAST_TRY(auto stmt, db::account_statement(
                               db,
                               "SELECT amount_cents, interval, currency FROM subscriptions WHERE "
-                              "organization_id = ? AND scope = ? AND status = 'active'"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+                              "organization_id = ? AND scope = ? AND status = 'active'",
+                              scope));
   return db::read_named_rows(stmt, read_amount);
 }
 

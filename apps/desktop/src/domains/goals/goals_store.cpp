@@ -47,11 +47,11 @@ void bind_definition(db::Statement& stmt, int first, const GoalDefinition& goal)
 
 std::expected<std::vector<BusinessGoalRecord>, db::DbError> load_business_goals(
     sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT * FROM business_goals WHERE "
-                                                 "organization_id = ? AND scope = ? ORDER BY "
-                                                 "period_start DESC"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db,
+                                                "SELECT * FROM business_goals WHERE "
+                                                "organization_id = ? AND scope = ? ORDER BY "
+                                                "period_start DESC",
+                                                scope));
   return db::read_typed_rows(stmt, read_goal_row);
 }
 
@@ -64,13 +64,13 @@ std::expected<BusinessGoalRecord, db::DbError> get_business_goal(sqlite3* db, st
 std::expected<BusinessGoalRecord, db::DbError> insert_business_goal(sqlite3* db,
                                                                     std::string_view scope,
                                                                     const GoalDefinition& goal) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
-                              db,
-                              "INSERT INTO business_goals (organization_id, scope, title, "
-                              "goal_type, target_metric, target_value_cents, currency, "
-                              "period_start, period_end) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                              "RETURNING *"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt,
+               db::account_statement(db,
+                                     "INSERT INTO business_goals (organization_id, scope, title, "
+                                     "goal_type, target_metric, target_value_cents, currency, "
+                                     "period_start, period_end) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                     "RETURNING *",
+                                     scope));
   bind_definition(stmt, 3, goal);
   return db::read_one_typed_row(stmt, read_goal_row);
 }

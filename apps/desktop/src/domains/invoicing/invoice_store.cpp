@@ -60,17 +60,15 @@ constexpr std::size_t kFirstRecordRoom = 768;
 
 std::expected<InvoiceRecord, db::DbError> get_invoice(sqlite3* db, std::int64_t id,
                                                       std::string_view scope) {
-  MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db, "SELECT * FROM invoices WHERE id = ? AND scope = ?"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db, "SELECT * FROM invoices WHERE id = ? AND scope = ?", id, scope));
   return db::read_one_typed_row(stmt, read_invoice_record_row);
 }
 
 std::expected<void, db::DbError> invoice_exists(sqlite3* db, std::int64_t id,
                                                 std::string_view scope) {
-  MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db, "SELECT id FROM invoices WHERE id = ? AND scope = ?"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db, "SELECT id FROM invoices WHERE id = ? AND scope = ?", id, scope));
   MIREVAST_TRY(const bool found, stmt.step());
   if (!found) {
     return std::unexpected(db::row_not_found_error());
@@ -80,10 +78,10 @@ std::expected<void, db::DbError> invoice_exists(sqlite3* db, std::int64_t id,
 
 std::expected<std::vector<InvoiceRecord>, db::DbError> list_invoice_records(
     sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT * FROM invoices WHERE organization_id = ? "
-                                                 "AND scope = ? ORDER BY id DESC"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db,
+                                                "SELECT * FROM invoices WHERE organization_id = ? "
+                                                "AND scope = ? ORDER BY id DESC",
+                                                scope));
   return db::read_typed_rows(stmt, read_invoice_record_row);
 }
 
@@ -92,8 +90,7 @@ std::expected<std::vector<WrittenInvoice>, db::DbError> list_written_invoices(
   static const std::string sql =
       "SELECT " + invoice_objects().columns() +
       " FROM invoices WHERE organization_id = ? AND scope = ? ORDER BY id DESC";
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db, sql, scope));
   std::vector<WrittenInvoice> invoices;
   // Room for a record about as long as the one before: one allocation per record, not one per
   // doubling of its text.
@@ -117,11 +114,11 @@ std::expected<std::vector<WrittenInvoice>, db::DbError> list_written_invoices(
 std::expected<std::vector<InvoiceItemRecord>, db::DbError> list_invoice_items(
     sqlite3* db, std::int64_t invoice_id, std::string_view scope) {
   MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(
+               db::account_row_statement(
                    db,
                    "SELECT ii.* FROM invoice_items ii JOIN invoices i ON i.id = ii.invoice_id\n"
-                   "WHERE ii.invoice_id = ? AND i.scope = ? ORDER BY ii.id ASC"));
-  stmt.bind_int64(1, invoice_id).bind_text(2, scope);
+                   "WHERE ii.invoice_id = ? AND i.scope = ? ORDER BY ii.id ASC",
+                   invoice_id, scope));
   return db::read_typed_rows(stmt, read_invoice_item_row);
 }
 
@@ -140,14 +137,14 @@ paid_totals_by_invoice(sqlite3* db, std::string_view scope) {
   // payments in booking order, since a sum held at the limit depends on it. The account's
   // invoices come from an index that holds their scope, the payments from one that holds their
   // order and amount: no row is read and nothing is sorted.
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+  MIREVAST_TRY(auto stmt, db::account_statement(
                               db,
                               "SELECT p.invoice_id, p.amount_cents\n"
                               "  FROM invoice_payments p\n"
                               " WHERE p.invoice_id IN (SELECT id FROM invoices\n"
                               "                         WHERE organization_id = ? AND scope = ?)\n"
-                              " ORDER BY p.invoice_id, p.id"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+                              " ORDER BY p.invoice_id, p.id",
+                              scope));
   MIREVAST_TRY(const auto payments, db::read_rows(stmt, [](const db::Statement& row) {
                  return std::pair{row.column_int64(0), row.column_int64(1)};
                }));
@@ -206,21 +203,21 @@ std::expected<InvoicePaymentRecord, db::DbError> get_invoice_payment(sqlite3* db
 std::expected<std::vector<InvoicePaymentRecord>, db::DbError> list_invoice_payment_records(
     sqlite3* db, std::int64_t invoice_id, std::string_view scope) {
   MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(
+               db::account_row_statement(
                    db,
                    "SELECT p.* FROM invoice_payments p JOIN invoices i ON i.id = p.invoice_id\n"
-                   "WHERE p.invoice_id = ? AND i.scope = ? ORDER BY p.paid_on ASC, p.id ASC"));
-  stmt.bind_int64(1, invoice_id).bind_text(2, scope);
+                   "WHERE p.invoice_id = ? AND i.scope = ? ORDER BY p.paid_on ASC, p.id ASC",
+                   invoice_id, scope));
   return db::read_typed_rows(stmt, read_invoice_payment_row);
 }
 
 std::expected<void, db::DbError> delete_invoice_payment_row(sqlite3* db, std::int64_t id,
                                                             std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
                               db,
                               "DELETE FROM invoice_payments WHERE id = ?\n"
-                              "AND invoice_id IN (SELECT id FROM invoices WHERE scope = ?)"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+                              "AND invoice_id IN (SELECT id FROM invoices WHERE scope = ?)",
+                              id, scope));
   return db::change_found_row(db, stmt);
 }
 

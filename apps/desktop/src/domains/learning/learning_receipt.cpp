@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "db/statement.hpp"
+#include "db/table_ownership.hpp"
 #include "domains/memory/memory_delete.hpp"
 
 namespace mirevast::learning {
@@ -42,11 +43,11 @@ std::optional<std::int64_t> parse_memory_receipt(const std::optional<std::string
 
 std::expected<void, db::DbError> delete_promoted_memory(sqlite3* db, std::string_view scope,
                                                         std::int64_t memory_id) {
-  MIREVAST_TRY(auto loosen, db::Statement::prepare(
+  MIREVAST_TRY(auto loosen, db::account_row_statement(
                                 db,
                                 "UPDATE memories SET supersedes_id = NULL, updated_at = "
-                                "datetime('now') WHERE supersedes_id = ? AND account_scope = ?"));
-  loosen.bind_int64(1, memory_id).bind_text(2, scope);
+                                "datetime('now') WHERE supersedes_id = ? AND account_scope = ?",
+                                memory_id, scope));
   MIREVAST_TRY(loosen.run());
   MIREVAST_TRY(memory::delete_memory_row(db, memory_id, scope));
   return {};

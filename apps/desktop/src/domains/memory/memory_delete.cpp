@@ -7,6 +7,7 @@
 #include "base/try.hpp"
 #include "db/immediate_transaction.hpp"
 #include "db/statement.hpp"
+#include "db/table_ownership.hpp"
 
 namespace mirevast::memory {
 
@@ -27,12 +28,12 @@ std::expected<std::optional<std::string>, db::DbError> owner_of(sqlite3* db, std
 std::expected<std::optional<std::int64_t>, db::DbError> owned_predecessor(sqlite3* db,
                                                                           std::int64_t id,
                                                                           std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
                               db,
                               "SELECT m.supersedes_id, (SELECT count(*) FROM memories o WHERE "
                               "o.supersedes_id = m.supersedes_id AND o.id != m.id) FROM "
-                              "memories m WHERE m.id = ? AND m.account_scope = ?"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+                              "memories m WHERE m.id = ? AND m.account_scope = ?",
+                              id, scope));
   MIREVAST_TRY(const bool found, stmt.step());
   if (!found || stmt.column_int64(1) > 0) {
     return std::nullopt;

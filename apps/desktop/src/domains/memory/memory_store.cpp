@@ -5,6 +5,7 @@
 #include "base/try.hpp"
 #include "db/named_columns.hpp"
 #include "db/statement.hpp"
+#include "db/table_ownership.hpp"
 
 namespace mirevast::memory {
 
@@ -91,9 +92,9 @@ std::expected<std::vector<MemoryRecord>, db::DbError> read_scope_rows(sqlite3* d
 
 std::expected<MemoryRecord, db::DbError> get_memory(sqlite3* db, std::int64_t id,
                                                     std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
-                              db, "SELECT * FROM memories WHERE id = ? AND account_scope = ?"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt,
+               db::account_row_statement(
+                   db, "SELECT * FROM memories WHERE id = ? AND account_scope = ?", id, scope));
   return db::read_one_named_row(stmt, read_memory);
 }
 

@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
+#include "db/table_ownership.hpp"
 
 namespace mirevast::memory {
 
@@ -20,13 +21,13 @@ std::expected<std::vector<MemoryVersion>, db::DbError> list_memory_history(sqlit
                                                                            std::int64_t memory_id,
                                                                            std::string_view scope) {
   // The times have second precision; the id keeps the events of one second in their order.
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
                               db,
                               "SELECT v.id, v.memory_id, v.content, v.change_type, v.created_at "
                               "FROM memory_versions v JOIN memories m ON m.id = v.memory_id "
                               "WHERE v.memory_id = ? AND m.account_scope = ? "
-                              "ORDER BY v.created_at ASC, v.id ASC"));
-  stmt.bind_int64(1, memory_id).bind_text(2, scope);
+                              "ORDER BY v.created_at ASC, v.id ASC",
+                              memory_id, scope));
   return db::read_rows(stmt, [](const db::Statement& row) {
     return MemoryVersion{row.column_int64(0), row.column_int64(1), row.column_text(2),
                          row.column_text(3), row.column_text(4)};

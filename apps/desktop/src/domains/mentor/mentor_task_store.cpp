@@ -45,11 +45,11 @@ std::expected<std::optional<std::int64_t>, db::DbError> insert_task(sqlite3* db,
                                                                     const TaskRequest& request,
                                                                     std::string_view because) {
   MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db,
-                                      "INSERT INTO mentor_tasks (organization_id, scope, goal_id, "
-                                      "rule_id, step, because) VALUES (?, ?, ?, ?, ?, ?) ON "
-                                      "CONFLICT DO NOTHING RETURNING id"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+               db::account_statement(db,
+                                     "INSERT INTO mentor_tasks (organization_id, scope, goal_id, "
+                                     "rule_id, step, because) VALUES (?, ?, ?, ?, ?, ?) ON "
+                                     "CONFLICT DO NOTHING RETURNING id",
+                                     scope));
   stmt.bind_int64(3, request.goal_id).bind_text(4, request.rule_id).bind_text(5, request.step);
   stmt.bind_text(6, because);
   MIREVAST_TRY(const bool inserted, stmt.step());

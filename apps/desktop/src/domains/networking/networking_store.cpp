@@ -42,14 +42,6 @@ const db::RowObjects& lead_objects() {
 constexpr int kScoreColumn = 6;
 constexpr int kCreatedColumn = 10;
 
-// The statement bound to an id and a scope, for the reads and changes of one row.
-std::expected<db::Statement, db::DbError> by_id(sqlite3* db, std::string_view sql, std::int64_t id,
-                                                std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
-  stmt.bind_int64(1, id).bind_text(2, scope);
-  return stmt;
-}
-
 // LIKE's wildcards and its escape character stand for themselves.
 std::string like_pattern(std::string_view query) {
   std::string pattern = "%";
@@ -232,8 +224,7 @@ std::expected<db::Statement, db::DbError> account_templates_statement(sqlite3* d
                                                                       std::string_view rest) {
   std::string sql = "SELECT * FROM outreach_templates WHERE organization_id = ? AND scope = ?";
   sql += rest;
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db, sql, scope));
   return stmt;
 }
 
@@ -253,8 +244,9 @@ std::expected<std::optional<OutreachTemplateRecord>, db::DbError> find_oldest_te
 std::expected<OutreachTemplateRecord, db::DbError> promote_template(sqlite3* db, std::int64_t id,
                                                                     std::string_view scope) {
   MIREVAST_TRY(auto stmt,
-               by_id(db, "UPDATE outreach_templates SET is_default = 1 WHERE id = ? AND scope = ?",
-                     id, scope));
+               db::account_row_statement(
+                   db, "UPDATE outreach_templates SET is_default = 1 WHERE id = ? AND scope = ?",
+                   id, scope));
   MIREVAST_TRY(stmt.run());
   return get_outreach_template(db, id, scope);
 }
@@ -321,19 +313,19 @@ std::expected<base::ListPageText, db::DbError> matching_leads_page_text(
 
 std::expected<LeadRecord, db::DbError> get_lead(sqlite3* db, std::int64_t id,
                                                 std::string_view scope) {
-  MIREVAST_TRY(auto stmt, by_id(db, "SELECT * FROM leads WHERE id = ? AND scope = ?", id, scope));
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db, "SELECT * FROM leads WHERE id = ? AND scope = ?", id, scope));
   return db::read_one_typed_row(stmt, read_lead_row);
 }
 
 std::expected<std::optional<LeadRecord>, db::DbError> find_lead(sqlite3* db, std::string_view scope,
                                                                 std::string_view platform,
                                                                 std::string_view platform_user_id) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT * FROM leads WHERE organization_id = ? "
-                                                 "AND scope = ? AND platform = ? AND "
-                                                 "platform_user_id = ?"));
-  stmt.bind_int64(1, db::kDefaultOrganizationId).bind_text(2, scope).bind_text(3, platform);
-  stmt.bind_text(4, platform_user_id);
+  MIREVAST_TRY(auto stmt, db::account_statement(db,
+                                                "SELECT * FROM leads WHERE organization_id = ? "
+                                                "AND scope = ? AND platform = ? AND "
+                                                "platform_user_id = ?",
+                                                scope, {platform, platform_user_id}));
   return db::read_typed_row(stmt, read_lead_row);
 }
 
@@ -362,21 +354,22 @@ std::expected<std::string, db::DbError> matching_leads_json_text(sqlite3* db,
   return listed_leads_text(stmt);
 }
 
+// The updates bind the lead's id and scope first and their values after.
 std::expected<void, db::DbError> set_lead_score(sqlite3* db, std::int64_t id,
                                                 std::string_view scope, std::int64_t score) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "UPDATE leads SET ai_score = ? WHERE id = ? AND "
-                                                 "scope = ?"));
-  stmt.bind_int64(1, score).bind_int64(2, id).bind_text(3, scope);
+  MIREVAST_TRY(auto stmt,
+               db::account_row_statement(
+                   db, "UPDATE leads SET ai_score = ?3 WHERE id = ?1 AND scope = ?2", id, scope));
+  stmt.bind_int64(3, score);
   return db::change_found_row(db, stmt);
 }
 
 std::expected<void, db::DbError> set_lead_status(sqlite3* db, std::int64_t id,
                                                  std::string_view scope, std::string_view status) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "UPDATE leads SET status = ? WHERE id = ? AND "
-                                                 "scope = ?"));
-  stmt.bind_text(1, status).bind_int64(2, id).bind_text(3, scope);
+  MIREVAST_TRY(auto stmt,
+               db::account_row_statement(
+                   db, "UPDATE leads SET status = ?3 WHERE id = ?1 AND scope = ?2", id, scope));
+  stmt.bind_text(3, status);
   return db::change_found_row(db, stmt);
 }
 
@@ -385,18 +378,19 @@ std::expected<void, db::DbError> set_lead_identity(sqlite3* db, std::int64_t id,
                                                    std::string_view platform,
                                                    std::string_view platform_user_id,
                                                    std::string_view display_name) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "UPDATE leads SET platform = ?, "
-                                                 "platform_user_id = ?, display_name = ? WHERE "
-                                                 "id = ? AND scope = ?"));
-  stmt.bind_text(1, platform).bind_text(2, platform_user_id).bind_text(3, display_name);
-  stmt.bind_int64(4, id).bind_text(5, scope);
+  MIREVAST_TRY(auto stmt,
+               db::account_row_statement(db,
+                                         "UPDATE leads SET platform = ?3, platform_user_id = ?4, "
+                                         "display_name = ?5 WHERE id = ?1 AND scope = ?2",
+                                         id, scope));
+  stmt.bind_text(3, platform).bind_text(4, platform_user_id).bind_text(5, display_name);
   return db::change_found_row(db, stmt);
 }
 
 std::expected<void, db::DbError> delete_lead_row(sqlite3* db, std::int64_t id,
                                                  std::string_view scope) {
-  MIREVAST_TRY(auto stmt, by_id(db, "DELETE FROM leads WHERE id = ? AND scope = ?", id, scope));
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db, "DELETE FROM leads WHERE id = ? AND scope = ?", id, scope));
   return db::change_found_row(db, stmt);
 }
 
@@ -418,7 +412,8 @@ std::expected<OutreachTemplateRecord, db::DbError> get_outreach_template(sqlite3
                                                                          std::int64_t id,
                                                                          std::string_view scope) {
   MIREVAST_TRY(auto stmt,
-               by_id(db, "SELECT * FROM outreach_templates WHERE id = ? AND scope = ?", id, scope));
+               db::account_row_statement(
+                   db, "SELECT * FROM outreach_templates WHERE id = ? AND scope = ?", id, scope));
   return db::read_one_typed_row(stmt, read_outreach_template_row);
 }
 
@@ -488,16 +483,18 @@ std::expected<OutreachTemplateRecord, db::DbError> get_or_create_default_templat
 std::expected<OutreachMessageRecord, db::DbError> get_outreach_message(sqlite3* db, std::int64_t id,
                                                                        std::string_view scope) {
   MIREVAST_TRY(auto stmt,
-               by_id(db, "SELECT * FROM outreach_messages WHERE id = ? AND scope = ?", id, scope));
+               db::account_row_statement(
+                   db, "SELECT * FROM outreach_messages WHERE id = ? AND scope = ?", id, scope));
   return db::read_one_typed_row(stmt, read_outreach_message_row);
 }
 
 std::expected<std::vector<OutreachMessageRecord>, db::DbError> list_outreach_messages(
     sqlite3* db, std::int64_t lead_id, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, by_id(db,
-                                "SELECT * FROM outreach_messages WHERE lead_id = ? AND scope = ? "
-                                "ORDER BY created_at ASC, id ASC",
-                                lead_id, scope));
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db,
+                              "SELECT * FROM outreach_messages WHERE lead_id = ? AND scope = ? "
+                              "ORDER BY created_at ASC, id ASC",
+                              lead_id, scope));
   return db::read_typed_rows(stmt, read_outreach_message_row);
 }
 
@@ -541,7 +538,7 @@ std::expected<bool, db::DbError> has_undrafted_message(sqlite3* db, std::string_
 
 std::expected<void, db::DbError> move_outreach_message(sqlite3* db, std::int64_t id,
                                                        std::string_view scope, MessageStep step) {
-  MIREVAST_TRY(auto stmt, by_id(db, message_step_sql(step), id, scope));
+  MIREVAST_TRY(auto stmt, db::account_row_statement(db, message_step_sql(step), id, scope));
   return db::change_found_row(db, stmt);
 }
 

@@ -104,19 +104,6 @@ std::optional<std::string_view> view_of(const std::optional<std::string>& text) 
   return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
-// The range statements take the organisation, the scope and the two days.
-std::expected<db::Statement, db::DbError> range_statement(sqlite3* db, std::string_view sql,
-                                                          std::string_view scope,
-                                                          std::string_view from,
-                                                          std::string_view to) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, sql));
-  stmt.bind_int64(1, db::kDefaultOrganizationId)
-      .bind_text(2, scope)
-      .bind_text(3, from)
-      .bind_text(4, to);
-  return stmt;
-}
-
 }  // namespace
 
 Json payout_record_json(const PayoutRecord& record) {
@@ -181,7 +168,7 @@ std::expected<std::vector<PayoutRecord>, db::DbError> load_payouts_in_range(sqli
                                                                             std::string_view scope,
                                                                             std::string_view from,
                                                                             std::string_view to) {
-  MIREVAST_TRY(auto stmt, range_statement(db, kInRange, scope, from, to));
+  MIREVAST_TRY(auto stmt, db::account_statement(db, kInRange, scope, {from, to}));
   return db::read_named_rows(stmt, read_payout);
 }
 
@@ -189,7 +176,7 @@ std::expected<std::optional<std::int64_t>, db::DbError> sum_payouts_in_range(sql
                                                                              std::string_view scope,
                                                                              std::string_view from,
                                                                              std::string_view to) {
-  MIREVAST_TRY(auto stmt, range_statement(db, kAmountsInRange, scope, from, to));
+  MIREVAST_TRY(auto stmt, db::account_statement(db, kAmountsInRange, scope, {from, to}));
   std::int64_t sum = 0;
   for (;;) {
     MIREVAST_TRY(const bool row, stmt.step());
@@ -204,9 +191,8 @@ std::expected<std::optional<std::int64_t>, db::DbError> sum_payouts_in_range(sql
 
 std::expected<PayoutRecord, db::DbError> get_payout(sqlite3* db, std::int64_t id,
                                                     std::string_view scope) {
-  MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db, "SELECT * FROM payouts WHERE id = ? AND scope = ?"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db, "SELECT * FROM payouts WHERE id = ? AND scope = ?", id, scope));
   return db::read_one_named_row(stmt, read_payout);
 }
 
@@ -278,9 +264,8 @@ std::expected<PayoutRecord, db::DbError> update_payout_row(sqlite3* db, std::int
 
 std::expected<void, db::DbError> delete_payout_row(sqlite3* db, std::int64_t id,
                                                    std::string_view scope) {
-  MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db, "DELETE FROM payouts WHERE id = ? AND scope = ?"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_row_statement(
+                              db, "DELETE FROM payouts WHERE id = ? AND scope = ?", id, scope));
   return db::change_found_row(db, stmt);
 }
 

@@ -14,8 +14,6 @@
 
 namespace mirevast::social {
 
-inline constexpr std::int64_t kOrganizationId = 1;
-
 struct SocialConnection {
   std::int64_t id = 0;
   std::int64_t organization_id = 0;

@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "db/statement.hpp"
+#include "db/table_ownership.hpp"
 #include "db/typed_columns.hpp"
 
 namespace mirevast::social {
@@ -36,7 +37,7 @@ DbResult<void> run_for_row(sqlite3* db, std::string_view sql, int first, std::st
   for (std::string_view value : leading) {
     stmt.bind_text(index++, value);
   }
-  stmt.bind_int64(first, kOrganizationId)
+  stmt.bind_int64(first, db::kDefaultOrganizationId)
       .bind_text(first + 1, scope)
       .bind_text(first + 2, platform);
   return stmt.run();
@@ -48,21 +49,18 @@ DbResult<std::optional<SocialConnection>> load_social_connection(sqlite3* db,
                                                                  std::string_view scope,
                                                                  std::string_view platform) {
   MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db,
-                                      "SELECT * FROM social_connections WHERE organization_id = ? "
-                                      "AND account_scope = ? AND platform = ?"));
-  stmt.bind_int64(1, kOrganizationId).bind_text(2, scope).bind_text(3, platform);
+               db::account_statement(db,
+                                     "SELECT * FROM social_connections WHERE organization_id = ? "
+                                     "AND account_scope = ? AND platform = ?",
+                                     scope, {platform}));
   return db::read_typed_row(stmt, read_social_connection_row);
 }
 
 DbResult<SocialConnection> upsert_social_connection(sqlite3* db, std::string_view scope,
                                                     std::string_view platform,
                                                     const ConnectionFields& fields) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kUpsert));
-  stmt.bind_int64(1, kOrganizationId)
-      .bind_text(2, scope)
-      .bind_text(3, platform)
-      .bind_text(4, fields.account_id)
+  MIREVAST_TRY(auto stmt, db::account_statement(db, kUpsert, scope, {platform}));
+  stmt.bind_text(4, fields.account_id)
       .bind_optional_text(5, view_of(fields.account_name))
       .bind_optional_text(6, view_of(fields.avatar_url))
       .bind_optional_int64(7, fields.follower_count)

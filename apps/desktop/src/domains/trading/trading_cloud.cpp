@@ -16,26 +16,14 @@ namespace mirevast::trading {
 
 namespace {
 
-struct MarketCandleRow {
-  std::string id;
-  std::string instrument;
-  std::string timeframe;
-  std::string occurred_at;
-  double open = 0;
-  double high = 0;
-  double low = 0;
-  double close = 0;
-  std::optional<double> volume;
-  std::string source;
-};
-
-const base::RecordForm<MarketCandleRow>& market_candle_row_form() {
+// A hosted candle read straight into the local record; its id is the backend's text, which no
+// caller uses, so it is skipped and the record keeps none.
+const base::RecordForm<MarketCandle>& market_candle_row_form() {
   using base::json_only_field;
-  using R = MarketCandleRow;
+  using R = MarketCandle;
   static const base::RecordForm<R> form{
       "MarketCandleRow",
-      {json_only_field("id", &R::id, base::TextForm{}),
-       json_only_field("instrument", &R::instrument, base::TextForm{}),
+      {json_only_field("instrument", &R::instrument, base::TextForm{}),
        json_only_field("timeframe", &R::timeframe, base::TextForm{}),
        json_only_field("occurred_at", &R::occurred_at, base::TextForm{}),
        json_only_field("open", &R::open, base::RealForm{}),
@@ -74,19 +62,6 @@ const base::RecordForm<TradingAnalysisRow>& trading_analysis_row_form() {
        json_only_field("data_source_label", &R::data_source_label, base::TextForm{}),
        json_only_field("created_at", &R::created_at, base::TextForm{})}};
   return form;
-}
-
-MarketCandle to_candle(MarketCandleRow row) {
-  return {0,
-          std::move(row.instrument),
-          std::move(row.timeframe),
-          std::move(row.occurred_at),
-          row.open,
-          row.high,
-          row.low,
-          row.close,
-          row.volume,
-          std::move(row.source)};
 }
 
 Json candle_json(const CsvCandle& candle) {
@@ -159,16 +134,9 @@ std::expected<std::vector<MarketCandle>, cloud::CloudError> fetch_cloud_market_d
       cloud::eq_filter("organization_id", organization) + "&" +
       cloud::eq_filter("instrument", instrument) + "&" + cloud::eq_filter("timeframe", timeframe) +
       "&order=occurred_at.desc";
-  MIREVAST_TRY(auto rows,
-               cloud::fetch_every_page(
-                   settings, access_token, path, market_candle_row_form(),
-                   {.most = static_cast<std::uint64_t>(std::max<std::int64_t>(limit, 0))}));
-  std::vector<MarketCandle> candles;
-  candles.reserve(rows.size());
-  for (MarketCandleRow& row : rows) {
-    candles.push_back(to_candle(std::move(row)));
-  }
-  return candles;
+  return cloud::fetch_every_page(
+      settings, access_token, path, market_candle_row_form(),
+      {.most = static_cast<std::uint64_t>(std::max<std::int64_t>(limit, 0))});
 }
 
 std::expected<void, cloud::CloudError> create_cloud_trading_analysis(

@@ -18,9 +18,6 @@
 
 namespace mirevast::tradingview {
 
-// The one local organisation every row names.
-inline constexpr std::int64_t kOrganizationId = 1;
-
 struct TradingViewConnection {
   std::int64_t id = 0;
   std::int64_t organization_id = 0;

@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
+#include "db/table_ownership.hpp"
 #include "db/typed_columns.hpp"
 
 namespace mirevast::tradingview {
@@ -70,45 +71,48 @@ DbResult<std::vector<FootprintBar>> latest_bars(sqlite3* db, std::string_view sc
 
 DbResult<std::optional<TradingViewConnection>> find_connection(sqlite3* db,
                                                                std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT * FROM tradingview_connections WHERE "
-                                                 "organization_id = ? AND scope = ?"));
-  stmt.bind_int64(1, kOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db,
+                                                "SELECT * FROM tradingview_connections WHERE "
+                                                "organization_id = ? AND scope = ?",
+                                                scope));
   return db::read_typed_row(stmt, read_connection_row);
 }
 
 DbResult<bool> other_account_holds_connection(sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT EXISTS(SELECT 1 FROM "
-                                                 "tradingview_connections WHERE organization_id = "
-                                                 "? AND scope <> ?)"));
-  stmt.bind_int64(1, kOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db,
+                                                "SELECT EXISTS(SELECT 1 FROM "
+                                                "tradingview_connections WHERE organization_id = "
+                                                "? AND scope <> ?)",
+                                                scope));
   return exists(stmt);
 }
 
 DbResult<int> upsert_connection(sqlite3* db, std::string_view relay_base_url,
                                 std::string_view integration_id, std::string_view scope) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(db, kUpsertConnection));
-  stmt.bind_int64(1, kOrganizationId).bind_text(2, relay_base_url).bind_text(3, integration_id);
+  stmt.bind_int64(1, db::kDefaultOrganizationId)
+      .bind_text(2, relay_base_url)
+      .bind_text(3, integration_id);
   stmt.bind_text(4, scope);
   MIREVAST_TRY(stmt.run());
   return sqlite3_changes(db);
 }
 
 DbResult<void> delete_connection(sqlite3* db, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "DELETE FROM tradingview_connections WHERE "
-                                                 "organization_id = ? AND scope = ?"));
-  stmt.bind_int64(1, kOrganizationId).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt, db::account_statement(db,
+                                                "DELETE FROM tradingview_connections WHERE "
+                                                "organization_id = ? AND scope = ?",
+                                                scope));
   return stmt.run();
 }
 
 DbResult<bool> connection_exists(sqlite3* db, std::int64_t connection_id, std::string_view scope) {
-  MIREVAST_TRY(auto stmt, db::Statement::prepare(db,
-                                                 "SELECT EXISTS(SELECT 1 FROM "
-                                                 "tradingview_connections WHERE id = ? AND scope "
-                                                 "= ?)"));
-  stmt.bind_int64(1, connection_id).bind_text(2, scope);
+  MIREVAST_TRY(auto stmt,
+               db::account_row_statement(db,
+                                         "SELECT EXISTS(SELECT 1 FROM "
+                                         "tradingview_connections WHERE id = ? AND scope "
+                                         "= ?)",
+                                         connection_id, scope));
   return exists(stmt);
 }
 
@@ -126,11 +130,11 @@ DbResult<void> mark_connection_error(sqlite3* db, std::int64_t connection_id,
 DbResult<void> mark_connection_polled(sqlite3* db, std::int64_t connection_id,
                                       std::string_view scope) {
   MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db,
-                                      "UPDATE tradingview_connections SET last_poll_at = "
-                                      "datetime('now'), updated_at = datetime('now')\n"
-                                      "         WHERE id = ? AND scope = ?"));
-  stmt.bind_int64(1, connection_id).bind_text(2, scope);
+               db::account_row_statement(db,
+                                         "UPDATE tradingview_connections SET last_poll_at = "
+                                         "datetime('now'), updated_at = datetime('now')\n"
+                                         "         WHERE id = ? AND scope = ?",
+                                         connection_id, scope));
   return stmt.run();
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/try.hpp"
 #include "db/statement.hpp"
+#include "db/table_ownership.hpp"
 #include "domains/memory/forget/memory_forget_match.hpp"
 #include "domains/memory/memory_delete.hpp"
 #include "domains/memory/memory_word_index.hpp"
@@ -20,10 +21,10 @@ std::expected<std::optional<std::int64_t>, db::DbError> single_successor(sqlite3
                                                                          std::int64_t id,
                                                                          std::string_view scope) {
   MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db,
-                                      "SELECT id FROM memories WHERE supersedes_id = ? AND "
-                                      "account_scope = ? ORDER BY id DESC LIMIT 2"));
-  stmt.bind_int64(1, id).bind_text(2, scope);
+               db::account_row_statement(db,
+                                         "SELECT id FROM memories WHERE supersedes_id = ? AND "
+                                         "account_scope = ? ORDER BY id DESC LIMIT 2",
+                                         id, scope));
   MIREVAST_TRY(const bool first, stmt.step());
   if (!first) {
     return std::nullopt;
