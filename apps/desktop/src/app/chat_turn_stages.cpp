@@ -1,11 +1,12 @@
 #include "app/chat_turn_stages.hpp"
 
 #include "assistant/chat/cloud_turn.hpp"
+#include "assistant/chat/direct_answer.hpp"
 #include "assistant/chat/memory_requests/memory_request_stage.hpp"
-#include "assistant/chat/pc_actions.hpp"
 #include "assistant/chat/provider_answer.hpp"
 #include "assistant/chat/routed_answer.hpp"
 #include "assistant/chat/turn_stage.hpp"
+#include "domains/app_control/pc_action_stage.hpp"
 
 namespace mirevast::app {
 
@@ -15,7 +16,7 @@ std::vector<chat::TurnStage> chat_turn_stages() {
       turn::declare_stage<chat::session_stage>("session"),
       turn::declare_stage<chat::memory_request_stage>("memory_requests"),
       turn::declare_stage<chat::turn_trace_stage>("turn_trace"),
-      turn::declare_stage<chat::pc_action_stage>("pc_actions"),
+      chat::answering_stage<app_control::pc_action_stage>("pc_actions"),
       turn::declare_stage<chat::routing_stage>("routing"),
       turn::declare_stage<chat::cloud_answer_stage>("cloud_answer"),
       turn::declare_stage<chat::provider_answer_stage>("provider_answer"),

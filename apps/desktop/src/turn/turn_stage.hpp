@@ -29,6 +29,12 @@ concept Slot = requires {
   { S::name } -> std::convertible_to<std::string_view>;
 };
 
+// The words a stage ends the turn with, left for the part running the turn to store and send.
+struct AnswerSlot {
+  using Value = std::string;
+  static constexpr std::string_view name = "answer";
+};
+
 template <Slot... S>
 struct Reads {};
 template <Slot... S>
@@ -106,6 +112,12 @@ class StageView<Turn, Reads<R...>, Writes<W...>> {
     board_.template put<S>(std::move(value));
   }
 
+  // Ends the turn with an answer in words: a stage outside the chat never stores one itself.
+  StageEnd answer(std::string text) const {
+    board_.template put<AnswerSlot>(std::move(text));
+    return StageEnd::answered;
+  }
+
  private:
   Turn& turn_;
   Board& board_;
@@ -134,13 +146,33 @@ struct StageFunction<std::expected<StageEnd, Error> (*)(
   static std::vector<std::string_view> writes() { return {W::name...}; }
 };
 
+// A stage that cannot fail answers its end alone.
+template <typename Turn, Slot... R, Slot... W>
+struct StageFunction<StageEnd (*)(const StageView<Turn, Reads<R...>, Writes<W...>>&)> {
+  using TurnType = Turn;
+  using Result = StageEnd;
+  using View = StageView<Turn, Reads<R...>, Writes<W...>>;
+
+  static std::vector<std::string_view> reads() { return {R::name...}; }
+  static std::vector<std::string_view> writes() { return {W::name...}; }
+};
+
+inline bool goes_on(StageEnd end) {
+  return end == StageEnd::go_on;
+}
+
+template <typename Error>
+bool goes_on(const std::expected<StageEnd, Error>& end) {
+  return end && *end == StageEnd::go_on;
+}
+
 // A stage that goes on is held to having left every slot it declares.
 template <auto Run>
 typename StageFunction<decltype(Run)>::Result run_declared(
     typename StageFunction<decltype(Run)>::TurnType& turn, Board& board) {
   using Function = StageFunction<decltype(Run)>;
   auto end = Run(typename Function::View(turn, board));
-  if (end && *end == StageEnd::go_on) {
+  if (goes_on(end)) {
     for (std::string_view name : Function::writes()) {
       if (!board.holds(name)) {
         Board::wiring_fault("a stage went on without leaving", name);

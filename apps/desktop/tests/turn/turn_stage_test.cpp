@@ -48,6 +48,19 @@ Result forget_words(const StageView<Given, Reads<>, Writes<Words>>&) {
   return StageEnd::go_on;
 }
 
+// A stage that cannot fail: it answers in words when the words were counted, else goes on.
+StageEnd answer_in_words(const StageView<Given, Reads<>, Writes<Words>>& stage) {
+  if (stage.turn().seen.empty()) {
+    stage.put<Words>(0);
+    return StageEnd::go_on;
+  }
+  return stage.answer("counted");
+}
+
+StageEnd forget_words_plainly(const StageView<Given, Reads<>, Writes<Words>>&) {
+  return StageEnd::go_on;
+}
+
 Result run(const std::vector<TestStage>& stages, Given& given) {
   Board board;
   for (const TestStage& stage : stages) {
@@ -91,6 +104,27 @@ TEST(TurnStages, LaterStagesReadWhatEarlierOnesLeft) {
 TEST(TurnStagesDeathTest, StageThatGoesOnWithoutItsSlotStopsTheProgram) {
   Given given;
   EXPECT_DEATH(run({declare_stage<forget_words>("words")}, given),
+               "a stage went on without leaving words");
+}
+
+TEST(TurnStages, StageThatCannotFailLeavesItsAnswerOrItsSlots) {
+  Given quiet;
+  Board going_on;
+  EXPECT_EQ(run_declared<answer_in_words>(quiet, going_on), StageEnd::go_on);
+  EXPECT_EQ(going_on.at<Words>(), 0);
+  EXPECT_FALSE(going_on.holds(AnswerSlot::name));
+
+  Given counted{.seen = {"3"}};
+  Board answered;
+  EXPECT_EQ(run_declared<answer_in_words>(counted, answered), StageEnd::answered);
+  EXPECT_EQ(answered.at<AnswerSlot>(), "counted");
+  EXPECT_FALSE(answered.holds(Words::name));
+}
+
+TEST(TurnStagesDeathTest, StageThatCannotFailIsHeldToItsSlotsToo) {
+  Given given;
+  Board board;
+  EXPECT_DEATH(run_declared<forget_words_plainly>(given, board),
                "a stage went on without leaving words");
 }
 

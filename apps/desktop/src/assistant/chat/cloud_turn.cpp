@@ -229,7 +229,7 @@ StageResult cloud_answer_stage(const AnswerView& turn) {
                          .research_off = routed.research_off,
                          .candidate_hint = std::move(memory.candidate_hint),
                          .memory = memory.memory,
-                         .programs = turn_programs(turn.get<ProgramsSlot>())},
+                         .programs = turn_programs(turn.get<app_control::ProgramsSlot>())},
                         cloud_settings, *session));
   return StageEnd::answered;
 }

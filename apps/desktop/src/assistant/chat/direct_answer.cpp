@@ -3,6 +3,7 @@
 #include "assistant/chat/conversations/conversation_store.hpp"
 #include "assistant/chat/turn_connection.hpp"
 #include "base/try.hpp"
+#include "domains/routing/chat_router.hpp"
 
 namespace mirevast::chat {
 
@@ -33,6 +34,15 @@ void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
        direct_answer_events(answer, message_id, turn.conversation.id)) {
     send_chat_event(turn.sink, event);
   }
+}
+
+std::expected<void, ChatError> give_stage_answer(const StagedTurn& turn, turn::Board& board) {
+  MIREVAST_TRY(finish_direct_answer(turn, {.navigate = std::nullopt,
+                                           .text = std::move(board.at<turn::AnswerSlot>()),
+                                           .reports_turn_complete = true}));
+  emit_turn_complete(board.at<TraceSlot>(), routing::cost_class_name(routing::CostClass::Free),
+                     true);
+  return {};
 }
 
 }  // namespace mirevast::chat

@@ -7,11 +7,14 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assistant/chat/chat_error.hpp"
 #include "assistant/chat/chat_event.hpp"
 #include "assistant/chat/turn_stage.hpp"
+#include "turn/turn_message.hpp"
+#include "turn/turn_stage.hpp"
 
 namespace mirevast::chat {
 
@@ -33,5 +36,29 @@ std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
 // Its events alone, for a stage that stored the answer in its own commit.
 void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
                         std::int64_t message_id);
+
+// The words a domain's stage ended the turn with, stored and sent, then its turn.complete.
+std::expected<void, ChatError> give_stage_answer(const StagedTurn& turn, turn::Board& board);
+
+template <auto Run>
+StageResult run_answering_stage(StagedTurn& turn, turn::Board& board) {
+  turn::TurnMessage message{
+      .state = turn.state, .content = turn.input.content, .input_mode = turn.input_mode};
+  if (turn::run_declared<Run>(message, board) == StageEnd::go_on) {
+    return StageEnd::go_on;
+  }
+  MIREVAST_TRY(give_stage_answer(turn, board));
+  return StageEnd::answered;
+}
+
+// A stage a domain defines on the turn's message, as the chat runs it: its answer is given
+// here, after the turn's trace, which it reads for that.
+template <auto Run>
+TurnStage answering_stage(std::string_view name) {
+  using Function = turn::StageFunction<decltype(Run)>;
+  std::vector<std::string_view> reads = Function::reads();
+  reads.push_back(TraceSlot::name);
+  return {name, std::move(reads), Function::writes(), run_answering_stage<Run>};
+}
 
 }  // namespace mirevast::chat

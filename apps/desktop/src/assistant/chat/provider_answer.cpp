@@ -159,7 +159,7 @@ StageResult provider_answer_stage(const AnswerView& turn) {
                             .candidate_hint = std::move(memory.candidate_hint),
                             .memory = memory.memory,
                             .account = {cloud_settings, session ? &*session : nullptr},
-                            .programs = turn_programs(turn.get<ProgramsSlot>())}));
+                            .programs = turn_programs(turn.get<app_control::ProgramsSlot>())}));
   return StageEnd::answered;
 }
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "assistant/chat/pc_action_results.hpp"
-#include "assistant/chat/pc_actions.hpp"
+#include "domains/app_control/pc_action_results.hpp"
+#include "domains/app_control/pc_action_stage.hpp"
 #include "domains/app_control/released_program_fixture.hpp"
 #include "support/x_desktop.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::app_control {
 namespace {
 
 class PcActionsTest : public app_control::ReleasedProgramTest {};
@@ -55,4 +55,4 @@ TEST(PcActionResults, OneResultStandsAloneAndSeveralGetTheirHeader) {
 }
 
 }  // namespace
-}  // namespace mirevast::chat
+}  // namespace mirevast::app_control

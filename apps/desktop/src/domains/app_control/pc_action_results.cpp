@@ -1,4 +1,4 @@
-#include "assistant/chat/pc_action_results.hpp"
+#include "domains/app_control/pc_action_results.hpp"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 
 #include "base/unicode_space.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::app_control {
 
 namespace {
 
@@ -266,4 +266,4 @@ std::string summarize_app_results(const std::vector<PcActionResult>& results) {
   return std::string(base::trim_white_space(text));
 }
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::app_control

@@ -9,7 +9,7 @@
 #include "domains/app_control/intent/app_command.hpp"
 #include "domains/app_control/intent/message_split.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::app_control {
 
 enum class PcActionStatus {
   confirmed,     // ✔
@@ -39,4 +39,4 @@ PcActionResult result_of_refusal(const app_control::CommandRefusal& refusal);
 // One result alone as its text; several under "Alle n Aufgaben erledigt:" or "k von n …".
 std::string summarize_app_results(const std::vector<PcActionResult>& results);
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::app_control

@@ -1,25 +1,23 @@
-#include "assistant/chat/pc_actions.hpp"
+#include "domains/app_control/pc_action_stage.hpp"
 
 #include <algorithm>
 #include <vector>
 
 #include "base/try.hpp"
 
-#include "assistant/chat/direct_answer.hpp"
-#include "assistant/chat/pc_action_results.hpp"
-#include "assistant/chat/turn_stage.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/app_control/guard/guarded_run.hpp"
 #include "domains/app_control/intent/folder_words.hpp"
 #include "domains/app_control/intent/message_split.hpp"
+#include "domains/app_control/pc_action_results.hpp"
 #include "domains/app_control/programs/app_access_store.hpp"
 #include "logging/logging.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::app_control {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::chat::pc_actions";
+constexpr std::string_view kTarget = "mirevast::app_control::pc_action_stage";
 
 using app_control::AppCommand;
 using app_control::Request;
@@ -133,20 +131,16 @@ std::optional<std::string> answer_pc_actions(
   return summarize_app_results(results);
 }
 
-StageResult pc_action_stage(
-    const TurnView<turn::Reads<TraceSlot>, turn::Writes<ProgramsSlot>>& turn) {
-  const StagedTurn& staged = turn.turn();
-  turn.put<ProgramsSlot>(read_program_list(staged.state));
-  auto done = answer_pc_actions(staged.state, turn.get<ProgramsSlot>(), staged.input.content,
-                                staged.input_mode);
+turn::StageEnd pc_action_stage(
+    const turn::StageView<turn::TurnMessage, turn::Reads<>, turn::Writes<ProgramsSlot>>& turn) {
+  const turn::TurnMessage& message = turn.turn();
+  turn.put<ProgramsSlot>(read_program_list(message.state));
+  auto done = answer_pc_actions(message.state, turn.get<ProgramsSlot>(), message.content,
+                                message.input_mode);
   if (!done) {
-    return StageEnd::go_on;
+    return turn::StageEnd::go_on;
   }
-  MIREVAST_TRY(finish_direct_answer(
-      staged, {.navigate = std::nullopt, .text = std::move(*done), .reports_turn_complete = true}));
-  emit_turn_complete(turn.get<TraceSlot>(), routing::cost_class_name(routing::CostClass::Free),
-                     true);
-  return StageEnd::answered;
+  return turn.answer(std::move(*done));
 }
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::app_control

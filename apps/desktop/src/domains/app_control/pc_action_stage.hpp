@@ -1,18 +1,19 @@
 #pragma once
 // The chat turn's actions on the device: every command of the message for a released program
 // carried out on the guarded road, a declined or impossible one answered, all in one answer.
-// A message without any passes on to routing.
+// A message without any passes on to the later stages.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "assistant/chat/turn_stage_result.hpp"
 #include "domains/app_control/programs/app_access_entry.hpp"
 #include "runtime/app_state.hpp"
+#include "turn/turn_message.hpp"
+#include "turn/turn_stage.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::app_control {
 
 // The program access list, brought up to date with what is on the machine; none, logged, when
 // it cannot be read.
@@ -34,7 +35,7 @@ struct ProgramsSlot {
 
 // The stage of the program actions: the program list read for the later stages, and a message
 // that is one or more actions carried out and answered.
-StageResult pc_action_stage(
-    const TurnView<turn::Reads<TraceSlot>, turn::Writes<ProgramsSlot>>& turn);
+turn::StageEnd pc_action_stage(
+    const turn::StageView<turn::TurnMessage, turn::Reads<>, turn::Writes<ProgramsSlot>>& turn);
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::app_control

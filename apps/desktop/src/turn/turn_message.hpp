@@ -1,0 +1,18 @@
+#pragma once
+// What a stage defined in a domain sees of its turn: the engines and the user's message, lent
+// by the part running the turn for the stage's run. A domain never sees the chat's own turn
+// (its conversation, its channel), so its stage cannot store or send an answer itself.
+
+#include <string_view>
+
+#include "runtime/app_state.hpp"
+
+namespace mirevast::turn {
+
+struct TurnMessage {
+  runtime::AppState& state;
+  std::string_view content;     // as the user wrote it
+  std::string_view input_mode;  // "text" or "voice"
+};
+
+}  // namespace mirevast::turn
