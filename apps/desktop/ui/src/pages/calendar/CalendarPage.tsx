@@ -35,6 +35,8 @@ export function CalendarPage() {
   const list = usePagedQuery("calendar", readEvents);
   const events = list.query;
   const sources = useDomainQuery("calendar", calendarApi.sources);
+  // Only names: a failed read leaves the source keys shown.
+  const feedNames = useDomainQuery("calendar", calendarApi.feedNames);
   const [actionError, setActionError] = useState<string | null>(null);
   const [formOpen, setFormOpen] = useState(false);
   const [saving, setSaving] = useState(false);
@@ -116,7 +118,7 @@ export function CalendarPage() {
         />
       )}
       <div className="mv-calendar__columns">
-        <CalendarSources sources={sources.data ?? []} onRemove={(name) => void act(() => calendarApi.removeSource(name))} />
+        <CalendarSources sources={sources.data ?? []} feedNames={feedNames.data ?? {}} onRemove={(name) => void act(() => calendarApi.removeSource(name))} />
         <UpcomingEvents
           list={list}
           to={upcomingRange().to}

@@ -16,6 +16,11 @@ export const calendarApi = {
     return { items: events, ...rest };
   },
   sources: () => invoke<CalendarSource[]>("list_calendar_sources"),
+  // A subscribed calendar's events carry its source key; the card names it as the user did.
+  feedNames: async (): Promise<Record<string, string>> => {
+    const feeds = await invoke<{ sourceKey: string; name: string }[]>("list_calendar_subscriptions");
+    return Object.fromEntries(feeds.map((feed) => [feed.sourceKey, feed.name]));
+  },
   importFile: (source: Record<string, unknown>) => invoke<ImportAnswer>("import_ics_file", source),
   create: (request: NewEventRequest) => invoke<CalendarEvent>("create_calendar_event", { ...request }),
   remove: (id: number) => invoke<boolean>("delete_calendar_event", { id }),

@@ -55,6 +55,25 @@ describe("the calendar page", () => {
     expect(screen.getByText(/ganztägig/)).toBeTruthy();
   });
 
+  it("names a subscribed calendar as the user did and removes it by its source", async () => {
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    const { calls } = renderPage({
+      list_calendar_events: calendarPage([]),
+      list_calendar_sources: () => [
+        ["feed:0d11a0b2c3d4e5f6", 12],
+        ["fixture.ics", 1],
+      ],
+      list_calendar_subscriptions: () => [{ id: 1, name: "Backstube", sourceKey: "feed:0d11a0b2c3d4e5f6" }],
+      delete_calendar_source: () => 12,
+    });
+    await screen.findByText("Backstube");
+    expect(screen.getByText("fixture.ics")).toBeTruthy();
+    expect(screen.queryByText(/feed:/)).toBeNull();
+    fireEvent.click(screen.getAllByRole("button", { name: "Entfernen" })[0]);
+    await waitFor(() => expect(calls("delete_calendar_source")).toEqual([{ source: "feed:0d11a0b2c3d4e5f6" }]));
+    expect(window.confirm).toHaveBeenCalledWith(expect.stringContaining("„Backstube"));
+  });
+
   it("still lists the events when only the calendars fail, and says why", async () => {
     renderPage({
       list_calendar_events: calendarPage([event(1, "Zahnarzt", "Selbst angelegt")]),
