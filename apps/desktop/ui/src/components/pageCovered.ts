@@ -36,6 +36,9 @@ function subscribe(listener: () => void): () => void {
 
 const snapshot = () => (observer ? covered : findModal());
 
+// The same answer outside React, for an input handler that must not re-render what is covered.
+export const isPageCovered = snapshot;
+
 export function usePageCovered(): boolean {
   return useSyncExternalStore(subscribe, snapshot);
 }

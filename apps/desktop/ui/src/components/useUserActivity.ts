@@ -1,4 +1,5 @@
 import { useEffect, useState } from "react";
+import { isPageCovered, usePageCovered } from "./pageCovered";
 
 export const activeForMs = 10_000;
 
@@ -13,9 +14,11 @@ if (typeof window !== "undefined") {
 
 const msSinceInput = () => Date.now() - lastInputAt;
 
-// Whether the user did something within the last ten seconds: what decides whether a scene
-// animates. The answer changes only at the edges, so moving the pointer re-renders nothing.
+// Whether the user did something within the last ten seconds on the page as it is seen: what
+// decides whether a scene animates. Input under a dialog, the tour or the splash moves nothing
+// behind it. The answer changes only at the edges, so moving the pointer re-renders nothing.
 export function useUserActivity(): boolean {
+  const covered = usePageCovered();
   const [active, setActive] = useState(() => msSinceInput() < activeForMs);
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout> | undefined;
@@ -26,6 +29,8 @@ export function useUserActivity(): boolean {
     if (msSinceInput() < activeForMs) awayAfter(activeForMs - msSinceInput());
     else setActive(false);
     const touched = () => {
+      // Not even a render for input under a covering layer: a render can ask a scene for a frame.
+      if (isPageCovered()) return;
       setActive(true);
       awayAfter(activeForMs);
     };
@@ -35,7 +40,7 @@ export function useUserActivity(): boolean {
       for (const name of inputEvents) window.removeEventListener(name, touched);
     };
   }, []);
-  return active;
+  return active && !covered;
 }
 
 // The scene keeps animating for ten seconds after `busy` (a voice turn, a pulse) ends.
