@@ -99,6 +99,11 @@ TEST(ToolCatalogue, OffersTheExecutorsToolsInCatalogueOrderAndByGroup) {
   EXPECT_EQ(names({"goals"}),
             (std::vector<std::string>{"goal_list", "goal_create", "goal_update_progress",
                                       "goal_update", "mentor_advice"}));
+  EXPECT_EQ(
+      names({"brain"}),
+      (std::vector<std::string>{
+          "memory_search", "memory_correct", "document_search", "document_links", "learning_list",
+          "learning_why", "document_delete", "knowledge_graph_read", "knowledge_graph_write"}));
   EXPECT_EQ(offered_tools(program_tools(), executor, std::nullopt).size(), 43u);
 }
 
