@@ -17,7 +17,6 @@
 
 #include "app/all_tools.hpp"
 #include "assistant/agent/calls/agent_executor.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
@@ -104,7 +103,7 @@ double millis(Clock::duration elapsed) {
 }
 
 void BM_ApprovedInvoiceCreate(benchmark::State& state) {
-  app::install_all_tools();
+  const tools::ToolRegistry tools = app::all_tools();
   testing::HostedBackend backend;
   testing::serve_commerce_invoices(backend);
   backend.add_organization("org-bench", "Bench GmbH");
@@ -120,15 +119,15 @@ void BM_ApprovedInvoiceCreate(benchmark::State& state) {
   }
   const cloud::CloudSettings settings{true, backend.url(), backend.publishable_key(),
                                       backend.functions_url()};
-  const agent::AgentExecutor executor(app);
+  const agent::AgentExecutor executor(app, tools);
   for (auto _ : state) {
     std::vector<double> wall;
     std::vector<double> floor;
     std::size_t requests = 0;
     for (int call = 0; call < kCalls; ++call) {
       const agent::AcceptedCall accepted{"op-bench-" + std::to_string(call), "call-1",
-                                         invoice_arguments(call),
-                                         agent::find_tool("invoice_create"), true};
+                                         invoice_arguments(call), tools.find_tool("invoice_create"),
+                                         true};
       backend.clear_requests();
       const auto started = Clock::now();
       const agent::ToolOutcome outcome = executor.execute(accepted);

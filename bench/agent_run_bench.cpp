@@ -22,7 +22,6 @@
 #include "ai_diru/ollama/mod.hpp"
 #include "app/all_tools.hpp"
 #include "assistant/agent/calls/gateway.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/model/provider_agent_model.hpp"
 #include "assistant/agent/run/run_journal.hpp"
 #include "assistant/agent/run/run_loop.hpp"
@@ -92,6 +91,7 @@ const Json kInvoice = Json::parse(R"({"customer_name":"Müller GmbH","issued_on"
   {"description":"Porto","quantity":1,"unit_price_cents":150}]})");
 
 void BM_GatewayCheck(benchmark::State& state) {
+  const ToolRegistry tools = app::all_tools();
   struct Proposal {
     const char* tool;
     Json arguments;
@@ -112,7 +112,7 @@ void BM_GatewayCheck(benchmark::State& state) {
     for (int i = 0; i < 20'000; ++i) {
       const Proposal& proposal = mix[i % mix.size()];
       const auto started = Clock::now();
-      auto verdict = check_tool_call(run, "c", proposal.tool, proposal.arguments, {});
+      auto verdict = check_tool_call(tools, run, "c", proposal.tool, proposal.arguments, {});
       benchmark::DoNotOptimize(verdict);
       micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
     }
@@ -231,17 +231,21 @@ class InstantModel final : public AgentModel {
 
 class InstantTools final : public ToolExecutor {
  public:
+  explicit InstantTools(const ToolRegistry& tools) : tools_(tools) {}
   ToolOutcome execute(const AcceptedCall&) const override {
     return ok_outcome("Liste.", Json{{"invoices", Json::array()}});
   }
-  bool handles(std::string_view name) const override { return find_tool(name) != nullptr; }
+  bool handles(std::string_view name) const override { return tools_.find_tool(name) != nullptr; }
+
+ private:
+  const ToolRegistry& tools_;
 };
 
 // Legs of 12 rounds (the model-call limit); each sample is one leg's time over its rounds.
 // Without a pool the leg keeps no journal: what the loop costs beside the database.
 std::vector<double> round_times(AgentModel& model, const std::shared_ptr<db::Pool>& pool) {
-  app::install_all_tools();
-  const InstantTools tools;
+  const ToolRegistry registry = app::all_tools();
+  const InstantTools tools(registry);
   std::vector<double> micros;
   for (int leg = 0; leg < 50; ++leg) {
     RunState run = new_run_state({}, std::nullopt);
@@ -249,7 +253,7 @@ std::vector<double> round_times(AgentModel& model, const std::shared_ptr<db::Poo
                                "cloud:o1");
     const auto started = Clock::now();
     const RunReport report =
-        run_agent_loop({model, tools, {}}, pool ? &journal : nullptr,
+        run_agent_loop({registry, model, tools, {}}, pool ? &journal : nullptr,
                        new_run_memory("Prüfe die Rechnungen"), std::nullopt, run);
     const double total = std::chrono::duration<double, std::micro>(Clock::now() - started).count();
     if (!report.fully_recorded || report.model_calls == 0) {

@@ -29,7 +29,6 @@
 
 #include "app/all_tools.hpp"
 #include "assistant/agent/calls/agent_executor.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "db/cipher/key.hpp"
 #include "db/kept_postings.hpp"
 #include "db/migrations.hpp"
@@ -353,19 +352,19 @@ BENCHMARK(BM_SearchDocumentsCommand)
 // The same questions as the agent's tool: the whole call through the executor, with its argument
 // reading, its limit of 8 and the outcome's evidence for the model.
 void BM_DocumentSearchTool(benchmark::State& state) {
-  app::install_all_tools();
+  const tools::ToolRegistry tools = app::all_tools();
   runtime::AppState app;
   if (!seeded_app(app, state)) {
     return;
   }
-  const agent::AgentExecutor executor(app);
+  const agent::AgentExecutor executor(app, tools);
   auto connection = app.pool->acquire().value();
   struct ToolHits {
     Json hits;
   };
   run_rounds(state, connection.get(), [&](std::string_view question) -> std::optional<ToolHits> {
     const agent::AcceptedCall call{"op-bench", "call-1", Json{{"query", question}},
-                                   agent::find_tool("document_search"), false};
+                                   tools.find_tool("document_search"), false};
     agent::ToolOutcome outcome = executor.execute(call);
     if (outcome.status != agent::OutcomeStatus::ok) {
       return std::nullopt;

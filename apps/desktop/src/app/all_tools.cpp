@@ -1,3 +1,7 @@
+// The one place that knows every domain's agent tools: each adds its own, one line per domain
+// (documents two, so that its deletion stands after learning's reads). The lines' order is the
+// catalogue's, the order the model is offered the tools in.
+
 #include "app/all_tools.hpp"
 
 #include "domains/account/account_tools.hpp"
@@ -46,7 +50,8 @@ std::optional<tools::RiskTier> tool_tier(std::optional<audit::RiskLevel> level) 
 
 }  // namespace
 
-void register_all_tools(tools::ToolRegistry& registry) {
+tools::ToolRegistry all_tools() {
+  tools::ToolRegistry registry;
   // App control tiers its own commands first, then the front end's fixed actions.
   registry.add_action_tiers(
       [](std::string_view name) { return tool_tier(app_control::action_risk(name)); });
@@ -68,13 +73,11 @@ void register_all_tools(tools::ToolRegistry& registry) {
   memory::register_memory_tools(registry);
   documents::register_documents_tools(registry);
   learning::register_learning_tools(registry);
+  documents::register_document_deletion_tool(registry);
   brain::register_brain_tools(registry);
   voice::register_preference_tools(registry);
   app_control::register_app_control_tools(registry);
-}
-
-void install_all_tools() {
-  tools::install_tools(register_all_tools);
+  return registry;
 }
 
 }  // namespace mirevast::app

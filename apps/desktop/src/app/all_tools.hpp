@@ -1,14 +1,10 @@
 #pragma once
-// The one place that knows every domain's agent tools: each adds its own, one line per
-// domain, and the catalogue keeps its own order whatever the order of the lines.
+// Every domain's agent tools in one registry, for the agent's service to own.
 
 #include "tools/tool_registry.hpp"
 
 namespace mirevast::app {
 
-void register_all_tools(tools::ToolRegistry& registry);
-
-// Fills the program's registry once; every later call finds it filled.
-void install_all_tools();
+tools::ToolRegistry all_tools();
 
 }  // namespace mirevast::app

@@ -31,11 +31,10 @@
 namespace mirevast::app {
 
 void provide_domain_services(runtime::AppState& state, DomainServiceInputs inputs) {
-  install_all_tools();
   const std::filesystem::path modules =
       inputs.modules.empty() ? platform::program_folder().value_or("") : inputs.modules;
   state.services.provide(std::make_unique<agent::AgentService>(
-      agent_provider_binding(), std::make_shared<platform::ProcProcessMarkers>()));
+      all_tools(), agent_provider_binding(), std::make_shared<platform::ProcProcessMarkers>()));
   state.services.provide(std::make_unique<account::AccountService>(all_tables()));
   state.services.provide(std::make_unique<app_control::AppControlService>(
       std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),

@@ -1,18 +1,11 @@
 #include "tools/tool_registry.hpp"
 
 #include <algorithm>
-#include <mutex>
+#include <functional>
+
+#include "base/json_parse.hpp"
 
 namespace mirevast::tools {
-
-namespace {
-
-ToolRegistry& program_registry() {
-  static ToolRegistry registry;
-  return registry;
-}
-
-}  // namespace
 
 const Operation* find_operation(std::span<const Operation> operations, std::string_view name) {
   for (const Operation& operation : operations) {
@@ -23,11 +16,19 @@ const Operation* find_operation(std::span<const Operation> operations, std::stri
   return nullptr;
 }
 
-void ToolRegistry::add(Place place, std::span<const Tool> tools) {
+ReadSchema read_input_schema(const ToolSpec& spec) {
+  auto schema = base::parse_json(spec.input_schema);
+  if (!schema) {
+    return std::unexpected(base::describe(schema.error()));
+  }
+  return std::move(*schema);
+}
+
+void ToolRegistry::add(std::string_view group, Place place, std::span<const Tool> tools) {
   for (const Tool& tool : tools) {
-    const auto after =
-        std::ranges::upper_bound(catalogue_, tool.spec.position, {}, &ToolSpec::position);
-    catalogue_.insert(after, tool.spec);
+    catalogue_.push_back(tool.spec);
+    groups_.push_back(group);
+    schemas_.push_back(read_input_schema(tool.spec));
     if (tool.operation.arm != nullptr) {
       Operation operation = tool.operation;
       operation.name = tool.spec.name;
@@ -50,6 +51,25 @@ const ToolSpec* ToolRegistry::find_tool(std::string_view name) const {
   return found == catalogue_.end() ? nullptr : &*found;
 }
 
+// Entries are told apart by address: a copy of an entry is one from elsewhere.
+std::optional<std::size_t> ToolRegistry::index_of(const ToolSpec& spec) const {
+  const std::less<const ToolSpec*> before;
+  if (before(&spec, catalogue_.data()) || !before(&spec, catalogue_.data() + catalogue_.size())) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(&spec - catalogue_.data());
+}
+
+std::string_view ToolRegistry::group_of(const ToolSpec& spec) const {
+  const auto index = index_of(spec);
+  return index ? groups_[*index] : std::string_view();
+}
+
+const ReadSchema* ToolRegistry::input_schema(const ToolSpec& spec) const {
+  const auto index = index_of(spec);
+  return index ? &schemas_[*index] : nullptr;
+}
+
 RiskTier ToolRegistry::classify_action_risk(std::string_view name) const {
   for (const ActionTiers& tiers : action_tiers_) {
     if (const auto tier = tiers(name)) {
@@ -67,15 +87,6 @@ std::expected<std::string, ToolError> ToolRegistry::account_scope(runtime::AppSt
     return std::unexpected(ToolError("Kein Konto bestimmt.", std::nullopt, "no scope reader"));
   }
   return account_scope_(state);
-}
-
-void install_tools(void (*fill)(ToolRegistry& registry)) {
-  static std::once_flag filled;
-  std::call_once(filled, [fill] { fill(program_registry()); });
-}
-
-const ToolRegistry& installed_tools() {
-  return program_registry();
 }
 
 }  // namespace mirevast::tools

@@ -1,10 +1,11 @@
 #pragma once
 // One entry of the agent's tool catalogue as the domain that owns the tool registers it: the
 // command names it stands for, the German texts given to the model exactly as they stand (runs
-// of blanks included), its argument schema, what a successful call changes, its group, its risk
-// tier and its place in the catalogue. Entries are static data, never changed at run time; a
-// domain writes each as four short rows (catalogue_entry), so that its table reads as its own
-// tools and not as the frame's field names again.
+// of blanks included), its argument schema, what a successful call changes and its risk tier.
+// Its group and its place in the catalogue are the registration's (tool_registry.hpp). Entries
+// are static data, never changed at run time; a domain writes each as four short rows
+// (catalogue_entry), so that its table reads as its own tools and not as the frame's field
+// names again.
 
 #include <cstdint>
 #include <string_view>
@@ -27,25 +28,18 @@ struct ToolSpec {
   std::string_view input_schema;  // a JSON schema of the arguments, as text
   std::string_view precondition;
   std::string_view result;
-  NameList domains;       // what a successful call changes; empty for reads
-  std::uint8_t kind = 0;  // the tool group, 0 (invoices) to 11 (programs)
+  NameList domains;  // what a successful call changes; empty for reads
   RiskTier risk = RiskTier::read;
   bool writes = false;
   // A repeat of the call answers with the row the first one wrote: the write carries its
   // operation id to where it lands, or (the knowledge graph) looks for its row before writing.
   // So a call cut off by the end of its process may be carried out again and takes effect once.
   bool keyed_by_operation = false;
-  // Where the entry stands in the catalogue, from 0: the order the model is offered the tools
-  // in, which no registration order decides.
-  std::uint8_t position = 0;
 };
 
-// Who an entry is: its name, group, place in the catalogue, risk tier and, for a write, what a
-// successful call changes.
+// Who an entry is: its name, risk tier and, for a write, what a successful call changes.
 struct ToolIdentity {
   std::string_view name;
-  std::uint8_t kind;
-  std::uint8_t position;
   RiskTier risk;
   NameList domains = {};
 };
@@ -76,11 +70,9 @@ constexpr ToolSpec catalogue_entry(const ToolIdentity& identity, const ToolComma
           .precondition = texts.precondition,
           .result = texts.result,
           .domains = identity.domains,
-          .kind = identity.kind,
           .risk = identity.risk,
           .writes = identity.risk != RiskTier::read,
-          .keyed_by_operation = false,
-          .position = identity.position};
+          .keyed_by_operation = false};
 }
 
 // The entry of a write whose repeat under the same operation id answers with the earlier row.

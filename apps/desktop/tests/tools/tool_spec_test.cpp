@@ -17,13 +17,11 @@ std::vector<std::string_view> names_of(NameList list) {
 
 TEST(ToolSpec, AnEntryWrittenAsRowsHoldsEachPartInItsField) {
   constexpr ToolSpec spec =
-      catalogue_entry({"lead_update", 4, 17, RiskTier::medium, "networking growth"},
+      catalogue_entry({"lead_update", RiskTier::medium, "networking growth"},
                       {"update_lead", "update_cloud_lead", "list_leads"},
                       {"Ändert einen Kontakt.", "Der Kontakt existiert.", "Der neue Stand ist da."},
                       R"json({"type":"object"})json");
   EXPECT_EQ(spec.name, "lead_update");
-  EXPECT_EQ(spec.kind, 4);
-  EXPECT_EQ(spec.position, 17);
   EXPECT_EQ(spec.risk, RiskTier::medium);
   EXPECT_TRUE(spec.writes);
   EXPECT_EQ(names_of(spec.domains), (std::vector<std::string_view>{"networking", "growth"}));
@@ -36,7 +34,7 @@ TEST(ToolSpec, AnEntryWrittenAsRowsHoldsEachPartInItsField) {
   EXPECT_EQ(spec.input_schema, R"json({"type":"object"})json");
 
   constexpr ToolSpec read =
-      catalogue_entry({"lead_search", 4, 16, RiskTier::read}, {"search_leads"},
+      catalogue_entry({"lead_search", RiskTier::read}, {"search_leads"},
                       {"Sucht.", "Keine.", "Treffer."}, R"json({"type":"object"})json");
   EXPECT_FALSE(read.writes);
   EXPECT_TRUE(read.domains.empty());

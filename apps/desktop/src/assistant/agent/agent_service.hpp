@@ -1,9 +1,9 @@
 #pragma once
-// The agent's own state for the whole run: the runs a call of this process is working on, how
-// this process is named as a run's holder to other processes, and where the model of a run
-// comes from while no hosted chat serves it (the provider the
-// settings choose, and its stored key). Made once by the composition root, which reads the
-// settings for it; reached as state.service<agent::AgentService>().
+// The agent's own state for the whole run: the tools the domains registered, the runs a call of
+// this process is working on, how this process is named as a run's holder to other processes,
+// and where the model of a run comes from while no hosted chat serves it (the provider the
+// settings choose, and its stored key). Made once by the composition root, which fills the
+// tools and reads the settings for it; reached as state.service<agent::AgentService>().
 
 #include <sqlite3.h>
 
@@ -19,6 +19,7 @@
 #include "platform/process_markers.hpp"
 #include "platform/secret_store.hpp"
 #include "platform/secret_text.hpp"
+#include "tools/tool_registry.hpp"
 
 namespace mirevast::agent {
 
@@ -36,9 +37,15 @@ struct ProviderSource {
 };
 
 struct AgentService {
-  AgentService(ProviderSource source, std::shared_ptr<platform::ProcessMarkers> markers)
-      : provider(std::move(source)), processes(std::move(markers)), holder(processes->own()) {}
+  AgentService(tools::ToolRegistry registry, ProviderSource source,
+               std::shared_ptr<platform::ProcessMarkers> markers)
+      : tools(std::move(registry)),
+        provider(std::move(source)),
+        processes(std::move(markers)),
+        holder(processes->own()) {}
 
+  // The catalogue entries' addresses are the calls' for as long as the service lives.
+  const tools::ToolRegistry tools;
   RunLeases leases;
   ProviderSource provider;
   std::shared_ptr<platform::ProcessMarkers> processes;

@@ -37,8 +37,12 @@ std::expected<CloudAccess, AgentError> agent_cloud_session(runtime::AppState& st
   return std::move(*access);
 }
 
+const ToolRegistry& agent_tools(runtime::AppState& state) {
+  return state.service<AgentService>().tools;
+}
+
 std::expected<std::string, AgentError> run_scope(runtime::AppState& state) {
-  auto scope = installed_tools().account_scope(state);
+  auto scope = agent_tools(state).account_scope(state);
   if (!scope) {
     return std::unexpected(agent_error(std::move(scope).error()));
   }
@@ -49,20 +53,6 @@ std::string run_expiry_text(const RunState& run, const RunClock& clock) {
   using std::chrono::nanoseconds;
   return base::format_utc(
       std::chrono::time_point_cast<nanoseconds>(run.expires_at.value_or(clock.now())));
-}
-
-std::optional<std::vector<std::uint8_t>> tool_groups(
-    const std::optional<std::vector<std::string>>& modules) {
-  if (!modules) {
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> groups;
-  for (const std::string& module : *modules) {
-    if (auto group = module_tool_group(module)) {
-      groups.push_back(*group);
-    }
-  }
-  return groups;
 }
 
 // Everything a run needs before its leg begins.
@@ -84,7 +74,8 @@ std::expected<PreparedRun, AgentError> continue_run(runtime::AppState& state,
   if (!prepared.lease) {
     return std::unexpected(failure(AgentError::Kind::run_busy));
   }
-  auto loaded = load_run_for_resume(*state.pool, *request.run_id, account_key, clock);
+  auto loaded =
+      load_run_for_resume(*state.pool, agent_tools(state), *request.run_id, account_key, clock);
   if (!loaded) {
     return std::unexpected(std::move(loaded).error());
   }
@@ -142,7 +133,7 @@ Json run_result(runtime::AppState& state, const RunReport& report) {
 
 CallDetails owner_call_details(runtime::AppState& state) {
   return [&state](const ProposedCall& call) -> std::optional<Json> {
-    const Operation* operation = find_operation(agent_operations(), call.name);
+    const Operation* operation = find_operation(agent_tools(state).operations(), call.name);
     if (operation == nullptr || operation->details == nullptr) {
       return std::nullopt;
     }
@@ -189,8 +180,8 @@ std::expected<TaskLeg, AgentError> run_task_leg(runtime::AppState& state,
   if (!model) {
     return std::unexpected(std::move(model).error());
   }
-  const AgentExecutor executor(state, setup.operations);
-  const auto groups = tool_groups(request.modules);
+  const ToolRegistry& tools = agent_tools(state);
+  const AgentExecutor executor(state, tools, setup.operations.value_or(tools.operations()));
   if (run.continued) {
     if (!run.memory.pending && !base::is_blank(request.prompt)) {
       run.memory.conversation.push_back(Json{{"role", "user"}, {"content", request.prompt}});
@@ -212,8 +203,8 @@ std::expected<TaskLeg, AgentError> run_task_leg(runtime::AppState& state,
   const std::size_t earlier_steps = run.memory.steps.size();
   DatabaseRunJournal journal(state.pool, account_key, run.prompt, run_expiry_text(run.state, clock),
                              *scope, state.service<AgentService>().holder);
-  return TaskLeg{run_agent_loop({**model, executor, answers}, &journal, std::move(run.memory),
-                                groups, run.state),
+  return TaskLeg{run_agent_loop({tools, **model, executor, answers}, &journal,
+                                std::move(run.memory), request.modules, run.state),
                  earlier_steps};
 }
 
@@ -227,7 +218,7 @@ std::expected<Json, AgentError> run_agent_task(runtime::AppState& state, const T
 }
 
 Json owner_pending_summaries(runtime::AppState& state, const std::optional<PendingRound>& round) {
-  return pending_summaries(round, owner_call_details(state));
+  return pending_summaries(agent_tools(state), round, owner_call_details(state));
 }
 
 std::expected<Json, AgentError> open_agent_runs(runtime::AppState& state) {
@@ -253,13 +244,14 @@ std::expected<Json, AgentError> open_agent_runs(runtime::AppState& state) {
   }
   Json listed = Json::array();
   for (const StoredRun& run : *runs) {
-    listed.push_back(summarize_open_run(run, owner_call_details(state)));
+    listed.push_back(summarize_open_run(agent_tools(state), run, owner_call_details(state)));
   }
   return listed;
 }
 
 Json agent_available_tools(runtime::AppState& state) {
-  return available_tools(AgentExecutor(state));
+  const ToolRegistry& tools = agent_tools(state);
+  return available_tools(tools, AgentExecutor(state, tools));
 }
 
 }  // namespace mirevast::agent

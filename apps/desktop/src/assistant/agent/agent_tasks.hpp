@@ -15,7 +15,6 @@
 
 #include "assistant/agent/agent_error.hpp"
 #include "assistant/agent/calls/confirmation.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/model/agent_model.hpp"
 #include "assistant/agent/run/run_loop.hpp"
 #include "assistant/agent/run/run_state.hpp"
@@ -32,7 +31,8 @@ struct TaskRequest {
   std::string prompt;                 // untrimmed; may be blank for a continuation
   std::optional<std::string> run_id;  // none starts a new run
   std::vector<ConfirmationInput> confirmations;
-  std::optional<std::vector<std::string>> modules;  // none offers every tool
+  // The tool groups the task may use; none offers every tool.
+  std::optional<std::vector<std::string>> modules;
   // Of a new run: the conversation it starts on (the chat's context), in place of the prompt
   // alone.
   std::optional<std::vector<Json>> conversation = std::nullopt;
@@ -46,7 +46,8 @@ struct TaskSetup {
   // None: the hosted AI chat of the signed-in account where its functions address is set, else
   // the configured provider's (make_agent_model).
   ModelFactory model;
-  std::span<const Operation> operations = agent_operations();
+  // None: the operations of the agent's registry.
+  std::optional<std::span<const Operation>> operations = std::nullopt;
   const RunClock* clock = &system_run_clock();
   // A flag the caller raises to stop the run (the chat's stop button); none: the run's own.
   std::shared_ptr<std::atomic<bool>> cancel = nullptr;

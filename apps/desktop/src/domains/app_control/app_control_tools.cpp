@@ -241,7 +241,7 @@ namespace {
 // The three openings wait for the customer: the program, address or path can come
 // from text the model read (a document, a web page) rather than from the customer.
 constexpr ToolSpec kOpenProgramTool = catalogue_entry(
-    {"open_program", 11, 41, RiskTier::medium, "appControl"},
+    {"open_program", RiskTier::medium, "appControl"},
     {"app_control_launch", "",
      "app_control_focus app_control_list app_control_catalog_paths app_control_test"},
     {"Startet ein installiertes Programm oder holt sein Fenster nach vorn.",
@@ -249,7 +249,7 @@ constexpr ToolSpec kOpenProgramTool = catalogue_entry(
      "Ein Prozess mit dem erwarteten Startziel, oder ein benannter Grund."},
     R"json({"type":"object","properties":{"program":{"type":"string","minLength":1}},"required":["program"],"additionalProperties":false})json");
 constexpr ToolSpec kOpenWebsiteTool =
-    catalogue_entry({"open_website", 11, 42, RiskTier::medium, "appControl"},
+    catalogue_entry({"open_website", RiskTier::medium, "appControl"},
                     {"app_control_open_path", "", "app_control_browsers app_control_web_search"},
                     {"Öffnet eine Adresse im bevorzugten oder ausdrücklich genannten Browser.",
                      "Eine vollständige HTTP(S)-Adresse. Ein bloßer Name wird zuerst geklärt.",
@@ -265,7 +265,7 @@ constexpr ToolSpec kOpenWebsiteTool =
   "additionalProperties": false
 })json");
 constexpr ToolSpec kOpenPathTool = catalogue_entry(
-    {"open_path", 11, 43, RiskTier::medium, "appControl"}, {"app_control_open_path"},
+    {"open_path", RiskTier::medium, "appControl"}, {"app_control_open_path"},
     {"Öffnet eine Datei oder einen Ordner mit dem dafür vorgesehenen Programm.",
      "Der Pfad existiert.", "Das zugehörige Programm wurde gestartet."},
     R"json({"type":"object","properties":{"path":{"type":"string","minLength":1}},"required":["path"],"additionalProperties":false})json");
@@ -279,7 +279,7 @@ constexpr Tool kAppControlTools[] = {
 }  // namespace
 
 void register_app_control_tools(ToolRegistry& registry) {
-  registry.add(Place::device, kAppControlTools);
+  registry.add("programs", Place::device, kAppControlTools);
 }
 
 }  // namespace mirevast::app_control

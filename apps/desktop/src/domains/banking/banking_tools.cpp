@@ -105,7 +105,7 @@ constexpr ArgumentCheck kBankCategoriseChecks[] = {
 };
 
 constexpr ToolSpec kBankTransactionsTool = catalogue_entry(
-    {"bank_transactions", 3, 12, RiskTier::read},
+    {"bank_transactions", RiskTier::read},
     {"list_bank_transactions_in_range", "list_cloud_bank_transactions_in_range",
      "list_bank_imports list_cloud_bank_imports list_transaction_categories "
      "list_cloud_transaction_categories"},
@@ -113,7 +113,7 @@ constexpr ToolSpec kBankTransactionsTool = catalogue_entry(
      "Mindestens ein Kontoauszug wurde importiert.", "Umsätze mit Datum, Betrag und Kategorie."},
     R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json");
 constexpr ToolSpec kBankCategoriseTool = catalogue_entry(
-    {"bank_categorise", 3, 13, RiskTier::low_write, "banking invoices"},
+    {"bank_categorise", RiskTier::low_write, "banking invoices"},
     {"set_transaction_category", "set_cloud_transaction_category"},
     {"Ordnet einem Bankumsatz eine Kategorie zu.", "Der Umsatz existiert.",
      "Ein erneutes Lesen zeigt die neue Kategorie."},
@@ -128,7 +128,7 @@ constexpr Tool kBankingTools[] = {
 }  // namespace
 
 void register_banking_tools(ToolRegistry& registry) {
-  registry.add(Place::hosted, kBankingTools);
+  registry.add("banking", Place::hosted, kBankingTools);
 }
 
 }  // namespace mirevast::banking

@@ -276,7 +276,7 @@ constexpr ArgumentCheck kKnowledgeGraphWriteChecks[] = {
 };
 
 constexpr ToolSpec kKnowledgeGraphReadTool = catalogue_entry(
-    {"knowledge_graph_read", 9, 37, RiskTier::read},
+    {"knowledge_graph_read", RiskTier::read},
     {"get_knowledge_graph", "get_cloud_knowledge_graph",
      "get_brain_graph get_cloud_brain_graph brain_list_hubs brain_list_clusters "
      "brain_list_nodes brain_node_relationships brain_constellation brain_list_hypotheses "
@@ -285,7 +285,7 @@ constexpr ToolSpec kKnowledgeGraphReadTool = catalogue_entry(
      "Knoten und Kanten mit Konfidenzklasse."},
     R"json({"type":"object","properties":{},"additionalProperties":false})json");
 constexpr ToolSpec kKnowledgeGraphWriteTool = keyed_by_operation(catalogue_entry(
-    {"knowledge_graph_write", 9, 38, RiskTier::low_write, "memory"},
+    {"knowledge_graph_write", RiskTier::low_write, "memory"},
     {"", "brain_create_node",
      "brain_update_node brain_delete_node brain_link_nodes brain_unlink_nodes "
      "brain_supersede_node brain_review_hypothesis"},
@@ -302,7 +302,7 @@ constexpr Tool kBrainTools[] = {
 }  // namespace
 
 void register_brain_tools(ToolRegistry& registry) {
-  registry.add(Place::hosted, kBrainTools);
+  registry.add("brain", Place::hosted, kBrainTools);
 }
 
 }  // namespace mirevast::brain

@@ -137,25 +137,25 @@ ArmResult calendar_sync_arm(const ArmInput& input) {
 namespace {
 
 constexpr ToolSpec kCalendarEventsTool = catalogue_entry(
-    {"calendar_events", 6, 22, RiskTier::read},
+    {"calendar_events", RiskTier::read},
     {"list_calendar_events", "",
      "list_calendar_sources list_calendar_subscriptions calendar_providers"},
     {"Listet Termine, wahlweise für einen Zeitraum.", "Mindestens eine Kalenderquelle.",
      "Termine mit Zeit und Titel."},
     R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json");
 constexpr ToolSpec kCalendarCreateEventTool = catalogue_entry(
-    {"calendar_create_event", 6, 23, RiskTier::high, "calendar"}, {"create_calendar_event"},
+    {"calendar_create_event", RiskTier::high, "calendar"}, {"create_calendar_event"},
     {"Legt einen Termin an. Zeitzone ist Pflicht, nicht geraten.",
      "Titel, Startzeit und eine IANA-Zeitzone wie Europe/Berlin.",
      "Der angelegte Termin mit seinem gespeicherten Zeitpunkt."},
     R"json({"type":"object","properties":{"summary":{"type":"string","minLength":1},"startsAtLocal":{"type":"string","minLength":1},"endsAtLocal":{"type":"string"},"timezone":{"type":"string","minLength":1},"allDay":{"type":"boolean"},"location":{"type":"string"}},"required":["summary","startsAtLocal","timezone"],"additionalProperties":false})json");
 constexpr ToolSpec kCalendarDeleteEventTool = catalogue_entry(
-    {"calendar_delete_event", 6, 24, RiskTier::high, "calendar"}, {"delete_calendar_event"},
+    {"calendar_delete_event", RiskTier::high, "calendar"}, {"delete_calendar_event"},
     {"Löscht einen selbst angelegten Termin.", "Die Id eines vorhandenen Termins.",
      "Ob tatsächlich ein Termin entfernt wurde."},
     R"json({"type":"object","properties":{"id":{"type":"integer"}},"required":["id"],"additionalProperties":false})json");
 constexpr ToolSpec kCalendarSyncTool =
-    catalogue_entry({"calendar_sync", 6, 25, RiskTier::low_write, "calendar"},
+    catalogue_entry({"calendar_sync", RiskTier::low_write, "calendar"},
                     {"sync_all_calendar_subscriptions", "",
                      "sync_calendar_subscription set_calendar_subscription_enabled"},
                     {"Holt die abonnierten Kalender neu ab.", "Mindestens ein Abonnement.",
@@ -172,7 +172,7 @@ constexpr Tool kCalendarTools[] = {
 }  // namespace
 
 void register_calendar_tools(ToolRegistry& registry) {
-  registry.add(Place::device, kCalendarTools);
+  registry.add("calendar", Place::device, kCalendarTools);
 }
 
 }  // namespace mirevast::calendar

@@ -165,7 +165,7 @@ ToolOutcome read_revenue_summary_local(runtime::AppState& state, std::string_vie
 namespace {
 
 constexpr ToolSpec kRevenueSummaryTool = catalogue_entry(
-    {"revenue_summary", 1, 8, RiskTier::read},
+    {"revenue_summary", RiskTier::read},
     {"monthly_recurring_revenue", "monthly_recurring_revenue_cloud",
      "cashflow_summary cloud_cashflow_summary scale_readiness cloud_scale_readiness"},
     {"Wiederkehrender Monatsumsatz und Cashflow-Übersicht, wahlweise "
@@ -180,7 +180,7 @@ constexpr Tool kCommerceTools[] = {
 }  // namespace
 
 void register_commerce_tools(ToolRegistry& registry) {
-  registry.add(Place::hosted, kCommerceTools);
+  registry.add("commerce", Place::hosted, kCommerceTools);
 }
 
 }  // namespace mirevast::commerce

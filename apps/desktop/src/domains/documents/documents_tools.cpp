@@ -178,7 +178,7 @@ ArmResult document_delete_arm(const ArmInput& input) {
 namespace {
 
 constexpr ToolSpec kDocumentSearchTool = catalogue_entry(
-    {"document_search", 9, 32, RiskTier::read},
+    {"document_search", RiskTier::read},
     {"search_documents", "search_documents", "list_documents document_detail document_passage"},
     {"Durchsucht die Dokumente, die der Kunde selbst hinterlegt hat, und liest     "
      "              einzelne Fundstellen vollständig nach.",
@@ -188,13 +188,13 @@ constexpr ToolSpec kDocumentSearchTool = catalogue_entry(
      "                  welche Begriffe in den Dokumenten nicht vorkommen."},
     R"json({"type":"object","properties":{"query":{"type":"string"},"limit":{"type":"integer"},"source_id":{"type":"string"},"ordinal":{"type":"integer"}},"additionalProperties":false})json");
 constexpr ToolSpec kDocumentLinksTool = catalogue_entry(
-    {"document_links", 9, 33, RiskTier::read}, {"document_mentions", "document_mentions"},
+    {"document_links", RiskTier::read}, {"document_mentions", "document_mentions"},
     {"Zeigt, welche Dokumente einander namentlich erwähnen.", "Es liegen Dokumente vor.",
      "Paare aus Dokumenten, die einander nennen — und wie viele Titel "
      "überhaupt                        durchsuchbar waren."},
     R"json({"type":"object","properties":{},"additionalProperties":false})json");
 constexpr ToolSpec kDocumentDeleteTool = catalogue_entry(
-    {"document_delete", 9, 36, RiskTier::high, "documents"}, {"delete_document", "delete_document"},
+    {"document_delete", RiskTier::high, "documents"}, {"delete_document", "delete_document"},
     {"Löscht ein hinterlegtes Dokument samt Original und Fundstellen.",
      "Der Kunde hat genau dieses Dokument zum Löschen benannt.",
      "Das Dokument steht nicht mehr in der Liste und liefert keine "
@@ -207,16 +207,23 @@ std::optional<Json> held_deletion_details(runtime::AppState& state, const Json& 
   return document_deletion_details(state, argument_id_text(arguments, "id"));
 }
 
-constexpr Tool kDocumentsTools[] = {
+constexpr Tool kDocumentReadTools[] = {
     {kDocumentSearchTool, {.arm = document_search_arm}},
     {kDocumentLinksTool, {.arm = document_links_arm}},
+};
+
+constexpr Tool kDocumentDeleteTools[] = {
     {kDocumentDeleteTool, {.arm = document_delete_arm, .details = held_deletion_details}},
 };
 
 }  // namespace
 
 void register_documents_tools(ToolRegistry& registry) {
-  registry.add(Place::device, kDocumentsTools);
+  registry.add("brain", Place::device, kDocumentReadTools);
+}
+
+void register_document_deletion_tool(ToolRegistry& registry) {
+  registry.add("brain", Place::device, kDocumentDeleteTools);
 }
 
 }  // namespace mirevast::documents

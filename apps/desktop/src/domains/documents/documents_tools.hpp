@@ -20,7 +20,10 @@ tools::ArmResult document_delete_arm(const tools::ArmInput& input);
 // none when the account has no such document or it cannot be read.
 std::optional<Json> document_deletion_details(runtime::AppState& state, std::string_view id);
 
-// Adds the catalogue entries and operations of these tools.
+// Adds the catalogue entries and operations of the search and the mentions.
 void register_documents_tools(tools::ToolRegistry& registry);
+
+// Adds the deletion on its own, so that the catalogue can place it apart from the reads.
+void register_document_deletion_tool(tools::ToolRegistry& registry);
 
 }  // namespace mirevast::documents

@@ -301,22 +301,22 @@ constexpr ArgumentCheck kGoalUpdateChecks[] = {
 };
 
 constexpr ToolSpec kGoalListTool = catalogue_entry(
-    {"goal_list", 5, 18, RiskTier::read}, {"list_business_goals", "list_cloud_business_goals"},
+    {"goal_list", RiskTier::read}, {"list_business_goals", "list_cloud_business_goals"},
     {"Listet Geschäftsziele und ihren Fortschritt.", "Keine.", "Ziele mit Zielwert und Stand."},
     R"json({"type":"object","properties":{},"additionalProperties":false})json");
 constexpr ToolSpec kGoalCreateTool = catalogue_entry(
-    {"goal_create", 5, 19, RiskTier::medium, "goals growth"},
+    {"goal_create", RiskTier::medium, "goals growth"},
     {"create_business_goal", "create_cloud_business_goal"},
     {"Legt ein Geschäftsziel an.", "Ein Titel.", "Das Ziel erscheint in der Liste."},
     R"json({"type":"object","properties":{"title":{"type":"string","minLength":1},"description":{"type":"string"},"target_metric":{"type":"string"},"target_value":{"type":"number"},"deadline":{"type":"string","description":"YYYY-MM-DD."}},"required":["title"],"additionalProperties":false})json");
 constexpr ToolSpec kGoalUpdateProgressTool = catalogue_entry(
-    {"goal_update_progress", 5, 20, RiskTier::medium, "goals growth"},
+    {"goal_update_progress", RiskTier::medium, "goals growth"},
     {"record_business_goal_progress", "update_cloud_business_goal_progress"},
     {"Trägt Fortschritt auf ein Ziel ein.", "Das Ziel existiert.",
      "Der neue Stand ist beim erneuten Lesen da."},
     R"json({"type":"object","properties":{"id":{"type":"string","minLength":1},"current_value":{"type":"number"}},"required":["id","current_value"],"additionalProperties":false})json");
 constexpr ToolSpec kGoalUpdateTool = catalogue_entry(
-    {"goal_update", 5, 21, RiskTier::medium, "goals growth"},
+    {"goal_update", RiskTier::medium, "goals growth"},
     {"update_business_goal", "update_cloud_business_goal", "list_business_goals"},
     {"Ändert die Vorgabe eines Ziels — Titel, Zielwert, Zeitraum.",
      "Das Ziel existiert, und mindestens ein Feld soll sich ändern.",
@@ -335,7 +335,7 @@ constexpr Tool kGoalsTools[] = {
 }  // namespace
 
 void register_goals_tools(ToolRegistry& registry) {
-  registry.add(Place::device, kGoalsTools);
+  registry.add("goals", Place::device, kGoalsTools);
 }
 
 }  // namespace mirevast::goals

@@ -266,14 +266,14 @@ constexpr ArgumentCheck kInvoiceDraftFromPayoutChecks[] = {
 };
 
 constexpr ToolSpec kInvoiceListTool = catalogue_entry(
-    {"invoice_list", 0, 0, RiskTier::read},
+    {"invoice_list", RiskTier::read},
     {"list_invoices", "list_cloud_invoices",
      "list_cloud_invoice_items list_invoices_with_payments list_cloud_invoices_with_payments"},
     {"Listet die Rechnungen des Kontos mit Nummer, Kunde, Betrag und Status.",
      "Angemeldetes Konto.", "Eine Liste, auch wenn sie leer ist."},
     R"json({"type":"object","properties":{},"additionalProperties":false})json");
 constexpr ToolSpec kInvoiceCreateTool = keyed_by_operation(
-    catalogue_entry({"invoice_create", 0, 1, RiskTier::medium, "invoices commerce"},
+    catalogue_entry({"invoice_create", RiskTier::medium, "invoices commerce"},
                     {"create_invoice", "create_cloud_invoice"},
                     {"Legt eine Rechnung mit Kundendaten und Positionen an. Beträge "
                      "werden vom Rechnungsdienst berechnet, nicht übergeben.",
@@ -313,7 +313,7 @@ constexpr ToolSpec kInvoiceCreateTool = keyed_by_operation(
   "additionalProperties": false
 })json"));
 constexpr ToolSpec kInvoicePdfTool = catalogue_entry(
-    {"invoice_pdf", 0, 2, RiskTier::low_write, "invoices"},
+    {"invoice_pdf", RiskTier::low_write, "invoices"},
     {"generate_invoice_pdf", "generate_cloud_invoice_pdf", "get_invoice_settings"},
     {"Erzeugt das PDF einer vorhandenen Rechnung und gibt den Dateipfad zurück.",
      "Die Rechnung existiert, und die Rechnungseinstellungen enthalten "
@@ -322,7 +322,7 @@ constexpr ToolSpec kInvoicePdfTool = catalogue_entry(
      "Bytes ist."},
     R"json({"type":"object","properties":{"invoice_id":{"type":"string","minLength":1}},"required":["invoice_id"],"additionalProperties":false})json");
 constexpr ToolSpec kInvoiceRecordPaymentTool = keyed_by_operation(catalogue_entry(
-    {"invoice_record_payment", 0, 3, RiskTier::medium, "invoices payouts banking commerce"},
+    {"invoice_record_payment", RiskTier::medium, "invoices payouts banking commerce"},
     {"record_invoice_payment", "record_cloud_invoice_payment",
      "list_invoice_payments delete_invoice_payment list_cloud_invoice_payments "
      "delete_cloud_invoice_payment"},
@@ -341,13 +341,13 @@ constexpr ToolSpec kInvoiceRecordPaymentTool = keyed_by_operation(catalogue_entr
   "additionalProperties": false
 })json"));
 constexpr ToolSpec kInvoiceDraftFromPayoutTool = catalogue_entry(
-    {"invoice_draft_from_payout", 0, 4, RiskTier::read},
+    {"invoice_draft_from_payout", RiskTier::read},
     {"draft_invoice_from_payout", "draft_cloud_invoice_from_payout", "link_cloud_payout_invoice"},
     {"Erzeugt einen Rechnungsentwurf aus einer vorhandenen Auszahlung.",
      "Die Auszahlung existiert.", "Ein Entwurf mit Kunde und Positionen — noch keine Rechnung."},
     R"json({"type":"object","properties":{"payout_id":{"type":"string","minLength":1}},"required":["payout_id"],"additionalProperties":false})json");
 constexpr ToolSpec kInvoiceXrechnungTool = catalogue_entry(
-    {"invoice_xrechnung", 0, 5, RiskTier::low_write, "invoices"},
+    {"invoice_xrechnung", RiskTier::low_write, "invoices"},
     {"generate_invoice_xrechnung", "", "check_xrechnung_readiness"},
     {"Prüft die XRechnung-Tauglichkeit einer Rechnung und erzeugt die XML-Datei.",
      "Die Rechnung trägt die für XRechnung nötigen Pflichtfelder.",
@@ -370,7 +370,7 @@ constexpr Tool kInvoicingTools[] = {
 }  // namespace
 
 void register_invoicing_tools(ToolRegistry& registry) {
-  registry.add(Place::hosted, kInvoicingTools);
+  registry.add("invoices", Place::hosted, kInvoicingTools);
 }
 
 }  // namespace mirevast::invoicing

@@ -107,12 +107,12 @@ constexpr ArgumentCheck kLearningWhyChecks[] = {
 };
 
 constexpr ToolSpec kLearningListTool =
-    catalogue_entry({"learning_list", 9, 34, RiskTier::read}, {"list_learning", "list_learning"},
+    catalogue_entry({"learning_list", RiskTier::read}, {"list_learning", "list_learning"},
                     {"Zeigt, was MIREVAST aus der bisherigen Nutzung abgeleitet hat.", "Keine.",
                      "Die Lernergebnisse mit Status, Quelle und Zahl der Beobachtungen."},
                     R"json({"type":"object","properties":{},"additionalProperties":false})json");
 constexpr ToolSpec kLearningWhyTool = catalogue_entry(
-    {"learning_why", 9, 35, RiskTier::read}, {"learning_evidence", "learning_evidence"},
+    {"learning_why", RiskTier::read}, {"learning_evidence", "learning_evidence"},
     {"Nennt die Gelegenheiten, auf denen ein Lernergebnis beruht.",
      "Das Lernergebnis existiert — die id stammt aus learning_list.",
      "Die einzelnen Beobachtungen mit Zeitpunkt und Herkunft."},
@@ -126,7 +126,7 @@ constexpr Tool kLearningTools[] = {
 }  // namespace
 
 void register_learning_tools(ToolRegistry& registry) {
-  registry.add(Place::device, kLearningTools);
+  registry.add("brain", Place::device, kLearningTools);
 }
 
 }  // namespace mirevast::learning

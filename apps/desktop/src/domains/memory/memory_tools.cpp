@@ -80,13 +80,13 @@ constexpr ArgumentCheck kMemoryCorrectChecks[] = {
 };
 
 constexpr ToolSpec kMemorySearchTool = catalogue_entry(
-    {"memory_search", 9, 30, RiskTier::read},
+    {"memory_search", RiskTier::read},
     {"list_memories", "list_cloud_memories", "get_memory_history brain_search brain_plan_query"},
     {"Sucht gespeicherte Fakten, Präferenzen und Projektstände.", "Keine.",
      "Treffer mit Inhalt, Herkunft und Zeitpunkt."},
     R"json({"type":"object","properties":{"query":{"type":"string"}},"additionalProperties":false})json");
 constexpr ToolSpec kMemoryCorrectTool = catalogue_entry(
-    {"memory_correct", 9, 31, RiskTier::low_write, "memory"},
+    {"memory_correct", RiskTier::low_write, "memory"},
     {"edit_memory_content", "edit_cloud_memory_content",
      "confirm_memory cloud_confirm_memory reject_memory cloud_reject_memory "
      "cloud_correct_memory supersede_memory delete_memory delete_cloud_memory"},
@@ -102,7 +102,7 @@ constexpr Tool kMemoryTools[] = {
 }  // namespace
 
 void register_memory_tools(ToolRegistry& registry) {
-  registry.add(Place::hosted, kMemoryTools);
+  registry.add("brain", Place::hosted, kMemoryTools);
 }
 
 }  // namespace mirevast::memory

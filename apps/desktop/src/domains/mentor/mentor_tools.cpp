@@ -50,8 +50,7 @@ ArmResult mentor_advice_arm(const ArmInput& input) {
 namespace {
 
 constexpr ToolSpec kMentorAdviceTool = catalogue_entry(
-    {"mentor_advice", 5, 26, RiskTier::read},
-    {"mentor_advice", "", "mentor_tasks_for_goal mentor_focus"},
+    {"mentor_advice", RiskTier::read}, {"mentor_advice", "", "mentor_tasks_for_goal mentor_focus"},
     {"Beobachtungen zu jedem Ziel und höchstens ein begründeter nächster Schritt.",
      "Mindestens ein Ziel mit Zielwert und erfasstem Ist-Wert.",
      "Beobachtungen mit Belegen, und getrennt davon höchstens eine Empfehlung."},
@@ -64,7 +63,7 @@ constexpr Tool kMentorTools[] = {
 }  // namespace
 
 void register_mentor_tools(ToolRegistry& registry) {
-  registry.add(Place::device, kMentorTools);
+  registry.add("goals", Place::device, kMentorTools);
 }
 
 }  // namespace mirevast::mentor

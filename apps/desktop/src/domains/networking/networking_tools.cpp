@@ -204,22 +204,22 @@ constexpr ArgumentCheck kOutreachDraftChecks[] = {
 };
 
 constexpr ToolSpec kLeadSearchTool = catalogue_entry(
-    {"lead_search", 4, 14, RiskTier::read}, {"search_leads", "", "list_leads list_cloud_leads"},
+    {"lead_search", RiskTier::read}, {"search_leads", "", "list_leads list_cloud_leads"},
     {"Sucht Kontakte und Leads nach Name, Plattform oder Status.", "Keine.",
      "Treffer mit ID und Plattform, seitenweise ab Seite 1."},
     R"json({"type":"object","properties":{"query":{"type":"string"},"page":{"type":"integer","minimum":1,"maximum":20}},"additionalProperties":false})json");
 constexpr ToolSpec kLeadCreateTool = catalogue_entry(
-    {"lead_create", 4, 15, RiskTier::low_write, "networking"}, {"create_lead", "create_cloud_lead"},
+    {"lead_create", RiskTier::low_write, "networking"}, {"create_lead", "create_cloud_lead"},
     {"Legt einen Kontakt an.", "Plattform und Kennung.", "Der Kontakt erscheint in der Liste."},
     R"json({"type":"object","properties":{"platform":{"type":"string"},"platform_user_id":{"type":"string"},"display_name":{"type":"string"}},"required":["platform","platform_user_id"],"additionalProperties":false})json");
 constexpr ToolSpec kLeadUpdateTool = catalogue_entry(
-    {"lead_update", 4, 16, RiskTier::low_write, "networking"},
+    {"lead_update", RiskTier::low_write, "networking"},
     {"update_lead", "update_cloud_lead_status", "update_lead_status"},
     {"Ändert einen Kontakt oder seinen Status.", "Der Kontakt existiert.",
      "Ein erneutes Lesen zeigt den neuen Stand."},
     R"json({"type":"object","properties":{"id":{"type":"string"},"status":{"type":"string"},"display_name":{"type":"string"}},"required":["id"],"additionalProperties":false})json");
 constexpr ToolSpec kOutreachDraftTool = catalogue_entry(
-    {"outreach_draft", 4, 17, RiskTier::low_write, "networking"},
+    {"outreach_draft", RiskTier::low_write, "networking"},
     {"draft_outreach_message", "draft_cloud_outreach_message",
      "preview_outreach_message list_outreach_messages_for_lead "
      "list_cloud_outreach_messages_for_lead list_outreach_templates "
@@ -239,7 +239,7 @@ constexpr Tool kNetworkingTools[] = {
 }  // namespace
 
 void register_networking_tools(ToolRegistry& registry) {
-  registry.add(Place::hosted, kNetworkingTools);
+  registry.add("networking", Place::hosted, kNetworkingTools);
 }
 
 }  // namespace mirevast::networking

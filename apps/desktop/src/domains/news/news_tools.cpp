@@ -21,7 +21,7 @@ namespace {
 constexpr long long kDefaultRangeDays = 7;
 
 constexpr ToolSpec kNewsEventsTool = catalogue_entry(
-    {"news_events", 7, 28, RiskTier::read},
+    {"news_events", RiskTier::read},
     {"list_upcoming_news_events", "", "list_news_providers get_news_settings"},
     {"Listet anstehende Nachrichtenereignisse.", "Ein verbundener Nachrichtenanbieter.",
      "Ereignisse mit Zeitpunkt und Quelle, und der Zeitraum, für den sie gelten."},
@@ -70,7 +70,7 @@ constexpr Tool kNewsTools[] = {
 }  // namespace
 
 void register_news_tools(ToolRegistry& registry) {
-  registry.add(Place::device, kNewsTools);
+  registry.add("trading", Place::device, kNewsTools);
 }
 
 }  // namespace mirevast::news

@@ -190,14 +190,14 @@ constexpr ArgumentCheck kPayoutUpdateChecks[] = {
 };
 
 constexpr ToolSpec kPayoutListTool = catalogue_entry(
-    {"payout_list", 2, 9, RiskTier::read},
+    {"payout_list", RiskTier::read},
     {"list_payouts", "list_cloud_payouts",
      "list_payouts_in_range payout_period_analytics cloud_payout_period_analytics"},
     {"Listet Auszahlungen, wahlweise für einen Zeitraum.", "Keine.",
      "Eine Liste mit Beträgen und Zeitpunkten."},
     R"json({"type":"object","properties":{"from":{"type":"string"},"to":{"type":"string"}},"additionalProperties":false})json");
 constexpr ToolSpec kPayoutCreateTool = keyed_by_operation(
-    catalogue_entry({"payout_create", 2, 10, RiskTier::medium, "payouts banking commerce"},
+    catalogue_entry({"payout_create", RiskTier::medium, "payouts banking commerce"},
                     {"create_payout", "create_cloud_payout", "draft_payout_from_text"},
                     {"Legt eine Auszahlung an.", "Betrag, Währung und Datum.",
                      "Die Auszahlung erscheint in der Liste mit der angelegten ID."},
@@ -214,7 +214,7 @@ constexpr ToolSpec kPayoutCreateTool = keyed_by_operation(
   "additionalProperties": false
 })json"));
 constexpr ToolSpec kPayoutUpdateTool = catalogue_entry(
-    {"payout_update", 2, 11, RiskTier::medium, "payouts banking commerce"},
+    {"payout_update", RiskTier::medium, "payouts banking commerce"},
     {"update_payout", "update_cloud_payout"},
     {"Ändert eine vorhandene Auszahlung.", "Die Auszahlung existiert.",
      "Ein erneutes Lesen zeigt die geänderten Werte."},
@@ -230,7 +230,7 @@ constexpr Tool kPayoutsTools[] = {
 }  // namespace
 
 void register_payouts_tools(ToolRegistry& registry) {
-  registry.add(Place::hosted, kPayoutsTools);
+  registry.add("payouts", Place::hosted, kPayoutsTools);
 }
 
 }  // namespace mirevast::payouts

@@ -57,7 +57,7 @@ ArmResult ranking_view_arm(const ArmInput& input) {
 namespace {
 
 constexpr ToolSpec kRankingViewTool = catalogue_entry(
-    {"ranking_view", 8, 29, RiskTier::read}, {"ranking_me", "", "ranking_board ranking_summary"},
+    {"ranking_view", RiskTier::read}, {"ranking_me", "", "ranking_board ranking_summary"},
     {"Zeigt die eigene Platzierung und die Rangliste.", "Ein Ranking-Profil.",
      "Platz und Kennzahlen."},
     R"json({"type":"object","properties":{},"additionalProperties":false})json");
@@ -69,7 +69,7 @@ constexpr Tool kRankingTools[] = {
 }  // namespace
 
 void register_ranking_tools(ToolRegistry& registry) {
-  registry.add(Place::hosted, kRankingTools);
+  registry.add("ranking", Place::hosted, kRankingTools);
 }
 
 }  // namespace mirevast::ranking

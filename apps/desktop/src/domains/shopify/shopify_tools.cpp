@@ -154,14 +154,14 @@ ArmResult shop_customers_arm(const ArmInput& input) {
 namespace {
 
 constexpr ToolSpec kShopCustomersTool = catalogue_entry(
-    {"shop_customers", 1, 6, RiskTier::read},
+    {"shop_customers", RiskTier::read},
     {"", "list_shopify_customers", "get_shopify_connection get_cloud_shop_connection"},
     {"Listet die Kunden aus dem verbundenen Shop.", "Ein verbundener Shop.",
      "Kunden mit ID und E-Mail, seitenweise ab Seite 1; ohne Verbindung eine "
      "benannte Voraussetzung."},
     R"json({"type":"object","properties":{"query":{"type":"string"},"page":{"type":"integer","minimum":1,"maximum":20}},"additionalProperties":false})json");
 constexpr ToolSpec kShopStatusTool = catalogue_entry(
-    {"shop_status", 1, 7, RiskTier::read}, {"get_shopify_status", "", "refresh_shopify_shop_info"},
+    {"shop_status", RiskTier::read}, {"get_shopify_status", "", "refresh_shopify_shop_info"},
     {"Zeigt, ob und mit welchem Shop das Konto verbunden ist.", "Keine.",
      "Verbindungszustand mit Shop-Namen, oder ausdrücklich „nicht verbunden“."},
     R"json({"type":"object","properties":{},"additionalProperties":false})json");
@@ -174,7 +174,7 @@ constexpr Tool kShopifyTools[] = {
 }  // namespace
 
 void register_shopify_tools(ToolRegistry& registry) {
-  registry.add(Place::device, kShopifyTools);
+  registry.add("commerce", Place::device, kShopifyTools);
 }
 
 }  // namespace mirevast::shopify

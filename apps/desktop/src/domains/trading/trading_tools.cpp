@@ -54,7 +54,7 @@ constexpr ArgumentCheck kInstrumentAnalysisChecks[] = {
 
 // Every call stores an analysis in the account.
 constexpr ToolSpec kInstrumentAnalysisTool = catalogue_entry(
-    {"instrument_analysis", 7, 27, RiskTier::low_write, "trading"},
+    {"instrument_analysis", RiskTier::low_write, "trading"},
     {"analyze_instrument", "analyze_instrument_cloud",
      "get_multi_timeframe_bias list_footprint_bars get_footprint_snapshot "
      "list_tradingview_streams"},
@@ -74,7 +74,7 @@ constexpr Tool kTradingTools[] = {
 }  // namespace
 
 void register_trading_tools(ToolRegistry& registry) {
-  registry.add(Place::hosted, kTradingTools);
+  registry.add("trading", Place::hosted, kTradingTools);
 }
 
 }  // namespace mirevast::trading

@@ -135,7 +135,7 @@ ArmResult preferences_write_arm(const ArmInput& input) {
 namespace {
 
 constexpr ToolSpec kPreferencesReadTool = catalogue_entry(
-    {"preferences_read", 10, 39, RiskTier::read},
+    {"preferences_read", RiskTier::read},
     {"get_general_settings", "",
      "get_tts_settings get_voice_settings get_wake_word_settings get_communication_profile "
      "get_ai_identity get_market_data_settings get_provider_settings get_organization"},
@@ -143,7 +143,7 @@ constexpr ToolSpec kPreferencesReadTool = catalogue_entry(
      "Die aktuellen Werte."},
     R"json({"type":"object","properties":{},"additionalProperties":false})json");
 constexpr ToolSpec kPreferencesWriteTool = catalogue_entry(
-    {"preferences_write", 10, 40, RiskTier::medium, "settings"},
+    {"preferences_write", RiskTier::medium, "settings"},
     {"save_general_settings", "",
      "save_tts_settings save_voice_settings save_wake_word_settings save_communication_profile "
      "save_ai_identity save_invoice_settings save_market_data_settings rename_organization"},
@@ -160,7 +160,7 @@ constexpr Tool kPreferenceTools[] = {
 }  // namespace
 
 void register_preference_tools(ToolRegistry& registry) {
-  registry.add(Place::device, kPreferenceTools);
+  registry.add("settings", Place::device, kPreferenceTools);
 }
 
 }  // namespace mirevast::voice

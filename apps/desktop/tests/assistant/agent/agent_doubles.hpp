@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/calls/tool_executor.hpp"
 #include "assistant/agent/model/agent_model.hpp"
 #include "assistant/agent/run/run_journal.hpp"
 #include "assistant/agent/run/run_state.hpp"
+#include "support/program_tools.hpp"
 
 namespace mirevast::agent::testing {
 
@@ -84,7 +84,9 @@ class CountingExecutor final : public ToolExecutor {
     }
     return ok_outcome("Erledigt.", Json{{"tool", call.tool->name}});
   }
-  bool handles(std::string_view name) const override { return find_tool(name) != nullptr; }
+  bool handles(std::string_view name) const override {
+    return mirevast::testing::program_tools().find_tool(name) != nullptr;
+  }
 
   std::size_t count(std::string_view tool) const {
     const std::lock_guard lock(mutex_);

@@ -6,15 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "assistant/agent/calls/agent_executor.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/run/operation_id.hpp"
 #include "runtime/app_state.hpp"
 #include "support/live_database.hpp"
 #include "support/memory_secret_store.hpp"
+#include "support/program_tools.hpp"
 #include "support/recording_events.hpp"
 
 namespace mirevast::agent {
 namespace {
+
+using mirevast::testing::program_tools;
 
 using Check = ArgumentCheck::Kind;
 
@@ -55,7 +57,7 @@ class AgentExecutorTest : public ::testing::Test {
 
   ToolOutcome execute(std::string_view tool, Json arguments) {
     const AcceptedCall call{derive_operation_id("run-1", tool, arguments), "c1",
-                            std::move(arguments), find_tool(tool), false};
+                            std::move(arguments), program_tools().find_tool(tool), false};
     return executor.execute(call);
   }
 
@@ -63,7 +65,7 @@ class AgentExecutorTest : public ::testing::Test {
   runtime::AppState state;
   std::shared_ptr<mirevast::testing::RecordingEvents> events =
       std::make_shared<mirevast::testing::RecordingEvents>();
-  AgentExecutor executor{state, kExecutorOperations};
+  AgentExecutor executor{state, program_tools(), kExecutorOperations};
 };
 
 TEST_F(AgentExecutorTest, AsksTheFirstFailedQuestionBeforeTheBodyRuns) {
@@ -106,12 +108,12 @@ TEST_F(AgentExecutorTest, NeedsASessionForTheCloudAndABodyToRun) {
 
 TEST(AgentOperations, DescribeEveryCatalogueToolButOne) {
   std::size_t described = 0;
-  for (const ToolSpec& spec : tool_catalogue()) {
-    described += find_operation(agent_operations(), spec.name) != nullptr;
+  for (const ToolSpec& spec : program_tools().catalogue()) {
+    described += find_operation(program_tools().operations(), spec.name) != nullptr;
   }
   EXPECT_EQ(described, 43u);
-  EXPECT_EQ(agent_operations().size(), 43u);
-  EXPECT_EQ(find_operation(agent_operations(), "invoice_xrechnung"), nullptr);
+  EXPECT_EQ(program_tools().operations().size(), 43u);
+  EXPECT_EQ(find_operation(program_tools().operations(), "invoice_xrechnung"), nullptr);
 }
 
 }  // namespace

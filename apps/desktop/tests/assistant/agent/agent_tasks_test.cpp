@@ -16,9 +16,12 @@
 #include "domains/account/hosted_account_fixture.hpp"
 #include "platform/linux/proc_process_markers.hpp"
 #include "support/killed_process.hpp"
+#include "support/program_tools.hpp"
 
 namespace mirevast::agent {
 namespace {
+
+using mirevast::testing::program_tools;
 
 using testing::BorrowedModel;
 using testing::calls_reply;
@@ -109,7 +112,7 @@ TEST_F(AgentTasksTest, APausedRunIsListedAndContinuesOnTheApprovalOfWhatWasShown
   EXPECT_EQ(paused["pending"],
             (Json::array({Json{{"callId", "c1"},
                                {"tool", "payout_create"},
-                               {"summary", find_tool("payout_create")->description},
+                               {"summary", program_tools().find_tool("payout_create")->description},
                                {"arguments", kRent},
                                {"risk", "medium"}}})));
   EXPECT_EQ(paused["steps"][0]["message"],

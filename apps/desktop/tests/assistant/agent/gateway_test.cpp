@@ -13,9 +13,12 @@
 #include "assistant/agent/run/operation_id.hpp"
 #include "base/canonical_json.hpp"
 #include "base/sha256.hpp"
+#include "support/program_tools.hpp"
 
 namespace mirevast::agent {
 namespace {
+
+using mirevast::testing::program_tools;
 
 std::vector<std::string> findings(const Json& value, const Json& schema) {
   std::vector<std::string> texts;
@@ -90,20 +93,21 @@ TEST(SchemaCheck, NoSchemaAdmitsAnApprovalInTheArguments) {
 
 TEST(SchemaCheck, CatalogueArgumentsAreCheckedByTheirToolsSchema) {
   RunState state = new_run_state({}, std::nullopt);
-  const GatewayVerdict missing = check_tool_call(state, "c1", "invoice_pdf", Json::object(), {});
+  const GatewayVerdict missing =
+      check_tool_call(program_tools(), state, "c1", "invoice_pdf", Json::object(), {});
   const ToolOutcome outcome = refusal_outcome(missing);
   EXPECT_EQ(outcome.status, OutcomeStatus::needs_input);
   EXPECT_EQ(outcome.message, "Es fehlen noch Angaben: Pflichtangabe „invoice_id“ fehlt.");
   EXPECT_EQ(state.steps_used, 0u);
 
-  const ToolOutcome unknown =
-      refusal_outcome(check_tool_call(state, "c1", "invoice_delete", Json::object(), {}));
+  const ToolOutcome unknown = refusal_outcome(
+      check_tool_call(program_tools(), state, "c1", "invoice_delete", Json::object(), {}));
   EXPECT_EQ(unknown.status, OutcomeStatus::failed);
   EXPECT_EQ(unknown.message,
             "„invoice_delete“ ist kein Werkzeug dieses Produkts. Verfügbar sind nur die Werkzeuge "
             "dieser Runde.");
   EXPECT_TRUE(std::holds_alternative<verdict::Run>(
-      check_tool_call(state, "c2", "invoice_list", Json::object(), {})));
+      check_tool_call(program_tools(), state, "c2", "invoice_list", Json::object(), {})));
   EXPECT_EQ(state.steps_used, 1u);
 }
 
@@ -189,12 +193,14 @@ TEST(ConfirmationRule, AnApprovalHoldsForExactlyTheCallOfTheRoundThatWasShown) {
   };
   for (const Case& c : cases) {
     const ConfirmationSet set = build_run_decisions(c.answers, "", round);
-    EXPECT_EQ(check_call_confirmation(c.call_id, "payout_create", c.arguments, set).kind,
-              c.expected)
+    EXPECT_EQ(
+        check_call_confirmation(program_tools(), c.call_id, "payout_create", c.arguments, set).kind,
+        c.expected)
         << c.what;
   }
   // Reads and low writes need nobody's word.
-  EXPECT_EQ(check_call_confirmation("c5", "invoice_list", {}, {}).kind, Kind::allowed);
+  EXPECT_EQ(check_call_confirmation(program_tools(), "c5", "invoice_list", {}, {}).kind,
+            Kind::allowed);
   // Without a stored round nothing is approved.
   const ConfirmationSet none =
       build_run_decisions({answer("c1", "payout_create", a, Decision::approve)}, "", std::nullopt);

@@ -7,9 +7,12 @@
 #include "assistant/agent/agent_doubles.hpp"
 #include "assistant/agent/run/operation_id.hpp"
 #include "assistant/agent/run/run_loop.hpp"
+#include "support/program_tools.hpp"
 
 namespace mirevast::agent {
 namespace {
+
+using mirevast::testing::program_tools;
 
 using testing::calls_reply;
 using testing::CountingExecutor;
@@ -31,7 +34,7 @@ class RunLoopTest : public ::testing::Test {
  protected:
   RunReport run(ScriptedModel& model, const ConfirmationSet& answers = {},
                 std::optional<RunMemory> memory = std::nullopt) {
-    return run_agent_loop({model, executor, answers}, &journal,
+    return run_agent_loop({program_tools(), model, executor, answers}, &journal,
                           memory ? std::move(*memory) : new_run_memory("Aufgabe"), std::nullopt,
                           state);
   }

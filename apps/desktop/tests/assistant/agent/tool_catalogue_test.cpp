@@ -3,17 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "assistant/agent/calls/gateway.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/model/edge_tool_list.hpp"
 #include "assistant/agent/run/run_summaries.hpp"
 #include "base/json_parse.hpp"
+#include "support/program_tools.hpp"
 
 namespace mirevast::agent {
 namespace {
+
+using mirevast::testing::program_tools;
 
 // Handles every entry but one.
 class AllButOne final : public ToolExecutor {
@@ -23,7 +26,7 @@ class AllButOne final : public ToolExecutor {
 };
 
 TEST(ToolCatalogue, HoldsFortyFourEntriesWithReadableSchemasAndUniqueNames) {
-  const auto catalogue = tool_catalogue();
+  const auto catalogue = program_tools().catalogue();
   ASSERT_EQ(catalogue.size(), 44u);
   std::set<std::string_view> names;
   for (const ToolSpec& spec : catalogue) {
@@ -31,14 +34,17 @@ TEST(ToolCatalogue, HoldsFortyFourEntriesWithReadableSchemasAndUniqueNames) {
     const auto schema = base::parse_json(spec.input_schema, {.refuse_duplicate_members = true});
     ASSERT_TRUE(schema && schema->is_object()) << spec.name;
     EXPECT_EQ((*schema)["type"], "object") << spec.name;
-    EXPECT_LE(spec.kind, 11) << spec.name;
+    EXPECT_FALSE(program_tools().group_of(spec).empty()) << spec.name;
+    const ReadSchema* read = program_tools().input_schema(spec);
+    ASSERT_TRUE(read != nullptr && read->has_value()) << spec.name;
+    EXPECT_EQ(**read, *schema) << spec.name;
     // Only writes announce changed domains, and a read is never asked for.
     EXPECT_TRUE(spec.writes || spec.domains.empty()) << spec.name;
     EXPECT_EQ(spec.risk == RiskTier::read, !spec.writes) << spec.name;
-    EXPECT_EQ(find_tool(spec.name), &spec);
+    EXPECT_EQ(program_tools().find_tool(spec.name), &spec);
   }
-  EXPECT_EQ(find_tool("Invoice_list"), nullptr);
-  EXPECT_EQ(find_tool("invoice_list "), nullptr);
+  EXPECT_EQ(program_tools().find_tool("Invoice_list"), nullptr);
+  EXPECT_EQ(program_tools().find_tool("invoice_list "), nullptr);
 }
 
 TEST(ToolCatalogue, ClassifiesEveryActionName) {
@@ -59,14 +65,14 @@ TEST(ToolCatalogue, ClassifiesEveryActionName) {
       {"", RiskTier::high},
   };
   for (const auto& [name, tier] : cases) {
-    EXPECT_EQ(classify_action_risk(name), tier) << name;
+    EXPECT_EQ(program_tools().classify_action_risk(name), tier) << name;
   }
   EXPECT_EQ(risk_tier_label(RiskTier::low_write), "low_write");
 }
 
 TEST(ToolCatalogue, OffersTheExecutorsToolsInCatalogueOrderAndByGroup) {
   const AllButOne executor;
-  const Json tools = available_tools(executor);
+  const Json tools = available_tools(program_tools(), executor);
   ASSERT_EQ(tools.size(), 43u);
   EXPECT_EQ(tools.front(),
             (Json{{"name", "invoice_list"},
@@ -76,15 +82,9 @@ TEST(ToolCatalogue, OffersTheExecutorsToolsInCatalogueOrderAndByGroup) {
                    "leer ist."}}));
   EXPECT_EQ(tools.back()["name"], "open_path");
 
-  const auto names = [&](std::vector<std::string> modules) {
-    std::vector<std::uint8_t> groups;
-    for (const std::string& module : modules) {
-      if (auto group = module_tool_group(module)) {
-        groups.push_back(*group);
-      }
-    }
+  const auto names = [&](std::vector<std::string> groups) {
     std::vector<std::string> offered;
-    for (const ToolDefinition& tool : offered_tools(executor, groups)) {
+    for (const ToolDefinition& tool : offered_tools(program_tools(), executor, groups)) {
       offered.push_back(tool.name);
     }
     return offered;
@@ -95,21 +95,46 @@ TEST(ToolCatalogue, OffersTheExecutorsToolsInCatalogueOrderAndByGroup) {
   EXPECT_EQ(names({"programs", "banking"}),
             (std::vector<std::string>{"bank_transactions", "bank_categorise", "open_program",
                                       "open_website", "open_path"}));
-  EXPECT_EQ(offered_tools(executor, std::nullopt).size(), 43u);
-  EXPECT_EQ(module_tool_group("invoices"), 0);
-  EXPECT_EQ(module_tool_group("programs"), 11);
+  // A group gathers its domains' tools in registration order, wherever they stand.
+  EXPECT_EQ(names({"goals"}),
+            (std::vector<std::string>{"goal_list", "goal_create", "goal_update_progress",
+                                      "goal_update", "mentor_advice"}));
+  EXPECT_EQ(
+      names({"brain"}),
+      (std::vector<std::string>{
+          "memory_search", "memory_correct", "document_search", "document_links", "learning_list",
+          "learning_why", "document_delete", "knowledge_graph_read", "knowledge_graph_write"}));
+  EXPECT_EQ(offered_tools(program_tools(), executor, std::nullopt).size(), 43u);
+}
+
+// The names a task narrows its tools by are the front end's modules, in the order the domains
+// first register under them.
+TEST(ToolCatalogue, GroupsAreTheModulesTheFrontEndNames) {
+  std::vector<std::string_view> groups;
+  for (const ToolSpec& spec : program_tools().catalogue()) {
+    const std::string_view group = program_tools().group_of(spec);
+    if (std::ranges::find(groups, group) == groups.end()) {
+      groups.push_back(group);
+    }
+  }
+  EXPECT_EQ(groups, (std::vector<std::string_view>{"invoices", "commerce", "payouts", "banking",
+                                                   "networking", "goals", "calendar", "trading",
+                                                   "ranking", "brain", "settings", "programs"}));
 }
 
 TEST(EdgeToolList, CopiesEachDefinitionInOrderWithItsMembersSorted) {
-  const ToolDefinition pdf = make_tool_definition(*find_tool("invoice_pdf"));
-  const ToolDefinition list = make_tool_definition(*find_tool("invoice_list"));
+  const ToolDefinition pdf =
+      make_tool_definition(program_tools(), *program_tools().find_tool("invoice_pdf"));
+  const ToolDefinition list =
+      make_tool_definition(program_tools(), *program_tools().find_tool("invoice_list"));
   const Json tools = build_edge_model_input({pdf, list});
   ASSERT_EQ(tools.size(), 2u);
-  EXPECT_EQ(tools[0].dump(),
-            Json({{"description", pdf.description},
-                  {"input_schema", Json::parse(find_tool("invoice_pdf")->input_schema)},
-                  {"name", "invoice_pdf"}})
-                .dump());
+  EXPECT_EQ(
+      tools[0].dump(),
+      Json({{"description", pdf.description},
+            {"input_schema", Json::parse(program_tools().find_tool("invoice_pdf")->input_schema)},
+            {"name", "invoice_pdf"}})
+          .dump());
   EXPECT_TRUE(tools[0].dump().starts_with(R"({"description":)"));
   EXPECT_EQ(tools[0]["input_schema"]["additionalProperties"], false);
   EXPECT_EQ(tools[1]["name"], "invoice_list");

@@ -15,10 +15,13 @@
 #include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/money_tables.hpp"
 #include "support/hosted/path_requests.hpp"
+#include "support/program_tools.hpp"
 #include "tools/arm_call.hpp"
 
 namespace mirevast::agent {
 namespace {
+
+using mirevast::testing::program_tools;
 
 using commerce::read_revenue_summary_local;
 
@@ -92,7 +95,8 @@ TEST_F(BankingArmsTest, ThePeriodsBookingsAreCountedWhileFiftyAreListed) {
   const ToolOutcome defaulted = run("bank_transactions", Json::object());
   EXPECT_EQ(defaulted.evidence["range_defaulted"], true);
   EXPECT_EQ(defaulted.evidence["from"], fmt::format("{}-01-01", utc_year()));
-  EXPECT_EQ(find_tool("bank_transactions")->input_schema.find("required"), std::string::npos);
+  EXPECT_EQ(program_tools().find_tool("bank_transactions")->input_schema.find("required"),
+            std::string::npos);
   backend.clear_requests();
   const ToolOutcome odd = run("bank_transactions", {{"from", "a&b"}, {"to", "2024-12-31"}});
   EXPECT_NE(requests_to("/rest/v1/banking_transactions").at(0).target.find("gte.a%26b&"),

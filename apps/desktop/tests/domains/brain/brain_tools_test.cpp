@@ -8,15 +8,17 @@
 #include <gtest/gtest.h>
 
 #include "assistant/agent/calls/agent_executor.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/run/operation_id.hpp"
 #include "domains/brain/brain_cloud.hpp"
 #include "domains/brain/brain_fixture.hpp"
 #include "domains/memory/knowledge_store.hpp"
 #include "support/live_database.hpp"
+#include "support/program_tools.hpp"
 
 namespace mirevast::agent {
 namespace {
+
+using mirevast::testing::program_tools;
 
 using brain::read_knowledge_graph_local;
 
@@ -24,8 +26,8 @@ class GraphArmsTest : public brain::BrainGraphTest {
  protected:
   ToolOutcome execute(std::string_view tool, Json arguments) {
     const AcceptedCall call{derive_operation_id("run-1", tool, arguments), "c1",
-                            std::move(arguments), find_tool(tool), false};
-    return AgentExecutor(state).execute(call);
+                            std::move(arguments), program_tools().find_tool(tool), false};
+    return AgentExecutor(state, program_tools()).execute(call);
   }
 
   std::size_t creations() {

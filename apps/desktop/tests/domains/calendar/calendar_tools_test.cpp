@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "assistant/agent/calls/agent_executor.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/run/operation_id.hpp"
 #include "domains/calendar/calendar_service.hpp"
 #include "domains/calendar/subscriptions.hpp"
@@ -14,10 +13,13 @@
 #include "support/feed_server.hpp"
 #include "support/live_database.hpp"
 #include "support/memory_secret_store.hpp"
+#include "support/program_tools.hpp"
 #include "support/recording_events.hpp"
 
 namespace mirevast::agent {
 namespace {
+
+using mirevast::testing::program_tools;
 
 class CalendarArmsTest : public ::testing::Test {
  protected:
@@ -30,7 +32,7 @@ class CalendarArmsTest : public ::testing::Test {
 
   ToolOutcome execute(std::string_view tool, Json arguments) {
     const AcceptedCall call{derive_operation_id("run-1", tool, arguments), "c1",
-                            std::move(arguments), find_tool(tool), true};
+                            std::move(arguments), program_tools().find_tool(tool), true};
     return executor.execute(call);
   }
 
@@ -40,7 +42,7 @@ class CalendarArmsTest : public ::testing::Test {
   runtime::AppState state;
   std::shared_ptr<mirevast::testing::RecordingEvents> events =
       std::make_shared<mirevast::testing::RecordingEvents>();
-  AgentExecutor executor{state, agent_operations()};
+  AgentExecutor executor{state, program_tools()};
 };
 
 TEST_F(CalendarArmsTest, CreatesAnAppointmentAndAnnouncesIt) {

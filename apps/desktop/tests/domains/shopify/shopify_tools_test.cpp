@@ -6,17 +6,19 @@
 #include <stdlib.h>
 
 #include "assistant/agent/calls/agent_executor.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/run/operation_id.hpp"
 #include "db/settings_store.hpp"
 #include "domains/settings/credentials.hpp"
 #include "runtime/app_state.hpp"
 #include "support/live_database.hpp"
 #include "support/memory_secret_store.hpp"
+#include "support/program_tools.hpp"
 #include "support/shop_admin_server.hpp"
 
 namespace mirevast::agent {
 namespace {
+
+using mirevast::testing::program_tools;
 
 class ShopArmsTest : public ::testing::Test {
  protected:
@@ -27,7 +29,7 @@ class ShopArmsTest : public ::testing::Test {
 
   ToolOutcome execute(std::string_view tool, Json arguments = Json::object()) {
     const AcceptedCall call{derive_operation_id("run-1", tool, arguments), "c1",
-                            std::move(arguments), find_tool(tool), false};
+                            std::move(arguments), program_tools().find_tool(tool), false};
     return executor.execute(call);
   }
 
@@ -64,7 +66,7 @@ class ShopArmsTest : public ::testing::Test {
 
   mirevast::testing::LiveDatabase live;
   runtime::AppState state;
-  AgentExecutor executor{state, agent_operations()};
+  AgentExecutor executor{state, program_tools()};
 };
 
 TEST_F(ShopArmsTest, WithoutAConnectionTheCredentialsDecide) {

@@ -122,7 +122,7 @@ ToolOutcome AgentExecutor::execute_operation(const Operation& operation,
     cloud = std::move(*access);
     input.cloud = &*cloud;
   } else if (operation.needs == Needs::account_scope) {
-    auto found = installed_tools().account_scope(state_);
+    auto found = tools_.account_scope(state_);
     if (!found) {
       return failed_outcome(std::move(found).error().message);
     }

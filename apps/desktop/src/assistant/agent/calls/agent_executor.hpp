@@ -9,7 +9,6 @@
 #include <span>
 #include <string_view>
 
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/calls/tool_executor.hpp"
 #include "assistant/agent/tool_frame.hpp"
 #include "tools/tool_operation.hpp"
@@ -24,9 +23,13 @@ inline constexpr std::string_view kDomainChangedEvent = "mirevast://domain-chang
 
 class AgentExecutor final : public ToolExecutor {
  public:
-  explicit AgentExecutor(runtime::AppState& state,
-                         std::span<const Operation> operations = agent_operations())
-      : state_(state), operations_(operations) {}
+  // The registry's operations, or the given ones in their place; the registry also says how
+  // an operation obtains the account scope.
+  AgentExecutor(runtime::AppState& state, const ToolRegistry& tools)
+      : AgentExecutor(state, tools, tools.operations()) {}
+  AgentExecutor(runtime::AppState& state, const ToolRegistry& tools,
+                std::span<const Operation> operations)
+      : state_(state), tools_(tools), operations_(operations) {}
 
   ToolOutcome execute(const AcceptedCall& call) const override;
   // True for the names of the dispatch table, byte for byte.
@@ -37,6 +40,7 @@ class AgentExecutor final : public ToolExecutor {
   void announce_changes(const AcceptedCall& call, const ToolOutcome& outcome) const;
 
   runtime::AppState& state_;
+  const ToolRegistry& tools_;
   std::span<const Operation> operations_;
 };
 

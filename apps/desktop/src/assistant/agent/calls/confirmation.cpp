@@ -77,10 +77,11 @@ std::optional<AgentError> refuse_amended_approval(std::string_view typed_text,
   return std::nullopt;
 }
 
-ConfirmationVerdict check_call_confirmation(std::string_view call_id, std::string_view tool,
-                                            const Json& arguments, const ConfirmationSet& answers) {
+ConfirmationVerdict check_call_confirmation(const ToolRegistry& tools, std::string_view call_id,
+                                            std::string_view tool, const Json& arguments,
+                                            const ConfirmationSet& answers) {
   using Kind = ConfirmationVerdict::Kind;
-  const RiskTier tier = classify_action_risk(tool);
+  const RiskTier tier = tools.classify_action_risk(tool);
   if (tier == RiskTier::read || tier == RiskTier::low_write) {
     return {Kind::allowed, tier, false};
   }

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "assistant/agent/agent_error.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/run/run_memory.hpp"
+#include "assistant/agent/tool_frame.hpp"
 #include "base/json.hpp"
 #include "base/record_form.hpp"
 
@@ -73,7 +73,9 @@ struct ConfirmationVerdict {
   bool confirmed = false;  // allowed on an approval rather than by its tier
 };
 
-ConfirmationVerdict check_call_confirmation(std::string_view call_id, std::string_view tool,
-                                            const Json& arguments, const ConfirmationSet& answers);
+// The tool's tier is the registry's (ToolRegistry::classify_action_risk).
+ConfirmationVerdict check_call_confirmation(const ToolRegistry& tools, std::string_view call_id,
+                                            std::string_view tool, const Json& arguments,
+                                            const ConfirmationSet& answers);
 
 }  // namespace mirevast::agent

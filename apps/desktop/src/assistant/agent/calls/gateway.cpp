@@ -3,10 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <functional>
 
 #include "assistant/agent/run/operation_id.hpp"
-#include "base/json_parse.hpp"
 
 namespace mirevast::agent {
 
@@ -63,77 +61,51 @@ struct RefusalText {
   }
 };
 
-using ReadSchema = std::expected<Json, std::string>;
-
-ReadSchema read_schema(const ToolSpec& spec) {
-  auto schema = base::parse_json(spec.input_schema);
-  if (!schema) {
-    return std::unexpected(base::describe(schema.error()));
-  }
-  return std::move(*schema);
-}
-
-// The catalogue's schemas, read once: every proposed call is checked against one. None for an
-// entry from elsewhere.
-const ReadSchema* cached_schema(const ToolSpec& spec) {
-  static const std::vector<ReadSchema> schemas = [] {
-    std::vector<ReadSchema> read;
-    for (const ToolSpec& entry : tool_catalogue()) {
-      read.push_back(read_schema(entry));
-    }
-    return read;
-  }();
-  const auto catalogue = tool_catalogue();
-  const std::less<const ToolSpec*> before;
-  if (before(&spec, catalogue.data()) || !before(&spec, catalogue.data() + catalogue.size())) {
-    return nullptr;
-  }
-  return &schemas[static_cast<std::size_t>(&spec - catalogue.data())];
+// The registry's reading of the entry's schema, or one of its own for an entry from elsewhere.
+ReadSchema schema_of(const ToolRegistry& tools, const ToolSpec& spec) {
+  const ReadSchema* read = tools.input_schema(spec);
+  return read != nullptr ? *read : read_input_schema(spec);
 }
 
 }  // namespace
 
-ToolDefinition make_tool_definition(const ToolSpec& spec) {
-  const ReadSchema* cached = cached_schema(spec);
-  const std::optional<ReadSchema> own =
-      cached == nullptr ? std::optional(read_schema(spec)) : std::nullopt;
-  const ReadSchema& schema = cached != nullptr ? *cached : *own;
+ToolDefinition make_tool_definition(const ToolRegistry& tools, const ToolSpec& spec) {
+  ReadSchema schema = schema_of(tools, spec);
   return {std::string(spec.name),
           fmt::format("{} Voraussetzung: {} Erfolg bedeutet: {}", spec.description,
                       spec.precondition, spec.result),
-          schema ? *schema : Json{{"type", "object"}}};
+          schema ? std::move(*schema) : Json{{"type", "object"}}};
 }
 
-std::vector<ToolDefinition> offered_tools(const ToolExecutor& executor,
-                                          const std::optional<std::vector<std::uint8_t>>& groups) {
-  std::vector<ToolDefinition> tools;
-  for (const ToolSpec& spec : tool_catalogue()) {
+std::vector<ToolDefinition> offered_tools(const ToolRegistry& tools, const ToolExecutor& executor,
+                                          const std::optional<std::vector<std::string>>& groups) {
+  std::vector<ToolDefinition> offered;
+  for (const ToolSpec& spec : tools.catalogue()) {
     const bool in_groups =
-        !groups || std::find(groups->begin(), groups->end(), spec.kind) != groups->end();
+        !groups || std::ranges::find(*groups, tools.group_of(spec)) != groups->end();
     if (in_groups && executor.handles(spec.name)) {
-      tools.push_back(make_tool_definition(spec));
+      offered.push_back(make_tool_definition(tools, spec));
     }
   }
-  return tools;
+  return offered;
 }
 
-std::vector<ArgumentError> validate_tool_arguments(std::string_view name, const Json& arguments) {
-  const ToolSpec* spec = find_tool(name);
+std::vector<ArgumentError> validate_tool_arguments(const ToolRegistry& tools, std::string_view name,
+                                                   const Json& arguments) {
+  const ToolSpec* spec = tools.find_tool(name);
   if (spec == nullptr) {
     return {{"", fmt::format("„{}“ ist kein registriertes Werkzeug.", name)}};
   }
-  const ReadSchema* cached = cached_schema(*spec);
-  const std::optional<ReadSchema> own =
-      cached == nullptr ? std::optional(read_schema(*spec)) : std::nullopt;
-  const ReadSchema& schema = cached != nullptr ? *cached : *own;
+  const ReadSchema schema = schema_of(tools, *spec);
   if (!schema) {
     return {{"", fmt::format("Das Schema von {} ist unlesbar: {}", name, schema.error())}};
   }
   return validate_against_schema(arguments, *schema);
 }
 
-GatewayVerdict check_tool_call(RunState& state, std::string_view call_id, std::string_view tool,
-                               const Json& arguments, const ConfirmationSet& answers) {
+GatewayVerdict check_tool_call(const ToolRegistry& tools, RunState& state, std::string_view call_id,
+                               std::string_view tool, const Json& arguments,
+                               const ConfirmationSet& answers) {
   if (auto reason = check_run_limits(state)) {
     return verdict::Stop{std::move(*reason)};
   }
@@ -142,14 +114,15 @@ GatewayVerdict check_tool_call(RunState& state, std::string_view call_id, std::s
                           .used = state.steps_used,
                           .limit = state.limits.max_steps}};
   }
-  const ToolSpec* spec = find_tool(tool);
+  const ToolSpec* spec = tools.find_tool(tool);
   if (spec == nullptr) {
     return verdict::UnknownTool{std::string(tool)};
   }
-  if (auto errors = validate_tool_arguments(tool, arguments); !errors.empty()) {
+  if (auto errors = validate_tool_arguments(tools, tool, arguments); !errors.empty()) {
     return verdict::InvalidArguments{std::move(errors)};
   }
-  const ConfirmationVerdict rule = check_call_confirmation(call_id, tool, arguments, answers);
+  const ConfirmationVerdict rule =
+      check_call_confirmation(tools, call_id, tool, arguments, answers);
   switch (rule.kind) {
     case ConfirmationVerdict::Kind::needs_confirmation:
       return verdict::NeedsConfirmation{std::string(tool), rule.tier};

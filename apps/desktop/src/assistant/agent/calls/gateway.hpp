@@ -29,15 +29,16 @@ struct ToolDefinition {
   Json input_schema;  // {"type": "object"} when the catalogue's text does not read
 };
 
-ToolDefinition make_tool_definition(const ToolSpec& spec);
+ToolDefinition make_tool_definition(const ToolRegistry& tools, const ToolSpec& spec);
 
-// The catalogue entries the executor handles, in catalogue order; with groups, only those whose
-// kind is listed (an empty list offers nothing).
-std::vector<ToolDefinition> offered_tools(const ToolExecutor& executor,
-                                          const std::optional<std::vector<std::uint8_t>>& groups);
+// The catalogue entries the executor handles, in catalogue order; with groups, only those
+// registered under one of the names, compared exactly (an empty list offers nothing).
+std::vector<ToolDefinition> offered_tools(const ToolRegistry& tools, const ToolExecutor& executor,
+                                          const std::optional<std::vector<std::string>>& groups);
 
 // The findings of the schema check; one naming an unknown tool or an unreadable schema.
-std::vector<ArgumentError> validate_tool_arguments(std::string_view name, const Json& arguments);
+std::vector<ArgumentError> validate_tool_arguments(const ToolRegistry& tools, std::string_view name,
+                                                   const Json& arguments);
 
 namespace verdict {
 struct Run {
@@ -67,8 +68,9 @@ using GatewayVerdict =
 
 // The first rule that applies: the stop check, the step limit, the catalogue, the schema, the
 // confirmation rule. Counts one step only when it clears the call.
-GatewayVerdict check_tool_call(RunState& state, std::string_view call_id, std::string_view tool,
-                               const Json& arguments, const ConfirmationSet& answers);
+GatewayVerdict check_tool_call(const ToolRegistry& tools, RunState& state, std::string_view call_id,
+                               std::string_view tool, const Json& arguments,
+                               const ConfirmationSet& answers);
 
 // The outcome the model gets for a refusing verdict (any but Run).
 ToolOutcome refusal_outcome(const GatewayVerdict& verdict);

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "assistant/agent/calls/gateway.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 #include "assistant/agent/run/operation_id.hpp"
 #include "base/rfc3339_time.hpp"
 #include "base/unicode_space.hpp"
@@ -87,7 +86,7 @@ class Leg {
     report_.memory = std::move(memory);
   }
 
-  RunReport run(const std::optional<std::vector<std::uint8_t>>& groups);
+  RunReport run(const std::optional<std::vector<std::string>>& groups);
 
  private:
   RunMemory& memory() { return report_.memory; }
@@ -132,8 +131,8 @@ void Leg::record_or_log(RunPhase phase, std::string_view failure) {
   }
 }
 
-RunReport Leg::run(const std::optional<std::vector<std::uint8_t>>& groups) {
-  tools_ = offered_tools(driver_.executor, groups);
+RunReport Leg::run(const std::optional<std::vector<std::string>>& groups) {
+  tools_ = offered_tools(driver_.tools, driver_.executor, groups);
   if (driver_.answers.note && memory().pending) {
     round().notes.push_back(*driver_.answers.note);
   }
@@ -237,7 +236,8 @@ bool Leg::gate(const ProposedCall& call) {
                               .limit = state_.limits.max_steps};
     return false;
   }
-  GatewayVerdict verdict = check_tool_call(state_, call.id, call.name, call.input, driver_.answers);
+  GatewayVerdict verdict =
+      check_tool_call(driver_.tools, state_, call.id, call.name, call.input, driver_.answers);
   auto* cleared = std::get_if<verdict::Run>(&verdict);
   if (cleared == nullptr) {
     const ToolOutcome outcome = refusal_outcome(verdict);
@@ -306,7 +306,7 @@ std::chrono::system_clock::time_point deadline_of(std::string_view stored, const
 // The call the row names as under way. A write keyed by its operation id is left open: carried
 // out again under the same id (with the customer's approval, as before) it finds the row the cut
 // off attempt wrote or writes it now, once either way. Any other is answered as unclear.
-void answer_cut_off_call(StoredRun& run) {
+void answer_cut_off_call(const ToolRegistry& tools, StoredRun& run) {
   if (!run.in_flight || !run.memory.pending) {
     return;
   }
@@ -315,7 +315,7 @@ void answer_cut_off_call(StoredRun& run) {
     const bool cut_off =
         derive_operation_id(run.run_id, call.name, call.input) == run.in_flight->operation_id;
     if (cut_off && !has_result(round, call.id)) {
-      const ToolSpec* spec = find_tool(call.name);
+      const ToolSpec* spec = tools.find_tool(call.name);
       if (spec != nullptr && spec->keyed_by_operation) {
         return;
       }
@@ -331,12 +331,13 @@ void answer_cut_off_call(StoredRun& run) {
 }  // namespace
 
 RunReport run_agent_loop(const RunDriver& driver, RunJournal* journal, RunMemory memory,
-                         const std::optional<std::vector<std::uint8_t>>& groups, RunState& state) {
+                         const std::optional<std::vector<std::string>>& groups, RunState& state) {
   return Leg(driver, journal, std::move(memory), state).run(groups);
 }
 
 std::expected<std::optional<ResumableRun>, AgentError> load_run_for_resume(
-    db::Pool& pool, std::string_view run_id, std::string_view account_key, const RunClock& clock) {
+    db::Pool& pool, const ToolRegistry& tools, std::string_view run_id,
+    std::string_view account_key, const RunClock& clock) {
   auto connection = pool.acquire();
   if (!connection) {
     return std::unexpected(agent_error(connection.error()));
@@ -349,7 +350,7 @@ std::expected<std::optional<ResumableRun>, AgentError> load_run_for_resume(
     return std::nullopt;
   }
   StoredRun run = std::move(**stored);
-  answer_cut_off_call(run);
+  answer_cut_off_call(tools, run);
   RunState state;
   state.run_id = run.run_id;
   state.started = clock.monotonic();

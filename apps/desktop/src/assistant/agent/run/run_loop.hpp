@@ -31,6 +31,7 @@ class Pool;
 namespace mirevast::agent {
 
 struct RunDriver {
+  const ToolRegistry& tools;  // the catalogue the calls are checked against
   AgentModel& model;
   const ToolExecutor& executor;
   const ConfirmationSet& answers;  // the decisions and approvals of this leg, and the note
@@ -48,9 +49,9 @@ struct RunReport {
 };
 
 // Never fails as a whole: every failure ends in the report. Without a journal every record
-// succeeds at once. With groups, the model is offered only tools of those kinds.
+// succeeds at once. With groups, the model is offered only tools registered under those names.
 RunReport run_agent_loop(const RunDriver& driver, RunJournal* journal, RunMemory memory,
-                         const std::optional<std::vector<std::uint8_t>>& groups, RunState& state);
+                         const std::optional<std::vector<std::string>>& groups, RunState& state);
 
 struct ResumableRun {
   StoredRun stored;
@@ -63,7 +64,7 @@ struct ResumableRun {
 // answered "unknown" with its operation id: it may or may not have had its effect, and is
 // never carried out again unasked.
 std::expected<std::optional<ResumableRun>, AgentError> load_run_for_resume(
-    db::Pool& pool, std::string_view run_id, std::string_view account_key,
-    const RunClock& clock = system_run_clock());
+    db::Pool& pool, const ToolRegistry& tools, std::string_view run_id,
+    std::string_view account_key, const RunClock& clock = system_run_clock());
 
 }  // namespace mirevast::agent

@@ -1,21 +1,10 @@
 #include "assistant/agent/run/run_summaries.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "assistant/agent/calls/gateway.hpp"
-#include "assistant/agent/calls/tool_catalogue.hpp"
 
 namespace mirevast::agent {
-
-namespace {
-
-// By group number.
-constexpr std::array<std::string_view, 12> kModuleGroups = {
-    "invoices", "commerce", "payouts", "banking", "networking", "goals",
-    "calendar", "trading",  "ranking", "brain",   "settings",   "programs"};
-
-}  // namespace
 
 Json summarize_step(const StepRecord& step) {
   return Json{{"tool", step.tool},
@@ -26,8 +15,9 @@ Json summarize_step(const StepRecord& step) {
               {"replayed", step.replayed}};
 }
 
-std::optional<Json> summarize_pending_call(const ProposedCall& call, const CallDetails& details) {
-  const ToolSpec* spec = find_tool(call.name);
+std::optional<Json> summarize_pending_call(const ToolRegistry& tools, const ProposedCall& call,
+                                           const CallDetails& details) {
+  const ToolSpec* spec = tools.find_tool(call.name);
   if (spec == nullptr) {
     return std::nullopt;
   }
@@ -44,10 +34,11 @@ std::optional<Json> summarize_pending_call(const ProposedCall& call, const CallD
   return summary;
 }
 
-Json pending_summaries(const std::optional<PendingRound>& round, const CallDetails& details) {
+Json pending_summaries(const ToolRegistry& tools, const std::optional<PendingRound>& round,
+                       const CallDetails& details) {
   Json pending = Json::array();
   for (const ProposedCall* call : open_confirmations(round)) {
-    if (auto summary = summarize_pending_call(*call, details)) {
+    if (auto summary = summarize_pending_call(tools, *call, details)) {
       pending.push_back(std::move(*summary));
     }
   }
@@ -60,29 +51,22 @@ std::uint64_t completed_effects(const std::vector<StepRecord>& steps) {
                     [](const StepRecord& s) { return s.status == OutcomeStatus::ok; }));
 }
 
-Json summarize_open_run(const StoredRun& run, const CallDetails& details) {
+Json summarize_open_run(const ToolRegistry& tools, const StoredRun& run,
+                        const CallDetails& details) {
   return Json{{"runId", run.run_id},
               {"prompt", run.prompt},
               {"status", run_status_name(run.status)},
-              {"pending", pending_summaries(run.memory.pending, details)},
+              {"pending", pending_summaries(tools, run.memory.pending, details)},
               {"unresolvedEffect", run.in_flight ? Json(run.in_flight->tool) : Json(nullptr)},
               {"completedEffects", completed_effects(run.memory.steps)}};
 }
 
-Json available_tools(const ToolExecutor& executor) {
-  Json tools = Json::array();
-  for (const ToolDefinition& tool : offered_tools(executor, std::nullopt)) {
-    tools.push_back(Json{{"name", tool.name}, {"description", tool.description}});
+Json available_tools(const ToolRegistry& tools, const ToolExecutor& executor) {
+  Json listed = Json::array();
+  for (const ToolDefinition& tool : offered_tools(tools, executor, std::nullopt)) {
+    listed.push_back(Json{{"name", tool.name}, {"description", tool.description}});
   }
-  return tools;
-}
-
-std::optional<std::uint8_t> module_tool_group(std::string_view module) {
-  const auto found = std::find(kModuleGroups.begin(), kModuleGroups.end(), module);
-  if (found == kModuleGroups.end()) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint8_t>(found - kModuleGroups.begin());
+  return listed;
 }
 
 }  // namespace mirevast::agent

@@ -1,7 +1,6 @@
 #pragma once
 // What the front end sees of runs: each step, each call waiting for the customer, each open
-// run, each tool; and the names of the tool groups a task can be narrowed to. A step's
-// arguments are never sent.
+// run, each tool. A step's arguments are never sent.
 
 #include <cstdint>
 #include <functional>
@@ -25,22 +24,21 @@ using CallDetails = std::function<std::optional<Json>(const ProposedCall& call)>
 
 // {"callId", "tool", "summary", "arguments", "risk"}, and "details" when there are some; none
 // for a tool the catalogue does not hold.
-std::optional<Json> summarize_pending_call(const ProposedCall& call,
+std::optional<Json> summarize_pending_call(const ToolRegistry& tools, const ProposedCall& call,
                                            const CallDetails& details = {});
 
 // The summaries of the round's open confirmations in the round's order.
-Json pending_summaries(const std::optional<PendingRound>& round, const CallDetails& details = {});
+Json pending_summaries(const ToolRegistry& tools, const std::optional<PendingRound>& round,
+                       const CallDetails& details = {});
 
 // How many of the steps ended "ok".
 std::uint64_t completed_effects(const std::vector<StepRecord>& steps);
 
 // {"runId", "prompt", "status", "pending", "unresolvedEffect", "completedEffects"}.
-Json summarize_open_run(const StoredRun& run, const CallDetails& details = {});
+Json summarize_open_run(const ToolRegistry& tools, const StoredRun& run,
+                        const CallDetails& details = {});
 
 // {"name", "description"} of every tool the executor handles, in catalogue order.
-Json available_tools(const ToolExecutor& executor);
-
-// The group of a module name, compared exactly; none for any other text.
-std::optional<std::uint8_t> module_tool_group(std::string_view module);
+Json available_tools(const ToolRegistry& tools, const ToolExecutor& executor);
 
 }  // namespace mirevast::agent
