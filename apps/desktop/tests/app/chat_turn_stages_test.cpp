@@ -23,8 +23,8 @@ TEST(ChatTurnStages, RunInTheTurnsOrder) {
     EXPECT_NE(stage.run, nullptr) << stage.name;
   }
   EXPECT_EQ(names, (std::vector<std::string_view>{"resumed_run", "session", "memory_requests",
-                                                  "turn_trace", "pc_actions", "routing",
-                                                  "cloud_answer", "provider_answer"}));
+                                                  "turn_trace", "pc_actions", "shop_answer",
+                                                  "routing", "cloud_answer", "provider_answer"}));
 }
 
 TEST(ChatTurnStages, ReadOnlyWhatAnEarlierStageLeft) {

@@ -67,9 +67,8 @@ StageResult memory_request_stage(
   const bool signed_in = turn.get<SessionSlot>().has_value();
   MIREVAST_TRY(HandledRequests handled, memory_requests(staged, signed_in));
   if (handled.outcome.answer) {
-    const DirectAnswer answer{.navigate = std::nullopt,
-                              .text = std::move(*handled.outcome.answer),
-                              .reports_turn_complete = false};
+    // A memory request's answer ends the turn without reporting it complete.
+    const turn::Answer answer{.text = std::move(*handled.outcome.answer)};
     if (handled.answer_id) {
       send_direct_answer(staged, answer, *handled.answer_id);
     } else {
