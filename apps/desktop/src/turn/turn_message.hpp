@@ -16,6 +16,7 @@ struct TurnMessage {
   std::string_view content;     // as the user wrote it
   std::string_view input_mode;  // "text" or "voice"
   std::string_view module;      // the conversation's module ("chat", "trading", …)
+  std::string_view scope;       // the account's, which the turn reads and writes under
   const cloud::CloudSettings& cloud;
 };
 

@@ -39,6 +39,7 @@ StageResult run_answering_stage(StagedTurn& turn, turn::Board& board) {
                             .content = turn.input.content,
                             .input_mode = turn.input_mode,
                             .module = turn.conversation.module,
+                            .scope = turn.read_account.lookup.scope,
                             .cloud = turn.read_account.settings};
   if (turn::run_declared<Run>(message, board) == StageEnd::go_on) {
     return StageEnd::go_on;

@@ -5,7 +5,6 @@
 #include "assistant/chat/memory_requests/cloud_memory_requests.hpp"
 #include "assistant/chat/memory_requests/local_memory_requests.hpp"
 #include "assistant/chat/memory_requests/memory_requests.hpp"
-#include "assistant/chat/memory_requests/profile_statements.hpp"
 #include "assistant/chat/turn_connection.hpp"
 #include "assistant/chat/turn_stage.hpp"
 #include "base/try.hpp"
@@ -77,8 +76,6 @@ StageResult memory_request_stage(
     return StageEnd::answered;
   }
   turn.put<MemorySlot>(std::move(handled.outcome));
-  observe_profile_statements(staged.state, staged.read_account.lookup.scope, !signed_in,
-                             staged.input.content);
   return StageEnd::go_on;
 }
 
