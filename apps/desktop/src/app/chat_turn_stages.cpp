@@ -4,9 +4,11 @@
 #include "assistant/chat/direct_answer.hpp"
 #include "assistant/chat/memory_requests/memory_request_stage.hpp"
 #include "assistant/chat/provider_answer.hpp"
-#include "assistant/chat/routed_answer.hpp"
 #include "assistant/chat/turn_stage.hpp"
 #include "domains/app_control/pc_action_stage.hpp"
+#include "domains/learning/profile_statements.hpp"
+#include "domains/routing/routed_answer.hpp"
+#include "domains/shopify/shop_answer.hpp"
 
 namespace mirevast::app {
 
@@ -16,8 +18,10 @@ std::vector<chat::TurnStage> chat_turn_stages() {
       turn::declare_stage<chat::session_stage>("session"),
       turn::declare_stage<chat::memory_request_stage>("memory_requests"),
       turn::declare_stage<chat::turn_trace_stage>("turn_trace"),
+      chat::answering_stage<learning::profile_statement_stage>("profile_statements"),
       chat::answering_stage<app_control::pc_action_stage>("pc_actions"),
-      turn::declare_stage<chat::routing_stage>("routing"),
+      chat::answering_stage<shopify::shop_answer_stage>("shop_answer"),
+      chat::answering_stage<routing::routing_stage>("routing"),
       turn::declare_stage<chat::cloud_answer_stage>("cloud_answer"),
       turn::declare_stage<chat::provider_answer_stage>("provider_answer"),
   };

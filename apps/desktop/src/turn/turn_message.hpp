@@ -1,10 +1,12 @@
 #pragma once
-// What a stage defined in a domain sees of its turn: the engines and the user's message, lent
-// by the part running the turn for the stage's run. A domain never sees the chat's own turn
-// (its conversation, its channel), so its stage cannot store or send an answer itself.
+// What a stage defined in a domain sees of its turn: the engines, the user's message and the
+// account's cloud settings, lent by the part running the turn for the stage's run. A domain
+// never sees the chat's own turn (its conversation, its channel), so its stage cannot store or
+// send an answer itself.
 
 #include <string_view>
 
+#include "cloud/hosted_settings.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::turn {
@@ -13,6 +15,9 @@ struct TurnMessage {
   runtime::AppState& state;
   std::string_view content;     // as the user wrote it
   std::string_view input_mode;  // "text" or "voice"
+  std::string_view module;      // the conversation's module ("chat", "trading", …)
+  std::string_view scope;       // the account's, which the turn reads and writes under
+  const cloud::CloudSettings& cloud;
 };
 
 }  // namespace mirevast::turn

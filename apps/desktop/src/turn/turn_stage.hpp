@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -29,9 +30,23 @@ concept Slot = requires {
   { S::name } -> std::convertible_to<std::string_view>;
 };
 
-// The words a stage ends the turn with, left for the part running the turn to store and send.
+// A screen of the application the answer opens before its words.
+struct Navigate {
+  std::string route;  // front-end path, "/settings"
+  std::string label;
+};
+
+// What a stage ends the turn with, without a model.
+struct Answer {
+  std::string text;
+  std::optional<Navigate> navigate = std::nullopt;
+  // How the turn's end names its cost ("Free", …); none for an answer that ends without it.
+  std::optional<std::string_view> cost_class = std::nullopt;
+};
+
+// The answer left for the part running the turn to store and send.
 struct AnswerSlot {
-  using Value = std::string;
+  using Value = Answer;
   static constexpr std::string_view name = "answer";
 };
 
@@ -112,9 +127,9 @@ class StageView<Turn, Reads<R...>, Writes<W...>> {
     board_.template put<S>(std::move(value));
   }
 
-  // Ends the turn with an answer in words: a stage outside the chat never stores one itself.
-  StageEnd answer(std::string text) const {
-    board_.template put<AnswerSlot>(std::move(text));
+  // Ends the turn with an answer: a stage outside the chat never stores one itself.
+  StageEnd answer(Answer answer) const {
+    board_.template put<AnswerSlot>(std::move(answer));
     return StageEnd::answered;
   }
 

@@ -22,9 +22,10 @@ TEST(ChatTurnStages, RunInTheTurnsOrder) {
     names.push_back(stage.name);
     EXPECT_NE(stage.run, nullptr) << stage.name;
   }
-  EXPECT_EQ(names, (std::vector<std::string_view>{"resumed_run", "session", "memory_requests",
-                                                  "turn_trace", "pc_actions", "routing",
-                                                  "cloud_answer", "provider_answer"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string_view>{
+                "resumed_run", "session", "memory_requests", "turn_trace", "profile_statements",
+                "pc_actions", "shop_answer", "routing", "cloud_answer", "provider_answer"}));
 }
 
 TEST(ChatTurnStages, ReadOnlyWhatAnEarlierStageLeft) {

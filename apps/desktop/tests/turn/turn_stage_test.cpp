@@ -54,7 +54,7 @@ StageEnd answer_in_words(const StageView<Given, Reads<>, Writes<Words>>& stage) 
     stage.put<Words>(0);
     return StageEnd::go_on;
   }
-  return stage.answer("counted");
+  return stage.answer({.text = "counted"});
 }
 
 StageEnd forget_words_plainly(const StageView<Given, Reads<>, Writes<Words>>&) {
@@ -117,7 +117,7 @@ TEST(TurnStages, StageThatCannotFailLeavesItsAnswerOrItsSlots) {
   Given counted{.seen = {"3"}};
   Board answered;
   EXPECT_EQ(run_declared<answer_in_words>(counted, answered), StageEnd::answered);
-  EXPECT_EQ(answered.at<AnswerSlot>(), "counted");
+  EXPECT_EQ(answered.at<AnswerSlot>().text, "counted");
   EXPECT_FALSE(answered.holds(Words::name));
 }
 

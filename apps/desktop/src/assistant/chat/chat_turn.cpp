@@ -92,7 +92,7 @@ StageResult session_stage(const TurnView<turn::Reads<>, turn::Writes<SessionSlot
 }
 
 StageResult turn_trace_stage(const TurnView<turn::Reads<>, turn::Writes<TraceSlot>>& turn) {
-  turn.put<TraceSlot>(start_turn_trace());
+  turn.put<TraceSlot>(turn::start_turn_trace());
   return StageEnd::go_on;
 }
 

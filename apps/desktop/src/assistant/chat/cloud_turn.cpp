@@ -196,7 +196,7 @@ StageResult resumed_run_stage(const TurnView<turn::Reads<>, turn::Writes<>>& tur
   if (!resume_requested(staged.input)) {
     return StageEnd::go_on;
   }
-  const TurnTraceIds trace = start_turn_trace();
+  const turn::TurnTraceIds trace = turn::start_turn_trace();
   MIREVAST_TRY(run_cloud_chat_turn(
       staged.state, staged.sink,
       {.conversation = staged.conversation,
@@ -216,7 +216,7 @@ StageResult cloud_answer_stage(const AnswerView& turn) {
   if (!session || !cloud::functions_configured(cloud_settings)) {
     return StageEnd::go_on;
   }
-  const RoutedOutcome& routed = turn.get<RoutedSlot>();
+  const routing::RoutedOutcome& routed = turn.get<routing::RoutedSlot>();
   MemoryRequestOutcome& memory = turn.get<MemorySlot>();
   MIREVAST_TRY(
       stream_cloud_chat(staged.state, staged.sink,

@@ -20,10 +20,10 @@
 #include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
-#include "assistant/chat/turn_telemetry.hpp"
 #include "cloud/ai_chat_stream.hpp"
 #include "domains/answer_checks/reply_check.hpp"
 #include "runtime/app_state.hpp"
+#include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
 
@@ -37,7 +37,7 @@ struct CloudTurn {
   const ConversationRecord& conversation;
   std::string_view content;  // the user's message, already stored
   std::string_view input_mode;
-  const TurnTraceIds& trace;
+  const turn::TurnTraceIds& trace;
   std::string_view cost_class;  // the router's, for the turn's completion line
   bool shop_data_unavailable = false;
   bool research_off = false;  // the research budget is used up

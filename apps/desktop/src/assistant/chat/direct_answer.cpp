@@ -3,16 +3,15 @@
 #include "assistant/chat/conversations/conversation_store.hpp"
 #include "assistant/chat/turn_connection.hpp"
 #include "base/try.hpp"
-#include "domains/routing/chat_router.hpp"
 
 namespace mirevast::chat {
 
-std::vector<ChatStreamEvent> direct_answer_events(const DirectAnswer& answer,
+std::vector<ChatStreamEvent> direct_answer_events(const turn::Answer& answer,
                                                   std::int64_t message_id,
                                                   std::int64_t conversation_id) {
   std::vector<ChatStreamEvent> events;
   if (answer.navigate) {
-    events.emplace_back(*answer.navigate);
+    events.emplace_back(event::Navigate{answer.navigate->route, answer.navigate->label});
   }
   events.emplace_back(event::Token{answer.text});
   events.emplace_back(event::Done{message_id, conversation_id, {}});
@@ -20,7 +19,7 @@ std::vector<ChatStreamEvent> direct_answer_events(const DirectAnswer& answer,
 }
 
 std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
-                                                    const DirectAnswer& answer) {
+                                                    const turn::Answer& answer) {
   MIREVAST_TRY(const MessageRecord stored, with_turn_connection(turn.state, [&](sqlite3* db) {
                  return store_answer(db, turn.conversation.id, answer.text, turn.input_mode);
                }));
@@ -28,7 +27,7 @@ std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
   return {};
 }
 
-void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
+void send_direct_answer(const StagedTurn& turn, const turn::Answer& answer,
                         std::int64_t message_id) {
   for (const ChatStreamEvent& event :
        direct_answer_events(answer, message_id, turn.conversation.id)) {
@@ -37,11 +36,11 @@ void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
 }
 
 std::expected<void, ChatError> give_stage_answer(const StagedTurn& turn, turn::Board& board) {
-  MIREVAST_TRY(finish_direct_answer(turn, {.navigate = std::nullopt,
-                                           .text = std::move(board.at<turn::AnswerSlot>()),
-                                           .reports_turn_complete = true}));
-  emit_turn_complete(board.at<TraceSlot>(), routing::cost_class_name(routing::CostClass::Free),
-                     true);
+  const turn::Answer& answer = board.at<turn::AnswerSlot>();
+  MIREVAST_TRY(finish_direct_answer(turn, answer));
+  if (answer.cost_class) {
+    emit_turn_complete(board.at<TraceSlot>(), *answer.cost_class, true);
+  }
   return {};
 }
 

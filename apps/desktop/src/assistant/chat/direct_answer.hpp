@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,32 +16,31 @@
 
 namespace mirevast::chat {
 
-struct DirectAnswer {
-  std::optional<event::Navigate> navigate;  // sent before the answer's token
-  std::string text;
-  bool reports_turn_complete = true;  // the trading hint ends without "turn.complete"
-};
-
 // The channel events of a stored direct answer, in order: navigate (when opening a screen), the
 // whole text as one token, and done with no context modules.
-std::vector<ChatStreamEvent> direct_answer_events(const DirectAnswer& answer,
+std::vector<ChatStreamEvent> direct_answer_events(const turn::Answer& answer,
                                                   std::int64_t message_id,
                                                   std::int64_t conversation_id);
 
 // Stored, then shown as its events.
 std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
-                                                    const DirectAnswer& answer);
+                                                    const turn::Answer& answer);
 // Its events alone, for a stage that stored the answer in its own commit.
-void send_direct_answer(const StagedTurn& turn, const DirectAnswer& answer,
+void send_direct_answer(const StagedTurn& turn, const turn::Answer& answer,
                         std::int64_t message_id);
 
-// The words a domain's stage ended the turn with, stored and sent, then its turn.complete.
+// The answer a domain's stage ended the turn with, stored and sent, then its turn.complete
+// when it names a cost class.
 std::expected<void, ChatError> give_stage_answer(const StagedTurn& turn, turn::Board& board);
 
 template <auto Run>
 StageResult run_answering_stage(StagedTurn& turn, turn::Board& board) {
-  turn::TurnMessage message{
-      .state = turn.state, .content = turn.input.content, .input_mode = turn.input_mode};
+  turn::TurnMessage message{.state = turn.state,
+                            .content = turn.input.content,
+                            .input_mode = turn.input_mode,
+                            .module = turn.conversation.module,
+                            .scope = turn.read_account.lookup.scope,
+                            .cloud = turn.read_account.settings};
   if (turn::run_declared<Run>(message, board) == StageEnd::go_on) {
     return StageEnd::go_on;
   }

@@ -35,7 +35,7 @@ std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& stat
   if (basis.candidate_hint) {
     context.messages.push_back({ai::ChatRole::System, *basis.candidate_hint});
   }
-  emit_context_built(basis.trace, measure_prompt(context.messages));
+  emit_context_built(basis.trace, turn::measure_prompt(context.messages));
   return context;
 }
 

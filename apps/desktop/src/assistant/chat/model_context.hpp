@@ -11,8 +11,8 @@
 #include "assistant/chat/chat_error.hpp"
 #include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
-#include "assistant/chat/turn_telemetry.hpp"
 #include "runtime/app_state.hpp"
+#include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
 
@@ -22,7 +22,7 @@ struct ModelTurnBasis {
   bool shop_data_unavailable = false;
   bool research_off = false;  // the research budget is used up
   const std::optional<std::string>& candidate_hint;
-  const TurnTraceIds& trace;
+  const turn::TurnTraceIds& trace;
   const TurnCloud* cloud = nullptr;  // cloud mode with a signed-in account
   TurnAccount account = {};
   TurnPrograms programs = std::nullopt;

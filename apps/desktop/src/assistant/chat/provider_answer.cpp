@@ -144,7 +144,7 @@ StageResult provider_answer_stage(const AnswerView& turn) {
   const StagedTurn& staged = turn.turn();
   const cloud::CloudSettings& cloud_settings = staged.read_account.settings;
   const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
-  const RoutedOutcome& routed = turn.get<RoutedSlot>();
+  const routing::RoutedOutcome& routed = turn.get<routing::RoutedSlot>();
   MemoryRequestOutcome& memory = turn.get<MemorySlot>();
   MIREVAST_TRY(
       answer_with_provider(staged.state, staged.sink,

@@ -16,10 +16,10 @@
 #include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
-#include "assistant/chat/turn_telemetry.hpp"
 #include "domains/answer_checks/reply_check.hpp"
 #include "domains/settings/provider_settings.hpp"
 #include "runtime/app_state.hpp"
+#include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
 
@@ -29,7 +29,7 @@ struct ProviderTurn {
   std::string_view input_mode;
   const settings::ProviderSettings& settings;  // the active pair, when the conversation's
                                                // provider is not registered
-  const TurnTraceIds& trace;
+  const turn::TurnTraceIds& trace;
   std::string_view cost_class;         // the router's, for the turn's completion line
   bool shop_data_unavailable = false;  // the model is told the shop's figures are missing
   bool research_off = false;           // the research budget is used up

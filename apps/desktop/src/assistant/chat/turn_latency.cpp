@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "assistant/chat/turn_telemetry.hpp"
 #include "logging/logging.hpp"
+#include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kTarget = "mirevast::intelligence";
 
 std::string ms(std::chrono::nanoseconds phase) {
-  return std::to_string(whole_milliseconds(phase));
+  return std::to_string(turn::whole_milliseconds(phase));
 }
 
 std::uint64_t share_percent(std::chrono::nanoseconds part, std::chrono::nanoseconds total) {

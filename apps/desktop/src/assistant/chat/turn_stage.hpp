@@ -11,9 +11,9 @@
 #include "assistant/chat/chat_turn.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
-#include "assistant/chat/turn_telemetry.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/settings/provider_settings.hpp"
+#include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
 

@@ -4,12 +4,9 @@
 // the two the turn itself leaves among them.
 
 #include <expected>
-#include <optional>
-#include <string_view>
 
 #include "assistant/chat/chat_error.hpp"
-#include "assistant/chat/turn_telemetry.hpp"
-#include "cloud/cloud_session.hpp"
+#include "turn/turn_slots.hpp"
 #include "turn/turn_stage.hpp"
 
 namespace mirevast::chat {
@@ -22,16 +19,8 @@ using TurnStage = turn::Stage<StagedTurn, ChatError>;
 template <typename Read, typename Write>
 using TurnView = turn::StageView<StagedTurn, Read, Write>;
 
-// The signed-in user's session, if any: left by the turn's own session stage.
-struct SessionSlot {
-  using Value = std::optional<cloud::CloudSession>;
-  static constexpr std::string_view name = "session";
-};
-
-// The turn's trace ids and start, for the telemetry of every later stage.
-struct TraceSlot {
-  using Value = TurnTraceIds;
-  static constexpr std::string_view name = "trace";
-};
+// The two the turn itself leaves, by the frame's names.
+using turn::SessionSlot;
+using turn::TraceSlot;
 
 }  // namespace mirevast::chat

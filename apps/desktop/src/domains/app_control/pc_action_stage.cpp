@@ -11,6 +11,7 @@
 #include "domains/app_control/intent/message_split.hpp"
 #include "domains/app_control/pc_action_results.hpp"
 #include "domains/app_control/programs/app_access_store.hpp"
+#include "domains/routing/chat_router.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::app_control {
@@ -140,7 +141,8 @@ turn::StageEnd pc_action_stage(
   if (!done) {
     return turn::StageEnd::go_on;
   }
-  return turn.answer(std::move(*done));
+  return turn.answer(
+      {.text = std::move(*done), .cost_class = routing::cost_class_name(routing::CostClass::Free)});
 }
 
 }  // namespace mirevast::app_control

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "assistant/chat/memory_requests/profile_statements.hpp"
+#include "domains/learning/profile_statements.hpp"
 #include "support/command_harness.hpp"
 #include "support/live_database.hpp"
 #include "support/memory_secret_store.hpp"
@@ -29,7 +29,7 @@ class LearningCommandsTest : public ::testing::Test {
   }
 
   void say(std::string_view message, bool memories_on_device = true) {
-    chat::observe_profile_statements(state, "local", memories_on_device, message);
+    observe_profile_statements(state, "local", memories_on_device, message);
   }
 
   Json call(std::string_view name, Json args = Json::object()) {

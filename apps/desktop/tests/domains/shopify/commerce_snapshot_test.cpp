@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "assistant/chat/routed_answer.hpp"
+#include "domains/routing/routed_answer.hpp"
+#include "domains/shopify/shop_answer.hpp"
 #include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/hosted_backend.hpp"
 
@@ -70,23 +71,27 @@ class SnapshotChatTest : public ::testing::Test {
     settings.functions_base_url = backend.functions_url() + "//";
   }
 
-  chat::RoutedOutcome ask(std::string_view question) {
-    return chat::route_turn(chat::start_turn_trace(), {.content = question,
-                                                       .module = "chat",
-                                                       .access_token = token,
-                                                       .api_base = "http://127.0.0.1:9",
-                                                       .cloud = &settings});
+  routing::RoutedOutcome ask(std::string_view question) {
+    return routing::route_turn(trace, {.content = question,
+                                       .module = "chat",
+                                       .access_token = token,
+                                       .api_base = "http://127.0.0.1:9",
+                                       .shop_answer = [this] {
+                                         return read_shop_answer(trace, settings, token,
+                                                                 net::general_http_client());
+                                       }});
   }
 
   testing::HostedBackend backend;
   testing::CommerceSnapshotFunction function{backend};
   cloud::CloudSettings settings;
   std::string token;
+  turn::TurnTraceIds trace = turn::start_turn_trace();
 };
 
 TEST_F(SnapshotChatTest, ASnapshotAnswersTheShopQuestionWithoutAModel) {
   function.script({200, std::string(kSnapshot)});
-  const chat::RoutedOutcome outcome = ask("Wie hoch ist mein Umsatz?");
+  const routing::RoutedOutcome outcome = ask("Wie hoch ist mein Umsatz?");
   ASSERT_TRUE(outcome.answer) << "went to the model";
   EXPECT_EQ(outcome.answer->text,
             "Insgesamt hattest du bisher 12 Bestellungen mit einem Gesamtumsatz von 1.234,50 € "
@@ -98,21 +103,24 @@ TEST_F(SnapshotChatTest, ASnapshotAnswersTheShopQuestionWithoutAModel) {
   EXPECT_EQ(requests[0].target, "/functions/v1/shopify-commerce-snapshot");
   EXPECT_EQ(requests[0].header("Authorization"), "Bearer " + token);
   EXPECT_EQ(requests[0].body, "");
+  // The reader is asked for a shop question alone.
+  EXPECT_FALSE(ask("Öffne bitte die Einstellungen").shop_unavailable);
+  EXPECT_EQ(backend.requests().size(), 1u);
 }
 
 TEST_F(SnapshotChatTest, NoSnapshotSendsTheQuestionToTheModelMarkedUnavailable) {
   function.script({200, R"({"ok":false,"reason":"NOT_LINKED"})"});
   function.script({500, "<html>kaputt</html>"});
   for (int i = 0; i < 2; ++i) {
-    const chat::RoutedOutcome outcome = ask("Wie hoch ist mein Umsatz?");
+    const routing::RoutedOutcome outcome = ask("Wie hoch ist mein Umsatz?");
     EXPECT_FALSE(outcome.answer);
     EXPECT_TRUE(outcome.shop_unavailable);
   }
-  const chat::RoutedOutcome outside =
-      chat::route_turn(chat::start_turn_trace(), {.content = "Wie hoch ist mein Umsatz?",
-                                                  .module = "chat",
-                                                  .access_token = token,
-                                                  .api_base = "http://127.0.0.1:9"});
+  const routing::RoutedOutcome outside =
+      routing::route_turn(trace, {.content = "Wie hoch ist mein Umsatz?",
+                                  .module = "chat",
+                                  .access_token = token,
+                                  .api_base = "http://127.0.0.1:9"});
   EXPECT_TRUE(outside.shop_unavailable);
   EXPECT_EQ(backend.requests().size(), 2u);
 }

@@ -5,7 +5,6 @@
 #include "assistant/chat/memory_requests/cloud_memory_requests.hpp"
 #include "assistant/chat/memory_requests/local_memory_requests.hpp"
 #include "assistant/chat/memory_requests/memory_requests.hpp"
-#include "assistant/chat/memory_requests/profile_statements.hpp"
 #include "assistant/chat/turn_connection.hpp"
 #include "assistant/chat/turn_stage.hpp"
 #include "base/try.hpp"
@@ -67,9 +66,8 @@ StageResult memory_request_stage(
   const bool signed_in = turn.get<SessionSlot>().has_value();
   MIREVAST_TRY(HandledRequests handled, memory_requests(staged, signed_in));
   if (handled.outcome.answer) {
-    const DirectAnswer answer{.navigate = std::nullopt,
-                              .text = std::move(*handled.outcome.answer),
-                              .reports_turn_complete = false};
+    // A memory request's answer ends the turn without reporting it complete.
+    const turn::Answer answer{.text = std::move(*handled.outcome.answer)};
     if (handled.answer_id) {
       send_direct_answer(staged, answer, *handled.answer_id);
     } else {
@@ -78,8 +76,6 @@ StageResult memory_request_stage(
     return StageEnd::answered;
   }
   turn.put<MemorySlot>(std::move(handled.outcome));
-  observe_profile_statements(staged.state, staged.read_account.lookup.scope, !signed_in,
-                             staged.input.content);
   return StageEnd::go_on;
 }
 

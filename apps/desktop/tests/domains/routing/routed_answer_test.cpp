@@ -2,7 +2,7 @@
 // screen, the usage of the hosted budget from the loopback usage service, the trading hint and
 // the flags handed on to the model, and the "router.plan" line in the program's real log.
 
-#include "assistant/chat/routed_answer.hpp"
+#include "domains/routing/routed_answer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 #include "support/temp_profile.hpp"
 #include "support/usage_service.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::routing {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::UsageServiceDouble;
 
-constexpr const char* kCritical =
+constexpr const char* kUsedUp =
     R"({"usagePercent":99.5,"remainingPercent":0.5,"state":"CRITICAL","windowId":"w-7"})";
 
 struct Turn {
@@ -29,36 +29,26 @@ struct Turn {
   std::string_view module = "chat";
 
   RoutedOutcome route(std::string_view content) const {
-    const TurnTraceIds trace = start_turn_trace();
+    const turn::TurnTraceIds trace = turn::start_turn_trace();
     return route_turn(trace, {content, module, token, base, net::HttpClient({2s, 5s, {}})});
   }
   std::string base = service.base_url();
 };
 
-std::vector<std::string> event_lines(const DirectAnswer& answer) {
-  std::vector<std::string> lines;
-  for (const ChatStreamEvent& event : direct_answer_events(answer, 41, 7)) {
-    lines.push_back(chat_event_json("g1", event).dump());
-  }
-  return lines;
-}
-
 TEST(RoutedAnswer, OpeningAScreenNavigatesThenSaysSoWithoutAskingAnyService) {
-  const UsageServiceDouble service({{200, kCritical}});
+  const UsageServiceDouble service({{200, kUsedUp}});
   const RoutedOutcome outcome = (Turn{service}.route("Öffne bitte die Einstellungen"));
   ASSERT_TRUE(outcome.answer.has_value());
-  EXPECT_EQ(
-      event_lines(*outcome.answer),
-      (std::vector<std::string>{
-          R"({"generationId":"g1","type":"navigate","route":"/settings","label":"Einstellungen"})",
-          R"({"generationId":"g1","type":"token","content":"Einstellungen — ich bin schon dabei, es zu öffnen."})",
-          R"({"generationId":"g1","type":"done","messageId":41,"conversationId":7,"contextModules":[]})"}));
-  EXPECT_TRUE(outcome.answer->reports_turn_complete);
+  ASSERT_TRUE(outcome.answer->navigate.has_value());
+  EXPECT_EQ(outcome.answer->navigate->route, "/settings");
+  EXPECT_EQ(outcome.answer->navigate->label, "Einstellungen");
+  EXPECT_EQ(outcome.answer->text, "Einstellungen — ich bin schon dabei, es zu öffnen.");
+  EXPECT_EQ(outcome.answer->cost_class, "Free");
   EXPECT_TRUE(service.requests().empty());
 }
 
 TEST(RoutedAnswer, AUsageQuestionIsAnsweredFromTheSignedInUsersStatus) {
-  const UsageServiceDouble critical({{200, kCritical}});
+  const UsageServiceDouble critical({{200, kUsedUp}});
   const RoutedOutcome outcome = (Turn{critical}.route("Wie viel Budget ist noch übrig?"));
   ASSERT_TRUE(outcome.answer.has_value());
   EXPECT_FALSE(outcome.answer->navigate.has_value());
@@ -74,26 +64,25 @@ TEST(RoutedAnswer, AUsageQuestionIsAnsweredFromTheSignedInUsersStatus) {
             "einmal neu an, dann klappt es wieder.");
   EXPECT_EQ(refused.requests().size(), 1u);
 
-  const UsageServiceDouble unasked({{200, kCritical}});
+  const UsageServiceDouble unasked({{200, kUsedUp}});
   EXPECT_EQ((Turn{unasked, std::nullopt}.route("api usage?")).answer->text,
             "Bitte melde dich an, um Mirevast zu nutzen.");
   EXPECT_TRUE(unasked.requests().empty());
 }
 
 TEST(RoutedAnswer, UsageTextsRoundThePercentAndNoteOnlyTheExactStates) {
-  using routing::UsageReadError;
-  using Read = std::expected<routing::UsageStatusPayload, UsageReadError>;
+  using Read = std::expected<UsageStatusPayload, UsageReadError>;
   const struct {
     Read status;
     const char* text;
   } cases[] = {
-      {routing::UsageStatusPayload{12.4, 87.6, "high", "w"},
+      {UsageStatusPayload{12.4, 87.6, "high", "w"},
        "Du hast bisher 12% deines Kontingents für diesen Zeitraum verbraucht — noch 88% "
        "verfügbar."},
-      {routing::UsageStatusPayload{120, 0, "HIGH", "w"},
+      {UsageStatusPayload{120, 0, "HIGH", "w"},
        "Du hast bisher 120% deines Kontingents für diesen Zeitraum verbraucht — noch 0% "
        "verfügbar. Du näherst dich deinem Limit für diesen Zeitraum."},
-      {routing::UsageStatusPayload{std::nan(""), 0, "", "w"},
+      {UsageStatusPayload{std::nan(""), 0, "", "w"},
        "Du hast bisher 0% deines Kontingents für diesen Zeitraum verbraucht — noch 100% "
        "verfügbar."},
       {std::unexpected(UsageReadError{UsageReadError::Kind::not_configured, ""}),
@@ -108,15 +97,15 @@ TEST(RoutedAnswer, UsageTextsRoundThePercentAndNoteOnlyTheExactStates) {
 }
 
 TEST(RoutedAnswer, ModelRoutesGetTheTradingHintOrTheirFlags) {
-  const UsageServiceDouble critical({{200, kCritical}});
+  const UsageServiceDouble critical({{200, kUsedUp}});
   const RoutedOutcome gold = (Turn{critical}.route("Wie steht Gold?"));
   ASSERT_TRUE(gold.answer.has_value());
   EXPECT_EQ(gold.answer->text,
             "Diese Anfrage wird momentan im Trading-Modul bearbeitet. Öffne das Trading-Modul, um "
             "aktuelle Marktdaten und eine Analyse zu sehen.");
-  EXPECT_FALSE(gold.answer->reports_turn_complete);
+  EXPECT_FALSE(gold.answer->cost_class.has_value());
   EXPECT_FALSE((Turn{critical, "t", "trading"}.route("Wie steht Gold?")).answer.has_value());
-  // Shop figures are not read yet: the model answers and says they are missing.
+  // Without a reader of the shop the model answers and says the figures are missing.
   const RoutedOutcome shop = (Turn{critical}.route("Wie läuft mein Shop?"));
   EXPECT_FALSE(shop.answer.has_value());
   EXPECT_TRUE(shop.shop_unavailable);
@@ -160,10 +149,10 @@ bool router_plan_logged(const testing::TempProfile& profile, const UsageServiceD
 // In a child of its own: the real log may be installed once per process.
 TEST(RoutedAnswerDeathTest, TheRouterPlanLineNamesTheRouteAndItsReasons) {
   const testing::TempProfile profile;
-  const UsageServiceDouble service({{200, kCritical}});
+  const UsageServiceDouble service({{200, kUsedUp}});
   EXPECT_EXIT(std::exit(router_plan_logged(profile, service) ? 0 : 1), ::testing::ExitedWithCode(0),
               "router.plan");
 }
 
 }  // namespace
-}  // namespace mirevast::chat
+}  // namespace mirevast::routing

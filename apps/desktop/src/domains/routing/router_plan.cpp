@@ -1,8 +1,8 @@
-#include "assistant/chat/router_plan.hpp"
+#include "domains/routing/router_plan.hpp"
 
 #include <string>
 
-namespace mirevast::chat {
+namespace mirevast::routing {
 
 namespace {
 
@@ -12,7 +12,7 @@ std::string flag(bool value) {
 
 }  // namespace
 
-std::string reason_codes_text(const routing::RouteDecision& decision) {
+std::string reason_codes_text(const RouteDecision& decision) {
   std::string text = "[";
   for (std::size_t i = 0; i < decision.reason_codes.size(); ++i) {
     text += (i == 0 ? "\"" : ", \"") + std::string(decision.reason_codes[i]) + "\"";
@@ -20,14 +20,14 @@ std::string reason_codes_text(const routing::RouteDecision& decision) {
   return text + "]";
 }
 
-void emit_router_plan(const TurnTraceIds& trace, const routing::RouteDecision& decision,
+void emit_router_plan(const turn::TurnTraceIds& trace, const RouteDecision& decision,
                       TurnIdentity identity) {
   if (!logging::enabled(logging::Level::info)) {
     return;
   }
   emit_turn_event(trace, "router.plan",
-                  {{"intent", std::string(routing::route_intent_name(decision.intent))},
-                   {"cost_class", std::string(routing::cost_class_name(decision.cost_class))},
+                  {{"intent", std::string(route_intent_name(decision.intent))},
+                   {"cost_class", std::string(cost_class_name(decision.cost_class))},
                    {"needs_claude", flag(decision.needs_claude)},
                    {"needs_market", flag(decision.needs_market)},
                    {"needs_exa", flag(decision.needs_exa)},
@@ -37,4 +37,4 @@ void emit_router_plan(const TurnTraceIds& trace, const routing::RouteDecision& d
                    {"authenticated", flag(identity.signed_in)}});
 }
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::routing

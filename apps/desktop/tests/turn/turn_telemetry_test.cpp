@@ -1,11 +1,11 @@
-#include "assistant/chat/turn_telemetry.hpp"
+#include "turn/turn_telemetry.hpp"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <vector>
 
-namespace mirevast::chat {
+namespace mirevast::turn {
 namespace {
 
 TEST(TurnTelemetry, PromptSizeIsContentBytesOverFourAndLatencyIsRoundedDown) {
@@ -29,4 +29,4 @@ TEST(TurnTelemetry, TraceIdsAreTimeAndEightFreshCharacters) {
 }
 
 }  // namespace
-}  // namespace mirevast::chat
+}  // namespace mirevast::turn

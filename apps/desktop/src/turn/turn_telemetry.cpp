@@ -1,4 +1,4 @@
-#include "assistant/chat/turn_telemetry.hpp"
+#include "turn/turn_telemetry.hpp"
 
 #include <algorithm>
 #include <random>
@@ -6,7 +6,7 @@
 
 #include "logging/logging.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::turn {
 
 namespace {
 
@@ -89,4 +89,4 @@ void emit_turn_complete(const TurnTraceIds& trace, std::string_view cost_class, 
                    {"success", text_of(success)}});
 }
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::turn

@@ -12,7 +12,7 @@
 #include "ai_diru/chat.hpp"
 #include "logging/logging.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::turn {
 
 // Made once per turn; the instant is the turn's start, from which its latency is measured.
 struct TurnTraceIds {
@@ -52,4 +52,4 @@ void emit_budget_degraded(const TurnTraceIds& trace, std::string_view skipped_pr
 // The end of an answered turn; the cost class by its route name ("Free", "Cheap", …).
 void emit_turn_complete(const TurnTraceIds& trace, std::string_view cost_class, bool success);
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::turn
