@@ -35,6 +35,19 @@ using namespace std::chrono_literals;
 // Bounds for a loaded machine: the processes of a window test start and end slowly there.
 constexpr auto kSettleLimit = 30s;
 constexpr int kDriverAnswerSeconds = 120;
+// The driver's screenshot waits for the view's next drawing, and a view composited on the
+// processor draws nothing while its page is at rest: a pixel in a corner changes until it is taken.
+constexpr const char* kKeepDrawing =
+    "const dot = document.createElement('div'); dot.id = 'mv-screenshot-dot';"
+    "dot.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;"
+    "pointer-events:none;z-index:2147483647;background:#000;opacity:0.01';"
+    "document.body.append(dot);"
+    "window.mvScreenshotDot = setInterval(() => {"
+    "  dot.style.opacity = dot.style.opacity === '0.01' ? '0.02' : '0.01'; }, 16);"
+    "return 1;";
+constexpr const char* kStopDrawing =
+    "clearInterval(window.mvScreenshotDot); document.getElementById('mv-screenshot-dot')?.remove();"
+    "return 1;";
 
 // Standard error goes nowhere: the window's libraries are chatty under Xvfb.
 int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
@@ -363,8 +376,10 @@ bool DesktopSession::wait_for(const std::string& script, const Json& expected,
 }
 
 void DesktopSession::save_screenshot(const std::filesystem::path& file) {
+  execute(kKeepDrawing);
   std::string encoded =
       driver_call("GET", "/session/" + session_ + "/screenshot", {}).get<std::string>();
+  execute(kStopDrawing);
   std::filesystem::create_directories(file.parent_path());
   std::string bytes(encoded.size(), '\0');
   std::size_t length = 0;
