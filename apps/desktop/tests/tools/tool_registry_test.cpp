@@ -29,7 +29,7 @@ constexpr ToolSpec kOtherTool =
 constexpr Tool kFirstTools[] = {{kWriteTool, {.arm = answer_ok}}, {kListTool}};
 constexpr Tool kSecondTools[] = {{kOtherTool, {.arm = answer_ok}}};
 
-std::vector<std::string_view> names_of(std::span<const ToolSpec> catalogue) {
+std::vector<std::string_view> registered_names(std::span<const ToolSpec> catalogue) {
   std::vector<std::string_view> names;
   for (const ToolSpec& spec : catalogue) {
     names.push_back(spec.name);
@@ -42,7 +42,7 @@ TEST(ToolRegistry, KeepsTheRegistrationOrderAndEachEntrysGroupAndSchema) {
   registry.add("first", Place::hosted, kFirstTools);
   registry.add("second", Place::device, kSecondTools);
 
-  EXPECT_EQ(names_of(registry.catalogue()),
+  EXPECT_EQ(registered_names(registry.catalogue()),
             (std::vector<std::string_view>{"a_write", "a_list", "b_read"}));
   const ToolSpec& write = *registry.find_tool("a_write");
   EXPECT_EQ(registry.group_of(write), "first");

@@ -44,6 +44,16 @@ std::string gl_renderer(GtkWidget* window) {
   return renderer;
 }
 
+// The view's WebGL names no renderer to its pages, so the page learns it from the program: its
+// 3D scenes then hold still pictures instead of drawing in software.
+void tell_the_page(WebKitWebView* view) {
+  WebKitUserScript* script = webkit_user_script_new(
+      "window.mirevastDrawsInSoftware = true;", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), script);
+  webkit_user_script_unref(script);
+}
+
 }  // namespace
 
 void composite_on_processor_where_gl_is_software(GtkWidget* window, WebKitWebView* view) {
@@ -53,6 +63,7 @@ void composite_on_processor_where_gl_is_software(GtkWidget* window, WebKitWebVie
   }
   webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  tell_the_page(view);
   logging::info(kTarget,
                 "the display draws OpenGL in software: the view composites on the processor",
                 {{"renderer", renderer}});

@@ -3,7 +3,8 @@
 // virtual display, many remote desktops), the view composites its page on the processor
 // directly: compositing through the emulated graphics card takes several cores for every frame
 // in which anything on the page changes, and a page's opening or a dialog's blur several
-// processor-seconds.
+// processor-seconds. The page is told so (`window.mirevastDrawsInSoftware`), since the view's
+// WebGL does not name its renderer.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>

@@ -1,13 +1,21 @@
 import { lazy, Suspense, useCallback, useEffect, useRef } from "react";
 import { DiamondGlyph } from "../DiamondGlyph";
-import { crystalCut, type GrowthProgress } from "../growthLevels";
+import firstLevelStill from "../../assets/crystal-first-level.png";
+import { crystalCut, growthProgress, type GrowthProgress } from "../growthLevels";
 import { PulsingPlaceholder } from "../scenes/PulsingPlaceholder";
 import { useSceneDrawing } from "../scenes/useSceneDrawing";
+import { useInputSinceMount } from "../useUserActivity";
+import { snapshotKey } from "./diamondSnapshots";
 import { LevelReadout } from "./LevelReadout";
 import "./crystal.css";
 
 // The 3D engine comes with the scene's own chunk, never with the page that shows the hero.
 const CrystalScene = lazy(() => import("./CrystalScene"));
+
+// The scene's first frame, drawn once by the scene itself, for the level a new profile shows: in a
+// software rasterizer that frame costs several processor-seconds of shader preparation, so the
+// picture stands in until the user acts.
+const stills = new Map([[snapshotKey(growthProgress(0)), firstLevelStill]]);
 
 interface Props {
   progress: GrowthProgress;
@@ -26,7 +34,8 @@ interface Props {
 
 // The growing crystal: drawn while the user is active and for ten seconds after, then held as a
 // still frame; nothing at all while hidden, covered or out of view, and only a still frame where
-// WebGL is drawn in software. Away from the viewport it holds no WebGL context; a still picture
+// WebGL is drawn in software, where a level with a still picture shows it until the user's first
+// input. Away from the viewport it holds no WebGL context; a still picture
 // being taken holds one wherever it is. Without WebGL, or when the context is lost for good, a large glyph stands
 // in, without a retry.
 export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0, busy = false, onCannotKeepUp, capture, onCapture }: Props) {
@@ -48,6 +57,10 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
     onContextLost();
   }, [capture, captured, onContextLost]);
   const cut = crystalCut(progress);
+  // In software the scene draws one still frame whatever it is told, so a voice turn or a pulse
+  // does not wake it either.
+  const acted = useInputSinceMount();
+  const still = drawing.software && !capturing && !acted ? stills.get(snapshotKey(progress)) : undefined;
 
   return (
     <div className="mv-crystal-hero" ref={box}>
@@ -55,6 +68,8 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
         <div className="mv-crystal-hero__flat" style={{ width: size, height: size }}>
           <DiamondGlyph overallProgress={progress.overallProgress} size={Math.round(size * 0.8)} />
         </div>
+      ) : still ? (
+        <img className="mv-crystal-hero__still" src={still} width={size} height={size} alt="" draggable={false} />
       ) : !capturing && !drawing.held ? (
         <PulsingPlaceholder size={size} still />
       ) : (

@@ -17,7 +17,9 @@ export function webglSupport(): WebglSupport {
     const context = (canvas.getContext("webgl2") ?? canvas.getContext("webgl")) as WebGLRenderingContext | null;
     const info = context?.getExtension("WEBGL_debug_renderer_info");
     const renderer = context && info ? String(context.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-    known = { available: context !== null, software: softwareRenderers.test(renderer) };
+    // The desktop window says so itself: its WebGL answers no real renderer name.
+    const toldSoftware = (window as { mirevastDrawsInSoftware?: boolean }).mirevastDrawsInSoftware === true;
+    known = { available: context !== null, software: toldSoftware || softwareRenderers.test(renderer) };
     context?.getExtension("WEBGL_lose_context")?.loseContext();
   } catch {
     known = { available: false, software: false };
