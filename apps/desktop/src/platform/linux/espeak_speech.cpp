@@ -63,7 +63,8 @@ std::vector<std::string> languages_of(const char* list) {
   return languages;
 }
 
-// The voices the library lists for the spec (none: every voice but the variants).
+// The voices the library lists for the given voice description (none: every voice but the
+// variants).
 std::expected<std::vector<EspeakVoice>, VoiceError> listed_voices(espeak_VOICE* spec) {
   const std::lock_guard lock(library_lock());
   MIREVAST_TRY(start_library());
