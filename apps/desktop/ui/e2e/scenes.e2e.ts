@@ -77,14 +77,19 @@ async function waitForPictures(count: number): Promise<void> {
 
 describe("the 3D scenes", () => {
   it("draws the crystal and the brain on the home page, and next to nothing at rest", async () => {
-    const shown = await page.waitForFunction(() => (document.querySelector(".mv-crystal-hero canvas") ? performance.now() : null), null, {
-      polling: "raf",
-      timeout: 30_000,
-    });
+    const shown = await page.waitForFunction(
+      () => (document.querySelector(".mv-crystal-hero canvas, .mv-crystal-hero__still") ? performance.now() : null),
+      null,
+      { polling: "raf", timeout: 30_000 },
+    );
     const heroMs = await page.evaluate((at) => {
       const paint = performance.getEntriesByType("paint").find((entry) => entry.name === "first-paint");
       return Math.round(at - (paint?.startTime ?? 0));
     }, (await shown.jsonValue()) as number);
+    // Drawn in software, the crystal stands as the still picture of its first frame until the
+    // user's first input, and then as its scene.
+    await page.mouse.move(640, 400);
+    await page.locator(".mv-crystal-hero canvas").waitFor({ timeout: 30_000 });
     // The brain card lies below the fold: its scene is made only once the card comes near, given
     // up once it leaves, and made anew, drawn the same, when it comes back.
     await page.waitForTimeout(3000);
