@@ -7,8 +7,8 @@
 #include <mutex>
 #include <utility>
 
-#include "domains/app_control/actions/input_cancel.hpp"
 #include "logging/logging.hpp"
+#include "runtime/typing_stop.hpp"
 
 namespace mirevast::chat {
 
@@ -75,7 +75,7 @@ GenerationRegistration register_generation(std::string generation_id) {
 
 bool cancel_generation(std::string_view generation_id) {
   // A stop also ends typing on the device, whichever answer started it.
-  app_control::input_cancel_counter().fetch_add(1);
+  runtime::typing_stop_counter().fetch_add(1);
   if (generation_id.empty()) {
     return false;
   }

@@ -12,9 +12,9 @@
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
-#include "domains/app_control/actions/input_cancel.hpp"
 #include "domains/app_control/programs/program_actions.hpp"
 #include "domains/app_control/programs/program_windows.hpp"
+#include "runtime/typing_stop.hpp"
 
 namespace mirevast::app_control {
 
@@ -135,7 +135,7 @@ std::expected<std::size_t, ActionError> type_chunks(platform::DesktopControl& de
                                                     std::uint64_t snapshot, bool& appended) {
   std::size_t typed = 0;
   while (typed < characters.size()) {
-    if (input_cancel_counter().load() != snapshot || !program_is_in_front(desktop, entry)) {
+    if (runtime::typing_stop_counter().load() != snapshot || !program_is_in_front(desktop, entry)) {
       return std::unexpected(interrupted(typed, entry));
     }
     // One look at the field per chunk: a password field ends typing, a selection is set aside.
@@ -225,7 +225,7 @@ Readback read_back_typed_text(platform::DesktopControl& desktop, const AppAccess
 
 ActionOutcome type_text_into_window(platform::DesktopControl& desktop, const AppAccessEntry& entry,
                                     std::string_view text) {
-  const std::uint64_t snapshot = input_cancel_counter().load();
+  const std::uint64_t snapshot = runtime::typing_stop_counter().load();
   if (auto terminal = refuse_terminal(entry)) {
     return std::unexpected(std::move(*terminal));
   }
