@@ -3,11 +3,11 @@
 #include <memory>
 #include <utility>
 
-#include "app/agent_provider_binding.hpp"
 #include "app/all_tables.hpp"
 #include "app/all_tools.hpp"
 #include "app/chat_turn_stages.hpp"
 #include "app/mentor_focus_binding.hpp"
+#include "app/provider_binding.hpp"
 #include "assistant/agent/agent_service.hpp"
 #include "assistant/chat/chat_service.hpp"
 #include "domains/account/account_service.hpp"
@@ -34,7 +34,7 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
   const std::filesystem::path modules =
       inputs.modules.empty() ? platform::program_folder().value_or("") : inputs.modules;
   state.services.provide(std::make_unique<agent::AgentService>(
-      all_tools(), agent_provider_binding(), std::make_shared<platform::ProcProcessMarkers>()));
+      all_tools(), provider_binding(), std::make_shared<platform::ProcProcessMarkers>()));
   state.services.provide(std::make_unique<account::AccountService>(all_tables()));
   state.services.provide(std::make_unique<app_control::AppControlService>(
       std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
@@ -54,7 +54,8 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
     news->calendar_base = std::move(inputs.news_calendar_base);
   }
   state.services.provide(std::move(news));
-  state.services.provide(std::make_unique<chat::ChatService>(chat_turn_stages()));
+  state.services.provide(
+      std::make_unique<chat::ChatService>(chat_turn_stages(), provider_binding()));
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray,
                                                                      std::move(platform.consent)));
   state.services.provide(std::make_unique<runtime::PendingSignIns>());

@@ -4,11 +4,11 @@ namespace mirevast::chat {
 
 AnswerProvider choose_answer_provider(const ai::ProviderRegistry& providers,
                                       const ConversationRecord& conversation,
-                                      const settings::ProviderSettings& settings) {
+                                      const runtime::ProviderChoice& active) {
   if (const ai::AiProvider* own = providers.find(conversation.provider)) {
     return {own, conversation.model};
   }
-  return {providers.find(settings.active_provider), settings::active_provider_model(settings)};
+  return {providers.find(active.provider_id), active.model};
 }
 
 }  // namespace mirevast::chat

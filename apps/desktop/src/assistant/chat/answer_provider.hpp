@@ -7,7 +7,7 @@
 
 #include "ai_diru/registry.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
-#include "domains/settings/provider_settings.hpp"
+#include "runtime/model_provider.hpp"
 
 namespace mirevast::chat {
 
@@ -20,6 +20,6 @@ struct AnswerProvider {
 // provider with its model for new conversations.
 AnswerProvider choose_answer_provider(const ai::ProviderRegistry& providers,
                                       const ConversationRecord& conversation,
-                                      const settings::ProviderSettings& settings);
+                                      const runtime::ProviderChoice& active);
 
 }  // namespace mirevast::chat

@@ -26,14 +26,13 @@ constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
 // The continued conversation of the account, or a new one with the active provider, titled
 // from the message.
 std::expected<ConversationRecord, ChatError> open_conversation(
-    sqlite3* db, const TurnInput& input, const settings::ProviderSettings& settings,
+    sqlite3* db, const TurnInput& input, const runtime::ProviderChoice& provider,
     std::string_view module, std::string_view scope) {
   if (input.conversation_id) {
     return get_conversation(db, *input.conversation_id, scope);
   }
   MIREVAST_TRY(const ConversationRecord created,
-               create_conversation(db, settings.active_provider,
-                                   settings::active_provider_model(settings), module, scope));
+               create_conversation(db, provider.provider_id, provider.model, module, scope));
   const bool voice = input.input_mode == "voice";
   MIREVAST_TRY(set_auto_title(db, derive_title(input.content, voice), created.id));
   return get_conversation(db, created.id, scope);
@@ -48,11 +47,11 @@ bool silent_continuation(const TurnInput& input) {
 // behind without its first message, and the turn waits for the disk once before the model
 // is asked. The message must be stored before then: a failed or killed answer keeps it.
 std::expected<ConversationRecord, ChatError> store_user_message(
-    sqlite3* db, const TurnInput& input, const settings::ProviderSettings& settings,
+    sqlite3* db, const TurnInput& input, const runtime::ProviderChoice& provider,
     std::string_view module, std::string_view scope, std::string_view input_mode) {
   return in_turn_transaction(db, [&]() -> std::expected<ConversationRecord, ChatError> {
     MIREVAST_TRY(ConversationRecord conversation,
-                 open_conversation(db, input, settings, module, scope));
+                 open_conversation(db, input, provider, module, scope));
     if (!silent_continuation(input)) {
       MIREVAST_TRY(insert_message(db, conversation.id, "user", input.content, input_mode));
     }
@@ -112,19 +111,19 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
 
   const std::string input_mode = input.input_mode.value_or("text");
   const std::string module = input.module.value_or("chat");
-  MIREVAST_TRY(settings::ProviderSettings settings,
-               with_turn_connection(state, settings::load_provider_settings));
+  MIREVAST_TRY(runtime::ProviderChoice provider,
+               with_turn_connection(state, state.service<ChatService>().provider.choice));
   MIREVAST_TRY(account::ReadAccount read_account,
                in_chat_terms(account::current_read_account(state)));
   const std::string& scope = read_account.lookup.scope;
   MIREVAST_TRY(ConversationRecord conversation, with_turn_connection(state, [&](sqlite3* db) {
-                 return store_user_message(db, input, settings, module, scope, input_mode);
+                 return store_user_message(db, input, provider, module, scope, input_mode);
                }));
   StagedTurn turn{.state = state,
                   .sink = sink,
                   .input = input,
                   .input_mode = input_mode,
-                  .settings = std::move(settings),
+                  .provider = std::move(provider),
                   .read_account = std::move(read_account),
                   .conversation = std::move(conversation)};
   return run_stages(turn);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assistant/chat/answer_provider.hpp"
+#include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/context/context_markers.hpp"
 #include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_store.hpp"
@@ -18,7 +19,6 @@
 #include "assistant/chat/turn_stage.hpp"
 #include "base/try.hpp"
 #include "domains/answer_checks/answer_check.hpp"
-#include "domains/settings/credentials.hpp"
 
 namespace mirevast::chat {
 
@@ -65,14 +65,14 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
                                                     const ProviderTurn& turn) {
   const std::int64_t conversation_id = turn.conversation.id;
   const AnswerProvider chosen =
-      choose_answer_provider(state.providers, turn.conversation, turn.settings);
+      choose_answer_provider(state.providers, turn.conversation, turn.provider);
   if (chosen.provider == nullptr) {
     send_chat_event(sink, event::Error{"unknown", std::string(kUnknownProvider)});
     return {};
   }
   // Read in place: moving the optional key through in_chat_terms trips g++ 12's
   // maybe-uninitialized warning when this file is compiled in a batch.
-  const auto read_key = settings::provider_call_key(*state.secrets, *chosen.provider);
+  const auto read_key = state.service<ChatService>().provider.key(*state.secrets, *chosen.provider);
   if (!read_key) {
     return std::unexpected(chat_error(read_key.error()));
   }
@@ -151,7 +151,7 @@ StageResult provider_answer_stage(const AnswerView& turn) {
                            {.conversation = staged.conversation,
                             .content = staged.input.content,
                             .input_mode = staged.input_mode,
-                            .settings = staged.settings,
+                            .provider = staged.provider,
                             .trace = turn.get<TraceSlot>(),
                             .cost_class = routing::cost_class_name(routed.decision.cost_class),
                             .shop_data_unavailable = routed.shop_unavailable,

@@ -17,7 +17,6 @@
 #include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
 #include "domains/answer_checks/reply_check.hpp"
-#include "domains/settings/provider_settings.hpp"
 #include "runtime/app_state.hpp"
 #include "turn/turn_telemetry.hpp"
 
@@ -27,8 +26,8 @@ struct ProviderTurn {
   const ConversationRecord& conversation;  // its provider and model are preferred
   std::string_view content;                // the user's message, already stored
   std::string_view input_mode;
-  const settings::ProviderSettings& settings;  // the active pair, when the conversation's
-                                               // provider is not registered
+  const runtime::ProviderChoice& provider;  // the active pair, when the conversation's
+                                            // provider is not registered
   const turn::TurnTraceIds& trace;
   std::string_view cost_class;         // the router's, for the turn's completion line
   bool shop_data_unavailable = false;  // the model is told the shop's figures are missing

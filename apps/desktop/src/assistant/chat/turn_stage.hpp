@@ -12,7 +12,7 @@
 #include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
 #include "domains/account/account_scope.hpp"
-#include "domains/settings/provider_settings.hpp"
+#include "runtime/model_provider.hpp"
 #include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
@@ -21,8 +21,8 @@ struct StagedTurn {
   runtime::AppState& state;
   const ChatEventSink& sink;
   const TurnInput& input;
-  std::string input_mode;  // "text" unless given
-  settings::ProviderSettings settings;
+  std::string input_mode;            // "text" unless given
+  runtime::ProviderChoice provider;  // the settings' active pair
   account::ReadAccount read_account;
   ConversationRecord conversation;
 };

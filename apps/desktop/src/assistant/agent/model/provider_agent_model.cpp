@@ -95,10 +95,7 @@ Json call_input(const std::string& text) {
 
 std::expected<void, AgentError> load_key(runtime::AppState& state, const ai::AiProvider& provider,
                                          platform::SecretText& key) {
-  if (!provider.requires_api_key()) {
-    return {};
-  }
-  auto stored = state.service<AgentService>().provider.key(*state.secrets, provider.id());
+  auto stored = state.service<AgentService>().provider.key(*state.secrets, provider);
   if (!stored) {
     return std::unexpected(agent_error(std::move(stored).error()));
   }
