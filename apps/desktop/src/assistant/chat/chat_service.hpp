@@ -1,20 +1,24 @@
 #pragma once
-// The chat's own state for the whole run: the stages of a turn in their order, and the limits
-// its reads of the hosted AI chat keep. Made once by the composition root, which lists the
-// stages (app/chat_turn_stages.cpp); reached as state.service<chat::ChatService>(). Tests
+// The chat's own state for the whole run: the stages of a turn in their order, the sources of a
+// model turn's context in theirs, and the limits its reads of the hosted AI chat keep. Made
+// once by the composition root, which lists the stages (app/chat_turn_stages.cpp) and the
+// sources (app/chat_context_sources.cpp); reached as state.service<chat::ChatService>(). Tests
 // shorten the limits to see a stall within a second.
 
 #include <vector>
 
 #include "assistant/chat/turn_stage_result.hpp"
 #include "cloud/ai_chat_stream.hpp"
+#include "turn/context_source.hpp"
 
 namespace mirevast::chat {
 
 struct ChatService {
-  explicit ChatService(std::vector<TurnStage> turn_stages) : stages(std::move(turn_stages)) {}
+  ChatService(std::vector<TurnStage> turn_stages, std::vector<turn::ContextSource> sources)
+      : stages(std::move(turn_stages)), context_sources(std::move(sources)) {}
 
   std::vector<TurnStage> stages;
+  std::vector<turn::ContextSource> context_sources;
   cloud::HostedChatLimits hosted_chat_limits;
 };
 
