@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "app/domain_services.hpp"
+#include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/context/turn_context.hpp"
-#include "assistant/chat/context/turn_knowledge.hpp"
+#include "assistant/chat/referring_expression.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "cloud/session_store.hpp"
@@ -127,25 +128,37 @@ void BM_TurnContext(benchmark::State& state) {
     state.counters["hosted_requests_per_build"] =
         static_cast<double>(backend.requests().size()) / kBuilds;
   }
+  // Each block as its source reads it for the turn.
   const chat::ContextBudget budget = chat::classify_turn_complexity(kQuestion);
-  const std::optional<chat::ReferringResolution> referent;
-  const chat::TurnKnowledge knowledge = chat::retrieve_turn_knowledge(app, {.question = kQuestion,
-                                                                            .budget = budget,
-                                                                            .cloud = &cloud,
-                                                                            .referent = referent,
-                                                                            .account = account});
-  const auto bytes = [](const chat::ContextSection& section) {
-    return section.text ? static_cast<double>(section.text->size()) : 0.0;
+  const std::vector<std::string> terms = chat::extract_graph_terms(kQuestion);
+  const turn::ReleasedPrograms programs;
+  const turn::ContextRequest source_request{.state = app,
+                                            .question = kQuestion,
+                                            .terms = terms,
+                                            .shares = {.graph_terms = budget.graph_terms,
+                                                       .nodes = budget.nodes,
+                                                       .walk_nodes = budget.walk_nodes,
+                                                       .memories = budget.memories},
+                                            .account = account,
+                                            .cloud = &cloud,
+                                            .programs = programs};
+  const auto block = [&](std::string_view name) {
+    for (const turn::ContextSource& source : app.service<chat::ChatService>().context_sources) {
+      if (source.name == name) {
+        return source.read(source_request).text.value_or("");
+      }
+    }
+    return std::string();
   };
-  // The memory section ends with the learned block.
-  const std::string memory = knowledge.memory.text.value_or("");
+  // The memory block ends with the learned block.
+  const std::string memory = block("memory");
   const auto learned = memory.find("Das Folgende hat dein eigenes System");
   const double learned_bytes =
       learned == std::string::npos ? 0.0 : static_cast<double>(memory.size() - learned);
-  state.counters["memory_block_bytes"] = bytes(knowledge.memory) - learned_bytes;
+  state.counters["memory_block_bytes"] = static_cast<double>(memory.size()) - learned_bytes;
   state.counters["learned_block_bytes"] = learned_bytes;
-  state.counters["documents_block_bytes"] = bytes(knowledge.documents);
-  state.counters["brain_block_bytes"] = bytes(knowledge.brain);
+  state.counters["documents_block_bytes"] = static_cast<double>(block("documents").size());
+  state.counters["brain_block_bytes"] = static_cast<double>(block("graph").size());
 }
 BENCHMARK(BM_TurnContext)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 
 #include "app/all_tables.hpp"
 #include "app/all_tools.hpp"
+#include "app/chat_context_sources.hpp"
 #include "app/chat_turn_stages.hpp"
 #include "app/mentor_focus_binding.hpp"
 #include "app/provider_binding.hpp"
@@ -54,8 +55,8 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
     news->calendar_base = std::move(inputs.news_calendar_base);
   }
   state.services.provide(std::move(news));
-  state.services.provide(
-      std::make_unique<chat::ChatService>(chat_turn_stages(), provider_binding()));
+  state.services.provide(std::make_unique<chat::ChatService>(
+      chat_turn_stages(), chat_context_sources(), provider_binding()));
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray,
                                                                      std::move(platform.consent)));
   state.services.provide(std::make_unique<runtime::PendingSignIns>());

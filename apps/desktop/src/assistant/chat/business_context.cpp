@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "assistant/chat/block_slot.hpp"
+#include "turn/block_slot.hpp"
 
 namespace mirevast::chat {
 
@@ -27,11 +27,12 @@ std::optional<std::string> build_business_context(std::span<const DomainFacts> d
     std::vector<std::string> sources;
     sources.reserve(domain.sources.size());
     for (const std::string& source : domain.sources) {
-      sources.push_back(block_slot_text(source));
+      sources.push_back(turn::block_slot_text(source));
     }
-    text += fmt::format(
-        "<business_context module=\"{}\" sources=\"{}\">\n{}\n</business_context>\n\n",
-        block_slot_text(domain.domain), fmt::join(sources, ", "), block_slot_text(domain.text));
+    text +=
+        fmt::format("<business_context module=\"{}\" sources=\"{}\">\n{}\n</business_context>\n\n",
+                    turn::block_slot_text(domain.domain), fmt::join(sources, ", "),
+                    turn::block_slot_text(domain.text));
   }
   return text;
 }

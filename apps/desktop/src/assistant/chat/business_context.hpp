@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "domains/brain/domain_brains.hpp"
+#include "turn/context_source.hpp"
 
 namespace mirevast::chat {
 
 // What one business domain contributes to a turn: the domain brains' facts.
-using DomainFacts = brain::DomainFacts;
+using DomainFacts = turn::DomainFacts;
 
 // None for no domain; every slot passes block_slot_text, so the data cannot end its block.
 std::optional<std::string> build_business_context(std::span<const DomainFacts> domains);

@@ -1,8 +1,9 @@
 #pragma once
-// The chat's own state for the whole run: the stages of a turn in their order, where the model
-// of an answer comes from while no hosted chat serves it, and the limits its reads of the hosted
-// AI chat keep. Made once by the composition root, which lists the stages
-// (app/chat_turn_stages.cpp) and binds the provider to the settings; reached as
+// The chat's own state for the whole run: the stages of a turn in their order, the sources of a
+// model turn's context in theirs, where the model of an answer comes from while no hosted chat
+// serves it, and the limits its reads of the hosted AI chat keep. Made once by the composition
+// root, which lists the stages (app/chat_turn_stages.cpp) and the sources
+// (app/chat_context_sources.cpp) and binds the provider to the settings; reached as
 // state.service<chat::ChatService>(). Tests shorten the limits to see a stall within a second.
 
 #include <vector>
@@ -10,14 +11,19 @@
 #include "assistant/chat/turn_stage_result.hpp"
 #include "cloud/ai_chat_stream.hpp"
 #include "runtime/model_provider.hpp"
+#include "turn/context_source.hpp"
 
 namespace mirevast::chat {
 
 struct ChatService {
-  ChatService(std::vector<TurnStage> turn_stages, runtime::ProviderSource source)
-      : stages(std::move(turn_stages)), provider(std::move(source)) {}
+  ChatService(std::vector<TurnStage> turn_stages, std::vector<turn::ContextSource> sources,
+              runtime::ProviderSource source)
+      : stages(std::move(turn_stages)),
+        context_sources(std::move(sources)),
+        provider(std::move(source)) {}
 
   std::vector<TurnStage> stages;
+  std::vector<turn::ContextSource> context_sources;
   runtime::ProviderSource provider;
   cloud::HostedChatLimits hosted_chat_limits;
 };

@@ -1,9 +1,10 @@
 #include "assistant/chat/model_context.hpp"
 
-#include "assistant/chat/context/outside_data.hpp"
+#include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/context/turn_history.hpp"
 #include "assistant/chat/turn_connection.hpp"
 #include "base/try.hpp"
+#include "domains/research/outside_data.hpp"
 #include "runtime/build_info.hpp"
 
 namespace mirevast::chat {
@@ -11,14 +12,16 @@ namespace mirevast::chat {
 std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& state,
                                                          const ModelTurnBasis& basis) {
   MIREVAST_TRY(const auto history, with_turn_connection(state, [&](sqlite3* db) {
-                 return read_turn_history(db, basis.conversation.id, basis.content);
+                 return read_turn_history(db, basis.conversation.id, basis.content,
+                                          state.service<ChatService>().context_sources);
                }));
   const research::ApiService service{build_info::kApiBaseUrl, build_info::kVersion};
-  const OutsideData outside = fetch_outside_data({.service = service,
-                                                  .message = basis.content,
-                                                  .module = basis.conversation.module,
-                                                  .research_off = basis.research_off,
-                                                  .cloud = basis.cloud});
+  const std::vector<turn::ContextShare> outside = research::outside_context(
+      basis.content, research::fetch_outside_data({.service = service,
+                                                   .message = basis.content,
+                                                   .module = basis.conversation.module,
+                                                   .research_off = basis.research_off,
+                                                   .cloud = basis.cloud}));
   TurnContext context =
       build_turn_context(state, {.message = basis.content,
                                  .history = history,
@@ -28,10 +31,7 @@ std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& stat
                                  .domain_brains = true,
                                  .shop_data_unavailable = basis.shop_data_unavailable,
                                  .programs = basis.programs,
-                                 .research_results = outside.research_results,
-                                 .market = outside.market ? &*outside.market : nullptr,
-                                 .research_note = outside.research_note,
-                                 .market_note = outside.market_note});
+                                 .outside = outside});
   if (basis.candidate_hint) {
     context.messages.push_back({ai::ChatRole::System, *basis.candidate_hint});
   }

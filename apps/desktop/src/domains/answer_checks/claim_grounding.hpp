@@ -12,13 +12,12 @@
 #include <variant>
 #include <vector>
 
+#include "turn/context_source.hpp"
+
 namespace mirevast::answer_checks {
 
 // One stored message of the conversation, oldest first; the current user message included.
-struct HistoryMessage {
-  std::string_view role;  // "assistant" exactly for the assistant's messages
-  std::string_view content;
-};
+using HistoryMessage = turn::HistoryMessage;
 
 struct ClaimFound {
   std::string excerpt;  // the assistant's wording around the match

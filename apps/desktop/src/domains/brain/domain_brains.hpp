@@ -20,16 +20,13 @@
 #include "base/try.hpp"
 #include "db/db_error.hpp"
 #include "db/pool.hpp"
+#include "turn/context_source.hpp"
 
 namespace mirevast::brain {
 
-// What one domain says about the account, and the data it rests on.
-struct DomainFacts {
-  std::string text;
-  // Table names, mostly with a short German note: "payouts (manuell erfasst)".
-  std::vector<std::string> sources;
-  std::string domain;  // "payouts", "banking", "trading", "networking", "goals"
-};
+// What one domain says about the account, and the data it rests on; the turn's own type, as
+// the chat's business block reads it.
+using DomainFacts = turn::DomainFacts;
 
 // The moment of the turn. The brains read no clock of their own, so a test can fix the day;
 // "today" is its date in the machine's time zone.

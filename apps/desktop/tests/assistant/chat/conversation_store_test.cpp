@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/chat_context_sources.hpp"
 #include "assistant/chat/context/turn_history.hpp"
 #include "support/live_database.hpp"
 
@@ -132,8 +133,9 @@ TEST_F(ConversationStoreTest, ATurnReadsTheTailItsBudgetShowsOrAllWhenAClaimIsCh
       {"Zeig mir die offenen Posten", 4},               // an action
       {"Zeig mir, was ich dem Kunden schulde", 6},      // an action with a reference
   };
+  const std::vector<turn::ContextSource> sources = app::chat_context_sources();
   for (const auto& c : cases) {
-    const auto history = read_turn_history(db(), conversation->id, c.message);
+    const auto history = read_turn_history(db(), conversation->id, c.message, sources);
     ASSERT_TRUE(history) << c.message;
     ASSERT_EQ(history->size(), c.read) << c.message;
     EXPECT_EQ(history->front().content, "Nachricht " + std::to_string(31 - c.read)) << c.message;

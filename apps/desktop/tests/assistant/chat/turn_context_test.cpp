@@ -9,8 +9,12 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <thread>
 
 #include "app/domain_services.hpp"
+#include "assistant/chat/chat_service.hpp"
+#include "domains/app_control/programs/released_programs.hpp"
+#include "domains/research/outside_data.hpp"
 #include "runtime/app_state.hpp"
 #include "support/live_database.hpp"
 #include "support/memory_secret_store.hpp"
@@ -205,11 +209,12 @@ TEST_F(TurnContextTest, ThePersonaNamesTheProgramsOfTheListTheTurnRead) {
                                                           .display_name = "Weg",
                                                           .status = app_control::AppStatus::allowed,
                                                           .installed = false}};
-  TurnContextRequest request{.message = "Hallo!", .module = "chat", .programs = read};
+  TurnContextRequest request{
+      .message = "Hallo!", .module = "chat", .programs = app_control::filter_usable_apps(read)};
   EXPECT_NE(persona(build_turn_context(state, request)).find("freigegeben sind: Zed."),
             std::string::npos);
 
-  request.programs = std::span<const app_control::AppAccessEntry>{};
+  request.programs = std::vector<std::string>{};
   EXPECT_NE(persona(build_turn_context(state, request)).find("aktuell ist noch keines freigegeben"),
             std::string::npos);
 }
@@ -259,9 +264,13 @@ TEST_F(TurnContextTest, TheTurnsWebResultsAndMarketAnalysisFollowTheBusinessData
   research::TimeframeSummary hour;
   hour.latest_close = 18000.0;
   market.market.timeframes.one_hour = hour;
+  const std::vector<turn::ContextShare> outside = research::outside_context(
+      "Recherchiere den DAX", {.research_results = {std::begin(results), std::end(results)},
+                               .research_note = std::nullopt,
+                               .market = market,
+                               .market_note = std::nullopt});
   TurnContextRequest request{.message = "Recherchiere den DAX", .module = "chat"};
-  request.research_results = results;
-  request.market = &market;
+  request.outside = outside;
   const TurnContext context = build_turn_context(state, request);
   ASSERT_GE(context.messages.size(), 3u);
   EXPECT_NE(context.messages[0].content.find("<research_context query=\"Recherchiere den DAX\">"),
@@ -304,6 +313,59 @@ TEST_F(TurnContextTest, TradingFactsAddTheRuleOnceAndMissingDomainsAreNamedOnce)
   EXPECT_NE(build_turn_context(state, shop_only).messages[0].content.find("werden: commerce."),
             std::string::npos);
   EXPECT_TRUE(build("Umsatz?").messages[0].content.starts_with(kPersonaStart));
+}
+
+// The chat walks the sources its service lists: the knowledge in list order with a read over
+// the network on a thread of its own, the business block of the facts it gave, the outside
+// data, the note on an action not carried out, the instructions, the conversation, the closing
+// notes.
+TEST_F(TurnContextTest, EachShareStandsAtItsSourcesPlace) {
+  const auto named = [](std::string_view name) {
+    return [name](const turn::ContextRequest&) {
+      return turn::ContextShare{.text = std::string(name)};
+    };
+  };
+  std::thread::id beside_thread = std::this_thread::get_id();
+  state.service<ChatService>().context_sources = {
+      {.name = "closing", .place = turn::ContextPlace::closing, .read = named("Schluss")},
+      {.name = "instruction", .place = turn::ContextPlace::instruction, .read = named("Regel")},
+      {.name = "first", .place = turn::ContextPlace::knowledge, .read = named("Erstes")},
+      {.name = "beside",
+       .place = turn::ContextPlace::beside,
+       .read =
+           [&](const turn::ContextRequest&) {
+             beside_thread = std::this_thread::get_id();
+             return turn::ContextShare{.text = "Netz", .source = turn::SourceNote{"brain", {"1"}}};
+           },
+       .over_network = +[](const turn::ContextRequest&) { return true; }},
+      {.name = "facts",
+       .place = turn::ContextPlace::knowledge,
+       .read =
+           [](const turn::ContextRequest&) {
+             return turn::ContextShare{.facts = {{"Zwei Auszahlungen", {"payouts"}, "payouts"}},
+                                       .failed_domains = {"banking"}};
+           }},
+  };
+  const turn::ContextShare outside[] = {{.text = "Draußen"}};
+  const auto history = history_of({{"user", "Umsatz?"}});
+  TurnContextRequest request{.message = "Umsatz?", .history = history, .module = "chat"};
+  request.app_action_not_executed = true;
+  request.outside = outside;
+  const TurnContext context = build_turn_context(state, request);
+
+  std::vector<std::string> starts;
+  for (const ai::ChatMessage& message : context.messages) {
+    starts.push_back(message.content.substr(0, 22));
+  }
+  EXPECT_EQ(starts,
+            (std::vector<std::string>{"Erstes", "Netz", "Du hast Zugriff auf ak",
+                                      "Hinweis zur Datenlage:", "Draußen", "In diesem Zug wurde ni",
+                                      "Regel", "Umsatz?", "Schluss"}));
+  EXPECT_NE(beside_thread, std::this_thread::get_id());
+  ASSERT_EQ(context.modules.size(), 2u);
+  EXPECT_EQ(context.modules[0].module, "brain");
+  EXPECT_EQ(context.modules[1].module, "payouts");
+  EXPECT_EQ(context.domain_modules, std::vector<std::string>{"payouts"});
 }
 
 }  // namespace

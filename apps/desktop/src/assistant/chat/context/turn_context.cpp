@@ -1,20 +1,14 @@
 #include "assistant/chat/context/turn_context.hpp"
 
 #include <fmt/format.h>
-#include <algorithm>
 
+#include <algorithm>
+#include <future>
+#include <iterator>
+
+#include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/context/history_window.hpp"
-#include "assistant/chat/context/turn_answer_style.hpp"
-#include "assistant/chat/context/turn_knowledge.hpp"
-#include "assistant/chat/persona.hpp"
-#include "assistant/chat/question_notes.hpp"
 #include "assistant/chat/referring_expression.hpp"
-#include "assistant/chat/released_programs.hpp"
-#include "assistant/chat/research_blocks.hpp"
-#include "db/pool.hpp"
-#include "domains/app_control/app_control_service.hpp"
-#include "domains/app_control/programs/app_access_store.hpp"
-#include "domains/routing/date_math.hpp"
 #include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
 
@@ -72,11 +66,11 @@ std::string missing_domains_note(std::vector<std::string> unreadable, bool shop_
 
 // The request's own facts first, then those the domains' brains gave this turn.
 void add_business_data(TurnContext& context, const TurnContextRequest& request,
-                       brain::GatheredFacts gathered) {
+                       std::vector<DomainFacts> gathered, std::vector<std::string> failed) {
   std::vector<DomainFacts> facts(request.domain_facts.begin(), request.domain_facts.end());
-  std::ranges::move(gathered.facts, std::back_inserter(facts));
+  std::ranges::move(gathered, std::back_inserter(facts));
   std::vector<std::string> unreadable = request.unreadable_domains;
-  std::ranges::move(gathered.failed, std::back_inserter(unreadable));
+  std::ranges::move(failed, std::back_inserter(unreadable));
   if (auto business = build_business_context(facts)) {
     add_system(context, std::move(*business));
   }
@@ -96,52 +90,66 @@ void add_business_data(TurnContext& context, const TurnContextRequest& request,
   }
 }
 
-// The identity's defaults when the settings cannot be read; no released program when the list
-// cannot be read. Neither is worth failing a turn over. The list the turn read for its PC
-// actions serves here too: the machine is searched for programs once a turn.
-std::string persona_message(const runtime::AppState& state, std::string_view module,
-                            TurnPrograms programs) {
-  settings::AiIdentity identity;
-  std::vector<std::string> released;
-  if (state.pool != nullptr) {
-    if (auto connection = state.pool->acquire()) {
-      identity = settings::load_ai_identity(connection->get()).value_or(settings::AiIdentity{});
-      if (programs) {
-        released = filter_usable_apps(*programs);
-      } else if (auto entries = app_control::load_app_access(
-                     connection->get(),
-                     state.service<app_control::AppControlService>().programs())) {
-        released = filter_usable_apps(*entries);
+void add_share(TurnContext& context, turn::ContextShare share) {
+  if (share.text) {
+    add_system(context, std::move(*share.text));
+  }
+  if (share.source) {
+    context.modules.push_back({share.source->label, std::move(share.source->lines)});
+  }
+}
+
+bool starts_beside(const turn::ContextSource& source, const turn::ContextRequest& request) {
+  return source.place == turn::ContextPlace::beside && source.over_network != nullptr &&
+         source.over_network(request);
+}
+
+// The shares of the knowledge sources, each at its source's index: a read over the network runs
+// on a thread of its own beside the others, which are read here one after another in list
+// order; a beside read that does not go over the network follows them.
+std::vector<turn::ContextShare> read_knowledge(std::span<const turn::ContextSource> sources,
+                                               const turn::ContextRequest& request) {
+  std::vector<turn::ContextShare> shares(sources.size());
+  std::vector<std::future<void>> beside;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (starts_beside(sources[i], request)) {
+      beside.push_back(
+          std::async(std::launch::async, [&, i] { shares[i] = sources[i].read(request); }));
+    }
+  }
+  for (turn::ContextPlace place : {turn::ContextPlace::knowledge, turn::ContextPlace::beside}) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      if (sources[i].place == place && !starts_beside(sources[i], request)) {
+        shares[i] = sources[i].read(request);
       }
     }
   }
-  return persona_text(identity, released, module);
+  for (std::future<void>& read : beside) {
+    read.get();
+  }
+  return shares;
 }
 
-void add_outside_data(TurnContext& context, const TurnContextRequest& request) {
-  if (auto research = build_research_context(request.message, request.research_results)) {
-    add_system(context, std::move(*research));
-  } else if (request.research_note) {
-    add_system(context, std::string(*request.research_note));
+// The knowledge in list order, then the business block of the facts it gave.
+void add_knowledge(TurnContext& context, const TurnContextRequest& request,
+                   std::span<const turn::ContextSource> sources,
+                   const turn::ContextRequest& source_request) {
+  std::vector<DomainFacts> facts;
+  std::vector<std::string> failed;
+  std::vector<turn::ContextShare> shares = read_knowledge(sources, source_request);
+  for (turn::ContextShare& share : shares) {
+    std::ranges::move(share.facts, std::back_inserter(facts));
+    std::ranges::move(share.failed_domains, std::back_inserter(failed));
+    add_share(context, std::move(share));
   }
-  if (request.market != nullptr) {
-    if (auto market = build_market_context(*request.market)) {
-      add_system(context, std::move(*market));
-      context.modules.push_back(
-          {"market", {fmt::format("Twelve Data Marktanalyse ({})", request.market->symbol)}});
-    }
-  } else if (request.market_note) {
-    add_system(context, std::string(*request.market_note));
-  }
+  add_business_data(context, request, std::move(facts), std::move(failed));
 }
 
-void add_knowledge(TurnContext& context, TurnKnowledge& knowledge) {
-  for (ContextSection* section : {&knowledge.memory, &knowledge.documents, &knowledge.brain}) {
-    if (section->text) {
-      add_system(context, std::move(*section->text));
-    }
-    if (section->source) {
-      context.modules.push_back({section->source->label, std::move(section->source->lines)});
+void add_placed(TurnContext& context, std::span<const turn::ContextSource> sources,
+                turn::ContextPlace place, const turn::ContextRequest& request) {
+  for (const turn::ContextSource& source : sources) {
+    if (source.place == place) {
+      add_share(context, source.read(request));
     }
   }
 }
@@ -154,45 +162,57 @@ std::optional<ReferringResolution> referent_of(const TurnContextRequest& request
   return referent;
 }
 
+// The message's own terms, or the one thing it refers to when it names nothing.
+std::vector<std::string> question_terms(std::string_view message,
+                                        const std::optional<ReferringResolution>& referent) {
+  std::vector<std::string> terms = extract_graph_terms(message);
+  if (terms.empty() && referent) {
+    terms.push_back(referent->entity);
+  }
+  return terms;
+}
+
+std::vector<turn::HistoryMessage> plain_history(std::span<const MessageRecord> history) {
+  std::vector<turn::HistoryMessage> messages;
+  messages.reserve(history.size());
+  for (const MessageRecord& message : history) {
+    messages.push_back({message.role, message.content});
+  }
+  return messages;
+}
+
 }  // namespace
 
 TurnContext build_turn_context(runtime::AppState& state, const TurnContextRequest& request) {
   TurnContext context;
   context.budget = log_budget(request.message);
-  std::optional<std::string> claim_note = attributed_claim_note(request.message, request.history);
-  const std::optional<ReferringResolution> referent = referent_of(request);
-  TurnKnowledge knowledge = retrieve_turn_knowledge(state, {.question = request.message,
-                                                            .budget = context.budget,
-                                                            .cloud = request.cloud,
-                                                            .referent = referent,
-                                                            .domain_brains = request.domain_brains,
-                                                            .account = request.account});
-  add_knowledge(context, knowledge);
-  add_business_data(context, request, std::move(knowledge.domains));
-  add_outside_data(context, request);
+  const std::vector<std::string> terms = question_terms(request.message, referent_of(request));
+  const std::vector<turn::HistoryMessage> history = plain_history(request.history);
+  const turn::ContextRequest source_request{.state = state,
+                                            .question = request.message,
+                                            .module = request.module,
+                                            .history = history,
+                                            .terms = terms,
+                                            .shares = {.graph_terms = context.budget.graph_terms,
+                                                       .nodes = context.budget.nodes,
+                                                       .walk_nodes = context.budget.walk_nodes,
+                                                       .memories = context.budget.memories},
+                                            .account = request.account,
+                                            .cloud = request.cloud,
+                                            .domain_brains = request.domain_brains,
+                                            .programs = request.programs};
+  const std::span<const turn::ContextSource> sources = state.service<ChatService>().context_sources;
+  add_knowledge(context, request, sources, source_request);
+  for (const turn::ContextShare& share : request.outside) {
+    add_share(context, share);
+  }
   if (request.app_action_not_executed) {
     add_system(context, std::string(kNothingExecuted));
   }
-  add_system(context, persona_message(state, request.module, request.programs));
-  if (auto offset = routing::resolve_date_offset(request.message)) {
-    add_system(context, routing::format_date_arithmetic_note(*offset));
-  }
-  if (auto arithmetic = arithmetic_result_note(request.message)) {
-    add_system(context, std::move(*arithmetic));
-  }
-  // Added last, after the conversation, where the model reads it right before answering.
-  std::optional<std::string> ambiguity_note = ambiguity_question_note(request.message);
-  if (auto style = turn_answer_style(state, request.account)) {
-    add_system(context, std::move(*style));
-  }
+  add_placed(context, sources, turn::ContextPlace::instruction, source_request);
   std::ranges::move(history_window(request.history, context.budget.history_messages),
                     std::back_inserter(context.messages));
-  if (claim_note) {
-    add_system(context, std::move(*claim_note));
-  }
-  if (ambiguity_note) {
-    add_system(context, std::move(*ambiguity_note));
-  }
+  add_placed(context, sources, turn::ContextPlace::closing, source_request);
   return context;
 }
 

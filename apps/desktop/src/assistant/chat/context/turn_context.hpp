@@ -16,12 +16,8 @@
 #include "assistant/chat/business_context.hpp"
 #include "assistant/chat/chat_event.hpp"
 #include "assistant/chat/context/context_budget.hpp"
-#include "assistant/chat/context/context_section.hpp"
-#include "assistant/chat/context/graph_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
-#include "domains/app_control/programs/app_access_entry.hpp"
-#include "domains/research/market_analysis.hpp"
-#include "domains/research/search_results.hpp"
+#include "turn/context_source.hpp"
 
 namespace mirevast::runtime {
 struct AppState;
@@ -29,9 +25,11 @@ struct AppState;
 
 namespace mirevast::chat {
 
-// The program access list as the turn read it for its PC actions, empty when it could not be
-// read; none when the turn has not read it, and the persona reads it then.
-using TurnPrograms = std::optional<std::span<const app_control::AppAccessEntry>>;
+using turn::TurnAccount;
+using turn::TurnCloud;
+// The released programs as the turn read them for its PC actions, empty when the list could not
+// be read; none when the turn has not read it, and the persona reads it then.
+using TurnPrograms = turn::ReleasedPrograms;
 
 struct TurnContextRequest {
   std::string_view message = {};
@@ -48,12 +46,9 @@ struct TurnContextRequest {
   bool shop_data_unavailable = false;    // the shop snapshot of this turn failed
   bool app_action_not_executed = false;  // asked to open or start a program, nothing carried out
   TurnPrograms programs = std::nullopt;
-  // The web results and the market analysis fetched for this turn, if any, or the notes that
-  // stand in their place.
-  std::span<const research::WebSearchResult> research_results = {};
-  const research::MarketAnalysis* market = nullptr;
-  std::optional<std::string_view> research_note = {};
-  std::optional<std::string_view> market_note = {};
+  // What was fetched from outside for this turn (web results, a market analysis) or the notes
+  // that stand in its place, in order.
+  std::span<const turn::ContextShare> outside = {};
 };
 
 struct TurnContext {
@@ -65,6 +60,7 @@ struct TurnContext {
   bool trading_rule_added = false;
 };
 
+// The domains' shares come from the sources the chat service lists, each at its place.
 TurnContext build_turn_context(runtime::AppState& state, const TurnContextRequest& request);
 
 }  // namespace mirevast::chat

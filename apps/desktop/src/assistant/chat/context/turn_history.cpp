@@ -1,7 +1,6 @@
 #include "assistant/chat/context/turn_history.hpp"
 
 #include <algorithm>
-#include "domains/answer_checks/claim_grounding.hpp"
 
 #include "assistant/chat/context/context_budget.hpp"
 #include "assistant/chat/conversations/conversation_store.hpp"
@@ -9,10 +8,13 @@
 
 namespace mirevast::chat {
 
-std::expected<std::vector<MessageRecord>, ChatError> read_turn_history(sqlite3* db,
-                                                                       std::int64_t conversation_id,
-                                                                       std::string_view message) {
-  if (answer_checks::find_attributed_claim(message)) {
+std::expected<std::vector<MessageRecord>, ChatError> read_turn_history(
+    sqlite3* db, std::int64_t conversation_id, std::string_view message,
+    std::span<const turn::ContextSource> sources) {
+  const bool whole = std::ranges::any_of(sources, [&](const turn::ContextSource& source) {
+    return source.needs_whole_conversation != nullptr && source.needs_whole_conversation(message);
+  });
+  if (whole) {
     return list_messages(db, conversation_id);
   }
   std::size_t wanted = classify_turn_complexity(message).history_messages;

@@ -1,0 +1,44 @@
+#include "domains/brain/facts_share.hpp"
+
+#include <chrono>
+
+#include "domains/account/account_scope.hpp"
+#include "domains/brain/domain_brains.hpp"
+#include "logging/logging.hpp"
+#include "runtime/app_state.hpp"
+
+namespace mirevast::brain {
+
+namespace {
+
+constexpr std::string_view kFactsShareTarget = "mirevast::commands::chat_commands";
+
+turn::ContextShare domain_facts_share(const turn::ContextRequest& request) {
+  runtime::AppState& state = request.state;
+  if (!request.domain_brains || state.pool == nullptr ||
+      (request.shares.nodes == 0 && request.shares.memories == 0)) {
+    return {};
+  }
+  auto lookup = account::lookup_account_scope(request.account.settings, request.account.session);
+  if (!lookup) {
+    logging::warn(kFactsShareTarget, "domain context skipped: account not resolvable",
+                  {{"error", account::describe(lookup.error())}});
+    return {};
+  }
+  GatheredFacts gathered = gather_domain_facts(*state.pool, lookup->scope, request.question,
+                                               std::chrono::system_clock::now());
+  if (turn::account_changed_mid_turn(state, lookup->user_id)) {
+    logging::warn(kFactsShareTarget, "account changed mid-turn; domain context discarded");
+    return {};
+  }
+  return {.facts = std::move(gathered.facts), .failed_domains = std::move(gathered.failed)};
+}
+
+}  // namespace
+
+turn::ContextSource domain_facts_source() {
+  return {
+      .name = "domain_facts", .place = turn::ContextPlace::knowledge, .read = domain_facts_share};
+}
+
+}  // namespace mirevast::brain
