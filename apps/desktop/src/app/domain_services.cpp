@@ -20,6 +20,7 @@
 #include "domains/documents/documents_service.hpp"
 #include "domains/invoicing/invoicing_service.hpp"
 #include "domains/news/news_service.hpp"
+#include "domains/research/outside_data.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "platform/linux/engine_module.hpp"
@@ -55,8 +56,9 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
     news->calendar_base = std::move(inputs.news_calendar_base);
   }
   state.services.provide(std::move(news));
-  state.services.provide(std::make_unique<chat::ChatService>(
-      chat_turn_stages(), chat_context_sources(), provider_binding()));
+  state.services.provide(
+      std::make_unique<chat::ChatService>(chat_turn_stages(), chat_context_sources(),
+                                          research::fetch_outside_shares, provider_binding()));
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray,
                                                                      std::move(platform.consent)));
   state.services.provide(std::make_unique<runtime::PendingSignIns>());

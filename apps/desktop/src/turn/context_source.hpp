@@ -110,6 +110,17 @@ enum class ContextPlace {
   closing,      // after the conversation, where the model reads it right before answering
 };
 
+// What a model turn fetches from outside before its knowledge is read (web research, the
+// market analysis of the trading page): the shares come back in the order their messages stand,
+// after the business block.
+struct OutsideRequest {
+  std::string_view question;
+  std::string_view module;
+  bool research_off = false;  // the research budget is used up
+  const TurnCloud* cloud = nullptr;
+};
+using OutsideFetch = std::vector<ContextShare> (*)(const OutsideRequest& request);
+
 struct ContextSource {
   std::string_view name = {};
   ContextPlace place = ContextPlace::instruction;

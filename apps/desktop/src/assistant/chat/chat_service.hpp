@@ -1,10 +1,11 @@
 #pragma once
 // The chat's own state for the whole run: the stages of a turn in their order, the sources of a
-// model turn's context in theirs, where the model of an answer comes from while no hosted chat
-// serves it, and the limits its reads of the hosted AI chat keep. Made once by the composition
-// root, which lists the stages (app/chat_turn_stages.cpp) and the sources
-// (app/chat_context_sources.cpp) and binds the provider to the settings; reached as
-// state.service<chat::ChatService>(). Tests shorten the limits to see a stall within a second.
+// model turn's context in theirs and what it fetches from outside, where the model of an answer
+// comes from while no hosted chat serves it, and the limits its reads of the hosted AI chat keep.
+// Made once by the composition root, which lists the stages (app/chat_turn_stages.cpp) and the
+// sources (app/chat_context_sources.cpp), names the fetch and binds the provider to the settings;
+// reached as state.service<chat::ChatService>(). Tests shorten the limits to see a stall within a
+// second.
 
 #include <vector>
 
@@ -17,13 +18,15 @@ namespace mirevast::chat {
 
 struct ChatService {
   ChatService(std::vector<TurnStage> turn_stages, std::vector<turn::ContextSource> sources,
-              runtime::ProviderSource source)
+              turn::OutsideFetch fetch, runtime::ProviderSource source)
       : stages(std::move(turn_stages)),
         context_sources(std::move(sources)),
+        outside_fetch(fetch),
         provider(std::move(source)) {}
 
   std::vector<TurnStage> stages;
   std::vector<turn::ContextSource> context_sources;
+  turn::OutsideFetch outside_fetch;
   runtime::ProviderSource provider;
   cloud::HostedChatLimits hosted_chat_limits;
 };

@@ -4,8 +4,6 @@
 #include "assistant/chat/context/turn_history.hpp"
 #include "assistant/chat/turn_connection.hpp"
 #include "base/try.hpp"
-#include "domains/research/outside_data.hpp"
-#include "runtime/build_info.hpp"
 
 namespace mirevast::chat {
 
@@ -15,13 +13,11 @@ std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& stat
                  return read_turn_history(db, basis.conversation.id, basis.content,
                                           state.service<ChatService>().context_sources);
                }));
-  const research::ApiService service{build_info::kApiBaseUrl, build_info::kVersion};
-  const std::vector<turn::ContextShare> outside = research::outside_context(
-      basis.content, research::fetch_outside_data({.service = service,
-                                                   .message = basis.content,
-                                                   .module = basis.conversation.module,
-                                                   .research_off = basis.research_off,
-                                                   .cloud = basis.cloud}));
+  const std::vector<turn::ContextShare> outside =
+      state.service<ChatService>().outside_fetch({.question = basis.content,
+                                                  .module = basis.conversation.module,
+                                                  .research_off = basis.research_off,
+                                                  .cloud = basis.cloud});
   TurnContext context =
       build_turn_context(state, {.message = basis.content,
                                  .history = history,

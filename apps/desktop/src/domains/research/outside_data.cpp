@@ -7,6 +7,7 @@
 #include "domains/routing/market_request.hpp"
 #include "domains/routing/research_request.hpp"
 #include "logging/logging.hpp"
+#include "runtime/build_info.hpp"
 
 namespace mirevast::research {
 
@@ -104,6 +105,15 @@ std::vector<turn::ContextShare> outside_context(std::string_view message, const 
     shares.push_back({.text = data.market_note});
   }
   return shares;
+}
+
+std::vector<turn::ContextShare> fetch_outside_shares(const turn::OutsideRequest& request) {
+  const ApiService service{build_info::kApiBaseUrl, build_info::kVersion};
+  return outside_context(request.question, fetch_outside_data({.service = service,
+                                                               .message = request.question,
+                                                               .module = request.module,
+                                                               .research_off = request.research_off,
+                                                               .cloud = request.cloud}));
 }
 
 }  // namespace mirevast::research

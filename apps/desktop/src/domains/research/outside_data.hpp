@@ -38,4 +38,7 @@ OutsideData fetch_outside_data(const OutsideDataRequest& request);
 // note.
 std::vector<turn::ContextShare> outside_context(std::string_view message, const OutsideData& data);
 
+// The two above against the backend this build talks to: what a model turn fetches from outside.
+std::vector<turn::ContextShare> fetch_outside_shares(const turn::OutsideRequest& request);
+
 }  // namespace mirevast::research
