@@ -145,7 +145,7 @@ StageResult provider_answer_stage(const AnswerView& turn) {
   const cloud::CloudSettings& cloud_settings = staged.read_account.settings;
   const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
   const routing::RoutedOutcome& routed = turn.get<routing::RoutedSlot>();
-  MemoryRequestOutcome& memory = turn.get<MemorySlot>();
+  turn::TurnMemory& memory = turn.get<turn::MemorySlot>();
   MIREVAST_TRY(
       answer_with_provider(staged.state, staged.sink,
                            {.conversation = staged.conversation,
@@ -157,7 +157,7 @@ StageResult provider_answer_stage(const AnswerView& turn) {
                             .shop_data_unavailable = routed.shop_unavailable,
                             .research_off = routed.research_off,
                             .candidate_hint = std::move(memory.candidate_hint),
-                            .memory = memory.memory,
+                            .memory = memory.outcome,
                             .account = {cloud_settings, session ? &*session : nullptr},
                             .programs = turn_programs(turn.get<app_control::ProgramsSlot>())}));
   return StageEnd::answered;
