@@ -1,20 +1,24 @@
 #pragma once
-// The chat's own state for the whole run: the stages of a turn in their order, and the limits
-// its reads of the hosted AI chat keep. Made once by the composition root, which lists the
-// stages (app/chat_turn_stages.cpp); reached as state.service<chat::ChatService>(). Tests
-// shorten the limits to see a stall within a second.
+// The chat's own state for the whole run: the stages of a turn in their order, the checks a
+// model's answer passes, and the limits its reads of the hosted AI chat keep. Made once by the
+// composition root, which lists the stages (app/chat_turn_stages.cpp) and hands the checks;
+// reached as state.service<chat::ChatService>(). Tests shorten the limits to see a stall within
+// a second.
 
 #include <vector>
 
 #include "assistant/chat/turn_stage_result.hpp"
 #include "cloud/ai_chat_stream.hpp"
+#include "turn/answer_check.hpp"
 
 namespace mirevast::chat {
 
 struct ChatService {
-  explicit ChatService(std::vector<TurnStage> turn_stages) : stages(std::move(turn_stages)) {}
+  ChatService(std::vector<TurnStage> turn_stages, turn::AnswerCheck check)
+      : stages(std::move(turn_stages)), answer_check(std::move(check)) {}
 
   std::vector<TurnStage> stages;
+  turn::AnswerCheck answer_check;
   cloud::HostedChatLimits hosted_chat_limits;
 };
 

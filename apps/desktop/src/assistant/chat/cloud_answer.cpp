@@ -1,12 +1,11 @@
 #include "assistant/chat/cloud_answer.hpp"
 
+#include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/context/context_markers.hpp"
 #include "assistant/chat/conversations/conversation_store.hpp"
 #include "assistant/chat/trading_advice.hpp"
 #include "assistant/chat/turn_connection.hpp"
 #include "base/try.hpp"
-#include "domains/answer_checks/ambiguity_note.hpp"
-#include "domains/answer_checks/reply_verifier.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::chat {
@@ -67,16 +66,14 @@ std::expected<void, ChatError> finish_cloud_answer(runtime::AppState& state,
   const auto verify_started = Clock::now();
   answer.reply = strip_context_tags(answer.reply);
   add_trading_note(state, sink, context, conversation_id, answer);
-  if (auto note = answer_checks::check_answer_ambiguity(turn.content, answer.reply)) {
-    answer.reply += *note;
-  }
   const std::string_view complexity = turn_complexity_name(context.budget.complexity);
-  answer.reply = answer_checks::validate_reply(answer.reply,
-                                               {.memory = turn.memory,
-                                                .user_message = turn.content,
-                                                .fact_domains = context.domain_modules,
-                                                .concerns_memory = false},
-                                               complexity)
+  // The whole answer is settled below, so the notes are not streamed on their own.
+  answer.reply = state.service<ChatService>()
+                     .answer_check(answer.reply, {.question = turn.content,
+                                                  .memory = turn.memory,
+                                                  .fact_domains = context.domain_modules,
+                                                  .concerns_memory = false,
+                                                  .complexity = complexity})
                      .text;
   timing.latency.verify = Clock::now() - verify_started;
   log_turn_latency(timing.latency, complexity);

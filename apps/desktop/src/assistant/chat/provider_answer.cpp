@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assistant/chat/answer_provider.hpp"
+#include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/context/context_markers.hpp"
 #include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_store.hpp"
@@ -17,7 +18,6 @@
 #include "assistant/chat/turn_connection.hpp"
 #include "assistant/chat/turn_stage.hpp"
 #include "base/try.hpp"
-#include "domains/answer_checks/answer_check.hpp"
 #include "domains/settings/credentials.hpp"
 
 namespace mirevast::chat {
@@ -123,7 +123,7 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
   }
   flag_trading_advice(context.trading_rule_added, answer, sink, conversation_id, *state.pool);
   // What the checks add follows what was shown; the stored text is the checked one.
-  const answer_checks::CheckedAnswer checked = answer_checks::check_model_answer(
+  const turn::CheckedAnswer checked = state.service<ChatService>().answer_check(
       strip_context_tags(answer), {.question = turn.content,
                                    .memory = turn.memory,
                                    .fact_domains = context.domain_modules,
