@@ -56,7 +56,7 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
   }
   state.services.provide(std::move(news));
   state.services.provide(
-      std::make_unique<chat::ChatService>(chat_turn_stages(), answer_checks::check_model_answer));
+      std::make_unique<chat::ChatService>(chat_turn_stages(), answer_checks::turn_checks()));
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray,
                                                                      std::move(platform.consent)));
   state.services.provide(std::make_unique<runtime::PendingSignIns>());

@@ -14,11 +14,11 @@
 namespace mirevast::chat {
 
 struct ChatService {
-  ChatService(std::vector<TurnStage> turn_stages, turn::AnswerCheck check)
-      : stages(std::move(turn_stages)), answer_check(std::move(check)) {}
+  ChatService(std::vector<TurnStage> turn_stages, turn::AnswerChecks answer_checks)
+      : stages(std::move(turn_stages)), checks(std::move(answer_checks)) {}
 
   std::vector<TurnStage> stages;
-  turn::AnswerCheck answer_check;
+  turn::AnswerChecks checks;
   cloud::HostedChatLimits hosted_chat_limits;
 };
 

@@ -121,9 +121,11 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     answer += kInterruptedNote;
     send_chat_event(sink, event::Token{std::string(kInterruptedNote)});
   }
-  flag_trading_advice(context.trading_rule_added, answer, sink, conversation_id, *state.pool);
+  const turn::AnswerChecks& checks = state.service<ChatService>().checks;
+  flag_trading_advice(checks.trading, context.trading_rule_added, answer, sink, conversation_id,
+                      *state.pool);
   // What the checks add follows what was shown; the stored text is the checked one.
-  const turn::CheckedAnswer checked = state.service<ChatService>().answer_check(
+  const turn::CheckedAnswer checked = checks.answer(
       strip_context_tags(answer), {.question = turn.content,
                                    .memory = turn.memory,
                                    .fact_domains = context.domain_modules,

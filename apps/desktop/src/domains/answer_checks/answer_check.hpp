@@ -16,4 +16,7 @@ using turn::CheckedAnswer;
 
 CheckedAnswer check_model_answer(std::string_view reply, const AnswerFacts& facts);
 
+// The trading note and these checks, as the turn's part answering with a model calls them.
+turn::AnswerChecks turn_checks();
+
 }  // namespace mirevast::answer_checks
