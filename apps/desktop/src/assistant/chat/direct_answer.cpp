@@ -41,13 +41,13 @@ std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
 
 std::expected<void, turn::StageError> StagedAnswerStore::store_with(const Writes& writes) {
   // The writes' own failure goes back to the stage as it came; the chat's is carried in it.
-  std::optional<turn::StageError> refused;
+  std::optional<turn::StageError> writes_failed;
   auto stored = with_turn_connection(turn_.state, [&](sqlite3* db) {
     return in_turn_transaction(db, [&]() -> std::expected<std::optional<std::int64_t>, ChatError> {
       auto answer = writes(db);
       if (!answer) {
-        refused = answer.error();
-        return std::unexpected(chat_error(*refused));
+        writes_failed = answer.error();
+        return std::unexpected(chat_error(*writes_failed));
       }
       if (!*answer) {
         return std::nullopt;
@@ -57,8 +57,8 @@ std::expected<void, turn::StageError> StagedAnswerStore::store_with(const Writes
       return record.id;
     });
   });
-  if (refused) {
-    return std::unexpected(std::move(*refused));
+  if (writes_failed) {
+    return std::unexpected(std::move(*writes_failed));
   }
   if (!stored) {
     return std::unexpected(
