@@ -2,11 +2,11 @@
 
 #include "assistant/chat/cloud_turn.hpp"
 #include "assistant/chat/direct_answer.hpp"
-#include "assistant/chat/memory_requests/memory_request_stage.hpp"
 #include "assistant/chat/provider_answer.hpp"
 #include "assistant/chat/turn_stage.hpp"
 #include "domains/app_control/pc_action_stage.hpp"
 #include "domains/learning/profile_statements.hpp"
+#include "domains/memory/requests/memory_request_stage.hpp"
 #include "domains/routing/routed_answer.hpp"
 #include "domains/shopify/shop_answer.hpp"
 
@@ -16,7 +16,7 @@ std::vector<chat::TurnStage> chat_turn_stages() {
   return {
       turn::declare_stage<chat::resumed_run_stage>("resumed_run"),
       turn::declare_stage<chat::session_stage>("session"),
-      turn::declare_stage<chat::memory_request_stage>("memory_requests"),
+      chat::answering_stage_before_trace<memory::memory_request_stage>("memory_requests"),
       turn::declare_stage<chat::turn_trace_stage>("turn_trace"),
       chat::answering_stage<learning::profile_statement_stage>("profile_statements"),
       chat::answering_stage<app_control::pc_action_stage>("pc_actions"),

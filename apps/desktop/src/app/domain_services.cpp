@@ -12,6 +12,7 @@
 #include "assistant/agent/agent_service.hpp"
 #include "assistant/chat/chat_service.hpp"
 #include "domains/account/account_service.hpp"
+#include "domains/answer_checks/answer_check.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/automation/automation_service.hpp"
 #include "domains/banking/banking_service.hpp"
@@ -56,9 +57,12 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
     news->calendar_base = std::move(inputs.news_calendar_base);
   }
   state.services.provide(std::move(news));
-  state.services.provide(
-      std::make_unique<chat::ChatService>(chat_turn_stages(), chat_context_sources(),
-                                          research::fetch_outside_shares, provider_binding()));
+  state.services.provide(std::make_unique<chat::ChatService>(
+      chat::ChatService{.stages = chat_turn_stages(),
+                        .context_sources = chat_context_sources(),
+                        .outside_fetch = research::fetch_outside_shares,
+                        .checks = answer_checks::turn_checks(),
+                        .provider = provider_binding()}));
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray,
                                                                      std::move(platform.consent)));
   state.services.provide(std::make_unique<runtime::PendingSignIns>());

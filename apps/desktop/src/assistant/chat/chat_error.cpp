@@ -24,6 +24,22 @@ ChatError chat_error(const cloud::SessionError& error) {
   return {ChatError::Kind::session, cloud::describe(error), error};
 }
 
+ChatError chat_error(const turn::StageError& error) {
+  switch (error.code) {
+    case turn::StageError::Code::database:
+      return {ChatError::Kind::database, error.detail};
+    case turn::StageError::Code::row_not_found:
+      return {ChatError::Kind::conversation_missing, error.detail};
+    case turn::StageError::Code::hosted_service:
+      return {ChatError::Kind::memory_service, error.detail};
+    case turn::StageError::Code::account:
+      return chat_error(std::any_cast<const account::AccountError&>(error.cause));
+    case turn::StageError::Code::lent:
+      break;
+  }
+  return std::any_cast<const ChatError&>(error.cause);
+}
+
 std::string describe(const ChatError& error) {
   switch (error.kind) {
     case ChatError::Kind::conversation_missing:

@@ -16,6 +16,7 @@
 #include "domains/account/account_error.hpp"
 #include "platform/secret_store.hpp"
 #include "tools/tool_error.hpp"
+#include "turn/stage_error.hpp"
 
 namespace mirevast::chat {
 
@@ -46,6 +47,8 @@ ChatError chat_error(const account::AccountError& error);
 // The account scope's failure as the agent's tools worded it.
 ChatError chat_error(const tools::ToolError& error);
 ChatError chat_error(const cloud::SessionError& error);
+// A domain stage's failure as the chat would have met it itself.
+ChatError chat_error(const turn::StageError& error);
 
 std::string describe(const ChatError& error);
 

@@ -1,12 +1,11 @@
 #include "assistant/chat/cloud_answer.hpp"
 
+#include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/context/context_markers.hpp"
 #include "assistant/chat/conversations/conversation_store.hpp"
 #include "assistant/chat/trading_advice.hpp"
 #include "assistant/chat/turn_connection.hpp"
 #include "base/try.hpp"
-#include "domains/answer_checks/ambiguity_note.hpp"
-#include "domains/answer_checks/reply_verifier.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::chat {
@@ -15,29 +14,17 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
 
-std::string_view note_text(TradingNote note) {
-  switch (note) {
-    case TradingNote::footer:
-      return kTradingFooter;
-    case TradingNote::advice_note:
-      return kTradingAdviceNote;
-    case TradingNote::none:
-      break;
-  }
-  return {};
-}
-
 // The trading note is sent as a token only where the answer already streamed; an answer shown
 // whole at the end carries it along.
-void add_trading_note(runtime::AppState& state, const ChatEventSink& sink,
-                      const TurnContext& context, std::int64_t conversation_id,
-                      CloudAnswer& answer) {
+void note_trading_advice(runtime::AppState& state, const ChatEventSink& sink,
+                         const TurnContext& context, std::int64_t conversation_id,
+                         CloudAnswer& answer) {
   const ChatEventSink quiet{sink.generation_id, nullptr, sink.stop_flag};
-  const TradingNote note =
-      flag_trading_advice(context.trading_rule_added, answer.reply, answer.streamed ? sink : quiet,
-                          conversation_id, *state.pool);
+  const std::string_view note = flag_trading_advice(
+      state.service<ChatService>().checks.trading, context.trading_rule_added, answer.reply,
+      answer.streamed ? sink : quiet, conversation_id, *state.pool);
   if (answer.streamed) {
-    *answer.streamed += note_text(note);
+    *answer.streamed += note;
   }
 }
 
@@ -66,17 +53,16 @@ std::expected<void, ChatError> finish_cloud_answer(runtime::AppState& state,
   timing.latency.model = Clock::now() - timing.model_started;
   const auto verify_started = Clock::now();
   answer.reply = strip_context_tags(answer.reply);
-  add_trading_note(state, sink, context, conversation_id, answer);
-  if (auto note = answer_checks::check_answer_ambiguity(turn.content, answer.reply)) {
-    answer.reply += *note;
-  }
+  note_trading_advice(state, sink, context, conversation_id, answer);
   const std::string_view complexity = turn_complexity_name(context.budget.complexity);
-  answer.reply = answer_checks::validate_reply(answer.reply,
-                                               {.memory = turn.memory,
-                                                .user_message = turn.content,
-                                                .fact_domains = context.domain_modules,
-                                                .concerns_memory = false},
-                                               complexity)
+  // The whole answer is settled below, so the notes are not streamed on their own.
+  answer.reply = state.service<ChatService>()
+                     .checks
+                     .answer(answer.reply, {.question = turn.content,
+                                            .memory = turn.memory,
+                                            .fact_domains = context.domain_modules,
+                                            .concerns_memory = false,
+                                            .complexity = complexity})
                      .text;
   timing.latency.verify = Clock::now() - verify_started;
   log_turn_latency(timing.latency, complexity);

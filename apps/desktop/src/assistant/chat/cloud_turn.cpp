@@ -217,7 +217,7 @@ StageResult cloud_answer_stage(const AnswerView& turn) {
     return StageEnd::go_on;
   }
   const routing::RoutedOutcome& routed = turn.get<routing::RoutedSlot>();
-  MemoryRequestOutcome& memory = turn.get<MemorySlot>();
+  turn::TurnMemory& memory = turn.get<turn::MemorySlot>();
   MIREVAST_TRY(
       stream_cloud_chat(staged.state, staged.sink,
                         {.conversation = staged.conversation,
@@ -228,7 +228,7 @@ StageResult cloud_answer_stage(const AnswerView& turn) {
                          .shop_data_unavailable = routed.shop_unavailable,
                          .research_off = routed.research_off,
                          .candidate_hint = std::move(memory.candidate_hint),
-                         .memory = memory.memory,
+                         .memory = memory.outcome,
                          .programs = turn_programs(turn.get<app_control::ProgramsSlot>())},
                         cloud_settings, *session));
   return StageEnd::answered;

@@ -21,8 +21,8 @@
 #include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
 #include "cloud/ai_chat_stream.hpp"
-#include "domains/answer_checks/reply_check.hpp"
 #include "runtime/app_state.hpp"
+#include "turn/memory_slot.hpp"
 #include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
@@ -42,7 +42,7 @@ struct CloudTurn {
   bool shop_data_unavailable = false;
   bool research_off = false;  // the research budget is used up
   std::optional<std::string> candidate_hint = std::nullopt;
-  answer_checks::MemoryTurnOutcome memory = {};
+  turn::MemoryTurnOutcome memory = {};
   std::optional<ResumedRun> resumed = std::nullopt;
   TurnPrograms programs = std::nullopt;
 };

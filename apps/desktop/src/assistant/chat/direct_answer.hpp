@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "assistant/chat/chat_error.hpp"
 #include "assistant/chat/chat_event.hpp"
 #include "assistant/chat/turn_stage.hpp"
+#include "turn/answer_store.hpp"
+#include "turn/stage_error.hpp"
 #include "turn/turn_message.hpp"
 #include "turn/turn_stage.hpp"
 
@@ -25,37 +28,66 @@ std::vector<ChatStreamEvent> direct_answer_events(const turn::Answer& answer,
 // Stored, then shown as its events.
 std::expected<void, ChatError> finish_direct_answer(const StagedTurn& turn,
                                                     const turn::Answer& answer);
-// Its events alone, for a stage that stored the answer in its own commit.
-void send_direct_answer(const StagedTurn& turn, const turn::Answer& answer,
-                        std::int64_t message_id);
 
-// The answer a domain's stage ended the turn with, stored and sent, then its turn.complete
-// when it names a cost class.
-std::expected<void, ChatError> give_stage_answer(const StagedTurn& turn, turn::Board& board);
+// The storing the chat lends a domain's stage: the stage's writes and its answer in one commit
+// on a connection of the turn, the answer's message kept for its events.
+class StagedAnswerStore final : public turn::AnswerStore {
+ public:
+  explicit StagedAnswerStore(const StagedTurn& turn) : turn_(turn) {}
+
+  std::expected<void, turn::StageError> store_with(const Writes& writes) override;
+
+  // The message the answer was stored as with the stage's writes; none when it was not.
+  std::optional<std::int64_t> stored_answer() const { return stored_; }
+
+ private:
+  const StagedTurn& turn_;
+  std::optional<std::int64_t> stored_;
+};
+
+// The answer a domain's stage ended the turn with, stored (unless it was with the stage's
+// writes) and sent, then its turn.complete when it names a cost class.
+std::expected<void, ChatError> give_stage_answer(const StagedTurn& turn, turn::Board& board,
+                                                 std::optional<std::int64_t> stored_answer);
+
+// A domain stage's end in the chat's terms; a stage that cannot fail only ends.
+inline StageResult in_chat_terms(StageEnd end) {
+  return end;
+}
 
 template <auto Run>
 StageResult run_answering_stage(StagedTurn& turn, turn::Board& board) {
+  StagedAnswerStore answers(turn);
   turn::TurnMessage message{.state = turn.state,
                             .content = turn.input.content,
                             .input_mode = turn.input_mode,
                             .module = turn.conversation.module,
                             .scope = turn.read_account.lookup.scope,
-                            .cloud = turn.read_account.settings};
-  if (turn::run_declared<Run>(message, board) == StageEnd::go_on) {
+                            .cloud = turn.read_account.settings,
+                            .answers = answers};
+  MIREVAST_TRY(const StageEnd end, in_chat_terms(turn::run_declared<Run>(message, board)));
+  if (end == StageEnd::go_on) {
     return StageEnd::go_on;
   }
-  MIREVAST_TRY(give_stage_answer(turn, board));
+  MIREVAST_TRY(give_stage_answer(turn, board, answers.stored_answer()));
   return StageEnd::answered;
+}
+
+// A stage a domain defines on the turn's message that runs before the turn's trace: its
+// answer ends the turn without the completion line, which needs the trace.
+template <auto Run>
+TurnStage answering_stage_before_trace(std::string_view name) {
+  using Function = turn::StageFunction<decltype(Run)>;
+  return {name, Function::reads(), Function::writes(), run_answering_stage<Run>};
 }
 
 // A stage a domain defines on the turn's message, as the chat runs it: its answer is given
 // here, after the turn's trace, which it reads for that.
 template <auto Run>
 TurnStage answering_stage(std::string_view name) {
-  using Function = turn::StageFunction<decltype(Run)>;
-  std::vector<std::string_view> reads = Function::reads();
-  reads.push_back(TraceSlot::name);
-  return {name, std::move(reads), Function::writes(), run_answering_stage<Run>};
+  TurnStage stage = answering_stage_before_trace<Run>(name);
+  stage.reads.push_back(TraceSlot::name);
+  return stage;
 }
 
 }  // namespace mirevast::chat

@@ -18,7 +18,6 @@
 #include "assistant/chat/turn_connection.hpp"
 #include "assistant/chat/turn_stage.hpp"
 #include "base/try.hpp"
-#include "domains/answer_checks/answer_check.hpp"
 
 namespace mirevast::chat {
 
@@ -121,9 +120,11 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     answer += kInterruptedNote;
     send_chat_event(sink, event::Token{std::string(kInterruptedNote)});
   }
-  flag_trading_advice(context.trading_rule_added, answer, sink, conversation_id, *state.pool);
+  const turn::AnswerChecks& checks = state.service<ChatService>().checks;
+  flag_trading_advice(checks.trading, context.trading_rule_added, answer, sink, conversation_id,
+                      *state.pool);
   // What the checks add follows what was shown; the stored text is the checked one.
-  const answer_checks::CheckedAnswer checked = answer_checks::check_model_answer(
+  const turn::CheckedAnswer checked = checks.answer(
       strip_context_tags(answer), {.question = turn.content,
                                    .memory = turn.memory,
                                    .fact_domains = context.domain_modules,
@@ -145,7 +146,7 @@ StageResult provider_answer_stage(const AnswerView& turn) {
   const cloud::CloudSettings& cloud_settings = staged.read_account.settings;
   const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
   const routing::RoutedOutcome& routed = turn.get<routing::RoutedSlot>();
-  MemoryRequestOutcome& memory = turn.get<MemorySlot>();
+  turn::TurnMemory& memory = turn.get<turn::MemorySlot>();
   MIREVAST_TRY(
       answer_with_provider(staged.state, staged.sink,
                            {.conversation = staged.conversation,
@@ -157,7 +158,7 @@ StageResult provider_answer_stage(const AnswerView& turn) {
                             .shop_data_unavailable = routed.shop_unavailable,
                             .research_off = routed.research_off,
                             .candidate_hint = std::move(memory.candidate_hint),
-                            .memory = memory.memory,
+                            .memory = memory.outcome,
                             .account = {cloud_settings, session ? &*session : nullptr},
                             .programs = turn_programs(turn.get<app_control::ProgramsSlot>())}));
   return StageEnd::answered;

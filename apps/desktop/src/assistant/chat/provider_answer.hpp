@@ -16,8 +16,8 @@
 #include "assistant/chat/context/turn_context.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
-#include "domains/answer_checks/reply_check.hpp"
 #include "runtime/app_state.hpp"
+#include "turn/memory_slot.hpp"
 #include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
@@ -35,7 +35,7 @@ struct ProviderTurn {
   // A memory proposal kept from the message: the model is told it is not yet in force, and the
   // checks hold the answer to that.
   std::optional<std::string> candidate_hint = std::nullopt;
-  answer_checks::MemoryTurnOutcome memory = {};
+  turn::MemoryTurnOutcome memory = {};
   TurnAccount account = {};  // the sign-in the turn started with
   TurnPrograms programs = std::nullopt;
 };

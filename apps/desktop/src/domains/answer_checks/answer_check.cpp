@@ -2,6 +2,7 @@
 
 #include "domains/answer_checks/ambiguity_note.hpp"
 #include "domains/answer_checks/reply_verifier.hpp"
+#include "domains/answer_checks/trading_note.hpp"
 
 namespace mirevast::answer_checks {
 
@@ -23,6 +24,10 @@ CheckedAnswer check_model_answer(std::string_view reply, const AnswerFacts& fact
     checked.text = std::move(verified.text);
   }
   return checked;
+}
+
+turn::AnswerChecks turn_checks() {
+  return {.trading = trading_note, .answer = check_model_answer};
 }
 
 }  // namespace mirevast::answer_checks

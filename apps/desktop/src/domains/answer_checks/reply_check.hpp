@@ -4,29 +4,19 @@
 // message, what happened to the memory in this turn, the domains the answer draws on) and may
 // repair the text and leave a short German finding for the user.
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "turn/memory_slot.hpp"
+
 namespace mirevast::answer_checks {
 
-enum class MemoryOutcomeKind : std::uint64_t {
-  none = 0,
-  saved = 1,
-  suggested = 2,
-  refused = 3,
-  deleted = 4,
-  nothing_deleted = 5,
-};
-
-// What the turn did to the user's memory, as the caller reports it.
-struct MemoryTurnOutcome {
-  MemoryOutcomeKind kind = MemoryOutcomeKind::none;
-  std::uint64_t count = 0;  // deleted memories; the checks never read it
-};
+// What the turn did to the user's memory, as the caller reports it: the turn's own terms.
+using turn::MemoryOutcomeKind;
+using turn::MemoryTurnOutcome;
 
 // Borrowed from the caller for one verification.
 struct ReplyFacts {

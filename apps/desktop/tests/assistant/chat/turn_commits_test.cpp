@@ -14,6 +14,7 @@
 #include <string>
 
 #include "assistant/chat/chat_turn_fixture.hpp"
+#include "commands/to_failure.hpp"
 
 namespace mirevast::chat {
 namespace {
@@ -103,6 +104,21 @@ TEST_F(TurnCommitsTest, ARememberedStatementIsAnsweredInTheCommitThatStoresIt) {
             Json(nullptr));
   EXPECT_EQ(commits.take(), 2);
   EXPECT_EQ(live.integer("SELECT count(*) FROM memories"), 1);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM messages WHERE role = 'assistant'"), 1);
+}
+
+// An answer that cannot be stored takes the forgetting and its audit with it.
+TEST_F(TurnCommitsTest, AnAnswerThatCannotBeStoredTakesTheForgettingWithIt) {
+  ASSERT_EQ(send({{"content", "Merke dir, dass mein Steuerberater Herr Klein heißt"}}),
+            Json(nullptr));
+  live.exec(
+      "CREATE TRIGGER refuse_answer BEFORE INSERT ON messages WHEN NEW.role = 'assistant' BEGIN "
+      "SELECT RAISE(ABORT, 'disk full'); END");
+  EXPECT_EQ(send({{"content", "Vergiss bitte meinen Steuerberater Herr Klein."}}),
+            Json({{"message", commands::kDatabaseErrorText}}));
+  EXPECT_EQ(live.integer("SELECT count(*) FROM memories"), 1);
+  EXPECT_EQ(
+      live.integer("SELECT count(*) FROM audit_logs WHERE action = 'memory_forget_from_chat'"), 0);
   EXPECT_EQ(live.integer("SELECT count(*) FROM messages WHERE role = 'assistant'"), 1);
 }
 

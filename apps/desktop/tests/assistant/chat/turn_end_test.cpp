@@ -9,6 +9,7 @@
 #include "assistant/chat/conversations/conversation_store.hpp"
 #include "assistant/chat/stopped_generation.hpp"
 #include "assistant/chat/trading_advice.hpp"
+#include "domains/answer_checks/trading_note.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::chat {
@@ -39,18 +40,19 @@ TEST_F(TurnEndTest, ATradingAnswerGetsTheFooterOrTheAdviceNoteAndItsAuditEntry) 
   const struct {
     bool rule;
     const char* answer;
-    TradingNote note;
     std::string_view appended;
   } cases[] = {
-      {false, "Kaufe jetzt!", TradingNote::none, ""},
-      {true, "Bullishes Szenario: 62 %.", TradingNote::footer, kTradingFooter},
-      {true, "Du solltest jetzt kaufen.", TradingNote::advice_note, kTradingAdviceNote},
+      {false, "Kaufe jetzt!", ""},
+      {true, "Bullishes Szenario: 62 %.", answer_checks::kTradingFooter},
+      {true, "Du solltest jetzt kaufen.", answer_checks::kTradingAdviceNote},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     channel->messages.clear();
     std::string answer = c.answer;
-    EXPECT_EQ(flag_trading_advice(c.rule, answer, sink, conversation, live.pool()), c.note);
+    EXPECT_EQ(flag_trading_advice(answer_checks::trading_note, c.rule, answer, sink, conversation,
+                                  live.pool()),
+              c.appended);
     EXPECT_EQ(answer, std::string(c.answer) + std::string(c.appended));
     if (c.appended.empty()) {
       EXPECT_TRUE(channel->messages.empty());
@@ -72,11 +74,12 @@ TEST_F(TurnEndTest, AFailedAuditEntryStillSendsTheAdviceNote) {
       "CREATE TRIGGER refuse_audit BEFORE INSERT ON audit_logs BEGIN SELECT RAISE(ABORT, 'disk "
       "full'); END");
   std::string answer = "Go long!";
-  EXPECT_EQ(flag_trading_advice(true, answer, sink, conversation, live.pool()),
-            TradingNote::advice_note);
-  EXPECT_EQ(answer, "Go long!" + std::string(kTradingAdviceNote));
+  EXPECT_EQ(flag_trading_advice(answer_checks::trading_note, true, answer, sink, conversation,
+                                live.pool()),
+            answer_checks::kTradingAdviceNote);
+  EXPECT_EQ(answer, "Go long!" + std::string(answer_checks::kTradingAdviceNote));
   ASSERT_EQ(channel->messages.size(), 1u);
-  EXPECT_EQ(channel->messages[0]["content"], kTradingAdviceNote);
+  EXPECT_EQ(channel->messages[0]["content"], answer_checks::kTradingAdviceNote);
   EXPECT_EQ(live.integer("SELECT count(*) FROM audit_logs"), 0);
 }
 

@@ -1,4 +1,4 @@
-#include "assistant/chat/memory_requests/memory_requests.hpp"
+#include "domains/memory/requests/memory_requests.hpp"
 
 #include <fmt/format.h>
 
@@ -13,12 +13,12 @@
 #include "domains/memory/protected_domain.hpp"
 #include "logging/logging.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::memory {
 
 namespace {
 
-using answer_checks::MemoryOutcomeKind;
-using answer_checks::MemoryTurnOutcome;
+using turn::MemoryOutcomeKind;
+using turn::MemoryTurnOutcome;
 
 constexpr std::size_t kListedMemories = 5;
 
@@ -34,7 +34,7 @@ constexpr std::string_view kProtectedStatement =
     "Finanzregel verändern, und die liegen außerhalb dessen, was über das Gedächtnis gesetzt "
     "werden kann. Solche Regeln änderst du in den Einstellungen. Alles andere merke ich mir gern.";
 
-using StageResult = std::expected<std::optional<MemoryRequestOutcome>, ChatError>;
+using StageResult = std::expected<std::optional<MemoryRequestOutcome>, turn::StageError>;
 
 MemoryRequestOutcome answered(std::string text, MemoryTurnOutcome memory = {}) {
   return {std::move(text), memory, std::nullopt};
@@ -52,9 +52,8 @@ std::string bullet_list(const std::vector<std::string>& contents) {
   return lines;
 }
 
-void warn_protected(std::string_view message, memory::ProtectedDomain domain) {
-  logging::warn(kChatTarget, message,
-                {{"domain", std::string(memory::protected_domain_name(domain))}});
+void warn_protected(std::string_view message, ProtectedDomain domain) {
+  logging::warn(kChatTarget, message, {{"domain", std::string(protected_domain_name(domain))}});
 }
 
 // --- Forgetting ---------------------------------------------------------------------------
@@ -86,7 +85,7 @@ std::string unfinished_deletions(const ForgetReport& report) {
 }
 
 StageResult forget(MemoryRequestStore& store, std::string_view message) {
-  const auto subject = memory::parse_memory_correction(message);
+  const auto subject = parse_memory_correction(message);
   if (!subject) {
     return std::nullopt;
   }
@@ -107,13 +106,13 @@ StageResult forget(MemoryRequestStore& store, std::string_view message) {
 // --- Correcting ---------------------------------------------------------------------------
 
 // The words by which the correction names what it changes.
-std::string_view target_words(const memory::MemoryCorrection& correction) {
+std::string_view target_words(const MemoryCorrection& correction) {
   return std::visit(
       [](const auto& change) -> std::string_view {
         using Change = std::decay_t<decltype(change)>;
-        if constexpr (std::is_same_v<Change, memory::MemoryCorrection::Replace>) {
+        if constexpr (std::is_same_v<Change, MemoryCorrection::Replace>) {
           return change.old_words;
-        } else if constexpr (std::is_same_v<Change, memory::MemoryCorrection::Relation>) {
+        } else if constexpr (std::is_same_v<Change, MemoryCorrection::Relation>) {
           return change.subject;
         } else {
           return change.text;
@@ -122,8 +121,8 @@ std::string_view target_words(const memory::MemoryCorrection& correction) {
       correction.change);
 }
 
-MemoryRequestOutcome apply_correction(MemoryRequestStore& store, const memory::Matched& found) {
-  if (const auto domain = memory::protected_domain_of(found.new_content)) {
+MemoryRequestOutcome apply_correction(MemoryRequestStore& store, const Matched& found) {
+  if (const auto domain = protected_domain_of(found.new_content)) {
     warn_protected("memory correction refused: touches a protected domain", *domain);
     return answered(std::string(kProtectedCorrection));
   }
@@ -136,7 +135,7 @@ MemoryRequestOutcome apply_correction(MemoryRequestStore& store, const memory::M
                     "steht unverändert.",
                     reason, reason.ends_with('.') ? "" : "."));
   }
-  store.audit_correction(found.id, memory::is_sensitive_memory_text(found.new_content),
+  store.audit_correction(found.id, is_sensitive_memory_text(found.new_content),
                          audit::AuditResult::success);
   return answered(fmt::format(
       "Korrigiert: „{}“ → „{}“\n\nDie alte Version bleibt als Verlauf erhalten. War das die "
@@ -146,7 +145,7 @@ MemoryRequestOutcome apply_correction(MemoryRequestStore& store, const memory::M
 }
 
 StageResult correct(MemoryRequestStore& store, std::string_view message) {
-  const auto correction = memory::detect_memory_correction(message);
+  const auto correction = detect_memory_correction(message);
   if (!correction) {
     return std::nullopt;
   }
@@ -154,26 +153,25 @@ StageResult correct(MemoryRequestStore& store, std::string_view message) {
   if (candidates.empty()) {
     return std::nullopt;
   }
-  const memory::MemoryReferenceMatch match =
-      memory::match_memory_reference(candidates, *correction);
+  const MemoryReferenceMatch match = match_memory_reference(candidates, *correction);
   const bool asked = correction->explicit_request;
-  if (const auto* found = std::get_if<memory::Matched>(&match)) {
+  if (const auto* found = std::get_if<Matched>(&match)) {
     return apply_correction(store, *found);
   }
-  if (const auto* same = std::get_if<memory::Unchanged>(&match)) {
+  if (const auto* same = std::get_if<Unchanged>(&match)) {
     return answered(fmt::format("Das ist schon so gespeichert: „{}“", same->content));
   }
-  if (std::holds_alternative<memory::Sensitive>(match)) {
+  if (std::holds_alternative<Sensitive>(match)) {
     return answered(std::string(kSensitiveAnswer));
   }
-  if (const auto* several = std::get_if<memory::Ambiguous>(&match); several && asked) {
+  if (const auto* several = std::get_if<Ambiguous>(&match); several && asked) {
     return answered(fmt::format(
         "Das kann ich nicht eindeutig zuordnen — dazu passen {} Erinnerungen:\n{}\n\nSag mir, "
         "welche gemeint ist („Ersetze X durch Y“), oder ändere sie direkt unter Einstellungen → "
         "Gedächtnis. Ich habe nichts verändert.",
         several->contents.size(), bullet_list(several->contents)));
   }
-  if (std::holds_alternative<memory::NoReplacement>(match) && asked) {
+  if (std::holds_alternative<NoReplacement>(match) && asked) {
     return answered(fmt::format(
         "Ich weiß nicht, welchen Teil ich ersetzen soll: „{}“. Sag es als „Ersetze X durch Y“, "
         "oder ändere die Erinnerung direkt unter Einstellungen → Gedächtnis. Ich habe nichts "
@@ -186,11 +184,11 @@ StageResult correct(MemoryRequestStore& store, std::string_view message) {
 // --- Remembering --------------------------------------------------------------------------
 
 StageResult remember(MemoryRequestStore& store, std::string_view message) {
-  const auto statement = memory::extract_memory_statement(message);
+  const auto statement = extract_memory_statement(message);
   if (!statement) {
     return std::nullopt;
   }
-  if (const auto domain = memory::protected_domain_of(*statement)) {
+  if (const auto domain = protected_domain_of(*statement)) {
     warn_protected("explicit memory write refused: touches a protected domain", *domain);
     const MemoryTurnOutcome refused{MemoryOutcomeKind::refused, 0};
     return answered(answer_checks::validate_direct_reply(std::string(kProtectedStatement), refused),
@@ -216,12 +214,12 @@ std::string candidate_hint(std::string_view text, std::string_view kind) {
 
 // Never answers and never fails the turn.
 MemoryRequestOutcome capture_candidate(MemoryRequestStore& store, std::string_view message) {
-  const auto classified = memory::classify_memory_statement(message);
+  const auto classified = classify_memory_statement(message);
   if (!classified) {
     return {};
   }
   const auto [kind, text] = *classified;
-  if (const auto domain = memory::protected_domain_of(text)) {
+  if (const auto domain = protected_domain_of(text)) {
     warn_protected("memory candidate refused: touches a protected domain", *domain);
     return {};
   }
@@ -251,8 +249,8 @@ std::string compose_forget_reply(std::string_view subject,
   return reply;
 }
 
-std::expected<MemoryRequestOutcome, ChatError> handle_memory_requests(MemoryRequestStore& store,
-                                                                      std::string_view message) {
+std::expected<MemoryRequestOutcome, turn::StageError> handle_memory_requests(
+    MemoryRequestStore& store, std::string_view message) {
   for (const auto stage : {forget, correct, remember}) {
     MIREVAST_TRY(auto outcome, stage(store, message));
     if (outcome) {
@@ -262,4 +260,4 @@ std::expected<MemoryRequestOutcome, ChatError> handle_memory_requests(MemoryRequ
   return capture_candidate(store, message);
 }
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::memory

@@ -1,9 +1,8 @@
-#include "assistant/chat/memory_requests/cloud_memory_requests.hpp"
+#include "domains/memory/requests/cloud_memory_requests.hpp"
 
 #include <unordered_set>
 #include <variant>
 
-#include "assistant/chat/memory_requests/memory_candidates.hpp"
 #include "base/try.hpp"
 #include "domains/memory/cloud/cloud_memory_changes.hpp"
 #include "domains/memory/cloud/cloud_memory_deletion.hpp"
@@ -14,22 +13,21 @@
 #include "domains/memory/memory_function.hpp"
 #include "domains/memory/memory_words.hpp"
 #include "domains/memory/mirror/memory_mirror.hpp"
+#include "domains/memory/requests/memory_candidates.hpp"
 #include "logging/logging.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::memory {
 
 namespace {
 
-using memory::CloudMemoryRow;
-
 // The service's refusal reaches the user in its own German words.
-ChatError memory_service_error(const memory::CloudMemoryError& error) {
-  return {ChatError::Kind::memory_service, memory::describe(error)};
+turn::StageError memory_service_error(const CloudMemoryError& error) {
+  return {turn::StageError::Code::hosted_service, describe(error)};
 }
 
-std::vector<memory::MemoryText> memory_texts(
+std::vector<MemoryText> memory_texts(
     const std::vector<std::reference_wrapper<const CloudMemoryRow>>& rows) {
-  std::vector<memory::MemoryText> texts;
+  std::vector<MemoryText> texts;
   for (const CloudMemoryRow& row : rows) {
     texts.push_back({row.id, row.content});
   }
@@ -45,20 +43,20 @@ struct ForgetTargets {
 };
 
 ForgetTargets forget_targets(const std::vector<CloudMemoryRow>& rows, std::string_view subject) {
-  const memory::WordStems stems(memory::significant_words(subject));
+  const WordStems stems(significant_words(subject));
   std::unordered_set<std::string_view> in_force;
-  std::vector<memory::MemoryText> mentioning;
+  std::vector<MemoryText> mentioning;
   for (const CloudMemoryRow& row : collect_unsuperseded_cloud_memories(rows)) {
     in_force.insert(row.id);
     if (stems.all_in(row.content)) {
       mentioning.push_back({row.id, row.content});
     }
   }
-  const memory::ForgetMatch match = memory::match_forget_subject(mentioning, subject);
-  if (const auto* several = std::get_if<memory::Ambiguous>(&match)) {
+  const ForgetMatch match = match_forget_subject(mentioning, subject);
+  if (const auto* several = std::get_if<Ambiguous>(&match)) {
     return {{}, several->contents};
   }
-  const auto* one = std::get_if<memory::ForgetNamesOne>(&match);
+  const auto* one = std::get_if<ForgetNamesOne>(&match);
   ForgetTargets targets;
   for (const CloudMemoryRow& row : rows) {
     const bool named = one != nullptr && row.id == one->memory.id;
@@ -71,8 +69,9 @@ ForgetTargets forget_targets(const std::vector<CloudMemoryRow>& rows, std::strin
 
 }  // namespace
 
-std::expected<ForgetReport, ChatError> CloudMemoryRequests::forget(std::string_view subject) {
-  auto rows = memory::list_cloud_memories(account_.settings, token());
+std::expected<ForgetReport, turn::StageError> CloudMemoryRequests::forget(
+    std::string_view subject) {
+  auto rows = list_cloud_memories(account_.settings, token());
   if (!rows) {
     return std::unexpected(memory_service_error(rows.error()));
   }
@@ -80,9 +79,9 @@ std::expected<ForgetReport, ChatError> CloudMemoryRequests::forget(std::string_v
   ForgetReport report;
   report.ambiguous = std::move(targets.ambiguous);
   for (const CloudMemoryRow& row : targets.rows) {
-    const memory::CloudDeletionOutcome outcome =
-        memory::delete_cloud_memory_tracked(pool_, account_, row.id, kForgetAudit, row.type);
-    using Kind = memory::CloudDeletionOutcome::Kind;
+    const CloudDeletionOutcome outcome =
+        delete_cloud_memory_tracked(pool_, account_, row.id, kForgetAudit, row.type);
+    using Kind = CloudDeletionOutcome::Kind;
     switch (outcome.kind) {
       case Kind::deleted:
       case Kind::deleted_local_pending:
@@ -94,9 +93,8 @@ std::expected<ForgetReport, ChatError> CloudMemoryRequests::forget(std::string_v
         break;
       case Kind::failed:
       case Kind::not_started:
-        logging::warn(
-            kChatTarget, "cloud forget could not delete a memory",
-            {{"memory_id", row.id}, {"error", memory::describe_cloud_deletion_outcome(outcome)}});
+        logging::warn(kChatTarget, "cloud forget could not delete a memory",
+                      {{"memory_id", row.id}, {"error", describe_cloud_deletion_outcome(outcome)}});
         ++report.failed;
         break;
     }
@@ -104,21 +102,20 @@ std::expected<ForgetReport, ChatError> CloudMemoryRequests::forget(std::string_v
   return report;
 }
 
-std::expected<std::vector<memory::MemoryText>, ChatError>
+std::expected<std::vector<MemoryText>, turn::StageError>
 CloudMemoryRequests::correction_candidates() {
-  auto rows = memory::list_cloud_memories(account_.settings, token());
+  auto rows = list_cloud_memories(account_.settings, token());
   if (!rows) {
     return std::unexpected(memory_service_error(rows.error()));
   }
   return memory_texts(collect_unsuperseded_cloud_memories(*rows));
 }
 
-std::expected<void, std::string> CloudMemoryRequests::store_correction(
-    const memory::Matched& found) {
+std::expected<void, std::string> CloudMemoryRequests::store_correction(const Matched& found) {
   auto corrected =
-      memory::correct_cloud_memory(pool_, account_, found.id, found.new_content, "chat:correction");
+      correct_cloud_memory(pool_, account_, found.id, found.new_content, "chat:correction");
   if (!corrected) {
-    return std::unexpected(memory::describe(corrected.error()));
+    return std::unexpected(describe(corrected.error()));
   }
   return {};
 }
@@ -126,33 +123,32 @@ std::expected<void, std::string> CloudMemoryRequests::store_correction(
 void CloudMemoryRequests::audit_correction(std::string_view target,
                                            std::optional<std::string_view> sensitivity,
                                            audit::AuditResult result) {
-  memory::audit_memory_change(pool_, account_.scope, kCorrectAudit, target, "fact", sensitivity,
-                              audit::RiskLevel::medium, result);
+  audit_memory_change(pool_, account_.scope, kCorrectAudit, target, "fact", sensitivity,
+                      audit::RiskLevel::medium, result);
 }
 
-std::expected<void, ChatError> CloudMemoryRequests::remember(std::string_view statement) {
+std::expected<void, turn::StageError> CloudMemoryRequests::remember(std::string_view statement) {
   constexpr std::string_view kSource = "chat:explicit";
-  auto created =
-      memory::post_memory_create(account_.settings, token(), "fact", statement, kSource, true);
+  auto created = post_memory_create(account_.settings, token(), "fact", statement, kSource, true);
   if (!created) {
     return std::unexpected(memory_service_error(created.error()));
   }
-  memory::mirror_cloud_memory_write(pool_, account_.scope, created->id, created->type,
-                                    created->content, kSource, "confirmed", std::nullopt);
+  mirror_cloud_memory_write(pool_, account_.scope, created->id, created->type, created->content,
+                            kSource, "confirmed", std::nullopt);
   return {};
 }
 
 std::expected<void, std::string> CloudMemoryRequests::propose(std::string_view kind,
                                                               std::string_view text) {
   constexpr std::string_view kSource = "chat:candidate";
-  auto created = memory::post_memory_create(account_.settings, token(), kind, text, kSource, false);
+  auto created = post_memory_create(account_.settings, token(), kind, text, kSource, false);
   if (!created) {
-    return std::unexpected(memory::describe(created.error()));
+    return std::unexpected(describe(created.error()));
   }
   // Mirrored as the proposal it is, so that a later confirmation finds its copy.
-  memory::mirror_cloud_memory_write(pool_, account_.scope, created->id, created->type,
-                                    created->content, kSource, "pending", std::nullopt);
+  mirror_cloud_memory_write(pool_, account_.scope, created->id, created->type, created->content,
+                            kSource, "pending", std::nullopt);
   return {};
 }
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::memory

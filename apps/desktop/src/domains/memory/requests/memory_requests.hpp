@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "assistant/chat/chat_error.hpp"
-#include "assistant/chat/memory_requests/memory_request_store.hpp"
-#include "domains/answer_checks/reply_check.hpp"
+#include "domains/memory/requests/memory_request_store.hpp"
+#include "turn/memory_slot.hpp"
+#include "turn/stage_error.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::memory {
 
 struct MemoryRequestOutcome {
   std::optional<std::string> answer;  // the turn ends with it
-  answer_checks::MemoryTurnOutcome memory;
+  turn::MemoryTurnOutcome memory;
   std::optional<std::string> candidate_hint;  // for the model, when a proposal was kept
 };
 
@@ -30,7 +30,7 @@ std::string compose_forget_reply(std::string_view subject,
 // The requests of one message, carried out in the store. A failure to read or to remember ends
 // the turn; a failed correction is answered, a failed deletion counted in the answer and a
 // failed proposal only logged.
-std::expected<MemoryRequestOutcome, ChatError> handle_memory_requests(MemoryRequestStore& store,
-                                                                      std::string_view message);
+std::expected<MemoryRequestOutcome, turn::StageError> handle_memory_requests(
+    MemoryRequestStore& store, std::string_view message);
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::memory

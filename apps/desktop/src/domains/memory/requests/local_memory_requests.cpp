@@ -1,4 +1,4 @@
-#include "assistant/chat/memory_requests/local_memory_requests.hpp"
+#include "domains/memory/requests/local_memory_requests.hpp"
 
 #include <charconv>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "domains/memory/memory_writes.hpp"
 #include "logging/logging.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::memory {
 
 namespace {
 
@@ -29,43 +29,41 @@ std::optional<std::int64_t> local_id(std::string_view id) {
 
 }  // namespace
 
-std::expected<ForgetReport, ChatError> LocalMemoryRequests::forget(std::string_view subject) {
-  auto outcome = memory::forget_matching_memories(db_, scope_, subject);
+std::expected<ForgetReport, turn::StageError> LocalMemoryRequests::forget(
+    std::string_view subject) {
+  auto outcome = forget_matching_memories(db_, scope_, subject);
   if (!outcome) {
-    return std::unexpected(chat_error(outcome.error()));
+    return std::unexpected(turn::stage_error(outcome.error()));
   }
   ForgetReport report;
-  if (auto* several = std::get_if<memory::ForgetAmbiguous>(&*outcome)) {
+  if (auto* several = std::get_if<ForgetAmbiguous>(&*outcome)) {
     report.ambiguous = std::move(several->contents);
   }
-  if (const auto* forgotten = std::get_if<memory::Forgotten>(&*outcome)) {
-    for (const memory::MemoryRecord& row : forgotten->memories) {
-      memory::audit_memory_change(db_, scope_, kForgetAudit, std::to_string(row.id), row.type,
-                                  row.sensitivity, audit::RiskLevel::high,
-                                  audit::AuditResult::success);
+  if (const auto* forgotten = std::get_if<Forgotten>(&*outcome)) {
+    for (const MemoryRecord& row : forgotten->memories) {
+      audit_memory_change(db_, scope_, kForgetAudit, std::to_string(row.id), row.type,
+                          row.sensitivity, audit::RiskLevel::high, audit::AuditResult::success);
       report.forgotten.push_back(row.content);
     }
   }
   return report;
 }
 
-std::expected<std::vector<memory::MemoryText>, ChatError>
+std::expected<std::vector<MemoryText>, turn::StageError>
 LocalMemoryRequests::correction_candidates() {
-  auto candidates = memory::list_live_memory_texts(db_, scope_);
+  auto candidates = list_live_memory_texts(db_, scope_);
   if (!candidates) {
-    return std::unexpected(chat_error(candidates.error()));
+    return std::unexpected(turn::stage_error(candidates.error()));
   }
   return std::move(*candidates);
 }
 
-std::expected<void, std::string> LocalMemoryRequests::store_correction(
-    const memory::Matched& found) {
+std::expected<void, std::string> LocalMemoryRequests::store_correction(const Matched& found) {
   const auto id = local_id(found.id);
   if (!id) {
     return std::unexpected(std::string(kUnknownMemory));
   }
-  auto stored =
-      memory::supersede_memory_row(db_, scope_, found.new_content, "chat:correction", *id);
+  auto stored = supersede_memory_row(db_, scope_, found.new_content, "chat:correction", *id);
   if (!stored) {
     logging::warn(kChatTarget, "memory correction could not be stored",
                   {{"error", stored.error().message}});
@@ -79,26 +77,26 @@ std::expected<void, std::string> LocalMemoryRequests::store_correction(
 void LocalMemoryRequests::audit_correction(std::string_view target,
                                            std::optional<std::string_view> sensitivity,
                                            audit::AuditResult result) {
-  memory::audit_memory_change(db_, scope_, kCorrectAudit, target, "fact", sensitivity,
-                              audit::RiskLevel::medium, result);
+  audit_memory_change(db_, scope_, kCorrectAudit, target, "fact", sensitivity,
+                      audit::RiskLevel::medium, result);
 }
 
-std::expected<void, ChatError> LocalMemoryRequests::remember(std::string_view statement) {
-  auto stored = memory::write_confirmed_memory(db_, scope_, "fact", statement, "chat:explicit");
+std::expected<void, turn::StageError> LocalMemoryRequests::remember(std::string_view statement) {
+  auto stored = write_confirmed_memory(db_, scope_, "fact", statement, "chat:explicit");
   if (!stored) {
-    return std::unexpected(chat_error(stored.error()));
+    return std::unexpected(turn::stage_error(stored.error()));
   }
   return {};
 }
 
 std::expected<void, std::string> LocalMemoryRequests::propose(std::string_view kind,
                                                               std::string_view text) {
-  auto stored = memory::insert_memory_candidate(db_, scope_, kind, text, "chat:candidate",
-                                                kCandidateConfidence);
+  auto stored =
+      insert_memory_candidate(db_, scope_, kind, text, "chat:candidate", kCandidateConfidence);
   if (!stored) {
     return std::unexpected(stored.error().message);
   }
   return {};
 }
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::memory

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "assistant/chat/chat_error.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/memory/memory_reference.hpp"
+#include "turn/stage_error.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::memory {
 
 inline constexpr std::string_view kChatTarget = "mirevast::commands::chat_commands";
 inline constexpr std::string_view kForgetAudit = "memory_forget_from_chat";
@@ -32,23 +32,23 @@ class MemoryRequestStore {
   virtual ~MemoryRequestStore() = default;
 
   // Deletes what the subject names and audits each deletion.
-  virtual std::expected<ForgetReport, ChatError> forget(std::string_view subject) = 0;
+  virtual std::expected<ForgetReport, turn::StageError> forget(std::string_view subject) = 0;
 
   // The memories a correction may mean, in the order they are matched.
-  virtual std::expected<std::vector<memory::MemoryText>, ChatError> correction_candidates() = 0;
+  virtual std::expected<std::vector<MemoryText>, turn::StageError> correction_candidates() = 0;
 
   // The failure is the German reason the user reads.
-  virtual std::expected<void, std::string> store_correction(const memory::Matched& found) = 0;
+  virtual std::expected<void, std::string> store_correction(const Matched& found) = 0;
   virtual void audit_correction(std::string_view target,
                                 std::optional<std::string_view> sensitivity,
                                 audit::AuditResult result) = 0;
 
   // A statement the user asked to remember, confirmed at once.
-  virtual std::expected<void, ChatError> remember(std::string_view statement) = 0;
+  virtual std::expected<void, turn::StageError> remember(std::string_view statement) = 0;
 
   // A proposal the user confirms later; the failure is English, for the log.
   virtual std::expected<void, std::string> propose(std::string_view kind,
                                                    std::string_view text) = 0;
 };
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::memory

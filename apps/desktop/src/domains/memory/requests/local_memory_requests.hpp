@@ -8,20 +8,20 @@
 #include <string>
 #include <string_view>
 
-#include "assistant/chat/memory_requests/memory_request_store.hpp"
+#include "domains/memory/requests/memory_request_store.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::memory {
 
 class LocalMemoryRequests final : public MemoryRequestStore {
  public:
   LocalMemoryRequests(sqlite3* db, std::string_view scope) : db_(db), scope_(scope) {}
 
-  std::expected<ForgetReport, ChatError> forget(std::string_view subject) override;
-  std::expected<std::vector<memory::MemoryText>, ChatError> correction_candidates() override;
-  std::expected<void, std::string> store_correction(const memory::Matched& found) override;
+  std::expected<ForgetReport, turn::StageError> forget(std::string_view subject) override;
+  std::expected<std::vector<MemoryText>, turn::StageError> correction_candidates() override;
+  std::expected<void, std::string> store_correction(const Matched& found) override;
   void audit_correction(std::string_view target, std::optional<std::string_view> sensitivity,
                         audit::AuditResult result) override;
-  std::expected<void, ChatError> remember(std::string_view statement) override;
+  std::expected<void, turn::StageError> remember(std::string_view statement) override;
   std::expected<void, std::string> propose(std::string_view kind, std::string_view text) override;
 
  private:
@@ -29,4 +29,4 @@ class LocalMemoryRequests final : public MemoryRequestStore {
   std::string scope_;
 };
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::memory

@@ -6,11 +6,11 @@
 
 #include "domains/memory/cloud/memory_cloud.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::memory {
 
 // The cloud rows still in force: confirmed (exactly, case-sensitively) and not named as
 // superseded by any row, whatever that row's own state.
-std::vector<std::reference_wrapper<const memory::CloudMemoryRow>>
-collect_unsuperseded_cloud_memories(const std::vector<memory::CloudMemoryRow>& rows);
+std::vector<std::reference_wrapper<const CloudMemoryRow>> collect_unsuperseded_cloud_memories(
+    const std::vector<CloudMemoryRow>& rows);
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::memory

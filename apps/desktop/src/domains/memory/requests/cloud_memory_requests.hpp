@@ -3,23 +3,23 @@
 // cloud write decides each request; the local copy follows through the mirror. Deletions are
 // tracked one by one, so the answer can say which ones failed or stayed unanswered.
 
-#include "assistant/chat/memory_requests/memory_request_store.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
+#include "domains/memory/requests/memory_request_store.hpp"
 
-namespace mirevast::chat {
+namespace mirevast::memory {
 
 class CloudMemoryRequests final : public MemoryRequestStore {
  public:
   CloudMemoryRequests(db::Pool& pool, account::SignedInAccount account)
       : pool_(pool), account_(std::move(account)) {}
 
-  std::expected<ForgetReport, ChatError> forget(std::string_view subject) override;
-  std::expected<std::vector<memory::MemoryText>, ChatError> correction_candidates() override;
-  std::expected<void, std::string> store_correction(const memory::Matched& found) override;
+  std::expected<ForgetReport, turn::StageError> forget(std::string_view subject) override;
+  std::expected<std::vector<MemoryText>, turn::StageError> correction_candidates() override;
+  std::expected<void, std::string> store_correction(const Matched& found) override;
   void audit_correction(std::string_view target, std::optional<std::string_view> sensitivity,
                         audit::AuditResult result) override;
-  std::expected<void, ChatError> remember(std::string_view statement) override;
+  std::expected<void, turn::StageError> remember(std::string_view statement) override;
   std::expected<void, std::string> propose(std::string_view kind, std::string_view text) override;
 
  private:
@@ -29,4 +29,4 @@ class CloudMemoryRequests final : public MemoryRequestStore {
   account::SignedInAccount account_;
 };
 
-}  // namespace mirevast::chat
+}  // namespace mirevast::memory
