@@ -1,6 +1,7 @@
 #include "turn/turn_telemetry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -87,6 +88,11 @@ void emit_turn_complete(const TurnTraceIds& trace, std::string_view cost_class, 
                   {{"cost_class", std::string(cost_class)},
                    {"total_latency_ms", std::to_string(whole_milliseconds(elapsed))},
                    {"success", text_of(success)}});
+}
+
+std::string_view cost_class_name(CostClass cost) {
+  constexpr std::array<std::string_view, 4> kNames = {"Free", "Cheap", "Normal", "Expensive"};
+  return kNames[static_cast<std::size_t>(cost)];
 }
 
 }  // namespace mirevast::turn

@@ -49,7 +49,13 @@ void emit_context_built(const TurnTraceIds& trace, const PromptSize& prompt);
 // The usage status forced a provider off ("exa").
 void emit_budget_degraded(const TurnTraceIds& trace, std::string_view skipped_provider);
 
-// The end of an answered turn; the cost class by its route name ("Free", "Cheap", …).
+// What a turn's answer costs, as the router classes it.
+enum class CostClass { Free, Cheap, Normal, Expensive };
+
+// "Free", "Cheap", "Normal", "Expensive".
+std::string_view cost_class_name(CostClass cost);
+
+// The end of an answered turn; the cost class by its name.
 void emit_turn_complete(const TurnTraceIds& trace, std::string_view cost_class, bool success);
 
 }  // namespace mirevast::turn

@@ -1,15 +1,25 @@
 #include "assistant/chat/answer_view.hpp"
 
-#include "domains/app_control/programs/released_programs.hpp"
+#include <utility>
+
+#include "assistant/chat/turn_stage.hpp"
 
 namespace mirevast::chat {
 
-TurnPrograms turn_programs(
-    const std::optional<std::vector<app_control::AppAccessEntry>>& programs) {
-  if (!programs) {
-    return std::vector<std::string>{};
-  }
-  return app_control::filter_usable_apps(*programs);
+AnsweredTurn answered_turn(const AnswerView& turn) {
+  const StagedTurn& staged = turn.turn();
+  const turn::RouteFacts& routed = turn.get<turn::RouteSlot>();
+  turn::TurnMemory& memory = turn.get<turn::MemorySlot>();
+  return {.conversation = staged.conversation,
+          .content = staged.input.content,
+          .input_mode = staged.input_mode,
+          .trace = turn.get<TraceSlot>(),
+          .cost_class = turn::cost_class_name(routed.cost_class),
+          .shop_data_unavailable = routed.shop_unavailable,
+          .research_off = routed.research_off,
+          .candidate_hint = std::move(memory.candidate_hint),
+          .memory = memory.outcome,
+          .programs = turn.get<turn::ProgramsSlot>()};
 }
 
 }  // namespace mirevast::chat

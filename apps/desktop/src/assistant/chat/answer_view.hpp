@@ -1,23 +1,41 @@
 #pragma once
 // What the two answering stages of a turn (the hosted chat, the provider on this device) read:
-// all that the stages before them left, so that either can answer in the router's terms.
+// all that the stages before them left, so that either can answer in the router's terms, and
+// the part of their answer's input they share.
 
 #include <optional>
-#include <vector>
+#include <string>
+#include <string_view>
 
 #include "assistant/chat/context/turn_context.hpp"
+#include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
-#include "domains/app_control/pc_action_stage.hpp"
-#include "domains/routing/routed_answer.hpp"
+#include "turn/answer_slots.hpp"
 #include "turn/memory_slot.hpp"
+#include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
 
-using AnswerView = TurnView<turn::Reads<SessionSlot, TraceSlot, turn::MemorySlot,
-                                        app_control::ProgramsSlot, routing::RoutedSlot>,
-                            turn::Writes<>>;
+using AnswerView = TurnView<
+    turn::Reads<SessionSlot, TraceSlot, turn::MemorySlot, turn::ProgramsSlot, turn::RouteSlot>,
+    turn::Writes<>>;
 
-// A list that could not be read stands for no program at all in the model's instructions.
-TurnPrograms turn_programs(const std::optional<std::vector<app_control::AppAccessEntry>>& programs);
+struct AnsweredTurn {
+  const ConversationRecord& conversation;
+  std::string_view content;  // the user's message, already stored
+  std::string_view input_mode;
+  const turn::TurnTraceIds& trace;
+  std::string_view cost_class;         // the router's, for the turn's completion line
+  bool shop_data_unavailable = false;  // the model is told the shop's figures are missing
+  bool research_off = false;           // the research budget is used up
+  // A memory proposal kept from the message: the model is told it is not yet in force, and the
+  // checks hold the answer to that.
+  std::optional<std::string> candidate_hint = std::nullopt;
+  turn::MemoryTurnOutcome memory = {};
+  TurnPrograms programs = std::nullopt;
+};
+
+// The turn's message and what the earlier stages left; the memory's hint is taken from its slot.
+AnsweredTurn answered_turn(const AnswerView& turn);
 
 }  // namespace mirevast::chat

@@ -199,13 +199,13 @@ StageResult resumed_run_stage(const TurnView<turn::Reads<>, turn::Writes<>>& tur
   const turn::TurnTraceIds trace = turn::start_turn_trace();
   MIREVAST_TRY(run_cloud_chat_turn(
       staged.state, staged.sink,
-      {.conversation = staged.conversation,
-       .content = staged.input.content,
-       .input_mode = staged.input_mode,
-       .trace = trace,
-       .cost_class = routing::cost_class_name(routing::RouteDecision{}.cost_class),
-       .resumed = ResumedRun{std::string(base::trim_white_space(*staged.input.resume_run_id)),
-                             staged.input.confirmations}}));
+      CloudTurn{{.conversation = staged.conversation,
+                 .content = staged.input.content,
+                 .input_mode = staged.input_mode,
+                 .trace = trace,
+                 .cost_class = turn::cost_class_name(turn::RouteFacts{}.cost_class)},
+                ResumedRun{std::string(base::trim_white_space(*staged.input.resume_run_id)),
+                           staged.input.confirmations}}));
   return StageEnd::answered;
 }
 
@@ -216,21 +216,8 @@ StageResult cloud_answer_stage(const AnswerView& turn) {
   if (!session || !cloud::functions_configured(cloud_settings)) {
     return StageEnd::go_on;
   }
-  const routing::RoutedOutcome& routed = turn.get<routing::RoutedSlot>();
-  turn::TurnMemory& memory = turn.get<turn::MemorySlot>();
-  MIREVAST_TRY(
-      stream_cloud_chat(staged.state, staged.sink,
-                        {.conversation = staged.conversation,
-                         .content = staged.input.content,
-                         .input_mode = staged.input_mode,
-                         .trace = turn.get<TraceSlot>(),
-                         .cost_class = routing::cost_class_name(routed.decision.cost_class),
-                         .shop_data_unavailable = routed.shop_unavailable,
-                         .research_off = routed.research_off,
-                         .candidate_hint = std::move(memory.candidate_hint),
-                         .memory = memory.outcome,
-                         .programs = turn_programs(turn.get<app_control::ProgramsSlot>())},
-                        cloud_settings, *session));
+  MIREVAST_TRY(stream_cloud_chat(staged.state, staged.sink, CloudTurn{answered_turn(turn)},
+                                 cloud_settings, *session));
   return StageEnd::answered;
 }
 

@@ -33,18 +33,8 @@ struct ResumedRun {
   const std::vector<agent::ConfirmationInput>& confirmations;
 };
 
-struct CloudTurn {
-  const ConversationRecord& conversation;
-  std::string_view content;  // the user's message, already stored
-  std::string_view input_mode;
-  const turn::TurnTraceIds& trace;
-  std::string_view cost_class;  // the router's, for the turn's completion line
-  bool shop_data_unavailable = false;
-  bool research_off = false;  // the research budget is used up
-  std::optional<std::string> candidate_hint = std::nullopt;
-  turn::MemoryTurnOutcome memory = {};
+struct CloudTurn : AnsweredTurn {
   std::optional<ResumedRun> resumed = std::nullopt;
-  TurnPrograms programs = std::nullopt;
 };
 
 // Nobody signed in: the "cloud_auth_required" event and nothing else.

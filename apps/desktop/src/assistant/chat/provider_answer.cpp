@@ -145,22 +145,10 @@ StageResult provider_answer_stage(const AnswerView& turn) {
   const StagedTurn& staged = turn.turn();
   const cloud::CloudSettings& cloud_settings = staged.read_account.settings;
   const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
-  const routing::RoutedOutcome& routed = turn.get<routing::RoutedSlot>();
-  turn::TurnMemory& memory = turn.get<turn::MemorySlot>();
-  MIREVAST_TRY(
-      answer_with_provider(staged.state, staged.sink,
-                           {.conversation = staged.conversation,
-                            .content = staged.input.content,
-                            .input_mode = staged.input_mode,
-                            .provider = staged.provider,
-                            .trace = turn.get<TraceSlot>(),
-                            .cost_class = routing::cost_class_name(routed.decision.cost_class),
-                            .shop_data_unavailable = routed.shop_unavailable,
-                            .research_off = routed.research_off,
-                            .candidate_hint = std::move(memory.candidate_hint),
-                            .memory = memory.outcome,
-                            .account = {cloud_settings, session ? &*session : nullptr},
-                            .programs = turn_programs(turn.get<app_control::ProgramsSlot>())}));
+  MIREVAST_TRY(answer_with_provider(
+      staged.state, staged.sink,
+      ProviderTurn{answered_turn(turn), staged.provider,
+                   TurnAccount{cloud_settings, session ? &*session : nullptr}}));
   return StageEnd::answered;
 }
 

@@ -22,22 +22,11 @@
 
 namespace mirevast::chat {
 
-struct ProviderTurn {
-  const ConversationRecord& conversation;  // its provider and model are preferred
-  std::string_view content;                // the user's message, already stored
-  std::string_view input_mode;
+// The conversation's own provider and model are preferred to the active pair.
+struct ProviderTurn : AnsweredTurn {
   const runtime::ProviderChoice& provider;  // the active pair, when the conversation's
                                             // provider is not registered
-  const turn::TurnTraceIds& trace;
-  std::string_view cost_class;         // the router's, for the turn's completion line
-  bool shop_data_unavailable = false;  // the model is told the shop's figures are missing
-  bool research_off = false;           // the research budget is used up
-  // A memory proposal kept from the message: the model is told it is not yet in force, and the
-  // checks hold the answer to that.
-  std::optional<std::string> candidate_hint = std::nullopt;
-  turn::MemoryTurnOutcome memory = {};
-  TurnAccount account = {};  // the sign-in the turn started with
-  TurnPrograms programs = std::nullopt;
+  TurnAccount account = {};                 // the sign-in the turn started with
 };
 
 // What the provider cannot do (no such provider, no key, a failed call or stream) reaches the

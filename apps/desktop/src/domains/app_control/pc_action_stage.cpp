@@ -11,8 +11,9 @@
 #include "domains/app_control/intent/message_split.hpp"
 #include "domains/app_control/pc_action_results.hpp"
 #include "domains/app_control/programs/app_access_store.hpp"
-#include "domains/routing/chat_router.hpp"
+#include "domains/app_control/programs/released_programs.hpp"
 #include "logging/logging.hpp"
+#include "turn/turn_telemetry.hpp"
 
 namespace mirevast::app_control {
 
@@ -132,17 +133,18 @@ std::optional<std::string> answer_pc_actions(
   return summarize_app_results(results);
 }
 
-turn::StageEnd pc_action_stage(
-    const turn::StageView<turn::TurnMessage, turn::Reads<>, turn::Writes<ProgramsSlot>>& turn) {
+turn::StageEnd pc_action_stage(const turn::StageView<turn::TurnMessage, turn::Reads<>,
+                                                     turn::Writes<turn::ProgramsSlot>>& turn) {
   const turn::TurnMessage& message = turn.turn();
-  turn.put<ProgramsSlot>(read_program_list(message.state));
-  auto done = answer_pc_actions(message.state, turn.get<ProgramsSlot>(), message.content,
-                                message.input_mode);
+  const auto programs = read_program_list(message.state);
+  turn.put<turn::ProgramsSlot>(programs ? filter_usable_apps(*programs)
+                                        : std::vector<std::string>{});
+  auto done = answer_pc_actions(message.state, programs, message.content, message.input_mode);
   if (!done) {
     return turn::StageEnd::go_on;
   }
   return turn.answer(
-      {.text = std::move(*done), .cost_class = routing::cost_class_name(routing::CostClass::Free)});
+      {.text = std::move(*done), .cost_class = turn::cost_class_name(turn::CostClass::Free)});
 }
 
 }  // namespace mirevast::app_control

@@ -10,6 +10,7 @@
 
 #include "domains/app_control/programs/app_access_entry.hpp"
 #include "runtime/app_state.hpp"
+#include "turn/answer_slots.hpp"
 #include "turn/turn_message.hpp"
 #include "turn/turn_stage.hpp"
 
@@ -26,16 +27,9 @@ std::optional<std::string> answer_pc_actions(
     const std::optional<std::vector<app_control::AppAccessEntry>>& programs,
     std::string_view content, std::string_view input_mode);
 
-// The program list the actions were checked against, for the model's instructions; none when
-// it could not be read.
-struct ProgramsSlot {
-  using Value = std::optional<std::vector<app_control::AppAccessEntry>>;
-  static constexpr std::string_view name = "programs";
-};
-
-// The stage of the program actions: the program list read for the later stages, and a message
-// that is one or more actions carried out and answered.
-turn::StageEnd pc_action_stage(
-    const turn::StageView<turn::TurnMessage, turn::Reads<>, turn::Writes<ProgramsSlot>>& turn);
+// The stage of the program actions: the released programs the list names, for the model's
+// instructions, and a message that is one or more actions carried out and answered.
+turn::StageEnd pc_action_stage(const turn::StageView<turn::TurnMessage, turn::Reads<>,
+                                                     turn::Writes<turn::ProgramsSlot>>& turn);
 
 }  // namespace mirevast::app_control

@@ -221,11 +221,6 @@ std::string_view route_intent_name(RouteIntent intent) {
   return kNames[static_cast<std::size_t>(intent)];
 }
 
-std::string_view cost_class_name(CostClass cost) {
-  constexpr std::array<std::string_view, 4> kNames = {"Free", "Cheap", "Normal", "Expensive"};
-  return kNames[static_cast<std::size_t>(cost)];
-}
-
 RouteDecision route_chat_message(std::string_view message) {
   const std::string lower = base::to_lower(message);
   if (contains_any(lower, kUsagePhrases) || contains_both(lower, kUsageWords, kRemainingWords)) {

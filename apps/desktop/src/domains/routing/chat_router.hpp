@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "turn/turn_telemetry.hpp"
+
 namespace mirevast::routing {
 
 enum class RouteIntent {
@@ -19,11 +21,11 @@ enum class RouteIntent {
   ShopifyQuery,
 };
 
-enum class CostClass { Free, Cheap, Normal, Expensive };
+// The router picks the class that its turn's end reports.
+using turn::CostClass;
 
-// The names the log shows: "GeneralChat", …; "Free", ….
+// The names the log shows: "GeneralChat", ….
 std::string_view route_intent_name(RouteIntent intent);
-std::string_view cost_class_name(CostClass cost);
 
 struct NavigationTarget {
   std::string_view route;  // front-end path, "/settings"

@@ -149,7 +149,7 @@ RoutedOutcome route_turn(const turn::TurnTraceIds& trace, const RoutedTurn& turn
 turn::StageEnd routing_stage(
     const turn::StageView<turn::TurnMessage,
                           turn::Reads<turn::SessionSlot, turn::TraceSlot, ShopAnswerSlot>,
-                          turn::Writes<RoutedSlot>>& turn) {
+                          turn::Writes<turn::RouteSlot>>& turn) {
   const turn::TurnMessage& message = turn.turn();
   const std::optional<cloud::CloudSession>& session = turn.get<turn::SessionSlot>();
   // The signed-in user's token reads the usage status of the hosted budget for the router.
@@ -166,7 +166,8 @@ turn::StageEnd routing_stage(
   if (routed.answer) {
     return turn.answer(std::move(*routed.answer));
   }
-  turn.put<RoutedSlot>(std::move(routed));
+  turn.put<turn::RouteSlot>(
+      {routed.decision.cost_class, routed.shop_unavailable, routed.research_off});
   return turn::StageEnd::go_on;
 }
 

@@ -16,6 +16,7 @@
 #include "domains/routing/chat_router.hpp"
 #include "domains/routing/usage_status.hpp"
 #include "net/http_client.hpp"
+#include "turn/answer_slots.hpp"
 #include "turn/turn_message.hpp"
 #include "turn/turn_slots.hpp"
 #include "turn/turn_stage.hpp"
@@ -57,16 +58,11 @@ RoutedOutcome route_turn(const turn::TurnTraceIds& trace, const RoutedTurn& turn
 // The German answer to a usage question for the outcome of the status read.
 std::string usage_answer_text(const std::expected<UsageStatusPayload, UsageReadError>& status);
 
-// The router's decision and what it found missing, for the model that answers after it.
-struct RoutedSlot {
-  using Value = RoutedOutcome;
-  static constexpr std::string_view name = "routed";
-};
-
-// The stage of the router: a routed answer given, or its decision kept for the model's.
+// The stage of the router: a routed answer given, or its decision and what it found missing
+// kept for the model that answers after it.
 turn::StageEnd routing_stage(
     const turn::StageView<turn::TurnMessage,
                           turn::Reads<turn::SessionSlot, turn::TraceSlot, ShopAnswerSlot>,
-                          turn::Writes<RoutedSlot>>& turn);
+                          turn::Writes<turn::RouteSlot>>& turn);
 
 }  // namespace mirevast::routing
