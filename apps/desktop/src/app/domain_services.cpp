@@ -12,6 +12,7 @@
 #include "assistant/agent/agent_service.hpp"
 #include "assistant/chat/chat_service.hpp"
 #include "domains/account/account_service.hpp"
+#include "domains/account/account_turn.hpp"
 #include "domains/answer_checks/answer_check.hpp"
 #include "domains/app_control/app_control_service.hpp"
 #include "domains/automation/automation_service.hpp"
@@ -62,7 +63,8 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
                         .context_sources = chat_context_sources(),
                         .outside_fetch = research::fetch_outside_shares,
                         .checks = answer_checks::turn_checks(),
-                        .provider = provider_binding()}));
+                        .provider = provider_binding(),
+                        .account = account::resolve_turn_account}));
   state.services.provide(std::make_unique<settings::SettingsService>(inputs.minimize_to_tray,
                                                                      std::move(platform.consent)));
   state.services.provide(std::make_unique<runtime::PendingSignIns>());

@@ -5,6 +5,7 @@
 // turn maps it back to its own error in one place.
 
 #include <any>
+#include <optional>
 #include <string>
 
 #include "db/db_error.hpp"
@@ -16,11 +17,14 @@ struct StageError {
     database,        // detail: what the engine said
     row_not_found,   // a row the stage reads or changes was not there
     hosted_service,  // a hosted service failed or refused; detail: its German text, shown as is
-    account,         // no account to act for; cause: the account domain's error
+    account,         // no account to act for; words: as the account domain words it
     lent,            // what the part running the turn lent failed; cause: that part's error
   };
   Code code;
   std::string detail;  // English, for the log, but for hosted_service
+  // For account: the user's German text and its code, as the account's commands show them.
+  std::string words = {};
+  std::optional<std::string> words_code = std::nullopt;
   // The failure in the terms of whoever words it; empty for the codes the detail says enough.
   std::any cause = {};
 };

@@ -12,10 +12,6 @@ ChatError chat_error(const platform::CredentialStoreError& error) {
   return {ChatError::Kind::credential_store, platform::describe(error), error};
 }
 
-ChatError chat_error(const account::AccountError& error) {
-  return {ChatError::Kind::account, account::describe(error), error};
-}
-
 ChatError chat_error(const tools::ToolError& error) {
   return {ChatError::Kind::account, error.detail, error};
 }
@@ -33,7 +29,7 @@ ChatError chat_error(const turn::StageError& error) {
     case turn::StageError::Code::hosted_service:
       return {ChatError::Kind::memory_service, error.detail};
     case turn::StageError::Code::account:
-      return chat_error(std::any_cast<const account::AccountError&>(error.cause));
+      return chat_error(tools::ToolError(error.words, error.words_code, error.detail));
     case turn::StageError::Code::lent:
       break;
   }

@@ -13,7 +13,6 @@
 #include "base/try.hpp"
 #include "cloud/session_store.hpp"
 #include "db/db_error.hpp"
-#include "domains/account/account_error.hpp"
 #include "platform/secret_store.hpp"
 #include "tools/tool_error.hpp"
 #include "turn/stage_error.hpp"
@@ -34,8 +33,8 @@ struct ChatError {
   };
   Kind kind;
   std::string detail;  // English, for the log, but for memory_service
-  std::variant<std::monostate, platform::CredentialStoreError, account::AccountError,
-               cloud::SessionError, tools::ToolError>
+  std::variant<std::monostate, platform::CredentialStoreError, cloud::SessionError,
+               tools::ToolError>
       cause = {};
 };
 
@@ -43,8 +42,7 @@ struct ChatError {
 // messages go with it, so a message read back after its insert is missing only then.
 ChatError chat_error(const db::DbError& error);
 ChatError chat_error(const platform::CredentialStoreError& error);
-ChatError chat_error(const account::AccountError& error);
-// The account scope's failure as the agent's tools worded it.
+// An account failure as the account worded it, for the agent's tools or the turn's frame.
 ChatError chat_error(const tools::ToolError& error);
 ChatError chat_error(const cloud::SessionError& error);
 // A domain stage's failure as the chat would have met it itself.

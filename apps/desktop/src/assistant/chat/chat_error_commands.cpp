@@ -4,7 +4,6 @@
 #include <variant>
 
 #include "commands/to_failure.hpp"
-#include "domains/account/account_error_commands.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::chat {
@@ -26,8 +25,7 @@ commands::CommandError cause_failure(const ChatError& error) {
         } else if constexpr (std::is_same_v<Cause, tools::ToolError>) {
           return commands::command_error(cause.message, cause.code);
         } else {
-          using commands::to_failure;  // the engines'; the account's is found by its type
-          return to_failure(cause);
+          return commands::to_failure(cause);
         }
       },
       error.cause);

@@ -4,9 +4,9 @@
 // passes, where the model of an answer comes from while no hosted chat serves it, and the limits
 // its reads of the hosted AI chat keep. Made once by the composition root, which lists the
 // stages (app/chat_turn_stages.cpp) and the sources (app/chat_context_sources.cpp), hands the
-// fetch and the checks and binds the provider to the settings: the chat includes none of the
-// domains behind them. Reached as state.service<chat::ChatService>(). Tests shorten the limits
-// to see a stall within a second.
+// fetch, the checks and the account's reader and binds the provider to the settings: the chat
+// includes none of the domains behind them. Reached as state.service<chat::ChatService>(). Tests
+// shorten the limits to see a stall within a second.
 
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "runtime/model_provider.hpp"
 #include "turn/answer_check.hpp"
 #include "turn/context_source.hpp"
+#include "turn/turn_account.hpp"
 
 namespace mirevast::chat {
 
@@ -24,6 +25,7 @@ struct ChatService {
   turn::OutsideFetch outside_fetch = nullptr;
   turn::AnswerChecks checks;
   runtime::ProviderSource provider;
+  turn::AccountReader account = nullptr;
   cloud::HostedChatLimits hosted_chat_limits = {};
 };
 

@@ -13,7 +13,6 @@
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "cloud/session_store.hpp"
-#include "domains/account/account_scope.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"
 
@@ -78,7 +77,7 @@ bool resume_requested(const TurnInput& input) {
 }
 
 StageResult session_stage(const TurnView<turn::Reads<>, turn::Writes<SessionSlot>>& turn) {
-  account::ReadAccount& read = turn.turn().read_account;
+  turn::ResolvedAccount& read = turn.turn().account;
   if (read.settings.enabled) {
     turn.put<SessionSlot>(std::move(read.session));
     return StageEnd::go_on;
@@ -113,9 +112,9 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
   const std::string module = input.module.value_or("chat");
   MIREVAST_TRY(runtime::ProviderChoice provider,
                with_turn_connection(state, state.service<ChatService>().provider.choice));
-  MIREVAST_TRY(account::ReadAccount read_account,
-               in_chat_terms(account::current_read_account(state)));
-  const std::string& scope = read_account.lookup.scope;
+  MIREVAST_TRY(turn::ResolvedAccount account,
+               in_chat_terms(state.service<ChatService>().account(state)));
+  const std::string& scope = account.scope;
   MIREVAST_TRY(ConversationRecord conversation, with_turn_connection(state, [&](sqlite3* db) {
                  return store_user_message(db, input, provider, module, scope, input_mode);
                }));
@@ -124,7 +123,7 @@ std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                   .input = input,
                   .input_mode = input_mode,
                   .provider = std::move(provider),
-                  .read_account = std::move(read_account),
+                  .account = std::move(account),
                   .conversation = std::move(conversation)};
   return run_stages(turn);
 }

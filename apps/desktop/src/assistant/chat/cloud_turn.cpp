@@ -211,7 +211,7 @@ StageResult resumed_run_stage(const TurnView<turn::Reads<>, turn::Writes<>>& tur
 
 StageResult cloud_answer_stage(const AnswerView& turn) {
   const StagedTurn& staged = turn.turn();
-  const cloud::CloudSettings& cloud_settings = staged.read_account.settings;
+  const cloud::CloudSettings& cloud_settings = staged.account.settings;
   const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
   if (!session || !cloud::functions_configured(cloud_settings)) {
     return StageEnd::go_on;

@@ -61,8 +61,9 @@ std::expected<void, turn::StageError> StagedAnswerStore::store_with(const Writes
     return std::unexpected(std::move(*writes_failed));
   }
   if (!stored) {
-    return std::unexpected(
-        turn::StageError{turn::StageError::Code::lent, describe(stored.error()), stored.error()});
+    return std::unexpected(turn::StageError{.code = turn::StageError::Code::lent,
+                                            .detail = describe(stored.error()),
+                                            .cause = stored.error()});
   }
   stored_ = *stored;
   return {};

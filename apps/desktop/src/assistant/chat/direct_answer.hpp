@@ -62,8 +62,8 @@ StageResult run_answering_stage(StagedTurn& turn, turn::Board& board) {
                             .content = turn.input.content,
                             .input_mode = turn.input_mode,
                             .module = turn.conversation.module,
-                            .scope = turn.read_account.lookup.scope,
-                            .cloud = turn.read_account.settings,
+                            .scope = turn.account.scope,
+                            .cloud = turn.account.settings,
                             .answers = answers};
   MIREVAST_TRY(const StageEnd end, in_chat_terms(turn::run_declared<Run>(message, board)));
   if (end == StageEnd::go_on) {

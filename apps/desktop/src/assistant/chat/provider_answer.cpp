@@ -143,7 +143,7 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
 
 StageResult provider_answer_stage(const AnswerView& turn) {
   const StagedTurn& staged = turn.turn();
-  const cloud::CloudSettings& cloud_settings = staged.read_account.settings;
+  const cloud::CloudSettings& cloud_settings = staged.account.settings;
   const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
   MIREVAST_TRY(answer_with_provider(
       staged.state, staged.sink,

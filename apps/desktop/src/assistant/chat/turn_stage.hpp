@@ -11,8 +11,8 @@
 #include "assistant/chat/chat_turn.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
-#include "domains/account/account_scope.hpp"
 #include "runtime/model_provider.hpp"
+#include "turn/turn_account.hpp"
 #include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
@@ -23,7 +23,7 @@ struct StagedTurn {
   const TurnInput& input;
   std::string input_mode;            // "text" unless given
   runtime::ProviderChoice provider;  // the settings' active pair
-  account::ReadAccount read_account;
+  turn::ResolvedAccount account;
   ConversationRecord conversation;
 };
 

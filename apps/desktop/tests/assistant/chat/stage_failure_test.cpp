@@ -9,6 +9,7 @@
 #include "assistant/chat/chat_error.hpp"
 #include "assistant/chat/chat_error_commands.hpp"
 #include "commands/to_failure.hpp"
+#include "domains/account/account_error_turn.hpp"
 
 namespace mirevast::chat {
 namespace {
@@ -40,13 +41,10 @@ TEST(StageFailure, ReadsAsTheChatsOwnErrorOfItsKind) {
        "hosted memory service: Der Gedächtnisdienst ist nicht erreichbar.",
        "Der Gedächtnisdienst ist nicht erreichbar.",
        std::nullopt},
-      {"the account",
-       {Code::account, account::describe(signed_out), signed_out},
-       "account: " + account::describe(signed_out),
-       std::string(cloud::kSignInRequired),
-       std::nullopt},
+      {"the account", account::stage_error(signed_out), "account: " + account::describe(signed_out),
+       std::string(cloud::kSignInRequired), std::nullopt},
       {"what the chat lent",
-       {Code::lent, describe(blank), blank},
+       {.code = Code::lent, .detail = describe(blank), .cause = blank},
        "blank conversation title",
        "Der Titel darf nicht leer sein.",
        std::nullopt},

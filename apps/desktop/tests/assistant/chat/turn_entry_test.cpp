@@ -67,7 +67,7 @@ TEST_F(TurnEntryTest, AFailureUnderneathIsTheChatsErrorWithItsCause) {
 
   ASSERT_FALSE(turn);
   EXPECT_EQ(turn.error().kind, ChatError::Kind::account);
-  EXPECT_TRUE(std::holds_alternative<account::AccountError>(turn.error().cause));
+  EXPECT_TRUE(std::holds_alternative<tools::ToolError>(turn.error().cause));
   EXPECT_EQ(to_failure(turn.error()).message, commands::kCredentialErrorText);
   EXPECT_TRUE(channel->lines().empty());
   EXPECT_EQ(live.integer("SELECT count(*) FROM messages"), 0);

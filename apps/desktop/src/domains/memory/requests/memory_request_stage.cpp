@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "db/pool.hpp"
+#include "domains/account/account_error_turn.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/memory/requests/cloud_memory_requests.hpp"
 #include "domains/memory/requests/local_memory_requests.hpp"
@@ -11,11 +12,9 @@ namespace mirevast::memory {
 
 namespace {
 
-// The account's failure, for the part running the turn to word as the account does.
-constexpr auto in_stage_terms = base::result_in<turn::StageError>([](account::AccountError error) {
-  std::string detail = account::describe(error);
-  return turn::StageError{turn::StageError::Code::account, std::move(detail), std::move(error)};
-});
+// The account's failure, worded as the account words it.
+constexpr auto in_stage_terms = base::result_in<turn::StageError>(
+    [](const account::AccountError& error) { return account::stage_error(error); });
 
 // The hosted memory answers over the network; the answer is stored on its own afterwards.
 std::expected<MemoryRequestOutcome, turn::StageError> cloud_memory_requests(
