@@ -1,14 +1,13 @@
 #include "assistant/chat/chat_commands.hpp"
 
 #include "assistant/chat/chat_error_commands.hpp"
+#include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/conversations/conversation_store.hpp"
 #include "assistant/chat/conversations/user_title.hpp"
 #include "assistant/chat/generation_registry.hpp"
 #include "assistant/chat/turn_commands.hpp"
 #include "base/try.hpp"
 #include "commands/with_connection.hpp"
-#include "domains/account/account_error_commands.hpp"
-#include "domains/account/account_scope.hpp"
 
 namespace mirevast::chat {
 
@@ -19,8 +18,9 @@ constexpr auto kOwner = commands::Subsystem::chat;
 // Resolved for every call, so signing in or out takes effect with the next one.
 commands::Arg<std::string> account_scope(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(std::string scope, account::session_account_scope(*state));
-  return scope;
+  MIREVAST_TRY(turn::ResolvedAccount account,
+               in_chat_terms(state->service<ChatService>().account(*state)));
+  return std::move(account.scope);
 }
 
 commands::Outcome list_conversations_command(commands::Call& call) {
