@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "domains/account/account_error_turn.hpp"
-#include "domains/account/account_scope.hpp"
+#include "logging/logging.hpp"
 
 namespace mirevast::account {
 
@@ -15,6 +15,16 @@ std::expected<turn::ResolvedAccount, turn::StageError> resolve_turn_account(
   }
   return turn::ResolvedAccount{std::move(read->settings), std::move(read->session),
                                std::move(read->lookup.scope)};
+}
+
+std::optional<AccountLookup> share_account(const turn::TurnAccount& account,
+                                           std::string_view target, std::string_view skipped) {
+  auto lookup = lookup_account_scope(account.settings, account.session);
+  if (!lookup) {
+    logging::warn(target, skipped, {{"error", describe(lookup.error())}});
+    return std::nullopt;
+  }
+  return std::move(*lookup);
 }
 
 }  // namespace mirevast::account

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "domains/account/account_scope.hpp"
+#include "domains/account/account_turn.hpp"
 #include "domains/brain/domain_brains.hpp"
 #include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
@@ -19,10 +19,9 @@ turn::ContextShare domain_facts_share(const turn::ContextRequest& request) {
       (request.shares.nodes == 0 && request.shares.memories == 0)) {
     return {};
   }
-  auto lookup = account::lookup_account_scope(request.account.settings, request.account.session);
+  const auto lookup = account::share_account(request.account, kFactsShareTarget,
+                                             "domain context skipped: account not resolvable");
   if (!lookup) {
-    logging::warn(kFactsShareTarget, "domain context skipped: account not resolvable",
-                  {{"error", account::describe(lookup.error())}});
     return {};
   }
   GatheredFacts gathered = gather_domain_facts(*state.pool, lookup->scope, request.question,

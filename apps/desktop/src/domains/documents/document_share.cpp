@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "db/pool.hpp"
-#include "domains/account/account_scope.hpp"
+#include "domains/account/account_turn.hpp"
 #include "domains/documents/document_context.hpp"
 #include "domains/documents/passage_search.hpp"
 #include "logging/logging.hpp"
@@ -102,10 +102,9 @@ std::expected<PassageSearch, std::string> search_documents(runtime::AppState& st
 
 turn::ContextShare retrieve_turn_documents(runtime::AppState& state, std::string_view question,
                                            const turn::TurnAccount& account) {
-  auto lookup = account::lookup_account_scope(account.settings, account.session);
+  const auto lookup = account::share_account(account, kDocumentShareTarget,
+                                             "document retrieval skipped: account not resolvable");
   if (!lookup) {
-    logging::warn(kDocumentShareTarget, "document retrieval skipped: account not resolvable",
-                  {{"error", account::describe(lookup.error())}});
     return noted(std::string(kNotSearched), "nicht durchsucht: Konto nicht bestimmbar");
   }
   auto search = search_documents(state, lookup->scope, question);

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "db/pool.hpp"
-#include "domains/account/account_scope.hpp"
+#include "domains/account/account_turn.hpp"
 #include "domains/memory/memory_context.hpp"
 #include "domains/memory/mirror/memory_mirror.hpp"
 #include "domains/memory/mirror/mirror_lag.hpp"
@@ -113,10 +113,9 @@ turn::ContextShare memory_share(const turn::ContextRequest& request, AddedShare 
   if (request.shares.memories == 0) {
     return {};
   }
-  auto lookup = account::lookup_account_scope(request.account.settings, request.account.session);
+  const auto lookup = account::share_account(request.account, kMemoryShareTarget,
+                                             "memory retrieval skipped: account not resolvable");
   if (!lookup) {
-    logging::warn(kMemoryShareTarget, "memory retrieval skipped: account not resolvable",
-                  {{"error", account::describe(lookup.error())}});
     return {};
   }
   carry_out_owed_changes(state);
