@@ -17,6 +17,7 @@
 #include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
 #include "runtime/app_state.hpp"
+#include "runtime/model_provider.hpp"
 #include "turn/memory_slot.hpp"
 #include "turn/turn_telemetry.hpp"
 
