@@ -21,10 +21,10 @@
 
 #include <gio/gio.h>
 #include <httplib.h>
-#include <sodium.h>
 
 #include "shell/application_id.hpp"
 #include "support/child_process.hpp"
+#include "support/screen_picture.hpp"
 
 namespace mirevast::testing {
 
@@ -35,20 +35,6 @@ using namespace std::chrono_literals;
 // Bounds for a loaded machine: the processes of a window test start and end slowly there.
 constexpr auto kSettleLimit = 30s;
 constexpr int kDriverAnswerSeconds = 120;
-// The driver's screenshot waits for the view's next drawing, and a view composited on the
-// processor draws nothing while its page is at rest: a pixel in a corner changes until it is taken.
-constexpr const char* kKeepDrawing =
-    "const dot = document.createElement('div'); dot.id = 'mv-screenshot-dot';"
-    "dot.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;"
-    "pointer-events:none;z-index:2147483647;background:#000;opacity:0.01';"
-    "document.body.append(dot);"
-    "window.mvScreenshotDot = setInterval(() => {"
-    "  dot.style.opacity = dot.style.opacity === '0.01' ? '0.02' : '0.01'; }, 16);"
-    "return 1;";
-constexpr const char* kStopDrawing =
-    "clearInterval(window.mvScreenshotDot); document.getElementById('mv-screenshot-dot')?.remove();"
-    "return 1;";
-
 // Standard error goes nowhere: the window's libraries are chatty under Xvfb.
 int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   return spawn_child(argv, env, {.quiet_stderr = true}).pid;
@@ -124,7 +110,8 @@ std::optional<std::string> desktop_unavailable() {
   return std::nullopt;
 }
 
-DesktopSession::DesktopSession() : scope_(random_scope()) {
+DesktopSession::DesktopSession(const std::vector<std::string>& display_options)
+    : scope_(random_scope()) {
   // Programs of parallel tests must not share files of the runtime folder (the tray's icon).
   std::filesystem::create_directories(runtime_dir());
   std::filesystem::permissions(runtime_dir(), std::filesystem::perms::owner_all);
@@ -132,9 +119,11 @@ DesktopSession::DesktopSession() : scope_(random_scope()) {
   if (pipe(fds) != 0) {
     throw std::runtime_error("pipe failed");
   }
-  xvfb_pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "2000x1200x24",
-                     "-nolisten", "tcp"},
-                    current_environment());
+  std::vector<std::string> xvfb{"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                "-screen",   "0",          "2000x1200x24",
+                                "-nolisten", "tcp"};
+  xvfb.insert(xvfb.end(), display_options.begin(), display_options.end());
+  xvfb_pid_ = spawn(xvfb, current_environment());
   close(fds[1]);
   // Xvfb writes the number it chose, then a newline, once it accepts clients.
   std::string number;
@@ -376,20 +365,8 @@ bool DesktopSession::wait_for(const std::string& script, const Json& expected,
 }
 
 void DesktopSession::save_screenshot(const std::filesystem::path& file) {
-  execute(kKeepDrawing);
-  std::string encoded =
-      driver_call("GET", "/session/" + session_ + "/screenshot", {}).get<std::string>();
-  execute(kStopDrawing);
-  std::filesystem::create_directories(file.parent_path());
-  std::string bytes(encoded.size(), '\0');
-  std::size_t length = 0;
-  sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), encoded.data(),
-                    encoded.size(), nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL);
-  bytes.resize(length);
-  FILE* out = std::fopen(file.c_str(), "wb");
-  if (out != nullptr) {
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
+  if (auto picture = ScreenPicture::of_main_window(display_)) {
+    picture->save_png(file);
   }
 }
 

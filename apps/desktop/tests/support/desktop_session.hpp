@@ -35,7 +35,9 @@ std::optional<std::string> desktop_unavailable();
 
 class DesktopSession {
  public:
-  DesktopSession();
+  // The display's options beside the screen's size ("-extension", "GLX": a display without
+  // OpenGL).
+  explicit DesktopSession(const std::vector<std::string>& display_options = {});
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
@@ -73,6 +75,7 @@ class DesktopSession {
   // driver's session has ended.
   bool wait_for(const std::string& script, const Json& expected,
                 std::chrono::milliseconds limit = std::chrono::seconds(30));
+  // What the display shows of window "main", as a PNG file.
   void save_screenshot(const std::filesystem::path& file);
   // Moves the window to the display's corner at that outer size.
   void set_window_rect(int width, int height);

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "support/screen_picture.hpp"
+
 namespace mirevast::testing {
 
 namespace {
@@ -70,6 +72,26 @@ std::optional<bool> main_window_mapped(const std::string& display_name) {
   }
   XCloseDisplay(display);
   return mapped;
+}
+
+std::optional<ScreenRect> main_window_area(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<ScreenRect> area;
+  XWindowAttributes attributes;
+  if (Window window = find_main(display); window != 0 &&
+                                          XGetWindowAttributes(display, window, &attributes) != 0 &&
+                                          attributes.map_state == IsViewable) {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    area = ScreenRect{x, y, attributes.width, attributes.height};
+  }
+  XCloseDisplay(display);
+  return area;
 }
 
 }  // namespace mirevast::testing

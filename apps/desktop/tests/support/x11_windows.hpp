@@ -1,15 +1,19 @@
 #pragma once
-// Window "main" seen from the X server of a window test: is it mapped, and asking it to close
-// the way a window manager does.
+// Window "main" seen from the X server of a window test: is it mapped, where it stands, and
+// asking it to close the way a window manager does.
 
 #include <optional>
 #include <string>
 
 namespace mirevast::testing {
 
+struct ScreenRect;
+
 // Sends the window manager's close request to the top-level window titled "Mirevast".
 bool request_close(const std::string& display);
 // Whether that window is mapped; nothing when no such window exists.
 std::optional<bool> main_window_mapped(const std::string& display);
+// Its area on the screen, while it is shown there.
+std::optional<ScreenRect> main_window_area(const std::string& display);
 
 }  // namespace mirevast::testing

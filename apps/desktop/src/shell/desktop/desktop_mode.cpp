@@ -134,6 +134,7 @@ int DesktopShell::start(const std::vector<std::string>& args) {
     return 1;
   }
   app_ = std::move(*app);
+  log_compositing_path(main_.compositing);
   bridge_.app = app_.get();
   announce_links(args);
   auto icon_folder = std::filesystem::path(g_get_user_runtime_dir()) / runtime::kAppIdentifier;

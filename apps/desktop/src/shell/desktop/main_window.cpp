@@ -1,10 +1,10 @@
 #include "shell/desktop/main_window.hpp"
 
 #include <string>
+#include <utility>
 
 #include "runtime/identity.hpp"
 #include "shell/desktop/app_config.hpp"
-#include "shell/desktop/software_compositing.hpp"
 
 namespace mirevast::shell {
 
@@ -42,9 +42,9 @@ MainWindow create_main_window(GtkApplication* app, WebKitUserContentManager* con
   // light grey while the page's first script is still loading.
   const GdkRGBA background{4 / 255.0, 1 / 255.0, 10 / 255.0, 1.0};
   webkit_web_view_set_background_color(view, &background);
-  composite_on_processor_where_gl_is_software(window, view);
+  CompositingPath compositing = composite_on_processor_where_gl_is_software(view);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  return {GTK_WINDOW(window), view};
+  return {GTK_WINDOW(window), view, std::move(compositing)};
 }
 
 void install_close_handler(GtkWindow* window, std::shared_ptr<std::atomic<bool>> minimize_to_tray) {

@@ -7,11 +7,14 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "shell/desktop/software_compositing.hpp"
+
 namespace mirevast::shell {
 
 struct MainWindow {
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
+  CompositingPath compositing;  // logged once the log runs
 };
 
 // Under automation the view is one a WebDriver session may drive.

@@ -1,9 +1,9 @@
 #include "shell/desktop/software_compositing.hpp"
 
 #include <epoxy/gl.h>
+#include <gtk/gtk.h>
 
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "logging/logging.hpp"
@@ -26,22 +26,37 @@ bool names_a_software_renderer(std::string_view renderer) {
   return false;
 }
 
-// The renderer of the window's OpenGL, or empty when the display has none.
-std::string gl_renderer(GtkWidget* window) {
-  gtk_widget_realize(window);
+// A hidden window of the display's own, never shown, so that no window that shows a page gets
+// an OpenGL context.
+GdkWindow* probe_window() {
+  GdkWindowAttr attributes{};
+  attributes.window_type = GDK_WINDOW_TOPLEVEL;
+  attributes.wclass = GDK_INPUT_OUTPUT;
+  attributes.width = 1;
+  attributes.height = 1;
+  return gdk_window_new(nullptr, &attributes, 0);
+}
+
+// The renderer of the display's OpenGL, or the toolkit's reason why it has none.
+CompositingPath ask_the_display() {
+  CompositingPath path;
+  GdkWindow* probe = probe_window();
   GError* error = nullptr;
-  GdkGLContext* context = gdk_window_create_gl_context(gtk_widget_get_window(window), &error);
-  std::string renderer;
+  GdkGLContext* context = gdk_window_create_gl_context(probe, &error);
   if (context != nullptr && gdk_gl_context_realize(context, &error)) {
     gdk_gl_context_make_current(context);
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
-      renderer = name;
+      path.renderer = name;
     }
     gdk_gl_context_clear_current();
   }
+  if (path.renderer.empty()) {
+    path.without_gl = error != nullptr ? error->message : "no renderer named";
+  }
   g_clear_error(&error);
   g_clear_object(&context);
-  return renderer;
+  gdk_window_destroy(probe);
+  return path;
 }
 
 // The view's WebGL names no renderer to its pages, so the page learns it from the program: its
@@ -56,17 +71,30 @@ void tell_the_page(WebKitWebView* view) {
 
 }  // namespace
 
-void composite_on_processor_where_gl_is_software(GtkWidget* window, WebKitWebView* view) {
-  const std::string renderer = gl_renderer(window);
-  if (!names_a_software_renderer(renderer)) {
-    return;
+CompositingPath composite_on_processor_where_gl_is_software(WebKitWebView* view) {
+  CompositingPath path = ask_the_display();
+  path.on_processor = names_a_software_renderer(path.renderer);
+  if (path.on_processor) {
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    tell_the_page(view);
   }
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  tell_the_page(view);
-  logging::info(kTarget,
-                "the display draws OpenGL in software: the view composites on the processor",
-                {{"renderer", renderer}});
+  return path;
+}
+
+void log_compositing_path(const CompositingPath& path) {
+  if (path.on_processor) {
+    logging::info(kTarget,
+                  "the display draws OpenGL in software: the view composites on the processor",
+                  {{"renderer", path.renderer}});
+  } else if (path.renderer.empty()) {
+    logging::info(kTarget, "the display offers no OpenGL: the view composites as it chooses",
+                  {{"reason", path.without_gl}});
+  } else {
+    logging::info(kTarget,
+                  "the display draws OpenGL on a graphics card: the view composites through it",
+                  {{"renderer", path.renderer}});
+  }
 }
 
 }  // namespace mirevast::shell

@@ -1,0 +1,56 @@
+#pragma once
+// What the X display shows, read as a user sees it: the screen's own pixels over window "main"
+// (never a frame asked of the program or its driver), the words a reader finds on them, and a
+// click of the pointer where a word stands. A page that draws only when a driver asks for a
+// picture is a page a user never sees.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirevast::testing {
+
+struct ScreenRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int centre_x() const { return x + width / 2; }
+  int centre_y() const { return y + height / 2; }
+  ScreenRect grown(int by) const { return {x - by, y - by, width + 2 * by, height + 2 * by}; }
+};
+
+class ScreenPicture {
+ public:
+  // Window "main"'s area as the display shows it; nothing while the window is not on it.
+  static std::optional<ScreenPicture> of_main_window(const std::string& display);
+
+  const ScreenRect& area() const { return area_; }
+  // The share of pixels within `tolerance` of the colour on each channel (0xRRGGBB).
+  double share_near(std::uint32_t rgb, int tolerance) const;
+  // The share of pixels that differ from the other picture of the same area, inside a part of
+  // the screen that both show.
+  double share_changed_in(const ScreenPicture& other, const ScreenRect& part) const;
+  // Where the word stands on the screen (text recognition, German), by its first occurrence.
+  std::optional<ScreenRect> find_word(std::string_view word) const;
+  void save_png(const std::filesystem::path& file) const;
+
+ private:
+  ScreenRect area_;
+  std::vector<std::uint32_t> pixels_;  // 0xRRGGBB, row by row
+};
+
+// Takes pictures of window "main" until one holds, for at most `limit`: that picture, or nothing.
+std::optional<ScreenPicture> wait_for_picture(
+    const std::string& display, const std::function<bool(const ScreenPicture&)>& holds,
+    std::chrono::milliseconds limit);
+
+// Moves the pointer to the point and clicks its first button there, as a person does.
+void click_at(const std::string& display, int x, int y);
+
+}  // namespace mirevast::testing
