@@ -19,6 +19,9 @@ pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)  # PDF object model: pa
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)  # Excel statements: the package
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)  # Excel statements: its parts
 pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)  # calendar: RRULE occurrences only
+# Snowball's German stemmer, which ships no pkg-config file: the word forms of the document search
+find_library(STEMMER_LIBRARY stemmer REQUIRED)
+find_path(STEMMER_INCLUDE_DIR libstemmer.h REQUIRED)
 # --- text recognition: the engine with its picture library (platform layer) ---
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)
 pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)

@@ -9,6 +9,7 @@
 #include "commands/call_file.hpp"
 #include "db/encryption.hpp"
 #include "db/open.hpp"
+#include "db/search_forms.hpp"
 #include "db/search_words.hpp"
 #include "db/settings_store.hpp"
 #include "db/start_lock.hpp"
@@ -164,7 +165,8 @@ void retire_stale_learnings(db::Pool& pool) {
   }
 }
 
-// Passages an upgrade or another program wrote that the search has not counted yet.
+// Passages an upgrade or another program wrote that the search has not counted yet, and the
+// words an upgrade listed without their stem.
 void count_owed_search_words(db::Pool& pool) {
   auto connection = pool.acquire();
   if (!connection) {
@@ -173,6 +175,9 @@ void count_owed_search_words(db::Pool& pool) {
   }
   if (auto counted = db::count_due_search_words(connection->get()); !counted) {
     logging::warn(kTarget, "search word count skipped", {{"error", counted.error().message}});
+  }
+  if (auto stemmed = db::stem_owed_search_forms(connection->get()); !stemmed) {
+    logging::warn(kTarget, "search word stems skipped", {{"error", stemmed.error().message}});
   }
 }
 

@@ -9,6 +9,7 @@
 #include "db/immediate_transaction.hpp"
 #include "db/index_tokens.hpp"
 #include "db/row_reader.hpp"
+#include "db/search_forms.hpp"
 #include "db/statement.hpp"
 
 namespace mirevast::db {
@@ -66,6 +67,7 @@ std::expected<void, DbError> write_changes(sqlite3* db, const Changes& changes) 
   MIREVAST_TRY(auto drop, Statement::prepare(db,
                                              "DELETE FROM source_search_words WHERE token = ? "
                                              "AND account_scope = ? AND passages <= 0"));
+  MIREVAST_TRY(SearchFormWriter forms, SearchFormWriter::prepare(db));
   for (const auto& [key, change] : changes) {
     if (change == 0) {
       continue;
@@ -74,6 +76,9 @@ std::expected<void, DbError> write_changes(sqlite3* db, const Changes& changes) 
         add.reset().bind_text(1, key.first).bind_text(2, key.second).bind_int64(3, change).run());
     if (change < 0) {
       MIREVAST_TRY(drop.reset().bind_text(1, key.first).bind_text(2, key.second).run());
+    }
+    if (key.first != kRowsToken) {
+      MIREVAST_TRY(change > 0 ? forms.note(key.first) : forms.forget(key.first));
     }
   }
   return {};

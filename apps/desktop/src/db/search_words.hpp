@@ -2,7 +2,8 @@
 // How many rows of the full-text index hold each token, per account (table
 // source_search_words). The triggers of the passages queue every row that enters or leaves the
 // index; the writers of passages count the queue inside their own transaction, so the counts
-// are current whenever the queue is empty. A reader finds the queue empty or counts through
+// are current whenever the queue is empty. Counting also keeps the list of the words' forms
+// (search_forms.hpp). A reader finds the queue empty or counts through
 // the index itself: a count never lags the index.
 
 #include <sqlite3.h>

@@ -21,8 +21,8 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
   ASSERT_TRUE(run_migrations(db.handle()));
 
   // 77 tables of the schema (the leads' trigram index and its five internal ones among them) and
-  // seven beside the full-text index of passages (its five internal ones, the word counts and
-  // their queue), besides the engine's sequence table and the runner's record.
+  // eight beside the full-text index of passages (its five internal ones, the word counts, their
+  // queue and the words' forms), besides the engine's sequence table and the runner's record.
   EXPECT_EQ(
       db.integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT IN "
                  "('sqlite_sequence', 'schema_migrations') AND name NOT LIKE 'source_search_%'"),
@@ -30,14 +30,14 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
   EXPECT_EQ(db.text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE "
                     "name LIKE 'source_search_%' AND type = 'table' ORDER BY name)"),
             "source_search_config source_search_content source_search_data source_search_docsize "
-            "source_search_idx source_search_words source_search_words_due");
+            "source_search_forms source_search_idx source_search_words source_search_words_due");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('sqlite_sequence', "
                        "'schema_migrations')"),
             2);
 
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 82);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 83);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE version = 14"), 0);
-  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-83");
+  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-84");
   EXPECT_EQ(db.text("SELECT description FROM schema_migrations WHERE version = 43"),
             "source search context");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE length(checksum) <> 48"), 0);
@@ -163,7 +163,7 @@ TEST(Migrations, StoppingAtAVersionLeavesTheLaterOnesForTheNextRun) {
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sources'"), 0);
 
   ASSERT_TRUE(run_migrations(db.handle()));
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 82);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 83);
 }
 
 TEST(Migrations, FailingStatementRollsBackOnlyItsMigration) {

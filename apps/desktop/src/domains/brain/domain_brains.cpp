@@ -42,10 +42,12 @@ bool mentions_any(std::string_view message, std::span<const std::string_view> ke
 }
 
 GatheredFacts gather_domain_facts(db::Pool& pool, std::string_view scope, std::string_view message,
-                                  BrainNow now) {
+                                  BrainNow now, AccountRecords records) {
   GatheredFacts gathered;
   for (const auto& brain : turn_brains()) {
-    auto outcome = brain->gather(pool, scope, message, now);
+    auto outcome = records == AccountRecords::on_device
+                       ? brain->gather(pool, scope, message, now)
+                       : brain->gather_held_here(pool, scope, message, now);
     if (!outcome) {
       log_failed_brain(brain->domain(), outcome.error());
       gathered.failed.emplace_back(brain->domain());

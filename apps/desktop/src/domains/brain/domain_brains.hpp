@@ -2,9 +2,12 @@
 // The domain brains: short German fact texts about the user's own business (payouts, banking,
 // trading, networking, goals) that a chat turn puts into the model's prompt. Each brain first
 // looks at the words of the message and, only when its domain is meant, reads the local
-// database for the turn's account; a message about none of them costs no query. The brains
-// only read, keep nothing between turns and are asked one after another; one that fails is
-// named as failed and the others still answer.
+// database for the turn's account; a message about none of them costs no query. A cloud
+// account's business records live at the hosted backend, and its rows in the device's tables
+// are none of them: for it a brain says only what this device itself holds (the chart bridge's
+// footprints), never that a table is empty. The brains only read, keep nothing between turns
+// and are asked one after another; one that fails is named as failed and the others still
+// answer.
 
 #include <sqlite3.h>
 
@@ -42,6 +45,20 @@ class DomainBrain {
                                                                         std::string_view scope,
                                                                         std::string_view message,
                                                                         BrainNow now) const = 0;
+  // The same for a cloud account, from the records of its that this device holds itself; none
+  // where the domain keeps its records at the hosted backend alone.
+  virtual std::expected<std::optional<DomainFacts>, db::DbError> gather_held_here(db::Pool&,
+                                                                                  std::string_view,
+                                                                                  std::string_view,
+                                                                                  BrainNow) const {
+    return std::nullopt;
+  }
+};
+
+// Where the turn's account keeps its business records.
+enum class AccountRecords {
+  on_device,  // the local account: the device's tables
+  hosted,     // a cloud account: the hosted backend
 };
 
 struct GatheredFacts {
@@ -52,7 +69,7 @@ struct GatheredFacts {
 // Payouts, banking, trading, networking, goals, one after the other. Never fails: a failing
 // brain is logged ("domain brain failed") and named in `failed`.
 GatheredFacts gather_domain_facts(db::Pool& pool, std::string_view scope, std::string_view message,
-                                  BrainNow now);
+                                  BrainNow now, AccountRecords records = AccountRecords::on_device);
 
 // Whether one of the keywords occurs in the fully lower-cased message, also inside a word
 // ("ziel" in "Zielgruppe").

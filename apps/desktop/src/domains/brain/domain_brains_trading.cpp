@@ -223,6 +223,22 @@ std::string describe_timeframe_bias(const trading::scoring::TimeframeBias& bias)
       bias);
 }
 
+std::expected<std::optional<DomainFacts>, db::DbError> TradingBrain::gather_held_here(
+    db::Pool& pool, std::string_view scope, std::string_view message, BrainNow now) const {
+  const auto symbol = named_instrument(message);
+  if (!symbol) {
+    return std::nullopt;
+  }
+  FootprintShare share = read_footprints(pool, scope, *symbol, now);
+  if (std::optional<std::string> footprints = footprint_text(share, *symbol)) {
+    return DomainFacts{std::move(*footprints), std::move(share.sources), std::string(domain())};
+  }
+  if (share.read_failure) {
+    return std::unexpected(std::move(*share.read_failure));
+  }
+  return std::nullopt;
+}
+
 std::expected<std::optional<DomainFacts>, db::DbError> TradingBrain::gather(
     db::Pool& pool, std::string_view scope, std::string_view message, BrainNow now) const {
   const auto symbol = named_instrument(message);

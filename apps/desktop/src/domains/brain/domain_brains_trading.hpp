@@ -22,6 +22,10 @@ class TradingBrain : public DomainBrain {
                                                                 std::string_view scope,
                                                                 std::string_view message,
                                                                 BrainNow now) const override;
+  // The footprints alone: a cloud account's analyses are stored at the hosted backend.
+  std::expected<std::optional<DomainFacts>, db::DbError> gather_held_here(
+      db::Pool& pool, std::string_view scope, std::string_view message,
+      BrainNow now) const override;
 };
 
 // "Multi-Timeframe-Bias: LONG (gewichtet 70%).", …

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "domains/account/account_scope.hpp"
 #include "domains/account/account_turn.hpp"
 #include "domains/brain/domain_brains.hpp"
 #include "logging/logging.hpp"
@@ -24,8 +25,10 @@ turn::ContextShare domain_facts_share(const turn::ContextRequest& request) {
   if (!lookup) {
     return {};
   }
+  const AccountRecords records =
+      lookup->scope == account::kLocalScope ? AccountRecords::on_device : AccountRecords::hosted;
   GatheredFacts gathered = gather_domain_facts(*state.pool, lookup->scope, request.question,
-                                               std::chrono::system_clock::now());
+                                               std::chrono::system_clock::now(), records);
   if (turn::account_changed_mid_turn(state, lookup->user_id)) {
     logging::warn(kFactsShareTarget, "account changed mid-turn; domain context discarded");
     return {};

@@ -78,9 +78,10 @@ turn::ContextShare compose(PassageSearch search) {
     return {};
   }
   const std::string missing = joined(search.unknown);
-  return noted(fmt::format("Hinweis: In den hinterlegten Dokumenten des Kunden kommen diese{:26}"
-                           "Begriffe nicht vor: {}. Es wurde gesucht. Sage das, statt zu raten.",
-                           "", missing),
+  return noted(fmt::format("Hinweis: Die hinterlegten Dokumente des Kunden wurden durchsucht und "
+                           "enthalten diese Begriffe in keiner Form, auch nicht gebeugt oder als "
+                           "Teil eines Worts, sage das, statt zu raten: {}.",
+                           missing),
                "durchsucht, nichts gefunden zu: " + missing);
 }
 

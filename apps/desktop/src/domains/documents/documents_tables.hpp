@@ -29,6 +29,9 @@ inline constexpr std::array kDocumentsTables = {
     db::device_table(
         "documents", "source_search_words_due",
         "index rows the writers of passages have still to count; counted with the next write"),
+    db::device_table("documents", "source_search_forms",
+                     "derived stems of the index's words, kept with their counts; holds words, no "
+                     "account"),
 };
 
 }  // namespace mirevast::documents

@@ -16,6 +16,7 @@
 #include "db/statement.hpp"
 #include "domains/documents/query_terms.hpp"
 #include "domains/documents/source_queries.hpp"
+#include "domains/documents/word_forms.hpp"
 
 namespace mirevast::documents {
 
@@ -26,11 +27,6 @@ namespace {
 constexpr std::int64_t kCommonTermFloor = 4;
 // Shorter absent terms are typing noise ("xyz"), not something the user expects to be there.
 constexpr std::size_t kLeastUnknownTermLength = 4;
-
-struct TermCount {
-  std::string term;
-  std::int64_t count = 0;
-};
 
 // The one count the statement answers, its text parameters bound in order.
 std::expected<std::int64_t, db::DbError> count_rows(
@@ -241,29 +237,134 @@ std::expected<std::int64_t, SourceError> count_index_rows(sqlite3* db, std::stri
       source_error);
 }
 
-// Rarest first; equal counts keep the question's order.
-std::vector<std::string> ranked_terms(std::vector<TermCount> known) {
-  std::ranges::stable_sort(known, {}, &TermCount::count);
+// A usable term of the question with its forms in the account's index.
+struct Candidate {
+  std::string term;
+  std::int64_t exact = 0;  // rows holding the term itself
+  std::int64_t count = 0;  // with the rows of its forms
+  std::vector<std::string> forms;
+};
+
+// Rarest first, the words without meaning of their own after the others, so that narrowing
+// drops them first; equal counts keep the question's order.
+std::vector<Candidate> ranked_terms(std::vector<Candidate> known) {
+  std::ranges::stable_sort(known, {}, [](const Candidate& candidate) {
+    return std::pair(!carries_meaning(candidate.term), candidate.count);
+  });
+  return known;
+}
+
+std::vector<std::string> terms_of(std::span<const Candidate> candidates) {
   std::vector<std::string> terms;
-  terms.reserve(known.size());
-  for (TermCount& entry : known) {
-    terms.push_back(std::move(entry.term));
+  terms.reserve(candidates.size());
+  for (const Candidate& candidate : candidates) {
+    terms.push_back(candidate.term);
   }
   return terms;
 }
 
-// Drops the most common terms one at a time until a search finds something.
-std::expected<PassageSearch, SourceError> narrowed_search(sqlite3* db, std::string_view scope,
-                                                          std::vector<std::string> candidates,
-                                                          std::int64_t limit) {
-  for (std::size_t k = candidates.size(); k > 0; --k) {
-    std::vector<std::string> first(candidates.begin(), candidates.begin() + k);
-    MIREVAST_TRY(std::vector<PassageHit> hits, search_passages(db, scope, first, limit));
-    if (!hits.empty()) {
-      return PassageSearch{std::move(hits), std::move(first), k < candidates.size(), {}};
+// Every candidate as one of its words: ("rose" OR "rosen" OR "schnittrosen") AND (…).
+std::string forms_expression(std::span<const Candidate> candidates) {
+  std::string expression;
+  for (const Candidate& candidate : candidates) {
+    std::string group = match_terms({candidate.term});
+    for (const std::string& form : candidate.forms) {
+      group += " OR " + match_terms({form});
+    }
+    expression += (expression.empty() ? "(" : " AND (") + group + ")";
+  }
+  return expression;
+}
+
+bool same_passage(const PassageHit& a, const PassageHit& b) {
+  return a.ordinal == b.ordinal && a.source_id == b.source_id;
+}
+
+// The passages that hold each candidate in one of its forms, ranked by bm25 over all of them.
+std::expected<std::vector<PassageHit>, db::DbError> passages_with_forms(
+    sqlite3* db, std::string_view scope, std::span<const Candidate> candidates,
+    std::int64_t limit) {
+  MIREVAST_TRY(db::Statement stmt, db::Statement::prepare(db, search_passages_sql()));
+  stmt.bind_text(1, account_match(scope, in_text_columns(forms_expression(candidates))))
+      .bind_int64(2, limit);
+  return db::read_named_rows(stmt, read_passage_hit);
+}
+
+// The passages holding every candidate itself, best first, then, with `widen` or where a
+// candidate is held only in another form, those that hold some only in another form, up to the
+// limit.
+std::expected<std::vector<PassageHit>, SourceError> search_candidates(
+    sqlite3* db, std::string_view scope, std::span<const Candidate> candidates, std::int64_t limit,
+    bool widen) {
+  std::vector<PassageHit> hits;
+  if (std::ranges::all_of(candidates, [](const Candidate& c) { return c.exact > 0; })) {
+    MIREVAST_TRY(hits, search_passages(db, scope, terms_of(candidates), limit));
+  } else {
+    widen = true;
+  }
+  const bool any_forms =
+      std::ranges::any_of(candidates, [](const Candidate& c) { return !c.forms.empty(); });
+  if (!widen || !any_forms || static_cast<std::int64_t>(hits.size()) >= limit) {
+    return hits;
+  }
+  // The rows of the exact search rank among these too; asked for as many more.
+  const auto widened =
+      passages_with_forms(db, scope, candidates, limit + static_cast<std::int64_t>(hits.size()));
+  if (!widened) {
+    return std::unexpected(source_error(widened.error()));
+  }
+  for (const PassageHit& hit : *widened) {
+    if (static_cast<std::int64_t>(hits.size()) == limit) {
+      break;
+    }
+    if (std::ranges::none_of(hits,
+                             [&](const PassageHit& kept) { return same_passage(kept, hit); })) {
+      hits.push_back(hit);
     }
   }
-  return PassageSearch{{}, std::move(candidates), false, {}};
+  return hits;
+}
+
+// Drops the most common terms one at a time until a search finds something. The forms widen
+// the whole question; a narrowed one only where a term is held in no other way.
+std::expected<PassageSearch, SourceError> narrowed_search(sqlite3* db, std::string_view scope,
+                                                          const std::vector<Candidate>& candidates,
+                                                          std::int64_t limit) {
+  for (std::size_t k = candidates.size(); k > 0; --k) {
+    const std::span<const Candidate> first(candidates.data(), k);
+    MIREVAST_TRY(std::vector<PassageHit> hits,
+                 search_candidates(db, scope, first, limit, k == candidates.size()));
+    if (!hits.empty()) {
+      return PassageSearch{std::move(hits), terms_of(first), k < candidates.size(), {}};
+    }
+  }
+  return PassageSearch{{}, terms_of(candidates), false, {}};
+}
+
+// The term with its count and its forms, looked up where the word counts are current; the rows
+// of the forms make its count.
+std::expected<Candidate, SourceError> counted_candidate(sqlite3* db, db::FormLookup* lookup,
+                                                        std::string_view scope, std::string term) {
+  MIREVAST_TRY(const std::int64_t exact, count_term_matches(db, scope, term));
+  Candidate candidate{std::move(term), exact, exact, {}};
+  if (lookup != nullptr) {
+    auto forms = term_forms(db, *lookup, scope, candidate.term);
+    if (!forms) {
+      return std::unexpected(source_error(forms.error()));
+    }
+    candidate.count += forms->passages;
+    candidate.forms = std::move(forms->tokens);
+  }
+  return candidate;
+}
+
+// The look-up of the terms' forms; none while the word counts are not current.
+std::expected<std::optional<db::FormLookup>, db::DbError> form_lookup(sqlite3* db) {
+  MIREVAST_TRY(const bool counted, db::search_words_counted(db));
+  if (!counted) {
+    return std::nullopt;
+  }
+  return db::FormLookup::prepare(db, kFormRowsRead);
 }
 
 Json strings_json(const std::vector<std::string>& texts) {
@@ -335,28 +436,35 @@ std::expected<PassageSearch, SourceError> find_passages(sqlite3* db, std::string
   if (total == 0) {
     return PassageSearch{};
   }
-  std::vector<TermCount> known;
+  auto lookup = form_lookup(db);
+  if (!lookup) {
+    return std::unexpected(source_error(lookup.error()));
+  }
+  std::vector<Candidate> known;
   std::vector<std::string> unknown;
   for (std::string& term : terms) {
-    MIREVAST_TRY(const std::int64_t count, count_term_matches(db, scope, term));
-    if (count == 0) {
-      if (base::utf8_length(term) >= kLeastUnknownTermLength) {
-        unknown.push_back(std::move(term));
+    MIREVAST_TRY(Candidate candidate,
+                 counted_candidate(db, *lookup ? &**lookup : nullptr, scope, std::move(term)));
+    if (candidate.count == 0) {
+      // Absent in every form; a word without meaning of its own is no finding.
+      if (base::utf8_length(candidate.term) >= kLeastUnknownTermLength &&
+          carries_meaning(candidate.term)) {
+        unknown.push_back(std::move(candidate.term));
       }
-    } else if (total < kCommonTermFloor || count != total) {
-      known.push_back({std::move(term), count});
+    } else if (total < kCommonTermFloor || candidate.exact != total) {
+      known.push_back(std::move(candidate));
     }
   }
-  std::vector<std::string> candidates = ranked_terms(std::move(known));
+  const std::vector<Candidate> candidates = ranked_terms(std::move(known));
   if (unknown.empty()) {
-    return narrowed_search(db, scope, std::move(candidates), limit);
+    return narrowed_search(db, scope, candidates, limit);
   }
   // An absent term is never narrowed away: the hits would answer a question not asked.
   PassageSearch search{{}, {}, false, std::move(unknown)};
   if (candidates.size() >= 2) {
-    MIREVAST_TRY(search.hits, search_passages(db, scope, candidates, limit));
+    MIREVAST_TRY(search.hits, search_candidates(db, scope, candidates, limit, true));
   }
-  search.terms = std::move(candidates);
+  search.terms = terms_of(candidates);
   return search;
 }
 

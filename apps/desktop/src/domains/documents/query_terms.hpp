@@ -20,4 +20,10 @@ std::vector<std::string> split_query_terms(std::string_view question);
 // phrase must match (in either indexed column).
 std::string match_terms(const std::vector<std::string>& terms);
 
+// False for a term that says nothing of what is sought: articles, pronouns, prepositions,
+// conjunctions, auxiliary verbs and the verbs a question is framed with ("kostet", "gibt").
+// Such a word is still searched where the documents hold it, but its absence is no finding,
+// and it is not taken apart as a part of compounds.
+bool carries_meaning(std::string_view term);
+
 }  // namespace mirevast::documents

@@ -87,10 +87,10 @@ TEST_F(TurnDocumentsTest, HitsBecomeExcerptsWithANoteOnTheNarrowedSearch) {
 
 TEST_F(TurnDocumentsTest, AbsentTermsWithoutHitsAreNamedAndNothingFoundIsNoSection) {
   const turn::ContextShare missing = search("Wartung im Vertrag, USB?");
-  EXPECT_EQ(missing.text, "Hinweis: In den hinterlegten Dokumenten des Kunden kommen diese" +
-                              std::string(26, ' ') +
-                              "Begriffe nicht vor: wartung. Es wurde gesucht. Sage das, statt "
-                              "zu raten.");
+  EXPECT_EQ(missing.text,
+            "Hinweis: Die hinterlegten Dokumente des Kunden wurden durchsucht und enthalten diese "
+            "Begriffe in keiner Form, auch nicht gebeugt oder als Teil eines Worts, sage das, "
+            "statt zu raten: wartung.");
   EXPECT_EQ(lines_of(missing), Lines{"durchsucht, nichts gefunden zu: wartung"});
 
   for (std::string_view question : {"xy z", "usb", "wie wo was"}) {

@@ -95,7 +95,7 @@ TEST_P(PassageSearchTest, AbsentTermsOfFourCharactersAreReportedAndNeverNarrowed
 
   const PassageSearch unnarrowed = find("wartung ohne allein");
   EXPECT_TRUE(unnarrowed.hits.empty());
-  EXPECT_EQ(unnarrowed.terms, (Terms{"ohne", "allein"}));
+  EXPECT_EQ(unnarrowed.terms, (Terms{"allein", "ohne"}));  // a word without meaning last
   EXPECT_FALSE(unnarrowed.narrowed);
 }
 
@@ -230,6 +230,51 @@ TEST_P(PassageSearchTest, NothingToSearchGivesTheEmptyOutcome) {
     EXPECT_EQ(passage_search_json(find(question)).dump(), empty) << question;
   }
 }
+
+// Word forms are looked up in the word counts, which the writers of passages leave current.
+class WordFormSearchTest : public PassageSearchTest {
+ protected:
+  void SetUp() override {
+    passages({"Grünwald liefert Schnittrosen zu 0,62 € je Stück.", "Tulpenbunde ab 4,10 €.",
+              "Eine Rose allein.", "Rosen und Nelken.", "Rostschutz für das Tor."});
+  }
+};
+
+TEST_P(WordFormSearchTest, AWordFindsItsFormsAndCompoundsAfterItsExactMatches) {
+  const struct {
+    std::string_view question;
+    Terms texts;
+  } cases[] = {
+      {"Rosen",
+       {"Rosen und Nelken.", "Eine Rose allein.",
+        "Grünwald liefert Schnittrosen zu 0,62 € je Stück."}},
+      {"Tulpen", {"Tulpenbunde ab 4,10 €."}},
+      {"Schnittrose", {"Grünwald liefert Schnittrosen zu 0,62 € je Stück."}},
+      {"Schnittrose Grünwald", {"Grünwald liefert Schnittrosen zu 0,62 € je Stück."}},
+      {"Rose",
+       {"Eine Rose allein.", "Rosen und Nelken.",
+        "Grünwald liefert Schnittrosen zu 0,62 € je Stück."}},
+  };
+  for (const auto& [question, texts] : cases) {
+    const PassageSearch search = find(question);
+    EXPECT_EQ(hit_texts(search), texts) << question;
+    EXPECT_TRUE(search.unknown.empty()) << question;
+    EXPECT_FALSE(search.narrowed) << question;
+  }
+}
+
+TEST_P(WordFormSearchTest, OnlyMeaningfulWordsAbsentInEveryFormAreUnknown) {
+  const PassageSearch price = find("Was kostet eine Schnittrose bei Grünwald?");
+  EXPECT_EQ(hit_texts(price), Terms{"Grünwald liefert Schnittrosen zu 0,62 € je Stück."});
+  EXPECT_TRUE(price.unknown.empty());
+
+  const PassageSearch absent = find("Was kostet eine Orchidee bei Grünwald?");
+  EXPECT_TRUE(absent.hits.empty());
+  EXPECT_EQ(absent.unknown, Terms{"orchidee"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, WordFormSearchTest, ::testing::Values(true),
+                         [](const auto&) { return "Counted"; });
 
 INSTANTIATE_TEST_SUITE_P(Documents, PassageSearchTest, ::testing::Bool(),
                          [](const auto& test) { return test.param ? "Counted" : "Uncounted"; });

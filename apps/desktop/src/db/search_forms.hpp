@@ -1,0 +1,76 @@
+#pragma once
+// The word forms of the passage index's tokens (table source_search_forms): each token the index
+// holds for any account, with its German stem and that stem reversed, so that a search finds the
+// account's tokens of one stem, those that begin with a word and those whose stem ends with a
+// stem, each with one look-up of an ordered index. The counting of the index's words keeps the
+// list (search_words.hpp); a token listed by an upgrade without its stem is stemmed at start-up.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/db_error.hpp"
+#include "db/statement.hpp"
+
+namespace mirevast::db {
+
+// Keeps the list beside the counts, on statements prepared once per pass.
+class SearchFormWriter {
+ public:
+  static std::expected<SearchFormWriter, DbError> prepare(sqlite3* db);
+
+  // A token the index now holds; stemmed once.
+  std::expected<void, DbError> note(std::string_view token);
+  // A token that one account no longer holds: off the list when no account does.
+  std::expected<void, DbError> forget(std::string_view token);
+
+ private:
+  SearchFormWriter(Statement note, Statement forget)
+      : note_(std::move(note)), forget_(std::move(forget)) {}
+  Statement note_;
+  Statement forget_;
+};
+
+// Stems the listed tokens that have no stem yet.
+std::expected<void, DbError> stem_owed_search_forms(sqlite3* db);
+
+// One token of the account with its stem and the account's rows that hold it, as last counted.
+struct FormRow {
+  std::string token;
+  std::string stem;
+  std::int64_t passages = 0;
+};
+
+// The account's tokens by their forms, on statements prepared once for all the terms of a
+// search. At most `limit` rows each, the most passages first.
+class FormLookup {
+ public:
+  static std::expected<FormLookup, DbError> prepare(sqlite3* db, std::int64_t limit);
+
+  // The tokens of exactly this stem.
+  std::expected<std::vector<FormRow>, DbError> of_stem(std::string_view scope,
+                                                       std::string_view stem);
+  // The tokens that begin with `prefix` (the prefix itself among them).
+  std::expected<std::vector<FormRow>, DbError> beginning(std::string_view scope,
+                                                         std::string_view prefix);
+  // The tokens whose stem ends with `stem` (that stem itself among them).
+  std::expected<std::vector<FormRow>, DbError> of_stems_ending(std::string_view scope,
+                                                               std::string_view stem);
+
+ private:
+  FormLookup(Statement stem, Statement beginning, Statement ending, std::int64_t limit)
+      : stem_(std::move(stem)),
+        beginning_(std::move(beginning)),
+        ending_(std::move(ending)),
+        limit_(limit) {}
+  Statement stem_;
+  Statement beginning_;
+  Statement ending_;
+  std::int64_t limit_;
+};
+
+}  // namespace mirevast::db
