@@ -13,4 +13,7 @@ class EventSink {
   virtual void emit(std::string_view name, const Json& payload) = 0;
 };
 
+// {"domain": name} or {"domains": [names]}: every page that shows one of them reads it again.
+inline constexpr std::string_view kDomainChangedEvent = "mirevast://domain-changed";
+
 }  // namespace mirevast::runtime

@@ -230,7 +230,7 @@ describe("a hosted import killed between its pages", () => {
     return (await answer.json()) as T[];
   }
 
-  it("is listed as unfinished after the restart until its repeat finishes it", async () => {
+  it("is listed as unfinished after the restart until its repeat finishes it, also across a reload", async () => {
     const token = await signInServed(served, hosted, user);
     const rows = Array.from({ length: 20_000 }, (_, i) => `2023-0${1 + (i % 9)}-1${i % 10},Posten ${i},-1.${10 + (i % 90)},L${i}`);
     const path = join(served.home, "Lang.csv");
@@ -257,9 +257,13 @@ describe("a hosted import killed between its pages", () => {
     expect(bare(await entry.textContent())).toMatch(/^Lang\.csv\d+ Zeilen · unvollständig — bitte erneut importieren$/);
     await screenshots(page, "banking-unfinished");
 
+    // Reloaded while the repeat runs, the page shows it running and then its result by itself.
     await importFile(page, path);
-    await page.getByText(/^Lang\.csv: \d+ neue Buchungen übernommen/).waitFor({ timeout: 120_000 });
-    await entry.getByText(`${rows.length} Zeilen`).waitFor();
+    await page.getByRole("button", { name: /^Importiere… [\d.]+ \/ [\d.]+$/ }).first().waitFor({ timeout: 60_000 });
+    await page.reload();
+    await page.getByRole("button", { name: /^Importiere…/ }).first().waitFor({ timeout: 30_000 });
+    await entry.getByText(`${rows.length} Zeilen`).waitFor({ timeout: 120_000 });
+    await page.getByRole("button", { name: "Kontoauszug importieren" }).first().waitFor();
     expect(await page.getByText("unvollständig — bitte erneut importieren").count()).toBe(0);
     await page.close();
   }, 240_000);

@@ -24,6 +24,7 @@ const routes = [
 // them; the others without it, which costs them a quarter of the processor.
 const scenes = new Set(["/", "/growth", "/commerce", "/brain"]);
 const pageFaults = probe("pageFit.js");
+const threadFaults = probe("chatThreadFaults.js");
 
 let served: Served;
 let chromium: OpenBrowser;
@@ -67,7 +68,7 @@ async function faultsAtEverySize(page: Page, view: string): Promise<string[]> {
       main.scrollTop = 200;
       return true;
     });
-    const faults = [...(await pageFaults(page))];
+    const faults = [...(await pageFaults(page)), ...(view === "/chat" ? await threadFaults(page) : [])];
     if (scrolled) {
       await settled(page, { quietMs: 100 });
       faults.push(...(await pageFaults(page)).map((fault) => `scrolled: ${fault}`));

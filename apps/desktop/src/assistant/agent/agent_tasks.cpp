@@ -243,8 +243,12 @@ std::expected<Json, AgentError> open_agent_runs(runtime::AppState& state) {
     return std::unexpected(agent_error(runs.error()));
   }
   Json listed = Json::array();
+  RunLeases& leases = state.service<AgentService>().leases;
   for (const StoredRun& run : *runs) {
-    listed.push_back(summarize_open_run(agent_tools(state), run, owner_call_details(state)));
+    Json summary = summarize_open_run(agent_tools(state), run, owner_call_details(state));
+    // A leg of it runs now (its page was reloaded meanwhile): to be waited for, not resumed.
+    summary["running"] = leases.held(run.run_id);
+    listed.push_back(std::move(summary));
   }
   return listed;
 }

@@ -26,6 +26,8 @@ constexpr std::string_view kSessionExpired =
 constexpr std::string_view kUnknownKind = "unknown";
 constexpr std::string_view kWaitingForOne = "Wartet auf eine Freigabe.";
 constexpr std::string_view kWaitingForMany = "Wartet auf {} Freigaben.";
+constexpr std::string_view kWaitingForManyStart = "Wartet auf ";
+constexpr std::string_view kWaitingForManyEnd = " Freigaben.";
 
 void send_error(const ChatEventSink& sink, std::string_view kind, std::string message) {
   send_chat_event(sink, event::Error{std::string(kind), std::move(message)});
@@ -145,6 +147,19 @@ std::expected<std::optional<CloudAnswer>, ChatError> refused_leg(const ChatEvent
 }
 
 }  // namespace
+
+bool is_waiting_note(std::string_view answer) {
+  if (answer == kWaitingForOne) {
+    return true;
+  }
+  if (!answer.starts_with(kWaitingForManyStart) || !answer.ends_with(kWaitingForManyEnd)) {
+    return false;
+  }
+  const std::string_view count =
+      answer.substr(kWaitingForManyStart.size(),
+                    answer.size() - kWaitingForManyStart.size() - kWaitingForManyEnd.size());
+  return !count.empty() && count.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 std::expected<std::optional<CloudAnswer>, ChatError> answer_with_agent(runtime::AppState& state,
                                                                        const ChatEventSink& sink,

@@ -26,6 +26,10 @@ inline constexpr std::string_view kNotResumableNote =
     "erledigt steht, ist erledigt und bleibt bestehen. Bitte vor einem neuen Anlauf kurz "
     "nachsehen, was schon da ist.";
 
+// Whether an answer is only the note a run left while it waits for decisions ("Wartet auf eine
+// Freigabe."): no words of the model, and no longer true once the run goes on.
+bool is_waiting_note(std::string_view answer);
+
 struct AgentRoad {
   const CloudTurn& turn;
   const cloud::CloudSettings& settings;

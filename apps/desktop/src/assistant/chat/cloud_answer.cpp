@@ -1,5 +1,6 @@
 #include "assistant/chat/cloud_answer.hpp"
 
+#include "assistant/chat/agent_road.hpp"
 #include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/context/context_markers.hpp"
 #include "assistant/chat/conversations/conversation_store.hpp"
@@ -74,8 +75,13 @@ std::expected<void, ChatError> finish_cloud_answer(runtime::AppState& state,
     }
     send_chat_event(sink, *settling);
   }
+  // A run that goes on after its decisions answers in the place of the note it left while it
+  // waited: that note is no longer true.
   MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
-                 return store_answer(db, conversation_id, answer.reply, turn.input_mode);
+                 return turn.resumed
+                            ? store_answer_replacing(db, conversation_id, answer.reply,
+                                                     turn.input_mode, is_waiting_note)
+                            : store_answer(db, conversation_id, answer.reply, turn.input_mode);
                }));
   send_chat_event(sink, event::Done{stored.id, conversation_id, context.modules});
   emit_turn_complete(turn.trace, turn.cost_class, true);

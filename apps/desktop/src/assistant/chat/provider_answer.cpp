@@ -18,19 +18,24 @@
 #include "assistant/chat/turn_connection.hpp"
 #include "assistant/chat/turn_stage.hpp"
 #include "base/try.hpp"
+#include "base/unicode_space.hpp"
+#include "logging/logging.hpp"
 
 namespace mirevast::chat {
 
 namespace {
 
+constexpr std::string_view kTarget = "mirevast::chat";
 constexpr std::string_view kUnknownProvider = "Unbekannter KI-Anbieter.";
 constexpr std::string_view kNoApiKey = "Kein API-Schlüssel hinterlegt.";
 
 enum class StreamEnd { finished, cut_off, stopped, failed };
 
-// Shows every piece as it arrives, until the stream ends, fails (the page gets the error) or
-// the user stops it. The stream goes with this call, so a stop also abandons the request. A
-// piece that arrives after the stop was asked for is neither shown nor kept.
+// Shows every piece as it arrives, until the stream ends, fails or the user stops it. A failure
+// before any words reaches the page as the error; after some, the words shown stay and the
+// answer ends as one cut off (the failure goes to the log). The stream goes with this call, so a
+// stop also abandons the request. A piece that arrives after the stop was asked for is neither
+// shown nor kept.
 StreamEnd relay_stream(ai::ChatStream stream, StreamedReply& reply, const ChatEventSink& sink) {
   while (!sink.stop_requested()) {
     std::optional<ai::ChatStreamResult> item = stream.next();
@@ -42,6 +47,12 @@ StreamEnd relay_stream(ai::ChatStream stream, StreamedReply& reply, const ChatEv
       return StreamEnd::finished;
     }
     if (!*item) {
+      if (!base::trim_white_space(reply.text()).empty()) {
+        logging::warn(kTarget, "provider stream failed after part of the answer",
+                      {{"error", ai::describe_ai_error(item->error())}});
+        reply.finish();
+        return StreamEnd::cut_off;
+      }
       send_chat_event(sink, provider_error_event(item->error()));
       return StreamEnd::failed;
     }

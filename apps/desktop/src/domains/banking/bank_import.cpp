@@ -133,7 +133,7 @@ std::expected<BankImportSummary, BankingError> import_bank_statement(
           account::block_local_business_write(state.pool, "banking", state.runtime_mode)) {
     return std::unexpected(banking_error(std::move(*blocked)));
   }
-  ImportProgress progress(state.events, statement_file_name(source_path));
+  ImportProgress progress(state, statement_file_name(source_path));
   MIREVAST_TRY(const KeptStatement kept, read_and_keep_statement(state, source_path, progress));
   const StatementFile& statement = kept.file;
   MIREVAST_TRY(const std::string scope, from_result(account::require_write_scope(state)));

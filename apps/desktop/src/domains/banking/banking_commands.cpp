@@ -16,6 +16,7 @@
 #include "domains/banking/banking_store.hpp"
 #include "domains/banking/cashflow.hpp"
 #include "domains/banking/cloud_bank_import.hpp"
+#include "domains/banking/import_progress.hpp"
 #include "domains/banking/transaction_category.hpp"
 #include "domains/banking/unfinished_cloud_imports.hpp"
 #include "runtime/app_state.hpp"
@@ -49,6 +50,12 @@ commands::Outcome list_bank_imports_command(commands::Call& call) {
   MIREVAST_TRY(auto connection, state->pool->acquire());
   MIREVAST_TRY(const auto imports, load_bank_imports(connection.get(), scope));
   return json_list(imports, bank_import_json);
+}
+
+// The imports running now, for a page opened while they run.
+commands::Outcome list_running_bank_imports_command(commands::Call& call) {
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  return running_imports_json(*state);
 }
 
 struct DateRange {
@@ -193,6 +200,8 @@ void register_banking_commands(commands::CommandRegistry& registry) {
   registry.add({"import_bank_statement_cloud", Kind::async, kOwner, false,
                 import_bank_statement_cloud_command});
   registry.add({"list_bank_imports", Kind::async, kOwner, false, list_bank_imports_command});
+  registry.add(
+      {"list_running_bank_imports", Kind::sync, kOwner, false, list_running_bank_imports_command});
   registry.add({"list_bank_transactions_in_range", Kind::async, kOwner, false,
                 list_bank_transactions_in_range_command});
   registry.add({"list_transaction_categories", Kind::async, kOwner, false,

@@ -31,7 +31,7 @@ std::string audit_details(const ImportOutcomeRow& outcome) {
 std::expected<CloudBankImportSummary, BankingError> import_bank_statement_cloud(
     runtime::AppState& state, const CloudAccount& account,
     const std::filesystem::path& source_path) {
-  ImportProgress progress(state.events, statement_file_name(source_path));
+  ImportProgress progress(state, statement_file_name(source_path));
   MIREVAST_TRY(const KeptStatement kept, read_and_keep_statement(state, source_path, progress));
   const StatementFile& statement = kept.file;
   MIREVAST_TRY(const auto categories, from_result(fetch_cloud_transaction_categories(

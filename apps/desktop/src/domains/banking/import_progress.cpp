@@ -1,6 +1,10 @@
 #include "domains/banking/import_progress.hpp"
 
+#include <mutex>
+
 #include "base/json.hpp"
+#include "domains/banking/banking_service.hpp"
+#include "runtime/app_state.hpp"
 
 namespace mirevast::banking {
 
@@ -24,10 +28,33 @@ std::string_view phase_name(ImportPhase phase) {
 
 }  // namespace
 
-ImportProgress::ImportProgress(std::shared_ptr<runtime::EventSink> events, std::string file)
-    : events_(std::move(events)), file_(std::move(file)) {}
+ImportProgress::ImportProgress(runtime::AppState& state, std::string file)
+    : state_(state), events_(state.events), file_(std::move(file)) {
+  BankingService& service = state_.service<BankingService>();
+  const std::lock_guard lock(service.running_mutex);
+  running_id_ = ++service.last_running;
+  service.running.emplace(running_id_, RunningImport{file_, phase_name(phase_), 0, 0});
+}
+
+ImportProgress::~ImportProgress() {
+  BankingService& service = state_.service<BankingService>();
+  {
+    const std::lock_guard lock(service.running_mutex);
+    service.running.erase(running_id_);
+  }
+  if (events_) {
+    events_->emit(runtime::kDomainChangedEvent, Json{{"domains", Json::array({"banking"})}});
+  }
+}
+
+void ImportProgress::note_running(ImportPhase phase, std::size_t done, std::size_t total) {
+  BankingService& service = state_.service<BankingService>();
+  const std::lock_guard lock(service.running_mutex);
+  service.running.at(running_id_) = RunningImport{file_, phase_name(phase), done, total};
+}
 
 void ImportProgress::report(ImportPhase phase, std::size_t done, std::size_t total) {
+  note_running(phase, done, total);
   const auto now = Clock::now();
   while (!sent_.empty() && now - sent_.front() >= std::chrono::seconds(1)) {
     sent_.pop_front();
@@ -40,6 +67,7 @@ void ImportProgress::report(ImportPhase phase, std::size_t done, std::size_t tot
 }
 
 void ImportProgress::finish(ImportPhase phase, std::size_t total) {
+  note_running(phase, total, total);
   send(phase, total, total);
 }
 
@@ -53,6 +81,19 @@ void ImportProgress::send(ImportPhase phase, std::size_t done, std::size_t total
         kImportProgressEvent,
         Json{{"file", file_}, {"phase", phase_name(phase)}, {"done", done}, {"total", total}});
   }
+}
+
+Json running_imports_json(runtime::AppState& state) {
+  BankingService& service = state.service<BankingService>();
+  const std::lock_guard lock(service.running_mutex);
+  Json listed = Json::array();
+  for (const auto& [id, running] : service.running) {
+    listed.push_back(Json{{"file", running.file},
+                          {"phase", running.phase},
+                          {"done", running.done},
+                          {"total", running.total}});
+  }
+  return listed;
 }
 
 }  // namespace mirevast::banking

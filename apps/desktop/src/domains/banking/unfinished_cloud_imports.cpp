@@ -88,8 +88,13 @@ std::expected<std::vector<Json>, BankingError> list_cloud_bank_imports(
                from_result(fetch_cloud_bank_imports(account.settings, account.access_token)));
   MIREVAST_TRY(const auto cut, cut_off_cloud_imports(state, cloud_import_scope(account)));
   std::vector<Json> listed = map_bank_import_rows(rows);
+  BankingService& service = state.service<BankingService>();
+  const std::lock_guard lock(service.sending_mutex);
   for (Json& record : listed) {
-    record["incomplete"] = cut.contains(record["id"].get<std::string>());
+    const std::string id = record["id"].get<std::string>();
+    record["incomplete"] = cut.contains(id);
+    // Its later pages are on their way: the row counts only those in so far.
+    record["running"] = service.sending.contains(id);
   }
   return listed;
 }

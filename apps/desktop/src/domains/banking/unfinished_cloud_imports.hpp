@@ -49,7 +49,7 @@ std::expected<std::set<std::string>, BankingError> cut_off_cloud_imports(runtime
                                                                          std::string_view scope);
 
 // The organisation's imports, newest first, as the front end lists them: each marked
-// "incomplete" when it was cut off.
+// "incomplete" when it was cut off and "running" while this run still sends its pages.
 std::expected<std::vector<Json>, BankingError> list_cloud_bank_imports(runtime::AppState& state,
                                                                        const CloudAccount& account);
 

@@ -13,12 +13,16 @@ namespace mirevast::calendar {
 
 namespace {
 
+// An event belongs to a period when it starts in it, or began before it and ends after its
+// first instant (an end is exclusive, as in iCalendar).
 constexpr std::string_view kInPeriodExclusive =
     " FROM calendar_events\n"
-    "WHERE organization_id = ? AND scope = ? AND starts_at >= ? AND starts_at < ?";
+    "WHERE organization_id = ? AND scope = ? AND (starts_at >= ? OR ends_at > ?) "
+    "AND starts_at < ?";
 constexpr std::string_view kInPeriodInclusive =
     " FROM calendar_events\n"
-    "WHERE organization_id = ? AND scope = ? AND starts_at >= ? AND starts_at <= ?";
+    "WHERE organization_id = ? AND scope = ? AND (starts_at >= ? OR ends_at > ?) "
+    "AND starts_at <= ?";
 constexpr std::string_view kPageOfPeriod = "\nORDER BY starts_at ASC, id ASC LIMIT ? OFFSET ?";
 
 // The members of calendar_event_json in its order.
@@ -57,9 +61,10 @@ std::expected<db::Statement, db::DbError> period_statement(sqlite3* db, std::str
   stmt.bind_int64(1, db::kDefaultOrganizationId)
       .bind_text(2, scope)
       .bind_text(3, period.from)
-      .bind_text(4, end ? std::string_view(*end) : period.to);
+      .bind_text(4, period_start_instant(period.from))
+      .bind_text(5, end ? std::string_view(*end) : period.to);
   if (paged) {
-    stmt.bind_int64(5, period.limit).bind_int64(6, period.offset);
+    stmt.bind_int64(6, period.limit).bind_int64(7, period.offset);
   }
   return stmt;
 }

@@ -53,9 +53,9 @@ inline std::optional<std::string_view> optional_view(const std::optional<std::st
   return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
-// A period's events start at `from` or later, and up to the end of the day `to` when it is a
-// date, else up to and with the text `to`; in the order of their starts (then ids), so that pages
-// of one period follow each other.
+// A period's events start at `from` or later, or began before it and end after it begins; they
+// start up to the end of the day `to` when it is a date, else up to and with the text `to`; in
+// the order of their starts (then ids), so that pages of one period follow each other.
 struct EventPeriod {
   std::string_view from;
   std::string_view to;

@@ -116,6 +116,19 @@ std::expected<void, CalendarError> check_period_bound(std::string_view bound) {
   return {};
 }
 
+std::string period_start_instant(std::string_view bound) {
+  std::string instant(bound.size() > 10 && bound.back() == 'Z' ? bound.substr(0, bound.size() - 1)
+                                                               : bound);
+  if (instant.size() == 10) {
+    instant += "T00:00";
+  }
+  if (instant.size() == 16) {
+    instant += ":00";
+  }
+  instant += 'Z';
+  return instant;
+}
+
 std::expected<std::string, CalendarError> normalize_event_time(std::string_view value,
                                                                std::string_view zone,
                                                                bool all_day) {

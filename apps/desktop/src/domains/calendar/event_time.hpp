@@ -30,6 +30,10 @@ std::optional<base::LocalDateTime> read_local_date_time(std::string_view text);
 // bad_date otherwise.
 std::expected<void, CalendarError> check_period_bound(std::string_view bound);
 
+// A checked period bound as the first instant it means, in the stored form: a day is its
+// midnight, a time without seconds is its whole minute ("2024-05-01" → "2024-05-01T00:00:00Z").
+std::string period_start_instant(std::string_view bound);
+
 // The stored form of an entered start or end: a date for an all-day appointment, else a local
 // date and time read in the named zone.
 std::expected<std::string, CalendarError> normalize_event_time(std::string_view value,

@@ -10,6 +10,7 @@
 #include "domains/change_watch/change_watch_service.hpp"
 #include "domains/change_watch/revision_record.hpp"
 #include "logging/logging.hpp"
+#include "runtime/events.hpp"
 
 namespace mirevast::change_watch {
 
@@ -42,7 +43,7 @@ void announce_changes(runtime::AppState& state, const std::vector<DomainRevision
     if (!record_revision(seen_revisions(state), row.domain, revision_key(row))) {
       continue;
     }
-    state.events->emit(kDomainChangedEvent, Json{{"domain", row.domain}});
+    state.events->emit(runtime::kDomainChangedEvent, Json{{"domain", row.domain}});
     logging::debug(kTarget, "remote change observed, invalidating", {{"domain", row.domain}});
   }
 }

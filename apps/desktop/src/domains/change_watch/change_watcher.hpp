@@ -18,8 +18,6 @@
 
 namespace mirevast::change_watch {
 
-inline constexpr std::string_view kDomainChangedEvent = "mirevast://domain-changed";
-
 struct ChangeWatcherOptions {
   std::chrono::milliseconds start_delay{2'000};
   std::chrono::milliseconds period{30'000};

@@ -4,6 +4,7 @@
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "domains/documents/document_recognition.hpp"
+#include "domains/documents/documents_being_read.hpp"
 #include "domains/documents/extracted_text_writer.hpp"
 #include "domains/documents/source_store.hpp"
 #include "domains/documents/text_extraction.hpp"
@@ -34,6 +35,7 @@ std::optional<Source> awaiting_recognition(db::Pool& pool, std::string_view scop
 std::expected<std::optional<std::string>, SourceError> read_document_text(
     runtime::AppState& state, std::string_view scope, const Source& source, std::string bytes,
     const RecognitionBudget& budget) {
+  const ReadingMark reading(state, source.id);
   db::Pool& pool = *state.pool;
   // No connection is held while the file is read: a long PDF would keep it from others.
   const ExtractionOutcome outcome = extract_document_text(

@@ -5,6 +5,7 @@
 #include "domains/account/account_error_commands.hpp"
 #include "domains/account/account_scope.hpp"
 #include "domains/documents/document_audit.hpp"
+#include "domains/documents/documents_being_read.hpp"
 #include "domains/documents/import_commands.hpp"
 #include "domains/documents/source_error_commands.hpp"
 #include "domains/documents/source_store.hpp"
@@ -33,11 +34,23 @@ Json sources_json(const std::vector<Source>& sources) {
   return out;
 }
 
+// The record with whether this run is reading it now: its state is then the step before.
+Json current_source_json(runtime::AppState& state, const Source& source) {
+  Json record = source_json(source);
+  record["reading"] = being_read(state, source.id);
+  return record;
+}
+
 commands::Outcome list_documents_command(commands::Call& call) {
   MIREVAST_TRY(const std::string scope, document_scope(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const auto sources, commands::with_connection(
                                        call, [&](sqlite3* db) { return list_sources(db, scope); }));
-  return sources_json(sources);
+  Json out = Json::array();
+  for (const Source& source : sources) {
+    out.push_back(current_source_json(*state, source));
+  }
+  return out;
 }
 
 // An unknown id, or another account's, cannot become readable by retrying: it gets the
@@ -56,6 +69,7 @@ commands::Arg<Source> requested_source(sqlite3* db, std::string_view id, std::st
 commands::Outcome document_detail_command(commands::Call& call) {
   MIREVAST_TRY(const std::string id, commands::required_text(call, "id"));
   MIREVAST_TRY(const std::string scope, document_scope(call));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(db::Pool* const pool, commands::database_pool(call));
   MIREVAST_TRY(auto connection, pool->acquire());
   sqlite3* const db = connection.get();
@@ -68,7 +82,7 @@ commands::Outcome document_detail_command(commands::Call& call) {
   const std::int64_t passages = count_passages(db, id);
   // The versions only enrich the answer: a failed walk shows none.
   const auto versions = version_chain(db, scope, id);
-  return Json{{"source", source_json(source)},
+  return Json{{"source", current_source_json(*state, source)},
               {"arrivals", std::move(arrivals_json)},
               {"passages", passages},
               {"versions", versions ? sources_json(*versions) : Json::array()}};

@@ -10,8 +10,8 @@ namespace mirevast::documents {
 namespace {
 
 constexpr std::string_view kPicture =
-    "Bilder werden noch nicht per Texterkennung gelesen. Die Datei ist gespeichert und bleibt "
-    "erhalten.";
+    "Der Text steckt in Bildern und wird per Texterkennung gelesen. Die Datei ist gespeichert "
+    "und bleibt erhalten.";
 
 ExtractionOutcome extract_table(std::span<const std::uint8_t> bytes, char delimiter) {
   auto text = decode_utf8_text(bytes);

@@ -65,11 +65,20 @@ std::string cleaned_name(std::string_view name) {
   return std::string(base::trim_white_space(base::without_control_characters(name)));
 }
 
+// A platform's user name as it is kept: the "@" it is often typed with is the page's to show,
+// once, so a lead is found again however it was typed.
+std::string cleaned_handle(std::string_view handle) {
+  const std::string name = cleaned_name(handle);
+  const std::size_t at_end = name.find_first_not_of('@');
+  return at_end == std::string::npos ? std::string()
+                                     : cleaned_name(std::string_view(name).substr(at_end));
+}
+
 }  // namespace
 
 std::expected<NewLead, NetworkingError> trimmed_new_lead(NewLead lead) {
   lead.platform = std::string(base::trim_white_space(lead.platform));
-  lead.platform_user_id = cleaned_name(lead.platform_user_id);
+  lead.platform_user_id = cleaned_handle(lead.platform_user_id);
   lead.display_name = cleaned_name(lead.display_name);
   if (lead.platform.empty() || lead.platform_user_id.empty()) {
     return std::unexpected(networking_error(NetworkingError::Kind::identity_blank));
@@ -141,7 +150,7 @@ std::expected<LeadRecord, NetworkingError> update_lead(runtime::AppState& state,
                                                        std::string_view display_name) {
   MIREVAST_TRY(const std::string scope, writing_scope(state));
   const NewLead identity{std::string(base::trim_white_space(platform)),
-                         cleaned_name(platform_user_id),
+                         cleaned_handle(platform_user_id),
                          cleaned_name(display_name),
                          {}};
   if (identity.platform.empty() || identity.platform_user_id.empty() ||

@@ -44,13 +44,15 @@ void start_follow_up_listening(runtime::AppState& state) {
   turn.max_wait = follow_up_window(wake.follow_up_timeout_secs);
   turn.stop_on_speech_end = true;
   turn.sink = VoiceEventSink::as_events(state.events);
-  request_voice_state(state, S::follow_up_listening);
+  const bool opened = request_voice_state(state, S::follow_up_listening).applied;
   const auto heard = run_listening_turn(state, std::move(turn));
   if (!heard) {
     logging::warn(kWakeTarget, "follow-up listening failed: " + user_text(heard.error()));
-    // The microphone's holder owns the state: armed now would show idle while it listens.
-    if (heard.error().kind != VoiceError::Kind::already_listening) {
-      request_voice_state(state, S::armed);
+    // The table leaves follow_up_listening only by way of conversation_idle. A state this
+    // command did not set belongs to the microphone's holder: armed would show idle while it
+    // listens.
+    if (opened) {
+      rest_after_listening(state);
     }
     return;
   }

@@ -27,11 +27,14 @@ std::expected<MicrophoneReservation, VoiceError> reserve_microphone(VoiceRuntime
   return MicrophoneReservation(voice, ticket);
 }
 
-void end_listening(VoiceRuntime& voice, bool keep) {
+bool end_listening(VoiceRuntime& voice, bool keep) {
   const std::lock_guard lock(voice.mutex);
-  if (auto holder = std::exchange(voice.listening_stop, std::nullopt)) {
-    holder->sender->send(keep);
+  auto holder = std::exchange(voice.listening_stop, std::nullopt);
+  if (!holder) {
+    return false;
   }
+  holder->sender->send(keep);
+  return true;
 }
 
 }  // namespace mirevast::voice

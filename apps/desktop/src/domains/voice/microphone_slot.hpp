@@ -35,7 +35,7 @@ std::expected<MicrophoneReservation, VoiceError> reserve_microphone(VoiceRuntime
                                                                     StopSender::Deliver on_stop);
 
 // Takes the holder's handle out and answers it: true finishes and keeps what was heard, false
-// discards. With nobody holding the slot nothing happens.
-void end_listening(VoiceRuntime& voice, bool keep);
+// discards. With nobody holding the slot nothing happens, and the answer is false.
+bool end_listening(VoiceRuntime& voice, bool keep);
 
 }  // namespace mirevast::voice

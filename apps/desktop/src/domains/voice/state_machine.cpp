@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 
 #include "domains/voice/voice_service.hpp"
 
@@ -117,6 +118,25 @@ VoiceStateTransition request_voice_state(runtime::AppState& state, VoiceDialogSt
 VoiceDialogState current_voice_state(VoiceStateCell& cell) {
   const std::lock_guard lock(cell.mutex);
   return cell.value;
+}
+
+void rest_after_listening(runtime::AppState& state) {
+  const auto next = [](S from) -> std::optional<S> {
+    switch (from) {
+      case S::follow_up_listening:
+        return S::conversation_idle;
+      case S::listening:
+      case S::speech_detected:
+      case S::conversation_idle:
+      case S::error:
+        return S::armed;
+      default:
+        return std::nullopt;
+    }
+  };
+  for (auto step = next(current_voice_state(dialog_state_cell(state)));
+       step && request_voice_state(state, *step).applied; step = next(*step)) {
+  }
 }
 
 }  // namespace mirevast::voice

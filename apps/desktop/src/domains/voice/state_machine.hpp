@@ -38,4 +38,9 @@ VoiceStateTransition request_voice_state(runtime::AppState& state, VoiceDialogSt
 
 VoiceDialogState current_voice_state(VoiceStateCell& cell);
 
+// Brings a listening state that no turn will end any more back to armed, by the table's own moves
+// (a follow-up by way of conversation_idle), each announced. Stops at the first refused move:
+// another component changed the state meanwhile and owns it.
+void rest_after_listening(runtime::AppState& state);
+
 }  // namespace mirevast::voice

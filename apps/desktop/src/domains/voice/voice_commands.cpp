@@ -70,9 +70,13 @@ commands::Outcome stop_listening(commands::Call& call) {
   return Json(nullptr);
 }
 
+// A turn that is stopped ends in its own resting state; a listening state nobody holds the
+// microphone for any more (a follow-up that failed before it listened) is put to rest here.
 commands::Outcome cancel_listening(commands::Call& call) {
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  end_listening(voice_runtime(*state), false);
+  if (!end_listening(voice_runtime(*state), false)) {
+    rest_after_listening(*state);
+  }
   return Json(nullptr);
 }
 

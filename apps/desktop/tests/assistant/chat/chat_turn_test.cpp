@@ -229,13 +229,11 @@ TEST_F(ChatTurnTest, ProviderProblemsAreOneErrorEventAndStoreNoAnswer) {
        {},
        {{"kind", "local_unavailable"},
         {"message", "Das lokale KI-Modell ist gerade nicht verfügbar."}}},
-      {"error after a token",
+      {"error before any text",
        "ollama",
        ollama.base_url(),
-       [](auto& o) {
-         o.answer_chat({test::delta_lines({"Tei"})[0], "{\"error\":\"model crashed\"}\n"});
-       },
-       {"Tei"},
+       [](auto& o) { o.answer_chat({"{\"error\":\"model crashed\"}\n"}); },
+       {},
        {{"kind", "unknown"},
         {"message", "Beim KI-Anbieter ist ein unbekannter Fehler aufgetreten."}}},
       {"ended before any text",
@@ -303,6 +301,26 @@ TEST_F(ChatTurnTest, AnAnswerCutBeforeItsEndIsStoredAsInterrupted) {
   EXPECT_EQ(event(3)["type"], "done");
   EXPECT_EQ(live.text("SELECT content FROM messages WHERE role = 'assistant'"),
             "Guten Morgen" + std::string(kNote));
+}
+
+// A model that fails after some words leaves them shown and stored, marked as cut off like an
+// answer whose stream ended early, and the turn ends with "done".
+TEST_F(ChatTurnTest, AModelThatFailsMidAnswerKeepsTheShownWords) {
+  const auto lines = test::delta_lines({"Die Umsätze", " im März"});
+  ollama.answer_chat({lines[0], lines[1], "{\"error\":\"model crashed\"}\n"});
+  EXPECT_EQ(send({{"content", "Erzähl etwas."}, {"generationId", "g5"}}), Json(nullptr));
+
+  constexpr std::string_view kNote =
+      "\n\n_(Diese Antwort wurde unterbrochen und ist unvollständig.)_";
+  ASSERT_EQ(channel->lines().size(), 4u);
+  EXPECT_EQ(event(0)["content"].get<std::string>() + event(1)["content"].get<std::string>(),
+            "Die Umsätze im März");
+  EXPECT_EQ(event(2)["content"], kNote);
+  EXPECT_EQ(event(3)["type"], "done");
+  EXPECT_EQ(event(3)["messageId"],
+            live.integer("SELECT id FROM messages WHERE role = 'assistant'"));
+  EXPECT_EQ(live.text("SELECT content FROM messages WHERE role = 'assistant'"),
+            "Die Umsätze im März" + std::string(kNote));
 }
 
 TEST_F(ChatTurnTest, AStopDuringTheStreamKeepsWhatWasShownAndEndsWithDone) {

@@ -29,8 +29,10 @@ class RunResumptionTest : public account::HostedAccountTest {
     commands.set_channels([this](const Json&) { return channel; });
   }
 
-  Json resume(const std::string& run_id, Json confirmations = Json::array()) {
+  Json resume(const std::string& run_id, Json confirmations = Json::array(),
+              Json conversation_id = nullptr) {
     return commands.call("send_message", {{"channel", 1},
+                                          {"conversationId", std::move(conversation_id)},
                                           {"content", ""},
                                           {"resumeRunId", run_id},
                                           {"confirmations", std::move(confirmations)}});
@@ -119,6 +121,28 @@ TEST_F(RunResumptionTest, AHeldStepIsShownAgainWhenTheRunIsOnlyContinued) {
   EXPECT_TRUE(mirevast::testing::ai_chat_bodies(backend).empty());
   // A plain "continue" leaves no empty message of the owner's in the conversation.
   EXPECT_EQ(live.integer("SELECT count(*) FROM messages WHERE role = 'user'"), 0);
+}
+
+// The note a waiting run left in the conversation gives way to the answer once the step is
+// approved: no "Wartet auf eine Freigabe." stays behind.
+TEST_F(RunResumptionTest, AnApprovedStepLeavesNoWaitingNoteBehind) {
+  sign_in(account::kOlga);
+  const std::string run_id = paused_run();
+  EXPECT_EQ(resume(run_id), Json(nullptr));
+  const std::int64_t conversation = live.integer("SELECT max(id) FROM conversations");
+  EXPECT_EQ(live.text("SELECT group_concat(content, '|') FROM messages"),
+            "Wartet auf eine Freigabe.");
+
+  chat->script({mirevast::testing::streamed_reply({"Erledigt, ", "jetzt Englisch."})});
+  const Json approve = Json::array({{{"callId", "c1"},
+                                     {"tool", "preferences_write"},
+                                     {"arguments", kEnglish},
+                                     {"decision", "approve"}}});
+  EXPECT_EQ(resume(run_id, approve, conversation), Json(nullptr));
+  EXPECT_EQ(events().back()["type"], "done");
+  EXPECT_EQ(live.text("SELECT group_concat(role || ':' || content, '|') FROM messages"),
+            "assistant:Erledigt, jetzt Englisch.");
+  EXPECT_EQ(events().back()["messageId"], live.integer("SELECT id FROM messages"));
 }
 
 }  // namespace

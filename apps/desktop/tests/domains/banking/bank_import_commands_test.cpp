@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <map>
 #include <string>
 
@@ -178,17 +179,35 @@ TEST_F(BankImportTest, AnAuditEntryThatCannotBeWrittenLeavesTheImportStanding) {
   EXPECT_EQ(count("audit_logs"), 0);
 }
 
+// Also listed as running while it runs, for a page opened meanwhile, and announced to every
+// page once it is over.
 TEST_F(BankImportTest, ALongFileTellsItsProgressAtMostFourTimesASecond) {
   std::string csv = "Datum,Beschreibung,Betrag\n";
   for (int i = 0; i < 20000; ++i) {
     csv += "2024-03-" + std::string(i % 2 == 0 ? "01" : "02") + ",Buchung " + std::to_string(i) +
            ",-1." + std::to_string(i % 100) + "\n";
   }
-  const Json imported = import(statement("lang.csv", csv));
+  auto importing =
+      std::async(std::launch::async, [&] { return import(statement("lang.csv", csv)); });
+  Json running = Json::array();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (running.empty() &&
+         importing.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    running = commands.call("list_running_bank_imports");
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+  }
+  ASSERT_EQ(running.size(), 1U) << "seen while the import ran";
+  EXPECT_EQ(running[0]["file"], "lang.csv");
+  EXPECT_LE(running[0]["done"].get<std::int64_t>(), running[0]["total"].get<std::int64_t>());
+  const Json imported = importing.get();
   ASSERT_EQ(imported["insertedCount"], 20000) << imported;
+  EXPECT_EQ(commands.call("list_running_bank_imports"), Json::array());
 
-  const auto sent = events->sent();
+  auto sent = events->sent();
   ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().name, "mirevast://domain-changed");
+  EXPECT_EQ(sent.back().payload, (Json{{"domains", {"banking"}}}));
+  sent.pop_back();
   std::map<std::string, std::int64_t> done_by_phase;
   for (std::size_t i = 0; i < sent.size(); ++i) {
     EXPECT_EQ(sent[i].name, kImportProgressEvent);

@@ -32,12 +32,13 @@ class CalendarEventCommandsTest : public mirevast::testing::LiveCommandsTest {
   std::string start_of(Json args) { return create(std::move(args))["startsAt"]; }
 
   void insert_row(std::string_view scope, std::string_view starts_at,
-                  std::string_view source = "fixture.ics") {
+                  std::string_view source = "fixture.ics", std::string_view ends_at = "") {
+    const std::string end = ends_at.empty() ? "NULL" : "'" + std::string(ends_at) + "'";
     live.exec(
         "INSERT INTO calendar_events (organization_id, scope, uid, source, summary, "
-        "starts_at) VALUES (1, '" +
+        "starts_at, ends_at) VALUES (1, '" +
         std::string(scope) + "', 'u-" + std::string(starts_at) + "', '" + std::string(source) +
-        "', 'x', '" + std::string(starts_at) + "')");
+        "', 'x', '" + std::string(starts_at) + "', " + end + ")");
   }
 
   std::vector<std::string> starts_listed(std::string_view from, std::string_view to) {
@@ -144,6 +145,37 @@ TEST_F(CalendarEventCommandsTest, ListsAPeriodUpToTheEndOfItsLastDay) {
   EXPECT_EQ(starts_listed("2024-05-31", "2024-05-31T12:00"),
             (std::vector<std::string>{"2024-05-31T11:59:59Z"}));
   EXPECT_TRUE(starts_listed("2024-06-01", "2024-05-01").empty());
+}
+
+// An event that began before the period is listed when it ends after the period's first
+// instant (its end being exclusive), a day or a week alike, and counted with the page.
+TEST_F(CalendarEventCommandsTest, ListsEventsThatRunIntoThePeriod) {
+  struct Row {
+    const char* starts_at;
+    const char* ends_at;
+  };
+  for (const Row row :
+       {Row{"2024-02-28T09:00:00Z", "2024-03-05T12:00:00Z"},
+        Row{"2024-03-01T10:00:00Z", "2024-03-04T00:00:00Z"},
+        Row{"2024-03-02T00:00:00Z", "2024-03-06T00:00:00Z"},
+        Row{"2024-03-03T10:00:00Z", "2024-03-05T16:00:00Z"}, Row{"2024-03-03T11:00:00Z", ""},
+        Row{"2024-03-08T10:00:00Z", ""}, Row{"2024-03-11T10:00:00Z", "2024-03-12T10:00:00Z"}}) {
+    insert_row("local", row.starts_at, "fixture.ics", row.ends_at);
+  }
+  const std::vector<std::string> week = {"2024-02-28T09:00:00Z", "2024-03-02T00:00:00Z",
+                                         "2024-03-03T10:00:00Z", "2024-03-08T10:00:00Z"};
+  EXPECT_EQ(starts_listed("2024-03-04", "2024-03-10"), week);
+  EXPECT_EQ(
+      call("list_calendar_events",
+           {{"from", "2024-03-04"}, {"to", "2024-03-10"}, {"offset", 0}, {"limit", 10}})["total"],
+      4);
+  // The three-day appointment on its second day; at the end of its last day only the all-day
+  // one is left.
+  EXPECT_EQ(starts_listed("2024-03-04", "2024-03-04"),
+            (std::vector<std::string>{"2024-02-28T09:00:00Z", "2024-03-02T00:00:00Z",
+                                      "2024-03-03T10:00:00Z"}));
+  EXPECT_EQ(starts_listed("2024-03-05T16:00", "2024-03-05T23:00"),
+            (std::vector<std::string>{"2024-03-02T00:00:00Z"}));
 }
 
 TEST_F(CalendarEventCommandsTest, RefusesPeriodsOfImpossibleDays) {

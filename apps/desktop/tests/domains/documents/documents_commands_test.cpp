@@ -43,7 +43,8 @@ TEST_F(DocumentsCommandsTest, TheListShowsOnlyTheNewestVersionNewestFirst) {
   store("fremd", "Fremd.txt", "cloud:9");
   const Json listed = call("list_documents");
   EXPECT_EQ(ids_of(listed), (std::vector<std::string>{other, versions[2]})) << listed.dump();
-  ASSERT_EQ(listed[0].size(), 18U);
+  ASSERT_EQ(listed[0].size(), 19U);
+  EXPECT_EQ(listed[0]["reading"], false);
   EXPECT_FALSE(listed[0].contains("importWriter"));
 }
 

@@ -104,8 +104,8 @@ TEST(ExtractDocumentText, NotesForWhatIsNotRead) {
        "sich nicht bestimmen, wo die Datensätze enden. Die Datei ist gespeichert und bleibt "
        "erhalten."},
       {"\x89PNG", "image/png", 3,
-       "Bilder werden noch nicht per Texterkennung gelesen. Die Datei ist gespeichert und "
-       "bleibt erhalten."},
+       "Der Text steckt in Bildern und wird per Texterkennung gelesen. Die Datei ist "
+       "gespeichert und bleibt erhalten."},
       {"PK", "application/zip", 1,
        "Für das Format application/zip gibt es noch keine Texterkennung."},
       {"x", "text", 1, "Für das Format text gibt es noch keine Texterkennung."},
@@ -162,8 +162,8 @@ TEST(ExtractDocumentText, PdfWholeScannedOrFullyTyped) {
 
   const std::string no_text =
       "In dieser PDF-Datei wurde auf keiner Seite Text gefunden. Wahrscheinlich ist sie "
-      "gescannt; Texterkennung gibt es in dieser Version noch nicht. Die Datei ist gespeichert "
-      "und bleibt erhalten.";
+      "gescannt; ihre Seiten werden per Texterkennung gelesen. Die Datei ist gespeichert und "
+      "bleibt erhalten.";
   for (const auto& pages : {std::vector<PdfPage>{{}, {}}, std::vector<PdfPage>{}}) {
     const auto outcome = extract(text_pdf(pages), "application/pdf");
     ASSERT_TRUE(std::holds_alternative<NeedsTextRecognition>(outcome));

@@ -217,6 +217,26 @@ TEST_F(NetworkingCommandsTest, NamesAreStoredWithoutControlCharacters) {
             message_of("Plattform und Nutzer-ID dürfen nicht leer sein."));
 }
 
+// A user name typed with its "@" is kept without it, so the lead is found again either way and
+// the page shows exactly one; an "@" alone is blank.
+TEST_F(NetworkingCommandsTest, AUserNameIsStoredWithoutItsLeadingAt) {
+  Json typed = anna();
+  typed["platformUserId"] = " @@cafe-riquet-leipzig";
+  const Json lead = call("create_lead", typed);
+  EXPECT_EQ(lead["platformUserId"], "cafe-riquet-leipzig");
+  typed["platformUserId"] = "cafe-riquet-leipzig";
+  EXPECT_EQ(call("create_lead", typed)["id"], lead["id"]);
+  const Json edited = call("update_lead", {{"id", lead["id"]},
+                                           {"platform", "instagram"},
+                                           {"platformUserId", "@ cafe.riquet@leipzig"},
+                                           {"displayName", "Café Riquet"}});
+  EXPECT_EQ(edited["platformUserId"], "cafe.riquet@leipzig");
+  typed["platformUserId"] = " @ ";
+  EXPECT_EQ(call("create_lead", typed),
+            message_of("Plattform und Nutzer-ID dürfen nicht leer sein."));
+  EXPECT_EQ(count("SELECT count(*) FROM leads"), 1);
+}
+
 TEST_F(NetworkingCommandsTest, TheShippedBuildRefusesEveryLocalWriteAndStillReads) {
   const Json id = call("create_lead", anna())["id"];
   state.runtime_mode = runtime::RuntimeMode::production_cloud;

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "db/pool.hpp"
@@ -480,6 +482,47 @@ TEST_F(FollowUp, WhilePushToTalkListensItLeavesTheStateAlone) {
   EXPECT_EQ(harness.text("get_voice_dialog_state"), "\"listening\"");
   EXPECT_EQ(harness.text("cancel_listening"), "null");
   EXPECT_EQ(push_to_talk.wait_for(10s), std::future_status::ready);
+}
+
+// A follow-up that cannot listen (no speech model, a microphone that will not open) leaves
+// follow_up_listening the one way the table allows, so the next follow-up and push-to-talk start
+// again; and cancel_listening puts a listening state nobody ends any more to rest.
+TEST_F(FollowUp, AFailedFollowUpEndsResting) {
+  store_wake(true, "6");
+  const std::vector<std::pair<std::string, std::function<void()>>> failures = {
+      {"no model", [&] { std::filesystem::remove(model_file(profile)); }},
+      {"busy microphone", [&] {
+         std::ofstream(model_file(profile)) << "model";
+         use_host(std::make_shared<FakeAudioHost>(std::vector<FakeDevice>{{"Mikro"}}, 0,
+                                                  FakeFailures{.open = "Gerät ist belegt"}));
+       }}};
+  for (const auto& [name, arrange] : failures) {
+    SCOPED_TRACE(name);
+    arrange();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const std::size_t before = applied_states().size();
+      EXPECT_EQ(follow_up(), Json(nullptr));
+      const std::vector<std::string> applied = applied_states();
+      EXPECT_EQ(
+          std::vector<std::string>(applied.begin() + static_cast<long>(before), applied.end()),
+          (std::vector<std::string>{"follow_up_listening", "conversation_idle", "armed"}));
+      EXPECT_EQ(harness.text("get_voice_dialog_state"), "\"armed\"");
+    }
+  }
+
+  for (const auto& stuck : std::vector<std::vector<VoiceDialogState>>{
+           {VoiceDialogState::follow_up_listening},
+           {VoiceDialogState::follow_up_listening, VoiceDialogState::speech_detected},
+           {VoiceDialogState::listening}}) {
+    for (const VoiceDialogState next : stuck) {
+      voice::transition_voice_state(voice::dialog_state_cell(harness.state()), next);
+    }
+    EXPECT_EQ(harness.text("cancel_listening"), "null");
+    EXPECT_EQ(harness.text("get_voice_dialog_state"), "\"armed\"");
+  }
+  set_state({VoiceDialogState::speaking});
+  EXPECT_EQ(harness.text("cancel_listening"), "null");
+  EXPECT_EQ(harness.text("get_voice_dialog_state"), "\"speaking\"") << "not a listening state";
 }
 
 TEST(FollowUpWindow, IsTheSettingAtLeastOneSecondAndAtMostADay) {

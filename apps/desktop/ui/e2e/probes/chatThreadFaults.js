@@ -1,6 +1,7 @@
 (() => {
   // What makes the chat's conversation hard to follow: a message that does not stand below the
-  // one before it (an answer beside or above its question), a question of more than 45
+  // one before it (an answer beside or above its question), a message on the far side of the
+  // orb's column (the thread split around the orb), a question of more than 45
   // characters in a column narrower than 45 of them, and a word of normal length split over two
   // lines. One expression, evaluated by the browser test and by the window test alike.
   const bubbles = [...document.querySelectorAll(".mv-thread .mv-bubble")].filter((bubble) => bubble.getBoundingClientRect().height > 0);
@@ -14,6 +15,15 @@
     const before = bubbles[index - 1].getBoundingClientRect();
     const box = bubbles[index].getBoundingClientRect();
     if (box.top < before.bottom - 0.5) faults.push(`not below the message before: ${name(bubbles[index])}`);
+  }
+
+  // The thread stands before the orb's column: on its left, or above it in one column.
+  const centre = document.querySelector(".mv-chat__centre")?.getBoundingClientRect();
+  if (centre && centre.width > 0) {
+    for (const bubble of bubbles) {
+      const box = bubble.getBoundingClientRect();
+      if (box.left >= centre.left - 0.5 && box.bottom > centre.top + 0.5 && box.top < centre.bottom - 0.5) faults.push(`beside or beyond the orb: ${name(bubble)}`);
+    }
   }
 
   const measure = /** @type {CanvasRenderingContext2D} */ (document.createElement("canvas").getContext("2d"));

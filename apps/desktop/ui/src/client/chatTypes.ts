@@ -53,6 +53,8 @@ export interface OpenRun {
   pending: PendingAction[];
   unresolvedEffect: string | null;
   completedEffects: number;
+  // A leg of it runs now, begun before the page was (re)loaded: waited for, not resumed.
+  running?: boolean;
 }
 
 export type Decision = "approve" | "revise" | "decline";

@@ -9,6 +9,7 @@
 #include "base/unicode_space.hpp"
 #include "base/value_forms.hpp"
 #include "runtime/app_state.hpp"
+#include "runtime/events.hpp"
 #include "tools/argument_readers.hpp"
 
 namespace mirevast::agent {
@@ -150,7 +151,7 @@ void AgentExecutor::announce_changes(const AcceptedCall& call, const ToolOutcome
   for (std::string_view domain : call.tool->domains) {
     domains.push_back(domain);
   }
-  state_.events->emit(kDomainChangedEvent, Json{{"domains", std::move(domains)}});
+  state_.events->emit(runtime::kDomainChangedEvent, Json{{"domains", std::move(domains)}});
 }
 
 }  // namespace mirevast::agent

@@ -19,8 +19,6 @@ struct AppState;
 
 namespace mirevast::agent {
 
-inline constexpr std::string_view kDomainChangedEvent = "mirevast://domain-changed";
-
 class AgentExecutor final : public ToolExecutor {
  public:
   // The registry's operations, or the given ones in their place; the registry also says how

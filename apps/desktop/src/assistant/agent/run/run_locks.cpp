@@ -36,6 +36,11 @@ std::optional<RunLease> RunLeases::lease(std::string run_id) {
   return RunLease(*this, std::move(run_id));
 }
 
+bool RunLeases::held(std::string_view run_id) {
+  const std::lock_guard lock(mutex_);
+  return held_.contains(run_id);
+}
+
 void RunLeases::release(const std::string& run_id) {
   const std::lock_guard lock(mutex_);
   held_.erase(run_id);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace mirevast::agent {
 
@@ -34,6 +35,9 @@ class RunLeases {
  public:
   // The run's lease, or none while another call holds it.
   std::optional<RunLease> lease(std::string run_id);
+
+  // Whether a call of this process is on the run now.
+  bool held(std::string_view run_id);
 
  private:
   friend class RunLease;

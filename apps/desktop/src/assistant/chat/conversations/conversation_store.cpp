@@ -38,6 +38,17 @@ std::expected<db::Statement, db::DbError> prepare(sqlite3* db, std::string_view 
   return db::Statement::prepare(db, sql);
 }
 
+// One message as stored, by its id.
+std::expected<MessageRecord, db::DbError> read_message(sqlite3* db, std::int64_t id) {
+  MIREVAST_TRY(auto read, prepare(db, "SELECT * FROM messages WHERE id = ?"));
+  read.bind_int64(1, id);
+  MIREVAST_TRY(auto message, db::read_typed_row(read, read_message_row));
+  if (!message) {
+    return std::unexpected(db::row_not_found_error());
+  }
+  return std::move(*message);
+}
+
 std::expected<std::optional<ConversationRecord>, db::DbError> find_conversation(
     sqlite3* db, std::int64_t id, std::string_view scope) {
   MIREVAST_TRY(auto stmt, prepare(db, "SELECT * FROM conversations WHERE id = ? AND scope = ?"));
@@ -115,23 +126,21 @@ std::expected<MessageRecord, ChatError> insert_message(sqlite3* db, std::int64_t
                       fmt::format("conversation {} no longer exists", conversation_id)});
     }
     MIREVAST_TRY(const std::int64_t id, std::move(inserted));
-    MIREVAST_TRY(auto read, prepare(db, "SELECT * FROM messages WHERE id = ?"));
-    read.bind_int64(1, id);
-    MIREVAST_TRY(auto message, db::read_typed_row(read, read_message_row));
-    if (!message) {
-      return std::unexpected(db::row_not_found_error());
-    }
-    return std::move(*message);
+    return read_message(db, id);
   }());
 }
 
-std::expected<MessageRecord, ChatError> store_answer(sqlite3* db, std::int64_t conversation_id,
-                                                     std::string_view content,
-                                                     std::string_view input_mode) {
+namespace {
+
+// A message written by `write` and the conversation marked as just used, in one commit.
+template <typename Write>
+std::expected<MessageRecord, ChatError> in_one_answer_commit(sqlite3* db,
+                                                             std::int64_t conversation_id,
+                                                             Write write) {
   std::optional<std::expected<MessageRecord, ChatError>> stored;
   const auto committed =
       db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
-        stored = insert_message(db, conversation_id, "assistant", content, input_mode);
+        stored = write();
         if (*stored) {
           if (auto touched = touch_conversation(db, conversation_id); !touched) {
             stored = std::unexpected(touched.error());
@@ -146,6 +155,36 @@ std::expected<MessageRecord, ChatError> store_answer(sqlite3* db, std::int64_t c
     return std::unexpected(chat_error(committed.error()));
   }
   return std::move(*stored);
+}
+
+std::expected<MessageRecord, ChatError> replace_content(sqlite3* db, std::int64_t id,
+                                                        std::string_view content) {
+  return in_chat_terms([&]() -> std::expected<MessageRecord, db::DbError> {
+    MIREVAST_TRY(auto update, prepare(db, "UPDATE messages SET content = ? WHERE id = ?"));
+    MIREVAST_TRY(update.bind_text(1, content).bind_int64(2, id).run());
+    return read_message(db, id);
+  }());
+}
+
+}  // namespace
+
+std::expected<MessageRecord, ChatError> store_answer(sqlite3* db, std::int64_t conversation_id,
+                                                     std::string_view content,
+                                                     std::string_view input_mode) {
+  return in_one_answer_commit(db, conversation_id, [&] {
+    return insert_message(db, conversation_id, "assistant", content, input_mode);
+  });
+}
+
+std::expected<MessageRecord, ChatError> store_answer_replacing(
+    sqlite3* db, std::int64_t conversation_id, std::string_view content,
+    std::string_view input_mode, bool (*replaceable)(std::string_view)) {
+  MIREVAST_TRY(const auto last, list_last_messages(db, conversation_id, 1));
+  if (last.empty() || last.back().role != "assistant" || !replaceable(last.back().content)) {
+    return store_answer(db, conversation_id, content, input_mode);
+  }
+  return in_one_answer_commit(db, conversation_id,
+                              [&] { return replace_content(db, last.back().id, content); });
 }
 
 std::expected<std::vector<MessageRecord>, ChatError> list_messages(sqlite3* db,

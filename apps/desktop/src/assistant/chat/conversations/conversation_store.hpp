@@ -47,6 +47,13 @@ std::expected<MessageRecord, ChatError> store_answer(sqlite3* db, std::int64_t c
                                                      std::string_view content,
                                                      std::string_view input_mode);
 
+// An answer stored in the place of the conversation's last message, when that is one of the
+// assistant's that `replaceable` accepts (the note of a run that waited); otherwise stored as
+// store_answer does. Either way the conversation is marked as just used, in one commit.
+std::expected<MessageRecord, ChatError> store_answer_replacing(
+    sqlite3* db, std::int64_t conversation_id, std::string_view content,
+    std::string_view input_mode, bool (*replaceable)(std::string_view));
+
 // Oldest first. Not scoped: the caller has read the conversation within its scope first.
 std::expected<std::vector<MessageRecord>, ChatError> list_messages(sqlite3* db,
                                                                    std::int64_t conversation_id);

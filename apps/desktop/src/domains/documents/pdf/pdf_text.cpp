@@ -14,8 +14,8 @@ constexpr std::string_view kUnreadable =
     "Die PDF-Datei konnte nicht gelesen werden. Sie ist gespeichert und bleibt erhalten.";
 constexpr std::string_view kNoTextAnywhere =
     "In dieser PDF-Datei wurde auf keiner Seite Text gefunden. Wahrscheinlich ist sie "
-    "gescannt; Texterkennung gibt es in dieser Version noch nicht. Die Datei ist gespeichert "
-    "und bleibt erhalten.";
+    "gescannt; ihre Seiten werden per Texterkennung gelesen. Die Datei ist gespeichert und "
+    "bleibt erhalten.";
 
 std::string joined_numbers(const std::vector<std::int64_t>& pages, std::size_t count) {
   std::string out;

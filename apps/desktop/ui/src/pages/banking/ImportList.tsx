@@ -6,7 +6,8 @@ import { importGroups } from "./importGroups";
 import { monthLabel } from "./month";
 
 // The imported statements by month, the newest month open; each opens to when it was imported
-// and what is known of its counts. A hosted import cut off before its last page says so.
+// and what is known of its counts. A hosted import cut off before its last page says so, and one
+// still being sent that its rows are not all in yet.
 export function ImportList({ imports }: { imports: readonly StatementImport[] }) {
   const { t, i18n } = useTranslation("banking");
   const locale = formatLocale(i18n.language);
@@ -31,6 +32,7 @@ export function ImportList({ imports }: { imports: readonly StatementImport[] })
                     <span className="mv-banking-import__rows">
                       {t("imports.rows", { count: statement.rowCount })}
                       {statement.incomplete ? <span className="mv-banking-import__incomplete"> · {t("imports.incomplete")}</span> : null}
+                      {statement.running ? <span className="mv-banking-import__running"> · {t("imports.running")}</span> : null}
                     </span>
                   </summary>
                   <dl className="mv-banking-import__facts">

@@ -5,6 +5,7 @@ import type {
   Category,
   CloudImportAnswer,
   LocalImportAnswer,
+  RunningImport,
   ScaleReadiness,
   StatementImport,
   Transaction,
@@ -26,6 +27,8 @@ export interface MonthData {
 export const bankingApi = {
   importLocal: (source: Record<string, unknown>) => invoke<LocalImportAnswer>("import_bank_statement", source),
   importCloud: (source: Record<string, unknown>) => invoke<CloudImportAnswer>("import_bank_statement_cloud", source),
+  // Imports this run is doing now, also those a page before a reload began.
+  running: () => invoke<RunningImport[]>("list_running_bank_imports"),
   // A failed or empty cloud list is no list.
   imports: (cloud: boolean): Promise<StatementImport[]> =>
     cloud

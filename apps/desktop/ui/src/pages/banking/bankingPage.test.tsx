@@ -6,6 +6,7 @@ import type { InvokeName } from "../../client/transport";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { pagedAnswer } from "../../testing/pagedAnswer";
 import { resetStores } from "../../testing/resetStores";
+import { bumpDomains } from "../../refresh/domainStore";
 import { BankingPage } from "./BankingPage";
 import { importProgressEvent } from "./useImportProgress";
 import { findEnabledButton } from "../../testing/enabledButton";
@@ -117,6 +118,29 @@ describe("importing a statement", () => {
     expect(within(month).getByText("17.12.2026, 09:30")).toBeTruthy();
     expect(within(month).getByText("CSV · 4 gelesen · 4 übernommen · 0 Duplikate")).toBeTruthy();
     expect(screen.getAllByRole("button", { name: "Kontoauszug importieren" })).toHaveLength(2);
+  });
+
+  it("shows an import it did not start (a page before a reload) as running, and its result when it ends", async () => {
+    let running = [{ file: "gross.csv", phase: "saving", done: 2000, total: 20000 }];
+    let list: unknown[] = [];
+    const { bridge } = renderPage({
+      ...signedOut,
+      list_bank_imports: () => list,
+      list_running_bank_imports: () => running,
+    });
+    const busy = async () => bare((await screen.findAllByRole("button", { name: /^Importiere/ }))[0].textContent);
+    expect(await busy()).toBe("Importiere… 2.000 / 20.000");
+    expect((screen.getAllByRole("button", { name: /^Importiere/ })[0] as HTMLButtonElement).disabled).toBe(true);
+    act(() => bridge.emit(importProgressEvent, { file: "gross.csv", phase: "saving", done: 12000, total: 20000 }));
+    await waitFor(async () => expect(await busy()).toBe("Importiere… 12.000 / 20.000"));
+
+    // The back end announces the end; the page reads the banking again.
+    running = [];
+    list = [{ ...stored, originalFilename: "gross.csv", rowCount: 20000 }];
+    act(() => bumpDomains("banking"));
+    await waitFor(async () => expect((await importButton()).hasAttribute("disabled")).toBe(false));
+    await screen.findByText("Importierte Kontoauszüge");
+    expect(bare(screen.getByText(/Auszug ·/).textContent)).toBe("1 Auszug · 20000 Zeilen");
   });
 
   it("imports into the cloud account and names the bookings left for a decision", async () => {

@@ -12,6 +12,8 @@ export interface StatementImport {
   duplicateCount?: number;
   // A hosted import a kill or a failure cut off before its last page.
   incomplete?: boolean;
+  // A hosted import whose later pages this run is still sending.
+  running?: boolean;
 }
 
 // import_bank_statement: the stored import with its counts.
@@ -38,6 +40,9 @@ export interface CloudImportAnswer {
 }
 
 // "mirevast://bank-import-progress"
+// list_running_bank_imports: an import running now, as far as it has come.
+export type RunningImport = ImportProgressEvent;
+
 export interface ImportProgressEvent {
   file: string;
   phase: "reading" | "saving" | "sending";

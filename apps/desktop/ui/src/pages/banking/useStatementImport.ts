@@ -1,8 +1,9 @@
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { shownError, type ShownError } from "../../client/errors";
 import { droppedFile, pickedFileArguments, pickFile, type PickedFile } from "../../components/fileDialogs";
 import { bumpDomains } from "../../refresh/domainStore";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { bankingApi } from "./bankingApi";
 import type { StatementImport } from "./bankingTypes";
 import { monthOf, type Month } from "./month";
@@ -24,6 +25,14 @@ export function useStatementImport(cloud: boolean, signInFirst: boolean, showMon
   const [result, setResult] = useState<ImportResult | null>(null);
   const [counts, setCounts] = useState<Record<string, ImportCounts>>({});
   const progress = useImportProgress();
+  // An import this view did not start (a page before a reload, another tab) runs on: it is
+  // followed like an own one, and its end reads the banking again by the back end's word.
+  const running = useDomainQuery("banking", bankingApi.running);
+  const elsewhere = importing ? null : (running.data?.[0] ?? null);
+  const followedElsewhere = elsewhere?.file ?? null;
+  useEffect(() => {
+    if (!importing) progress.follow(followedElsewhere);
+  }, [importing, followedElsewhere, progress.follow]);
 
   const importOne = async (picked: PickedFile) => {
     const source = await pickedFileArguments(picked, "sourcePath");
@@ -69,7 +78,7 @@ export function useStatementImport(cloud: boolean, signInFirst: boolean, showMon
   };
 
   const start = async () => {
-    if (importing) return;
+    if (importing || elsewhere) return;
     if (signInFirst) return askForSignIn();
     const picked = await pickFile({ filters: [statementFilter] });
     if (picked) await run(picked);
@@ -77,10 +86,11 @@ export function useStatementImport(cloud: boolean, signInFirst: boolean, showMon
 
   // A statement dropped on the page; one at a time, like the chooser.
   const drop = (files: File[]) => {
-    if (importing) return;
+    if (importing || elsewhere) return;
     if (signInFirst) return askForSignIn();
     void run(droppedFile(files));
   };
 
-  return { importing, error, result, counts, progress: progress.count, start, drop };
+  const shownProgress = progress.count ?? (elsewhere && { done: elsewhere.done, total: elsewhere.total });
+  return { importing: importing || elsewhere !== null, error, result, counts, progress: shownProgress, start, drop };
 }

@@ -121,7 +121,7 @@ export function CalendarPage() {
         <CalendarSources sources={sources.data ?? []} feedNames={feedNames.data ?? {}} onRemove={(name) => void act(() => calendarApi.removeSource(name))} />
         <UpcomingEvents
           list={list}
-          to={upcomingRange().to}
+          {...upcomingRange()}
           loadError={events.error ?? sources.error}
           onRetry={() => {
             void events.reload();

@@ -11,15 +11,16 @@ import { EventLine } from "./EventLine";
 
 interface Props {
   list: PagedQuery<CalendarEvent>;
+  from: string;
   to: string;
   loadError: string | null;
   onRetry: () => void;
   onDelete: (event: CalendarEvent) => void;
 }
 
-// The appointments of the next three months up to `to`, an all-day one of several days on each
+// The appointments of the next three months from `from` up to `to`, one of several days on each
 // of its days; only the app's own ones can be deleted here.
-export function UpcomingEvents({ list, to, loadError, onRetry, onDelete }: Props) {
+export function UpcomingEvents({ list, from, to, loadError, onRetry, onDelete }: Props) {
   const { t } = useTranslation("calendar");
   const events = list.rows;
   const navigate = useNavigate();
@@ -45,11 +46,12 @@ export function UpcomingEvents({ list, to, loadError, onRetry, onDelete }: Props
         </div>
       ) : (
         <ul className="mv-calendar__events">
-          {listedDays(events, to).map(({ event, startsAt, key }) => (
+          {listedDays(events, from, to).map(({ event, startsAt, part, key }) => (
             <EventLine
               key={key}
               event={event}
               startsAt={startsAt}
+              part={part}
               onDelete={
                 event.source === ownSource
                   ? () => {

@@ -7,6 +7,7 @@ import { pagedAnswer } from "../../testing/pagedAnswer";
 import { resetStores } from "../../testing/resetStores";
 import { CalendarPage } from "./CalendarPage";
 import type { CalendarEvent } from "./calendarTypes";
+import { listedDays } from "./eventDays";
 import { emptyDraft, eventRequest, upcomingRange } from "./eventForm";
 
 afterEach(() => {
@@ -126,6 +127,35 @@ describe("the calendar page", () => {
     const titles = [...document.querySelectorAll(".mv-calendar__event-title")].map((line) => line.textContent);
     expect(titles).toEqual(["Messe", "Messe", "Messe", "Anruf", "Messe", "Messe"]);
     expect(screen.getAllByText(/ganztägig/)).toHaveLength(5);
+  });
+
+  it("lists a timed event on each local day it covers, and one begun before the period from its first day in it", async () => {
+    const today = new Date();
+    const local = (day: number, hour: number, minute = 0) =>
+      new Date(today.getFullYear(), today.getMonth(), today.getDate() + day, hour, minute).toISOString().replace(/\.\d+Z$/, "Z");
+    const fair = { ...event(1, "Messe", "Messen.ics"), startsAt: local(3, 10), endsAt: local(5, 16, 30) };
+    const late = { ...event(2, "Spätschicht", "Selbst angelegt"), startsAt: local(6, 22), endsAt: local(7, 0) };
+    const trip = { ...event(3, "Reise", "Selbst angelegt"), startsAt: local(1, 8), endsAt: local(9, 18) };
+    const days = listedDays([fair, late, trip], local(4, 0), local(40, 0));
+    expect(days.map(({ event: { id }, startsAt, part }) => [id, startsAt, part])).toEqual([
+      [1, local(4, 0), "middle"],
+      [3, local(4, 0), "middle"],
+      [1, local(5, 0), "last"],
+      [3, local(5, 0), "middle"],
+      [3, local(6, 0), "middle"],
+      [2, local(6, 22), "whole"],
+      [3, local(7, 0), "middle"],
+      [3, local(8, 0), "middle"],
+      [3, local(9, 0), "last"],
+    ]);
+
+    renderPage({ list_calendar_events: calendarPage([fair]), list_calendar_sources: () => [] });
+    await screen.findAllByText("Messe");
+    const whens = [...document.querySelectorAll(".mv-calendar__event .mv-calendar__muted")].map((line) => line.textContent ?? "");
+    expect(whens).toHaveLength(3);
+    expect(whens[0]).toMatch(/· ab 10:00$/);
+    expect(whens[1]).toMatch(/· ganztägig$/);
+    expect(whens[2]).toMatch(/· bis 16:30$/);
   });
 
   it("checks the form and sends an all-day event as its date alone", async () => {

@@ -39,11 +39,11 @@ function AccountChat() {
   const readAloud = useMemo(() => ({ speak: speech.speak, stop: speech.stop }), [speech.speak, speech.stop]);
   // The orb's size by the window, bounded by its height too: the page never grows past the
   // window. The open history lays out its room from it. Where the conversation shares the width
-  // with the orb's column and the room its glow needs to fade (between the one column and the
-  // three of chat.css), the orb takes a smaller share of it.
+  // with the orb's column and the room its glow needs to fade (every width past the one column
+  // of chat.css), the orb takes a smaller share of it.
   const byWindow = useResponsiveSize(smallestOrb, 440, 0.34, 0.4);
   const besideConversation = useResponsiveSize(smallestOrb, 440, 0.2, 0.4);
-  const sharesWidth = useWindowMatches("(min-width: 64rem) and (max-width: 99.99rem)");
+  const sharesWidth = useWindowMatches("(min-width: 64rem)");
   const orbSize = sharesWidth && !historyOpen ? besideConversation : byWindow;
   useEffect(() => void reopenLastConversation(), []);
 

@@ -5,7 +5,10 @@ import type { OpenRun } from "../../client/chatTypes";
 import { useSessionStore } from "../../client/sessionStore";
 import { useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { chatApi } from "./chatApi";
+import { openConversation } from "./ConversationList";
 import { toolStepLabels } from "./turnStepText";
+
+const runningPollMs = 2000;
 
 // The signed-in account's tasks that wait or were interrupted, to be continued rather than typed
 // again (which would start a second task and do the finished steps once more).
@@ -56,6 +59,23 @@ function OpenRunsOfAccount() {
     }
   }, [streaming, load]);
 
+  // A run this page did not start runs on (the page was reloaded during it): looked at again
+  // until it is over, and then the open conversation shows the answer it stored.
+  const runningHere = runs.some((run) => run.running);
+  const wasRunning = useRef(false);
+  useEffect(() => {
+    if (runningHere) {
+      wasRunning.current = true;
+      const again = window.setTimeout(load, runningPollMs);
+      return () => window.clearTimeout(again);
+    }
+    if (wasRunning.current) {
+      wasRunning.current = false;
+      const open = useChatStore.getState().activeConversationId;
+      if (open !== null && !useChatStore.getState().isStreaming) void openConversation(open);
+    }
+  }, [runs, runningHere, load]);
+
   const shown = runs.filter((run) => !putAside.has(run.runId));
   if (!failed && shown.length === 0) return null;
   return (
@@ -78,7 +98,7 @@ function OpenRunsOfAccount() {
             <button
               type="button"
               className="mv-button mv-button--primary"
-              disabled={streaming || !actions}
+              disabled={streaming || !actions || run.running}
               onClick={() => {
                 setResuming(run.runId);
                 void actions?.resumeRun(run.runId);
@@ -102,6 +122,7 @@ function OpenRunsOfAccount() {
 }
 
 function statusLine(run: OpenRun, t: (key: string, options?: Record<string, unknown>) => string): string {
+  if (run.running) return t("openRuns.running");
   if (run.unresolvedEffect) return t("openRuns.unresolved", { tool: toolStepLabels[run.unresolvedEffect] ?? run.unresolvedEffect });
   if (run.pending.length > 0) return t("openRuns.waiting", { count: run.pending.length });
   return t("openRuns.interrupted");

@@ -77,6 +77,24 @@ describe("the open tasks", () => {
     expect(await screen.findByText("„Aufgabe run-2“")).toBeTruthy();
   });
 
+  it("shows a run begun before a reload as running until it is over, then the answer it stored", async () => {
+    let runs = [run("run-4", { status: "running", pending: [], running: true })];
+    const back = installFakeTransport({
+      agent_open_runs: () => runs,
+      get_conversation_messages: () => [{ id: 9, role: "assistant", content: "Erledigt.", createdAt: "2026-12-30 10:00:00" }],
+    });
+    useChatStore.setState({ activeConversationId: 5 });
+    useSessionStore.setState({ email: "olga@example.test" });
+    render(<OpenRunsPanel />);
+    expect(await screen.findByText("Läuft gerade — das Ergebnis erscheint hier von selbst.")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Fortsetzen" })).toHaveProperty("disabled", true);
+
+    runs = [];
+    await waitFor(() => expect(screen.queryByText("„Aufgabe run-4“")).toBeNull(), { timeout: 4000 });
+    await waitFor(() => expect(useChatStore.getState().messages.map((message) => message.content)).toEqual(["Erledigt."]));
+    expect(back.invoke.mock.calls.filter(([name]) => name === "get_conversation_messages")).toEqual([["get_conversation_messages", { conversationId: 5 }]]);
+  });
+
   it("keeps only the latest load and offers another after a failure", async () => {
     let answer: (runs: OpenRun[]) => void = () => {};
     let calls = 0;

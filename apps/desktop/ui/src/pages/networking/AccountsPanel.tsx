@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
 import { bumpDomains } from "../../refresh/domainStore";
+import { shownHandle } from "./handle";
 import { networkingApi } from "./networkingApi";
 import type { AccountConnection, SocialPlatform } from "./networkingTypes";
 
@@ -106,7 +107,7 @@ export function AccountsPanel({ connections, onChanged }: Props) {
                 <dt>{t("accounts.name")}</dt>
                 <dd>{connection.accountName ?? "—"}</dd>
                 <dt>{t("accounts.handle")}</dt>
-                <dd>@{connection.accountId}</dd>
+                <dd>{shownHandle(connection.accountId)}</dd>
                 <dt>{t("accounts.connectedAt")}</dt>
                 <dd>{connectedOn(connection.connectedAt)}</dd>
                 {rights.length > 0 && (

@@ -6,6 +6,7 @@ import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
 import { Input } from "../../components/Input";
 import { Select } from "../../components/Select";
+import { shownHandle } from "./handle";
 import { LeadMessages } from "./LeadMessages";
 import { leadPlatforms, leadStatuses, type Lead, type NewLead, type OutreachTemplate } from "./networkingTypes";
 
@@ -80,7 +81,7 @@ export function LeadItem({ lead, cloud, selected, templates, onSelect, onStatus,
           {lead.displayName}
         </button>
         <span className="mv-lead__handle">
-          {platformName} · @{lead.platformUserId}
+          {platformName} · {shownHandle(lead.platformUserId)}
         </span>
         <Badge tone="accent">{t("pipeline.score", { value: lead.aiScore })}</Badge>
         <span onClick={stop} onKeyDown={stop}>

@@ -108,6 +108,15 @@ describe("the networking page", () => {
     expect(choice.value).toBe("new");
   });
 
+  it("shows a user name with exactly one @, also one stored with its own", async () => {
+    renderPage({
+      ...common(true),
+      list_cloud_leads: pagedAnswer([{ ...lead("c1", "Café"), platformUserId: "@cafe-riquet-leipzig" }, lead("c2", "Anna")]),
+    });
+    expect(await screen.findByText("TikTok · @cafe-riquet-leipzig")).toBeTruthy();
+    expect(screen.getByText("TikTok · @anna.k")).toBeTruthy();
+  });
+
   it("searches on the device only for a text that is not blank, and names the empty views", async () => {
     const { calls } = renderPage({
       ...common(false),

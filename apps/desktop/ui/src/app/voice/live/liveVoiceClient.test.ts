@@ -165,7 +165,7 @@ describe("live voice against a voice service", () => {
   it("fails at once without an address and never asks for the microphone", async () => {
     const { live, getUserMedia } = client("");
     await live.start();
-    expect(state()).toMatchObject({ state: "ERROR", errorMessage: "Sprachdienst ist in dieser Version nicht konfiguriert." });
+    expect(state()).toMatchObject({ state: "ERROR", errorMessage: expect.stringContaining("„ggml-small.bin“ in den Ordner „models“") });
     expect(getUserMedia).not.toHaveBeenCalled();
   });
 });

@@ -221,7 +221,7 @@ export class LiveVoiceClient {
       socket = this.platform.openSocket(url.toString());
     } catch (error) {
       this.platform.report("socket.failed", describeError(error));
-      store().setError(text("notConfigured"));
+      store().setError(streamErrorText(null));
       this.tearDown();
       return;
     }

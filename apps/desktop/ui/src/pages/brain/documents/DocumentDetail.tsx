@@ -1,7 +1,7 @@
 import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
 import { formatGermanTime } from "../../../texts/formatTime";
-import { arrivalLine, formatSize, mediaTypeName } from "./documentTexts";
+import { arrivalLine, formatSize, mediaTypeName, stateLabel } from "./documentTexts";
 import type { DocumentDetail as Detail, PassageHit } from "./documentTypes";
 
 interface Props {
@@ -54,7 +54,7 @@ export function DocumentDetail({ detail, passage, onOpenVersion, onDelete, onClo
           size: formatSize(source.byteSize, i18n.language),
           mediaType: mediaTypeName(source.mediaType, t),
           count: detail.passages,
-          state: t(`documents.states.${source.state}`),
+          state: stateLabel(source, t),
         })}
       </p>
       <p className="mv-documents__muted">{t("documents.detail.kept")}</p>

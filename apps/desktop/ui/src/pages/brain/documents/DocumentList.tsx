@@ -1,6 +1,6 @@
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
-import { documentName, originalLine, readingLine, stateTone } from "./documentTexts";
+import { documentName, originalLine, readingLine, shownTone, stateLabel } from "./documentTexts";
 import type { DocumentRecord } from "./documentTypes";
 
 interface Props {
@@ -31,7 +31,7 @@ export function DocumentList({ documents, failure, openId, onOpen }: Props) {
               <button type="button" className="mv-document__open" onClick={() => onOpen(document.id)}>
                 {documentName(document)}
               </button>
-              <Badge tone={stateTone(document.state)}>{t(`documents.states.${document.state}`)}</Badge>
+              <Badge tone={shownTone(document)}>{stateLabel(document, t)}</Badge>
               {document.version > 1 && <span className="mv-documents__muted">{t("documents.list.version", { version: document.version })}</span>}
             </div>
             <p className="mv-documents__muted">

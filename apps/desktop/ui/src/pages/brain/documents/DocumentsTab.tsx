@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { classNames } from "../../../components/classNames";
@@ -54,6 +54,15 @@ export function DocumentsTab({
     },
     [detailRequest, t],
   );
+
+  // The open document is read again with the list: a reading that ended meanwhile (the back end
+  // announces it) shows its result there too.
+  const shownId = useRef<string | null>(null);
+  shownId.current = openId;
+  useEffect(() => {
+    if (shownId.current === null || documents === null) return;
+    void detailRequest.start(documentsApi.detail(shownId.current), setDetail, () => {});
+  }, [documents, detailRequest]);
 
   useEffect(() => {
     if (openName === null || documents === null) return;

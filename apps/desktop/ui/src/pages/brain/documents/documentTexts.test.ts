@@ -1,7 +1,7 @@
 import i18n from "i18next";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { registerBrainTexts } from "../texts/registerBrainTexts";
-import { addedLine, arrivalLine, deleteQuestion, formatSize, mediaTypeName, originalLine, readingLine, searchNotes } from "./documentTexts";
+import { addedLine, arrivalLine, deleteQuestion, formatSize, mediaTypeName, originalLine, readingLine, searchNotes, stateLabel } from "./documentTexts";
 import type { DocumentRecord } from "./documentTypes";
 
 const t = i18n.getFixedT("de", "brain");
@@ -58,7 +58,19 @@ describe("what the documents tab says", () => {
     ["partly recognised", record({ extractor: "mirevast-text+ocr" }), "Gelesen mit Mirevast und der Texterkennung — im Chat auffindbar."],
     ["not read", record({ state: "failed", extractionError: "Die Datei ist verschlüsselt." }), "Nicht durchsuchbar. Die Datei ist verschlüsselt."],
     ["not read yet", record({ state: "stored", extractor: null, extractorVersion: null }), "Nicht durchsuchbar. Es wurde noch kein Text daraus gelesen."],
+    ["being read", record({ state: "stored", reading: true }), "Der Text wird gerade gelesen; das Ergebnis erscheint hier von selbst."],
+    [
+      "being recognised",
+      record({ state: "needs_text_recognition", extractionError: "Der Text steckt in Bildern und wird per Texterkennung gelesen.", reading: true }),
+      "Die Texterkennung liest das Bild gerade; das Ergebnis erscheint hier von selbst.",
+    ],
   ])("tells how a %s document was read", (_what, document, line) => expect(readingLine(document, t)).toBe(line));
+
+  it("names the state of a document being read as running, not as the step before", () => {
+    expect(stateLabel(record({ state: "needs_text_recognition", reading: true }), t)).toBe("gescannt — Texterkennung läuft …");
+    expect(stateLabel(record({ state: "stored", reading: true }), t)).toBe("wird gerade gelesen …");
+    expect(stateLabel(record({ state: "needs_text_recognition" }), t)).toBe("gespeichert — gescannt, Text noch nicht erkannt");
+  });
 
   it.each([
     ["application/pdf", "PDF-Datei"],

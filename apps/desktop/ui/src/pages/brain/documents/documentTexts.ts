@@ -19,6 +19,17 @@ const stateTones: Record<DocumentState, BadgeTone> = {
 
 export const stateTone = (state: DocumentState): BadgeTone => stateTones[state] ?? "neutral";
 
+// A scan whose text recognition runs, or a file being read, instead of the state its record
+// holds until then.
+const recognising = (document: DocumentRecord) => document.state === "needs_text_recognition" || document.state === "partially_extracted";
+
+export function stateLabel(document: DocumentRecord, t: TFunction): string {
+  if (!document.reading) return t(`documents.states.${document.state}`);
+  return t(recognising(document) ? "documents.states.recognising" : "documents.states.reading");
+}
+
+export const shownTone = (document: DocumentRecord): BadgeTone => (document.reading ? "neutral" : stateTone(document.state));
+
 export const isReadable = (state: DocumentState) => state === "extracted" || state === "partially_extracted";
 
 export function formatSize(bytes: number, language: string): string {
@@ -96,6 +107,7 @@ export function arrivalLine(arrival: { receivedAt: string; origin: string }, t: 
 
 // The line under a listed document: how it was read, or why it cannot be searched.
 export function readingLine(document: DocumentRecord, t: TFunction): string {
+  if (document.reading) return t(recognising(document) ? "documents.list.recognising" : "documents.list.reading");
   if (isReadable(document.state)) {
     const read = t("documents.list.readWith", { reader: readerName(document.extractor, t) });
     return document.extractionError ? `${read} ${document.extractionError}` : read;

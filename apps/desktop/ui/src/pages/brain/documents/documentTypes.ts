@@ -23,6 +23,9 @@ export interface DocumentRecord {
   extractionError: string | null;
   importError: string | null;
   storedPath: string;
+  // Being read by this run now (text recognition too); the state is then the step before. Only
+  // the list and the detail say it.
+  reading?: boolean;
 }
 
 export interface AddedDocument {
