@@ -128,7 +128,7 @@ describe("the chat turn controller", () => {
     expect(chat()).toMatchObject({ errorMessage: text, errorKind: kind, isStreaming: false });
   });
 
-  it("reports a failed command as the unknown error, without a kind", async () => {
+  it("reports a failed command as the unknown error, without a kind, and one that found no cloud as the cloud's", async () => {
     const back = backEnd();
     const { turn } = controller();
     const sending = turn.send("Hallo");
@@ -136,6 +136,11 @@ describe("the chat turn controller", () => {
     await sending;
     expect(chat()).toMatchObject({ errorMessage: "Unerwarteter Fehler. Bitte versuche es erneut.", errorKind: null, isStreaming: false });
     expect(chat().errorSeq).toBe(1);
+
+    const again = turn.send("Hallo");
+    back.turns[1].fail({ message: "Das Konto konnte nicht eindeutig bestimmt werden (Cloud nicht erreichbar. Bitte versuche es später erneut.)." });
+    await again;
+    expect(chat()).toMatchObject({ errorMessage: "Mirevast Cloud ist gerade nicht erreichbar. Bitte versuche es später erneut.", errorKind: "cloud_unavailable" });
   });
 
   it("cancels with the turn's generation id, keeps the partial answer and ignores late tokens of it", async () => {

@@ -3,7 +3,7 @@ import { api } from "../../client/api";
 import { trailingMessagesMs } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
-import { errorMessage, isConversationGone, isTokenRefused } from "../../client/errors";
+import { errorMessage, isCloudUnreachable, isConversationGone, isTokenRefused } from "../../client/errors";
 import { useSessionStore } from "../../client/sessionStore";
 import { chatErrorText } from "./chatErrorText";
 import { advanceTurn, idleTurn, type TurnEffect, type TurnEvent, type TurnState } from "./chatTurnState";
@@ -33,6 +33,10 @@ export function newGenerationId(): string {
   if (typeof crypto !== "undefined" && typeof crypto.randomUUID === "function") return crypto.randomUUID();
   return `gen-${Date.now()}-${Math.random().toString(36).slice(2)}`;
 }
+
+// A turn that could not start because the cloud was not reached fails as one the cloud did not
+// answer.
+const cloudUnavailable = "cloud_unavailable";
 
 const store = () => useChatStore.getState();
 const inAccount = (scope: string) => store().accountScope === scope;
@@ -195,6 +199,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
       failed = true;
       if (isCurrent() && inAccount(scope)) {
         if (conversationId !== null && isConversationGone(error)) await leaveGoneConversation(conversationId, errorMessage(error), isCurrent);
+        else if (isCloudUnreachable(error)) store().setError(chatErrorText(cloudUnavailable), cloudUnavailable);
         else store().setError(isTokenRefused(error) ? errorMessage(error) : chatErrorText(null));
       }
     }
