@@ -315,4 +315,27 @@ describe("the chat turn and the account", () => {
     await settle();
     expect(chat()).toMatchObject({ accountScope: "local", activeConversationId: null, messages: [], errorMessage: text });
   });
+
+  // The account changed behind the page: the back end answered in a new conversation of the
+  // account now in use, whether the page heard of the change before the answer or not.
+  it.each([
+    ["before the answer", true],
+    ["after the answer", false],
+  ])("follows an answer given in a new conversation of another account (heard %s)", async (_, heardFirst) => {
+    const back = backEnd({ status: signedIn });
+    const { turn, callbacks } = controller();
+    chat().setActiveConversation(5);
+    const sending = turn.send("Und jetzt?");
+    const [{ args, channel, finish }] = back.turns;
+    expect(args.conversationId).toBe(5);
+    if (heardFirst) await useSessionStore.getState().recheckSession();
+    channel.receive(0, { type: "token", content: "Hallo Welt", generationId: args.generationId });
+    channel.receive(1, { type: "done", messageId: 8, conversationId: 3, contextModules: [], generationId: args.generationId });
+    finish();
+    await sending;
+    await settle();
+    await settle();
+    expect(chat()).toMatchObject({ accountScope: "cloud:kim@example.test", activeConversationId: 3, messages: stored, isStreaming: false, errorMessage: null });
+    expect(vi.mocked(callbacks.onDone).mock.calls.map(([messageId]) => messageId)).toEqual([8]);
+  });
 });
