@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { Outlet, useLocation } from "react-router";
 import { useAssistantName, useIdentityStore } from "../client/identityStore";
 import type { AiIdentity } from "../client/types";
+import { useAccountChangedEvent } from "../client/useAccountChangedEvent";
 import { useMonthlyIncomeLevel } from "../client/useMonthlyIncomeLevel";
 import { AmbientBackground } from "../components/AmbientBackground";
 import { isEntryActive, type PageDefinition } from "../navigation/pageDefinition";
@@ -35,6 +36,7 @@ export function AppLayout({ entries }: { entries: readonly PageDefinition[] }) {
   const wizard = useSetupWizardDue();
   useF11(toggle);
   useDomainChangedEvent();
+  useAccountChangedEvent();
   useVoiceOrchestrator();
   const frame = useFrameState();
   const level = useMonthlyIncomeLevel();
