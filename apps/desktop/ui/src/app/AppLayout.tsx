@@ -7,6 +7,7 @@ import { useAccountChangedEvent } from "../client/useAccountChangedEvent";
 import { useMonthlyIncomeLevel } from "../client/useMonthlyIncomeLevel";
 import { AmbientBackground } from "../components/AmbientBackground";
 import { isEntryActive, type PageDefinition } from "../navigation/pageDefinition";
+import { useCloudReachableEvent } from "../refresh/cloudAway";
 import { useDomainChangedEvent } from "../refresh/useDomainChangedEvent";
 import { BottomNav } from "./BottomNav";
 import { useF11, useFullscreen } from "./fullscreen";
@@ -37,6 +38,7 @@ export function AppLayout({ entries }: { entries: readonly PageDefinition[] }) {
   useF11(toggle);
   useDomainChangedEvent();
   useAccountChangedEvent();
+  useCloudReachableEvent();
   useVoiceOrchestrator();
   const frame = useFrameState();
   const level = useMonthlyIncomeLevel();
