@@ -9,7 +9,9 @@
 #include "app/calendar_sync_loop.hpp"
 #include "app/domain_services.hpp"
 #include "app/startup_jobs.hpp"
+#include "base/json.hpp"
 #include "base/try.hpp"
+#include "cloud/account_watch.hpp"
 #include "db/cipher/vfs.hpp"
 #include "domains/voice/barge_in_monitor.hpp"
 #include "domains/voice/state_machine.hpp"
@@ -36,6 +38,8 @@ namespace mirevast::app {
 namespace {
 
 constexpr std::string_view kTarget = "mirevast::lib";
+// To every page and tab: another account (or none) is in use now, so they read it again.
+constexpr std::string_view kAccountChangedEvent = "mirevast://account-changed";
 
 std::size_t task_threads() {
   return std::max(2u, std::thread::hardware_concurrency());
@@ -99,7 +103,11 @@ std::expected<std::unique_ptr<App>, StartupFailure> set_up_logged(
       ai::build_provider_registry(runtime::provider_log_sink(), runtime::ollama_base_url());
   state.events = std::move(events);
   state.tasks = app->tasks.get();
-  state.secrets = std::move(layer.secrets);
+  state.secrets = cloud::watch_signed_in_account(std::move(layer.secrets), [events = state.events] {
+    if (events) {
+      events->emit(kAccountChangedEvent, Json::object());
+    }
+  });
   state.platform = std::move(layer.services);
   state.log_guard = std::move(guard);
   provide_domain_services(state, {.minimize_to_tray = jobs.minimize_to_tray,

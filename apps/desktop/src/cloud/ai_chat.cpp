@@ -142,6 +142,11 @@ std::optional<CloudUsageStatus> usage_from_value(const Json& value) {
                           status->get<std::string>()};
 }
 
+CloudChatError cut_off_reply(std::string_view why) {
+  return CloudChatError{
+      .kind = ErrorKind::unreachable, .detail = std::string(why), .detail_shown = true};
+}
+
 std::string describe_chat_error(const CloudChatError& error) {
   switch (error.kind) {
     case ErrorKind::not_configured:
@@ -149,13 +154,17 @@ std::string describe_chat_error(const CloudChatError& error) {
     case ErrorKind::session_expired:
       return "Bitte melde dich erneut an.";
     case ErrorKind::forbidden:
-      return fmt::format("Zugriff verweigert: {}", error.detail);
+      log_failure_detail(error.detail);
+      return "Zugriff verweigert: Der Cloud-Chat steht diesem Konto nicht zur Verfügung.";
     case ErrorKind::quota_exceeded:
       return "Dein API-Kontingent für diesen Zeitraum ist aufgebraucht.";
     case ErrorKind::unreachable:
-      return fmt::format("Cloud nicht erreichbar: {}", error.detail);
+      if (error.detail_shown) {
+        return fmt::format("Cloud nicht erreichbar: {}", error.detail);
+      }
+      log_failure_detail(error.detail);
+      return std::string(kCloudUnreachableText);
     case ErrorKind::unexpected_response:
-      // What the service sent or what was wrong with it is the log's, in English.
       log_failure_detail(error.detail);
       return std::string(kCloudUnexpectedText);
     case ErrorKind::insecure_address:

@@ -50,21 +50,28 @@ struct CloudChatError {
     session_expired,      // 401
     forbidden,            // 403; detail: the service's reason
     quota_exceeded,       // 402 with the usage
-    unreachable,          // detail: the transport's text, the stall or the total limit
+    unreachable,          // detail: the transport's text, a 5xx body, the stall or the limit
     unexpected_response,  // detail: what was wrong with the answer
     insecure_address,     // plain http to another machine; the token was not sent
   };
   Kind kind;
   std::string detail = {};
   std::optional<CloudUsageStatus> usage = std::nullopt;  // of quota_exceeded
+  // The detail is our own German words (the stall, the total limit), not the service's or the
+  // transport's, which only the log reads.
+  bool detail_shown = false;
 };
+
+// A reply given up for one of our own limits.
+CloudChatError cut_off_reply(std::string_view why);
 
 inline constexpr std::string_view kReplyStalled = "Die Verbindung zur Antwort ist abgerissen.";
 inline constexpr std::string_view kReplyTooSlow =
     "Die Antwort wurde nicht innerhalb der maximalen Zeit abgeschlossen.";
 
-// "Bitte melde dich erneut an.", "Cloud nicht erreichbar: {detail}", …; an unexpected answer
-// is "Unerwartete Antwort vom Cloud-Dienst." and what was wrong with it goes to the log.
+// "Bitte melde dich erneut an.", "Cloud nicht erreichbar. …", …: what the service, the transport
+// or a faulty answer said goes to the log, never to the user; only a reply cut off for our own
+// limits names why ("Cloud nicht erreichbar: Die Verbindung zur Antwort ist abgerissen.").
 std::string describe_chat_error(const CloudChatError& error);
 
 // {"model", "messages", "stream": true} and "tools" only when at least one is offered, "runId"

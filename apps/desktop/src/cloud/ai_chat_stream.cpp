@@ -114,7 +114,7 @@ class StreamReader {
     const auto started = Clock::now();
     while (true) {
       if (Clock::now() - started >= limits_.total) {
-        return std::unexpected(unreachable_chat(std::string(kReplyTooSlow)));
+        return std::unexpected(cut_off_reply(kReplyTooSlow));
       }
       MIREVAST_TRY(const std::optional<StreamOutcome> ended, next_piece());
       if (ended) {
@@ -135,7 +135,7 @@ class StreamReader {
       if (remaining <= Clock::duration::zero()) {
         logging::warn(kTarget, "reply stream stalled; ending the turn instead of waiting",
                       {{"idle_ms", std::to_string(limits_.stall.count())}});
-        return std::unexpected(unreachable_chat(std::string(kReplyStalled)));
+        return std::unexpected(cut_off_reply(kReplyStalled));
       }
       const auto waited_from = Clock::now();
       auto got = stream_.next_chunk_within(

@@ -5,6 +5,7 @@
 #include "base/try.hpp"
 #include "cloud/auth_client.hpp"
 #include "cloud/cloud_error.hpp"
+#include "cloud/hosted_request.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::cloud {
@@ -124,6 +125,9 @@ std::expected<void, SessionError> delete_cloud_session(platform::SecretStore& st
 
 std::expected<std::optional<CloudSession>, SessionError> current_cloud_session(
     platform::SecretStore& store, const CloudSettings& settings) {
+  if (!is_configured(settings.supabase_url, settings.supabase_anon_key)) {
+    return std::optional<CloudSession>();
+  }
   MIREVAST_TRY(auto stored, load_cloud_session(store));
   if (!stored || !is_due(*stored)) {
     return stored;

@@ -50,6 +50,9 @@ std::expected<void, SessionError> delete_cloud_session(platform::SecretStore& st
 // Refreshes are one at a time: a caller that finds the session due waits for a refresh under
 // way and then uses what it stored, so single-use refresh tokens are spent once. A refused
 // refresh deletes the entry only while it still holds the refresh token that was refused.
+// Settings without a project address or key (a reset data folder, an older backup) have no
+// backend the session could belong to: nobody counts as signed in, and the entry is kept for the
+// address to come back.
 std::expected<std::optional<CloudSession>, SessionError> current_cloud_session(
     platform::SecretStore& store, const CloudSettings& settings);
 

@@ -132,7 +132,8 @@ TEST_F(AiChatStreamTest, AWholeBodyIsJudgedByItsStatus) {
   refused.content_type = "application/x-ndjson";
   const Read forbidden = read(refused);
   ASSERT_FALSE(forbidden.outcome);
-  EXPECT_EQ(describe_chat_error(forbidden.outcome.error()), "Zugriff verweigert: nope");
+  EXPECT_EQ(describe_chat_error(forbidden.outcome.error()),
+            "Zugriff verweigert: Der Cloud-Chat steht diesem Konto nicht zur Verfügung.");
 }
 
 TEST_F(AiChatStreamTest, AQuietStreamIsGivenUpAtTheStallAndASlowOneAtTheTotalLimit) {

@@ -29,7 +29,10 @@ std::string chat_failure_text(std::uint16_t status, std::string_view body) {
   return parsed ? "ok: " + parsed->reply : describe_chat_error(parsed.error());
 }
 
+// The service's reason is the log's: the user reads our own words.
 TEST(AiChatResponse, EachStatusGivesItsTextAndNoOtherStatusCountsAsAnAnswer) {
+  const std::string kForbidden =
+      "Zugriff verweigert: Der Cloud-Chat steht diesem Konto nicht zur Verfügung.";
   const std::string reply = R"({"reply":"Hallo","usage":{"usagePercent":12}})";
   const struct {
     std::uint16_t status;
@@ -44,10 +47,11 @@ TEST(AiChatResponse, EachStatusGivesItsTextAndNoOtherStatusCountsAsAnAnswer) {
       {402, R"({"error":"quota","usage":{}})",
        "Dein API-Kontingent für diesen Zeitraum ist aufgebraucht."},
       {402, R"({"error":"quota"})", "Unerwartete Antwort vom Cloud-Dienst."},
-      {403, R"({"error":"nope"})", "Zugriff verweigert: nope"},
-      {403, "nope", "Zugriff verweigert: nope"},
-      {503, R"({"error":"überlastet"})", "Cloud nicht erreichbar: überlastet"},
-      {502, "Bad Gateway", "Cloud nicht erreichbar: Bad Gateway"},
+      {403, R"({"error":"nope"})", kForbidden},
+      {403, "nope", kForbidden},
+      {503, R"({"error":"überlastet"})", std::string(kCloudUnreachableText)},
+      {502, "Bad Gateway", std::string(kCloudUnreachableText)},
+      {500, "{}", std::string(kCloudUnreachableText)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(chat_failure_text(c.status, c.body), c.text) << c.status << " " << c.body;

@@ -52,22 +52,40 @@ TEST(SessionStore, ABadEntryIsClearedByLoadingButNotByTheUserLookup) {
 
 TEST(SessionStore, ASessionThatIsNotDueIsReturnedWithoutARequest) {
   platform::MemorySecretStore store;
+  // Nothing listens there: an answer proves that no refresh was tried.
+  const CloudSettings nowhere{true, "http://127.0.0.1:1", "sb_publishable_x", ""};
   ASSERT_TRUE(save_cloud_session(store, session(unix_now() + 31)));
-  // Blank settings: a refresh would fail, so an answer proves that none was tried.
-  auto current = current_cloud_session(store, CloudSettings{});
+  auto current = current_cloud_session(store, nowhere);
   ASSERT_TRUE(current);
   ASSERT_TRUE(*current);
   EXPECT_EQ((*current)->user_id, "u-1");
   EXPECT_EQ(stored_session_user_id(store), "u-1");
 
   ASSERT_TRUE(save_cloud_session(store, session(unix_now() + 30)));
-  auto due = current_cloud_session(store, CloudSettings{});
+  auto due = current_cloud_session(store, nowhere);
   ASSERT_FALSE(due);
-  EXPECT_EQ(
-      describe(due.error()),
-      "Sitzung konnte nicht erneuert werden, Cloud nicht erreichbar: Cloud-Verbindung ist nicht "
-      "konfiguriert.");
+  EXPECT_EQ(describe(due.error()),
+            "Sitzung konnte nicht erneuert werden, Cloud nicht erreichbar. Bitte versuche es "
+            "später erneut.");
   EXPECT_TRUE(store.get(kCloudSessionEntry).value());  // kept for the next try
+}
+
+TEST(SessionStore, WithoutACloudAddressNobodyIsSignedInAndTheEntryStays) {
+  platform::MemorySecretStore store;
+  ASSERT_TRUE(save_cloud_session(store, session(unix_now() + 3600)));
+  for (const CloudSettings& blank :
+       {CloudSettings{}, CloudSettings{true, " ", "sb_publishable_x", "http://127.0.0.1:1"},
+        CloudSettings{true, "http://127.0.0.1:1", "", "http://127.0.0.1:1"}}) {
+    auto current = current_cloud_session(store, blank);
+    ASSERT_TRUE(current) << describe(current.error());
+    EXPECT_FALSE(*current) << blank.supabase_url;
+  }
+  // Due, it is not refreshed either: there is nothing to ask.
+  ASSERT_TRUE(save_cloud_session(store, session(unix_now())));
+  auto due = current_cloud_session(store, CloudSettings{});
+  ASSERT_TRUE(due) << describe(due.error());
+  EXPECT_FALSE(*due);
+  EXPECT_EQ(stored_session_user_id(store), "u-1");
 }
 
 TEST(SessionStore, AFailingStoreIsTheCredentialError) {

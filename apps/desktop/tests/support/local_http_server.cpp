@@ -25,6 +25,14 @@ LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& ad
     throw std::runtime_error("test server cannot bind");
   }
   port_ = static_cast<std::uint16_t>(bound);
+  listen_on_bound_port();
+}
+
+LocalHttpServer::~LocalHttpServer() {
+  close_port();
+}
+
+void LocalHttpServer::listen_on_bound_port() {
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() before the loop has started would be lost and the join would hang.
   while (!server_->is_running()) {
@@ -32,9 +40,21 @@ LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& ad
   }
 }
 
-LocalHttpServer::~LocalHttpServer() {
-  server_->stop();
-  thread_.join();
+void LocalHttpServer::close_port() {
+  if (thread_.joinable()) {
+    server_->stop();
+    thread_.join();
+  }
+}
+
+void LocalHttpServer::open_port() {
+  if (thread_.joinable()) {
+    return;
+  }
+  if (!server_->bind_to_port("127.0.0.1", port_)) {
+    throw std::runtime_error("test server cannot bind its port again");
+  }
+  listen_on_bound_port();
 }
 
 std::string LocalHttpServer::url(const std::string& path) const {

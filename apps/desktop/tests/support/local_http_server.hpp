@@ -23,10 +23,16 @@ class LocalHttpServer {
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
   std::uint16_t port() const { return port_; }
+  // Closes the port, so that a client finds nothing listening, and opens the same one again;
+  // what the routes keep stays as it is. Not called from a route.
+  void close_port();
+  void open_port();
   // http://127.0.0.1:<port><path>
   std::string url(const std::string& path) const;
 
  private:
+  void listen_on_bound_port();
+
   std::unique_ptr<httplib::Server> server_;
   std::uint16_t port_ = 0;
   std::thread thread_;

@@ -28,16 +28,20 @@ bool read_options(int argc, char** argv, bool& help,
   return true;
 }
 
-StopSignals::StopSignals() {
+StopSignals::StopSignals(std::initializer_list<int> also) {
   sigemptyset(&signals_);
   sigaddset(&signals_, SIGINT);
   sigaddset(&signals_, SIGTERM);
+  for (const int signal : also) {
+    sigaddset(&signals_, signal);
+  }
   pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
 }
 
-void StopSignals::wait() {
+int StopSignals::wait() {
   int received = 0;
   sigwait(&signals_, &received);
+  return received;
 }
 
 }  // namespace mirevast::testing

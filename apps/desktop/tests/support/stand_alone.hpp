@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -19,13 +20,13 @@ std::optional<std::uint16_t> port_number(std::string_view text);
 bool read_options(int argc, char** argv, bool& help,
                   const std::function<bool(std::string_view name, std::string_view value)>& take);
 
-// Blocks the stop signals for every thread started after it, so that only wait() takes them:
-// make it before the server's threads start.
+// Blocks the stop signals, and the signals in `also`, for every thread started after it, so that
+// only wait() takes them: make it before the server's threads start.
 class StopSignals {
  public:
-  StopSignals();
-  // Returns once SIGINT or SIGTERM arrived.
-  void wait();
+  explicit StopSignals(std::initializer_list<int> also = {});
+  // Returns the signal that arrived: SIGINT, SIGTERM or one of `also`.
+  int wait();
 
  private:
   sigset_t signals_{};

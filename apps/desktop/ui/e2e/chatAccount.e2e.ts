@@ -1,4 +1,5 @@
-import { mkdirSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -9,11 +10,13 @@ import { answerWithLocalModel, startOllamaDouble, type OllamaDouble } from "./ol
 import { ok, startServe, type Served } from "./serve";
 
 // The chat across a change of account: signed out the local model answers, signed in the hosted
-// chat of the loopback backend; each account sees only its own thread.
+// chat of the loopback backend; each account sees only its own thread, also when the account
+// changes elsewhere while the chat and another tab stay open.
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 const organization = "3e4f5a6b-7c8d-4e9f-8a0b-1c2d3e4f5a6b";
 const user = { email: "bea@example.test", password: "bea-backstube-1" };
 const seed = {
+  serve: ["identity", "trading"],
   organizations: [{ id: organization, name: "Backstube Bea" }],
   users: [{ ...user, id: "9f8e7d6c-5b4a-4c3d-9e2f-1a0b9c8d7e6f", memberships: [{ organization_id: organization, role: "owner" }] }],
   ai_chat: [{ text: "Im Konto: Die Teigmaschine ist bestellt." }],
@@ -27,6 +30,7 @@ let hosted: HostedBackend;
 let served: Served;
 let chromium: OpenBrowser;
 let page: Page;
+let other: Page;
 const problems: string[] = [];
 
 beforeAll(async () => {
@@ -44,6 +48,10 @@ beforeAll(async () => {
   page.on("pageerror", (error) => problems.push(error.message));
   await markGreetingsSeen(page);
   await page.goto(served.address);
+  other = await chromium.newPage(1280, 800);
+  other.on("pageerror", (error) => problems.push(error.message));
+  await markGreetingsSeen(other);
+  await other.goto(served.address);
 });
 afterAll(async () => {
   await chromium?.close();
@@ -61,12 +69,20 @@ async function openChat() {
   await input().waitFor();
 }
 
-// Asks, and waits for the turn to end with the stored answer.
+// Asks, and waits for the turn to end with one more stored answer.
 async function ask(question: string, answer: string) {
+  const answers = thread().locator("article.mv-bubble--assistant", { hasText: answer });
+  const before = await answers.count();
   await input().fill(question);
   await input().press("Enter");
-  await thread().locator("article.mv-bubble--assistant", { hasText: answer }).last().waitFor();
+  await answers.nth(before).waitFor();
   await page.waitForFunction(() => !(document.querySelector(".mv-chat-input__field") as HTMLTextAreaElement).disabled);
+}
+
+// Quarter-hour candles of one day, as a price file holds them.
+function candles(count: number): string {
+  const at = (i: number) => `2024-06-15 ${String(8 + Math.floor(i / 4)).padStart(2, "0")}:${String((i % 4) * 15).padStart(2, "0")}`;
+  return ["datum,open,high,low,close", ...Array.from({ length: count }, (_, i) => `${at(i)},1.1,1.2,1.0,1.15`)].join("\n") + "\n";
 }
 
 // Whether the bell lists the warning of a lost session.
@@ -126,26 +142,37 @@ describe("the chat across accounts", () => {
     expect(problems).toEqual([]);
   });
 
-  it("follows a session that ended behind the page, and sends the question again into the account now in use", async () => {
-    await signIn();
+  it("follows a sign-in and a sign-out made elsewhere in the chat and in a tab open all along", async () => {
     await openChat();
-    // Back in the account, its conversation is open again.
-    await thread().getByText(cloudAnswer).first().waitFor();
+    await other.evaluate(() => (window.location.hash = "#/trading"));
+    await other.locator(".mv-workspace__title", { hasText: "Trading Analytics" }).waitFor();
+    await other.getByText("Kein Konto verbunden").waitFor();
+
+    // As another tab, the browser's sign-in link or a dropped session would: through the
+    // program's commands, not through these pages.
+    await ok(served, "cloud_login", user);
+    await page.locator(".mv-account__email", { hasText: user.email }).waitFor();
+    await expect.poll(() => thread().getByText(localAnswer).count()).toBe(0);
+    await ask("Was ist mit der Teigmaschine?", cloudAnswer);
+    expect(await errors().count()).toBe(0);
+    expect(await page.getByRole("button", { name: "Erneut versuchen" }).count()).toBe(0);
+
+    await other.locator(".mv-account__email", { hasText: user.email }).waitFor();
+    await other.getByPlaceholder("EURUSD").fill("ES");
+    const prices = join(served.home, "es.csv");
+    writeFileSync(prices, candles(40));
+    other.once("dialog", (dialog) => void dialog.accept(prices));
+    await other.getByRole("button", { name: "Kursdaten (CSV) importieren" }).click();
+    await other.getByText("40 Kerzen importiert.").waitFor();
 
     await ok(served, "cloud_logout");
-    await input().fill("Ist das Mehl geliefert?");
-    await input().press("Enter");
-    await errors().getByText("Diese Unterhaltung gibt es nicht (mehr).").waitFor();
+    await page.getByText("Kein Konto verbunden").waitFor();
     await expect.poll(() => thread().getByText(cloudAnswer).count()).toBe(0);
-    expect(await thread().getByText("Ist das Mehl geliefert?").count()).toBe(1);
-    await page.screenshot({ path: `${artifacts}chat-account-session-ended.png` });
-
-    await page.getByRole("button", { name: "Erneut versuchen" }).click();
-    await thread().locator("article.mv-bubble--assistant", { hasText: localAnswer }).last().waitFor();
+    await ask("Und der Ofen?", localAnswer);
     expect(await errors().count()).toBe(0);
-    expect(await thread().getByText("Ist das Mehl geliefert?").count()).toBe(1);
-    // The session was lost, not ended by the user: the bell says so.
-    await expect.poll(warnsOfLostSession).toBe(true);
+    expect(await page.getByRole("button", { name: "Erneut versuchen" }).count()).toBe(0);
+    await other.getByText("Kein Konto verbunden").waitFor();
+    await page.screenshot({ path: `${artifacts}chat-account-elsewhere.png` });
     expect(problems).toEqual([]);
   });
 });

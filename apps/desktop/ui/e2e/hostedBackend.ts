@@ -7,6 +7,9 @@ import { ok, type Served } from "./serve";
 export interface HostedBackend {
   url: string;
   publishableKey: string;
+  // Off the network (its port closed) and back on the same port, with what it holds unchanged.
+  goAway: () => Promise<void>;
+  comeBack: () => Promise<void>;
   stop: () => Promise<void>;
 }
 
@@ -18,17 +21,38 @@ export async function startHostedBackend(folder: string, seed: object): Promise<
   writeFileSync(seedFile, JSON.stringify(seed));
   const child = spawn(binary, ["--seed", seedFile], { stdio: ["ignore", "pipe", "inherit"] });
   const exited = new Promise<void>((resolve) => child.once("exit", () => resolve()));
-  const [url, publishableKey] = await new Promise<string[]>((resolve, reject) => {
-    const lines: string[] = [];
-    createInterface({ input: child.stdout }).on("line", (line) => {
-      lines.push(line.trim());
-      if (lines.length === 2) resolve(lines);
-    });
-    child.once("exit", (code) => reject(new Error(`mirevast-hosted-backend ended with ${code}`)));
+  // Each line it prints, in turn, to whoever waits for the next one.
+  const lines: string[] = [];
+  const waiting: { resolve: (line: string) => void; reject: (error: Error) => void }[] = [];
+  let ended: Error | null = null;
+  createInterface({ input: child.stdout }).on("line", (line) => {
+    const next = waiting.shift();
+    if (next) next.resolve(line.trim());
+    else lines.push(line.trim());
   });
+  child.once("exit", (code) => {
+    ended = new Error(`mirevast-hosted-backend ended with ${code}`);
+    for (const next of waiting.splice(0)) next.reject(ended);
+  });
+  const nextLine = () =>
+    new Promise<string>((resolve, reject) => {
+      const line = lines.shift();
+      if (line !== undefined) resolve(line);
+      else if (ended) reject(ended);
+      else waiting.push({ resolve, reject });
+    });
+  const url = await nextLine();
+  const publishableKey = await nextLine();
+  const signal = async (name: NodeJS.Signals, done: string) => {
+    child.kill(name);
+    const line = await nextLine();
+    if (line !== done) throw new Error(`mirevast-hosted-backend said ${line} instead of ${done}`);
+  };
   return {
     url,
     publishableKey,
+    goAway: () => signal("SIGUSR1", "away"),
+    comeBack: () => signal("SIGUSR2", "back"),
     stop: async () => {
       child.kill("SIGTERM");
       await exited;

@@ -13,6 +13,7 @@
 #include "assistant/chat/turn_connection.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
+#include "cloud/cloud_error.hpp"
 #include "cloud/session_store.hpp"
 
 namespace mirevast::chat {
@@ -24,6 +25,7 @@ constexpr std::string_view kSessionExpiredKind = "cloud_session_expired";
 constexpr std::string_view kSessionExpired =
     "Deine Sitzung ist abgelaufen. Bitte melde dich erneut an.";
 constexpr std::string_view kUnknownKind = "unknown";
+constexpr std::string_view kUnavailableKind = "cloud_unavailable";
 constexpr std::string_view kWaitingForOne = "Wartet auf eine Freigabe.";
 constexpr std::string_view kWaitingForMany = "Wartet auf {} Freigaben.";
 constexpr std::string_view kWaitingForManyStart = "Wartet auf ";
@@ -135,6 +137,13 @@ agent::TaskRequest leg_request(const AgentRoad& road) {
           .conversation = std::vector<Json>(road.messages.begin(), road.messages.end())};
 }
 
+// The run ended at its first question to the model: nothing was shown, carried out or
+// proposed.
+bool nothing_done(std::string_view shown, const agent::RunReport& report) {
+  return base::is_blank(shown) && report.memory.steps.empty() && !report.memory.pending &&
+         report.stop && report.stop->kind == agent::StopReason::Kind::model_failed;
+}
+
 // The run refused or could not start: the turn's error, or an event for the owner.
 std::expected<std::optional<CloudAnswer>, ChatError> refused_leg(const ChatEventSink& sink,
                                                                  const agent::AgentError& error) {
@@ -185,6 +194,11 @@ std::expected<std::optional<CloudAnswer>, ChatError> answer_with_agent(runtime::
     // As on the plain road: the next turn asks for a sign-in instead of failing again.
     (void)cloud::delete_cloud_session(*state.secrets);
     send_error(sink, kSessionExpiredKind, std::string(kSessionExpired));
+    return std::nullopt;
+  }
+  if (model.unreachable() && nothing_done(shown.shown(), leg->report)) {
+    // No answer to keep: the page says the cloud was not reached and offers to ask again.
+    send_error(sink, kUnavailableKind, std::string(cloud::kCloudUnreachableText));
     return std::nullopt;
   }
   if (!leg->report.fully_recorded) {

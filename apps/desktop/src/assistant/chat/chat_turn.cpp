@@ -22,13 +22,37 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
 
+// Whether a message for a conversation the scope does not have goes into a new one: the
+// conversation is another account's, left open on a page that had not yet heard of the change.
+// A resumed run stays with its own conversation, and a deleted one stays gone.
+std::expected<bool, ChatError> starts_afresh(sqlite3* db, const TurnInput& input,
+                                             std::string_view scope) {
+  if (resume_requested(input)) {
+    return false;
+  }
+  MIREVAST_TRY(const bool elsewhere,
+               is_other_scope_conversation(db, *input.conversation_id, scope));
+  if (elsewhere) {
+    logging::info(kTarget, "conversation of another account; answering in a new one",
+                  {{"conversation", std::to_string(*input.conversation_id)}});
+  }
+  return elsewhere;
+}
+
 // The continued conversation of the account, or a new one with the active provider, titled
 // from the message.
 std::expected<ConversationRecord, ChatError> open_conversation(
     sqlite3* db, const TurnInput& input, const runtime::ProviderChoice& provider,
     std::string_view module, std::string_view scope) {
   if (input.conversation_id) {
-    return get_conversation(db, *input.conversation_id, scope);
+    auto continued = get_conversation(db, *input.conversation_id, scope);
+    if (continued || continued.error().kind != ChatError::Kind::conversation_missing) {
+      return continued;
+    }
+    MIREVAST_TRY(const bool afresh, starts_afresh(db, input, scope));
+    if (!afresh) {
+      return continued;
+    }
   }
   MIREVAST_TRY(const ConversationRecord created,
                create_conversation(db, provider.provider_id, provider.model, module, scope));

@@ -15,7 +15,9 @@ constexpr std::string_view kNoAccount =
 constexpr std::string_view kNoKnownAccount =
     "Diese Inhalte gehören zu keinem bekannten Konto. Sie bleiben getrennt, bis ihre Herkunft "
     "geklärt ist.";
-// {}: the organisation lookup's text.
+// {}: the organisation lookup's text. Only an odd answer asks to try again later: a missing
+// or second organisation stays until somebody changes it, and the unreachable cloud says so
+// itself.
 constexpr std::string_view kAccountUnclear =
     "Das Konto konnte nicht eindeutig bestimmt werden ({}).";
 constexpr std::string_view kAccountUnclearForWrite =
@@ -30,6 +32,11 @@ constexpr std::string_view kCloudRequired =
     "schreiben.";
 constexpr std::string_view kNotSignedIn =
     "Nicht angemeldet. Vorgänge können ohne Konto nicht eindeutig zugeordnet werden.";
+
+bool cause_may_pass(const AccountError& error) {
+  const auto* lookup = std::get_if<cloud::CloudError>(&error.cause);
+  return lookup != nullptr && lookup->kind == cloud::CloudError::Kind::unexpected_response;
+}
 
 commands::CommandError session_failure(const AccountError& error) {
   const auto* session = std::get_if<cloud::SessionError>(&error.cause);
@@ -51,7 +58,9 @@ commands::CommandError to_failure(const AccountError& error) {
     case AccountError::Kind::account_unclear:
       return commands::command_error(fmt::format(kAccountUnclear, cause_text(error)));
     case AccountError::Kind::account_unclear_for_write:
-      return commands::command_error(fmt::format(kAccountUnclearForWrite, cause_text(error)));
+      return commands::command_error(cause_may_pass(error)
+                                         ? fmt::format(kAccountUnclearForWrite, cause_text(error))
+                                         : fmt::format(kAccountUnclear, cause_text(error)));
     case AccountError::Kind::cloud_required:
       return commands::command_error(std::string(kCloudRequired));
     case AccountError::Kind::not_signed_in:

@@ -27,13 +27,6 @@ std::optional<cloud::CloudSettings> stored_settings(runtime::AppState& state) {
   return settings ? std::optional(std::move(*settings)) : std::nullopt;
 }
 
-// Nobody signed in, and a session that cannot be read or refreshed, both mean: no poll.
-std::optional<cloud::CloudSession> signed_in_session(runtime::AppState& state,
-                                                     const cloud::CloudSettings& settings) {
-  auto session = cloud::current_cloud_session(*state.secrets, settings);
-  return session ? std::move(*session) : std::nullopt;
-}
-
 SeenRevisions& seen_revisions(runtime::AppState& state) {
   return state.service<ChangeWatchService>().seen_revisions;
 }
@@ -50,23 +43,32 @@ void announce_changes(runtime::AppState& state, const std::vector<DomainRevision
 
 }  // namespace
 
-void poll_domain_revisions(runtime::AppState& state) {
+PollOutcome poll_domain_revisions(runtime::AppState& state) {
   auto settings = stored_settings(state);
   if (!settings) {
-    return;
+    return PollOutcome::not_signed_in;
   }
-  auto session = signed_in_session(state, *settings);
+  // Nobody signed in, and a session that cannot be read or renewed, both mean: no poll.
+  auto session = cloud::current_cloud_session(*state.secrets, *settings);
   if (!session) {
-    return;
+    // A session that is due cannot be renewed while the backend is away.
+    return session.error().kind == cloud::SessionError::Kind::refresh_failed
+               ? PollOutcome::unreachable
+               : PollOutcome::not_signed_in;
   }
-  auto rows = fetch_domain_revisions(*settings, *session);
+  if (!*session) {
+    return PollOutcome::not_signed_in;
+  }
+  auto rows = fetch_domain_revisions(*settings, **session);
   if (!rows) {
     logging::debug(kTarget, "domain revision poll failed; retrying next tick",
                    {{"error", describe(rows.error())}});
-    return;
+    return rows.error().kind == DomainRevisionError::Kind::network ? PollOutcome::unreachable
+                                                                   : PollOutcome::answered;
   }
-  claim_seen_revisions(seen_revisions(state), session->user_id);
+  claim_seen_revisions(seen_revisions(state), (*session)->user_id);
   announce_changes(state, *rows);
+  return PollOutcome::answered;
 }
 
 ChangeWatcher::ChangeWatcher(runtime::AppState& state, ChangeWatcherOptions options)
@@ -81,12 +83,18 @@ bool ChangeWatcher::wait_until(std::stop_token stop, std::chrono::steady_clock::
 void ChangeWatcher::run(std::stop_token stop) {
   using Clock = std::chrono::steady_clock;
   auto due = Clock::now() + options_.start_delay;
+  bool away = false;
   while (wait_until(stop, due)) {
     const auto taken = Clock::now();
-    poll_domain_revisions(state_);
+    const PollOutcome outcome = poll_domain_revisions(state_);
+    if (away && outcome == PollOutcome::answered) {
+      logging::info(kTarget, "cloud answers again");
+      state_.events->emit(kCloudReachableEvent, Json::object());
+    }
+    away = outcome == PollOutcome::unreachable;
     // A tick taken late is not made up for: the beat starts again from it, so a slow poll is
     // followed by one more at once and then by the usual period.
-    due = std::max(due, taken) + options_.period;
+    due = std::max(due, taken) + (away ? options_.away_period : options_.period);
   }
 }
 

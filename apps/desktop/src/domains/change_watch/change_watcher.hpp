@@ -2,7 +2,9 @@
 // The background task that keeps the front end's pages current with the cloud account: a while
 // after start and then at a steady beat it asks the hosted backend for each data domain's
 // revision and sends "mirevast://domain-changed" {"domain": name} for every domain whose revision
-// differs from the one seen last. Nobody signed in: no request at all.
+// differs from the one seen last. Nobody signed in: no request at all. While the backend cannot
+// be reached it asks at a short beat, and the first answer after that sends
+// "mirevast://cloud-reachable", so that pages waiting on the cloud load again at once.
 //
 // It runs on a thread of its own, not on the task pool, so that a slow poll holds no worker; the
 // thread stops when the watcher is destroyed (a poll under way is finished first).
@@ -18,14 +20,23 @@
 
 namespace mirevast::change_watch {
 
+inline constexpr std::string_view kCloudReachableEvent = "mirevast://cloud-reachable";
+
 struct ChangeWatcherOptions {
   std::chrono::milliseconds start_delay{2'000};
   std::chrono::milliseconds period{30'000};
+  std::chrono::milliseconds away_period{3'000};  // while the backend cannot be reached
+};
+
+enum class PollOutcome {
+  not_signed_in,  // no request was sent
+  answered,       // the backend answered, whatever it said
+  unreachable,    // the request found no backend
 };
 
 // One tick: the settings and the session read afresh, the revisions fetched and compared, the
 // changed domains announced in the answer's order. Every failure ends the tick quietly.
-void poll_domain_revisions(runtime::AppState& state);
+PollOutcome poll_domain_revisions(runtime::AppState& state);
 
 class ChangeWatcher {
  public:

@@ -365,15 +365,30 @@ TEST_F(ChatTurnTest, AScreenRequestIsAnsweredWithoutTheModel) {
   EXPECT_TRUE(ollama.requests().empty());
 }
 
-TEST_F(ChatTurnTest, AConversationOfAnotherAccountIsNotContinued) {
-  live.exec("INSERT INTO conversations (id, scope) VALUES (5, 'cloud:o2')");
-  // The page knows by the code to leave the conversation; the text tells the user why.
-  const Json refused = send({{"content", "Hallo"}, {"conversationId", 5}});
+// A page that had not yet heard of an account change still sends the other account's
+// conversation: the message is answered in a new conversation of the account in use, and the
+// other one is left as it was. A conversation that is nobody's any more stays refused.
+TEST_F(ChatTurnTest, AConversationOfAnotherAccountIsNotContinuedButAnsweredAfresh) {
+  live.exec(
+      "INSERT INTO conversations (id, scope) VALUES (5, 'cloud:o2');"
+      "INSERT INTO messages (conversation_id, role, content) VALUES (5, 'user', 'Vertraulich')");
+  ollama.answer_deltas({"Hallo"});
+  EXPECT_EQ(send({{"content", "Hallo"}, {"conversationId", 5}}), Json(nullptr));
+  const Json done = Json::parse(channel->lines().back());
+  ASSERT_EQ(done["type"], "done");
+  EXPECT_NE(done["conversationId"], 5);
+  EXPECT_EQ(
+      live.text("SELECT scope FROM conversations WHERE id = " + done["conversationId"].dump()),
+      "local");
+  EXPECT_EQ(live.integer("SELECT count(*) FROM messages WHERE conversation_id = 5"), 1);
+  ASSERT_EQ(ollama.requests().size(), 1u);
+  EXPECT_EQ(ollama.requests().back().body.find("Vertraulich"), std::string::npos);
+
+  channel = std::make_shared<testing::RecordingChannel>();
+  const Json refused = send({{"content", "Hallo"}, {"conversationId", 99}});
   EXPECT_EQ(refused["message"], "Diese Unterhaltung gibt es nicht (mehr).");
   EXPECT_EQ(refused["code"], "conversation_missing");
   EXPECT_TRUE(channel->lines().empty());
-  EXPECT_EQ(live.integer("SELECT count(*) FROM messages"), 0);
-  EXPECT_TRUE(ollama.requests().empty());
 }
 
 // A refused argument ends the call before the turn starts: nothing is stored or sent.

@@ -19,6 +19,7 @@
 #include "logging/log_file_sink.hpp"
 #include "logging/logging.hpp"
 #include "support/hosted/ai_chat_function.hpp"
+#include "support/local_http_server.hpp"
 #include "support/recording_channel.hpp"
 #include "support/temp_profile.hpp"
 
@@ -187,9 +188,11 @@ TEST_F(CloudTurnTest, AFailedAnswerIsOneErrorEventAndStoresNothing) {
        "Unerwartete Antwort vom Cloud-Dienst."},
       {{.status = 403, .content_type = "text/plain", .body = "nope"},
        "cloud_unavailable",
-       "Zugriff verweigert: nope"},
+       "Zugriff verweigert: Der Cloud-Chat steht diesem Konto nicht zur Verfügung."},
       {testing::body_reply(503, {{"error", "überlastet"}}), "cloud_unavailable",
-       "Cloud nicht erreichbar: überlastet"},
+       "Cloud nicht erreichbar. Bitte versuche es später erneut."},
+      {testing::body_reply(500, Json::object()), "cloud_unavailable",
+       "Cloud nicht erreichbar. Bitte versuche es später erneut."},
   };
   for (const auto& c : cases) {
     channel = std::make_shared<mirevast::testing::RecordingChannel>();
@@ -316,6 +319,32 @@ TEST_F(CloudTurnTest, TheAgentHoldsARiskyStepUntilItIsApproved) {
   EXPECT_EQ(answered["role"], "user");
   EXPECT_EQ(answered["content"][0]["type"], "tool_result");
   EXPECT_EQ(answered["content"][0]["tool_use_id"], "toolu_1");
+}
+
+// The "chat" module's agent road as well: a cloud that fails or cannot be reached before any
+// word or step is the turn's error, told without the service's body or the transport's words,
+// and no answer is stored in its place.
+TEST_F(CloudTurnTest, AnAgentTurnThatFindsNoCloudIsItsErrorInOurWords) {
+  const Json unreachable = {
+      {"type", "error"},
+      {"kind", "cloud_unavailable"},
+      {"message", "Cloud nicht erreichbar. Bitte versuche es später erneut."}};
+  chat->script({testing::body_reply(500, Json::object())});
+  EXPECT_EQ(send("Was steht an?", "chat"), Json(nullptr));
+  EXPECT_EQ(events(), std::vector<Json>{unreachable});
+
+  channel = std::make_shared<mirevast::testing::RecordingChannel>();
+  {
+    auto connection = live.pool().acquire();
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(cloud::store_cloud_settings(
+        connection->get(), {true, backend.url(), backend.publishable_key(),
+                            "http://127.0.0.1:" + std::to_string(testing::unused_local_port())}));
+  }
+  EXPECT_EQ(send("Was steht an?", "chat"), Json(nullptr));
+  EXPECT_EQ(events(), std::vector<Json>{unreachable});
+  EXPECT_EQ(answers(), 0);
+  EXPECT_TRUE(stored_session());
 }
 
 TEST_F(CloudTurnTest, TheAgentsLastWordsAndAnExpiredSessionReachThePage) {

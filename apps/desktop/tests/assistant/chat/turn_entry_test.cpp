@@ -62,6 +62,10 @@ TEST_F(TurnEntryTest, AnswersOnTheGivenChannelAndStoresTheConversation) {
 // The account cannot be resolved while the credential store is away: the turn ends before it
 // stores or sends anything, and the user is told the store's text, as the command always did.
 TEST_F(TurnEntryTest, AFailureUnderneathIsTheChatsErrorWithItsCause) {
+  // A cloud address, so that the stored session is asked for.
+  live.exec(
+      "INSERT INTO settings (key, value) VALUES ('cloud_supabase_url', 'http://127.0.0.1:1'), "
+      "('cloud_supabase_anon_key', 'sb_publishable_x')");
   secrets->set_available(false);
   auto turn = run_chat_turn(state, channel, typed("Hallo"));
 

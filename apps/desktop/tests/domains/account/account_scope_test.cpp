@@ -95,6 +95,10 @@ class LocalScopeTest : public ::testing::Test {
   LocalScopeTest() {
     state.pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});
     state.secrets = secrets;
+    // A cloud address, so that the stored session is asked for.
+    live.exec(
+        "INSERT INTO settings (key, value) VALUES ('cloud_supabase_url', 'http://127.0.0.1:1'), "
+        "('cloud_supabase_anon_key', 'sb_publishable_x')");
   }
 
   testing::LiveDatabase live;
@@ -151,10 +155,11 @@ TEST_F(ScopeTest, OutcomesOfTheReadAndTheWriteScope) {
   const std::vector<Case> cases = {
       {"signed out", [] {}, "local", "local", false},
       {"signed in", [&] { sign_in(kOlga); }, "cloud:o1", "cloud:o1", true},
+      // Waiting changes nothing here: no "später".
       {"no membership", [&] { sign_in(kNina); }, short_refusal(kNoUniqueOrganisation),
-       long_refusal(kNoUniqueOrganisation), true},
+       short_refusal(kNoUniqueOrganisation), true},
       {"two memberships", [&] { sign_in(kMax); }, short_refusal(kNoUniqueOrganisation),
-       long_refusal(kNoUniqueOrganisation), true},
+       short_refusal(kNoUniqueOrganisation), true},
       {"membership read fails",
        [&] {
          backend.add_fault(
@@ -169,7 +174,13 @@ TEST_F(ScopeTest, OutcomesOfTheReadAndTheWriteScope) {
          point_settings_at("http://127.0.0.1:1");
        },
        short_refusal("Cloud nicht erreichbar. Bitte versuche es später erneut."),
-       long_refusal("Cloud nicht erreichbar. Bitte versuche es später erneut."), true},
+       short_refusal("Cloud nicht erreichbar. Bitte versuche es später erneut."), true},
+      {"no cloud address",
+       [&] {
+         sign_in(kOlga);
+         point_settings_at("", "");
+       },
+       "local", "local", true},
       {"refresh refused",
        [&] {
          backend.add_fault({.path_prefix = "/auth/v1/token",

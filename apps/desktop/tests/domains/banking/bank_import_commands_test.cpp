@@ -169,6 +169,20 @@ TEST_F(BankImportTest, TheShippedModeRefusesTheLocalImport) {
             1);
 }
 
+// A session kept in the keyring while the profile lost its cloud address (a reset data folder,
+// an older backup restored) belongs to no backend the program knows: the user counts as signed
+// out, the import goes to this device's own records, and the session waits for the address.
+TEST_F(BankImportTest, ASessionWithoutACloudAddressCountsAsSignedOut) {
+  point_settings_at("", "");
+  EXPECT_EQ(call("get_cloud_session_status"),
+            (Json{{"authenticated", false}, {"email", nullptr}, {"cloudEnabled", true}}));
+  const Json imported = import(statement("s.csv"));
+  EXPECT_EQ(imported["insertedCount"], 4) << imported;
+  EXPECT_EQ(live.text("SELECT group_concat(DISTINCT scope) FROM bank_transactions"), "local");
+  EXPECT_TRUE(entry_present());
+  EXPECT_TRUE(backend.requests().empty());
+}
+
 TEST_F(BankImportTest, AnAuditEntryThatCannotBeWrittenLeavesTheImportStanding) {
   live.exec(
       "CREATE TRIGGER refuse_import_audit BEFORE INSERT ON audit_logs "

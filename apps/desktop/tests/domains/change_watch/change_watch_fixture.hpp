@@ -19,15 +19,31 @@
 
 namespace mirevast::testing {
 
-// The domain names of the events, in the order sent; every event must be the watcher's.
+// The domain names of the events, in the order sent, and how often the cloud was told to answer
+// again; every event must be the watcher's.
 class ChangedDomains : public runtime::EventSink {
  public:
   void emit(std::string_view name, const Json& payload) override {
-    EXPECT_EQ(name, "mirevast://domain-changed");
-    EXPECT_EQ(payload.size(), 1u) << payload;
     const std::lock_guard lock(mutex_);
-    domains_.push_back(payload.at("domain").get<std::string>());
+    if (name == "mirevast://cloud-reachable") {
+      EXPECT_EQ(payload, Json::object());
+      ++reachable_;
+    } else {
+      EXPECT_EQ(name, "mirevast://domain-changed");
+      EXPECT_EQ(payload.size(), 1u) << payload;
+      domains_.push_back(payload.at("domain").get<std::string>());
+    }
     arrived_.notify_all();
+  }
+
+  int reachable() const {
+    const std::lock_guard lock(mutex_);
+    return reachable_;
+  }
+
+  bool wait_for_reachable(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, limit, [&] { return reachable_ > 0; });
   }
 
   // What arrived since the last take.
@@ -42,9 +58,10 @@ class ChangedDomains : public runtime::EventSink {
   }
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<std::string> domains_;
+  int reachable_ = 0;
 };
 
 class ChangeWatchTest : public HostedProfileTest {

@@ -1,5 +1,6 @@
 // The watcher's own thread with short intervals: it polls only while someone is signed in,
-// notices a sign-in at its next tick, never catches up missed ticks, and stops with its owner.
+// notices a sign-in at its next tick, never catches up missed ticks, asks at a short beat while
+// the backend is away and says when it answers again, and stops with its owner.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,24 @@ TEST_F(ChangeWatcherTest, ASlowPollIsNotCaughtUp) {
   ASSERT_TRUE(revisions.wait_for_calls(3, kPatience));
   const auto times = revisions.call_times();
   EXPECT_GE(times[2] - times[1], kSlowBeat.period / 2);
+}
+
+// Its usual beat is far beyond the test's patience: only the short one brings the answer in time.
+TEST_F(ChangeWatcherTest, WhileTheBackendIsAwayItAsksAtAShortBeatAndTellsItsFirstAnswer) {
+  constexpr change_watch::ChangeWatcherOptions kAway{
+      .start_delay = 20ms, .period = 10min, .away_period = 50ms};
+  store_session_of(kAlice);
+  revisions.set_rows(Json::array({row("invoices", 3)}));
+  backend.go_away();
+  watcher.emplace(state, kAway);
+  // The start delay and a few polls that found nobody.
+  std::this_thread::sleep_for(kAway.start_delay + 4 * kAway.away_period);
+  EXPECT_EQ(page->reachable(), 0);
+
+  backend.come_back();
+  ASSERT_TRUE(page->wait_for_reachable(kPatience));
+  EXPECT_EQ(page->take(), std::vector<std::string>{"invoices"});
+  EXPECT_EQ(page->reachable(), 1);
 }
 
 }  // namespace

@@ -127,11 +127,11 @@ TEST_F(CloudInvoiceCommandsTest, RefusalsBeforeAnyWriteSayNothingWasWritten) {
   const Json duplicate = call("create_cloud_invoice", new_cloud_invoice());
   EXPECT_EQ(duplicate, (Json{{"message", "Unerwartete Antwort vom Cloud-Dienst."}}));  // not "dup"
 
+  // Without a cloud address the stored session belongs to no backend: nobody is signed in.
   point_settings_at("   ");
   const Json unconfigured = call("create_cloud_invoice", new_cloud_invoice());
   EXPECT_EQ(unconfigured["message"],
-            "Das Konto konnte nicht eindeutig bestimmt werden (Cloud-Verbindung ist nicht "
-            "konfiguriert.). Bitte später erneut versuchen.");
+            "Nicht angemeldet. Vorgänge können ohne Konto nicht eindeutig zugeordnet werden.");
   EXPECT_EQ(unconfigured["code"], "write_refused");
 }
 

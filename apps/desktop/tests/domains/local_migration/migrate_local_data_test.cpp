@@ -169,7 +169,8 @@ TEST_F(MoveTest, AnAccountWithoutItsOrganisationFailsTheCommand) {
   };
   const Case cases[] = {
       {kNina, true, nullptr},
-      {kOlga, false, "Cloud-Verbindung ist nicht konfiguriert."},
+      // Without a cloud address the stored session belongs to no backend: nobody is signed in.
+      {kOlga, false, "Bitte melde dich an, um Mirevast zu nutzen."},
   };
   for (const Case& c : cases) {
     point_settings_at(c.configured ? backend.url() : " ", backend.publishable_key());

@@ -102,7 +102,7 @@ TEST_F(MoneyWriteGuardTest, WithoutAUniqueAccountNothingIsWritten) {
   const Refusal unclear = refusal_of(ensure_intent_scope(state, "open"));
   EXPECT_EQ(unclear.message,
             "Das Konto konnte nicht eindeutig bestimmt werden (Keine eindeutige Organisation für "
-            "dieses Konto gefunden.). Bitte später erneut versuchen.");
+            "dieses Konto gefunden.).");
   EXPECT_EQ(unclear.code, "write_refused");
 }
 

@@ -50,6 +50,10 @@ class HostedBackend {
   std::string url() const;            // http://127.0.0.1:<port>
   std::string functions_url() const;  // url() + "/functions/v1"
   std::uint16_t port() const { return server_.port(); }
+  // The backend gone from the network (its port closed) and back on the same port, with its
+  // accounts, sessions and tables as they were.
+  void go_away() { server_.close_port(); }
+  void come_back() { server_.open_port(); }
   const std::string& publishable_key() const { return key_; }
 
   // Accounts and organisations. add_user answers the user's id and throws

@@ -21,7 +21,10 @@ Serves a stand-in for the hosted backend (authentication, REST tables, database
 functions) on 127.0.0.1 until it receives SIGINT or SIGTERM. It prints two lines:
 its address (http://127.0.0.1:<port>) and the publishable key it expects in the
 "apikey" header. Give both to the program with save_cloud_settings (the functions
-address is the address followed by /functions/v1).
+address is the address followed by /functions/v1). SIGUSR1 takes it off the
+network (its port closed, nothing answers), SIGUSR2 brings it back on the same
+port with its accounts, sessions and tables as they were; each prints "away" or
+"back" once done.
 
 Options:
   --port N     the port to listen on; 0 (the default) takes a free one
@@ -113,7 +116,7 @@ int serve(const Arguments& arguments) {
     }
     seed = std::move(*read);
   }
-  mirevast::testing::StopSignals stop;
+  mirevast::testing::StopSignals signals({SIGUSR1, SIGUSR2});
   mirevast::testing::HostedBackend backend(
       {arguments.port, seed.value("publishable_key", std::string())});
   mirevast::testing::apply_seed(backend, seed);
@@ -123,7 +126,16 @@ int serve(const Arguments& arguments) {
     chat->script(ai_chat_rounds(seed["ai_chat"]));
   }
   std::cout << backend.url() << "\n" << backend.publishable_key() << std::endl;
-  stop.wait();
+  for (int received = signals.wait(); received == SIGUSR1 || received == SIGUSR2;
+       received = signals.wait()) {
+    if (received == SIGUSR1) {
+      backend.go_away();
+      std::cout << "away" << std::endl;
+    } else {
+      backend.come_back();
+      std::cout << "back" << std::endl;
+    }
+  }
   return 0;
 }
 

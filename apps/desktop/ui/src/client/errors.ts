@@ -38,3 +38,5 @@ export const isUnconfirmedWrite = (error: unknown) => errorCode(error) === "unco
 export const isTokenRefused = (error: unknown) => errorCode(error) === "bridge_token_refused";
 // The conversation asked for is not the signed-in account's, or was deleted: its text says so.
 export const isConversationGone = (error: unknown) => errorCode(error) === "conversation_missing";
+// The hosted backend could not be reached (the back end's texts all say it with these words).
+export const isCloudUnreachable = (error: unknown) => rawMessage(error).includes("Cloud nicht erreichbar");

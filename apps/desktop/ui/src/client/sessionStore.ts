@@ -38,10 +38,13 @@ interface SessionState {
   checkBootStatus: () => Promise<void>;
   // Every read of the cloud session hands the signed-in address over here.
   takeSessionStatus: (status: CloudSessionStatus) => void;
-  // Reads the session again where a failure suggests it ended; a failed read changes nothing.
+  // Reads the session again where a failure suggests it ended, or the back end says the account
+  // changed; a failed read changes nothing, and of reads that overlap the last one begun wins.
   recheckSession: () => Promise<void>;
   logout: () => Promise<void>;
 }
+
+let sessionReads = 0;
 
 export const useSessionStore = create<SessionState>()((set, get) => ({
   runtimeMode: null,
@@ -65,8 +68,9 @@ export const useSessionStore = create<SessionState>()((set, get) => ({
     set({ email: status.authenticated ? (status.email ?? null) : null });
   },
   recheckSession: async () => {
+    const read = ++sessionReads;
     const status = await api.getCloudSessionStatus().catch(() => null);
-    if (status) get().takeSessionStatus(status);
+    if (status && read === sessionReads) get().takeSessionStatus(status);
   },
   // The account is forgotten here even when the back end could not sign out.
   logout: async () => {

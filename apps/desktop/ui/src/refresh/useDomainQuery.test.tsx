@@ -1,6 +1,8 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installFakeTransport } from "../testing/fakeTransport";
 import { resetStores } from "../testing/resetStores";
+import { cloudReachableEvent, useCloudAwayStore, useCloudReachableEvent } from "./cloudAway";
 import { bumpDomains, useDomainStore } from "./domainStore";
 import { useDomainQuery } from "./useDomainQuery";
 
@@ -77,5 +79,36 @@ describe("useDomainQuery", () => {
     expect(result.current).toMatchObject({ data: null, error: "Datenbankfehler.", loading: false });
     await act(async () => void (await result.current.reload()));
     expect(result.current).toMatchObject({ data: 3, error: null });
+  });
+
+  it("says the cloud is away while a read cannot reach it, and has every view read once it answers", async () => {
+    const unreachable = { message: "Cloud nicht erreichbar. Bitte versuche es später erneut." };
+    const payouts = vi.fn<() => Promise<number>>().mockRejectedValueOnce(unreachable).mockResolvedValue(1);
+    const calendar = vi.fn(async () => 2);
+    renderHook(() => [useDomainQuery("payouts", payouts), useDomainQuery("calendar", calendar)]);
+    await flush();
+    expect(useCloudAwayStore.getState().away).toBe(true);
+    expect(calendar).toHaveBeenCalledTimes(1);
+    // Answering again, the payouts bring the other views along.
+    await advance(2000);
+    expect(useCloudAwayStore.getState().away).toBe(false);
+    expect(calendar).toHaveBeenCalledTimes(2);
+    // A view that fails for another reason says nothing of the cloud.
+    await act(async () => bumpDomains("payouts"));
+    payouts.mockRejectedValueOnce({ message: "Datenbankfehler." });
+    await act(async () => bumpDomains("payouts"));
+    expect(useCloudAwayStore.getState().away).toBe(false);
+  });
+
+  it("takes the back end's word that the cloud answers again", async () => {
+    const bridge = installFakeTransport();
+    renderHook(() => useCloudReachableEvent());
+    const before = useDomainStore.getState().revisions.banking;
+    act(() => bridge.emit(cloudReachableEvent, {}));
+    expect(useDomainStore.getState().revisions.banking).toBe(before);
+    act(() => useCloudAwayStore.setState({ away: true }));
+    act(() => bridge.emit(cloudReachableEvent, {}));
+    expect(useCloudAwayStore.getState()).toMatchObject({ away: false });
+    expect(useDomainStore.getState().revisions.banking).toBe(before + 1);
   });
 });

@@ -1,5 +1,6 @@
-import { useCallback, useState } from "react";
-import { errorMessage } from "../client/errors";
+import { useCallback, useRef, useState } from "react";
+import { errorMessage, isCloudUnreachable } from "../client/errors";
+import { noteCloudAway, noteCloudBack } from "./cloudAway";
 import type { Domains } from "./domainStore";
 import { useDomainReload } from "./useDomainReload";
 import { useRequestGuard } from "./useRequestGuard";
@@ -29,21 +30,28 @@ export interface QueryOptions {
 // The one read a view shows: on mount, whenever one of its domains or the account changes, and
 // again, ever more slowly, while it fails. An answer that arrives after a later read began, or
 // for another account, is dropped. A `read` of null waits (until the session is known, say);
-// a new `read` reads again.
+// a new `read` reads again. A read that found the cloud unreachable tells the frame, and its
+// first answer after that tells every other view to read at once.
 export function useDomainQuery<T>(domains: Domains, read: (() => Promise<T>) | null, { retry = true }: QueryOptions = {}): DomainQuery<T> {
   const [shown, setShown] = useState<Shown<T>>({ data: null, error: null, loading: true, pending: false });
   const guard = useRequestGuard();
+  const waitedOnCloud = useRef(false);
   const reload = useCallback(async () => {
     if (read === null) return true;
     const current = guard();
     setShown((before) => ({ ...before, pending: true }));
     try {
       const data = await read();
-      if (current()) setShown({ data, error: null, loading: false, pending: false });
+      if (!current()) return true;
+      setShown({ data, error: null, loading: false, pending: false });
+      if (waitedOnCloud.current) noteCloudBack();
+      waitedOnCloud.current = false;
       return true;
     } catch (failure) {
       if (!current()) return true;
       setShown((before) => ({ ...before, error: errorMessage(failure), loading: false, pending: false }));
+      waitedOnCloud.current = isCloudUnreachable(failure);
+      if (waitedOnCloud.current) noteCloudAway();
       return false;
     }
   }, [read, guard]);

@@ -75,6 +75,7 @@ std::expected<ModelReply, std::string> EdgeModel::complete(
   if (cancelled()) {
     return std::unexpected(std::string(kCancelled));
   }
+  unreachable_ = !outcome && outcome.error().kind == cloud::CloudChatError::Kind::unreachable;
   if (!outcome) {
     session_expired_ = outcome.error().kind == cloud::CloudChatError::Kind::session_expired;
     return std::unexpected(cloud::describe_chat_error(outcome.error()));

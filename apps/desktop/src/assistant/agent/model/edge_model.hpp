@@ -46,6 +46,8 @@ class EdgeModel final : public AgentModel {
 
   // A round was refused because the session has run out (401): the caller signs the user out.
   bool session_expired() const { return session_expired_; }
+  // The last round found no cloud to answer it (no connection, the service failing).
+  bool unreachable() const { return unreachable_; }
 
  private:
   bool cancelled() const;
@@ -54,6 +56,7 @@ class EdgeModel final : public AgentModel {
   platform::SecretText access_token_;
   EdgeModelOptions options_;
   bool session_expired_ = false;
+  bool unreachable_ = false;
 };
 
 }  // namespace mirevast::agent

@@ -88,6 +88,15 @@ std::expected<ConversationRecord, ChatError> get_conversation(sqlite3* db, std::
   return std::move(*found);
 }
 
+std::expected<bool, ChatError> is_other_scope_conversation(sqlite3* db, std::int64_t id,
+                                                           std::string_view scope) {
+  return in_chat_terms([&]() -> std::expected<bool, db::DbError> {
+    MIREVAST_TRY(auto stmt, prepare(db, "SELECT 1 FROM conversations WHERE id = ? AND scope <> ?"));
+    stmt.bind_int64(1, id).bind_text(2, scope);
+    return stmt.step();
+  }());
+}
+
 std::expected<void, ChatError> set_auto_title(sqlite3* db, std::string_view title,
                                               std::int64_t id) {
   return in_chat_terms([&]() -> std::expected<void, db::DbError> {

@@ -28,6 +28,11 @@ std::expected<ConversationRecord, ChatError> create_conversation(sqlite3* db,
 std::expected<ConversationRecord, ChatError> get_conversation(sqlite3* db, std::int64_t id,
                                                               std::string_view scope);
 
+// Whether a conversation with the id is another scope's: one that an account other than the
+// one in use now left open.
+std::expected<bool, ChatError> is_other_scope_conversation(sqlite3* db, std::int64_t id,
+                                                           std::string_view scope);
+
 // A derived title; a title the user typed is kept, and no match is no failure.
 std::expected<void, ChatError> set_auto_title(sqlite3* db, std::string_view title, std::int64_t id);
 

@@ -128,7 +128,7 @@ describe("the chat turn controller", () => {
     expect(chat()).toMatchObject({ errorMessage: text, errorKind: kind, isStreaming: false });
   });
 
-  it("reports a failed command as the unknown error, without a kind", async () => {
+  it("reports a failed command as the unknown error, without a kind, and one that found no cloud as the cloud's", async () => {
     const back = backEnd();
     const { turn } = controller();
     const sending = turn.send("Hallo");
@@ -136,6 +136,11 @@ describe("the chat turn controller", () => {
     await sending;
     expect(chat()).toMatchObject({ errorMessage: "Unerwarteter Fehler. Bitte versuche es erneut.", errorKind: null, isStreaming: false });
     expect(chat().errorSeq).toBe(1);
+
+    const again = turn.send("Hallo");
+    back.turns[1].fail({ message: "Das Konto konnte nicht eindeutig bestimmt werden (Cloud nicht erreichbar. Bitte versuche es später erneut.)." });
+    await again;
+    expect(chat()).toMatchObject({ errorMessage: "Mirevast Cloud ist gerade nicht erreichbar. Bitte versuche es später erneut.", errorKind: "cloud_unavailable" });
   });
 
   it("cancels with the turn's generation id, keeps the partial answer and ignores late tokens of it", async () => {
@@ -309,5 +314,28 @@ describe("the chat turn and the account", () => {
     await sending;
     await settle();
     expect(chat()).toMatchObject({ accountScope: "local", activeConversationId: null, messages: [], errorMessage: text });
+  });
+
+  // The account changed behind the page: the back end answered in a new conversation of the
+  // account now in use, whether the page heard of the change before the answer or not.
+  it.each([
+    ["before the answer", true],
+    ["after the answer", false],
+  ])("follows an answer given in a new conversation of another account (heard %s)", async (_, heardFirst) => {
+    const back = backEnd({ status: signedIn });
+    const { turn, callbacks } = controller();
+    chat().setActiveConversation(5);
+    const sending = turn.send("Und jetzt?");
+    const [{ args, channel, finish }] = back.turns;
+    expect(args.conversationId).toBe(5);
+    if (heardFirst) await useSessionStore.getState().recheckSession();
+    channel.receive(0, { type: "token", content: "Hallo Welt", generationId: args.generationId });
+    channel.receive(1, { type: "done", messageId: 8, conversationId: 3, contextModules: [], generationId: args.generationId });
+    finish();
+    await sending;
+    await settle();
+    await settle();
+    expect(chat()).toMatchObject({ accountScope: "cloud:kim@example.test", activeConversationId: 3, messages: stored, isStreaming: false, errorMessage: null });
+    expect(vi.mocked(callbacks.onDone).mock.calls.map(([messageId]) => messageId)).toEqual([8]);
   });
 });

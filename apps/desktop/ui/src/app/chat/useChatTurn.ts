@@ -3,7 +3,7 @@ import { api } from "../../client/api";
 import { trailingMessagesMs } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
-import { errorMessage, isConversationGone, isTokenRefused } from "../../client/errors";
+import { errorMessage, isCloudUnreachable, isConversationGone, isTokenRefused } from "../../client/errors";
 import { useSessionStore } from "../../client/sessionStore";
 import { chatErrorText } from "./chatErrorText";
 import { advanceTurn, idleTurn, type TurnEffect, type TurnEvent, type TurnState } from "./chatTurnState";
@@ -33,6 +33,10 @@ export function newGenerationId(): string {
   if (typeof crypto !== "undefined" && typeof crypto.randomUUID === "function") return crypto.randomUUID();
   return `gen-${Date.now()}-${Math.random().toString(36).slice(2)}`;
 }
+
+// A turn that could not start because the cloud was not reached fails as one the cloud did not
+// answer.
+const cloudUnavailable = "cloud_unavailable";
 
 const store = () => useChatStore.getState();
 const inAccount = (scope: string) => store().accountScope === scope;
@@ -95,17 +99,27 @@ async function leaveGoneConversation(conversationId: number, reason: string, cur
   store().setError(reason);
 }
 
+// The back end answered in a new conversation because the one sent was another account's: the
+// account changed before this page heard of it. The session is read again, which moves the chat
+// to the account now in use, and the answer is shown there.
+async function followMovedTurn(conversationId: number, shows: () => boolean) {
+  await useSessionStore.getState().recheckSession();
+  showFinishedTurn(store().accountScope, conversationId, shows);
+}
+
 // Where a turn's message arrived: its turn, the account it was sent in, the callbacks of the
-// moment, and the controller's state as it is when an answer comes back later.
+// moment, the controller's state as it is when an answer comes back later, and whether the
+// answer went to a new conversation of another account than the one it was sent in.
 interface MessagePlace {
   generationId: string;
   scope: string;
   callbacks: ChatTurnCallbacks;
   state: () => TurnState;
+  moved: boolean;
 }
 
 // Carries out one effect of a turn's message on the chat's store and the callbacks.
-function perform(effect: TurnEffect, { generationId, scope, callbacks, state }: MessagePlace) {
+function perform(effect: TurnEffect, { generationId, scope, callbacks, state, moved }: MessagePlace) {
   const s = store();
   switch (effect.type) {
     case "append":
@@ -116,9 +130,12 @@ function perform(effect: TurnEffect, { generationId, scope, callbacks, state }: 
       return callbacks.onNavigate(effect.route);
     case "context":
       return s.recordContext(effect.messageId, effect.modules);
-    case "finish":
-      showFinishedTurn(scope, effect.conversationId, () => state().lastStarted === generationId);
+    case "finish": {
+      const shows = () => state().lastStarted === generationId;
+      if (moved) void followMovedTurn(effect.conversationId, shows);
+      else showFinishedTurn(scope, effect.conversationId, shows);
       return callbacks.onDone(effect.messageId, effect.fullText);
+    }
     case "replace":
       return s.replaceStreamedText(effect.content, effect.note);
     case "step":
@@ -154,10 +171,11 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
     return effects;
   };
 
-  const handle = (generationId: string, scope: string, message: ChatStreamEvent) => {
+  const handle = (generationId: string, scope: string, sentTo: number | null, message: ChatStreamEvent) => {
     if (message.type === "done" || message.type === "error") turnEnds.get(generationId)?.();
-    if (!inAccount(scope)) return;
-    const place = { generationId, scope, callbacks: callbacks(), state: () => turn };
+    const moved = message.type === "done" && sentTo !== null && message.conversationId !== sentTo;
+    if (!inAccount(scope) && !moved) return;
+    const place = { generationId, scope, callbacks: callbacks(), state: () => turn, moved };
     const speaking = place.callbacks.onSentence !== undefined;
     for (const effect of advance({ type: "message", generationId, message, speaking })) perform(effect, place);
   };
@@ -185,7 +203,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
         conversationId,
         content,
         inputMode,
-        (message) => handle(generationId, scope, message),
+        (message) => handle(generationId, scope, conversationId, message),
         callbacks().module,
         generationId,
         resume?.runId ?? null,
@@ -195,6 +213,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
       failed = true;
       if (isCurrent() && inAccount(scope)) {
         if (conversationId !== null && isConversationGone(error)) await leaveGoneConversation(conversationId, errorMessage(error), isCurrent);
+        else if (isCloudUnreachable(error)) store().setError(chatErrorText(cloudUnavailable), cloudUnavailable);
         else store().setError(isTokenRefused(error) ? errorMessage(error) : chatErrorText(null));
       }
     }

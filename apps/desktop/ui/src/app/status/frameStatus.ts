@@ -33,14 +33,16 @@ export function activeProcessesOf(mic: MicState, speech: SpeakState): ActiveProc
 export type ConnectionTone = "error" | "success" | "warning" | "primary";
 
 export interface Connection {
-  key: "offline" | "cloud" | "signedOut" | "local";
+  key: "offline" | "cloud" | "cloudAway" | "signedOut" | "local";
   tone: ConnectionTone;
   trouble: boolean;
 }
 
-export function connectionOf(online: boolean, session: CloudSessionStatus | null): Connection | null {
+// `cloudAway`: a read found the signed-in account's cloud unreachable, and it has not answered since.
+export function connectionOf(online: boolean, session: CloudSessionStatus | null, cloudAway = false): Connection | null {
   if (!session) return null;
   if (!online) return { key: "offline", tone: "error", trouble: true };
+  if (session.cloudEnabled && session.authenticated && cloudAway) return { key: "cloudAway", tone: "error", trouble: true };
   if (session.cloudEnabled && session.authenticated) return { key: "cloud", tone: "success", trouble: false };
   if (session.cloudEnabled) return { key: "signedOut", tone: "warning", trouble: true };
   return { key: "local", tone: "primary", trouble: false };

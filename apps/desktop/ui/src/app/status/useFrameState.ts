@@ -5,6 +5,7 @@ import { useChatStore } from "../../client/chat/chatStore";
 import { noteSessionStatus, sessionExpected, useSessionStore } from "../../client/sessionStore";
 import type { CloudSessionStatus } from "../../client/types";
 import { useMicStore, useSpeechStore } from "../../client/voice/voiceStores";
+import { useCloudAway } from "../../refresh/cloudAway";
 import { activeProcessesOf, connectionOf, frameStatusOf, notificationsOf } from "./frameStatus";
 
 // Notifications the user dismissed stay away for the rest of the run, even when their
@@ -62,10 +63,11 @@ export function useFrameState() {
   const modelUnreachable = useChatStore((s) => s.modelUnreachableKind !== null);
   const session = useCloudStatus();
   const online = useOnline();
+  const cloudAway = useCloudAway();
   return {
     status: frameStatusOf(mic, speech, modelUnreachable),
     processes: activeProcessesOf(mic, speech),
-    connection: connectionOf(online, session),
+    connection: connectionOf(online, session, cloudAway),
     notifications: notificationsOf(micError, speechError, session, dismissed, sessionExpected()),
   };
 }

@@ -16,10 +16,11 @@ interface Props {
   score: number | null;
   // The readiness sphere, here only where the orb's column does not hold it.
   sphere: ReactNode;
+  noData: string;
 }
 
 // The month's balance: the vessel of income and expenses, and its readouts.
-export function BankingOverview({ month, onMonth, summary, score, sphere }: Props) {
+export function BankingOverview({ month, onMonth, summary, score, sphere, noData }: Props) {
   const { t } = useTranslation("banking");
   const incomplete = summary !== null && !summary.complete;
   const euros = (cents: number | undefined) => (cents === undefined ? "—" : formatCents(cents));
@@ -36,7 +37,7 @@ export function BankingOverview({ month, onMonth, summary, score, sphere }: Prop
         }
         object={
           <div className="mv-banking-overview">
-            <CashflowVessel summary={summary} score={score} />
+            <CashflowVessel summary={summary} score={score} noData={noData} />
             {sphere}
           </div>
         }

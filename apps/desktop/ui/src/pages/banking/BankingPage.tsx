@@ -10,6 +10,7 @@ import { ErrorAlert } from "../../components/ErrorAlert";
 import { ModuleSection } from "../../components/ModuleSection";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { moduleEntry } from "../../components/workspace/moduleEntry";
+import { useNoDataText } from "../../components/workspace/useNoDataText";
 import { ModuleWorkspace, orbSizeFor } from "../../components/workspace/ModuleWorkspace";
 import { useWindowWidth } from "../../components/workspace/useWindowWidth";
 import { usePagedQuery, type ListWindow } from "../../components/paging/usePagedQuery";
@@ -66,6 +67,7 @@ export function BankingPage() {
       : t("import.busy");
   const listed = (imports.data ?? []).map((row) => ({ ...row, ...statement.counts[String(row.id)] }));
   const summary = monthData.data?.summary ?? null;
+  const noData = useNoDataText(monthData.error !== null);
   const score = monthData.data?.readiness?.score ?? null;
   const incomplete = summary !== null && !summary.complete;
   const sphere = <ReadinessSphere readiness={monthData.data?.readiness ?? null} />;
@@ -115,7 +117,7 @@ export function BankingPage() {
           {result.needsDecision > 0 && ` ${t("import.needsDecision", { count: result.needsDecision })}`}
         </p>
       )}
-      <BankingOverview month={month} onMonth={setMonth} summary={summary} score={score} sphere={!wide && sphere} />
+      <BankingOverview month={month} onMonth={setMonth} summary={summary} score={score} sphere={!wide && sphere} noData={noData} />
       {listed.length > 0 && (
         <ModuleSection title={t("imports.title")} hint={t("imports.hint")} span="full">
           <ImportList imports={listed} />

@@ -17,6 +17,8 @@ import type { CashflowSummary } from "./bankingTypes";
 interface Props {
   summary: CashflowSummary | null;
   score: number | null;
+  // Shown in the centre while there are no figures.
+  noData: string;
 }
 
 const pink = "#FF4FD1";
@@ -40,7 +42,7 @@ const empty = (summary: CashflowSummary) => summary.netCashflowCents === 0 && su
 
 // The month's cash flow as a glowing vessel filled to its margin, the readiness score on the
 // outer track; the surface drifts slowly, and a new level is reached in a short rise.
-export function CashflowVessel({ summary, score }: Props) {
+export function CashflowVessel({ summary, score, noData }: Props) {
   const shown = useRef({ level: 0, score: 0 });
   const draw = useCallback<Draw>(
     (context, width, height, t) => {
@@ -119,7 +121,7 @@ export function CashflowVessel({ summary, score }: Props) {
       <canvas ref={canvasRef} className="mv-banking-vessel__canvas" aria-hidden="true" />
       <div className="mv-banking-vessel__centre">
         {!summary ? (
-          <span>Lade…</span>
+          <span>{noData}</span>
         ) : empty(summary) ? (
           <span className="mv-banking-vessel__note">noch kein Kontoauszug importiert</span>
         ) : (

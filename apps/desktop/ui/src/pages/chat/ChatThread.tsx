@@ -1,5 +1,7 @@
 import { useTranslation } from "react-i18next";
+import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatMessage } from "../../client/chatTypes";
+import { useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { MessageBubble, TextBubble, ThinkingBubble } from "./MessageBubble";
 import { useFollowBottom } from "./useFollowBottom";
 import { useShownTurn } from "./useShownTurn";
@@ -17,6 +19,19 @@ function lastOfEachRole(messages: ChatMessage[]): ChatMessage[] {
     kept.push(message);
   }
   return kept.reverse();
+}
+
+// Sends the last question again, where a failed answer stands.
+function RetryButton() {
+  const { t } = useTranslation("chat");
+  const actions = useVoiceActionsStore((s) => s.actions);
+  const lastOwn = useChatStore((s) => s.messages.findLast((message) => message.role === "user")?.content ?? null);
+  if (lastOwn === null || !actions) return null;
+  return (
+    <button type="button" className="mv-button mv-button--secondary mv-bubble__retry" onClick={() => actions.sendText(lastOwn)}>
+      {t("errorHelp.retry")}
+    </button>
+  );
 }
 
 // The conversation beside the orb, each answer below its question: the user's messages on the
@@ -41,7 +56,7 @@ export function ChatThread({ assistantName }: { assistantName: string }) {
         ))}
         {streaming && !streamText && <ThinkingBubble label={t("thinking")} />}
         {streamText && <TextBubble text={streamText} tone="streaming" />}
-        {error && <TextBubble text={error} tone="error" />}
+        {error && <TextBubble text={error} tone="error" action={<RetryButton />} />}
       </div>
     </section>
   );

@@ -1,4 +1,4 @@
-import { memo } from "react";
+import { memo, type ReactNode } from "react";
 import type { ChatMessage, ContextEntry } from "../../client/chatTypes";
 import { classNames } from "../../components/classNames";
 import { ContextChips } from "./ContextChips";
@@ -43,10 +43,12 @@ export const MessageBubble = memo(
     before.assistantName === after.assistantName,
 );
 
-export function TextBubble({ text, tone }: { text: string; tone: "streaming" | "error" }) {
+// `action`: what the user can do about a failure, below its text.
+export function TextBubble({ text, tone, action }: { text: string; tone: "streaming" | "error"; action?: ReactNode }) {
   return (
     <div className={classNames("mv-bubble", "mv-bubble--stream", tone === "error" ? "mv-bubble--error" : "mv-bubble--assistant")} role={tone === "error" ? "alert" : undefined}>
       <div className="mv-bubble__body">{tone === "error" ? text : <MessageMarkdown content={text} />}</div>
+      {action}
     </div>
   );
 }

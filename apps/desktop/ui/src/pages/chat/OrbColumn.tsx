@@ -35,8 +35,6 @@ export function OrbColumn({ size, historyOpen }: { size: number; historyOpen: bo
   const localSttAvailable = useVoiceActionsStore((s) => s.localSttAvailable);
   const chatError = useChatStore((s) => s.errorMessage);
   const errorKind = useChatStore((s) => s.errorKind);
-  const actions = useVoiceActionsStore((s) => s.actions);
-  const lastOwn = useChatStore((s) => s.messages.findLast((message) => message.role === "user")?.content ?? null);
   const key = statusKey(orbState, wakeHeard);
   const { column, content, give, width, height, squeezed } = useColumnFit<HTMLDivElement, HTMLDivElement, HTMLDivElement>();
   const orbSize = Math.min(size, width, Math.max(smallestOrb, height));
@@ -53,14 +51,9 @@ export function OrbColumn({ size, historyOpen }: { size: number; historyOpen: bo
         </p>
         <VoiceStatePill />
         {/* The failure's text stands in the answers' stream beside; here what to do about it. */}
-        {!historyOpen && chatError && (
+        {!historyOpen && chatError && errorKind === "local_unavailable" && (
           <div className="mv-chat__error-help" role="status">
-            {errorKind === "local_unavailable" && <p>{t("errorHelp.localServer", { address: localModelAddress })}</p>}
-            {lastOwn !== null && actions && (
-              <button type="button" className="mv-button mv-button--secondary" onClick={() => actions.sendText(lastOwn)}>
-                {t("errorHelp.retry")}
-              </button>
-            )}
+            <p>{t("errorHelp.localServer", { address: localModelAddress })}</p>
           </div>
         )}
         <VoiceControls />

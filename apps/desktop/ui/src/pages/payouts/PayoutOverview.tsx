@@ -9,10 +9,11 @@ interface Props {
   analytics: PeriodAnalytics | null;
   // This month's payouts; null until the list has loaded.
   entries: number | null;
+  noData: string;
 }
 
 // This month against the last: the rings and their readouts.
-export function PayoutOverview({ analytics, entries }: Props) {
+export function PayoutOverview({ analytics, entries, noData }: Props) {
   const { t } = useTranslation("payouts");
   const monthName = new Intl.DateTimeFormat("de-DE", { month: "long", year: "numeric" }).format(new Date());
   const readouts = [
@@ -30,7 +31,7 @@ export function PayoutOverview({ analytics, entries }: Props) {
   ];
   return (
     <ModuleSection title={t("overview.title")} hint={t("overview.hint")} span="full">
-      <HeroInstrument accent="payouts" eyebrow="Periodenvergleich" meta={monthName} object={<PayoutRings analytics={analytics} entries={entries ?? 0} />} readouts={readouts} />
+      <HeroInstrument accent="payouts" eyebrow="Periodenvergleich" meta={monthName} object={<PayoutRings analytics={analytics} entries={entries ?? 0} noData={noData} />} readouts={readouts} />
     </ModuleSection>
   );
 }

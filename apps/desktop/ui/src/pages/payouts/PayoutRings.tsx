@@ -7,6 +7,8 @@ import { bandOpacity, changeLine, leastRadius, ringRadius } from "./ringGeometry
 interface Props {
   analytics: PeriodAnalytics | null;
   entries: number;
+  // Shown in the centre while there are no figures.
+  noData: string;
 }
 
 const pink = "#FF4FD1";
@@ -48,7 +50,7 @@ function band(context: CanvasRenderingContext2D, x: number, y: number, inner: nu
 
 // This month's payouts against last month's as two rings whose areas follow the totals, the
 // band between them coloured by which is larger, and one tick per payout of this month.
-export function PayoutRings({ analytics, entries }: Props) {
+export function PayoutRings({ analytics, entries, noData }: Props) {
   const label = useRef<HTMLDivElement>(null);
   const [labelSize, setLabelSize] = useState({ width: 0, height: 0 });
   useLayoutEffect(() => {
@@ -114,7 +116,7 @@ export function PayoutRings({ analytics, entries }: Props) {
       <canvas ref={canvasRef} className="mv-payout-rings__canvas" aria-hidden="true" />
       <div ref={label} className="mv-payout-rings__centre">
         {!analytics ? (
-          <span>Lade…</span>
+          <span>{noData}</span>
         ) : (
           <>
             <span className="mv-payout-rings__label">Dieser Monat</span>

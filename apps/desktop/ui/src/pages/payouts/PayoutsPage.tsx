@@ -4,11 +4,13 @@ import { useNavigate } from "react-router";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
+import { ErrorAlert } from "../../components/ErrorAlert";
 import { ModuleSection } from "../../components/ModuleSection";
 import { ListPager } from "../../components/paging/ListPager";
 import { usePagedQuery, type ListWindow } from "../../components/paging/usePagedQuery";
 import { InsightCard } from "../../components/workspace/InsightCard";
 import { moduleEntry } from "../../components/workspace/moduleEntry";
+import { useNoDataText } from "../../components/workspace/useNoDataText";
 import { ModuleWorkspace } from "../../components/workspace/ModuleWorkspace";
 import { pageDefinitions } from "../../navigation/pageDefinitions";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
@@ -72,6 +74,7 @@ export function PayoutsPage() {
   };
 
   const entries = comparison.data?.entries ?? null;
+  const noData = useNoDataText(comparison.error !== null);
   const insight = payoutInsight(analytics, t);
 
   return (
@@ -85,16 +88,12 @@ export function PayoutsPage() {
       talkLabel={t("talk")}
       onTalk={() => void navigate("/chat")}
     >
-      <PayoutOverview analytics={analytics} entries={entries} />
+      <PayoutOverview analytics={analytics} entries={entries} noData={noData} />
       <PayoutSuggestion busy={writes.write.busy} onConfirm={confirmSuggestion} />
       <ManualPayoutForm writes={writes} />
       <PayoutAttempts writes={writes} />
       <ModuleSection title={t("list.title")} hint={t("list.hint")} span="full">
-        {loaded.error && (
-          <p className="mv-alert mv-alert--error" role="alert">
-            {loaded.error}
-          </p>
-        )}
+        <ErrorAlert error={loaded.error === null ? null : { text: loaded.error, signIn: false }} onRetry={() => void loaded.reload()} />
         <PayoutList
           payouts={payouts}
           loading={loaded.loading}

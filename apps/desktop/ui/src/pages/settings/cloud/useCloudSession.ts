@@ -3,6 +3,7 @@ import { api } from "../../../client/api";
 import { errorMessage } from "../../../client/errors";
 import { useSessionStore } from "../../../client/sessionStore";
 import type { CloudSessionStatus } from "../../../client/types";
+import { useAccountEpoch } from "../../../refresh/domainStore";
 
 export interface CloudSession {
   status: CloudSessionStatus | null;
@@ -12,7 +13,8 @@ export interface CloudSession {
   take: (status: CloudSessionStatus) => void;
 }
 
-// Every status this card learns is handed to the frame's session store too.
+// Every status this card learns is handed to the frame's session store too; an account change
+// made elsewhere makes it read again.
 export function useCloudSession(): CloudSession {
   const [status, setStatus] = useState<CloudSessionStatus | null>(null);
   const [error, setError] = useState<string | null>(null);
@@ -28,8 +30,9 @@ export function useCloudSession(): CloudSession {
       setError(errorMessage(failure));
     }
   }, [take]);
+  const epoch = useAccountEpoch();
   useEffect(() => {
     void read();
-  }, [read]);
+  }, [read, epoch]);
   return { status, error, read, take };
 }
