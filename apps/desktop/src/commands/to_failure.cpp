@@ -11,12 +11,9 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::error";
 
-static_assert(platform::kLongestSecret == 1280 && platform::kLongestEntryName == 513,
-              "kCredentialTooLongText names these limits");
-
-CommandError logged_credential_failure(std::string_view detail, std::string_view text) {
-  logging::error(kTarget, "credential store error", {{"error", std::string(detail)}});
-  return command_error(std::string(text));
+bool keyring_unusable(platform::CredentialStoreError::Kind kind) {
+  using Kind = platform::CredentialStoreError::Kind;
+  return kind == Kind::unavailable || kind == Kind::no_access;
 }
 
 }  // namespace
@@ -27,7 +24,15 @@ CommandError database_failure(std::string_view detail) {
 }
 
 CommandError credential_failure(std::string_view detail) {
-  return logged_credential_failure(detail, kCredentialErrorText);
+  return credential_failure(platform::CredentialStoreError::Kind::platform_failure, detail);
+}
+
+CommandError credential_failure(platform::CredentialStoreError::Kind kind,
+                                std::string_view detail) {
+  logging::error(kTarget, "credential store error", {{"error", std::string(detail)}});
+  return command_error(
+      std::string(platform::credential_error_text(kind)),
+      keyring_unusable(kind) ? std::optional<std::string>(kKeyringUnusableCode) : std::nullopt);
 }
 
 CommandError to_failure(const db::DbError& error) {
@@ -35,9 +40,7 @@ CommandError to_failure(const db::DbError& error) {
 }
 
 CommandError to_failure(const platform::CredentialStoreError& error) {
-  const bool too_long = error.kind == platform::CredentialStoreError::Kind::too_long;
-  return logged_credential_failure(platform::describe(error),
-                                   too_long ? kCredentialTooLongText : kCredentialErrorText);
+  return credential_failure(error.kind, platform::describe(error));
 }
 
 CommandError to_failure(const db::DbEncryptionError& error) {

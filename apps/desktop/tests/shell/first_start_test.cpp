@@ -1,8 +1,10 @@
-// The first start on a clean profile leaves an encrypted, migrated database behind, with its
-// key in the real keyring and the data folder and the file closed to other users; killed at any
-// moment, it leaves no database or a whole one; started several times at once, it makes one key
-// that every start uses. A stored key that does not open the database is refused in German and
-// the file left alone. Needs the session bus with the keyring daemon that scripts/test starts.
+// The first start on a clean profile leaves an encrypted, migrated database
+// behind, with its key in the real keyring and the data folder and the file
+// closed to other users; killed at any moment, it leaves no database or a whole
+// one; started several times at once, it makes one key that every start uses. A
+// stored key that does not open the database is refused in German and the file
+// left alone. Needs the session bus with the keyring daemon that scripts/test
+// starts.
 
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
@@ -42,36 +44,14 @@ std::string logs_of(const TempProfile& profile) {
   return all;
 }
 
-struct Finished {
-  int exit_code = -1;
-  std::string err;  // standard error
-};
-
-// The program run to its end with its standard error kept.
-Finished run_keeping_stderr(const TempProfile& profile, const std::vector<std::string>& args) {
-  const std::string err_file = (profile.root() / "stderr.txt").string();
-  std::filesystem::remove(err_file);
-  std::vector<std::string> argv{profile.program()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  SpawnedProgram child = spawn_child(
-      argv, profile.environment(),
-      {.capture_stdout = true, .stderr_file = err_file.c_str(), .end_with_parent = true});
-  char buffer[4096];
-  while (::read(child.stdout_fd, buffer, sizeof buffer) > 0) {
-  }
-  ::close(child.stdout_fd);
-  int status = 0;
-  ::waitpid(child.pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read_bytes(err_file)};
-}
-
 std::string sha256(const std::string& bytes) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
   return std::string(reinterpret_cast<char*>(digest), sizeof digest);
 }
 
-// The program's entries live under a scope of their own per test, so tests never share a key.
+// The program's entries live under a scope of their own per test, so tests
+// never share a key.
 class FirstStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,7 +104,7 @@ TEST_F(FirstStartTest, WrongStoredKeyIsRefusedInGermanAndLeavesTheFileAlone) {
   ASSERT_EQ(std::system(store.c_str()), 0);
 
   for (int start = 0; start < 2; ++start) {  // and again: nothing was made in its place
-    const Finished refused = run_keeping_stderr(profile, {"call", "get_runtime_mode"});
+    const ProgramResult refused = run_program_keeping_stderr(profile, {"call", "get_runtime_mode"});
     EXPECT_NE(refused.exit_code, 0);
     EXPECT_EQ(refused.err, "Mirevast konnte nicht starten: Die Datenbank " + file.string() +
                                " lässt sich mit dem Schlüssel aus deinem Schlüsselspeicher nicht "
@@ -149,7 +129,8 @@ TEST_F(FirstStartTest, TheDatabaseFileIsTheOwnersAlone) {
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-  // A file an older version left readable for others is narrowed at the next start.
+  // A file an older version left readable for others is narrowed at the next
+  // start.
   ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
   ASSERT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
   ASSERT_EQ(stat(file.c_str(), &info), 0);
@@ -172,7 +153,8 @@ std::string first_text(sqlite3* db, const char* sql) {
   return text;
 }
 
-// Empty when the profile holds no database or a whole one, else what is wrong with it.
+// Empty when the profile holds no database or a whole one, else what is wrong
+// with it.
 std::string database_fault(const TempProfile& profile) {
   const auto file = profile.data_dir() / "kelmaro.db";
   if (!std::filesystem::exists(file)) {
@@ -199,8 +181,9 @@ std::string database_fault(const TempProfile& profile) {
   return "";
 }
 
-// Four starts at once on a new profile, as a window, an autostart and calls meet on the first
-// day: one key is made, and every start opens the database under it.
+// Four starts at once on a new profile, as a window, an autostart and calls
+// meet on the first day: one key is made, and every start opens the database
+// under it.
 TEST(FirstStartRace, StartsAtOnceOnANewProfileShareOneKey) {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
     GTEST_SKIP() << "needs the keyring session that scripts/test starts";

@@ -38,3 +38,5 @@ export const isUnconfirmedWrite = (error: unknown) => errorCode(error) === "unco
 export const isTokenRefused = (error: unknown) => errorCode(error) === "bridge_token_refused";
 // The conversation asked for is not the signed-in account's, or was deleted: its text says so.
 export const isConversationGone = (error: unknown) => errorCode(error) === "conversation_missing";
+// The keyring cannot be reached or is locked: its text says so and what to do.
+export const isKeyringUnusable = (error: unknown) => errorCode(error) === "keyring_unusable";

@@ -3,7 +3,7 @@ import { api } from "../../client/api";
 import { trailingMessagesMs } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
-import { errorMessage, isConversationGone, isTokenRefused } from "../../client/errors";
+import { errorMessage, isConversationGone, isKeyringUnusable, isTokenRefused } from "../../client/errors";
 import { useSessionStore } from "../../client/sessionStore";
 import { chatErrorText } from "./chatErrorText";
 import { advanceTurn, idleTurn, type TurnEffect, type TurnEvent, type TurnState } from "./chatTurnState";
@@ -35,6 +35,8 @@ export function newGenerationId(): string {
 }
 
 const store = () => useChatStore.getState();
+// Failures of the turn whose own text says what to do: the one for a failed turn would not.
+const toldAsItIs = (error: unknown) => isTokenRefused(error) || isKeyringUnusable(error);
 const inAccount = (scope: string) => store().accountScope === scope;
 const loadConversations = (scope: string) =>
   api.listConversations().then(
@@ -195,7 +197,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
       failed = true;
       if (isCurrent() && inAccount(scope)) {
         if (conversationId !== null && isConversationGone(error)) await leaveGoneConversation(conversationId, errorMessage(error), isCurrent);
-        else store().setError(isTokenRefused(error) ? errorMessage(error) : chatErrorText(null));
+        else store().setError(toldAsItIs(error) ? errorMessage(error) : chatErrorText(null));
       }
     }
     if (!failed && isCurrent()) {
