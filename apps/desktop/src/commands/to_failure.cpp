@@ -1,9 +1,11 @@
 #include "commands/to_failure.hpp"
 
+#include "db/backup_note.hpp"
 #include "db/db_error.hpp"
 #include "db/encryption.hpp"
 #include "logging/logging.hpp"
 #include "platform/secret_store.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::commands {
 
@@ -16,10 +18,20 @@ bool keyring_unusable(platform::CredentialStoreError::Kind kind) {
   return kind == Kind::unavailable || kind == Kind::no_access;
 }
 
+// Damage does not go away with another try: the user is told the way to the newest backup.
+CommandError damage_failure() {
+  auto dir = runtime::data_dir();
+  return command_error(dir ? db::damaged_database_text(*dir) : std::string(kDatabaseErrorText),
+                       std::string(kDatabaseDamagedCode));
+}
+
 }  // namespace
 
 CommandError database_failure(std::string_view detail) {
   logging::error(kTarget, "database error", {{"error", std::string(detail)}});
+  if (db::names_damage(detail)) {
+    return damage_failure();
+  }
   return command_error(std::string(kDatabaseErrorText));
 }
 
@@ -36,6 +48,10 @@ CommandError credential_failure(platform::CredentialStoreError::Kind kind,
 }
 
 CommandError to_failure(const db::DbError& error) {
+  if (error.kind == db::DbErrorKind::engine && db::is_damage_code(error.code)) {
+    logging::error(kTarget, "database error", {{"error", error.message}});
+    return damage_failure();
+  }
   return database_failure(error.message);
 }
 

@@ -1,10 +1,8 @@
-// The first start on a clean profile leaves an encrypted, migrated database
-// behind, with its key in the real keyring and the data folder and the file
-// closed to other users; killed at any moment, it leaves no database or a whole
-// one; started several times at once, it makes one key that every start uses. A
-// stored key that does not open the database is refused in German and the file
-// left alone. Needs the session bus with the keyring daemon that scripts/test
-// starts.
+// The first start on a clean profile leaves an encrypted, migrated database behind, with its
+// key in the real keyring and the data folder and the file closed to other users; killed at any
+// moment, it leaves no database or a whole one; started several times at once, it makes one key
+// that every start uses. A stored key that does not open the database is refused in German and
+// the file left alone. Needs the session bus with the keyring daemon that scripts/test starts.
 
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
@@ -16,14 +14,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <regex>
 #include <thread>
 
+#include "base/json.hpp"
 #include "db/cipher/connection.hpp"
 #include "db/migrations.hpp"
 #include "support/child_process.hpp"
+#include "support/started_profile.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::testing {
@@ -50,8 +51,7 @@ std::string sha256(const std::string& bytes) {
   return std::string(reinterpret_cast<char*>(digest), sizeof digest);
 }
 
-// The program's entries live under a scope of their own per test, so tests
-// never share a key.
+// The program's entries live under a scope of their own per test, so tests never share a key.
 class FirstStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,11 +106,14 @@ TEST_F(FirstStartTest, WrongStoredKeyIsRefusedInGermanAndLeavesTheFileAlone) {
   for (int start = 0; start < 2; ++start) {  // and again: nothing was made in its place
     const ProgramResult refused = run_program_keeping_stderr(profile, {"call", "get_runtime_mode"});
     EXPECT_NE(refused.exit_code, 0);
-    EXPECT_EQ(refused.err, "Mirevast konnte nicht starten: Die Datenbank " + file.string() +
-                               " lässt sich mit dem Schlüssel aus deinem Schlüsselspeicher nicht "
-                               "öffnen: Entweder gehört der Schlüssel nicht zu dieser Datei, oder "
-                               "die Datei ist beschädigt. Die Datei bleibt unverändert, und es "
-                               "wird keine neue angelegt.\n");
+    EXPECT_TRUE(refused.err.starts_with(
+        "Mirevast konnte nicht starten: Die Datenbank " + file.string() +
+        " lässt sich mit dem Schlüssel aus deinem Schlüsselspeicher nicht öffnen: Entweder gehört "
+        "der Schlüssel nicht zu dieser Datei, oder die Datei ist beschädigt. Die Datei bleibt "
+        "unverändert, und es wird keine neue angelegt. Eine Sicherung, die Mirevast geschrieben "
+        "hat, ist nicht bekannt. Um neu zu beginnen, verschiebe " +
+        file.string()))
+        << refused.err;
     EXPECT_EQ(sha256(read_bytes(file)), before);
   }
   EXPECT_EQ(lookup_key(), std::string(64, 'e'));
@@ -122,6 +125,56 @@ TEST_F(FirstStartTest, WrongStoredKeyIsRefusedInGermanAndLeavesTheFileAlone) {
   EXPECT_EQ(logs.find(std::string(64, 'e')), std::string::npos);
 }
 
+// A database file that is there but holds nothing, or is another program's plain database, is
+// never taken for a first start: the start is refused with the newest backup and the way to
+// begin afresh, and the file stays as it was, to the byte.
+TEST_F(FirstStartTest, AnEmptyOrForeignDatabaseFileIsRefusedAndLeftAsItIs) {
+  const auto file = profile.data_dir() / "kelmaro.db";
+  const auto backup = profile.root() / "Sicherung.mrvsbak";
+  ASSERT_EQ(run_program(profile,
+                        {"call", "create_backup",
+                         Json{{"passphrase", "lang-genug"}, {"destPath", backup.string()}}.dump()})
+                .exit_code,
+            0);
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+    std::string refusal;
+  } cases[] = {
+      {"emptied", [&] { std::ofstream(file, std::ios::trunc); },
+       "Die Datenbank " + file.string() + " ist leer (0 Byte)"},
+      {"foreign",
+       [&] {
+         std::filesystem::remove(file);
+         auto db = db::cipher::open(file, std::nullopt);
+         sqlite3_exec(db->get(), "CREATE TABLE photos(id INTEGER PRIMARY KEY, path TEXT)", nullptr,
+                      nullptr, nullptr);
+       },
+       "Die Datei " + file.string() + " ist keine Datenbank von Mirevast"},
+  };
+  for (const auto& c : cases) {
+    c.leave();
+    const std::string before = read_bytes(file);
+    for (int start = 0; start < 2; ++start) {  // and again: nothing was made in its place
+      const ProgramResult refused = run_program_keeping_stderr(profile, {"--serve", "--port", "0"});
+      EXPECT_EQ(refused.exit_code, 1) << c.name;
+      EXPECT_EQ(refused.out, "") << c.name;
+      EXPECT_TRUE(refused.err.starts_with("Mirevast konnte nicht starten: " + c.refusal))
+          << refused.err;
+      EXPECT_NE(refused.err.find("Die neueste Sicherung ist " + backup.string() + " vom "),
+                std::string::npos)
+          << refused.err;
+      EXPECT_NE(refused.err.find("Um neu zu beginnen, verschiebe " + file.string()),
+                std::string::npos)
+          << refused.err;
+      EXPECT_EQ(read_bytes(file), before) << c.name;
+    }
+  }
+  // Moved aside by the user, the file gives way to a new database under the same key.
+  std::filesystem::rename(file, profile.root() / "kelmaro.db.alt");
+  EXPECT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
+}
+
 TEST_F(FirstStartTest, TheDatabaseFileIsTheOwnersAlone) {
   ASSERT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
   const auto file = profile.data_dir() / "kelmaro.db";
@@ -129,12 +182,54 @@ TEST_F(FirstStartTest, TheDatabaseFileIsTheOwnersAlone) {
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-  // A file an older version left readable for others is narrowed at the next
-  // start.
+  // A file an older version left readable for others is narrowed at the next start.
   ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
   ASSERT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Damage past what a start reads is met by the backup, which reads every page: it is told with
+// the way to the newest backup, not in the engine's words.
+TEST(DamagedDatabase, ABackupThatMeetsDamageNamesTheWayToTheNewestBackup) {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    GTEST_SKIP() << "needs the keyring session that scripts/test starts";
+  }
+  StartedProfile started;
+  const auto earlier = started.profile().root() / "Montag.mrvsbak";
+  const auto backup = [&](const std::filesystem::path& to) {
+    return run_program(started.profile(),
+                       {"call", "create_backup",
+                        Json{{"passphrase", "lang-genug"}, {"destPath", to.string()}}.dump()});
+  };
+  ASSERT_EQ(backup(earlier).exit_code, 0);
+  started.with_database([](sqlite3* db) {
+    sqlite3_exec(db,
+                 "CREATE TABLE filler(bytes BLOB);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 64) "
+                 "INSERT INTO filler SELECT randomblob(3000) FROM n",
+                 nullptr, nullptr, nullptr);
+  });
+  {
+    // The last page's bytes are changed: its check fails when it is read.
+    std::fstream file(started.database(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(-2048, std::ios::end);
+    file.write(std::string(64, '\x5a').data(), 64);
+  }
+  const ProgramResult failed = backup(started.profile().root() / "Dienstag.mrvsbak");
+  EXPECT_EQ(failed.exit_code, 1);
+  const Json error = Json::parse(failed.out.substr(0, failed.out.find('\n')), nullptr, false);
+  ASSERT_TRUE(error.is_object()) << failed.out;
+  EXPECT_EQ(error.value("code", ""), "database_damaged");
+  const std::string message = error.value("message", "");
+  EXPECT_TRUE(
+      message.starts_with("Die Datenbank " + started.database().string() + " ist beschädigt"))
+      << message;
+  EXPECT_NE(message.find("Die neueste Sicherung ist " + earlier.string()), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("Backup wiederherstellen"), std::string::npos) << message;
+  EXPECT_EQ(message.find("malformed"), std::string::npos) << message;
+  EXPECT_FALSE(std::filesystem::exists(started.profile().root() / "Dienstag.mrvsbak"));
 }
 
 std::string service_of(const TempProfile& profile) {
@@ -153,8 +248,7 @@ std::string first_text(sqlite3* db, const char* sql) {
   return text;
 }
 
-// Empty when the profile holds no database or a whole one, else what is wrong
-// with it.
+// Empty when the profile holds no database or a whole one, else what is wrong with it.
 std::string database_fault(const TempProfile& profile) {
   const auto file = profile.data_dir() / "kelmaro.db";
   if (!std::filesystem::exists(file)) {
@@ -181,9 +275,8 @@ std::string database_fault(const TempProfile& profile) {
   return "";
 }
 
-// Four starts at once on a new profile, as a window, an autostart and calls
-// meet on the first day: one key is made, and every start opens the database
-// under it.
+// Four starts at once on a new profile, as a window, an autostart and calls meet on the first
+// day: one key is made, and every start opens the database under it.
 TEST(FirstStartRace, StartsAtOnceOnANewProfileShareOneKey) {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
     GTEST_SKIP() << "needs the keyring session that scripts/test starts";

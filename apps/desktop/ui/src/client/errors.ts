@@ -40,3 +40,5 @@ export const isTokenRefused = (error: unknown) => errorCode(error) === "bridge_t
 export const isConversationGone = (error: unknown) => errorCode(error) === "conversation_missing";
 // The keyring cannot be reached or is locked: its text says so and what to do.
 export const isKeyringUnusable = (error: unknown) => errorCode(error) === "keyring_unusable";
+// The database is damaged: its text names the way to the newest backup.
+export const isDatabaseDamaged = (error: unknown) => errorCode(error) === "database_damaged";

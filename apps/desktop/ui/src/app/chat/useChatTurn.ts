@@ -3,7 +3,7 @@ import { api } from "../../client/api";
 import { trailingMessagesMs } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
-import { errorMessage, isConversationGone, isKeyringUnusable, isTokenRefused } from "../../client/errors";
+import { errorMessage, isConversationGone, isDatabaseDamaged, isKeyringUnusable, isTokenRefused } from "../../client/errors";
 import { useSessionStore } from "../../client/sessionStore";
 import { chatErrorText } from "./chatErrorText";
 import { advanceTurn, idleTurn, type TurnEffect, type TurnEvent, type TurnState } from "./chatTurnState";
@@ -36,7 +36,7 @@ export function newGenerationId(): string {
 
 const store = () => useChatStore.getState();
 // Failures of the turn whose own text says what to do: the one for a failed turn would not.
-const toldAsItIs = (error: unknown) => isTokenRefused(error) || isKeyringUnusable(error);
+const toldAsItIs = (error: unknown) => isTokenRefused(error) || isKeyringUnusable(error) || isDatabaseDamaged(error);
 const inAccount = (scope: string) => store().accountScope === scope;
 const loadConversations = (scope: string) =>
   api.listConversations().then(
