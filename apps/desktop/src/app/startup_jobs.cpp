@@ -216,6 +216,10 @@ std::expected<std::shared_ptr<db::Pool>, StartupFailure> prepare_database(
   if (auto restored = backup::apply_pending_restore(dir); !restored) {
     return std::unexpected("Wiederherstellung fehlgeschlagen: " + describe(restored.error()));
   }
+  // Before anything could encrypt, build on or replace what lies at the database's place.
+  if (auto usable = db::refuse_unusable_file(dir); !usable) {
+    return std::unexpected(StartupFailure(describe(usable.error()), log_text(usable.error())));
+  }
   tasks.run_and_wait([&] { migrate_to_encryption(secrets, dir, *held); });
   auto pool = tasks.run_and_wait([&] { return db::open_database(secrets, dir, *held); });
   if (!pool) {

@@ -1,7 +1,8 @@
 #pragma once
 // The start-up jobs, run one after another to their end before the program takes commands:
-// a waiting staged restore, the encryption-at-rest migration, opening the database (the one
-// job whose failure stops the start) with the repair of placeholder conversation titles, the
+// a waiting staged restore, the refusal of a database file that is empty or another program's,
+// the encryption-at-rest migration, opening the database (the one job whose failure stops the
+// start) with the repair of placeholder conversation titles, the
 // cloud project check, the recovery of document imports left unfinished (and the list of the
 // documents stored but never read, which the program reads once it runs), the uploads a killed
 // run left staged, the deletions of document originals still owed, the removals of account files
@@ -30,8 +31,8 @@ struct StartupJobsResult {
   std::vector<documents::UnreadDocument> unread_documents;
 };
 
-// Each job runs on the task pool; only the restore and the opening can stop the start, every
-// other job logs its failure and the start goes on. From the restore to the opening's
+// Each job runs on the task pool; only the restore, the refusal and the opening can stop the start,
+// every other job logs its failure and the start goes on. From the restore to the opening's
 // migrations the start holds the data folder's start lock: a start beside it waits there, and
 // then finds the database and the key this one made.
 std::expected<StartupJobsResult, StartupFailure> run_startup_jobs(runtime::TaskPool& tasks,

@@ -20,7 +20,7 @@ std::mutex& refresh_lock() {
 }
 
 SessionError store_error(const platform::CredentialStoreError& error) {
-  return {SessionError::Kind::credential_store, platform::describe(error)};
+  return {SessionError::Kind::credential_store, platform::describe(error), error.kind};
 }
 
 bool is_due(const CloudSession& session) {

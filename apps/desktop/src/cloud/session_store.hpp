@@ -28,6 +28,9 @@ struct SessionError {
   };
   Kind kind;
   std::string detail;
+  // Of credential_store: how the store failed, which decides what the user is told.
+  platform::CredentialStoreError::Kind store =
+      platform::CredentialStoreError::Kind::platform_failure;
 
   bool operator==(const SessionError&) const = default;
 };

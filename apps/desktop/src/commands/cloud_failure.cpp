@@ -27,7 +27,7 @@ CommandError to_failure(const cloud::CloudAuthError& error) {
 
 CommandError to_failure(const cloud::SessionError& error) {
   if (error.kind == cloud::SessionError::Kind::credential_store) {
-    return credential_failure(error.detail);
+    return credential_failure(error.store, error.detail);
   }
   return command_error(describe(error));
 }

@@ -1,9 +1,11 @@
 #include "commands/to_failure.hpp"
 
+#include "db/backup_note.hpp"
 #include "db/db_error.hpp"
 #include "db/encryption.hpp"
 #include "logging/logging.hpp"
 #include "platform/secret_store.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::commands {
 
@@ -11,33 +13,50 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::error";
 
-static_assert(platform::kLongestSecret == 1280 && platform::kLongestEntryName == 513,
-              "kCredentialTooLongText names these limits");
+bool keyring_unusable(platform::CredentialStoreError::Kind kind) {
+  using Kind = platform::CredentialStoreError::Kind;
+  return kind == Kind::unavailable || kind == Kind::no_access;
+}
 
-CommandError logged_credential_failure(std::string_view detail, std::string_view text) {
-  logging::error(kTarget, "credential store error", {{"error", std::string(detail)}});
-  return command_error(std::string(text));
+// Damage does not go away with another try: the user is told the way to the newest backup.
+CommandError damage_failure() {
+  auto dir = runtime::data_dir();
+  return command_error(dir ? db::damaged_database_text(*dir) : std::string(kDatabaseErrorText),
+                       std::string(kDatabaseDamagedCode));
 }
 
 }  // namespace
 
 CommandError database_failure(std::string_view detail) {
   logging::error(kTarget, "database error", {{"error", std::string(detail)}});
+  if (db::names_damage(detail)) {
+    return damage_failure();
+  }
   return command_error(std::string(kDatabaseErrorText));
 }
 
 CommandError credential_failure(std::string_view detail) {
-  return logged_credential_failure(detail, kCredentialErrorText);
+  return credential_failure(platform::CredentialStoreError::Kind::platform_failure, detail);
+}
+
+CommandError credential_failure(platform::CredentialStoreError::Kind kind,
+                                std::string_view detail) {
+  logging::error(kTarget, "credential store error", {{"error", std::string(detail)}});
+  return command_error(
+      std::string(platform::credential_error_text(kind)),
+      keyring_unusable(kind) ? std::optional<std::string>(kKeyringUnusableCode) : std::nullopt);
 }
 
 CommandError to_failure(const db::DbError& error) {
+  if (error.kind == db::DbErrorKind::engine && db::is_damage_code(error.code)) {
+    logging::error(kTarget, "database error", {{"error", error.message}});
+    return damage_failure();
+  }
   return database_failure(error.message);
 }
 
 CommandError to_failure(const platform::CredentialStoreError& error) {
-  const bool too_long = error.kind == platform::CredentialStoreError::Kind::too_long;
-  return logged_credential_failure(platform::describe(error),
-                                   too_long ? kCredentialTooLongText : kCredentialErrorText);
+  return credential_failure(error.kind, platform::describe(error));
 }
 
 CommandError to_failure(const db::DbEncryptionError& error) {

@@ -6,32 +6,32 @@
 #include <string_view>
 
 #include "commands/command.hpp"
+#include "platform/credential_error_text.hpp"
 
 namespace mirevast::commands {
 
 inline constexpr std::string_view kDatabaseErrorText = "Datenbankfehler. Bitte versuche es erneut.";
-// The credential store by the name the user knows on this platform.
-#if defined(_WIN32)
-inline constexpr std::string_view kCredentialErrorText =
-    "Zugriff auf den Windows Credential Manager fehlgeschlagen.";
-#else
-inline constexpr std::string_view kCredentialErrorText =
-    "Zugriff auf den Schlüsselbund (Secret Service) fehlgeschlagen.";
-#endif
-// A name or secret beyond the store's limits (platform/secret_store.hpp); the store was
-// reachable, so the access text would mislead.
-inline constexpr std::string_view kCredentialTooLongText =
-    "Zu lang für den Schlüsselbund: ein Geheimnis darf höchstens 1280 Zeichen haben, sein Name "
-    "höchstens 513.";
+using platform::kCredentialErrorText;
+using platform::kCredentialTooLongText;
 
-// to_failure(db::DbError) answers the first, to_failure(platform::CredentialStoreError) one of
-// the two credential texts; the database key's errors keep their own texts
-// ("Schlüsselspeicher-Fehler: …"). All three are declared in commands/command.hpp, where every
-// failure is made.
+// to_failure(db::DbError) answers the first, or for a damaged file the text that names the way to
+// its newest backup (db/backup_note.hpp), to_failure(platform::CredentialStoreError) the
+// store's text for its kind (platform/credential_error_text.hpp); the database key's errors keep
+// their own texts ("Schlüsselspeicher-Fehler: …"). All three are declared in
+// commands/command.hpp, where every failure is made.
 
-// The database text and the credential access text for a domain error that carries such a
-// failure as its detail.
+// The code of a keyring that cannot be reached or is locked: the chat shows its text, which says
+// what to do, in place of its own for a failed turn.
+inline constexpr std::string_view kKeyringUnusableCode = "keyring_unusable";
+
+// The code of a database found damaged, whose text names the way to the newest backup: the chat
+// shows it in place of its own for a failed turn.
+inline constexpr std::string_view kDatabaseDamagedCode = "database_damaged";
+
+// The database text and the credential texts for a domain error that carries such a failure as
+// its detail; without the store's kind, its shared access text.
 CommandError database_failure(std::string_view detail);
 CommandError credential_failure(std::string_view detail);
+CommandError credential_failure(platform::CredentialStoreError::Kind kind, std::string_view detail);
 
 }  // namespace mirevast::commands

@@ -18,6 +18,7 @@
 #include "db/db_error.hpp"
 #include "db/statement.hpp"
 #include "logging/logging.hpp"
+#include "platform/credential_error_text.hpp"
 #include "platform/file_error_text.hpp"
 
 namespace mirevast::db {
@@ -300,11 +301,9 @@ std::string_view key_store_reason_text(DbEncryptionError::KeyStoreReason reason)
   using Reason = DbEncryptionError::KeyStoreReason;
   switch (reason) {
     case Reason::unavailable:
-      return "Der Schlüsselspeicher des Systems ist nicht erreichbar. Prüfe, ob er läuft, und "
-             "versuche es erneut.";
+      return platform::kCredentialUnreachableText;
     case Reason::no_access:
-      return "Der Schlüsselspeicher ist gesperrt oder verweigert den Zugriff. Entsperre ihn und "
-             "versuche es erneut.";
+      return platform::kCredentialLockedText;
     case Reason::refused:
       return "Der Schlüsselspeicher hat den Eintrag nicht angenommen.";
     case Reason::key_missing:

@@ -5,8 +5,11 @@
 #include <fmt/format.h>
 
 #include "base/try.hpp"
+#include "db/backup_note.hpp"
+#include "db/cipher/connection.hpp"
 #include "db/first_database.hpp"
 #include "db/migrations.hpp"
+#include "db/statement.hpp"
 #include "logging/logging.hpp"
 #include "platform/file_error_text.hpp"
 
@@ -109,25 +112,87 @@ bool unreadable_under_key(const DbError& error, bool keyed) {
   return keyed && (error.code & 0xff) == SQLITE_NOTADB;
 }
 
-}  // namespace
+// What the user can do about a file the start will not use: take the newest backup, or begin
+// afresh, both by moving the file out of the way themselves.
+std::string way_back(const std::filesystem::path& file) {
+  return fmt::format(
+      "{} Um neu zu beginnen, verschiebe {} an einen anderen Ort oder benenne sie um und starte "
+      "Mirevast erneut: Es legt dann eine neue, leere Datenbank an, in die du eine Sicherung "
+      "unter Einstellungen → Backup & Daten → Backup wiederherstellen einspielen kannst.",
+      newest_backup_text(file.parent_path()), file.string());
+}
 
-std::string describe(const OpenError& error) {
+// Why the start does not use the file, for the kinds whose file is left for the user to decide on.
+std::optional<std::string> refusal_text(const OpenError& error) {
   const std::string file = error.file.string();
   switch (error.kind) {
-    case OpenError::Kind::folder:
-      return fmt::format("Der Datenordner {} lässt sich nicht anlegen: {}.", file,
-                         platform::file_error_text(error.cause));
-    case OpenError::Kind::key:
-      return fmt::format("Der Schlüssel der Datenbank {} ist nicht zu bekommen. {}", file,
-                         error.key ? describe(*error.key) : std::string());
     case OpenError::Kind::unreadable:
       return fmt::format(
           "Die Datenbank {} lässt sich mit dem Schlüssel aus deinem Schlüsselspeicher nicht "
           "öffnen: Entweder gehört der Schlüssel nicht zu dieser Datei, oder die Datei ist "
           "beschädigt. Die Datei bleibt unverändert, und es wird keine neue angelegt.",
           file);
+    case OpenError::Kind::empty:
+      return fmt::format(
+          "Die Datenbank {} ist leer (0 Byte): Die Daten dieses Profils stehen nicht mehr darin. "
+          "Mirevast beginnt darauf nicht neu, die Datei bleibt, wie sie ist.",
+          file);
+    case OpenError::Kind::foreign:
+      return fmt::format(
+          "Die Datei {} ist keine Datenbank von Mirevast. Mirevast öffnet sie nicht und lässt sie, "
+          "wie sie ist.",
+          file);
     case OpenError::Kind::database:
+      if (names_damage(error.detail)) {
+        return fmt::format(
+            "Die Datenbank {} ist beschädigt: Ein Teil davon lässt sich nicht mehr lesen. Die "
+            "Datei bleibt unverändert.",
+            file);
+      }
       break;
+    case OpenError::Kind::folder:
+    case OpenError::Kind::key:
+      break;
+  }
+  return std::nullopt;
+}
+
+// A plain file whose record of migrations is missing was made by another program.
+std::expected<void, OpenError> refuse_foreign_plain_file(const std::filesystem::path& file) {
+  auto db = cipher::open(file, std::nullopt, SQLITE_OPEN_READONLY);
+  if (!db) {
+    return std::unexpected(database_failure(file, db.error().message));
+  }
+  auto record = Statement::prepare(
+      db->get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+  if (!record) {
+    return std::unexpected(database_failure(file, record.error().message));
+  }
+  record->bind_text(1, kMigrationRecordTable);
+  auto row = record->step();
+  if (!row || !*row) {
+    return std::unexpected(database_failure(file, row ? "no answer" : row.error().message));
+  }
+  if (record->column_int64(0) == 0) {
+    return std::unexpected(open_error(OpenError::Kind::foreign, file));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string describe(const OpenError& error) {
+  if (auto refused = refusal_text(error)) {
+    return *refused + " " + way_back(error.file);
+  }
+  const std::string file = error.file.string();
+  if (error.kind == OpenError::Kind::folder) {
+    return fmt::format("Der Datenordner {} lässt sich nicht anlegen: {}.", file,
+                       platform::file_error_text(error.cause));
+  }
+  if (error.kind == OpenError::Kind::key) {
+    return fmt::format("Der Schlüssel der Datenbank {} ist nicht zu bekommen. {}", file,
+                       error.key ? describe(*error.key) : std::string());
   }
   return fmt::format("Die Datenbank {} lässt sich nicht öffnen. Datenbankfehler: {}", file,
                      error.detail);
@@ -143,10 +208,31 @@ std::string log_text(const OpenError& error) {
     case OpenError::Kind::unreadable:
       return fmt::format("the database {} cannot be read with the stored key: {}",
                          error.file.string(), error.detail);
+    case OpenError::Kind::empty:
+      return fmt::format("the database {} is empty; it is not made anew", error.file.string());
+    case OpenError::Kind::foreign:
+      return fmt::format("{} is a database of another program; it is not opened",
+                         error.file.string());
     case OpenError::Kind::database:
       break;
   }
   return error.detail;
+}
+
+std::expected<void, OpenError> refuse_unusable_file(const std::filesystem::path& data_dir) {
+  const auto file = data_dir / kDatabaseFileName;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    return {};  // missing; anything else the opening meets and words
+  }
+  if (size == 0) {
+    return std::unexpected(open_error(OpenError::Kind::empty, file));
+  }
+  if (database_file_state(file) == DatabaseFileState::plaintext) {
+    return refuse_foreign_plain_file(file);
+  }
+  return {};
 }
 
 std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretStore& store,

@@ -22,6 +22,8 @@ struct OpenError {
     folder,      // the data folder cannot be made
     key,         // the key cannot be had
     unreadable,  // the stored key does not open the file, or the file is damaged
+    empty,       // the file is there and holds nothing: the profile's data are gone
+    foreign,     // a plain SQLite database without this program's record of migrations
     database,    // the engine or the migrations failed
   };
   Kind kind;
@@ -31,11 +33,19 @@ struct OpenError {
   std::optional<DbEncryptionError> key;  // of `key`
 };
 
-// The German text the start-up shows; it names the file. Never with the key in it.
+// The German text the start-up shows; it names the file. Never with the key in it. A file that
+// cannot be used as it is names the newest backup and how to begin afresh as well.
 std::string describe(const OpenError& error);
 
 // The same in English for the log.
 std::string log_text(const OpenError& error);
+
+// Refuses a database file that is there but empty, or a plain SQLite database of another
+// program: opened, the one would become a new profile's database over the lost data, the other
+// would be encrypted and built on as an older database of this program. Run before the
+// encryption and the opening; the file is left as it is. A missing file, and one that is not
+// plain SQLite (the opening decides about it), pass.
+std::expected<void, OpenError> refuse_unusable_file(const std::filesystem::path& data_dir);
 
 // `held`: the start's lock, so that two starts at once make one key and one database.
 std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretStore& store,

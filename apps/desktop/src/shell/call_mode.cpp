@@ -16,6 +16,7 @@
 #include "app/startup.hpp"
 #include "base/json_text.hpp"
 #include "shell/argument_stream.hpp"
+#include "shell/profile_instance.hpp"
 
 namespace mirevast::shell {
 
@@ -248,10 +249,23 @@ class ScriptRun {
   std::vector<std::thread> delayed_;
 };
 
+// A call holds the profile for its run: a start beside it waits for it to end.
+std::variant<std::unique_ptr<ProfileClaim>, int> claim_for_call() {
+  auto claimed = claim_this_profile(BesideRunning::refuse);
+  if (auto* held = std::get_if<std::unique_ptr<ProfileClaim>>(&claimed)) {
+    (*held)->answer_with([] { return RunningProgram{RunningProgram::Kind::call, {}}; });
+  }
+  return claimed;
+}
+
 }  // namespace
 
 int run_single_call(std::string_view command, std::string_view json_args,
                     const app::PlatformFactory& platform) {
+  auto claimed = claim_for_call();
+  if (const int* ended = std::get_if<int>(&claimed)) {
+    return *ended;
+  }
   LinePrinter out;
   auto app = start(out, platform);
   if (!app) {
@@ -268,6 +282,10 @@ int run_call_script(std::string_view path, const app::PlatformFactory& platform)
   if (!file) {
     std::fprintf(stderr, "cannot read script %.*s\n", static_cast<int>(path.size()), path.data());
     return 2;
+  }
+  auto claimed = claim_for_call();
+  if (const int* ended = std::get_if<int>(&claimed)) {
+    return *ended;
   }
   LinePrinter out;
   auto app = start(out, platform);

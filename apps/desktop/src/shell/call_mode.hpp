@@ -1,6 +1,8 @@
 #pragma once
 // `mirevast call`: the start-up without a window, then one command (or a script of commands),
-// with channel messages, events and answers printed on standard output, a line each.
+// with channel messages, events and answers printed on standard output, a line each. A call
+// holds its profile while it runs and refuses to run beside a window or a served page there: its
+// start-up would settle that program's unfinished work as an earlier run's.
 
 #include <string_view>
 

@@ -32,6 +32,7 @@
 #include "shell/embedded_files.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/front_end_requests.hpp"
+#include "shell/profile_instance.hpp"
 #include "shell/upload_gate.hpp"
 
 namespace mirevast::shell {
@@ -454,6 +455,11 @@ std::expected<Listening, std::string> listen_on(std::optional<std::uint16_t> ask
 }  // namespace
 
 int run_serve_mode(std::optional<std::uint16_t> port, const app::PlatformFactory& platform) {
+  auto claimed = claim_this_profile(BesideRunning::hand_over);
+  if (const int* ended = std::get_if<int>(&claimed)) {
+    return *ended;
+  }
+  ProfileClaim& profile = *std::get<std::unique_ptr<ProfileClaim>>(claimed);
   EventHub hub;
   auto app = app::setup_app(std::make_shared<HubEvents>(hub), platform);
   if (!app) {
@@ -472,6 +478,9 @@ int run_serve_mode(std::optional<std::uint16_t> port, const app::PlatformFactory
   UploadGate uploads(kUploadWait);
   route(*server, **app, hub, uploads, guard, front_end);
   app::start_background_tasks(**app);
+  profile.answer_with([address = guard.address()] {
+    return RunningProgram{RunningProgram::Kind::serve, address};
+  });
 
   logging::info(kTarget, "serving on loopback", {{"port", std::to_string(bound)}});
   std::printf("%s%s\n", guard.address().c_str(), listening->note.c_str());

@@ -11,6 +11,7 @@
 #include "db/cipher_fixture.hpp"
 #include "db/encryption.hpp"
 #include "db/open.hpp"
+#include "platform/credential_error_text.hpp"
 #include "support/memory_secret_store.hpp"
 #include "support/temp_profile.hpp"
 
@@ -145,8 +146,7 @@ TEST_F(EncryptionMigrationTest, UnavailableStoreLeavesThePlainFileAlone) {
   ASSERT_FALSE(result);
   // The reader gets a German reason, the log the store's own words.
   EXPECT_EQ(describe(result.error()),
-            "Schlüsselspeicher-Fehler: Der Schlüsselspeicher des Systems ist nicht erreichbar. "
-            "Prüfe, ob er läuft, und versuche es erneut.");
+            "Schlüsselspeicher-Fehler: " + std::string(platform::kCredentialUnreachableText));
   EXPECT_TRUE(log_text(result.error()).starts_with("key store: store unavailable"))
       << log_text(result.error());
   EXPECT_EQ(db::database_file_state(live()), db::DatabaseFileState::plaintext);

@@ -14,14 +14,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <regex>
 #include <thread>
 
+#include "base/json.hpp"
 #include "db/cipher/connection.hpp"
 #include "db/migrations.hpp"
 #include "support/child_process.hpp"
+#include "support/started_profile.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::testing {
@@ -40,29 +43,6 @@ std::string logs_of(const TempProfile& profile) {
     all += read_bytes(entry.path());
   }
   return all;
-}
-
-struct Finished {
-  int exit_code = -1;
-  std::string err;  // standard error
-};
-
-// The program run to its end with its standard error kept.
-Finished run_keeping_stderr(const TempProfile& profile, const std::vector<std::string>& args) {
-  const std::string err_file = (profile.root() / "stderr.txt").string();
-  std::filesystem::remove(err_file);
-  std::vector<std::string> argv{profile.program()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  SpawnedProgram child = spawn_child(
-      argv, profile.environment(),
-      {.capture_stdout = true, .stderr_file = err_file.c_str(), .end_with_parent = true});
-  char buffer[4096];
-  while (::read(child.stdout_fd, buffer, sizeof buffer) > 0) {
-  }
-  ::close(child.stdout_fd);
-  int status = 0;
-  ::waitpid(child.pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read_bytes(err_file)};
 }
 
 std::string sha256(const std::string& bytes) {
@@ -124,13 +104,16 @@ TEST_F(FirstStartTest, WrongStoredKeyIsRefusedInGermanAndLeavesTheFileAlone) {
   ASSERT_EQ(std::system(store.c_str()), 0);
 
   for (int start = 0; start < 2; ++start) {  // and again: nothing was made in its place
-    const Finished refused = run_keeping_stderr(profile, {"call", "get_runtime_mode"});
+    const ProgramResult refused = run_program_keeping_stderr(profile, {"call", "get_runtime_mode"});
     EXPECT_NE(refused.exit_code, 0);
-    EXPECT_EQ(refused.err, "Mirevast konnte nicht starten: Die Datenbank " + file.string() +
-                               " lässt sich mit dem Schlüssel aus deinem Schlüsselspeicher nicht "
-                               "öffnen: Entweder gehört der Schlüssel nicht zu dieser Datei, oder "
-                               "die Datei ist beschädigt. Die Datei bleibt unverändert, und es "
-                               "wird keine neue angelegt.\n");
+    EXPECT_TRUE(refused.err.starts_with(
+        "Mirevast konnte nicht starten: Die Datenbank " + file.string() +
+        " lässt sich mit dem Schlüssel aus deinem Schlüsselspeicher nicht öffnen: Entweder gehört "
+        "der Schlüssel nicht zu dieser Datei, oder die Datei ist beschädigt. Die Datei bleibt "
+        "unverändert, und es wird keine neue angelegt. Eine Sicherung, die Mirevast geschrieben "
+        "hat, ist nicht bekannt. Um neu zu beginnen, verschiebe " +
+        file.string()))
+        << refused.err;
     EXPECT_EQ(sha256(read_bytes(file)), before);
   }
   EXPECT_EQ(lookup_key(), std::string(64, 'e'));
@@ -140,6 +123,56 @@ TEST_F(FirstStartTest, WrongStoredKeyIsRefusedInGermanAndLeavesTheFileAlone) {
             std::string::npos)
       << logs;
   EXPECT_EQ(logs.find(std::string(64, 'e')), std::string::npos);
+}
+
+// A database file that is there but holds nothing, or is another program's plain database, is
+// never taken for a first start: the start is refused with the newest backup and the way to
+// begin afresh, and the file stays as it was, to the byte.
+TEST_F(FirstStartTest, AnEmptyOrForeignDatabaseFileIsRefusedAndLeftAsItIs) {
+  const auto file = profile.data_dir() / "kelmaro.db";
+  const auto backup = profile.root() / "Sicherung.mrvsbak";
+  ASSERT_EQ(run_program(profile,
+                        {"call", "create_backup",
+                         Json{{"passphrase", "lang-genug"}, {"destPath", backup.string()}}.dump()})
+                .exit_code,
+            0);
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+    std::string refusal;
+  } cases[] = {
+      {"emptied", [&] { std::ofstream(file, std::ios::trunc); },
+       "Die Datenbank " + file.string() + " ist leer (0 Byte)"},
+      {"foreign",
+       [&] {
+         std::filesystem::remove(file);
+         auto db = db::cipher::open(file, std::nullopt);
+         sqlite3_exec(db->get(), "CREATE TABLE photos(id INTEGER PRIMARY KEY, path TEXT)", nullptr,
+                      nullptr, nullptr);
+       },
+       "Die Datei " + file.string() + " ist keine Datenbank von Mirevast"},
+  };
+  for (const auto& c : cases) {
+    c.leave();
+    const std::string before = read_bytes(file);
+    for (int start = 0; start < 2; ++start) {  // and again: nothing was made in its place
+      const ProgramResult refused = run_program_keeping_stderr(profile, {"--serve", "--port", "0"});
+      EXPECT_EQ(refused.exit_code, 1) << c.name;
+      EXPECT_EQ(refused.out, "") << c.name;
+      EXPECT_TRUE(refused.err.starts_with("Mirevast konnte nicht starten: " + c.refusal))
+          << refused.err;
+      EXPECT_NE(refused.err.find("Die neueste Sicherung ist " + backup.string() + " vom "),
+                std::string::npos)
+          << refused.err;
+      EXPECT_NE(refused.err.find("Um neu zu beginnen, verschiebe " + file.string()),
+                std::string::npos)
+          << refused.err;
+      EXPECT_EQ(read_bytes(file), before) << c.name;
+    }
+  }
+  // Moved aside by the user, the file gives way to a new database under the same key.
+  std::filesystem::rename(file, profile.root() / "kelmaro.db.alt");
+  EXPECT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
 }
 
 TEST_F(FirstStartTest, TheDatabaseFileIsTheOwnersAlone) {
@@ -154,6 +187,49 @@ TEST_F(FirstStartTest, TheDatabaseFileIsTheOwnersAlone) {
   ASSERT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Damage past what a start reads is met by the backup, which reads every page: it is told with
+// the way to the newest backup, not in the engine's words.
+TEST(DamagedDatabase, ABackupThatMeetsDamageNamesTheWayToTheNewestBackup) {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    GTEST_SKIP() << "needs the keyring session that scripts/test starts";
+  }
+  StartedProfile started;
+  const auto earlier = started.profile().root() / "Montag.mrvsbak";
+  const auto backup = [&](const std::filesystem::path& to) {
+    return run_program(started.profile(),
+                       {"call", "create_backup",
+                        Json{{"passphrase", "lang-genug"}, {"destPath", to.string()}}.dump()});
+  };
+  ASSERT_EQ(backup(earlier).exit_code, 0);
+  started.with_database([](sqlite3* db) {
+    sqlite3_exec(db,
+                 "CREATE TABLE filler(bytes BLOB);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 64) "
+                 "INSERT INTO filler SELECT randomblob(3000) FROM n",
+                 nullptr, nullptr, nullptr);
+  });
+  {
+    // The last page's bytes are changed: its check fails when it is read.
+    std::fstream file(started.database(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(-2048, std::ios::end);
+    file.write(std::string(64, '\x5a').data(), 64);
+  }
+  const ProgramResult failed = backup(started.profile().root() / "Dienstag.mrvsbak");
+  EXPECT_EQ(failed.exit_code, 1);
+  const Json error = Json::parse(failed.out.substr(0, failed.out.find('\n')), nullptr, false);
+  ASSERT_TRUE(error.is_object()) << failed.out;
+  EXPECT_EQ(error.value("code", ""), "database_damaged");
+  const std::string message = error.value("message", "");
+  EXPECT_TRUE(
+      message.starts_with("Die Datenbank " + started.database().string() + " ist beschädigt"))
+      << message;
+  EXPECT_NE(message.find("Die neueste Sicherung ist " + earlier.string()), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("Backup wiederherstellen"), std::string::npos) << message;
+  EXPECT_EQ(message.find("malformed"), std::string::npos) << message;
+  EXPECT_FALSE(std::filesystem::exists(started.profile().root() / "Dienstag.mrvsbak"));
 }
 
 std::string service_of(const TempProfile& profile) {

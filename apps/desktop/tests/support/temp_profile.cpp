@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace mirevast::testing {
@@ -104,9 +106,9 @@ ProgramResult run_program(const TempProfile& profile, const std::vector<std::str
   return run_program(profile.program(), profile, args);
 }
 
-ProgramResult run_program(const std::string& program, const TempProfile& profile,
-                          const std::vector<std::string>& args) {
-  SpawnedProgram child = spawn_program(program, profile, args);
+namespace {
+
+ProgramResult finish(const SpawnedProgram& child) {
   ProgramResult result;
   char buffer[4096];
   for (ssize_t n; (n = read(child.stdout_fd, buffer, sizeof buffer)) > 0;) {
@@ -116,6 +118,28 @@ ProgramResult run_program(const std::string& program, const TempProfile& profile
   int status = 0;
   waitpid(child.pid, &status, 0);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace
+
+ProgramResult run_program(const std::string& program, const TempProfile& profile,
+                          const std::vector<std::string>& args) {
+  return finish(spawn_program(program, profile, args));
+}
+
+ProgramResult run_program_keeping_stderr(const TempProfile& profile,
+                                         const std::vector<std::string>& args) {
+  const std::filesystem::path err_file = profile.root() / "stderr.txt";
+  std::error_code ignored;
+  std::filesystem::remove(err_file, ignored);
+  std::vector<std::string> argv{profile.program()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProgramResult result = finish(spawn_child(
+      argv, profile.environment(),
+      {.capture_stdout = true, .stderr_file = err_file.c_str(), .end_with_parent = true}));
+  std::ifstream in(err_file, std::ios::binary);
+  result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return result;
 }
 

@@ -42,6 +42,7 @@ class TempProfile {
 struct ProgramResult {
   int exit_code = -1;
   std::string out;  // standard output
+  std::string err;  // standard error, where the run keeps it
 };
 
 // Starts the built program (or another build of it, by path) with the arguments; the caller
@@ -57,5 +58,8 @@ std::string shell_output(const std::string& command);
 ProgramResult run_program(const TempProfile& profile, const std::vector<std::string>& args);
 ProgramResult run_program(const std::string& program, const TempProfile& profile,
                           const std::vector<std::string>& args);
+// The same with standard error kept.
+ProgramResult run_program_keeping_stderr(const TempProfile& profile,
+                                         const std::vector<std::string>& args);
 
 }  // namespace mirevast::testing

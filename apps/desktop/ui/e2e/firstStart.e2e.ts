@@ -1,10 +1,11 @@
+import { createServer } from "node:net";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./browser";
 import { startServe, type Served } from "./serve";
 
 // A new user's first start in serve mode, started as a user starts it (without --port): the
 // splash, the tour and the AI-setup wizard each come once; after a restart the page is at the
-// same address and none of them comes again.
+// same address and none of them comes again, nor after a restart on another port.
 
 let chromium: OpenBrowser;
 let served: Served | null = null;
@@ -57,6 +58,24 @@ describe("the first start", () => {
     await page.waitForTimeout(1500);
     expect(await page.locator(".mv-tour, .mv-wizard").count()).toBe(0);
     expect(await splash.count()).toBe(0);
+
+    // Another program holds the port at the next start: the program moves, and the open tab finds
+    // it at the address the user pastes, on an origin whose storage is empty, without the tour.
+    await served.stop(true);
+    const holder = createServer();
+    await new Promise<void>((resolve) => holder.listen(Number(port), "127.0.0.1", resolve));
+    try {
+      served = await startServe({}, { args: [], home: served.home });
+      expect(new URL(served.address).port).not.toBe(port);
+      expect(served.line).toContain(`Port ${port} ist belegt`);
+      await page.goto(served.address);
+      await page.getByText("Kein Konto verbunden").waitFor();
+      expect(await page.evaluate(() => localStorage.getItem("mirevast.onboarding-done"))).toBe("1");
+      await page.waitForTimeout(1500);
+      expect(await page.locator(".mv-tour").count()).toBe(0);
+    } finally {
+      holder.close();
+    }
     await page.close();
-  }, 120_000);
+  }, 150_000);
 });

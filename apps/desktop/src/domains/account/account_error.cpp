@@ -50,7 +50,9 @@ AccountError account_error(const db::DbError& error) {
 }
 
 AccountError account_error(const platform::CredentialStoreError& error) {
-  return {AccountError::Kind::credential_store, platform::describe(error)};
+  return {.kind = AccountError::Kind::credential_store,
+          .detail = platform::describe(error),
+          .cause = error};
 }
 
 std::string describe(const AccountError& error) {

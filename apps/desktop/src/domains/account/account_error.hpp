@@ -33,8 +33,11 @@ struct AccountError {
   Kind kind;
   std::string detail;         // English, for the log: what the engine, store or file system said
   std::error_code code = {};  // a file error's cause, from which the user's text is chosen
-  // The hosted backend's failure that the user's text quotes.
-  std::variant<std::monostate, cloud::CloudError, cloud::SessionError> cause = {};
+  // The hosted backend's failure that the user's text quotes, or the store's, whose kind decides
+  // what the user is told.
+  std::variant<std::monostate, cloud::CloudError, cloud::SessionError,
+               platform::CredentialStoreError>
+      cause = {};
 };
 
 AccountError account_error(const db::DbError& error);

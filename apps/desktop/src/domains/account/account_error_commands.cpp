@@ -70,6 +70,9 @@ commands::CommandError to_failure(const AccountError& error) {
     case AccountError::Kind::database:
       return commands::database_failure(error.detail);
     case AccountError::Kind::credential_store:
+      if (const auto* store = std::get_if<platform::CredentialStoreError>(&error.cause)) {
+        return commands::to_failure(*store);
+      }
       return commands::credential_failure(error.detail);
     case AccountError::Kind::file:
       // Only the JSON writer's refusal comes without a cause.

@@ -37,7 +37,8 @@ commands::Outcome create_backup_command(commands::Call& call) {
   MIREVAST_TRY(const commands::CallFile destination, commands::destination_file(call, "destPath"));
   MIREVAST_TRY(require_usable_path(destination.path()));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(create_backup(*state->pool, state->data_dir, passphrase.view(), destination.path()));
+  MIREVAST_TRY(create_backup(*state->pool, state->data_dir, passphrase.view(), destination.path(),
+                             destination.staged()));
   return commands::delivered_file(destination, Json(nullptr));
 }
 

@@ -8,6 +8,7 @@
 #include "base/path_inside.hpp"
 #include "base/replace_file.hpp"
 #include "base/try.hpp"
+#include "db/backup_note.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/backup/backup_file.hpp"
 #include "domains/backup/plain_image.hpp"
@@ -63,7 +64,8 @@ std::expected<void, BackupError> check_destination(const std::filesystem::path& 
 std::expected<void, BackupError> create_backup(db::Pool& pool,
                                                const std::filesystem::path& data_dir,
                                                std::string_view passphrase,
-                                               const std::filesystem::path& destination) {
+                                               const std::filesystem::path& destination,
+                                               bool downloaded) {
   MIREVAST_TRY(require_usable_path(destination));
   if (character_count(passphrase) < kShortestPassphrase) {
     return std::unexpected(backup_failure(BackupError::Kind::passphrase_too_short));
@@ -78,6 +80,7 @@ std::expected<void, BackupError> create_backup(db::Pool& pool,
   if (auto written = base::replace_file(destination, sealed); !written) {
     return std::unexpected(file_failure(written.error()));
   }
+  db::note_written_backup(data_dir, downloaded ? destination.filename() : destination, downloaded);
   auto connection = pool.acquire();
   // The backup holds the whole database, every account's rows: an event of the device.
   auto audited =

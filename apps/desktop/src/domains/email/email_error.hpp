@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/secret_store.hpp"
+
 namespace mirevast::email {
 
 struct EmailError {
@@ -21,6 +23,9 @@ struct EmailError {
   };
   Kind kind;
   std::string detail;
+  // Of credential_store: how the store failed, which decides what the user is told.
+  platform::CredentialStoreError::Kind store =
+      platform::CredentialStoreError::Kind::platform_failure;
 
   bool operator==(const EmailError&) const = default;
 };

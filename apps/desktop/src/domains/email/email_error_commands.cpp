@@ -7,7 +7,7 @@ namespace mirevast::email {
 
 commands::CommandError to_failure(const EmailError& error) {
   if (error.kind == EmailError::Kind::credential_store) {
-    return commands::credential_failure(error.detail);
+    return commands::credential_failure(error.store, error.detail);
   }
   if (error.kind != EmailError::Kind::service) {
     cloud::log_failure_detail(error.detail);

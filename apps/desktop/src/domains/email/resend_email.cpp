@@ -94,7 +94,8 @@ std::expected<void, EmailError> send_direct_test_email(platform::SecretStore& st
                                                        const net::HttpClient& client) {
   auto key = settings::load_provider_api_key(store, kResendSecret);
   if (!key) {
-    return std::unexpected(EmailError{Kind::credential_store, platform::describe(key.error())});
+    return std::unexpected(
+        EmailError{Kind::credential_store, platform::describe(key.error()), key.error().kind});
   }
   if (!*key) {
     return std::unexpected(EmailError{Kind::no_key, {}});

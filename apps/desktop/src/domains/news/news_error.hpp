@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/secret_store.hpp"
+
 namespace mirevast::news {
 
 struct NewsError {
@@ -20,6 +22,9 @@ struct NewsError {
   };
   Kind kind;
   std::string detail;
+  // Of key_store: how the store failed, which decides what the user is told.
+  platform::CredentialStoreError::Kind store =
+      platform::CredentialStoreError::Kind::platform_failure;
 
   bool operator==(const NewsError&) const = default;
 };

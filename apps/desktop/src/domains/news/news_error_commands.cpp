@@ -26,7 +26,7 @@ commands::CommandError to_failure(const NewsError& error) {
     case NewsError::Kind::database:
       return commands::database_failure(error.detail);
     case NewsError::Kind::key_store:
-      return commands::credential_failure(error.detail);
+      return commands::credential_failure(error.store, error.detail);
   }
   return commands::command_error(error.detail);
 }

@@ -58,8 +58,8 @@ std::expected<std::vector<EconomicEvent>, NewsError> upcoming_news_events(
   }
   auto api_key = settings::load_provider_api_key(*state.secrets, news_key_name(kImplemented));
   if (!api_key) {
-    return std::unexpected(
-        NewsError{NewsError::Kind::key_store, platform::describe(api_key.error())});
+    return std::unexpected(NewsError{NewsError::Kind::key_store,
+                                     platform::describe(api_key.error()), api_key.error().kind});
   }
   if (!*api_key) {
     return std::unexpected(NewsError{NewsError::Kind::no_api_key, {}});

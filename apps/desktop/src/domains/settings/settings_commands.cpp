@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "commands/section_commands.hpp"
 #include "domains/settings/general_settings.hpp"
+#include "domains/settings/product_tour.hpp"
 #include "domains/settings/provider_settings.hpp"
 #include "domains/settings/settings_service.hpp"
 #include "runtime/app_state.hpp"
@@ -34,6 +35,16 @@ commands::Outcome save_provider_settings(commands::Call& call) {
   return Json(nullptr);
 }
 
+commands::Outcome get_product_tour_done(commands::Call& call) {
+  MIREVAST_TRY(const bool done, commands::with_connection(call, product_tour_done));
+  return Json(done);
+}
+
+commands::Outcome save_product_tour_done(commands::Call& call) {
+  MIREVAST_TRY(commands::with_connection(call, mark_product_tour_done));
+  return Json(nullptr);
+}
+
 }  // namespace
 
 void register_settings_commands(commands::CommandRegistry& registry) {
@@ -45,6 +56,10 @@ void register_settings_commands(commands::CommandRegistry& registry) {
       {"get_provider_settings", commands::Kind::async, kOwner, false, get_provider_settings});
   registry.add(
       {"save_provider_settings", commands::Kind::async, kOwner, false, save_provider_settings});
+  registry.add(
+      {"get_product_tour_done", commands::Kind::async, kOwner, false, get_product_tour_done});
+  registry.add(
+      {"save_product_tour_done", commands::Kind::async, kOwner, false, save_product_tour_done});
 }
 
 }  // namespace mirevast::settings

@@ -19,7 +19,9 @@ ShopifyError shopify_error(account::AccountError error) {
 }
 
 ShopifyError shopify_error(const platform::CredentialStoreError& error) {
-  return {ShopifyError::Kind::credential_store, platform::describe(error)};
+  ShopifyError wrapped{ShopifyError::Kind::credential_store, platform::describe(error)};
+  wrapped.store = error.kind;
+  return wrapped;
 }
 
 ShopifyError shopify_error(runtime::SignInFailure failure) {

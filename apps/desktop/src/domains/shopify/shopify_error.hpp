@@ -38,6 +38,9 @@ struct ShopifyError {
   std::uint64_t retry_after_seconds = 0;
   std::optional<account::AccountError> account_cause = {};
   std::optional<runtime::SignInFailure> sign_in_cause = {};
+  // Of credential_store: how the store failed, which decides what the user is told.
+  platform::CredentialStoreError::Kind store =
+      platform::CredentialStoreError::Kind::platform_failure;
 
   bool operator==(const ShopifyError& other) const {
     return kind == other.kind && detail == other.detail && status == other.status &&

@@ -47,7 +47,7 @@ commands::CommandError to_failure(const ShopifyError& error) {
     case Kind::account:
       return account::to_failure(*error.account_cause);
     case Kind::credential_store:
-      return commands::credential_failure(error.detail);
+      return commands::credential_failure(error.store, error.detail);
     case Kind::invalid_account_key:
       return commands::command_error(std::string(kInvalidAccountKey));
     case Kind::missing_credentials:

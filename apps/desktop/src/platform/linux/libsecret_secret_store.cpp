@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/try.hpp"
+
 namespace mirevast::platform {
 
 namespace {
@@ -65,16 +67,15 @@ const std::string& LibsecretSecretStore::service() {
 }
 
 StoreResult<std::optional<SecretText>> LibsecretSecretStore::read_entry(std::string_view entry) {
-  const std::string name(entry);
-  g_autoptr(GError) error = nullptr;
-  SecretValue* value =
-      secret_password_lookup_binary_sync(schema(), nullptr, &error, kServiceAttribute,
-                                         service().c_str(), kEntryAttribute, name.c_str(), nullptr);
-  if (error != nullptr) {
-    return std::unexpected(store_error(*error, "reading", entry));
-  }
-  if (value == nullptr) {
+  MIREVAST_TRY(ItemList items, find_items(entry, SECRET_SEARCH_LOAD_SECRETS));
+  if (items.get() == nullptr) {
     return std::optional<SecretText>{};
+  }
+  SecretValue* value = secret_item_get_secret(SECRET_ITEM(items.get()->data));
+  if (value == nullptr) {
+    return std::unexpected(
+        CredentialStoreError{Kind::platform_failure,
+                             fmt::format("the secret of entry \"{}\" was not handed out", entry)});
   }
   gsize length = 0;
   const gchar* bytes = secret_value_get(value, &length);
@@ -106,6 +107,9 @@ StoreResult<void> LibsecretSecretStore::write_entry(std::string_view entry,
 }
 
 StoreResult<void> LibsecretSecretStore::erase_entry(std::string_view entry) {
+  // A locked item is not deleted, yet libsecret answers as if there had been none: found first,
+  // so that a locked keyring is told and never passes for a sign-out that happened.
+  MIREVAST_TRY(find_items(entry, SECRET_SEARCH_ALL));
   const std::string name(entry);
   g_autoptr(GError) error = nullptr;
   // FALSE without an error means there was nothing to delete, which counts as deleted.
@@ -115,6 +119,35 @@ StoreResult<void> LibsecretSecretStore::erase_entry(std::string_view entry) {
     return std::unexpected(store_error(*error, "deleting", entry));
   }
   return {};
+}
+
+StoreResult<LibsecretSecretStore::ItemList> LibsecretSecretStore::find_items(
+    std::string_view entry, SecretSearchFlags flags) {
+  const std::string name(entry);
+  g_autoptr(GError) error = nullptr;
+  SecretService* secret_service =
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+  if (error != nullptr) {
+    return std::unexpected(store_error(*error, "reaching the keyring for", entry));
+  }
+  g_autoptr(GHashTable) attributes = secret_attributes_build(
+      schema(), kServiceAttribute, service().c_str(), kEntryAttribute, name.c_str(), nullptr);
+  ItemList items(secret_service_search_sync(
+      secret_service, schema(), attributes,
+      static_cast<SecretSearchFlags>(flags | SECRET_SEARCH_UNLOCK), nullptr, &error));
+  g_object_unref(secret_service);
+  if (error != nullptr) {
+    return std::unexpected(store_error(*error, "looking up", entry));
+  }
+  // An unlocked item comes first; one still locked after the unlock was asked for (no prompt
+  // could be shown, or the user dismissed it) holds a secret nobody may read now.
+  for (GList* item = items.get(); item != nullptr; item = item->next) {
+    if (secret_item_get_locked(SECRET_ITEM(item->data)) != FALSE) {
+      return std::unexpected(CredentialStoreError{
+          Kind::no_access, fmt::format("entry \"{}\" lies in a locked keyring", entry)});
+    }
+  }
+  return items;
 }
 
 }  // namespace mirevast::platform

@@ -11,6 +11,7 @@
 
 #include <libsecret/secret.h>
 
+#include <memory>
 #include <mutex>
 
 #include "platform/secret_store.hpp"
@@ -31,6 +32,15 @@ class LibsecretSecretStore : public SecretStore {
   StoreResult<void> erase_entry(std::string_view entry) override;
 
  private:
+  // The entry's items, the first first, none when there is no entry; no_access when an item lies
+  // in a locked keyring that the asked-for unlock left locked. libsecret's own lookup answers
+  // such an entry as missing, which made a locked keyring look like a lost key.
+  struct ItemsFree {
+    void operator()(GList* items) const { g_list_free_full(items, g_object_unref); }
+  };
+  using ItemList = std::unique_ptr<GList, ItemsFree>;
+  StoreResult<ItemList> find_items(std::string_view entry, SecretSearchFlags flags);
+
   const std::string& service();
   const SecretSchema* schema() const { return &schema_; }
 

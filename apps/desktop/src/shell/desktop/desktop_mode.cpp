@@ -20,12 +20,14 @@
 #include "shell/desktop/bridge.hpp"
 #include "shell/desktop/deep_link_registration.hpp"
 #include "shell/desktop/launch_args.hpp"
+#include "shell/desktop/main_loop.hpp"
 #include "shell/desktop/main_window.hpp"
 #include "shell/desktop/page_events.hpp"
 #include "shell/desktop/process_restart.hpp"
 #include "shell/desktop/tray.hpp"
 #include "shell/desktop/web_policies.hpp"
 #include "shell/desktop/web_process_recovery.hpp"
+#include "shell/profile_instance.hpp"
 
 namespace mirevast::shell {
 
@@ -70,6 +72,8 @@ class DesktopShell : public tray::TrayActions {
   BridgeTarget bridge_;
   MainWindow main_;
   std::unique_ptr<app::App> app_;
+  // Held from the first start on, so a served page or another window on this profile hands over.
+  std::unique_ptr<ProfileClaim> profile_;
 };
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -124,6 +128,11 @@ void DesktopShell::announce_links(const std::vector<std::string>& args) {
 }
 
 int DesktopShell::start(const std::vector<std::string>& args) {
+  auto claimed = claim_this_profile(BesideRunning::hand_over);
+  if (const int* ended = std::get_if<int>(&claimed)) {
+    return *ended;
+  }
+  profile_ = std::move(std::get<std::unique_ptr<ProfileClaim>>(claimed));
   // The outcome of the registration does not matter to the start.
   (void)register_deep_link_scheme();
   open_main_window(std::ranges::find(args, kAutomationFlag) != args.end());
@@ -147,6 +156,10 @@ int DesktopShell::start(const std::vector<std::string>& args) {
                         app_->state->service<settings::SettingsService>().minimize_to_tray);
   install_microphone_permission_handler(main_.view);
   app::start_background_tasks(*app_);
+  profile_->answer_with([this] {
+    post_to_main([this] { show_main(); });
+    return RunningProgram{RunningProgram::Kind::window, {}};
+  });
   if (launched_minimized(args)) {
     hide_main();
   }

@@ -60,7 +60,7 @@ TEST_F(TurnEntryTest, AnswersOnTheGivenChannelAndStoresTheConversation) {
 }
 
 // The account cannot be resolved while the credential store is away: the turn ends before it
-// stores or sends anything, and the user is told the store's text, as the command always did.
+// stores or sends anything, and the user is told that the keyring cannot be reached.
 TEST_F(TurnEntryTest, AFailureUnderneathIsTheChatsErrorWithItsCause) {
   // A cloud address, so that the stored session is asked for.
   live.exec(
@@ -72,7 +72,7 @@ TEST_F(TurnEntryTest, AFailureUnderneathIsTheChatsErrorWithItsCause) {
   ASSERT_FALSE(turn);
   EXPECT_EQ(turn.error().kind, ChatError::Kind::account);
   EXPECT_TRUE(std::holds_alternative<tools::ToolError>(turn.error().cause));
-  EXPECT_EQ(to_failure(turn.error()).message, commands::kCredentialErrorText);
+  EXPECT_EQ(to_failure(turn.error()).message, platform::kCredentialUnreachableText);
   EXPECT_TRUE(channel->lines().empty());
   EXPECT_EQ(live.integer("SELECT count(*) FROM messages"), 0);
   EXPECT_TRUE(ollama.requests().empty());

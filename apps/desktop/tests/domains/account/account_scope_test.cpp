@@ -109,9 +109,10 @@ class LocalScopeTest : public ::testing::Test {
 
 TEST_F(LocalScopeTest, AnUnreachableStoreIsNeverTakenForSignedOut) {
   secrets->set_available(false);
-  EXPECT_EQ(outcome_text(account::session_account_scope(state)), commands::kCredentialErrorText);
+  EXPECT_EQ(outcome_text(account::session_account_scope(state)),
+            platform::kCredentialUnreachableText);
   EXPECT_EQ(outcome_text(account::current_write_scope(state)),
-            sign_in_check_refusal(commands::kCredentialErrorText));
+            sign_in_check_refusal(platform::kCredentialUnreachableText));
 }
 
 TEST_F(LocalScopeTest, UnreadableSettingsAreTheDatabaseError) {

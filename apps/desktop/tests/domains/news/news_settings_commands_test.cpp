@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "db/pool.hpp"
+#include "platform/credential_error_text.hpp"
 #include "support/command_harness.hpp"
 #include "support/memory_secret_store.hpp"
 #include "support/one_route_double.hpp"
@@ -83,7 +84,8 @@ TEST_F(NewsSettingsCommandsTest, ArgumentsAreRequiredTextsAndTheKeyLeavesNoTrace
             "„to“ muss ein Text sein.");
   store->set_available(false);
   EXPECT_EQ(save("finnhub", "fh"),
-            message("Zugriff auf den Schlüsselbund (Secret Service) fehlgeschlagen."));
+            (Json{{"message", platform::kCredentialUnreachableText}, {"code", "keyring_unusable"}}
+                 .dump()));
   // The choice itself was stored before the key failed.
   EXPECT_EQ(db.text("SELECT value FROM settings WHERE key = 'news_provider_id'"), "finnhub");
   EXPECT_EQ(call("get_news_settings"), R"({"providerId":"finnhub","hasApiKey":false})");

@@ -10,6 +10,7 @@
 
 #include "ai_diru/registry.hpp"
 #include "domains/settings/service_token_tests.hpp"
+#include "platform/credential_error_text.hpp"
 #include "support/command_harness.hpp"
 #include "support/local_http_server.hpp"
 #include "support/memory_secret_store.hpp"
@@ -21,8 +22,8 @@ namespace {
 
 using testing::OneRouteDouble;
 
-constexpr std::string_view kCredentialFailure =
-    R"({"message":"Zugriff auf den Schlüsselbund (Secret Service) fehlgeschlagen."})";
+const std::string kCredentialFailure =
+    Json{{"message", platform::kCredentialUnreachableText}, {"code", "keyring_unusable"}}.dump();
 
 class ConnectionTestCommandsTest : public ::testing::Test {
  protected:

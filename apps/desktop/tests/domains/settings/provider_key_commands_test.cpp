@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "domains/settings/credentials.hpp"
+#include "platform/credential_error_text.hpp"
 #include "support/command_harness.hpp"
 #include "support/memory_secret_store.hpp"
 #include "support/temp_profile.hpp"
@@ -26,8 +27,8 @@ using testing::shell_output;
 using platform::MemorySecretStore;
 using platform::SecretText;
 
-constexpr std::string_view kKeyCredentialFailure =
-    R"({"message":"Zugriff auf den Schlüsselbund (Secret Service) fehlgeschlagen."})";
+const std::string kKeyCredentialFailure =
+    Json{{"message", platform::kCredentialUnreachableText}, {"code", "keyring_unusable"}}.dump();
 constexpr std::string_view kTooLongFailure =
     R"({"message":"Zu lang für den Schlüsselbund: ein Geheimnis darf höchstens 1280 Zeichen )"
     R"(haben, sein Name höchstens 513."})";

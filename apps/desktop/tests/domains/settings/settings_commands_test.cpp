@@ -69,6 +69,15 @@ TEST_F(SettingsCommandsTest, SavingGeneralSettingsStoresThemAndSetsTheCloseFlag)
             R"({"startWithWindows":false,"minimizeToTray":false,"language":"en"})");
 }
 
+// The profile keeps that the tour was seen, for a page whose own storage does not know it.
+TEST_F(SettingsCommandsTest, TheProductTourIsDoneOnceItIsSavedAndStaysSo) {
+  EXPECT_EQ(call("get_product_tour_done"), "false");
+  EXPECT_EQ(call("save_product_tour_done"), "null");
+  EXPECT_EQ(call("save_product_tour_done"), "null");
+  EXPECT_EQ(call("get_product_tour_done"), "true");
+  EXPECT_EQ(settings_rows(), "product_tour_done=true");
+}
+
 TEST_F(SettingsCommandsTest, ARefusedArgumentWritesNothing) {
   const std::string before = settings_rows();
   EXPECT_EQ(call("save_provider_settings", {{"settings", {{"activeProvider", "openai"}}}}),

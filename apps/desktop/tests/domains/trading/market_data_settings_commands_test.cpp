@@ -91,7 +91,8 @@ TEST_F(MarketDataSettingsTest, AStoreThatFailsIsReportedOnSaveAndReadsAsNoKey) {
             R"({"mode":"real","providerId":"databento","hasApiKey":false})");
   EXPECT_EQ(call("save_market_data_settings",
                  {{"mode", "estimated"}, {"providerId", "databento"}, {"apiKey", "k2"}}),
-            (Json{{"message", commands::kCredentialErrorText}}.dump()));
+            (Json{{"message", platform::kCredentialUnreachableText}, {"code", "keyring_unusable"}}
+                 .dump()));
   EXPECT_EQ(db.text("SELECT value FROM settings WHERE key = 'market_data_mode'"), "estimated");
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/credential_error_text.hpp"
 #include "support/local_http_server.hpp"
 #include "tradingview_fixture.hpp"
 
@@ -140,7 +141,8 @@ TEST_F(Connection, AFailureAfterTheRelayMadeTheIntegrationUndoesIt) {
   ASSERT_TRUE(refusing->set("tradingview_admin_key_api_key", platform::SecretText("k1")));
   state.secrets = refusing;
   EXPECT_EQ(call("connect_tradingview"),
-            message("Zugriff auf den Schlüsselbund (Secret Service) fehlgeschlagen."));
+            (Json{{"message", platform::kCredentialUnreachableText}, {"code", "keyring_unusable"}}
+                 .dump()));
   EXPECT_FALSE(relay->has_integration("int-1"));
   EXPECT_EQ(relay->requests().back().method + " " + relay->requests().back().target,
             "DELETE /admin/integrations/int-1");

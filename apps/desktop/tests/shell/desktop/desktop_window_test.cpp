@@ -134,6 +134,13 @@ TEST_F(DesktopWindow, MinimizedHidesMainAndASecondStartBringsItForward) {
   EXPECT_TRUE(wait_for_mapped(session.display(), false));
   EXPECT_EQ(session.run_program({}), 0);
   EXPECT_TRUE(wait_for_mapped(session.display(), true));
+
+  // A served start on the window's profile is handed to it too, instead of a second program.
+  ASSERT_TRUE(request_close(session.display()));
+  EXPECT_TRUE(wait_for_mapped(session.display(), false));
+  EXPECT_EQ(session.run_program({"--serve"}), 0);
+  EXPECT_TRUE(wait_for_mapped(session.display(), true));
+  EXPECT_EQ(window_starts(session.profile()), 1);
   end_program(pid);
 }
 

@@ -1,4 +1,4 @@
-import { useLayoutEffect, useRef, useState } from "react";
+import { useLayoutEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { Outlet, useLocation } from "react-router";
 import { useAssistantName, useIdentityStore } from "../client/identityStore";
@@ -13,9 +13,9 @@ import { BottomNav } from "./BottomNav";
 import { useF11, useFullscreen } from "./fullscreen";
 import { FullscreenButton } from "./FullscreenButton";
 import { AiSetupWizard } from "./onboarding/AiSetupWizard";
-import { isTourDone } from "./onboarding/onboardingFlags";
 import { ProductTour } from "./onboarding/ProductTour";
 import { useSetupWizardDue } from "./onboarding/useSetupWizardDue";
+import { useTourDue } from "./onboarding/useTourDue";
 import { Sidebar } from "./Sidebar";
 import { CommandBar } from "./status/CommandBar";
 import { ModuleSwitcher } from "./status/ModuleSwitcher";
@@ -33,7 +33,7 @@ export function AppLayout({ entries }: { entries: readonly PageDefinition[] }) {
     if (main.current) main.current.scrollTop = 0;
   }, [pathname]);
   const { fullscreen, toggle } = useFullscreen();
-  const [touring, setTouring] = useState(() => !isTourDone());
+  const tour = useTourDue();
   const wizard = useSetupWizardDue();
   useF11(toggle);
   useDomainChangedEvent();
@@ -77,11 +77,8 @@ export function AppLayout({ entries }: { entries: readonly PageDefinition[] }) {
       </main>
       <BottomNav entries={entries} />
       <FullscreenButton fullscreen={fullscreen} onToggle={toggle} />
-      {touring ? (
-        <ProductTour onFinished={() => setTouring(false)} />
-      ) : (
-        wizard.due && <AiSetupWizard onSaved={identitySaved} />
-      )}
+      {tour.state === "due" && <ProductTour onFinished={tour.finished} />}
+      {tour.state === "done" && wizard.due && <AiSetupWizard onSaved={identitySaved} />}
     </div>
   );
 }

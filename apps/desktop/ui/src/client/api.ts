@@ -48,6 +48,9 @@ export const api = {
   getGeneralSettings: () => invoke<GeneralSettings>("get_general_settings"),
   getProviderSettings: () => invoke<ProviderSettings>("get_provider_settings"),
   getAiIdentity: () => invoke<AiIdentity>("get_ai_identity"),
+  // The product tour's flag of the profile, beside the one of the browser view's storage.
+  getProductTourDone: () => invoke<boolean>("get_product_tour_done"),
+  saveProductTourDone: () => invoke<null>("save_product_tour_done"),
   // The income of a span of days, from the cloud account's books when it is active.
   incomeSummary: (cloud: boolean, range: { from: string; to: string }) =>
     invoke<{ incomeCents: number } | null>(cloud ? "cloud_cashflow_summary" : "cashflow_summary", range),

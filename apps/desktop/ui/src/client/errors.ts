@@ -40,3 +40,7 @@ export const isTokenRefused = (error: unknown) => errorCode(error) === "bridge_t
 export const isConversationGone = (error: unknown) => errorCode(error) === "conversation_missing";
 // The hosted backend could not be reached (the back end's texts all say it with these words).
 export const isCloudUnreachable = (error: unknown) => rawMessage(error).includes("Cloud nicht erreichbar");
+// The keyring cannot be reached or is locked: its text says so and what to do.
+export const isKeyringUnusable = (error: unknown) => errorCode(error) === "keyring_unusable";
+// The database is damaged: its text names the way to the newest backup.
+export const isDatabaseDamaged = (error: unknown) => errorCode(error) === "database_damaged";

@@ -143,6 +143,18 @@ describe("the chat turn controller", () => {
     expect(chat()).toMatchObject({ errorMessage: "Mirevast Cloud ist gerade nicht erreichbar. Bitte versuche es später erneut.", errorKind: "cloud_unavailable" });
   });
 
+  it.each([
+    ["keyring_unusable", "Der Schlüsselbund (Secret Service) ist gesperrt oder verweigert den Zugriff. Entsperre ihn."],
+    ["database_damaged", "Die Datenbank /x/kelmaro.db ist beschädigt: … Backup wiederherstellen …"],
+  ])("shows the text of a failure %s, which says what to do", async (code, text) => {
+    const back = backEnd();
+    const { turn } = controller();
+    const sending = turn.send("Hallo");
+    back.turns[0].fail({ message: text, code });
+    await sending;
+    expect(chat()).toMatchObject({ errorMessage: text, errorKind: null, isStreaming: false });
+  });
+
   it("cancels with the turn's generation id, keeps the partial answer and ignores late tokens of it", async () => {
     const back = backEnd();
     const { turn } = controller();

@@ -3,7 +3,14 @@ import { api } from "../../client/api";
 import { trailingMessagesMs } from "../../client/channel";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
-import { errorMessage, isCloudUnreachable, isConversationGone, isTokenRefused } from "../../client/errors";
+import {
+  errorMessage,
+  isCloudUnreachable,
+  isConversationGone,
+  isDatabaseDamaged,
+  isKeyringUnusable,
+  isTokenRefused,
+} from "../../client/errors";
 import { useSessionStore } from "../../client/sessionStore";
 import { chatErrorText } from "./chatErrorText";
 import { advanceTurn, idleTurn, type TurnEffect, type TurnEvent, type TurnState } from "./chatTurnState";
@@ -39,6 +46,8 @@ export function newGenerationId(): string {
 const cloudUnavailable = "cloud_unavailable";
 
 const store = () => useChatStore.getState();
+// Failures of the turn whose own text says what to do: the one for a failed turn would not.
+const toldAsItIs = (error: unknown) => isTokenRefused(error) || isKeyringUnusable(error) || isDatabaseDamaged(error);
 const inAccount = (scope: string) => store().accountScope === scope;
 const loadConversations = (scope: string) =>
   api.listConversations().then(
@@ -214,7 +223,7 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
       if (isCurrent() && inAccount(scope)) {
         if (conversationId !== null && isConversationGone(error)) await leaveGoneConversation(conversationId, errorMessage(error), isCurrent);
         else if (isCloudUnreachable(error)) store().setError(chatErrorText(cloudUnavailable), cloudUnavailable);
-        else store().setError(isTokenRefused(error) ? errorMessage(error) : chatErrorText(null));
+        else store().setError(toldAsItIs(error) ? errorMessage(error) : chatErrorText(null));
       }
     }
     if (!failed && isCurrent()) {

@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
+import { api } from "../../client/api";
 import { Button } from "../../components/Button";
 import { LineIcon } from "../../components/LineIcon";
 import { moduleColours, type ModuleAccent } from "../../components/moduleColours";
@@ -54,6 +55,8 @@ export function ProductTour({ onFinished }: { onFinished: () => void }) {
 
   const finish = () => {
     markTourDone();
+    // The profile keeps it too; without it the tour comes again only on another origin.
+    api.saveProductTourDone().catch(() => {});
     onFinished();
   };
   useModalA11y(dialog, finish);

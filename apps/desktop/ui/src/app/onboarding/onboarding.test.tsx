@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, renderHook, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { CustomerVoice } from "../../client/types";
@@ -6,6 +6,7 @@ import { installFakeTransport } from "../../testing/fakeTransport";
 import { AiSetupWizard } from "./AiSetupWizard";
 import { isTourDone } from "./onboardingFlags";
 import { ProductTour } from "./ProductTour";
+import { useTourDue } from "./useTourDue";
 import { splashMayLeave } from "./splashTiming";
 import { WelcomeSplash } from "./WelcomeSplash";
 import { findEnabledButton } from "../../testing/enabledButton";
@@ -55,7 +56,8 @@ describe("the product tour", () => {
     expect(isTourDone()).toBe(false);
   });
 
-  it("counts skipping as done", () => {
+  it("counts skipping as done, here and on the profile", () => {
+    const { invoke } = installFakeTransport({ save_product_tour_done: () => null });
     const finished = vi.fn();
     render(
       <MemoryRouter>
@@ -65,6 +67,20 @@ describe("the product tour", () => {
     fireEvent.click(screen.getByRole("button", { name: "Überspringen" }));
     expect(finished).toHaveBeenCalled();
     expect(isTourDone()).toBe(true);
+    expect(invoke).toHaveBeenCalledWith("save_product_tour_done", {});
+  });
+
+  // A served page back on another port has empty storage: the profile's flag decides.
+  it.each([
+    [true, "done"],
+    [false, "due"],
+    [null, "due"],
+  ] as const)("with empty storage follows the profile's flag %s", async (done, state) => {
+    installFakeTransport(done === null ? {} : { get_product_tour_done: () => done });
+    const { result } = renderHook(() => useTourDue());
+    expect(result.current.state).toBe("asking");
+    await waitFor(() => expect(result.current.state).toBe(state));
+    expect(isTourDone()).toBe(done === true);
   });
 });
 

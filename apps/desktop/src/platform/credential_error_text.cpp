@@ -1,0 +1,25 @@
+#include "platform/credential_error_text.hpp"
+
+namespace mirevast::platform {
+
+static_assert(kLongestSecret == 1280 && kLongestEntryName == 513,
+              "kCredentialTooLongText names these limits");
+
+std::string_view credential_error_text(CredentialStoreError::Kind kind) {
+  using Kind = CredentialStoreError::Kind;
+  switch (kind) {
+    case Kind::unavailable:
+      return kCredentialUnreachableText;
+    case Kind::no_access:
+      return kCredentialLockedText;
+    case Kind::too_long:
+      return kCredentialTooLongText;
+    case Kind::not_valid_text:
+    case Kind::invalid:
+    case Kind::platform_failure:
+      break;
+  }
+  return kCredentialErrorText;
+}
+
+}  // namespace mirevast::platform

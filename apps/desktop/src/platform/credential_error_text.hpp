@@ -1,0 +1,36 @@
+#pragma once
+// The user's German text for a failure of the credential store: a keyring that cannot be reached
+// and one that is locked say so and what to do, so that neither reads as a missing key or as an
+// unexpected error; the rest share one text. Every road that tells the user about the store
+// words it here, the database key's at the start as well as the commands'.
+
+#include <string_view>
+
+#include "platform/secret_store.hpp"
+
+namespace mirevast::platform {
+
+// The credential store by the name the user knows on this platform.
+#if defined(_WIN32)
+inline constexpr std::string_view kCredentialErrorText =
+    "Zugriff auf den Windows Credential Manager fehlgeschlagen.";
+#else
+inline constexpr std::string_view kCredentialErrorText =
+    "Zugriff auf den Schlüsselbund (Secret Service) fehlgeschlagen.";
+#endif
+inline constexpr std::string_view kCredentialUnreachableText =
+    "Der Schlüsselbund (Secret Service) ist nicht erreichbar. Prüfe, ob er in deiner Sitzung "
+    "läuft (etwa gnome-keyring), und versuche es dann erneut.";
+inline constexpr std::string_view kCredentialLockedText =
+    "Der Schlüsselbund (Secret Service) ist gesperrt oder verweigert den Zugriff. Entsperre ihn "
+    "(etwa in „Passwörter und Verschlüsselung“ oder durch eine neue Anmeldung an der Sitzung) und "
+    "versuche es dann erneut.";
+// A name or secret beyond the store's limits; the store was reachable, so the access text would
+// mislead.
+inline constexpr std::string_view kCredentialTooLongText =
+    "Zu lang für den Schlüsselbund: ein Geheimnis darf höchstens 1280 Zeichen haben, sein Name "
+    "höchstens 513.";
+
+std::string_view credential_error_text(CredentialStoreError::Kind kind);
+
+}  // namespace mirevast::platform

@@ -1,0 +1,105 @@
+// One program per profile: a second start is handed to the one that runs there and ends, a call
+// does not run beside it, two starts at once make one program, and a killed program leaves
+// nothing that holds the next start back.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+
+#include "support/serve_process.hpp"
+#include "support/temp_profile.hpp"
+
+namespace mirevast::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view kRunsNote =
+    "  (Mirevast läuft auf diesem Profil schon; das ist seine Adresse)";
+
+// The profile's plain start serves: no display, as on a server.
+void without_display(TempProfile& profile) {
+  profile.set_variable("DISPLAY", "");
+  profile.set_variable("WAYLAND_DISPLAY", "");
+}
+
+std::string kept_port(const TempProfile& profile) {
+  std::ifstream in(profile.data_dir() / "serve-port");
+  std::string port;
+  std::getline(in, port);
+  return port;
+}
+
+TEST(ProfileInstance, ASecondStartNamesTheServedPageAndEndsAndNoCallRunsBesideIt) {
+  TempProfile profile;
+  without_display(profile);
+  ServeProcess first(profile, {});
+  wait_until_answering(first);
+  const std::string port = kept_port(profile);
+
+  for (const std::vector<std::string>& second : {std::vector<std::string>{"--serve"}, {}}) {
+    const ProgramResult handed = run_program(profile, second);
+    EXPECT_EQ(handed.exit_code, 0);
+    EXPECT_EQ(handed.out, first.address() + std::string(kRunsNote) + "\n");
+  }
+
+  const ProgramResult call = run_program_keeping_stderr(profile, {"call", "get_runtime_mode"});
+  EXPECT_EQ(call.exit_code, 1);
+  EXPECT_EQ(call.out, "");
+  EXPECT_NE(
+      call.err.find("Mirevast läuft auf diesem Profil schon im Browser unter http://127.0.0.1:" +
+                    std::to_string(first.port()) + "/."),
+      std::string::npos)
+      << call.err;
+  EXPECT_EQ(call.err.find(first.token()), std::string::npos) << call.err;
+
+  wait_until_answering(first);
+  EXPECT_EQ(kept_port(profile), port);
+}
+
+struct Started {
+  SpawnedProgram child;
+  std::string line;
+};
+
+int exit_status(int pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(ProfileInstance, TwoStartsAtOnceMakeOneProgramAndAKilledOneHoldsNothingBack) {
+  TempProfile profile;
+  Started starts[2] = {{spawn_program(profile, {"--serve"}), {}},
+                       {spawn_program(profile, {"--serve"}), {}}};
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  for (Started& start : starts) {
+    start.line = first_line(start.child.stdout_fd, until);
+  }
+  const bool first_serves = starts[1].line.ends_with(kRunsNote);
+  Started& serving = starts[first_serves ? 0 : 1];
+  Started& handed = starts[first_serves ? 1 : 0];
+  ASSERT_TRUE(
+      std::regex_match(serving.line, std::regex(R"(http://127\.0\.0\.1:\d+/#token=[0-9a-f]{64})")))
+      << serving.line << " / " << handed.line;
+  EXPECT_EQ(handed.line, serving.line + std::string(kRunsNote));
+  EXPECT_EQ(exit_status(handed.child.pid), 0);
+  ::close(handed.child.stdout_fd);
+
+  ::kill(serving.child.pid, SIGKILL);
+  exit_status(serving.child.pid);
+  ::close(serving.child.stdout_fd);
+  ServeProcess next(profile, {});
+  EXPECT_EQ(next.note(), "");
+  EXPECT_EQ(std::to_string(next.port()), kept_port(profile));
+  wait_until_answering(next);
+}
+
+}  // namespace
+}  // namespace mirevast::testing
