@@ -52,7 +52,8 @@ std::vector<std::string> home_work_folders(const fs::path& home) {
   return folders;
 }
 
-// The fixed ones, and the environment's own where it lies outside the home folder.
+// The fixed ones, and the one the environment names where it neither lies in the home folder (a
+// dot-folder would be opened to writes) nor holds it (the root would).
 std::vector<std::string> temporary_folders(const fs::path& home) {
   std::vector<std::string> folders(kTemporaryFolders.begin(), kTemporaryFolders.end());
   std::error_code unset;
