@@ -42,7 +42,7 @@ void provide_domain_services(runtime::AppState& state, DomainServiceInputs input
   state.services.provide(std::make_unique<account::AccountService>(all_tables()));
   state.services.provide(std::make_unique<app_control::AppControlService>(
       std::make_shared<platform::GioProgramLookup>(), std::make_shared<platform::GlibUserFolders>(),
-      platform::desktop_control_on_first_use(modules)));
+      platform::desktop_control_on_first_use(modules), modules));
   state.services.provide(std::make_unique<automation::AutomationService>(mentor_focus_binding()));
   DomainPlatform& platform = inputs.platform;
   state.services.provide(std::make_unique<banking::BankingService>(std::move(platform.workbooks)));

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_reach.hpp"
+
 namespace mirevast::platform {
 
 using WindowHandle = std::uint64_t;
@@ -49,15 +51,6 @@ class StartedProcess {
   virtual int pid() const = 0;
   // None while it runs; its exit code once it ended (128 + the signal when one ended it).
   virtual std::optional<int> exit_code() const = 0;
-};
-
-// What a confined run may do with files, by absolute paths: it reads everywhere but in
-// `closed`, and writes only beneath `writable`, never in `closed` or `read_only`. A place that
-// does not exist yet cannot be made where the run may not write.
-struct FileReach {
-  std::vector<std::string> writable;
-  std::vector<std::string> read_only;
-  std::vector<std::string> closed;
 };
 
 // Why a confined run did not start.

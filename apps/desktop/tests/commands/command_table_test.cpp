@@ -38,7 +38,7 @@ const GoldenCommand* find_golden(std::string_view name) {
 }
 
 TEST(CommandTable, GoldenListIsWellFormed) {
-  EXPECT_EQ(std::size(kGolden), 369u);
+  EXPECT_EQ(std::size(kGolden), 370u);
   std::set<std::string_view> names;
   std::size_t sync = 0;
   std::size_t no_data = 0;

@@ -95,8 +95,10 @@ TEST(ReleasedShell, StillRunsWithFilesOutputAndExitCodes) {
   EXPECT_EQ(done.errors, "hallo");
 }
 
-// A folder of the test's own: "open" is writable, and in it one place of each kind. A folder that
-// holds a kept place can itself only be listed, so the work is done in "open/work".
+// A folder of the test's own: "open" is writable, and in it one place of each kind, and a folder
+// kept read-only with a writable one inside ("home" and its "Dokumente"). A folder that holds a
+// closed place cannot even be listed, and nothing can be made in one that holds a kept place, so
+// the work is done in "open/work".
 class ReleasedShellFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,7 +106,9 @@ class ReleasedShellFiles : public ::testing::Test {
     std::filesystem::create_directories(at("open/start-folder"));
     std::filesystem::create_directories(at("open/config"));
     std::filesystem::create_directories(at("open/work"));
+    std::filesystem::create_directories(at("open/home/Dokumente"));
     std::ofstream(at("open/keys/id_test")) << "GEHEIM";
+    std::ofstream(at("open/home/.bashrc")) << "ALT";
     std::ofstream(at("open/start")) << "ALT";
     std::ofstream(at("open/start-folder/a.desktop")) << "ALT";
     std::ofstream(at("open/work/other")) << "NEU";
@@ -114,9 +118,10 @@ class ReleasedShellFiles : public ::testing::Test {
   std::filesystem::path at(const std::string& below) const { return folder_.root() / below; }
 
   FileReach reach() const {
-    return {.writable = {at("open").string()},
+    return {.writable = {at("open").string(), at("open/home/Dokumente").string()},
             .read_only = {at("open/start").string(), at("open/start-folder").string(),
-                          at("open/not-yet").string(), at("open/config/autostart").string()},
+                          at("open/not-yet").string(), at("open/config/autostart").string(),
+                          at("open/home").string()},
             .closed = {at("open/keys").string()}};
   }
 
@@ -135,10 +140,12 @@ TEST_F(ReleasedShellFiles, AClosedPlaceIsNeitherReadNorChangedByAnyWay) {
   for (const std::string& reach : std::vector<std::string>{
            "cat keys/id_test", "cat to-keys/id_test", "cat " + by_root, "cp keys/id_test work/copy",
            "ln keys/id_test work/hard", "ln -s ../keys/id_test work/soft && cat work/soft",
-           "mv keys work/gone", "rm keys/id_test", "echo x > keys/new"}) {
+           "mv keys work/gone", "rm keys/id_test", "echo x > keys/new", "ls keys", "ls -R .",
+           "find . -name 'id_*'", "ls -R " + at("").string()}) {
     const CapturedRun done = run(reach + " 2>/dev/null");
     EXPECT_NE(done.exit_code, 0) << reach;
     EXPECT_EQ(done.output.find("GEHEIM"), std::string::npos) << reach;
+    EXPECT_EQ(done.output.find("id_test"), std::string::npos) << reach;
   }
   EXPECT_EQ(testing::file_bytes(at("open/keys/id_test")), "GEHEIM");
   for (const char* left : {"open/work/copy", "open/work/hard", "open/work/gone", "open/keys/new"}) {
@@ -161,6 +168,18 @@ TEST_F(ReleasedShellFiles, AReadOnlyPlaceIsReadButNeitherWrittenNorReplacedNorMa
        {"open/start-folder/b.desktop", "open/not-yet", "open/config/autostart", "open/moved"}) {
     EXPECT_FALSE(std::filesystem::exists(at(left))) << left;
   }
+}
+
+TEST_F(ReleasedShellFiles, AWritablePlaceInAReadOnlyOneIsWrittenAndNothingElseThere) {
+  EXPECT_EQ(run("echo neu > home/Dokumente/brief && cat home/.bashrc home/Dokumente/brief").output,
+            "ALTneu\n");
+  for (const std::string change : {"echo x >> home/.bashrc", "touch home/neu", "mkdir home/neu",
+                                   "mv home/Dokumente home/weg", "rm home/.bashrc"}) {
+    EXPECT_NE(run(change + " 2>/dev/null").exit_code, 0) << change;
+  }
+  EXPECT_EQ(testing::file_bytes(at("open/home/.bashrc")), "ALT");
+  EXPECT_FALSE(std::filesystem::exists(at("open/home/neu")));
+  EXPECT_FALSE(std::filesystem::exists(at("open/home/weg")));
 }
 
 TEST_F(ReleasedShellFiles, TheWritableFolderWorksAndNothingOutsideItIsWritten) {

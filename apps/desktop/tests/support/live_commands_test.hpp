@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ inline Json message_of(std::string_view text) {
 class LiveCommandsTest : public ::testing::Test {
  protected:
   explicit LiveCommandsTest(runtime::RuntimeMode mode) : mode_(mode) {}
+  // The database's folder in `folders`, not in the temporary folder.
+  LiveCommandsTest(runtime::RuntimeMode mode, const std::filesystem::path& folders)
+      : live(folders), mode_(mode) {}
 
   void SetUp() override {
     state.pool = std::shared_ptr<db::Pool>(&live.pool(), [](db::Pool*) {});

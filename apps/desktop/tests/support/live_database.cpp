@@ -30,6 +30,15 @@ db::cipher::Key device_key() {
 }
 
 LiveDatabase::LiveDatabase() : data_dir_(profile_.data_dir()) {
+  open();
+}
+
+LiveDatabase::LiveDatabase(const std::filesystem::path& parent)
+    : profile_(Program::shipped, parent), data_dir_(profile_.data_dir()) {
+  open();
+}
+
+void LiveDatabase::open() {
   std::filesystem::create_directories(data_dir_);
   auto pool = db::Pool::open(file(), device_key());
   EXPECT_TRUE(pool) << pool.error().message;

@@ -23,6 +23,8 @@ db::cipher::Key device_key();
 class LiveDatabase {
  public:
   LiveDatabase();
+  // In a folder of its own in `parent` instead of the temporary folder.
+  explicit LiveDatabase(const std::filesystem::path& parent);
   const std::filesystem::path& data_dir() const { return data_dir_; }
   std::filesystem::path file() const;
   db::Pool& pool() { return *pool_; }
@@ -32,6 +34,8 @@ class LiveDatabase {
   void close() { pool_.reset(); }
 
  private:
+  void open();
+
   TempProfile profile_;
   std::filesystem::path data_dir_;
   std::shared_ptr<db::Pool> pool_;

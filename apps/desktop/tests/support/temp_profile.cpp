@@ -14,8 +14,9 @@ namespace mirevast::testing {
 
 namespace {
 
-std::filesystem::path make_temp_root() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mirevast-test-XXXXXX").string();
+std::filesystem::path make_temp_root(const std::filesystem::path& parent) {
+  std::filesystem::create_directories(parent);
+  std::string pattern = (parent / "mirevast-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("mkdtemp failed");
   }
@@ -24,7 +25,11 @@ std::filesystem::path make_temp_root() {
 
 }  // namespace
 
-TempProfile::TempProfile(Program program) : root_(make_temp_root()), program_(program) {}
+TempProfile::TempProfile(Program program)
+    : root_(make_temp_root(std::filesystem::temp_directory_path())), program_(program) {}
+
+TempProfile::TempProfile(Program program, const std::filesystem::path& parent)
+    : root_(make_temp_root(parent)), program_(program) {}
 
 const char* TempProfile::program() const {
   return program_ == Program::development ? MIREVAST_DEVELOPMENT_BINARY : MIREVAST_BINARY;

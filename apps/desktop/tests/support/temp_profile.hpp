@@ -17,6 +17,8 @@ enum class Program { shipped, development };
 class TempProfile {
  public:
   explicit TempProfile(Program program = Program::shipped);
+  // In a folder of its own in `parent` (made when missing) instead of the temporary folder.
+  TempProfile(Program program, const std::filesystem::path& parent);
   ~TempProfile();
   TempProfile(const TempProfile&) = delete;
   TempProfile& operator=(const TempProfile&) = delete;

@@ -5,6 +5,7 @@
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/with_connection.hpp"
+#include "domains/app_control/actions/shell_reach.hpp"
 #include "domains/app_control/app_control_action_commands.hpp"
 #include "domains/app_control/app_control_error_commands.hpp"
 #include "domains/app_control/app_control_service.hpp"
@@ -50,13 +51,29 @@ std::optional<AppDecisionInput> decision_of(const Json& key, const Json& allow,
                           capabilities.get<std::vector<std::string>>()};
 }
 
-// An object with appKey, allow and capabilities, or the three in an array in that order.
+// The object's writeFolders, a list of texts, when it names them.
+bool with_write_folders(const Json& input, std::optional<AppDecisionInput>& decision) {
+  if (!decision || !input.contains("writeFolders")) {
+    return true;
+  }
+  if (!is_text_list(input["writeFolders"])) {
+    return false;
+  }
+  decision->write_folders = input["writeFolders"].get<std::vector<std::string>>();
+  return true;
+}
+
+// An object with appKey, allow and capabilities (and for a shell its writeFolders), or the three
+// in an array in that order.
 commands::Arg<AppDecisionInput> decision_input(const commands::Call& call) {
   MIREVAST_TRY(const Json input, commands::required_value(call, "input"));
   std::optional<AppDecisionInput> decision;
   if (input.is_object() && input.contains("appKey") && input.contains("allow") &&
       input.contains("capabilities")) {
     decision = decision_of(input["appKey"], input["allow"], input["capabilities"]);
+    if (!with_write_folders(input, decision)) {
+      decision.reset();
+    }
   } else if (input.is_array() && input.size() == 3) {
     decision = decision_of(input[0], input[1], input[2]);
   }
@@ -86,11 +103,36 @@ commands::Outcome catalog_paths_command(commands::Call& call) {
   return Json(catalog_paths(key));
 }
 
+// Where a released shell of this run writes, with the folders named for it.
+std::optional<ShellPlaces> shell_places_of(const commands::Call& call,
+                                           std::vector<std::string> named) {
+  if (call.state == nullptr) {
+    return std::nullopt;
+  }
+  return shell_places(call.state->data_dir,
+                      call.state->service<AppControlService>().program_folder(), std::move(named));
+}
+
 commands::Outcome decide_command(commands::Call& call) {
   MIREVAST_TRY(const AppDecisionInput input, decision_input(call));
+  const auto places = shell_places_of(call, {});
   return answer_list(call, [&](sqlite3* db, platform::ProgramLookup* lookup) {
-    return decide_program(db, lookup, input);
+    return decide_program(db, lookup, input, places);
   });
+}
+
+// The folders a shell writes: the standard ones and those the user named, for the release dialog.
+commands::Outcome shell_folders_command(commands::Call& call) {
+  MIREVAST_TRY(const std::string key, commands::required_text(call, "appKey"));
+  MIREVAST_TRY(auto named, commands::with_connection(call, [&](sqlite3* db) {
+                 return from_db(load_named_folders(db, key));
+               }));
+  const auto places = shell_places_of(call, std::move(named));
+  if (!places) {
+    return Json{{"standard", Json::array()}, {"named", Json::array()}};
+  }
+  return Json{{"standard", standard_write_folders(*places)},
+              {"named", held_named_folders(*places)}};
 }
 
 commands::Outcome reset_command(commands::Call& call) {
@@ -154,6 +196,7 @@ void register_app_control_commands(commands::CommandRegistry& registry) {
       {"app_control_remove", remove_command},
       {"app_control_audit", audit_command},
       {"app_control_browsers", browsers_command},
+      {"app_control_shell_folders", shell_folders_command},
   };
   for (const auto& [name, handler] : handlers) {
     registry.add({name, commands::Kind::async, kOwner, false, handler});

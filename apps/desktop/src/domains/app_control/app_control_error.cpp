@@ -37,6 +37,28 @@ std::string user_text(const AppControlError& error) {
       return fmt::format(
           "„{}“ gehört zur Standardliste und kann nur entzogen, nicht entfernt werden.",
           base::echoed_value(error.detail));
+    case AppControlError::Kind::not_a_folder:
+      return fmt::format("„{}“ ist kein Ordner auf diesem Gerät.",
+                         base::echoed_value(error.detail));
+    case AppControlError::Kind::whole_home_folder:
+      return fmt::format("„{}“ ist dein ganzer Benutzerordner. Gib einen Ordner darin an.",
+                         base::echoed_value(error.detail));
+    case AppControlError::Kind::folder_outside_home:
+      return fmt::format(
+          "„{}“ liegt außerhalb deines eigenen Benutzerordners. Dort ändert Mirevast nichts.",
+          base::echoed_value(error.detail));
+    case AppControlError::Kind::folder_with_credentials:
+      return fmt::format(
+          "„{}“ ist ein Bereich mit Zugangsdaten oder den Daten von Mirevast, liegt in einem "
+          "oder enthält einen. Dort lässt Mirevast die Shell nicht schreiben.",
+          base::echoed_value(error.detail));
+    case AppControlError::Kind::folder_of_program:
+      return fmt::format(
+          "„{}“ gehört zu Mirevast selbst oder enthält es. Dort lässt Mirevast die Shell nicht "
+          "schreiben.",
+          base::echoed_value(error.detail));
+    case AppControlError::Kind::too_many_folders:
+      return fmt::format("Für die Shell lassen sich höchstens {} Ordner freigeben.", error.detail);
     case AppControlError::Kind::database:
       break;
   }

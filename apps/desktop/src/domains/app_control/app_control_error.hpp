@@ -17,7 +17,14 @@ struct AppControlError {
     not_executable,  // detail: the path given for a program of the user's
     not_resettable,  // detail: the display name of a program the user added
     not_removable,   // detail: the key of a built-in program, or of none
-    database,        // detail: the engine's text, for the log
+    // A folder named for a released shell to write in; detail: the folder as named.
+    not_a_folder,
+    whole_home_folder,
+    folder_outside_home,
+    folder_with_credentials,  // it is, holds or lies in a credential place or the program's data
+    folder_of_program,        // it is, holds or lies in the program's own files
+    too_many_folders,         // detail: the most there may be
+    database,                 // detail: the engine's text, for the log
   };
   Kind kind;
   std::string detail = {};

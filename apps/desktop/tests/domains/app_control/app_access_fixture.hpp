@@ -23,6 +23,11 @@ namespace mirevast::app_control {
 class AppAccessTest : public testing::LiveCommandsTest {
  protected:
   AppAccessTest() : LiveCommandsTest(runtime::RuntimeMode::development) {}
+  // The home folder and the database's folder each in a folder of its own in `homes`, not in
+  // the temporary folder.
+  explicit AppAccessTest(const std::filesystem::path& homes)
+      : LiveCommandsTest(runtime::RuntimeMode::development, homes),
+        home_(testing::Program::shipped, homes) {}
 
   void SetUp() override {
     LiveCommandsTest::SetUp();
@@ -75,6 +80,12 @@ class AppAccessTest : public testing::LiveCommandsTest {
 
   Json list() { return call("app_control_list"); }
 
+  // Until the test ends: the variable unset, so the program takes its default.
+  void unset_variable(const std::string& name) {
+    remember(name);
+    ::unsetenv(name.c_str());
+  }
+
   platform::ProgramLookup* lookup() { return state.service<AppControlService>().programs(); }
 
   std::string last_audit_details() {
@@ -82,9 +93,13 @@ class AppAccessTest : public testing::LiveCommandsTest {
   }
 
  private:
-  void set_variable(const std::string& name, const std::string& value) {
+  void remember(const std::string& name) {
     const char* old = std::getenv(name.c_str());
     saved_.emplace(name, old == nullptr ? std::nullopt : std::optional<std::string>(old));
+  }
+
+  void set_variable(const std::string& name, const std::string& value) {
+    remember(name);
     ::setenv(name.c_str(), value.c_str(), 1);
   }
 

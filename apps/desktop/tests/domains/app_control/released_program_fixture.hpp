@@ -20,6 +20,8 @@ inline const std::vector<std::string> kCustomCapabilities = {"launch",    "focus
 
 class ReleasedProgramTest : public AppAccessTest {
  protected:
+  using AppAccessTest::AppAccessTest;
+
   // A script at bin/<name> that writes "<count>:<arguments>" to bin/<name>.argv, then runs the
   // rest of its body.
   std::filesystem::path argv_writer(const std::string& name, const std::string& rest = "exit 0") {

@@ -12,26 +12,14 @@
 #include <vector>
 
 #include "domains/app_control/actions/shell_runner.hpp"
-#include "domains/app_control/released_program_fixture.hpp"
+#include "domains/app_control/released_shell_fixture.hpp"
 
 namespace mirevast::app_control {
 namespace {
 
 using testing::message_of;
 
-class ShellCommandTest : public ReleasedProgramTest {
- protected:
-  void SetUp() override {
-    ReleasedProgramTest::SetUp();
-    state.data_dir = live.data_dir();  // as the start-up sets it
-    release("shell.cmd", {"shell"});
-    release("shell.powershell", {"shell"});
-  }
-
-  Json run(const std::string& command, const std::string& key = "shell.cmd") {
-    return call("app_control_run_shell", {{"appKey", key}, {"command", command}});
-  }
-};
+using ShellCommandTest = ReleasedShellTest;
 
 TEST_F(ShellCommandTest, ACommandAnswersItsExitCodeAndOutput) {
   EXPECT_EQ(run("echo hallo"),

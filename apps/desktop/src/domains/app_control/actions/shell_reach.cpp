@@ -1,11 +1,16 @@
 #include "domains/app_control/actions/shell_reach.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <string>
 #include <string_view>
-#include <vector>
+#include <system_error>
 
+#include "base/echoed_value.hpp"
+#include "base/path_inside.hpp"
+#include "base/unicode_space.hpp"
+#include "base/utf8.hpp"
+#include "domains/app_control/actions/credential_places.hpp"
 #include "runtime/app_dirs.hpp"
 
 namespace mirevast::app_control {
@@ -14,97 +19,178 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Below the home folder.
-constexpr std::array<std::string_view, 19> kCredentialsAtHome = {
-    ".ssh",
-    ".gnupg",
-    ".aws",
-    ".azure",
-    ".kube",
-    ".docker",
-    ".password-store",
-    ".pki",
-    ".mozilla",
-    ".thunderbird",
-    ".netrc",
-    ".git-credentials",
-    ".pgpass",
-    ".npmrc",
-    "snap/firefox",
-    "snap/chromium",
-    ".var/app/org.mozilla.firefox",
-    ".var/app/org.chromium.Chromium",
-    ".var/app/com.google.Chrome",
-};
-// Below the configuration folder: browser profiles and cloud keys.
-constexpr std::array<std::string_view, 7> kCredentialsInConfig = {
-    "google-chrome", "chromium", "BraveSoftware", "microsoft-edge", "vivaldi", "opera", "gcloud",
-};
-// Below the data folder of the desktop.
-constexpr std::array<std::string_view, 1> kCredentialsInData = {"keyrings"};
+// Folders of the home folder without a dot that are no place of work: Debian's ~/.profile puts
+// ~/bin on PATH, and the snap programs keep their settings in ~/snap.
+constexpr std::array<std::string_view, 2> kProgramsAtHome = {"bin", "snap"};
 
-constexpr std::array<std::string_view, 15> kStartFilesAtHome = {
-    ".profile",  ".bashrc",   ".bash_profile", ".bash_login",      ".bash_logout",
-    ".zshenv",   ".zprofile", ".zshrc",        ".zlogin",          ".zlogout",
-    ".xprofile", ".xsession", ".xsessionrc",   ".pam_environment", ".xinitrc",
-};
-constexpr std::array<std::string_view, 4> kStartPlacesInConfig = {"autostart", "systemd",
-                                                                  "environment.d", "fish"};
-constexpr std::array<std::string_view, 2> kStartPlacesInData = {"applications", "systemd"};
+constexpr std::array<std::string_view, 3> kTemporaryFolders = {"/tmp", "/var/tmp", "/dev/shm"};
+constexpr std::array<std::string_view, 3> kMediaFolders = {"/media", "/mnt", "/run/media"};
 
-constexpr std::array<std::string_view, 6> kWritableBesideHome = {
-    "/tmp", "/var/tmp", "/dev/shm", "/media", "/mnt", "/run/media"};
+std::string real_text(const fs::path& path) {
+  const auto real = base::canonical_path(path);
+  return real ? real->string() : path.string();
+}
 
-// The folder as the environment names it and as it lies below the home folder by default: a
-// login reads the default one, whatever this program's environment says.
-std::vector<fs::path> base_folders(const fs::path& home, const char* variable,
-                                   const char* below_home) {
-  std::vector<fs::path> folders = {home / below_home};
-  if (auto named = runtime::xdg_base(variable, below_home); named && *named != folders.front()) {
-    folders.push_back(std::move(*named));
+bool is_real_folder(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_directory(fs::symlink_status(path, ignored));
+}
+
+// Sorted by name, so the release dialog lists them as a file manager would.
+std::vector<std::string> home_work_folders(const fs::path& home) {
+  std::vector<std::string> folders;
+  std::error_code unreadable;
+  for (const fs::directory_entry& entry : fs::directory_iterator(home, unreadable)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with('.') &&
+        std::ranges::find(kProgramsAtHome, name) == kProgramsAtHome.end() &&
+        is_real_folder(entry.path())) {
+      folders.push_back(real_text(entry.path()));
+    }
+  }
+  std::ranges::sort(folders);
+  return folders;
+}
+
+// The fixed ones, and the one the environment names where it neither lies in the home folder (a
+// dot-folder would be opened to writes) nor holds it (the root would).
+std::vector<std::string> temporary_folders(const fs::path& home) {
+  std::vector<std::string> folders(kTemporaryFolders.begin(), kTemporaryFolders.end());
+  std::error_code unset;
+  const fs::path named = fs::temp_directory_path(unset);
+  if (!unset && named.is_absolute() && base::path_outside(named, home) &&
+      base::path_outside(home, named)) {
+    const std::string text = real_text(named);
+    if (std::ranges::find(folders, text) == folders.end()) {
+      folders.push_back(text);
+    }
   }
   return folders;
 }
 
-template <std::size_t N>
-void add_below(std::vector<std::string>& places, const std::vector<fs::path>& folders,
-               const std::array<std::string_view, N>& names) {
-  for (const fs::path& folder : folders) {
-    for (const std::string_view name : names) {
-      places.push_back((folder / name).string());
+std::vector<std::string> folders_beside_named(const fs::path& home) {
+  std::vector<std::string> folders = home_work_folders(home);
+  std::vector<std::string> beside = temporary_folders(home);
+  beside.insert(beside.end(), kMediaFolders.begin(), kMediaFolders.end());
+  for (const std::string& folder : beside) {
+    if (is_real_folder(folder)) {
+      folders.push_back(folder);
     }
   }
+  return folders;
+}
+
+std::vector<std::string> closed_places(const ShellPlaces& places) {
+  std::vector<std::string> closed = credential_places(places.home);
+  if (!places.data_folder.empty()) {
+    closed.push_back(places.data_folder.string());
+  }
+  if (auto own = runtime::data_dir(); own && *own != places.data_folder) {
+    closed.push_back(own->string());
+  }
+  if (auto logs = runtime::log_dir()) {
+    closed.push_back(logs->string());
+  }
+  return closed;
+}
+
+// Everything but the named folders: the places a named one is judged against.
+platform::FileReach standard_reach(const ShellPlaces& places) {
+  platform::FileReach reach;
+  reach.writable = folders_beside_named(places.home);
+  reach.read_only.push_back(places.home.string());
+  if (!places.program_folder.empty()) {
+    reach.read_only.push_back(places.program_folder.string());
+  }
+  reach.closed = closed_places(places);
+  return reach;
+}
+
+std::expected<std::string, AppControlError> refused_folder(AppControlError::Kind kind,
+                                                           std::string_view text) {
+  return std::unexpected(AppControlError{.kind = kind, .detail = std::string(text)});
+}
+
+std::vector<std::string> shown(std::vector<std::string> folders) {
+  for (std::string& folder : folders) {
+    folder = base::without_control_characters(folder);
+  }
+  return folders;
 }
 
 }  // namespace
 
-std::optional<platform::FileReach> released_shell_reach(const fs::path& data_folder) {
-  const char* home_text = std::getenv("HOME");
-  if (home_text == nullptr || home_text[0] != '/') {
+std::vector<std::string> held_named_folders(const ShellPlaces& places) {
+  std::vector<std::string> held;
+  for (const std::string& named : places.named) {
+    if (const auto folder = named_write_folder(places, named); folder && *folder == named) {
+      held.push_back(named);
+    }
+  }
+  return held;
+}
+
+std::optional<ShellPlaces> shell_places(fs::path data_folder, fs::path program_folder,
+                                        std::vector<std::string> named) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') {
     return std::nullopt;
   }
-  const fs::path home(home_text);
-  const std::vector<fs::path> homes = {home};
-  const std::vector<fs::path> configs = base_folders(home, "XDG_CONFIG_HOME", ".config");
-  const std::vector<fs::path> datas = base_folders(home, "XDG_DATA_HOME", ".local/share");
+  return ShellPlaces{.home = fs::path(home).lexically_normal(),
+                     .data_folder = std::move(data_folder),
+                     .program_folder = std::move(program_folder),
+                     .named = std::move(named)};
+}
 
-  platform::FileReach reach;
-  reach.writable.push_back(home.string());
-  reach.writable.insert(reach.writable.end(), kWritableBesideHome.begin(),
-                        kWritableBesideHome.end());
-  add_below(reach.closed, homes, kCredentialsAtHome);
-  add_below(reach.closed, configs, kCredentialsInConfig);
-  add_below(reach.closed, datas, kCredentialsInData);
-  if (!data_folder.empty()) {
-    reach.closed.push_back(data_folder.string());
-  }
-  if (auto own = runtime::data_dir(); own && *own != data_folder) {
-    reach.closed.push_back(own->string());
-  }
-  add_below(reach.read_only, homes, kStartFilesAtHome);
-  add_below(reach.read_only, configs, kStartPlacesInConfig);
-  add_below(reach.read_only, datas, kStartPlacesInData);
+std::vector<std::string> standard_write_folders(const ShellPlaces& places) {
+  return shown(folders_beside_named(places.home));
+}
+
+std::vector<std::string> shell_write_folders(const ShellPlaces& places) {
+  std::vector<std::string> folders = standard_write_folders(places);
+  std::ranges::copy(held_named_folders(places), std::back_inserter(folders));
+  return folders;
+}
+
+platform::FileReach released_shell_reach(const ShellPlaces& places) {
+  platform::FileReach reach = standard_reach(places);
+  std::ranges::copy(held_named_folders(places), std::back_inserter(reach.writable));
   return reach;
+}
+
+std::expected<std::string, AppControlError> named_write_folder(const ShellPlaces& places,
+                                                               std::string_view text) {
+  using Kind = AppControlError::Kind;
+  const std::string_view trimmed = base::trim_white_space(text);
+  fs::path path(trimmed);
+  if (trimmed == "~" || trimmed.starts_with("~/")) {
+    path = places.home / fs::path(trimmed.substr(std::min<std::size_t>(2, trimmed.size())));
+  }
+  const auto real = base::canonical_path(path);
+  if (!path.is_absolute() || !real || !is_real_folder(*real) ||
+      !base::is_valid_utf8(real->string())) {
+    return refused_folder(Kind::not_a_folder, trimmed);
+  }
+  const std::string folder = real->string();
+  const std::string home = real_text(places.home);
+  if (folder == home) {
+    return refused_folder(Kind::whole_home_folder, trimmed);
+  }
+  if (!platform::at_or_beneath(folder, home)) {
+    return refused_folder(Kind::folder_outside_home, trimmed);
+  }
+  const auto kept = platform::reach_places(standard_reach(places));
+  if (platform::access_at(kept, folder) == platform::PlaceAccess::closed ||
+      platform::holds_closed_place(kept, folder)) {
+    return refused_folder(Kind::folder_with_credentials, trimmed);
+  }
+  if (!places.program_folder.empty()) {
+    const std::string program = real_text(places.program_folder);
+    if (platform::at_or_beneath(folder, program) || platform::at_or_beneath(program, folder)) {
+      return refused_folder(Kind::folder_of_program, trimmed);
+    }
+  }
+  return folder;
 }
 
 }  // namespace mirevast::app_control

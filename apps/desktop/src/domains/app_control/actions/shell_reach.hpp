@@ -1,22 +1,64 @@
 #pragma once
-// What a released shell may reach of the files, held by the kernel around the run. It reads the
-// user's files and writes them in the home folder, the temporary folders and removable media.
-// It neither reads nor writes where credentials are kept (key folders, browser profiles,
-// keyrings, password stores, credential files) or this program's data, and it writes none of
-// the places that start a program at the next login: the shells' start files, autostart, the
-// desktop entries, systemd's user units and their environment. Cron's tables lie outside every
-// place it writes, and cron's own program raises no rights inside the shell. A folder that holds
-// a kept place (the home folder itself, its configuration and data folders) takes nothing new:
-// its other entries stay writable, but no entry can be made, removed or renamed in it.
+// Where a released shell may write and what it may not read, held by the kernel around the run
+// (platform/file_reach.hpp). It writes only where the user works: beneath each folder of the
+// home folder whose name begins with no dot, but `bin` (Debian's ~/.profile puts it on PATH) and
+// `snap` (the snap programs' settings, kept there as a dot-folder keeps them), beneath the
+// temporary folders and the removable media, and beneath the folders the user named when
+// releasing it. Nothing else: not the home folder itself, none of its dot-files and
+// dot-folders, nor this program's own files wherever it is installed; a home folder beneath the
+// temporary folder gets no right through it. It reads everywhere but the credential places
+// (credential_places.hpp) and this program's data and logs, which it can neither read nor list;
+// nor can it list a folder that holds one (the root, the home folder, its configuration and data
+// folders), though what lies there is reached by its name. A link in the home folder is no
+// folder of it: what it leads to is written only where it lies.
 
+#include <cstddef>
+#include <expected>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/desktop_control.hpp"
+#include "domains/app_control/app_control_error.hpp"
+#include "platform/file_reach.hpp"
 
 namespace mirevast::app_control {
 
-// None without a home folder: the places to keep cannot be named then.
-std::optional<platform::FileReach> released_shell_reach(const std::filesystem::path& data_folder);
+// What the reach is drawn from.
+struct ShellPlaces {
+  std::filesystem::path home;
+  std::filesystem::path data_folder;     // the program's own, as the start-up set it
+  std::filesystem::path program_folder;  // where its program and modules lie
+  std::vector<std::string> named;        // the folders the user named at the release
+};
+
+// None without an absolute home folder: the places cannot be named then.
+std::optional<ShellPlaces> shell_places(std::filesystem::path data_folder,
+                                        std::filesystem::path program_folder,
+                                        std::vector<std::string> named);
+
+// The folders it writes beneath whatever the user named, those that exist, as the user reads them
+// (without control characters, invalid text as U+FFFD): the home folder's, the temporary and
+// media folders.
+std::vector<std::string> standard_write_folders(const ShellPlaces& places);
+
+// The named folders that still hold as they were named: one that is gone, or that a link on the
+// way now leads elsewhere, is left out.
+std::vector<std::string> held_named_folders(const ShellPlaces& places);
+
+// Both, the standard ones first.
+std::vector<std::string> shell_write_folders(const ShellPlaces& places);
+
+platform::FileReach released_shell_reach(const ShellPlaces& places);
+
+// The folders the user may name for one shell.
+inline constexpr std::size_t kMostNamedFolders = 20;
+
+// The folder as it really lies, or why the shell may not write there: it is no folder (or its
+// path is no text), it is the home folder itself or lies outside it, or it is, holds or lies in a
+// credential place, this program's data or its own files.
+std::expected<std::string, AppControlError> named_write_folder(const ShellPlaces& places,
+                                                               std::string_view text);
 
 }  // namespace mirevast::app_control

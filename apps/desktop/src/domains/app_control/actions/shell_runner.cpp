@@ -5,7 +5,7 @@
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
-#include "domains/app_control/actions/shell_reach.hpp"
+#include "domains/app_control/actions/refused_access.hpp"
 
 namespace mirevast::app_control {
 
@@ -76,10 +76,14 @@ std::string shell_key(bool script_shell) {
 }  // namespace
 
 Json shell_output_json(const ShellOutput& output) {
-  return Json{{"exitCode", output.exit_code},
+  Json answer{{"exitCode", output.exit_code},
               {"stdout", output.stdout_text},
               {"stderr", output.stderr_text},
               {"truncated", output.truncated}};
+  if (output.note) {
+    answer["note"] = *output.note;
+  }
+  return answer;
 }
 
 std::pair<std::string, bool> cap_shell_output(std::string_view bytes) {
@@ -103,7 +107,7 @@ std::optional<std::string_view> shell_refusal(std::string_view command) {
 
 std::expected<ShellOutput, ActionError> run_shell_command(
     platform::DesktopControl& desktop, bool script_shell, std::string_view command,
-    const std::filesystem::path& data_folder) {
+    const std::optional<ShellPlaces>& places) {
   const std::string_view trimmed = base::trim_white_space(command);
   if (trimmed.empty()) {
     return std::unexpected(action_error(ActionError::Kind::program_switch, std::string(command)));
@@ -111,12 +115,12 @@ std::expected<ShellOutput, ActionError> run_shell_command(
   if (const auto label = shell_refusal(trimmed)) {
     return std::unexpected(action_error(ActionError::Kind::command_refused, std::string(*label)));
   }
-  const auto reach = released_shell_reach(data_folder);
-  if (!reach) {
+  if (!places) {
     return std::unexpected(
         action_error(ActionError::Kind::shell_unconfined, shell_key(script_shell)));
   }
-  const auto run = desktop.run_confined(shell_argv(script_shell, std::string(trimmed)), *reach,
+  const auto run = desktop.run_confined(shell_argv(script_shell, std::string(trimmed)),
+                                        released_shell_reach(*places),
                                         kShellTimeLimitSeconds * 1000, kMostShellOutputBytes);
   if (!run) {
     const bool unconfined = run.error().kind == platform::ConfinedRunError::Kind::unconfined;
@@ -131,10 +135,12 @@ std::expected<ShellOutput, ActionError> run_shell_command(
   }
   auto [out, out_cut] = cap_shell_output(run->output);
   auto [err, err_cut] = cap_shell_output(run->errors);
+  std::optional<std::string> note = refused_access_note(*places, err);
   return ShellOutput{.exit_code = run->exit_code,
                      .stdout_text = std::move(out),
                      .stderr_text = std::move(err),
-                     .truncated = out_cut || err_cut || run->output_cut || run->errors_cut};
+                     .truncated = out_cut || err_cut || run->output_cut || run->errors_cut,
+                     .note = std::move(note)};
 }
 
 }  // namespace mirevast::app_control

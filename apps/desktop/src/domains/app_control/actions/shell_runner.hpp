@@ -5,15 +5,16 @@
 // A text filter is no boundary (a quote or a glob spells any name): the boundary is the run
 // itself, cut off from the session's keyring, bus and processes, without raised rights, and held
 // by the kernel to its reach of files (shell_reach.hpp); where the kernel cannot hold it, no
-// command runs.
+// command runs. What the reach refused the command is told in German beside its output.
 
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "base/json.hpp"
+#include "domains/app_control/actions/shell_reach.hpp"
 #include "domains/app_control/guard/action_error.hpp"
 #include "platform/desktop_control.hpp"
 
@@ -29,9 +30,10 @@ struct ShellOutput {
   std::string stdout_text;
   std::string stderr_text;
   bool truncated = false;
+  std::optional<std::string> note;  // what the reach refused it (refused_access.hpp)
 };
 
-// {"exitCode","stdout","stderr","truncated"} in that order.
+// {"exitCode","stdout","stderr","truncated"} in that order, and "note" when there is one.
 Json shell_output_json(const ShellOutput& output);
 
 // The bytes as UTF-8 (invalid sequences as U+FFFD), cut on a character boundary.
@@ -40,10 +42,10 @@ std::pair<std::string, bool> cap_shell_output(std::string_view bytes);
 // The label of the first refused pattern the command holds, if any.
 std::optional<std::string_view> shell_refusal(std::string_view command);
 
-// `data_folder` is the program's own, which the shell neither reads nor writes.
+// Without places (no home folder) nothing runs: the reach cannot be drawn.
 std::expected<ShellOutput, ActionError> run_shell_command(platform::DesktopControl& desktop,
                                                           bool script_shell,
                                                           std::string_view command,
-                                                          const std::filesystem::path& data_folder);
+                                                          const std::optional<ShellPlaces>& places);
 
 }  // namespace mirevast::app_control

@@ -173,9 +173,12 @@ std::expected<ShellOutput, AppControlError> run_shell_request(
     return std::unexpected(
         app_control_error(action_error(ActionError::Kind::unknown_app, std::string(app_key))));
   }
+  MIREVAST_TRY(std::vector<std::string> named,
+               on_connection(pool, [&](sqlite3* db) { return load_named_folders(db, app_key); }));
+  const auto places = shell_places(data_folder, service.program_folder(), std::move(named));
   // The audit keeps the command for the user, never a secret it carried.
   const std::string shown = logging::redact_log_text(command);
-  auto ran = run_shell_command(service.desktop(), app_key == kScriptShellKey, command, data_folder);
+  auto ran = run_shell_command(service.desktop(), app_key == kScriptShellKey, command, places);
   if (!ran) {
     const std::string detail = fmt::format("{} → {}", shown, describe_action_error(ran.error()));
     return audited_refusal<ShellOutput>(pool, action, app_key, detail, audit::RiskLevel::high,

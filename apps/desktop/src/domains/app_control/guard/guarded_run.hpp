@@ -27,8 +27,9 @@ std::expected<std::string, AppControlError> test_app(db::Pool& pool,
                                                      const AppControlService& service,
                                                      std::string_view app_key);
 
-// A command line in "shell.cmd" or "shell.powershell", kept out of the program's data folder;
-// the audit keeps it redacted.
+// A command line in "shell.cmd" or "shell.powershell", held to the folders it may write (those
+// named at its release among them) and kept out of the program's data folder; the audit keeps
+// it redacted.
 std::expected<ShellOutput, AppControlError> run_shell_request(
     db::Pool& pool, const AppControlService& service, const std::filesystem::path& data_folder,
     std::string_view app_key, std::string_view command);

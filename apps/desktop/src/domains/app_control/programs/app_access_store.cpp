@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "base/json_parse.hpp"
 #include "base/try.hpp"
 #include "base/unicode_case.hpp"
 #include "db/immediate_transaction.hpp"
@@ -203,9 +204,10 @@ std::expected<bool, db::DbError> needs_onboarding(sqlite3* db, platform::Program
   return !row || stmt.column_int64(0) <= 0;
 }
 
-std::expected<void, db::DbError> decide_app_access(sqlite3* db, std::string_view key,
-                                                   AppStatus status,
-                                                   const std::vector<AppCapability>& requested) {
+std::expected<void, db::DbError> decide_app_access(
+    sqlite3* db, std::string_view key, AppStatus status,
+    const std::vector<AppCapability>& requested,
+    const std::optional<std::vector<std::string>>& named_folders) {
   MIREVAST_TRY(const auto entry, get_app_access(db, key));
   const auto supported = supported_capabilities(key, entry && entry->executable_path.has_value());
   std::vector<AppCapability> granted;
@@ -216,21 +218,52 @@ std::expected<void, db::DbError> decide_app_access(sqlite3* db, std::string_view
       }
     }
   }
+  std::optional<std::string> folders;
+  if (!has_capability(granted, AppCapability::shell)) {
+    folders = "[]";
+  } else if (named_folders) {
+    folders = Json(*named_folders).dump();
+  }
   MIREVAST_TRY(auto stmt,
-               db::Statement::prepare(db,
-                                      "UPDATE app_access SET status = ?, capabilities_json = ?, "
-                                      "decided_at = datetime('now') WHERE app_key = ?"));
+               db::Statement::prepare(
+                   db,
+                   "UPDATE app_access SET status = ?, capabilities_json = ?, decided_at = "
+                   "datetime('now'), write_folders_json = coalesce(?, write_folders_json) WHERE "
+                   "app_key = ?"));
   stmt.bind_text(1, status_name(status))
       .bind_text(2, capabilities_to_json(granted))
-      .bind_text(3, key);
+      .bind_optional_text(3, folders)
+      .bind_text(4, key);
   return stmt.run();
+}
+
+std::expected<std::vector<std::string>, db::DbError> load_named_folders(sqlite3* db,
+                                                                        std::string_view key) {
+  MIREVAST_TRY(auto stmt, db::Statement::prepare(
+                              db, "SELECT write_folders_json FROM app_access WHERE app_key = ?"));
+  stmt.bind_text(1, key);
+  MIREVAST_TRY(const bool row, stmt.step());
+  std::vector<std::string> folders;
+  if (!row) {
+    return folders;
+  }
+  const auto parsed = base::parse_json(stmt.column_text(0));
+  if (parsed && parsed->is_array()) {
+    for (const Json& folder : *parsed) {
+      if (folder.is_string()) {
+        folders.push_back(folder.get<std::string>());
+      }
+    }
+  }
+  return folders;
 }
 
 std::expected<bool, db::DbError> reset_app_access(sqlite3* db, std::string_view key) {
   MIREVAST_TRY(auto stmt, db::Statement::prepare(
                               db,
                               "UPDATE app_access SET status = 'not_asked', capabilities_json = "
-                              "'[]', decided_at = NULL WHERE app_key = ? AND kind <> 'custom'"));
+                              "'[]', decided_at = NULL, write_folders_json = '[]' WHERE app_key = "
+                              "? AND kind <> 'custom'"));
   stmt.bind_text(1, key);
   MIREVAST_TRY(stmt.run());
   MIREVAST_TRY(const std::int64_t changed, changed_rows(db));

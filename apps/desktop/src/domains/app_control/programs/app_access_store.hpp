@@ -35,12 +35,20 @@ std::expected<void, db::DbError> mark_app_used(sqlite3* db, std::string_view key
 std::expected<bool, db::DbError> needs_onboarding(sqlite3* db, platform::ProgramLookup* lookup);
 
 // Stores allowed or denied with what of the requested the program supports (nothing when
-// denied).
-std::expected<void, db::DbError> decide_app_access(sqlite3* db, std::string_view key,
-                                                   AppStatus status,
-                                                   const std::vector<AppCapability>& requested);
+// denied). The folders a released shell writes beyond its standard ones go with the right to run
+// commands: forgotten when the decision leaves it out, replaced when `named_folders` is given,
+// kept otherwise.
+std::expected<void, db::DbError> decide_app_access(
+    sqlite3* db, std::string_view key, AppStatus status,
+    const std::vector<AppCapability>& requested,
+    const std::optional<std::vector<std::string>>& named_folders);
 
-// Back to not_asked for a built-in program; false when no such row changed.
+// The folders the user named for the program's shell to write in; none for a key without a row.
+std::expected<std::vector<std::string>, db::DbError> load_named_folders(sqlite3* db,
+                                                                        std::string_view key);
+
+// Back to not_asked for a built-in program, its named folders forgotten; false when no such row
+// changed.
 std::expected<bool, db::DbError> reset_app_access(sqlite3* db, std::string_view key);
 
 // The file name without its last extension; a name whose only dot leads stays whole.

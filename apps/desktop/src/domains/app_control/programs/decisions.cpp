@@ -1,5 +1,6 @@
 #include "domains/app_control/programs/decisions.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -58,6 +59,27 @@ bool is_existing_file(std::string_view path) {
   return std::filesystem::is_regular_file(std::filesystem::path(path), ignored);
 }
 
+// Each folder as it really lies, once; the first that the shell may not write refuses them all.
+std::expected<std::vector<std::string>, AppControlError> checked_folders(
+    const std::optional<ShellPlaces>& places, const std::vector<std::string>& named) {
+  if (named.size() > kMostNamedFolders) {
+    return std::unexpected(AppControlError{.kind = AppControlError::Kind::too_many_folders,
+                                           .detail = std::to_string(kMostNamedFolders)});
+  }
+  std::vector<std::string> folders;
+  for (const std::string& text : named) {
+    if (!places) {
+      return std::unexpected(
+          AppControlError{.kind = AppControlError::Kind::not_a_folder, .detail = text});
+    }
+    MIREVAST_TRY(std::string folder, named_write_folder(*places, text));
+    if (std::ranges::find(folders, folder) == folders.end()) {
+      folders.push_back(std::move(folder));
+    }
+  }
+  return folders;
+}
+
 // The given name trimmed; else the file's stem as written; else "Programm".
 std::string custom_display_name(std::string_view display_name, std::string_view path) {
   const std::string_view trimmed = base::trim_white_space(display_name);
@@ -71,7 +93,8 @@ std::string custom_display_name(std::string_view display_name, std::string_view 
 }  // namespace
 
 ProgramList decide_program(sqlite3* db, platform::ProgramLookup* lookup,
-                           const AppDecisionInput& input) {
+                           const AppDecisionInput& input,
+                           const std::optional<ShellPlaces>& places) {
   const auto flow = logging::start_correlation_flow(logging::CorrelationFlow::app_control);
   const logging::SpanScope in_flow(flow.span);
   logging::info(kLogTarget, "app control decision started",
@@ -83,10 +106,15 @@ ProgramList decide_program(sqlite3* db, platform::ProgramLookup* lookup,
   }
   const auto requested = known_capabilities(input.capabilities);
   const AppStatus status = input.allow ? AppStatus::allowed : AppStatus::denied;
-  MIREVAST_TRY(from_db(decide_app_access(db, input.app_key, status, requested)));
-  const std::string details = "{\"app\":" + json_string(input.app_key) + ",\"status\":\"" +
-                              std::string(status_name(status)) +
-                              "\",\"capabilities\":" + capabilities_to_json(requested) + "}";
+  std::optional<std::vector<std::string>> folders;
+  if (input.write_folders && input.allow && has_capability(requested, AppCapability::shell)) {
+    MIREVAST_TRY(folders, checked_folders(places, *input.write_folders));
+  }
+  MIREVAST_TRY(from_db(decide_app_access(db, input.app_key, status, requested, folders)));
+  const std::string details =
+      "{\"app\":" + json_string(input.app_key) + ",\"status\":\"" +
+      std::string(status_name(status)) + "\",\"capabilities\":" + capabilities_to_json(requested) +
+      (folders ? ",\"writeFolders\":" + Json(*folders).dump() : std::string()) + "}";
   MIREVAST_TRY(
       from_db(audit_decision(db, "app_control_decide", details, audit::AuditResult::success)));
   return fresh_list(db, lookup);

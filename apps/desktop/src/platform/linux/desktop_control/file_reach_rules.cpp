@@ -8,13 +8,9 @@
 #include <unistd.h>
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
-
-#include "base/path_inside.hpp"
 
 namespace mirevast::platform {
 
@@ -39,127 +35,69 @@ constexpr std::uint64_t kFileAccess = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCE
 // The devices every program writes to.
 constexpr std::array<std::string_view, 3> kWrittenDevices = {"/dev/null", "/dev/zero", "/dev/full"};
 
-enum class PlaceReach { writable, read_only, closed };
-
-struct ReachPlace {
-  std::string path;  // absolute, without ".", ".." or a closing "/"
-  PlaceReach reach;
-  std::uint64_t rights = 0;  // what the run may do at the place itself
-};
-
-// The walk asks this of every entry it meets; both sides are real paths already, so the text
-// decides without asking the file system again.
-bool at_or_beneath(std::string_view path, std::string_view place) {
-  return path.starts_with(place) &&
-         (path.size() == place.size() || place == "/" || path[place.size()] == '/');
-}
-
 bool strictly_beneath(std::string_view path, std::string_view place) {
   return path.size() > place.size() && at_or_beneath(path, place);
-}
-
-std::string without_closing_separator(std::string path) {
-  while (path.size() > 1 && path.back() == '/') {
-    path.pop_back();
-  }
-  return path;
 }
 
 // The rights of every path, from the places that name it.
 class Reaches {
  public:
   Reaches(const FileReach& reach, std::uint64_t handled) : handled_(handled) {
-    for (const std::string& path : reach.writable) {
-      add_writable(path);
-    }
-    for (const std::string_view device : kWrittenDevices) {
-      add_writable(std::string(device));
-    }
-    for (const std::string& path : reach.read_only) {
-      add_kept(path, PlaceReach::read_only);
-    }
-    for (const std::string& path : reach.closed) {
-      add_kept(path, PlaceReach::closed);
-    }
-    for (ReachPlace& place : places_) {
-      place.rights = rights_at(place.path);
+    FileReach with_devices = reach;
+    with_devices.writable.insert(with_devices.writable.end(), kWrittenDevices.begin(),
+                                 kWrittenDevices.end());
+    places_ = reach_places(with_devices);
+    for (const ReachPlace& place : places_) {
+      rights_.push_back(rights_at(place.path));
     }
   }
 
-  // Closed wins over read-only, and read-only over writable.
   std::uint64_t rights_at(std::string_view path) const {
-    bool writable = false;
-    bool read_only = false;
-    for (const ReachPlace& place : places_) {
-      if (!at_or_beneath(path, place.path)) {
-        continue;
-      }
-      if (place.reach == PlaceReach::closed) {
+    switch (access_at(places_, path)) {
+      case PlaceAccess::closed:
         return 0;
-      }
-      (place.reach == PlaceReach::read_only ? read_only : writable) = true;
+      case PlaceAccess::read_only:
+        return kReadAccess & handled_;
+      case PlaceAccess::writable:
+        break;
     }
-    return (kReadAccess | (writable && !read_only ? kWriteAccess : 0)) & handled_;
+    return (kReadAccess | kWriteAccess) & handled_;
   }
 
   // Whether a place beneath the folder may be used otherwise than the folder.
   bool varies_beneath(std::string_view folder, std::uint64_t own) const {
-    for (const ReachPlace& place : places_) {
-      if (place.rights != own && strictly_beneath(place.path, folder)) {
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      if (rights_[i] != own && strictly_beneath(places_[i].path, folder)) {
         return true;
       }
     }
     return false;
   }
 
-  // The rights the folder shares with everything beneath it.
+  // The rights the folder shares with everything beneath it. A folder's rights hold for all that
+  // lies beneath it, so one that holds a closed place cannot even be listed.
   std::uint64_t shared_beneath(std::string_view folder, std::uint64_t own) const {
     std::uint64_t shared = own;
-    for (const ReachPlace& place : places_) {
-      if (strictly_beneath(place.path, folder)) {
-        shared &= place.rights;
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      if (strictly_beneath(places_[i].path, folder)) {
+        shared &= rights_[i];
       }
     }
     return shared;
   }
 
  private:
-  // Only where it is: the real folder is granted, never a link to it.
-  void add_writable(const std::string& written) {
-    const auto real = base::canonical_path(written);
-    std::error_code missing;
-    if (real && std::filesystem::exists(*real, missing)) {
-      places_.push_back({without_closing_separator(real->string()), PlaceReach::writable});
-    }
-  }
-
-  // As written and where it really lies: a link on the way must not lead around it, and the
-  // link itself must not be replaced.
-  void add_kept(const std::string& written, PlaceReach reach) {
-    const std::filesystem::path path(written);
-    if (!path.is_absolute()) {
-      return;
-    }
-    const std::string as_written = without_closing_separator(path.lexically_normal().string());
-    places_.push_back({as_written, reach});
-    if (const auto real = base::canonical_path(path)) {
-      std::string real_text = without_closing_separator(real->string());
-      if (real_text != as_written) {
-        places_.push_back({std::move(real_text), reach});
-      }
-    }
-  }
-
   std::uint64_t handled_;
   std::vector<ReachPlace> places_;
+  std::vector<std::uint64_t> rights_;  // what the run may do at each place itself
 };
 
 class RuleWriter {
  public:
   RuleWriter(int ruleset, const Reaches& reaches) : ruleset_(ruleset), reaches_(reaches) {}
 
-  // A folder whose entries may all be used alike takes one rule; otherwise it may only be listed
-  // (and whatever everything beneath it shares), and each entry takes its own.
+  // A folder whose entries may all be used alike takes one rule; otherwise it takes what
+  // everything beneath it shares, and each entry takes its own.
   void walk(const std::string& path, int fd, bool folder, std::uint64_t inherited) {
     const std::uint64_t own = reaches_.rights_at(path);
     if (!folder || !reaches_.varies_beneath(path, own)) {
@@ -168,8 +106,7 @@ class RuleWriter {
       }
       return;
     }
-    const std::uint64_t here =
-        reaches_.shared_beneath(path, own) | (own & LANDLOCK_ACCESS_FS_READ_DIR);
+    const std::uint64_t here = reaches_.shared_beneath(path, own);
     if ((here & ~inherited) != 0) {
       grant(fd, true, here);
     }

@@ -1,9 +1,9 @@
-import { useCallback, useRef, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
 import { Input } from "../../../components/Input";
 import { Select } from "../../../components/Select";
-import { useModalA11y } from "../../../components/useModalA11y";
+import { useBusyDialog } from "../../../components/useBusyDialog";
 import { reasonCodes, type AdminMember } from "./adminApi";
 import { adminErrorText, providerLabel, shortId } from "./adminFormat";
 import { actionArguments, actionRules, mayConfirm, type ActionForm, type MemberAction } from "./memberActions";
@@ -41,13 +41,8 @@ export function ActionDialog({
     typedEmail: "",
     acknowledged: false,
   });
-  const [running, setRunning] = useState(false);
+  const { dialog, running, setRunning, close } = useBusyDialog(onClose);
   const [error, setError] = useState<string | null>(null);
-  const dialog = useRef<HTMLDivElement>(null);
-  const close = useCallback(() => {
-    if (!running) onClose();
-  }, [running, onClose]);
-  useModalA11y(dialog, close);
 
   const values = {
     provider: provider ? providerLabel(provider) : "",

@@ -9,6 +9,7 @@ import { useAction } from "../useAction";
 import { useLoaded } from "../useLoaded";
 import { ProgramRow, type RowActions } from "./ProgramRow";
 import { programsApi, type AppAccessEntry, type AppKind } from "./programsApi";
+import { ShellReleaseDialog } from "./ShellReleaseDialog";
 import "./programs.css";
 
 const groupOrder: AppKind[] = ["browser", "desktop_app", "file_manager", "web_app", "custom"];
@@ -38,6 +39,7 @@ export function ProgramAccessCard() {
   const { error, run } = useAction();
   const [busyKey, setBusyKey] = useState<string | null>(null);
   const [tested, setTested] = useState<Record<string, string>>({});
+  const [shellRelease, setShellRelease] = useState<{ entry: AppAccessEntry; capabilities: string[] } | null>(null);
   const apply = async (key: string, work: () => Promise<AppAccessEntry[]>) => {
     setBusyKey(key);
     const list = await run(work);
@@ -68,6 +70,7 @@ export function ProgramAccessCard() {
     reset: (entry) => void apply(entry.appKey, () => programsApi.reset(entry.appKey)),
     remove: (entry) => void apply(entry.appKey, () => programsApi.remove(entry.appKey)),
     test: (entry) => void test(entry),
+    releaseShell: (entry, capabilities) => setShellRelease({ entry, capabilities }),
   };
   const addButton = (
     <Button variant="ghost" disabled={busyKey === "custom"} onClick={() => void addProgram()}>
@@ -107,6 +110,17 @@ export function ProgramAccessCard() {
             </section>
           );
         })}
+      {shellRelease && (
+        <ShellReleaseDialog
+          entry={shellRelease.entry}
+          capabilities={shellRelease.capabilities}
+          onDone={(list) => {
+            setShellRelease(null);
+            setList(list);
+          }}
+          onClose={() => setShellRelease(null)}
+        />
+      )}
     </Card>
   );
 }

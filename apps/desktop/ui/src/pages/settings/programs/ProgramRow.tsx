@@ -27,6 +27,8 @@ export interface RowActions {
   reset: (entry: AppAccessEntry) => void;
   remove: (entry: AppAccessEntry) => void;
   test: (entry: AppAccessEntry) => void;
+  // Granting the right to run commands goes through the dialog that says where the shell writes.
+  releaseShell: (entry: AppAccessEntry, capabilities: string[]) => void;
 }
 
 function Permissions({ entry, busy, actions }: { entry: AppAccessEntry; busy: boolean; actions: RowActions }) {
@@ -37,6 +39,11 @@ function Permissions({ entry, busy, actions }: { entry: AppAccessEntry; busy: bo
     entry.capabilities.includes(capability)
       ? entry.capabilities.filter((granted) => granted !== capability)
       : [...entry.capabilities, capability];
+  const shellReleased = entry.capabilities.includes("shell");
+  const grant = (capabilities: string[]) =>
+    capabilities.includes("shell") && !shellReleased
+      ? actions.releaseShell(entry, capabilities)
+      : actions.decide(entry, true, capabilities);
   return (
     <fieldset className="mv-programs__capabilities" disabled={busy}>
       <legend className="mv-settings-muted">{t("capabilitiesLegend")}</legend>
@@ -46,14 +53,19 @@ function Permissions({ entry, busy, actions }: { entry: AppAccessEntry; busy: bo
             type="checkbox"
             role="switch"
             checked={entry.capabilities.includes(capability)}
-            onChange={() => actions.decide(entry, true, toggled(capability))}
+            onChange={() => grant(toggled(capability))}
           />
           {t(`capability.${capability}`)}
         </label>
       ))}
-      <Button variant="ghost" disabled={busy || all} onClick={() => actions.decide(entry, true, supported)}>
+      <Button variant="ghost" disabled={busy || all} onClick={() => grant(supported)}>
         {all ? t("fullAccessGiven") : t("fullAccess")}
       </Button>
+      {shellReleased && (
+        <Button variant="ghost" disabled={busy} onClick={() => actions.releaseShell(entry, entry.capabilities)}>
+          {t("shellRelease.folders")}
+        </Button>
+      )}
       {supported.includes("shell") && <p className="mv-settings-muted">{t("capabilityHint.shell")}</p>}
     </fieldset>
   );

@@ -80,12 +80,59 @@ describe("the program access category", () => {
     const row = await screen.findByRole("listitem", { name: "Shell" });
     expect(within(row).getByText(/kein Zugriff auf den Schlüsselbund und die Sitzungsdienste \(D-Bus\)/)).toBeTruthy();
     expect(within(row).getByText(/keine Rechteerhöhung \(sudo\)/)).toBeTruthy();
+    expect(within(row).getByText(/Schreiben darf sie nur in den Ordnern, die du bei der Freigabe siehst/)).toBeTruthy();
     expect(
-      within(row).getByText(/Nie lesen oder ändern kann sie deine Schlüssel und Zugangsdaten .* und die Daten von Mirevast/),
+      within(row).getByText(/nie lesen oder auflisten kann sie deine Schlüssel und Zugangsdaten .* und die Daten von Mirevast/),
     ).toBeTruthy();
-    expect(within(row).getByText(/nie ändern, was beim Anmelden startet/)).toBeTruthy();
     const other = screen.getByRole("listitem", { name: "Visual Studio Code" });
     expect(within(other).queryByText(/Schlüsselbund/)).toBeNull();
+  });
+
+  it("releases a shell only through the dialog that says where it writes, with the folders added there", async () => {
+    const shell = entry({
+      appKey: "shell.cmd",
+      displayName: "Shell (sh)",
+      status: "allowed",
+      capabilities: [],
+      supportedCapabilities: ["shell"],
+    });
+    const released = { ...shell, capabilities: ["shell"] };
+    const prompt = vi.spyOn(window, "prompt").mockReturnValueOnce("/home/ada/.projekte");
+    let refuse = true;
+    const { calls } = renderSettings(
+      {
+        ...programAnswers([shell]),
+        app_control_shell_folders: () => ({ standard: ["/home/ada/Dokumente", "/tmp"], named: [] }),
+        app_control_decide: () => {
+          if (refuse) {
+            refuse = false;
+            throw { message: "„/home/ada/.projekte“ ist kein Ordner auf diesem Gerät." };
+          }
+          return [released];
+        },
+      },
+      { category: "programs" },
+    );
+    const row = await screen.findByRole("listitem", { name: "Shell (sh)" });
+    fireEvent.click(within(row).getByRole("switch", { name: "Befehle ausführen" }));
+    const dialog = await screen.findByRole("dialog", { name: "„Shell (sh)“ Befehle ausführen lassen" });
+    expect(calls("app_control_decide")).toHaveLength(0);
+    expect(within(dialog).getByText(/Die Shell darf nur in diesen Ordnern schreiben/)).toBeTruthy();
+    const standard = await within(dialog).findByRole("list", { name: "Immer freigegeben" });
+    expect(within(standard).getAllByRole("listitem").map((item) => item.textContent)).toEqual(["/home/ada/Dokumente", "/tmp"]);
+    fireEvent.click(within(dialog).getByRole("button", { name: "Ordner hinzufügen" }));
+    await within(dialog).findByText("/home/ada/.projekte");
+    expect(prompt).toHaveBeenCalledTimes(1);
+    fireEvent.click(within(dialog).getByRole("button", { name: "Freigeben" }));
+    // A refused folder keeps the dialog open with what was chosen.
+    expect((await within(dialog).findByRole("alert")).textContent).toContain("ist kein Ordner auf diesem Gerät");
+    expect(within(dialog).getByText("/home/ada/.projekte")).toBeTruthy();
+    fireEvent.click(within(dialog).getByRole("button", { name: "Freigeben" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(calls("app_control_decide")[1][1]).toEqual({
+      input: { appKey: "shell.cmd", allow: true, capabilities: ["shell"], writeFolders: ["/home/ada/.projekte"] },
+    });
+    expect(within(row).getByRole("button", { name: "Ordner zum Schreiben" })).toBeTruthy();
   });
 
   it("tests a released program and shows what worked or why not under it", async () => {

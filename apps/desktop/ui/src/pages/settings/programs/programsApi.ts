@@ -28,11 +28,21 @@ export interface AppAuditEntry {
   createdAt: string;
 }
 
+// Where a released shell writes: the folders it always may, and those the user named for it.
+export interface ShellFolders {
+  standard: string[];
+  named: string[];
+}
+
 // Every decision answers the whole list again, freshly looked up on this machine.
 export const programsApi = {
   list: () => invoke<AppAccessEntry[]>("app_control_list"),
   decide: (appKey: string, allow: boolean, capabilities: string[]) =>
     invoke<AppAccessEntry[]>("app_control_decide", { input: { appKey, allow, capabilities } }),
+  // Releasing a shell with the folders it writes besides the standard ones.
+  releaseShell: (appKey: string, capabilities: string[], writeFolders: string[]) =>
+    invoke<AppAccessEntry[]>("app_control_decide", { input: { appKey, allow: true, capabilities, writeFolders } }),
+  shellFolders: (appKey: string) => invoke<ShellFolders>("app_control_shell_folders", { appKey }),
   reset: (appKey: string) => invoke<AppAccessEntry[]>("app_control_reset", { appKey }),
   addCustom: (displayName: string, executablePath: string) =>
     invoke<AppAccessEntry[]>("app_control_add_custom", { displayName, executablePath }),
