@@ -3,6 +3,7 @@
 #include "db/db_error.hpp"
 #include "db/encryption.hpp"
 #include "logging/logging.hpp"
+#include "platform/file_error_text.hpp"
 #include "platform/secret_store.hpp"
 
 namespace mirevast::commands {
@@ -23,6 +24,10 @@ CommandError logged_credential_failure(std::string_view detail, std::string_view
 
 CommandError database_failure(std::string_view detail) {
   logging::error(kTarget, "database error", {{"error", std::string(detail)}});
+  // Trying again cannot help a full disk: the user has to make room first.
+  if (db::names_full_disk(detail)) {
+    return command_error(platform::disk_full_text());
+  }
   return command_error(std::string(kDatabaseErrorText));
 }
 

@@ -24,7 +24,8 @@ inline constexpr std::string_view kCredentialTooLongText =
     "Zu lang für den Schlüsselbund: ein Geheimnis darf höchstens 1280 Zeichen haben, sein Name "
     "höchstens 513.";
 
-// to_failure(db::DbError) answers the first, to_failure(platform::CredentialStoreError) one of
+// to_failure(db::DbError) answers the first, or for a full disk platform::disk_full_text(), which
+// no retry mends; to_failure(platform::CredentialStoreError) one of
 // the two credential texts; the database key's errors keep their own texts
 // ("Schlüsselspeicher-Fehler: …"). All three are declared in commands/command.hpp, where every
 // failure is made.
