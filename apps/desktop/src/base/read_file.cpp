@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <vector>
 
 namespace mirevast::base {
 
@@ -76,6 +77,29 @@ std::expected<std::string, std::error_code> read_whole_file(const std::filesyste
       return std::unexpected(std::make_error_code(std::errc::file_too_large));
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+std::expected<void, std::error_code> read_file_in_pieces(
+    const std::filesystem::path& path, std::size_t piece,
+    const std::function<void(std::string_view)>& take) {
+  const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.fd() < 0) {
+    return std::unexpected(errno_error());
+  }
+  std::vector<char> buffer(piece);
+  for (;;) {
+    const ssize_t n = ::read(file.fd(), buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return std::unexpected(errno_error());
+    }
+    if (n == 0) {
+      return {};
+    }
+    take(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
 }
 

@@ -1,13 +1,12 @@
 #include "base/sha256.hpp"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <memory>
-#include <vector>
+
+#include "base/read_file.hpp"
+#include "base/try.hpp"
 
 namespace mirevast::base {
 
@@ -26,48 +25,34 @@ std::string hex_of(const std::array<unsigned char, EVP_MAX_MD_SIZE>& digest, uns
   return hex;
 }
 
-std::error_code last_error() {
-  return {errno, std::generic_category()};
-}
-
 }  // namespace
 
-std::string sha256_hex(std::string_view bytes) {
+Sha256::Sha256() : context_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+  EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr);
+}
+
+void Sha256::add(std::string_view bytes) {
+  EVP_DigestUpdate(context_.get(), bytes.data(), bytes.size());
+}
+
+std::string Sha256::hex() {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr);
+  EVP_DigestFinal_ex(context_.get(), digest.data(), &size);
   return hex_of(digest, size);
+}
+
+std::string sha256_hex(std::string_view bytes) {
+  Sha256 digest;
+  digest.add(bytes);
+  return digest.hex();
 }
 
 std::expected<std::string, std::error_code> file_sha256_hex(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return std::unexpected(last_error());
-  }
-  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                        &EVP_MD_CTX_free);
-  EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr);
-  std::vector<char> piece(kFilePiece);
-  for (;;) {
-    const ssize_t got = ::read(fd, piece.data(), piece.size());
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      const std::error_code error = last_error();
-      ::close(fd);
-      return std::unexpected(error);
-    }
-    if (got == 0) {
-      break;
-    }
-    EVP_DigestUpdate(context.get(), piece.data(), static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int size = 0;
-  EVP_DigestFinal_ex(context.get(), digest.data(), &size);
-  return hex_of(digest, size);
+  Sha256 digest;
+  MIREVAST_TRY(read_file_in_pieces(file, kFilePiece,
+                                   [&digest](std::string_view piece) { digest.add(piece); }));
+  return digest.hex();
 }
 
 }  // namespace mirevast::base

@@ -1,5 +1,6 @@
 #include "base/utf8.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -132,6 +133,45 @@ std::optional<Utf8Fault> find_utf8_fault(std::string_view text) {
 
 bool is_valid_utf8(std::string_view text) {
   return !find_utf8_fault(text);
+}
+
+void Utf8Check::check_from(std::string_view piece, std::size_t at) {
+  const std::string_view rest = piece.substr(at);
+  const std::optional<Utf8Fault> fault = find_utf8_fault(rest);
+  cut_.clear();
+  if (!fault) {
+    return;
+  }
+  if (fault->offset + fault->length == rest.size()) {
+    cut_.assign(rest.substr(fault->offset));  // a sequence the end cut short
+    return;
+  }
+  valid_ = false;
+}
+
+void Utf8Check::add(std::string_view piece) {
+  if (!valid_) {
+    return;
+  }
+  if (cut_.empty()) {
+    check_from(piece, 0);
+    return;
+  }
+  // A character is at most four bytes: three more finish the cut one, or show it broken.
+  const std::size_t taken = std::min<std::size_t>(3, piece.size());
+  const std::string joined = cut_ + std::string(piece.substr(0, taken));
+  const std::optional<Utf8Fault> fault = find_utf8_fault(joined);
+  if (!fault) {
+    check_from(piece, taken);
+  } else if (fault->offset + fault->length != joined.size()) {
+    valid_ = false;
+  } else if (taken == piece.size()) {
+    cut_ = joined.substr(fault->offset);  // the piece was too short to tell
+  } else if (fault->offset < cut_.size()) {
+    valid_ = false;
+  } else {
+    check_from(piece, fault->offset - cut_.size());  // a character begun among the three
+  }
 }
 
 std::string to_valid_utf8(std::string_view text) {

@@ -35,6 +35,21 @@ std::optional<Utf8Fault> find_utf8_fault(std::string_view text);
 
 bool is_valid_utf8(std::string_view text);
 
+// The same for a text that arrives in pieces, cut anywhere, even inside a character.
+class Utf8Check {
+ public:
+  void add(std::string_view piece);
+  // Whether everything added is UTF-8, with no character left unfinished.
+  bool valid() const { return valid_ && cut_.empty(); }
+
+ private:
+  // The rest of the piece from `at`; a character cut by its end waits for the next piece.
+  void check_from(std::string_view piece, std::size_t at);
+
+  std::string cut_;  // the start of a character the last piece cut, at most three bytes
+  bool valid_ = true;
+};
+
 // Replaces every invalid sequence by U+FFFD, one per maximal invalid subpart.
 std::string to_valid_utf8(std::string_view text);
 

@@ -100,23 +100,6 @@ Read<float> read_float(const Json& value) {
   return static_cast<float>(number);
 }
 
-// Each element checked as it is copied; the first one that is no byte refuses the whole array.
-Read<std::string> read_json_bytes(const Json& value) {
-  std::string bytes;
-  bytes.reserve(value.size());
-  for (const Json& element : value) {
-    const bool is_byte = element.is_number_unsigned()
-                             ? element.get<std::uint64_t>() <= 255
-                             : element.is_number_integer() && element.get<std::int64_t>() >= 0 &&
-                                   element.get<std::int64_t>() <= 255;
-    if (!is_byte) {
-      return std::unexpected(ArgFault::not_bytes);
-    }
-    bytes.push_back(static_cast<char>(element.get<std::uint8_t>()));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 std::string argument_refusal(std::string_view key, ArgFault fault) {
@@ -204,43 +187,6 @@ std::string file_too_large_text(std::size_t max_size) {
   }
   return fmt::format("Die Datei ist zu groß. Es sind höchstens {} MB ({} Bytes) möglich.",
                      max_size / (1024 * 1024), grouped);
-}
-
-Arg<std::string> take_bytes(Call& call, std::string_view key, std::size_t max_size) {
-  const Failure too_large = Failure(command_error(file_too_large_text(max_size)));
-  if (key == "bytes" && call.byte_argument) {
-    ByteArgument taken = std::move(*call.byte_argument);
-    call.byte_argument.reset();
-    switch (taken.state) {
-      case ByteArgument::State::not_bytes:
-        return std::unexpected(refused(key, ArgFault::not_bytes));
-      case ByteArgument::State::too_large:
-        return std::unexpected(too_large);
-      case ByteArgument::State::read:
-        break;
-    }
-    if (taken.bytes.size() > max_size) {
-      return std::unexpected(too_large);
-    }
-    return std::move(taken.bytes);
-  }
-  const Json* value = find_value(call, key);
-  if (value == nullptr) {
-    return std::unexpected(refused(key, ArgFault::missing));
-  }
-  if (!value->is_array()) {
-    return std::unexpected(refused(key, ArgFault::not_bytes));
-  }
-  if (value->size() > max_size) {
-    return std::unexpected(too_large);
-  }
-  auto bytes = read_json_bytes(*value);
-  if (!bytes) {
-    return std::unexpected(refused(key, bytes.error()));
-  }
-  // The tree costs many times the bytes it held.
-  call.args.erase(std::string(key));
-  return std::move(*bytes);
 }
 
 Arg<runtime::AppState*> require_state(const Call& call) {

@@ -39,11 +39,6 @@ Arg<double> required_number(const Arguments& arguments, std::string_view key);
 // Any number, as the nearest 32-bit float.
 Arg<float> required_float(const Arguments& arguments, std::string_view key);
 Arg<Json> required_value(const Arguments& arguments, std::string_view key);
-// A byte buffer: an array whose every element is a whole number from 0 to 255, taken out of
-// the call (from its byte argument when the shell read it so). Longer than max_size: the
-// command error of file_too_large_text, checked before a byte is copied.
-Arg<std::string> take_bytes(Call& call, std::string_view key, std::size_t max_size);
-
 // "Die Datei ist zu groß. Es sind höchstens 64 MB (67.108.864 Bytes) möglich."
 std::string file_too_large_text(std::size_t max_size);
 

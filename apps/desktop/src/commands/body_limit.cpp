@@ -41,8 +41,9 @@ constexpr std::array<std::string_view, 26> kTextCommands = {
 };
 
 // The commands that take a whole file from a browser.
-constexpr std::array<std::string_view, 5> kUploadCommands = {
-    "add_document", "import_bank_statement", "import_bank_statement_cloud", "import_ics_file",
+constexpr std::array<std::string_view, 7> kUploadCommands = {
+    "add_document",    "import_bank_statement",  "import_bank_statement_cloud",
+    "import_ics_file", "import_market_data_csv", "import_market_data_csv_cloud",
     "stage_restore"};
 
 }  // namespace

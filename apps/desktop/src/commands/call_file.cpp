@@ -10,6 +10,7 @@
 #include "base/echoed_value.hpp"
 #include "base/try.hpp"
 #include "commands/data_folder_arg.hpp"
+#include "platform/file_error_text.hpp"
 
 namespace mirevast::commands {
 
@@ -23,16 +24,6 @@ Failure staging_failed() {
 
 Failure read_failed() {
   return Failure(command_error("Die Datei konnte nicht gelesen werden."));
-}
-
-bool write_private_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  std::error_code error;
-  std::filesystem::permissions(
-      path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
-  return out.good() && !error;
 }
 
 // A fresh folder only this user can enter for the call's "fileName", for a file written for
@@ -52,55 +43,79 @@ Arg<CallFile> download_file(const Call& call) {
   return CallFile(folder / name, folder);
 }
 
-// The uploads folder, made for its owner alone when missing.
-std::optional<std::filesystem::path> uploads_folder(const std::filesystem::path& data_dir) {
-  const std::filesystem::path folder = data_dir / runtime::kUploadsFolder;
-  std::error_code error;
-  std::filesystem::create_directory(folder, error);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-  if (error || !std::filesystem::is_directory(folder, error)) {
-    return std::nullopt;
-  }
-  return folder;
+// The staging's failure: a full disk is told as such.
+Failure not_staged(std::error_code error) {
+  return platform::is_disk_full(error) ? Failure(command_error(platform::disk_full_text()))
+                                       : staging_failed();
 }
 
-// A fresh folder in "uploads", locked before a sweep can look at it: the sweep takes the
-// uploads folder's lock for itself, and a folder is made under a shared hold of it.
-Arg<CallFile> upload_file(const Call& call) {
-  MIREVAST_TRY(const std::string name, upload_file_name(call));
+Failure not_bytes() {
+  return Failure::text(argument_refusal("bytes", ArgFault::not_bytes));
+}
+
+Failure too_large() {
+  return Failure(command_error(file_too_large_text(kMaxByteArgument)));
+}
+
+bool is_byte(const Json& element) {
+  return element.is_number_unsigned()
+             ? element.get<std::uint64_t>() <= 255
+             : element.is_number_integer() && element.get<std::int64_t>() >= 0 &&
+                   element.get<std::int64_t>() <= 255;
+}
+
+// The "bytes" of arguments that came as a tree (a test, a command run by another), staged as
+// the shell stages a request's, each element checked as it is written.
+Arg<std::shared_ptr<StagedUpload>> stage_byte_tree(Call& call) {
+  const auto value = call.args.find("bytes");
+  if (value == call.args.end() || value->is_null()) {
+    return std::unexpected(Failure::text(argument_refusal("bytes", ArgFault::missing)));
+  }
+  if (!value->is_array()) {
+    return std::unexpected(not_bytes());
+  }
+  if (value->size() > kMaxByteArgument) {
+    return std::unexpected(too_large());
+  }
   MIREVAST_TRY(const std::filesystem::path data_dir, app_data_folder(call));
-  const auto uploads = uploads_folder(data_dir);
-  if (!uploads) {
-    return std::unexpected(staging_failed());
+  auto staged = StagedUpload::open(data_dir);
+  if (!staged) {
+    return std::unexpected(not_staged(staged.error()));
   }
-  const auto making = base::FileLock::take(*uploads, base::FileLock::Mode::shared);
-  if (!making) {
-    return std::unexpected(staging_failed());
+  for (const Json& element : *value) {
+    if (!is_byte(element)) {
+      return std::unexpected(not_bytes());
+    }
+    if (!staged->push(static_cast<char>(element.get<std::uint8_t>()))) {
+      return std::unexpected(not_staged(staged->error()));
+    }
   }
-  std::string pattern = (*uploads / "XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    return std::unexpected(staging_failed());
+  if (auto finished = staged->finish(); !finished) {
+    return std::unexpected(not_staged(finished.error()));
   }
-  const std::filesystem::path folder(pattern);
-  auto held = base::FileLock::try_take(folder, base::FileLock::Mode::exclusive);
-  if (!held || !*held) {
-    std::error_code ignored;
-    std::filesystem::remove(folder, ignored);
-    return std::unexpected(staging_failed());
-  }
-  return CallFile(folder / name, folder, std::move(**held));
+  // The tree costs many times the bytes it held.
+  call.args.erase("bytes");
+  return std::make_shared<StagedUpload>(std::move(*staged));
 }
 
-Arg<CallFile> staged_upload(Call& call) {
-  MIREVAST_TRY(CallFile staged, upload_file(call));
-  MIREVAST_TRY(const std::string bytes, take_bytes(call, "bytes", kMaxByteArgument));
-  if (bytes.empty()) {
-    return std::unexpected(Failure(command_error("Die Datei ist leer.")));
+// The file the shell staged as it read the request, or the tree's bytes staged now.
+Arg<std::shared_ptr<StagedUpload>> take_staged_bytes(Call& call) {
+  if (!call.byte_argument) {
+    return stage_byte_tree(call);
   }
-  if (!write_private_file(staged.path(), bytes)) {
-    return std::unexpected(staging_failed());
+  ByteArgument taken = std::move(*call.byte_argument);
+  call.byte_argument.reset();
+  switch (taken.state) {
+    case ByteArgument::State::not_bytes:
+      return std::unexpected(not_bytes());
+    case ByteArgument::State::too_large:
+      return std::unexpected(too_large());
+    case ByteArgument::State::not_staged:
+      return std::unexpected(not_staged(taken.error));
+    case ByteArgument::State::read:
+      break;
   }
-  return staged;
+  return std::move(taken.file);
 }
 
 }  // namespace
@@ -135,9 +150,22 @@ Arg<std::string> upload_file_name(const Call& call) {
   return name;
 }
 
+Arg<CallFile> sent_file(Call& call) {
+  MIREVAST_TRY(const std::string name, upload_file_name(call));
+  MIREVAST_TRY(const std::shared_ptr<StagedUpload> staged, take_staged_bytes(call));
+  if (staged->size() == 0) {
+    return std::unexpected(Failure(command_error("Die Datei ist leer.")));
+  }
+  auto taken = staged->take_as(name);
+  if (!taken) {
+    return std::unexpected(not_staged(taken.error()));
+  }
+  return CallFile(std::move(taken->file), std::move(taken->folder), std::move(taken->held));
+}
+
 Arg<CallFile> source_file(Call& call, std::string_view path_key) {
   if (call.byte_argument || call.args.contains("bytes")) {
-    return staged_upload(call);
+    return sent_file(call);
   }
   MIREVAST_TRY(std::string path, required_text(call, path_key));
   return CallFile(std::filesystem::path(std::move(path)), {});

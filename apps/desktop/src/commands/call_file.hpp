@@ -6,8 +6,8 @@
 // fresh folder only its user can enter; both ways are bounded like an upload.
 //
 // A sent file is a clear-text copy of a statement, a document or a backup, so it is staged in
-// the data folder's "uploads", where nothing else looks, and its folder is locked while its call
-// lives: a process that dies mid-call leaves a folder nobody holds, which the next start sweeps.
+// the data folder's "uploads" (commands/staged_upload.hpp), where nothing else looks, as its
+// bytes are read; the call then reads it from there, as it reads a path the user picked.
 
 #include <filesystem>
 #include <optional>
@@ -45,6 +45,10 @@ bool is_plain_file_name(std::string_view name);
 // The call's "fileName" as a plain name: control characters and direction overrides dropped,
 // and refused when what is left is empty, too long or names a folder.
 Arg<std::string> upload_file_name(const Call& call);
+
+// The file the call carries as "bytes", under its "fileName"; refused when it is empty, no
+// bytes, too large, or could not be written (a full disk).
+Arg<CallFile> sent_file(Call& call);
 
 // The sent file when the call carries "bytes", else the path under `path_key`.
 Arg<CallFile> source_file(Call& call, std::string_view path_key);

@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "base/json.hpp"
 #include "commands/command_error.hpp"
+#include "commands/staged_upload.hpp"
 #include "runtime/channel.hpp"
 
 namespace mirevast::runtime {
@@ -76,12 +78,16 @@ inline Outcome refusal(std::string text) {
 // The largest byte array an argument may hold (an uploaded file).
 inline constexpr std::size_t kMaxByteArgument = 64 * 1024 * 1024;
 
-// A top-level "bytes" argument that the shell read straight from the caller's text or message
-// into a buffer, never as a tree of numbers; its place in `args` holds 0.
+// A top-level "bytes" argument that the shell wrote into a staged file as the caller's text or
+// message brought its numbers, never held whole nor read as a tree of numbers; its place in
+// `args` holds 0.
 struct ByteArgument {
-  enum class State { read, not_bytes, too_large };
+  // not_staged: the file could not be written (a full disk), and is gone.
+  enum class State { read, not_bytes, too_large, not_staged };
   State state = State::read;
-  std::string bytes;  // when read
+  // When read: the finished file. Shared, for a call is copied onto the task that runs it.
+  std::shared_ptr<StagedUpload> file;
+  std::error_code error;  // when not staged
 };
 
 // A command's arguments as their readers see them: the arguments object, and the command's name

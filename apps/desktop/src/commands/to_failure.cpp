@@ -4,6 +4,7 @@
 #include "db/db_error.hpp"
 #include "db/encryption.hpp"
 #include "logging/logging.hpp"
+#include "platform/file_error_text.hpp"
 #include "platform/secret_store.hpp"
 #include "runtime/app_dirs.hpp"
 
@@ -31,6 +32,10 @@ CommandError database_failure(std::string_view detail) {
   logging::error(kTarget, "database error", {{"error", std::string(detail)}});
   if (db::names_damage(detail)) {
     return damage_failure();
+  }
+  // Trying again cannot help a full disk: the user has to make room first.
+  if (db::names_full_disk(detail)) {
+    return command_error(platform::disk_full_text());
   }
   return command_error(std::string(kDatabaseErrorText));
 }

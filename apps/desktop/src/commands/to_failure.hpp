@@ -14,11 +14,12 @@ inline constexpr std::string_view kDatabaseErrorText = "Datenbankfehler. Bitte v
 using platform::kCredentialErrorText;
 using platform::kCredentialTooLongText;
 
-// to_failure(db::DbError) answers the first, or for a damaged file the text that names the way to
-// its newest backup (db/backup_note.hpp), to_failure(platform::CredentialStoreError) the
-// store's text for its kind (platform/credential_error_text.hpp); the database key's errors keep
-// their own texts ("Schlüsselspeicher-Fehler: …"). All three are declared in
-// commands/command.hpp, where every failure is made.
+// to_failure(db::DbError) answers the first, for a damaged file the text that names the way to
+// its newest backup (db/backup_note.hpp), or for a full disk platform::disk_full_text(), which no
+// retry mends; to_failure(platform::CredentialStoreError) the store's text for its kind
+// (platform/credential_error_text.hpp); the database key's errors keep their own texts
+// ("Schlüsselspeicher-Fehler: …"). All three are declared in commands/command.hpp, where every
+// failure is made.
 
 // The code of a keyring that cannot be reached or is locked: the chat shows its text, which says
 // what to do, in place of its own for a failed turn.

@@ -15,4 +15,8 @@ bool is_unique_violation(const DbError& error) {
          (error.code == SQLITE_CONSTRAINT_UNIQUE || error.code == SQLITE_CONSTRAINT_PRIMARYKEY);
 }
 
+bool names_full_disk(std::string_view message) {
+  return message.find(sqlite3_errstr(SQLITE_FULL)) != std::string_view::npos;
+}
+
 }  // namespace mirevast::db

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 
 namespace mirevast::db {
 
@@ -23,5 +24,9 @@ DbError row_not_found_error();
 
 // A UNIQUE or PRIMARY KEY constraint refused the write (extended codes 2067 and 1555).
 bool is_unique_violation(const DbError& error);
+
+// Whether the engine's message says the disk the database lies on is full (SQLITE_FULL, by
+// which the transaction was rolled back); domain errors keep only the message.
+bool names_full_disk(std::string_view message);
 
 }  // namespace mirevast::db

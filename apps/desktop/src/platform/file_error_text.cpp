@@ -24,8 +24,8 @@ constexpr std::array<Named, 9> kNamed = {{
     {EPERM, "Keine Berechtigung für diese Datei oder diesen Ordner"},
     {EBUSY, "Die Datei wird gerade von einem anderen Programm verwendet"},
     {ETXTBSY, "Die Datei wird gerade von einem anderen Programm verwendet"},
-    {ENOSPC, "Auf dem Datenträger ist kein Speicherplatz mehr frei"},
-    {EDQUOT, "Auf dem Datenträger ist kein Speicherplatz mehr frei"},
+    {ENOSPC, kNoSpaceLeft},
+    {EDQUOT, kNoSpaceLeft},
 }};
 
 // The errno value of an error: the file system library reports in the system category, whose
@@ -39,6 +39,15 @@ int errno_value(std::error_code error) {
 }
 
 }  // namespace
+
+bool is_disk_full(std::error_code error) {
+  const int value = errno_value(error);
+  return value == ENOSPC || value == EDQUOT;
+}
+
+std::string disk_full_text() {
+  return std::string(kNoSpaceLeft) + ". Gib Speicherplatz frei und versuche es erneut.";
+}
 
 std::string file_error_text(std::error_code error) {
   const int value = errno_value(error);

@@ -1,6 +1,6 @@
 #include "shell/argument_stream.hpp"
 
-#include <algorithm>
+#include <utility>
 
 #include "base/json_parse.hpp"
 #include "shell/command_arguments.hpp"
@@ -28,8 +28,8 @@ bool begins_other_value(char c) {
 
 }  // namespace
 
-ArgumentStream::ArgumentStream(std::size_t max_bytes, std::size_t announced_body)
-    : max_bytes_(max_bytes), announced_body_(announced_body) {}
+ArgumentStream::ArgumentStream(std::filesystem::path data_dir, std::size_t max_bytes)
+    : data_dir_(std::move(data_dir)), max_bytes_(max_bytes) {}
 
 void ArgumentStream::feed(std::string_view piece) {
   for (const char c : piece) {
@@ -139,23 +139,29 @@ bool ArgumentStream::member_char(char c) {
 }
 
 void ArgumentStream::begin_bytes() {
+  rest_.push_back('0');
   // A second "bytes" is not kept: the rest's reader refuses the repeated member.
-  if (!bytes_) {
-    bytes_ = commands::ByteArgument{};
-    // Untouched room costs no memory, only address space.
-    bytes_->bytes.reserve(std::min(announced_body_ / 2, max_bytes_));
-    mode_ = Mode::bytes;
-    element_ = Element::first;
-  } else {
+  if (bytes_) {
     mode_ = Mode::skip;
     skip_depth_ = 1;
+    return;
   }
-  rest_.push_back('0');
+  bytes_ = commands::ByteArgument{};
+  auto staged = commands::StagedUpload::open(data_dir_);
+  if (!staged) {
+    refuse_bytes(commands::ByteArgument::State::not_staged, staged.error());
+    return;
+  }
+  bytes_->file = std::make_shared<commands::StagedUpload>(std::move(*staged));
+  mode_ = Mode::bytes;
+  element_ = Element::first;
 }
 
-void ArgumentStream::refuse_bytes() {
-  bytes_->state = commands::ByteArgument::State::not_bytes;
-  bytes_->bytes = std::string();
+// The file goes at once, with the space it took; the rest of the array is only read over.
+void ArgumentStream::refuse_bytes(commands::ByteArgument::State state, std::error_code error) {
+  bytes_->state = state;
+  bytes_->error = error;
+  bytes_->file.reset();
   mode_ = Mode::skip;
   skip_depth_ = 1;
   in_string_ = false;
@@ -164,15 +170,19 @@ void ArgumentStream::refuse_bytes() {
 
 void ArgumentStream::end_number() {
   element_ = Element::after;
-  if (bytes_->bytes.size() >= max_bytes_) {
-    // Past the largest file: nothing more is kept, the rest of the array is only read over.
-    bytes_->state = commands::ByteArgument::State::too_large;
-    bytes_->bytes = std::string();
-    mode_ = Mode::skip;
-    skip_depth_ = 1;
-    return;
+  commands::StagedUpload& file = *bytes_->file;
+  if (file.size() >= max_bytes_) {
+    refuse_bytes(commands::ByteArgument::State::too_large);
+  } else if (!file.push(static_cast<char>(number_))) {
+    refuse_bytes(commands::ByteArgument::State::not_staged, file.error());
   }
-  bytes_->bytes.push_back(static_cast<char>(number_));
+}
+
+void ArgumentStream::end_bytes() {
+  if (auto finished = bytes_->file->finish(); !finished) {
+    refuse_bytes(commands::ByteArgument::State::not_staged, finished.error());
+  }
+  mode_ = Mode::text;  // the array has ended either way
 }
 
 void ArgumentStream::bytes_char(char c) {
@@ -200,12 +210,12 @@ bool ArgumentStream::number_char(char c) {
     }
     number_ = number_ * 10 + static_cast<unsigned>(c - '0');
     if (number_ > 255) {
-      refuse_bytes();
+      refuse_bytes(commands::ByteArgument::State::not_bytes);
     }
     return false;
   }
   if (c == '.' || c == 'e' || c == 'E') {
-    refuse_bytes();  // a fraction or an exponent: no byte
+    refuse_bytes(commands::ByteArgument::State::not_bytes);  // a fraction or an exponent
     return false;
   }
   end_number();
@@ -223,7 +233,7 @@ void ArgumentStream::after_element_char(char c) {
   if (c == ',') {
     element_ = Element::next;
   } else if (c == ']') {
-    mode_ = Mode::text;
+    end_bytes();
   } else {
     syntax_error_ = true;
   }
@@ -240,11 +250,11 @@ void ArgumentStream::element_start_char(char c) {
     return;
   }
   if (c == ']' && element_ == Element::first) {
-    mode_ = Mode::text;
+    end_bytes();
     return;
   }
   if (begins_other_value(c)) {
-    refuse_bytes();
+    refuse_bytes(commands::ByteArgument::State::not_bytes);
     skip_char(c);
     return;
   }
@@ -287,8 +297,9 @@ std::expected<ReadArguments, std::string> ArgumentStream::finish() {
   return ReadArguments{std::move(*args), std::move(bytes_)};
 }
 
-std::expected<ReadArguments, std::string> read_call_arguments(std::string_view text) {
-  ArgumentStream stream;
+std::expected<ReadArguments, std::string> read_call_arguments(std::string_view text,
+                                                              std::filesystem::path data_dir) {
+  ArgumentStream stream(std::move(data_dir));
   stream.feed(text);
   return stream.finish();
 }

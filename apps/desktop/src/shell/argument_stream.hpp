@@ -1,12 +1,14 @@
 #pragma once
 // A command's arguments read as their text arrives, piece by piece. A top-level "bytes" member
-// whose value is an array goes straight into a byte buffer as its numbers are read (its place in
-// the text keeps a 0), and a buffer past the largest byte argument stops growing; the rest of the
-// text is read by read_command_arguments once it has all arrived. A file thus costs its size,
-// not the many times its size that a tree of numbers would.
+// whose value is an array goes straight into a staged file of the data folder as its numbers are
+// read (its place in the text keeps a 0), and a file past the largest byte argument is dropped
+// at once; the rest of the text is read by read_command_arguments once it has all arrived. A
+// file thus costs a small buffer while it arrives, not its size, nor the many times its size
+// that a tree of numbers would.
 
 #include <cstddef>
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +25,9 @@ struct ReadArguments {
 
 class ArgumentStream {
  public:
-  // `announced_body`: the text's length when the caller named it, so that the bytes get their
-  // room at once (a byte takes two characters at least) and are never copied to grow.
-  explicit ArgumentStream(std::size_t max_bytes = commands::kMaxByteArgument,
-                          std::size_t announced_body = 0);
+  // `data_dir`: the folder whose "uploads" stage the bytes; without one they are refused.
+  explicit ArgumentStream(std::filesystem::path data_dir,
+                          std::size_t max_bytes = commands::kMaxByteArgument);
 
   void feed(std::string_view piece);
   // The arguments, or the refusal read_command_arguments gives; an empty text is {}.
@@ -49,11 +50,13 @@ class ArgumentStream {
   void element_start_char(char c);
   void skip_char(char c);
   void end_number();
-  void refuse_bytes();
+  // The array has ended: the file is complete.
+  void end_bytes();
+  void refuse_bytes(commands::ByteArgument::State state, std::error_code error = {});
   bool key_is_bytes() const;
 
+  std::filesystem::path data_dir_;
   std::size_t max_bytes_;
-  std::size_t announced_body_;
   std::string rest_;
   Mode mode_ = Mode::text;
   bool seen_start_ = false;
@@ -74,6 +77,7 @@ class ArgumentStream {
 };
 
 // The whole text at once, through the same reader.
-std::expected<ReadArguments, std::string> read_call_arguments(std::string_view text);
+std::expected<ReadArguments, std::string> read_call_arguments(std::string_view text,
+                                                              std::filesystem::path data_dir);
 
 }  // namespace mirevast::shell

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <limits>
@@ -122,7 +123,7 @@ std::pair<std::string_view, std::string_view> split_command(std::string_view lin
 
 Result call_and_wait(app::App& app, LinePrinter& out, std::string_view command,
                      std::string_view json_args) {
-  return call_and_wait(app, out, command, read_call_arguments(json_args));
+  return call_and_wait(app, out, command, read_call_arguments(json_args, app.state->data_dir));
 }
 
 // The rest of the line, up to its line feed (which is read too).
@@ -153,8 +154,9 @@ std::string first_word(std::istream& file, bool& ended) {
 
 // The arguments of a command line, read piece by piece up to the line feed: a long line (a
 // file's bytes) is never held whole.
-std::expected<ReadArguments, std::string> line_arguments(std::istream& file) {
-  ArgumentStream arguments;
+std::expected<ReadArguments, std::string> line_arguments(std::istream& file,
+                                                         const std::filesystem::path& data_dir) {
+  ArgumentStream arguments(data_dir);
   char piece[64 * 1024];
   while (file.get(piece, sizeof piece, '\n')) {
     arguments.feed(std::string_view(piece, static_cast<std::size_t>(file.gcount())));
@@ -204,8 +206,10 @@ class ScriptRun {
       run_later(ended ? std::string() : rest_of_line(file), number);
       return;
     }
-    report(word, call_and_wait(app_, out_, word,
-                               ended ? read_call_arguments("{}") : line_arguments(file)));
+    const std::filesystem::path& data_dir = app_.state->data_dir;
+    report(word, call_and_wait(
+                     app_, out_, word,
+                     ended ? read_call_arguments("{}", data_dir) : line_arguments(file, data_dir)));
   }
 
   // Waits for the delayed calls; whether every call succeeded.

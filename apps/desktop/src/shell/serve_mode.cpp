@@ -183,15 +183,15 @@ httplib::Server::HandlerResponse admit(const BridgeGuard& guard, const httplib::
 }
 
 // The body, up to its command's limit however it is sent, read into the arguments as it
-// arrives: an uploaded file is never held as the text of its numbers. nullopt, with the status
-// set, when it is longer or broken; the rest is then left unread and the connection ends.
+// arrives: an uploaded file goes into its staged file in the data folder as its numbers come,
+// never held whole. nullopt, with the status set, when it is longer or broken; the rest is then
+// left unread and the connection ends.
 std::optional<ArgumentStream> read_body(const httplib::Request& req,
                                         const httplib::ContentReader& content,
+                                        const std::filesystem::path& data_dir,
                                         httplib::Response& res) {
   const std::size_t limit = body_limit_of(req);
-  ArgumentStream arguments(commands::kMaxByteArgument,
-                           static_cast<std::size_t>(std::min<std::uint64_t>(
-                               announced_body_length(req).value_or(0), limit)));
+  ArgumentStream arguments(data_dir);
   std::size_t read = 0;
   bool too_long = false;
   const bool complete = content([&](const char* data, std::size_t length) {
@@ -254,8 +254,9 @@ void refuse_busy_upload(httplib::Response& res) {
 // The arguments the request's body holds; none once the answer says why not.
 std::optional<ReadArguments> request_arguments(const httplib::Request& req,
                                                const httplib::ContentReader& content,
+                                               const std::filesystem::path& data_dir,
                                                httplib::Response& res) {
-  auto body = read_body(req, content, res);
+  auto body = read_body(req, content, data_dir, res);
   if (!body) {
     return std::nullopt;
   }
@@ -315,7 +316,7 @@ void answer_bridge_call(app::App& app, EventHub& hub, UploadGate& uploads,
     refuse_busy_upload(res);
     return;
   }
-  auto args = request_arguments(req, content, res);
+  auto args = request_arguments(req, content, app.state->data_dir, res);
   if (!args) {
     return;
   }

@@ -1,23 +1,30 @@
-// Arguments read as their text arrives: the top-level "bytes" array goes straight into a
-// buffer, everything else is read as it always was, and a text split anywhere reads the same.
+// Arguments read as their text arrives: the top-level "bytes" array goes straight into a staged
+// file, everything else is read as it always was, a text split anywhere reads the same, and
+// bytes that are refused leave no file behind.
 
 #include "shell/argument_stream.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "support/live_database.hpp"
+#include "support/temp_profile.hpp"
 
 namespace mirevast::shell {
 namespace {
 
+namespace fs = std::filesystem;
 using State = commands::ByteArgument::State;
 
 constexpr std::string_view kNotAnObject = "Die Argumente müssen ein JSON-Objekt sein.";
 
-std::expected<ReadArguments, std::string> read_in_pieces(std::string_view text, std::size_t piece,
+std::expected<ReadArguments, std::string> read_in_pieces(const fs::path& data_dir,
+                                                         std::string_view text, std::size_t piece,
                                                          std::size_t max_bytes) {
-  ArgumentStream stream(max_bytes);
+  ArgumentStream stream(data_dir, max_bytes);
   for (std::size_t at = 0; at < text.size(); at += piece) {
     stream.feed(text.substr(at, piece));
   }
@@ -56,10 +63,16 @@ TEST(ArgumentStream, TakesTheTopLevelByteArrayAndLeavesTheRestAsItWas) {
       {R"({"bytes":[1 2]})", std::string(kNotAnObject)},
       {R"([1,2])", std::string(kNotAnObject)},
   };
+  testing::TempProfile profile;
+  fs::create_directories(profile.data_dir());
+  const fs::path uploads = profile.data_dir() / "uploads";
   for (const Case& c : cases) {
     for (const std::size_t piece : {c.text.size() + 1, std::size_t{1}, std::size_t{3}}) {
-      const auto read = read_in_pieces(c.text, piece, c.max_bytes);
+      const auto read = read_in_pieces(profile.data_dir(), c.text, piece, c.max_bytes);
       const std::string name = c.text + " in pieces of " + std::to_string(piece);
+      const bool kept = read && read->bytes && read->bytes->state == State::read;
+      // Only a file that was read whole stays; any other is gone the moment it is refused.
+      EXPECT_EQ(fs::exists(uploads) && !fs::is_empty(uploads), kept) << name;
       if (!read) {
         EXPECT_EQ(read.error(), c.args) << name;
         continue;
@@ -68,10 +81,18 @@ TEST(ArgumentStream, TakesTheTopLevelByteArrayAndLeavesTheRestAsItWas) {
       ASSERT_EQ(read->bytes.has_value(), c.state.has_value()) << name;
       if (c.state) {
         EXPECT_EQ(read->bytes->state, *c.state) << name;
-        EXPECT_EQ(read->bytes->bytes, c.bytes) << name;
+        EXPECT_EQ(kept ? testing::file_bytes(read->bytes->file->file()) : "", c.bytes) << name;
       }
     }
   }
+}
+
+TEST(ArgumentStream, BytesWithNowhereToBeStagedAreRefusedAndTheRestIsRead) {
+  const auto read = read_call_arguments(R"({"fileName":"a.csv","bytes":[1,2]})", {});
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->args.dump(), R"({"fileName":"a.csv","bytes":0})");
+  ASSERT_TRUE(read->bytes);
+  EXPECT_EQ(read->bytes->state, State::not_staged);
 }
 
 }  // namespace

@@ -1,20 +1,32 @@
 // Files a browser sends to serve mode: two are taken in at a time, and a third that finds no
-// place within the wait is turned away with a German hint to try again; a long text costs less
-// than three times its size while it is read into passages; and a program killed while it reads
-// uploads leaves their clear-text copies only until its next start.
+// place within the wait is turned away with a German hint to try again; the largest text, one
+// line of words, costs at most three times its size while it is read into passages, two at
+// once at most six; a full disk is told in German and keeps no partial file; and a program
+// killed while it reads uploads leaves their clear-text copies only until its next start.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <httplib.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/json.hpp"
+#include "platform/file_error_text.hpp"
 #include "support/serve_process.hpp"
 #include "support/serve_upload.hpp"
 
@@ -36,6 +48,15 @@ std::string upload_head(const ServeProcess& served, std::size_t length) {
          "\r\n\r\n{\"fileName\":\"a.ics\",\"bytes\":[";
 }
 
+std::size_t entries_in(const fs::path& folder) {
+  std::error_code error;
+  std::size_t count = 0;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    ++count;
+  }
+  return count;
+}
+
 TEST(ServeUploads, AThirdUploadAtOnceIsTurnedAwayWithAHintWhenNoPlaceComesFree) {
   TempProfile profile;
   ServeProcess served(profile);
@@ -45,6 +66,13 @@ TEST(ServeUploads, AThirdUploadAtOnceIsTurnedAwayWithAHintWhenNoPlaceComesFree) 
     slow.push_back(std::make_unique<RawConnection>(served.port()));
     ASSERT_TRUE(slow.back()->send(upload_head(served, 1'000'000)));
   }
+  // A file is staged once its upload holds a place and its bytes begin.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (entries_in(profile.data_dir() / "uploads") < 2 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(entries_in(profile.data_dir() / "uploads"), 2u);
   std::atomic<bool> sending = true;
   std::thread dribbler([&] {
     while (sending) {
@@ -79,30 +107,77 @@ TEST(ServeUploads, AThirdUploadAtOnceIsTurnedAwayWithAHintWhenNoPlaceComesFree) 
   EXPECT_NE(later->status, 503) << later->body;
 }
 
-// Paragraphs of sentences, no two alike.
-std::string long_text(std::size_t size) {
+// Sentences of words and numbers with no line break at all, different for every seed: the
+// text a passage split must cut without indexing it whole.
+std::string one_line_text(std::size_t size, unsigned seed) {
   static constexpr const char* kWords[] = {"Rechnung", "Lieferung", "Kunde", "Zahlung", "Äpfel",
                                            "und",      "mit",       "für",   "wurde",   "offen"};
   std::string text;
-  text.reserve(size + 32);
-  for (std::size_t i = 0; text.size() < size; ++i) {
-    text += kWords[(i * 7 + i / 11) % std::size(kWords)];
-    text += i % 13 == 12 ? " " + std::to_string(i) + (i % 65 == 64 ? ".\n\n" : ". ") : " ";
+  text.reserve(size);
+  for (std::size_t i = seed;; ++i) {
+    const std::string word = std::string(kWords[(i * 7 + i / 11) % std::size(kWords)]) +
+                             (i % 13 == 12 ? " " + std::to_string(i) + ". " : " ");
+    if (text.size() + word.size() > size) {
+      break;
+    }
+    text += word;
   }
-  text.resize(size);
+  text.append(size - text.size(), ' ');
   return text;
 }
 
-TEST(ServeUploads, ALongTextIsReadIntoPassagesInLessThanThreeTimesItsSize) {
-  constexpr std::size_t kSize = 16 * 1024 * 1024;
+struct PostedAtOnce {
+  std::size_t high_water_kib = 0;      // above what the program held before
+  std::vector<std::int64_t> passages;  // each answer's count; -1 for a refusal
+  std::string refusals;
+};
+
+// Text documents sent at once, as the documents page sends them.
+PostedAtOnce post_at_once(ServeProcess& served, const std::vector<std::string>& texts) {
+  reset_peak_resident(served.pid());
+  const std::size_t before = resident_kib(served.pid());
+  std::vector<std::future<httplib::Result>> sent;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    sent.push_back(std::async(std::launch::async, [&served, &texts, i] {
+      httplib::Client client = loopback_client(served.port());
+      client.set_read_timeout(std::chrono::minutes(4));
+      client.set_write_timeout(std::chrono::minutes(4));
+      return post_upload(client, upload_bearer(served), "/ipc/add_document",
+                         "Bericht-" + std::to_string(i) + ".txt", texts[i]);
+    }));
+  }
+  PostedAtOnce posted;
+  for (auto& one : sent) {
+    const httplib::Result res = one.get();
+    const bool stored = res && res->status == 200;
+    posted.passages.push_back(stored ? Json::parse(res->body)["passages"].get<std::int64_t>() : -1);
+    posted.refusals += stored ? "" : (res ? res->body.substr(0, 300) : "no answer") + "\n";
+  }
+  posted.high_water_kib = peak_resident_kib(served.pid()) - before;
+  return posted;
+}
+
+TEST(ServeUploads, TheLargestTextCostsAtMostThreeTimesItsSizeAndTwoAtOnceSix) {
+  constexpr std::size_t kSize = 64 * 1024 * 1024;
+  // Read whole: passages of at most 1,200 characters, hardly any of them two bytes.
+  constexpr std::int64_t kFewestPassages = kSize / 1300;
   TempProfile profile(Program::development);
   ServeProcess served(profile);
   wait_until_answering(served);
-  const std::string body = upload_body("Bericht.txt", long_text(kSize));
-  const TimedUpload timed = timed_upload(served, body, std::chrono::minutes(2));
-  ASSERT_TRUE(timed.answered) << timed.answer.substr(0, 300);
-  EXPECT_GT(Json::parse(timed.answer)["passages"].get<int>(), 10'000);
-  EXPECT_LT(timed.rss_peak_kib - timed.rss_before_kib, 3 * kSize / 1024);
+
+  const PostedAtOnce one = post_at_once(served, {one_line_text(kSize, 0)});
+  ASSERT_EQ(one.passages.size(), 1u);
+  ASSERT_GT(one.passages[0], kFewestPassages) << one.refusals;
+  EXPECT_LE(one.high_water_kib, 3 * kSize / 1024);
+
+  const PostedAtOnce two = post_at_once(served, {one_line_text(kSize, 1), one_line_text(kSize, 2)});
+  ASSERT_EQ(two.passages.size(), 2u);
+  EXPECT_GT(two.passages[0], kFewestPassages) << two.refusals;
+  EXPECT_GT(two.passages[1], kFewestPassages) << two.refusals;
+  EXPECT_LE(two.high_water_kib, 6 * kSize / 1024);
+  std::cout << "figure: high-water above the program at rest, one 64 MiB text "
+            << one.high_water_kib / 1024 << " MiB, two at once " << two.high_water_kib / 1024
+            << " MiB\n";
 }
 
 // Bookings enough that reading them takes a while.
@@ -127,13 +202,92 @@ bool holds_a_staged_file(const fs::path& uploads) {
   return false;
 }
 
-std::size_t entries_in(const fs::path& folder) {
-  std::error_code error;
-  std::size_t count = 0;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    ++count;
+// A small tmpfs of the test's own mounted on a folder, in a mount namespace of the test's
+// thread and the programs it starts, so that nothing of it outlives the test; none where the
+// system allows no mounts.
+class SmallDisk {
+ public:
+  static std::optional<SmallDisk> mount_on(const fs::path& folder, std::size_t bytes) {
+    fs::create_directories(folder);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+      return std::nullopt;
+    }
+    return SmallDisk(folder);
   }
-  return count;
+  SmallDisk(SmallDisk&& other) noexcept : folder_(std::exchange(other.folder_, {})) {}
+  ~SmallDisk() {
+    if (!folder_.empty()) {
+      ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+  }
+
+  // A filler file takes, or gives back, space until about `bytes` are left.
+  void leave_free(std::size_t bytes) {
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(folder_.c_str(), &disk), 0);
+    const auto free = static_cast<off_t>(disk.f_bavail * disk.f_frsize);
+    const fs::path filler = folder_ / "filler";
+    const int fd = ::open(filler.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const off_t wanted = size + free - static_cast<off_t>(bytes);
+    ASSERT_GE(wanted, 0);
+    ASSERT_EQ(wanted > size ? ::posix_fallocate(fd, size, wanted - size) : ::ftruncate(fd, wanted),
+              0);
+    ::close(fd);
+  }
+
+ private:
+  explicit SmallDisk(fs::path folder) : folder_(std::move(folder)) {}
+  fs::path folder_;
+};
+
+// Every partial file below the folder: a staged upload's or an original's fragment.
+std::vector<fs::path> partial_files(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() == ".part") {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+TEST(ServeUploads, AFullDiskIsToldInGermanOnUploadAndImportAndKeepsNoPartialFile) {
+  TempProfile profile(Program::development);
+  auto disk = SmallDisk::mount_on(profile.data_dir().parent_path(), 32 * 1024 * 1024);
+  if (!disk) {
+    GTEST_SKIP() << "no tmpfs of the test's own on this machine";
+  }
+  ServeProcess served(profile);
+  wait_until_answering(served);
+  httplib::Client client = loopback_client(served.port());
+  const auto message = [](const httplib::Result& res) {
+    return res && res->status == 400 ? Json::parse(res->body)["message"].get<std::string>()
+                                     : std::string("no refusal");
+  };
+
+  // No room for the sent file itself.
+  disk->leave_free(1024 * 1024);
+  const auto upload = post_upload(client, upload_bearer(served), "/ipc/add_document", "Bericht.txt",
+                                  std::string(2 * 1024 * 1024, 'a'));
+  EXPECT_EQ(message(upload), platform::disk_full_text());
+  EXPECT_EQ(partial_files(profile.data_dir()), std::vector<fs::path>{});
+
+  // Room for the statement and its original, none for its bookings.
+  const std::string csv = statement_csv(8'000, 1);
+  disk->leave_free(2 * csv.size() + 256 * 1024);
+  const auto import = post_upload(client, upload_bearer(served), "/ipc/import_bank_statement",
+                                  "Kontoauszug.csv", csv);
+  EXPECT_EQ(message(import), platform::disk_full_text());
+  EXPECT_EQ(partial_files(profile.data_dir()), std::vector<fs::path>{});
+  const auto imports =
+      client.Post("/ipc/list_bank_imports", upload_bearer(served), "{}", "application/json");
+  ASSERT_TRUE(imports);
+  EXPECT_EQ(imports->body, "[]");
 }
 
 TEST(ServeUploads, AKilledProgramsStagedCopiesAreGoneAfterItsNextStart) {

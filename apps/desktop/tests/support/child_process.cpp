@@ -102,13 +102,21 @@ std::size_t resident_kib(int pid) {
   return status_kib("/proc/" + std::to_string(pid) + "/status", "VmRSS:");
 }
 
+std::size_t peak_resident_kib(int pid) {
+  return status_kib("/proc/" + std::to_string(pid) + "/status", "VmHWM:");
+}
+
+void reset_peak_resident(int pid) {
+  // "5" resets the peak to the present resident size.
+  std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5";
+}
+
 std::size_t own_peak_resident_kib() {
-  return status_kib("/proc/self/status", "VmHWM:");
+  return peak_resident_kib(::getpid());
 }
 
 void reset_own_peak_resident() {
-  // "5" resets the peak to the present resident size.
-  std::ofstream("/proc/self/clear_refs") << "5";
+  reset_peak_resident(::getpid());
 }
 
 ResidentPeak::ResidentPeak(int pid)

@@ -41,6 +41,9 @@ std::size_t resident_kib(int pid);
 // reset_own_peak_resident().
 std::size_t own_peak_resident_kib();
 void reset_own_peak_resident();
+// The same for another process of this user.
+std::size_t peak_resident_kib(int pid);
+void reset_peak_resident(int pid);
 
 // The highest resident memory of a process while this lives, sampled every millisecond.
 class ResidentPeak {

@@ -59,10 +59,11 @@ async function openTrading(served: Served, problems: string[]): Promise<Page> {
   return page;
 }
 
-// Served to a browser, the file dialog is the browser's prompt for a path on this machine.
+// Served to a browser, the file is picked in the browser's own chooser and sent along.
 async function importFile(page: Page, path: string): Promise<void> {
-  page.once("dialog", (dialog) => void dialog.accept(path));
+  const chooser = page.waitForEvent("filechooser");
   await page.getByRole("button", { name: "Kursdaten (CSV) importieren" }).click();
+  await (await chooser).setFiles(path);
 }
 
 // The frame scrolls its main column; the pictures start at the page's top.

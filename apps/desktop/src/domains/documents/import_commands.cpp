@@ -1,7 +1,8 @@
 #include "domains/documents/import_commands.hpp"
 
-#include <span>
+#include <system_error>
 
+#include "base/read_file.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/call_file.hpp"
@@ -13,6 +14,7 @@
 #include "domains/documents/source_error.hpp"
 #include "domains/documents/source_error_commands.hpp"
 #include "domains/documents/source_store.hpp"
+#include "platform/file_error_text.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::documents {
@@ -51,7 +53,13 @@ std::optional<std::string> upload_size_refusal(std::size_t byte_count) {
 
 std::expected<AddedDocument, commands::CommandError> add_document(runtime::AppState& state,
                                                                   DocumentUpload upload) {
-  if (auto refusal = upload_size_refusal(upload.bytes.size())) {
+  std::error_code unknown;
+  const std::uintmax_t size = std::filesystem::file_size(upload.file, unknown);
+  if (unknown) {
+    return Failure(
+        to_failure(SourceError{SourceError::Kind::storage, platform::file_error_text(unknown)}));
+  }
+  if (auto refusal = upload_size_refusal(size)) {
     return Failure(commands::command_error(std::move(*refusal)));
   }
   auto scope = account::require_write_scope(state);
@@ -61,7 +69,7 @@ std::expected<AddedDocument, commands::CommandError> add_document(runtime::AppSt
   db::Pool& pool = *state.pool;
   auto stored = store_document_original(pool, state.data_dir,
                                         {.scope = *scope,
-                                         .bytes = upload.bytes,
+                                         .file = upload.file,
                                          .origin = kUploadOrigin,
                                          .file_name = upload.file_name,
                                          .declared_media_type = upload.declared_media_type});
@@ -69,16 +77,21 @@ std::expected<AddedDocument, commands::CommandError> add_document(runtime::AppSt
     return Failure(to_failure(stored.error()));
   }
   audit_document_change(pool, *scope, kDocumentAddAction, stored->id, upload.file_name,
-                        static_cast<std::int64_t>(upload.bytes.size()));
+                        static_cast<std::int64_t>(size));
   MIREVAST_TRY(Source source, read_record(pool, stored->id, *scope));
   std::optional<std::string> note;
   // Bytes already read in full are not read again; every other state is read afresh.
   const bool read_before =
       stored->already_held && source.state == source_state_name(SourceState::extracted);
   if (!read_before) {
-    // The bytes of this call are read, not the file just written; text recognition then reads
-    // the file, so that the bytes are let go first.
-    auto read = read_document_text(state, *scope, source, std::move(upload.bytes),
+    // The call's own file is read, as the archive holds it; text recognition then reads the
+    // stored original, so that these bytes are let go first.
+    auto bytes = base::read_whole_file(upload.file, kMaxUploadBytes);
+    if (!bytes) {
+      return Failure(to_failure(SourceError{SourceError::Kind::original_unreadable,
+                                            platform::file_error_text(bytes.error())}));
+    }
+    auto read = read_document_text(state, *scope, source, std::move(*bytes),
                                    {.abandoned = upload.caller_gone});
     if (!read) {
       return Failure(to_failure(read.error()));
@@ -102,11 +115,10 @@ Json added_document_json(const AddedDocument& added) {
 commands::Outcome add_document_command(commands::Call& call) {
   MIREVAST_TRY(const std::string file_name, commands::upload_file_name(call));
   MIREVAST_TRY(const auto declared, commands::optional_text(call, "declaredMediaType"));
-  MIREVAST_TRY(std::string bytes, commands::take_bytes(call, "bytes", kMaxUploadBytes));
+  MIREVAST_TRY(const commands::CallFile sent, commands::sent_file(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(
-      const AddedDocument added,
-      add_document(*state, {file_name, declared, std::move(bytes), call.caller_gone.get()}));
+  MIREVAST_TRY(const AddedDocument added,
+               add_document(*state, {file_name, declared, sent.path(), call.caller_gone.get()}));
   return added_document_json(added);
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Taking in a file the user hands to the documents view: it is checked for size, stored once
-// per account, recorded in the security log, and its text is read and stored with the state
-// that says how far reading got; a picture, or a PDF with pages that are pictures, goes
-// through text recognition in the same call. Once stored, the file stays in the archive whatever
-// fails later in the call.
+// per account, recorded in the security log, and its text is read from the file and stored
+// with the state that says how far reading got; a picture, or a PDF with pages that are
+// pictures, goes through text recognition in the same call. Once stored, the file stays in the
+// archive whatever fails later in the call.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@ inline constexpr std::size_t kMaxUploadBytes = commands::kMaxByteArgument;
 struct DocumentUpload {
   std::string_view file_name;
   std::optional<std::string_view> declared_media_type;
-  std::string bytes;  // let go once the text is extracted
+  std::filesystem::path file;  // where its bytes lie for the call
   // Set once the caller no longer waits: text recognition then stops.
   const std::atomic<bool>* caller_gone = nullptr;
 };

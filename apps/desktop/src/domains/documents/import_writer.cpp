@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "base/random_token.hpp"
-#include "base/sha256.hpp"
 #include "base/try.hpp"
 #include "db/immediate_transaction.hpp"
 #include "db/statement.hpp"
-#include "domains/documents/media_type.hpp"
+#include "domains/documents/arrival_facts.hpp"
 #include "domains/documents/original_files.hpp"
+#include "platform/file_error_text.hpp"
 
 namespace mirevast::documents {
 
@@ -31,11 +31,10 @@ std::expected<std::string, SourceError> secure_token() {
   return std::move(*token);
 }
 
-// What an arrival is, computed once per call.
-struct ArrivalFacts {
-  std::string hash;
-  std::string media_type;
-  std::string token;  // this call's writer token
+// What an arrival is, read once per call, and this call's writer token.
+struct Arrived {
+  ArrivalFacts facts;
+  std::string token;
 };
 
 // A row of the account with the same bytes.
@@ -96,7 +95,7 @@ std::expected<std::optional<Predecessor>, db::DbError> newest_predecessor(sqlite
 }
 
 std::expected<void, db::DbError> insert_received_row(sqlite3* db, const DocumentArrival& arrival,
-                                                     const ArrivalFacts& facts, std::string_view id,
+                                                     const Arrived& arrived, std::string_view id,
                                                      std::string_view key,
                                                      const std::optional<Predecessor>& before,
                                                      std::int64_t version) {
@@ -112,16 +111,16 @@ std::expected<void, db::DbError> insert_received_row(sqlite3* db, const Document
   stmt.bind_text(1, id)
       .bind_text(2, arrival.scope)
       .bind_optional_text(3, arrival.file_name)
-      .bind_text(4, facts.media_type)
+      .bind_text(4, arrived.facts.media_type)
       .bind_optional_text(5, arrival.declared_media_type)
-      .bind_int64(6, static_cast<std::int64_t>(arrival.bytes.size()))
-      .bind_text(7, facts.hash)
+      .bind_int64(6, arrived.facts.size)
+      .bind_text(7, arrived.facts.hash)
       .bind_text(8, stored_path_for(id))
       .bind_optional_text(9, arrival.business_date)
       .bind_int64(10, version)
       .bind_optional_text(11, predecessor)
       .bind_text(12, key)
-      .bind_text(13, facts.token);
+      .bind_text(13, arrived.token);
   return stmt.run();
 }
 
@@ -140,11 +139,11 @@ struct ClaimFailure {
 // One attempt inside BEGIN IMMEDIATE: the hash lookup, the version lookup and the insert of a
 // new row cannot interleave with another import's.
 std::expected<Claim, ClaimFailure> claim_row(sqlite3* db, const DocumentArrival& arrival,
-                                             const ArrivalFacts& facts, std::string_view new_id) {
+                                             const Arrived& arrived, std::string_view new_id) {
   Claim claim;
   bool conflict = false;
   auto done = db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
-    MIREVAST_TRY(const auto held, find_same_bytes(db, arrival.scope, facts.hash));
+    MIREVAST_TRY(const auto held, find_same_bytes(db, arrival.scope, arrived.facts.hash));
     if (held && (held->state == "received" || held->state == "damaged")) {
       claim = Unfinished{held->id};  // nothing written: committing equals rolling back
       return {};
@@ -156,7 +155,7 @@ std::expected<Claim, ClaimFailure> claim_row(sqlite3* db, const DocumentArrival&
     const std::string key(arrival.document_key.value_or(arrival.file_name.value_or(new_id)));
     MIREVAST_TRY(const auto before, newest_predecessor(db, arrival.scope, key));
     const std::int64_t version = before ? before->version + 1 : 1;
-    if (auto inserted = insert_received_row(db, arrival, facts, new_id, key, before, version);
+    if (auto inserted = insert_received_row(db, arrival, arrived, new_id, key, before, version);
         !inserted) {
       conflict = is_claim_conflict(inserted.error());
       return inserted;
@@ -176,14 +175,14 @@ std::chrono::milliseconds claim_wait(int attempt) {
 }
 
 std::expected<Claim, SourceError> claim_with_retry(db::Pool& pool, const DocumentArrival& arrival,
-                                                   const ArrivalFacts& facts) {
+                                                   const Arrived& arrived) {
   for (int attempt = 1; attempt <= kClaimAttempts; ++attempt) {
     MIREVAST_TRY(const std::string new_id, secure_token());
     auto connection = pool.acquire();
     if (!connection) {
       return std::unexpected(source_error(connection.error()));
     }
-    auto claim = claim_row(connection->get(), arrival, facts, new_id);
+    auto claim = claim_row(connection->get(), arrival, arrived, new_id);
     if (claim) {
       return std::move(*claim);
     }
@@ -212,8 +211,8 @@ std::expected<void, SourceError> run_on_pool(
 std::expected<void, SourceError> write_or_withdraw(db::Pool& pool, const fs::path& data_dir,
                                                    std::string_view id, std::string_view token,
                                                    const DocumentArrival& arrival,
-                                                   const ArrivalFacts& facts) {
-  auto written = write_original(data_dir, id, arrival.bytes, facts.hash);
+                                                   const Arrived& arrived) {
+  auto written = write_original(data_dir, id, arrival.file, arrived.facts.hash);
   if (!written) {
     (void)withdraw_import(pool, data_dir, id, token);
   }
@@ -222,8 +221,8 @@ std::expected<void, SourceError> write_or_withdraw(db::Pool& pool, const fs::pat
 
 std::expected<NewDocument, SourceError> finish_new(db::Pool& pool, const fs::path& data_dir,
                                                    const DocumentArrival& arrival,
-                                                   const ArrivalFacts& facts, NewDocument made) {
-  MIREVAST_TRY(write_or_withdraw(pool, data_dir, made.id, facts.token, arrival, facts));
+                                                   const Arrived& arrived, NewDocument made) {
+  MIREVAST_TRY(write_or_withdraw(pool, data_dir, made.id, arrived.token, arrival, arrived));
   // Matches nothing when a take-over has moved the row on meanwhile; that is still success.
   MIREVAST_TRY(run_on_pool(pool, [&](sqlite3* db) -> std::expected<void, db::DbError> {
     MIREVAST_TRY(auto stmt, db::Statement::prepare(
@@ -231,7 +230,7 @@ std::expected<NewDocument, SourceError> finish_new(db::Pool& pool, const fs::pat
                                 "UPDATE sources SET state = 'stored', import_writer = NULL, "
                                 "updated_at = datetime('now') WHERE id = ? AND account_scope = ? "
                                 "AND state = 'received' AND import_writer = ?"));
-    stmt.bind_text(1, made.id).bind_text(2, arrival.scope).bind_text(3, facts.token);
+    stmt.bind_text(1, made.id).bind_text(2, arrival.scope).bind_text(3, arrived.token);
     return stmt.run();
   }));
   return made;
@@ -241,7 +240,7 @@ std::expected<NewDocument, SourceError> finish_new(db::Pool& pool, const fs::pat
 // completed by this call under a token of its own.
 std::expected<HeldDocument, SourceError> take_over(db::Pool& pool, const fs::path& data_dir,
                                                    const DocumentArrival& arrival,
-                                                   const ArrivalFacts& facts, std::string id) {
+                                                   const Arrived& arrived, std::string id) {
   MIREVAST_TRY(const std::string token, secure_token());
   MIREVAST_TRY(run_on_pool(pool, [&](sqlite3* db) -> std::expected<void, db::DbError> {
     MIREVAST_TRY(auto stmt,
@@ -251,7 +250,7 @@ std::expected<HeldDocument, SourceError> take_over(db::Pool& pool, const fs::pat
     stmt.bind_text(1, token).bind_text(2, id).bind_text(3, arrival.scope);
     return stmt.run();
   }));
-  MIREVAST_TRY(write_or_withdraw(pool, data_dir, id, token, arrival, facts));
+  MIREVAST_TRY(write_or_withdraw(pool, data_dir, id, token, arrival, arrived));
   MIREVAST_TRY(run_on_pool(pool, [&](sqlite3* db) {
     return db::in_immediate_transaction(db, [&]() -> std::expected<void, db::DbError> {
       MIREVAST_TRY(auto stmt,
@@ -273,17 +272,20 @@ std::expected<HeldDocument, SourceError> take_over(db::Pool& pool, const fs::pat
 std::expected<IngestOutcome, SourceError> ingest(db::Pool& pool, const fs::path& data_dir,
                                                  const DocumentArrival& arrival) {
   MIREVAST_TRY(std::string token, secure_token());
-  const ArrivalFacts facts{base::sha256_hex(arrival.bytes),
-                           detect_media_type(arrival.bytes, arrival.declared_media_type),
-                           std::move(token)};
-  MIREVAST_TRY(Claim claim, claim_with_retry(pool, arrival, facts));
+  auto read = read_arrival_facts(arrival.file, arrival.declared_media_type);
+  if (!read) {
+    return std::unexpected(
+        SourceError{SourceError::Kind::storage, platform::file_error_text(read.error())});
+  }
+  const Arrived arrived{std::move(*read), std::move(token)};
+  MIREVAST_TRY(Claim claim, claim_with_retry(pool, arrival, arrived));
   if (auto* held = std::get_if<HeldDocument>(&claim)) {
     return std::move(*held);
   }
   if (auto* unfinished = std::get_if<Unfinished>(&claim)) {
-    return take_over(pool, data_dir, arrival, facts, std::move(unfinished->id));
+    return take_over(pool, data_dir, arrival, arrived, std::move(unfinished->id));
   }
-  return finish_new(pool, data_dir, arrival, facts, std::get<NewDocument>(std::move(claim)));
+  return finish_new(pool, data_dir, arrival, arrived, std::get<NewDocument>(std::move(claim)));
 }
 
 std::expected<StoredOriginal, SourceError> store_document_original(db::Pool& pool,

@@ -18,10 +18,11 @@
 
 namespace mirevast::documents {
 
-// One arrival of bytes; views of the caller's data, valid for the call.
+// One arrival of a file; views of the caller's data, valid for the call.
 struct DocumentArrival {
   std::string_view scope;
-  std::string_view bytes;
+  // The file that arrived (a staged upload, a file the user picked), read in pieces and copied.
+  std::filesystem::path file;
   std::string_view origin;  // kUploadOrigin, kBankingOrigin
   std::optional<std::string_view> file_name = std::nullopt;
   std::optional<std::string_view> declared_media_type = std::nullopt;

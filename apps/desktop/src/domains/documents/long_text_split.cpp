@@ -12,26 +12,16 @@ namespace mirevast::documents {
 
 namespace {
 
-// The characters of a text with the byte where each begins (and one more for the end), so
-// that cuts are counted in characters and taken as byte ranges.
-struct CharIndex {
-  std::vector<UChar32> points;
-  std::vector<std::size_t> starts;
-};
+// The text is walked forward once per sentence (twice for a sentence over the limit), never
+// indexed: a text of one long line, tens of megabytes without a line break, would otherwise
+// cost twelve bytes for each of its characters.
 
-CharIndex index_chars(std::string_view text) {
-  CharIndex index;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  for (std::int32_t i = 0; i < length;) {
-    index.starts.push_back(static_cast<std::size_t>(i));
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    index.points.push_back(c);
-  }
-  index.starts.push_back(text.size());
-  return index;
-}
+// A run of the text: its bytes [begin, end) and how many characters they hold.
+struct Run {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t chars = 0;
+};
 
 bool is_space(UChar32 c) {
   return c >= 0 && u_isUWhiteSpace(c);
@@ -41,78 +31,130 @@ bool ends_sentence(UChar32 c) {
   return c == '.' || c == '!' || c == '?' || c == '\n';
 }
 
-// Characters [begin, end) of the indexed text.
-struct Span {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  std::size_t size() const { return end - begin; }
-};
+// The character at `at`, moving `at` past it; a broken sequence reads as one negative value.
+UChar32 take_char(std::string_view text, std::size_t& at) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto i = static_cast<std::int32_t>(at);
+  UChar32 c = 0;
+  U8_NEXT(bytes, i, static_cast<std::int32_t>(text.size()), c);
+  at = static_cast<std::size_t>(i);
+  return c;
+}
 
-// A sentence ends after its mark when white space or the end follows; the blanks after it
-// still belong to it, a line feed begins the next one.
-std::vector<Span> sentences(const CharIndex& chars) {
-  const std::size_t n = chars.points.size();
-  std::vector<Span> out;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < n;) {
-    const UChar32 c = chars.points[i++];
-    if (!ends_sentence(c) || (i < n && !is_space(chars.points[i]))) {
+UChar32 char_at(std::string_view text, std::size_t at) {
+  return take_char(text, at);
+}
+
+// The byte `chars` characters after `at`.
+std::size_t after_chars(std::string_view text, std::size_t at, std::size_t chars) {
+  for (; chars > 0 && at < text.size(); --chars) {
+    take_char(text, at);
+  }
+  return at;
+}
+
+// The sentence that begins at `at`. It ends after its mark when white space or the end
+// follows; the blanks after it still belong to it, a line feed begins the next one.
+Run next_sentence(std::string_view text, std::size_t at) {
+  Run sentence{at, at, 0};
+  while (sentence.end < text.size()) {
+    const UChar32 c = take_char(text, sentence.end);
+    ++sentence.chars;
+    if (!ends_sentence(c) ||
+        (sentence.end < text.size() && !is_space(char_at(text, sentence.end)))) {
       continue;
     }
-    while (i < n && chars.points[i] != '\n' && is_space(chars.points[i])) {
-      ++i;
+    while (sentence.end < text.size()) {
+      std::size_t next = sentence.end;
+      const UChar32 blank = take_char(text, next);
+      if (blank == '\n' || !is_space(blank)) {
+        break;
+      }
+      sentence.end = next;
+      ++sentence.chars;
     }
-    out.push_back({begin, i});
-    begin = i;
+    break;
   }
-  if (begin < n) {
-    out.push_back({begin, n});
-  }
-  return out;
+  return sentence;
 }
 
-// Each word ends after a white-space character, which it keeps.
-std::vector<Span> words(const CharIndex& chars, Span sentence) {
-  std::vector<Span> out;
-  std::size_t begin = sentence.begin;
-  for (std::size_t i = sentence.begin; i < sentence.end; ++i) {
-    if (is_space(chars.points[i])) {
-      out.push_back({begin, i + 1});
-      begin = i + 1;
+// The word that begins at `at` within the sentence: it ends after a white-space character,
+// which it keeps.
+Run next_word(std::string_view text, std::size_t at, std::size_t sentence_end) {
+  Run word{at, at, 0};
+  while (word.end < sentence_end) {
+    const UChar32 c = take_char(text, word.end);
+    ++word.chars;
+    if (is_space(c)) {
+      break;
     }
   }
-  if (begin < sentence.end) {
-    out.push_back({begin, sentence.end});
-  }
-  return out;
+  return word;
 }
+
+// Units go together into pieces while they fit; a finished piece is trimmed and kept unless
+// nothing is left of it.
+class Pieces {
+ public:
+  explicit Pieces(std::string_view text) : text_(text) {}
+
+  void add(Run unit) {
+    if (piece_.chars > 0 && piece_.chars + unit.chars <= kPassageLimit) {
+      piece_.end = unit.end;
+      piece_.chars += unit.chars;
+      return;
+    }
+    close();
+    piece_ = unit;
+  }
+
+  std::vector<std::string_view> finish() {
+    close();
+    return std::move(out_);
+  }
+
+ private:
+  void close() {
+    const std::string_view trimmed =
+        base::trim_white_space(text_.substr(piece_.begin, piece_.end - piece_.begin));
+    if (!trimmed.empty()) {
+      out_.push_back(trimmed);
+    }
+    piece_ = {};
+  }
+
+  std::string_view text_;
+  Run piece_;
+  std::vector<std::string_view> out_;
+};
 
 // A sentence over the limit is gathered word by word; a word over the limit is sliced.
-void add_units(const CharIndex& chars, Span sentence, std::vector<Span>& units) {
-  if (sentence.size() <= kPassageLimit) {
-    units.push_back(sentence);
-    return;
-  }
-  Span unit{sentence.begin, sentence.begin};
-  for (const Span word : words(chars, sentence)) {
-    if (word.size() > kPassageLimit) {
-      if (unit.size() > 0) {
-        units.push_back(unit);
+void add_long_sentence(std::string_view text, Run sentence, Pieces& pieces) {
+  Run unit{sentence.begin, sentence.begin, 0};
+  for (std::size_t at = sentence.begin; at < sentence.end;) {
+    const Run word = next_word(text, at, sentence.end);
+    at = word.end;
+    if (word.chars > kPassageLimit) {
+      if (unit.chars > 0) {
+        pieces.add(unit);
       }
-      std::size_t at = word.begin;
-      for (; word.end - at > kPassageLimit; at += kPassageLimit) {
-        units.push_back({at, at + kPassageLimit});
+      Run rest = word;
+      while (rest.chars > kPassageLimit) {
+        const std::size_t cut = after_chars(text, rest.begin, kPassageLimit);
+        pieces.add({rest.begin, cut, kPassageLimit});
+        rest = {cut, rest.end, rest.chars - kPassageLimit};
       }
-      unit = {at, word.end};
-    } else if (unit.size() + word.size() > kPassageLimit) {
-      units.push_back(unit);
+      unit = rest;
+    } else if (unit.chars + word.chars > kPassageLimit) {
+      pieces.add(unit);
       unit = word;
     } else {
       unit.end = word.end;
+      unit.chars += word.chars;
     }
   }
-  if (unit.size() > 0) {
-    units.push_back(unit);
+  if (unit.chars > 0) {
+    pieces.add(unit);
   }
 }
 
@@ -122,31 +164,17 @@ std::vector<std::string_view> split_long_text(std::string_view text) {
   if (base::utf8_length(text) <= kPassageLimit) {
     return {text};
   }
-  const CharIndex chars = index_chars(text);
-  std::vector<Span> units;
-  for (const Span sentence : sentences(chars)) {
-    add_units(chars, sentence, units);
-  }
-
-  std::vector<Span> pieces;
-  for (const Span unit : units) {
-    if (!pieces.empty() && pieces.back().size() + unit.size() <= kPassageLimit) {
-      pieces.back().end = unit.end;
+  Pieces pieces(text);
+  for (std::size_t at = 0; at < text.size();) {
+    const Run sentence = next_sentence(text, at);
+    at = sentence.end;
+    if (sentence.chars <= kPassageLimit) {
+      pieces.add(sentence);
     } else {
-      pieces.push_back(unit);
+      add_long_sentence(text, sentence, pieces);
     }
   }
-
-  std::vector<std::string_view> out;
-  for (const Span piece : pieces) {
-    const std::size_t from = chars.starts[piece.begin];
-    const std::string_view trimmed =
-        base::trim_white_space(text.substr(from, chars.starts[piece.end] - from));
-    if (!trimmed.empty()) {
-      out.push_back(trimmed);
-    }
-  }
-  return out;
+  return pieces.finish();
 }
 
 }  // namespace mirevast::documents

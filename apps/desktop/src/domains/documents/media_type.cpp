@@ -1,8 +1,7 @@
 #include "domains/documents/media_type.hpp"
 
+#include <algorithm>
 #include <array>
-
-#include "base/utf8.hpp"
 
 namespace mirevast::documents {
 
@@ -22,17 +21,22 @@ constexpr std::array kSignatures = {
     Signature{"GIF87a"sv, "image/gif"sv},        Signature{"GIF89a"sv, "image/gif"sv},
 };
 
+static_assert(std::ranges::all_of(kSignatures, [](const Signature& signature) {
+  return signature.prefix.size() <= kSignatureBytes;
+}));
+
 constexpr std::string_view kBinary = "application/octet-stream";
 
 }  // namespace
 
-std::string detect_media_type(std::string_view bytes, std::optional<std::string_view> declared) {
+std::string media_type_of(std::string_view first_bytes, bool is_text,
+                          std::optional<std::string_view> declared) {
   for (const Signature& signature : kSignatures) {
-    if (bytes.starts_with(signature.prefix)) {
+    if (first_bytes.starts_with(signature.prefix)) {
       return std::string(signature.media_type);
     }
   }
-  if (bytes.find('\0') != std::string_view::npos || !base::is_valid_utf8(bytes)) {
+  if (!is_text) {
     return std::string(kBinary);
   }
   if (declared && declared->size() >= 5 && declared->starts_with("text/")) {

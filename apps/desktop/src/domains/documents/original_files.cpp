@@ -1,14 +1,12 @@
 #include "domains/documents/original_files.hpp"
 
-#include <cstdint>
-#include <span>
-
 #include "base/random_token.hpp"
 #include "base/replace_file.hpp"
 #include "base/sha256.hpp"
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "domains/documents/source_record.hpp"
+#include "platform/file_error_text.hpp"
 #include "runtime/app_dirs.hpp"
 
 namespace mirevast::documents {
@@ -20,11 +18,12 @@ namespace {
 constexpr std::string_view kFragmentEnding = ".part";
 
 SourceError storage_error(const std::error_code& error) {
-  return {SourceError::Kind::storage, error.message()};
+  return {SourceError::Kind::storage, platform::file_error_text(error)};
 }
 
-std::span<const std::uint8_t> as_bytes(std::string_view bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+void remove_fragment(const fs::path& fragment) {
+  std::error_code ignored;
+  fs::remove(fragment, ignored);
 }
 
 std::expected<fs::path, SourceError> fresh_fragment(const fs::path& folder, std::string_view id) {
@@ -43,9 +42,27 @@ std::expected<void, SourceError> check_read_back(const fs::path& fragment,
     return std::unexpected(storage_error(read.error()));
   }
   if (*read != expected_hash) {
-    std::error_code ignored;
-    fs::remove(fragment, ignored);
     return std::unexpected(SourceError{SourceError::Kind::content_mismatch, {}});
+  }
+  return {};
+}
+
+// The arrived file's bytes in the fragment, flushed to disk, checked, and renamed into place.
+std::expected<void, SourceError> place_fragment(const fs::path& arrived, const fs::path& fragment,
+                                                const fs::path& final_name,
+                                                std::string_view expected_hash) {
+  std::error_code error;
+  fs::copy_file(arrived, fragment, fs::copy_options::overwrite_existing, error);
+  if (error) {
+    return std::unexpected(storage_error(error));
+  }
+  if (auto synced = base::sync_file(fragment); !synced) {
+    return std::unexpected(storage_error(synced.error()));
+  }
+  MIREVAST_TRY(check_read_back(fragment, expected_hash));
+  fs::rename(fragment, final_name, error);
+  if (error) {
+    return std::unexpected(storage_error(error));
   }
   return {};
 }
@@ -61,7 +78,7 @@ std::string stored_path_for(std::string_view id) {
 }
 
 std::expected<void, SourceError> write_original(const fs::path& data_dir, std::string_view id,
-                                                std::string_view bytes,
+                                                const fs::path& arrived,
                                                 std::string_view expected_hash) {
   const fs::path folder = originals_folder(data_dir);
   std::error_code error;
@@ -70,13 +87,12 @@ std::expected<void, SourceError> write_original(const fs::path& data_dir, std::s
     return std::unexpected(storage_error(error));
   }
   MIREVAST_TRY(const fs::path fragment, fresh_fragment(folder, id));
-  if (auto written = base::write_file_synced(fragment, as_bytes(bytes)); !written) {
-    return std::unexpected(storage_error(written.error()));
-  }
-  MIREVAST_TRY(check_read_back(fragment, expected_hash));
-  fs::rename(fragment, folder / std::string(id), error);
-  if (error) {
-    return std::unexpected(storage_error(error));
+  // The write failed and its row is withdrawn: a fragment would only keep its space until the
+  // next start.
+  if (auto placed = place_fragment(arrived, fragment, folder / std::string(id), expected_hash);
+      !placed) {
+    remove_fragment(fragment);
+    return placed;
   }
   base::sync_folder(folder);
   return {};

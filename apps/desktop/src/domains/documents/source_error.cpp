@@ -1,5 +1,7 @@
 #include "domains/documents/source_error.hpp"
 
+#include "platform/file_error_text.hpp"
+
 namespace mirevast::documents {
 
 SourceError source_error(const db::DbError& error) {
@@ -16,7 +18,8 @@ SourceError document_lookup_error(const db::DbError& error) {
 std::string describe(const SourceError& error) {
   switch (error.kind) {
     case SourceError::Kind::database:
-      return "Datenbankfehler: " + error.detail;
+      return db::names_full_disk(error.detail) ? platform::disk_full_text()
+                                               : "Datenbankfehler: " + error.detail;
     case SourceError::Kind::storage:
       return "Die Datei konnte nicht gespeichert werden: " + error.detail;
     case SourceError::Kind::no_secure_id:

@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "base/read_file.hpp"
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "commands/args.hpp"
+#include "commands/call_file.hpp"
 #include "commands/cloud_call.hpp"
 #include "commands/secret_store_arg.hpp"
 #include "commands/with_connection.hpp"
@@ -95,7 +98,7 @@ commands::Outcome analyze_instrument_with(commands::Call& call, std::string_view
 
 namespace {
 
-std::expected<std::string, TradingError> read_candle_file(const std::string& path) {
+std::expected<std::string, TradingError> read_candle_file(const std::filesystem::path& path) {
   auto bytes = base::read_whole_file(path, kCandleFileLimit);
   if (!bytes) {
     return std::unexpected(TradingError{
@@ -109,7 +112,8 @@ std::expected<std::string, TradingError> read_candle_file(const std::string& pat
   return std::move(*bytes);
 }
 
-std::expected<std::vector<CsvCandle>, TradingError> read_candles(const std::string& path) {
+std::expected<std::vector<CsvCandle>, TradingError> read_candles(
+    const std::filesystem::path& path) {
   MIREVAST_TRY(const std::string text, read_candle_file(path));
   auto candles = read_candle_csv(text);
   if (!candles) {
@@ -124,14 +128,14 @@ std::expected<std::vector<CsvCandle>, TradingError> read_candles(const std::stri
 commands::Outcome import_market_data_csv(commands::Call& call) {
   MIREVAST_TRY(const std::string instrument, commands::required_text(call, "instrument"));
   MIREVAST_TRY(const std::string timeframe, commands::required_text(call, "timeframe"));
-  MIREVAST_TRY(const std::string path, commands::required_text(call, "sourcePath"));
+  MIREVAST_TRY(const commands::CallFile source, commands::source_file(call, "sourcePath"));
   const auto flow = logging::start_correlation_flow(logging::CorrelationFlow::trading_analysis);
   const logging::SpanScope in_flow(flow.span);
   logging::info(kTarget, "market data import started",
                 {{"correlation_id", flow.id.to_string()}, {"instrument", instrument}});
   MIREVAST_TRY(allow_local_write(call));
   MIREVAST_TRY(validate_timeframe(timeframe));
-  MIREVAST_TRY(const auto candles, read_candles(path));
+  MIREVAST_TRY(const auto candles, read_candles(source.path()));
   MIREVAST_TRY(commands::with_connection(
       call, [&](sqlite3* db) { return store_market_candles(db, instrument, timeframe, candles); }));
   return Json{{"candlesImported", static_cast<std::int64_t>(candles.size())}};
@@ -152,10 +156,10 @@ commands::Outcome analyze_instrument_cloud(commands::Call& call) {
 commands::Outcome import_market_data_csv_cloud(commands::Call& call) {
   MIREVAST_TRY(const std::string instrument, commands::required_text(call, "instrument"));
   MIREVAST_TRY(const std::string timeframe, commands::required_text(call, "timeframe"));
-  MIREVAST_TRY(const std::string path, commands::required_text(call, "sourcePath"));
+  MIREVAST_TRY(const commands::CallFile source, commands::source_file(call, "sourcePath"));
   MIREVAST_TRY(validate_timeframe(timeframe));
   MIREVAST_TRY(const auto cloud, commands::signed_in_cloud(call));
-  MIREVAST_TRY(const auto candles, read_candles(path));
+  MIREVAST_TRY(const auto candles, read_candles(source.path()));
   MIREVAST_TRY(const std::int64_t imported,
                import_cloud_trading_candles(cloud.settings, cloud.session.access_token.view(),
                                             instrument, timeframe, candles));

@@ -126,6 +126,11 @@ struct PageMessage {
   std::optional<commands::ByteArgument> bytes;
 };
 
+// Where a call's bytes are staged; none before the start-up has built the state.
+std::filesystem::path data_folder(const BridgeTarget& target) {
+  return target.app != nullptr ? target.app->state->data_dir : std::filesystem::path();
+}
+
 // {"feed":"<call>","part":"<text>"}: one more piece of a call's arguments.
 void answer_feed(BridgeTarget& target, const Json& message, PendingReply& reply) {
   const Json& call = message["feed"];
@@ -134,8 +139,8 @@ void answer_feed(BridgeTarget& target, const Json& message, PendingReply& reply)
     reply.answer(failure("Unbekannte Nachricht an das Programm."));
     return;
   }
-  auto fed =
-      target.fed.feed(call.get_ref<const std::string&>(), part->get_ref<const std::string&>());
+  auto fed = target.fed.feed(call.get_ref<const std::string&>(),
+                             part->get_ref<const std::string&>(), data_folder(target));
   reply.answer(fed ? success(nullptr) : failure(std::move(fed).error()));
 }
 
@@ -208,7 +213,7 @@ std::expected<Json, std::string> read_whole_message(std::string_view text) {
 }
 
 // The page writes a command as {"cmd":"<name>","args":<arguments>}. In that shape the
-// arguments go through the streaming reader, so a file's numbers land in a byte buffer, never
+// arguments go through the streaming reader, so a file's numbers land in its staged file, never
 // in a tree of numbers that costs many times the file. Any other message is read whole.
 std::optional<std::pair<std::string_view, std::string_view>> page_command(std::string_view text) {
   constexpr std::string_view kHead = R"({"cmd":")";
@@ -228,9 +233,10 @@ std::optional<std::pair<std::string_view, std::string_view>> page_command(std::s
   return std::pair{name, text.substr(args_start, text.size() - 1 - args_start)};
 }
 
-std::expected<PageMessage, std::string> read_message(std::string_view text) {
+std::expected<PageMessage, std::string> read_message(const BridgeTarget& target,
+                                                     std::string_view text) {
   if (const auto command = page_command(text)) {
-    auto args = read_call_arguments(command->second);
+    auto args = read_call_arguments(command->second, data_folder(target));
     if (!args) {
       return std::unexpected(std::move(args).error());
     }
@@ -249,7 +255,7 @@ using MessageText = std::unique_ptr<gchar, decltype(&g_free)>;
 // Read and handled on the main loop, where the window's own services live.
 void read_and_handle(BridgeTarget& target, std::string_view text,
                      const std::shared_ptr<PendingReply>& reply) {
-  auto message = read_message(text);
+  auto message = read_message(target, text);
   if (!message) {
     reply->answer(failure(std::move(message).error()));
     return;
@@ -264,8 +270,8 @@ constexpr std::size_t kReadAside = 1024 * 1024;
 void read_aside(BridgeTarget& target, std::shared_ptr<MessageText> text,
                 std::shared_ptr<PendingReply> reply) {
   target.app->tasks->spawn_blocking([&target, text = std::move(text), reply = std::move(reply)] {
-    auto message =
-        std::make_shared<std::expected<PageMessage, std::string>>(read_message(text->get()));
+    auto message = std::make_shared<std::expected<PageMessage, std::string>>(
+        read_message(target, text->get()));
     text->reset();
     post_to_main([&target, message, reply] {
       if (!*message) {

@@ -11,7 +11,8 @@ constexpr std::string_view kUnknownCall =
 
 }  // namespace
 
-std::expected<void, std::string> FedArguments::feed(std::string_view call, std::string_view piece) {
+std::expected<void, std::string> FedArguments::feed(std::string_view call, std::string_view piece,
+                                                    const std::filesystem::path& data_dir) {
   if (call.empty() || call.size() > kMaxFedCallId) {
     return std::unexpected("Unbekannte Nachricht an das Programm.");
   }
@@ -20,7 +21,7 @@ std::expected<void, std::string> FedArguments::feed(std::string_view call, std::
     if (open_.size() == kMaxFedCalls) {
       open_.pop_front();
     }
-    open_.emplace_back(std::string(call), ArgumentStream());
+    open_.emplace_back(std::string(call), ArgumentStream(data_dir));
     open = std::prev(open_.end());
   }
   open->second.feed(piece);

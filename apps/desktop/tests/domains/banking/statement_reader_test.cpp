@@ -37,13 +37,12 @@ class StatementReaderTest : public ::testing::Test {
   testing::TempProfile profile;
 };
 
-TEST_F(StatementReaderTest, KeepsTheFileAsReadWithItsRows) {
+TEST_F(StatementReaderTest, ReadsTheFileIntoItsRows) {
   const std::string bytes = "\xEF\xBB\xBF" + std::string(kStatement);
   const auto read = read_bank_statement(file("Auszug März.CSV", bytes));
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(read->original_filename, "Auszug März.CSV");
   EXPECT_EQ(read->format, "csv");
-  EXPECT_EQ(read->content, bytes);
   ASSERT_EQ(read->rows.size(), 2u);
   EXPECT_EQ(read->rows[1].description, "Miete");
 

@@ -25,10 +25,18 @@ class DocumentsTest : public ::testing::Test {
     state.secrets = std::make_shared<platform::MemorySecretStore>();  // nobody signed in
   }
 
+  // The bytes in a file of their own beside the data folder, as an upload arrives.
+  std::filesystem::path arrived(const std::string& bytes) {
+    const std::filesystem::path file =
+        live.data_dir().parent_path() / ("arrived-" + std::to_string(++arrivals_));
+    testing::write_bytes(file, bytes);
+    return file;
+  }
+
   // Stores the bytes under the name in the local account; fails the test on an error.
   StoredOriginal store(const std::string& bytes, std::optional<std::string> name,
                        std::string_view scope = "local") {
-    DocumentArrival arrival{.scope = scope, .bytes = bytes, .origin = kUploadOrigin};
+    DocumentArrival arrival{.scope = scope, .file = arrived(bytes), .origin = kUploadOrigin};
     if (name) {
       arrival.file_name = *name;
     }
@@ -53,6 +61,9 @@ class DocumentsTest : public ::testing::Test {
   testing::LiveDatabase live;
   testing::CommandHarness commands;
   runtime::AppState& state = commands.state();
+
+ private:
+  int arrivals_ = 0;
 };
 
 }  // namespace mirevast::documents

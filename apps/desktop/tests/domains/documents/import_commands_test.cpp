@@ -114,7 +114,7 @@ TEST_F(ImportCommandsTest, OtherBytesUnderTheSameNameBecomeTheNextVersion) {
 TEST_F(ImportCommandsTest, EmptyAndOversizedFilesAreRefusedBeforeAnythingIsStored) {
   const std::string too_large(kMaxUploadBytes + 1, 'a');
   EXPECT_EQ(call("add_document", upload("leer.txt", ""))["message"], "Die Datei ist leer.");
-  auto refused = add_document(state, {"gross.txt", std::nullopt, too_large});
+  auto refused = add_document(state, {"gross.txt", std::nullopt, arrived(too_large)});
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message,
             "Die Datei ist zu groß. Es sind höchstens 64 MB (67.108.864 Bytes) möglich.");
@@ -123,7 +123,7 @@ TEST_F(ImportCommandsTest, EmptyAndOversizedFilesAreRefusedBeforeAnythingIsStore
   EXPECT_EQ(count("SELECT count(*) FROM audit_logs"), 0);
 
   const std::string largest(kMaxUploadBytes, 'a');
-  auto accepted = add_document(state, {"gross.txt", std::nullopt, largest});
+  auto accepted = add_document(state, {"gross.txt", std::nullopt, arrived(largest)});
   ASSERT_TRUE(accepted) << accepted.error().message;
   EXPECT_EQ(accepted->source.byte_size, static_cast<std::int64_t>(kMaxUploadBytes));
   EXPECT_EQ(originals_on_disk().size(), 1U);

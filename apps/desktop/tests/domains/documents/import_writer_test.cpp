@@ -12,7 +12,7 @@
 
 #include "base/sha256.hpp"
 #include "documents_fixture.hpp"
-#include "domains/documents/media_type.hpp"
+#include "domains/documents/arrival_facts.hpp"
 
 namespace mirevast::documents {
 namespace {
@@ -92,8 +92,10 @@ TEST_F(ImportWriterTest, AnImportLeftReceivedIsCompletedByTheSameBytes) {
 TEST_F(ImportWriterTest, AFailedWriteWithdrawsItsRowButNotATakenOverOne) {
   // A file where the originals folder belongs: nothing can be written below it.
   testing::write_bytes(originals(), "kein Ordner");
-  DocumentArrival arrival{
-      .scope = "local", .bytes = "neue Bytes", .origin = kUploadOrigin, .file_name = "a.txt"};
+  DocumentArrival arrival{.scope = "local",
+                          .file = arrived("neue Bytes"),
+                          .origin = kUploadOrigin,
+                          .file_name = "a.txt"};
   auto failed = store_document_original(live.pool(), live.data_dir(), arrival);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().kind, SourceError::Kind::storage);
@@ -125,9 +127,11 @@ TEST_F(ImportWriterTest, ConcurrentImportsUnderOneNameClaimDistinctVersions) {
   std::vector<std::optional<StoredOriginal>> results(kWriters);
   for (int i = 0; i < kWriters; ++i) {
     writers.emplace_back([&, i] {
-      const std::string bytes = "Fassung " + std::to_string(i);
+      const std::filesystem::path file =
+          live.data_dir().parent_path() / ("gemeinsam-" + std::to_string(i));
+      testing::write_bytes(file, "Fassung " + std::to_string(i));
       DocumentArrival arrival{
-          .scope = "local", .bytes = bytes, .origin = kUploadOrigin, .file_name = "gemeinsam.txt"};
+          .scope = "local", .file = file, .origin = kUploadOrigin, .file_name = "gemeinsam.txt"};
       auto stored = store_document_original(live.pool(), live.data_dir(), arrival);
       if (stored) {
         results[static_cast<std::size_t>(i)] = *stored;
@@ -151,12 +155,15 @@ TEST_F(ImportWriterTest, ConcurrentImportsUnderOneNameClaimDistinctVersions) {
   EXPECT_EQ(live.integer("SELECT count(*) FROM sources WHERE state = 'stored'"), kWriters);
 }
 
-TEST(MediaType, TheBytesDecideAndADeclaredTextTypeIsKeptForText) {
+// Read in pieces of a mebibyte: a character cut by a piece's end is still text, and a zero
+// byte far past the signature still makes the file binary.
+TEST_F(ImportWriterTest, TheFileDecidesItsTypeAndADeclaredTextTypeIsKeptForText) {
   struct Case {
     std::string bytes;
     std::optional<std::string_view> declared;
     std::string_view expected;
   };
+  const std::string across = std::string((1 << 20) - 1, 'a') + "ä" + "b";
   const std::vector<Case> cases = {
       {"%PDF-", "text/plain", "application/pdf"},
       {"%PDF", std::nullopt, "text/plain"},
@@ -172,9 +179,16 @@ TEST(MediaType, TheBytesDecideAndADeclaredTextTypeIsKeptForText) {
       {"Gruß", "text/", "text/"},
       {"Gruß", "Text/plain", "text/plain"},
       {"", std::nullopt, "text/plain"},
+      {across, std::nullopt, "text/plain"},
+      {across.substr(0, across.size() - 2), std::nullopt, "application/octet-stream"},
+      {across + std::string(1, '\0'), "text/plain", "application/octet-stream"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(detect_media_type(c.bytes, c.declared), c.expected) << c.bytes;
+    const auto facts = read_arrival_facts(arrived(c.bytes), c.declared);
+    ASSERT_TRUE(facts) << c.bytes.substr(0, 20);
+    EXPECT_EQ(facts->media_type, c.expected) << c.bytes.substr(0, 20);
+    EXPECT_EQ(facts->size, static_cast<std::int64_t>(c.bytes.size()));
+    EXPECT_EQ(facts->hash, base::sha256_hex(c.bytes));
   }
 }
 

@@ -17,15 +17,16 @@ constexpr std::string_view kCsvType = "text/csv";
 constexpr std::string_view kWorkbookType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
+// The file as read: `path` holds the statement's bytes.
 std::expected<StatementOriginal, BankingError> store_statement_original(
-    runtime::AppState& state, const StatementFile& statement) {
+    runtime::AppState& state, const std::filesystem::path& path, const StatementFile& statement) {
   MIREVAST_TRY(const std::string scope, from_result(account::require_memory_scope(state)));
   db::Pool& pool = *state.pool;
   MIREVAST_TRY(const documents::StoredOriginal stored,
                from_result(documents::store_document_original(
                    pool, state.data_dir,
                    {.scope = scope,
-                    .bytes = statement.content,
+                    .file = path,
                     .origin = documents::kBankingOrigin,
                     .file_name = statement.original_filename,
                     .declared_media_type = statement.format == "csv" ? kCsvType : kWorkbookType})));
@@ -51,7 +52,7 @@ std::expected<KeptStatement, BankingError> read_and_keep_statement(
     return std::unexpected(
         banking_error(BankingError::Kind::statement_unreadable, std::move(statement.error())));
   }
-  MIREVAST_TRY(StatementOriginal original, store_statement_original(state, *statement));
+  MIREVAST_TRY(StatementOriginal original, store_statement_original(state, path, *statement));
   return KeptStatement{std::move(*statement), std::move(original)};
 }
 

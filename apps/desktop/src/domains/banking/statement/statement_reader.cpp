@@ -81,8 +81,7 @@ std::expected<StatementFile, std::string> read_bank_statement(
     return std::unexpected("Nicht unterstütztes Format: ." + extension +
                            " (nur .csv oder .xlsx werden unterstützt).");
   }
-  file.content = std::move(*content);
-  auto rows = parsed_rows(workbooks, extension, file.content, progress);
+  auto rows = parsed_rows(workbooks, extension, *content, progress);
   if (!rows) {
     return std::unexpected(std::move(rows.error()));
   }

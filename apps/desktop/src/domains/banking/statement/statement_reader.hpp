@@ -1,6 +1,7 @@
 #pragma once
 // Reading the statement file the user picked: read once, whole, then parsed from those bytes by
-// its extension (".csv" as UTF-8 text, ".xlsx" as a workbook; the letter case does not count).
+// its extension (".csv" as UTF-8 text, ".xlsx" as a workbook; the letter case does not count),
+// which are let go once the rows are read: the archive copies its original from the file.
 // Every failure is the one German text the import shows; nothing is stored here.
 
 #include <cstddef>
@@ -19,7 +20,6 @@ inline constexpr std::size_t kMaxStatementBytes = 64 * 1024 * 1024;
 
 struct StatementFile {
   std::string original_filename;         // the path's last part; "statement" without a UTF-8 one
-  std::string content;                   // the file as read
   std::vector<ParsedStatementRow> rows;  // never empty
   std::string format;                    // "csv" or "xlsx"
 };

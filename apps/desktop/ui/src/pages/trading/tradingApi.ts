@@ -3,8 +3,9 @@ import type { AlertStream, EconomicEvent, FootprintSnapshot, InstrumentAnalysis,
 
 // The page's commands with their cloud twins; `cloud` is the twin rule's answer for the session.
 export const tradingApi = {
-  importCsv: (cloud: boolean, instrument: string, timeframe: string, sourcePath: string) =>
-    invoke<{ candlesImported: number }>(cloud ? "import_market_data_csv_cloud" : "import_market_data_csv", { instrument, timeframe, sourcePath }),
+  // `source`: the picked file's path, or in a browser the file itself (pickedFileArguments).
+  importCsv: (cloud: boolean, instrument: string, timeframe: string, source: Record<string, unknown>) =>
+    invoke<{ candlesImported: number }>(cloud ? "import_market_data_csv_cloud" : "import_market_data_csv", { instrument, timeframe, ...source }),
   analyze: (cloud: boolean, instrument: string, timeframe: string) =>
     invoke<InstrumentAnalysis>(cloud ? "analyze_instrument_cloud" : "analyze_instrument", { instrument, timeframe }),
   streams: () => invoke<AlertStream[]>("list_tradingview_streams"),

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage, shownError, type ShownError } from "../../client/errors";
-import { openFileDialog } from "../../components/fileDialogs";
+import { pickedFileArguments, pickFile } from "../../components/fileDialogs";
 import { bumpDomains } from "../../refresh/domainStore";
 import { tradingApi } from "./tradingApi";
 import type { InstrumentAnalysis, Timeframe } from "./tradingTypes";
@@ -26,13 +26,13 @@ export function useInstrumentAnalysis(cloud: boolean, signInFirst: boolean, inst
       setImportNote({ text: t("analysis.signIn"), signIn: true, failed: true });
       return;
     }
-    const chosen = await openFileDialog({ multiple: false, filters: [{ name: t("analysis.fileFilter"), extensions: ["csv"] }] });
-    const path = Array.isArray(chosen) ? chosen[0] : chosen;
-    if (!path) return;
+    const picked = await pickFile({ filters: [{ name: t("analysis.fileFilter"), extensions: ["csv"] }] });
+    if (!picked) return;
     setBusy("importing");
     setImportNote(null);
     try {
-      const { candlesImported } = await tradingApi.importCsv(cloud, instrument, timeframe, path);
+      const source = await pickedFileArguments(picked, "sourcePath");
+      const { candlesImported } = await tradingApi.importCsv(cloud, instrument, timeframe, source);
       setImportNote({ text: t("analysis.imported", { count: candlesImported }), failed: false });
       bumpDomains(["trading"]);
     } catch (failure) {
