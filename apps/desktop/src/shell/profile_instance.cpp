@@ -29,7 +29,7 @@ namespace mirevast::shell {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using InstanceClock = std::chrono::steady_clock;
 using platform::OwnedFd;
 
 constexpr std::string_view kTarget = "mirevast::shell::instance";
@@ -237,7 +237,7 @@ constexpr std::chrono::milliseconds kHandOverWait = std::chrono::seconds(150);
 using ClaimOutcome = std::variant<std::unique_ptr<ProfileClaim>, RunningProgram>;
 std::expected<ClaimOutcome, std::string> claim_profile(const fs::path& data_dir) {
   const SocketName name = profile_socket_name(data_dir);
-  const auto started = Clock::now();
+  const auto started = InstanceClock::now();
   for (;;) {
     auto bound = bind_name(name);
     if (!bound) {
@@ -255,7 +255,7 @@ std::expected<ClaimOutcome, std::string> claim_profile(const fs::path& data_dir)
       return ClaimOutcome(std::move(*holder));
     }
     const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+        std::chrono::duration_cast<std::chrono::milliseconds>(InstanceClock::now() - started);
     if (waited >= kHandOverWait) {
       return std::unexpected(no_hand_over_text(*holder, waited));
     }

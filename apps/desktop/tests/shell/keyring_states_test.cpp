@@ -4,22 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "base/json.hpp"
 #include "platform/credential_error_text.hpp"
+#include "support/live_database.hpp"
 #include "support/private_keyring.hpp"
 #include "support/serve_process.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::testing {
 namespace {
-
-std::string read_bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void expect_told_as(const std::string& shown, std::string_view text) {
   EXPECT_NE(shown.find(text), std::string::npos) << shown;
@@ -33,7 +26,7 @@ TEST(KeyringStates, ALockedOrStoppedKeyringIsToldAtTheStartAndTheDatabaseStaysAs
   keyring.serve(profile);
   ASSERT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
   const auto database = profile.data_dir() / "kelmaro.db";
-  const std::string before = read_bytes(database);
+  const std::string before = file_bytes(database);
 
   keyring.lock();
   const ProgramResult locked = run_program_keeping_stderr(profile, {"call", "get_runtime_mode"});
@@ -44,7 +37,7 @@ TEST(KeyringStates, ALockedOrStoppedKeyringIsToldAtTheStartAndTheDatabaseStaysAs
   const ProgramResult stopped = run_program_keeping_stderr(profile, {"--serve", "--port", "0"});
   EXPECT_EQ(stopped.exit_code, 1);
   expect_told_as(stopped.err, platform::kCredentialUnreachableText);
-  EXPECT_EQ(read_bytes(database), before);
+  EXPECT_EQ(file_bytes(database), before);
 }
 
 // The program runs while the keyring is locked, then stopped: its chat and its key commands say

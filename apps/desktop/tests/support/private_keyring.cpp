@@ -16,7 +16,7 @@ namespace mirevast::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using KeyringClock = std::chrono::steady_clock;
 constexpr auto kComingUp = std::chrono::seconds(10);
 
 std::filesystem::path make_root() {
@@ -41,9 +41,9 @@ void write_bus_config(const std::filesystem::path& file, const std::filesystem::
 }
 
 void wait_until(const std::function<bool()>& ready, const char* what) {
-  const auto until = Clock::now() + kComingUp;
+  const auto until = KeyringClock::now() + kComingUp;
   while (!ready()) {
-    if (Clock::now() >= until) {
+    if (KeyringClock::now() >= until) {
       throw std::runtime_error(std::string(what) + " did not come up");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -25,7 +25,6 @@ constexpr std::string_view kSessionExpiredKind = "cloud_session_expired";
 constexpr std::string_view kSessionExpired =
     "Deine Sitzung ist abgelaufen. Bitte melde dich erneut an.";
 constexpr std::string_view kUnknownKind = "unknown";
-constexpr std::string_view kUnavailableKind = "cloud_unavailable";
 constexpr std::string_view kWaitingForOne = "Wartet auf eine Freigabe.";
 constexpr std::string_view kWaitingForMany = "Wartet auf {} Freigaben.";
 constexpr std::string_view kWaitingForManyStart = "Wartet auf ";
@@ -198,7 +197,7 @@ std::expected<std::optional<CloudAnswer>, ChatError> answer_with_agent(runtime::
   }
   if (model.unreachable() && nothing_done(shown.shown(), leg->report)) {
     // No answer to keep: the page says the cloud was not reached and offers to ask again.
-    send_error(sink, kUnavailableKind, std::string(cloud::kCloudUnreachableText));
+    send_error(sink, kCloudUnavailableKind, std::string(cloud::kCloudUnreachableText));
     return std::nullopt;
   }
   if (!leg->report.fully_recorded) {

@@ -26,6 +26,9 @@ inline constexpr std::string_view kNotResumableNote =
     "erledigt steht, ist erledigt und bleibt bestehen. Bitte vor einem neuen Anlauf kurz "
     "nachsehen, was schon da ist.";
 
+// The error kind of a turn that found no cloud before any word or step, on either road.
+inline constexpr std::string_view kCloudUnavailableKind = "cloud_unavailable";
+
 // Whether an answer is only the note a run left while it waits for decisions ("Wartet auf eine
 // Freigabe."): no words of the model, and no longer true once the run goes on.
 bool is_waiting_note(std::string_view answer);

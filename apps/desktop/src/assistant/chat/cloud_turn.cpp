@@ -24,7 +24,6 @@ namespace {
 
 constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
 constexpr std::string_view kEmpty = "Die Antwort kam leer zurück.";
-constexpr std::string_view kUnavailableKind = "cloud_unavailable";
 
 using TurnClock = std::chrono::steady_clock;
 using ChatKind = cloud::CloudChatError::Kind;
@@ -48,7 +47,7 @@ void report_chat_failure(runtime::AppState& state, const ChatEventSink& sink,
     default: {
       const std::string text = cloud::describe_chat_error(error);
       logging::error(kTarget, "cloud chat send failed", {{"error", text}});
-      send_turn_error(sink, kUnavailableKind, text);
+      send_turn_error(sink, kCloudUnavailableKind, text);
     }
   }
 }
@@ -69,7 +68,7 @@ std::optional<CloudAnswer> streamed_answer(
                                                                     : kEmpty;
     logging::warn(kTarget, "stream produced no usable answer; not retrying",
                   {{"detail", std::string(message)}});
-    send_turn_error(sink, kUnavailableKind, message);
+    send_turn_error(sink, kCloudUnavailableKind, message);
     return std::nullopt;
   }
   std::string reply = stream.reply.text();

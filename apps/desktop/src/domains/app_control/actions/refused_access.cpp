@@ -97,11 +97,6 @@ std::vector<std::string> refused_paths(std::string_view errors) {
   return paths;
 }
 
-bool is_folder(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::is_directory(path, ignored);
-}
-
 // The sentence for one path, and whether it is one of writing.
 std::optional<std::pair<std::string, bool>> told(const std::vector<platform::ReachPlace>& places,
                                                  const std::string& written) {
@@ -118,7 +113,8 @@ std::optional<std::pair<std::string, bool>> told(const std::vector<platform::Rea
                                  shown),
                      false};
   }
-  if (is_folder(path) && platform::holds_closed_place(places, path)) {
+  if (std::error_code ignored;
+      std::filesystem::is_directory(path, ignored) && platform::holds_closed_place(places, path)) {
     return std::pair{fmt::format("„{}“ listet die Shell nicht auf, weil darin Zugangsdaten "
                                  "liegen; was darin liegt, erreicht sie über seinen Namen.",
                                  shown),

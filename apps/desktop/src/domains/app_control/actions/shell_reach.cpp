@@ -111,7 +111,7 @@ std::expected<std::string, AppControlError> refused_folder(AppControlError::Kind
   return std::unexpected(AppControlError{.kind = kind, .detail = std::string(text)});
 }
 
-std::vector<std::string> shown(std::vector<std::string> folders) {
+std::vector<std::string> shown_folders(std::vector<std::string> folders) {
   for (std::string& folder : folders) {
     folder = base::without_control_characters(folder);
   }
@@ -143,7 +143,7 @@ std::optional<ShellPlaces> shell_places(fs::path data_folder, fs::path program_f
 }
 
 std::vector<std::string> standard_write_folders(const ShellPlaces& places) {
-  return shown(folders_beside_named(places.home));
+  return shown_folders(folders_beside_named(places.home));
 }
 
 std::vector<std::string> shell_write_folders(const ShellPlaces& places) {
