@@ -156,13 +156,13 @@ std::expected<RunningProgram, std::string> ask_holder(const SocketName& name) {
 }
 
 std::string no_hand_over_text(const RunningProgram& holder, std::chrono::milliseconds waited) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
+  const auto waited_seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
   if (holder.kind == RunningProgram::Kind::call) {
-    return "Auf diesem Profil läuft seit " + std::to_string(seconds) +
+    return "Auf diesem Profil läuft seit " + std::to_string(waited_seconds) +
            " Sekunden ein Aufruf von „mirevast call“. Warte, bis er endet, oder beende ihn, und "
            "starte Mirevast dann erneut.";
   }
-  return "Ein anderer Start von Mirevast auf diesem Profil ist seit " + std::to_string(seconds) +
+  return "Ein anderer Start von Mirevast auf diesem Profil ist seit " + std::to_string(waited_seconds) +
          " Sekunden nicht fertig geworden. Beende ihn und starte Mirevast erneut.";
 }
 
