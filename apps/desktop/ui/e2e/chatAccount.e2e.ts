@@ -161,8 +161,9 @@ describe("the chat across accounts", () => {
     await other.getByPlaceholder("EURUSD").fill("ES");
     const prices = join(served.home, "es.csv");
     writeFileSync(prices, candles(40));
-    other.once("dialog", (dialog) => void dialog.accept(prices));
+    const chooser = other.waitForEvent("filechooser");
     await other.getByRole("button", { name: "Kursdaten (CSV) importieren" }).click();
+    await (await chooser).setFiles(prices);
     await other.getByText("40 Kerzen importiert.").waitFor();
 
     await ok(served, "cloud_logout");
