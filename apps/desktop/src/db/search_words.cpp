@@ -84,22 +84,43 @@ std::expected<void, DbError> write_changes(sqlite3* db, const Changes& changes) 
   return {};
 }
 
-std::expected<void, DbError> count_queue(sqlite3* db) {
-  MIREVAST_TRY(const IndexTokenizer tokenizer, IndexTokenizer::open(db));
+// One pass: a batch of queued rows counted and taken off the queue; false when none was queued.
+std::expected<bool, DbError> count_next_batch(sqlite3* db, const IndexTokenizer& tokenizer) {
+  MIREVAST_TRY(const auto batch, next_due(db));
+  if (batch.empty()) {
+    return false;
+  }
+  Changes changes;
+  for (const DueRow& row : batch) {
+    MIREVAST_TRY(add_row(tokenizer, row, changes));
+  }
+  MIREVAST_TRY(write_changes(db, changes));
   MIREVAST_TRY(auto done,
                Statement::prepare(db, "DELETE FROM source_search_words_due WHERE id <= ?"));
+  MIREVAST_TRY(done.bind_int64(1, batch.back().id).run());
+  return true;
+}
+
+std::expected<void, DbError> count_queue(sqlite3* db, const IndexTokenizer& tokenizer) {
   for (;;) {
-    MIREVAST_TRY(const auto batch, next_due(db));
-    if (batch.empty()) {
+    MIREVAST_TRY(const bool counted, count_next_batch(db, tokenizer));
+    if (!counted) {
       return {};
     }
-    Changes changes;
-    for (const DueRow& row : batch) {
-      MIREVAST_TRY(add_row(tokenizer, row, changes));
-    }
-    MIREVAST_TRY(write_changes(db, changes));
-    MIREVAST_TRY(done.reset().bind_int64(1, batch.back().id).run());
   }
+}
+
+// A batch per transaction: a long text's tens of thousands of rows hold the database's write
+// lock for one batch at a time, not for all of them, so another writer waits seconds, not
+// until it gives up.
+std::expected<void, DbError> count_queue_in_batches(sqlite3* db, const IndexTokenizer& tokenizer) {
+  for (bool counted = true; counted;) {
+    MIREVAST_TRY(in_immediate_transaction(db, [&]() -> std::expected<void, DbError> {
+      MIREVAST_TRY(counted, count_next_batch(db, tokenizer));
+      return {};
+    }));
+  }
+  return {};
 }
 
 std::expected<std::int64_t, DbError> single_count(sqlite3* db, std::string_view sql,
@@ -121,10 +142,11 @@ std::expected<void, DbError> count_due_search_words(sqlite3* db) {
   if (counted) {
     return {};
   }
+  MIREVAST_TRY(const IndexTokenizer tokenizer, IndexTokenizer::open(db));
   if (sqlite3_get_autocommit(db) == 0) {
-    return count_queue(db);  // part of the caller's transaction
+    return count_queue(db, tokenizer);  // part of the caller's transaction
   }
-  return in_immediate_transaction(db, [&] { return count_queue(db); });
+  return count_queue_in_batches(db, tokenizer);
 }
 
 std::expected<bool, DbError> search_words_counted(sqlite3* db) {

@@ -1,8 +1,8 @@
 #pragma once
 // How many rows of the full-text index hold each token, per account (table
 // source_search_words). The triggers of the passages queue every row that enters or leaves the
-// index; the writers of passages count the queue inside their own transaction, so the counts
-// are current whenever the queue is empty. Counting also keeps the list of the words' forms
+// index; the writers of passages count the queue once their rows are in, so the counts are
+// current whenever the queue is empty. Counting also keeps the list of the words' forms
 // (search_forms.hpp). A reader finds the queue empty or counts through
 // the index itself: a count never lags the index.
 
@@ -20,7 +20,7 @@
 namespace mirevast::db {
 
 // Counts the queued rows; nothing when none is queued. Inside the caller's transaction when it
-// holds one, else in one of its own.
+// holds one, else in a transaction per batch of rows.
 std::expected<void, DbError> count_due_search_words(sqlite3* db);
 
 // Whether the counts are current: no row waits in the queue.

@@ -4,9 +4,9 @@
 
 #include "base/try.hpp"
 #include "db/immediate_transaction.hpp"
-#include "db/search_words.hpp"
 #include "db/statement.hpp"
 #include "domains/account/pending_removals.hpp"
+#include "domains/documents/document_transaction.hpp"
 #include "domains/documents/version_chain.hpp"
 #include "logging/logging.hpp"
 
@@ -48,11 +48,12 @@ std::expected<std::vector<Source>, SourceError> delete_rows(db::Pool& pool, std:
     for (const Source& version : *versions) {
       MIREVAST_TRY(note_and_delete(db, scope, version));
     }
-    return db::count_due_search_words(db);
+    return {};
   });
   if (!deleted) {
     return std::unexpected(source_error(deleted.error()));
   }
+  count_search_words_after_commit(db);
   return std::move(*versions);
 }
 
