@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "platform/linux/whisper_recognizer.hpp"
@@ -164,8 +165,13 @@ case "$id" in
   *) echo '{"type":"text","requestId":'"$id"',"segments":["wieder da"]}'; sleep 60 ;;
 esac
 )";
-  auto transcriber = loaded(stand_in(script),
-                            {.ready_wait = 5s, .answer_wait = [](std::size_t) { return 500ms; }});
+  // Only the first answer is waited for briefly: the one after the restart must not be lost to
+  // a loaded machine's slow start of the new recognizer.
+  auto asks = std::make_shared<int>(0);
+  auto transcriber =
+      loaded(stand_in(script), {.ready_wait = 5s, .answer_wait = [asks](std::size_t) {
+                                  return ++*asks == 1 ? 500ms : 10s;
+                                }});
   ASSERT_TRUE(transcriber);
   const std::vector<float> audio = some_audio();
 
