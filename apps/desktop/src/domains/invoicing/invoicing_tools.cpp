@@ -75,7 +75,7 @@ invoicing::NewInvoiceRequest agent_new_invoice_request(const Json& arguments) {
   return request;
 }
 
-Json hosted_invoice_summary(const commerce::InvoiceRow& row) {
+Json hosted_invoice_summary(const invoicing::InvoiceRow& row) {
   return Json{{"id", row.id},
               {"number", row.invoice_number},
               {"customer", row.customer_name},
@@ -129,7 +129,7 @@ ArmResult invoice_list_arm(const ArmInput& input) {
     return std::unexpected(invoicing_text(page.error()));
   }
   std::vector<Json> items;
-  for (const commerce::InvoiceRow& row : page->rows) {
+  for (const invoicing::InvoiceRow& row : page->rows) {
     items.push_back(hosted_invoice_summary(row));
   }
   // A backend that did not count is exact only when it sent less than a full page.
@@ -178,7 +178,7 @@ ArmResult invoice_record_payment_arm(const ArmInput& input) {
     }
     return failed_outcome(invoicing_text(invoice.error()));
   }
-  commerce::NewCloudInvoicePayment payment;
+  invoicing::NewCloudInvoicePayment payment;
   payment.invoice_id = invoice_id;
   payment.paid_on = argument_text(arguments, "paid_on");
   payment.amount_cents = argument_integer(arguments, "amount_cents");
