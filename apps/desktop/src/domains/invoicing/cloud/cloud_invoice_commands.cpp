@@ -72,10 +72,7 @@ commands::Outcome generate_cloud_invoice_pdf_command(commands::Call& call) {
 commands::Outcome record_cloud_invoice_payment_command(commands::Call& call) {
   NewCloudInvoicePayment payment;
   MIREVAST_TRY(payment.invoice_id, commands::required_text(call, "invoiceId"));
-  MIREVAST_TRY(payment.paid_on, commands::required_text(call, "paidOn"));
-  MIREVAST_TRY(payment.amount_cents, commands::required_int(call, "amountCents"));
-  MIREVAST_TRY(payment.method, commands::required_text(call, "method"));
-  MIREVAST_TRY(payment.note, commands::optional_text(call, "note"));
+  MIREVAST_TRY(payment, read_payment_details(call, std::move(payment)));
   MIREVAST_TRY(payment.agent_operation_id, commands::optional_text(call, "agentOperationId"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const InvoicePaymentRow stored, record_cloud_invoice_payment(*state, payment));
