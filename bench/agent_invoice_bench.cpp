@@ -23,7 +23,7 @@
 #include "db/cipher/key.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
-#include "domains/commerce/cloud_invoice_reads.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_reads.hpp"
 #include "domains/invoicing/invoice_settings.hpp"
 #include "runtime/app_state.hpp"
 #include "support/hosted/commerce_functions.hpp"
@@ -138,7 +138,7 @@ void BM_ApprovedInvoiceCreate(benchmark::State& state) {
         return;
       }
       const auto read_started = Clock::now();
-      if (!commerce::fetch_cloud_invoice_page(settings, session->access_token.view(), 1)) {
+      if (!invoicing::fetch_cloud_invoice_page(settings, session->access_token.view(), 1)) {
         state.SkipWithError("the floor's read failed");
         return;
       }

@@ -43,7 +43,16 @@ RULES = [
 # (rule, file, why it is no bypass)
 EXEMPT = [
     ("trim", "domains/coding/safe_fixes.cpp", "keeps a code line's indentation, trims nothing"),
+    ("money write bracket", "domains/brain/brain_tools.cpp",
+     "its tool keyed by the operation writes a node of the knowledge graph, no money"),
 ]
+
+# A tool keyed by its operation is a money write of the agent: the arm its table names runs the
+# write in the bracket that opens, then settles or refuses, its write intent.
+KEYED_ENTRY = re.compile(r"\bconstexpr\s+ToolSpec\s+(\w+)\s*=\s*keyed_by_operation\s*\(")
+TABLE_ROW = r"\{{\s*{entry}\s*,\s*\{{[^{{}}]*\.arm\s*=\s*(\w+)"
+ARM_DEFINITION = r"\bArmResult\s+{arm}\s*\([^)]*\)\s*\{{"
+BRACKET = re.compile(r"\brun_agent_money_write\s*\(")
 
 # A header that carries a credential, written as a {name, value} pair. Set as a plain header, it
 # would bypass the secret destination rule; it is fine where the statement makes it a
@@ -87,6 +96,30 @@ def plain_credential_headers(text):
     return found
 
 
+def body_at(text, start):
+    """The text from the brace before `start` to the brace that closes it."""
+    depth = 0
+    for offset in range(start - 1, len(text)):
+        depth += {"{": 1, "}": -1}.get(text[offset], 0)
+        if depth == 0:
+            return text[start:offset]
+    return text[start:]
+
+
+def unbracketed_money_writes(text):
+    """The offsets of the arms of keyed tools whose body writes outside the bracket, and of the
+    keyed tools whose arm is not defined beside them, so that their body cannot be read."""
+    found = []
+    for entry in KEYED_ENTRY.finditer(text):
+        row = re.search(TABLE_ROW.format(entry=entry.group(1)), text)
+        definition = row and re.search(ARM_DEFINITION.format(arm=row.group(1)), text)
+        if not definition:
+            found.append(entry.start())
+        elif not BRACKET.search(body_at(text, definition.end())):
+            found.append(definition.start())
+    return found
+
+
 def bypasses(root):
     found = []  # (path, line, text)
     for file in sorted(root.rglob("*")):
@@ -107,6 +140,12 @@ def bypasses(root):
                 line = text.count("\n", 0, offset) + 1
                 found.append((path, line, f"{root.name}/{path}:{line}: credential header: a key "
                               "or token travels as a net::SecretHeader"))
+        if not any(e[0] == "money write bracket" and e[1] == path for e in EXEMPT):
+            for offset in unbracketed_money_writes(text):
+                line = text.count("\n", 0, offset) + 1
+                found.append((path, line, f"{root.name}/{path}:{line}: money write bracket: the "
+                              "arm of a tool keyed by its operation, defined beside the tool, runs "
+                              "its write in write_intents::run_agent_money_write"))
         sleep = SLEEPS.search(text)
         if sleep and SENDS.search(text) and not belongs(path, ["net/"]):
             line = text.count("\n", 0, sleep.start()) + 1

@@ -38,10 +38,7 @@ commands::Outcome create_invoice_command(commands::Call& call) {
 commands::Outcome record_invoice_payment_command(commands::Call& call) {
   NewInvoicePayment payment;
   MIREVAST_TRY(payment.invoice_id, commands::required_int(call, "invoiceId"));
-  MIREVAST_TRY(payment.paid_on, commands::required_text(call, "paidOn"));
-  MIREVAST_TRY(payment.amount_cents, commands::required_int(call, "amountCents"));
-  MIREVAST_TRY(payment.method, commands::required_text(call, "method"));
-  MIREVAST_TRY(payment.note, commands::optional_text(call, "note"));
+  MIREVAST_TRY(payment, read_payment_details(call, std::move(payment)));
   MIREVAST_TRY(const auto operation_id, commands::optional_text(call, "agentOperationId"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(const InvoicePaymentRecord stored,

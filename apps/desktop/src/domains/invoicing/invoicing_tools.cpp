@@ -14,7 +14,6 @@
 #include "domains/invoicing/invoicing_error_commands.hpp"
 #include "domains/invoicing/payments/payout_invoice_draft.hpp"
 #include "domains/write_intents/agent_intents.hpp"
-#include "domains/write_intents/money_write_guard.hpp"
 #include "domains/write_intents/write_intent_error_tools.hpp"
 #include "runtime/app_dirs.hpp"
 #include "runtime/app_state.hpp"
@@ -35,10 +34,6 @@ constexpr std::string_view kDefaultPaymentMethod = "bank_transfer";
 
 std::string invoicing_text(const invoicing::InvoicingError& error) {
   return invoicing::to_failure(error).message;
-}
-
-std::string intent_text(const write_intents::WriteIntentError& error) {
-  return write_intents::tool_error(error).message;
 }
 
 invoicing::CloudAccount account_of(const CloudAccess& access) {
@@ -75,7 +70,7 @@ invoicing::NewInvoiceRequest agent_new_invoice_request(const Json& arguments) {
   return request;
 }
 
-Json hosted_invoice_summary(const commerce::InvoiceRow& row) {
+Json hosted_invoice_summary(const invoicing::InvoiceRow& row) {
   return Json{{"id", row.id},
               {"number", row.invoice_number},
               {"customer", row.customer_name},
@@ -129,7 +124,7 @@ ArmResult invoice_list_arm(const ArmInput& input) {
     return std::unexpected(invoicing_text(page.error()));
   }
   std::vector<Json> items;
-  for (const commerce::InvoiceRow& row : page->rows) {
+  for (const invoicing::InvoiceRow& row : page->rows) {
     items.push_back(hosted_invoice_summary(row));
   }
   // A backend that did not count is exact only when it sent less than a full page.
@@ -141,29 +136,17 @@ ArmResult invoice_list_arm(const ArmInput& input) {
 ArmResult invoice_create_arm(const ArmInput& input) {
   const std::string& operation_id = input.call.operation_id;
   const invoicing::NewInvoiceRequest request = agent_new_invoice_request(input.call.arguments);
-  auto authorised =
-      write_intents::authorise_money_write(input.state, operation_id, "invoice_cloud");
-  if (!authorised) {
-    return failed_outcome(intent_text(authorised.error()));
-  }
-  auto token = write_intents::require_cloud_account(*authorised);
-  if (!token) {
-    return failed_outcome(intent_text(token.error()));
-  }
-  auto intent = write_intents::open_agent_intent(input.state, authorised->scope, operation_id,
-                                                 "invoice", "", input.call.arguments);
-  if (!intent) {
-    return failed_outcome(std::move(intent).error());
-  }
-  auto issued = invoicing::issue_cloud_invoice(input.state, authorised->settings, *token, request,
-                                               std::nullopt, operation_id);
+  const auto issued = write_intents::run_agent_money_write(
+      input.state, {operation_id, "invoice", "", input.call.arguments, "invoice_cloud"},
+      [&](const write_intents::WriteAuthorisation& authorised) {
+        return invoicing::issue_cloud_invoice(input.state, authorised.settings,
+                                              authorised.session->access_token.view(), request,
+                                              std::nullopt, operation_id);
+      },
+      [](const invoicing::IssuedInvoice& invoice) { return std::get<std::string>(invoice.id); });
   if (!issued) {
-    if (issued.error().write_refused) {
-      write_intents::refuse_agent_intent(input.state, *intent);
-    }
-    return std::unexpected(invoicing_text(issued.error()));
+    return write_intents::arm_failure(issued.error(), invoicing_text);
   }
-  write_intents::settle_agent_intent(input.state, *intent, std::get<std::string>(issued->id));
   return invoice_created_outcome(*issued);
 }
 
@@ -178,7 +161,7 @@ ArmResult invoice_record_payment_arm(const ArmInput& input) {
     }
     return failed_outcome(invoicing_text(invoice.error()));
   }
-  commerce::NewCloudInvoicePayment payment;
+  invoicing::NewCloudInvoicePayment payment;
   payment.invoice_id = invoice_id;
   payment.paid_on = argument_text(arguments, "paid_on");
   payment.amount_cents = argument_integer(arguments, "amount_cents");
@@ -186,23 +169,15 @@ ArmResult invoice_record_payment_arm(const ArmInput& input) {
       optional_argument_text(arguments, "method").value_or(std::string(kDefaultPaymentMethod));
   payment.note = optional_argument_text(arguments, "note");
   payment.agent_operation_id = input.call.operation_id;
-  auto scope = write_intents::ensure_intent_scope(input.state, input.call.operation_id);
-  if (!scope) {
-    return failed_outcome(intent_text(scope.error()));
-  }
-  auto intent = write_intents::open_agent_intent(input.state, scope->scope, input.call.operation_id,
-                                                 "invoice_payment", invoice_id, arguments);
-  if (!intent) {
-    return failed_outcome(std::move(intent).error());
-  }
-  auto booked = invoicing::record_cloud_invoice_payment(input.state, payment);
+  const auto booked = write_intents::run_agent_money_write(
+      input.state, {input.call.operation_id, "invoice_payment", invoice_id, arguments},
+      [&](const write_intents::WriteAuthorisation&) {
+        return invoicing::record_cloud_invoice_payment(input.state, payment);
+      },
+      &invoicing::InvoicePaymentRow::id);
   if (!booked) {
-    if (booked.error().write_refused) {
-      write_intents::refuse_agent_intent(input.state, *intent);
-    }
-    return std::unexpected(invoicing_text(booked.error()));
+    return write_intents::arm_failure(booked.error(), invoicing_text);
   }
-  write_intents::settle_agent_intent(input.state, *intent, booked->id);
   return ok_outcome(
       fmt::format("{} auf Rechnung {} verbucht.",
                   amount_text(payment.amount_cents, invoice->currency), invoice->invoice_number),

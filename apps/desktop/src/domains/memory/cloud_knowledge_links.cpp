@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/try.hpp"
-#include "domains/commerce/cloud_invoice_reads.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_reads.hpp"
 #include "domains/memory/knowledge_cloud.hpp"
 #include "domains/memory/knowledge_graph.hpp"
 #include "domains/payouts/payouts_cloud.hpp"
@@ -15,7 +15,7 @@ namespace {
 std::expected<void, cloud::CloudError> link_cloud_payout(const cloud::CloudSettings& settings,
                                                          std::string_view access_token,
                                                          const payouts::PayoutRow& payout,
-                                                         const commerce::InvoiceRow& invoice) {
+                                                         const invoicing::InvoiceRow& invoice) {
   const std::string label = payout_node_label(payout.occurred_on, payout.amount_cents);
   MIREVAST_TRY(
       const CloudNodeRow payout_node,
@@ -33,12 +33,13 @@ std::expected<void, cloud::CloudError> link_cloud_payout(const cloud::CloudSetti
 std::expected<void, cloud::CloudError> sync_cloud_payout_invoice_links(
     const cloud::CloudSettings& settings, std::string_view access_token) {
   MIREVAST_TRY(const auto payouts, payouts::fetch_cloud_payout_rows(settings, access_token));
-  MIREVAST_TRY(const auto invoices, commerce::fetch_cloud_invoices(settings, access_token));
+  MIREVAST_TRY(const auto invoices, invoicing::fetch_cloud_invoices(settings, access_token));
   for (const payouts::PayoutRow& payout : payouts) {
     if (!payout.invoice_id) {
       continue;
     }
-    const auto invoice = std::ranges::find(invoices, *payout.invoice_id, &commerce::InvoiceRow::id);
+    const auto invoice =
+        std::ranges::find(invoices, *payout.invoice_id, &invoicing::InvoiceRow::id);
     if (invoice == invoices.end()) {
       continue;
     }

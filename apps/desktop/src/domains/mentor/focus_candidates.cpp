@@ -37,10 +37,10 @@ std::int64_t open_cents(const FocusCandidate& candidate) {
 }
 
 std::vector<FocusCandidate> collect_cloud_focus_invoices(
-    std::vector<commerce::InvoiceRow> invoices,
+    std::vector<invoicing::InvoiceRow> invoices,
     const std::unordered_map<std::string, std::int64_t>& paid) {
   std::vector<FocusCandidate> candidates;
-  for (commerce::InvoiceRow& invoice : invoices) {
+  for (invoicing::InvoiceRow& invoice : invoices) {
     if (invoice.status == kIssued) {
       const std::int64_t sum = paid_for(paid, invoice.id);
       candidates.push_back(candidate(invoice, std::move(invoice.id), sum));

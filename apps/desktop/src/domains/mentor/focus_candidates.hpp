@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "domains/commerce/invoice_rows.hpp"
+#include "domains/invoicing/cloud/invoice_rows.hpp"
 #include "domains/invoicing/invoice_records.hpp"
 #include "domains/mentor/goal_assessment.hpp"
 
@@ -39,7 +39,7 @@ std::int64_t open_cents(const FocusCandidate& candidate);
 
 // The invoices whose status is exactly "issued", in the order given; a missing paid sum is 0.
 std::vector<FocusCandidate> collect_cloud_focus_invoices(
-    std::vector<commerce::InvoiceRow> invoices,
+    std::vector<invoicing::InvoiceRow> invoices,
     const std::unordered_map<std::string, std::int64_t>& paid);
 std::vector<FocusCandidate> collect_local_focus_invoices(
     std::vector<invoicing::InvoiceRecord> invoices,

@@ -3,12 +3,9 @@
 #include <unordered_map>
 
 #include "base/try.hpp"
-#include "cloud/every_page.hpp"
-#include "cloud/organization.hpp"
 #include "db/pool.hpp"
 #include "domains/account/account_scope.hpp"
-#include "domains/commerce/cloud_invoice_reads.hpp"
-#include "domains/commerce/commerce_client.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_reads.hpp"
 #include "domains/invoicing/invoice_store.hpp"
 #include "runtime/app_state.hpp"
 
@@ -16,32 +13,19 @@ namespace mirevast::mentor {
 
 namespace {
 
-// Every invoice of the organisation, whatever its status, page after page; blank settings are
-// refused by the organisation's look-up before anything is sent.
-std::expected<cloud::WholeList<commerce::InvoiceRow>, cloud::CloudError> fetch_all_invoices(
-    const cloud::CloudSettings& settings, std::string_view access_token) {
-  MIREVAST_TRY(const std::string organization,
-               cloud::resolve_cloud_organization(access_token, settings));
-  const std::string path = commerce::table_path({"commerce_invoices",
-                                                 commerce::kInvoiceColumns,
-                                                 {{"organization_id", organization}},
-                                                 "id.desc",
-                                                 std::nullopt});
-  return cloud::fetch_counted_pages(settings, access_token, path, commerce::invoice_row_form());
-}
-
 std::expected<FocusInvoices, MentorError> hosted_focus_invoices(runtime::AppState& state) {
   MIREVAST_TRY(auto sign_in, from_result(account::stored_sign_in(state)));
   if (!sign_in) {
     return std::unexpected(mentor_error(MentorError::Kind::sign_in_required));
   }
   const std::string_view token = sign_in->session.access_token.view();
-  MIREVAST_TRY(auto invoices, from_result(fetch_all_invoices(sign_in->settings, token)));
+  MIREVAST_TRY(auto invoices,
+               from_result(invoicing::fetch_all_cloud_invoices(sign_in->settings, token)));
   MIREVAST_TRY(const auto totals,
-               from_result(commerce::fetch_invoice_paid_totals(sign_in->settings, token)));
+               from_result(invoicing::fetch_invoice_paid_totals(sign_in->settings, token)));
   std::unordered_map<std::string, std::int64_t> paid;
   paid.reserve(totals.size());
-  for (const commerce::CloudPaidTotal& total : totals) {
+  for (const invoicing::CloudPaidTotal& total : totals) {
     paid[total.invoice_id] = total.paid_cents;
   }
   return FocusInvoices{collect_cloud_focus_invoices(std::move(invoices.rows), paid),

@@ -10,7 +10,6 @@
 #include "domains/payouts/payouts_error_commands.hpp"
 #include "domains/payouts/payouts_store.hpp"
 #include "domains/write_intents/agent_intents.hpp"
-#include "domains/write_intents/money_write_guard.hpp"
 #include "domains/write_intents/write_intent_error_tools.hpp"
 #include "runtime/app_state.hpp"
 #include "tools/argument_readers.hpp"
@@ -117,23 +116,16 @@ ToolOutcome list_payouts_local(runtime::AppState& state, std::string_view scope,
 ArmResult payout_create_arm(const ArmInput& input) {
   const std::string& operation_id = input.call.operation_id;
   const payouts::NewCloudPayout payout = agent_new_payout(input.call);
-  auto scope = write_intents::ensure_intent_scope(input.state, operation_id);
-  if (!scope) {
-    return failed_outcome(write_intents::tool_error(scope.error()).message);
-  }
-  auto intent = write_intents::open_agent_intent(input.state, scope->scope, operation_id, "payout",
-                                                 "", input.call.arguments);
-  if (!intent) {
-    return failed_outcome(std::move(intent).error());
-  }
-  auto created = payouts::create_cloud_payout(input.state, payout);
+  const auto created = write_intents::run_agent_money_write(
+      input.state, {operation_id, "payout", "", input.call.arguments},
+      [&](const write_intents::WriteAuthorisation&) {
+        return payouts::create_cloud_payout(input.state, payout);
+      },
+      &payouts::PayoutRow::id);
   if (!created) {
-    if (created.error().write_refused) {
-      write_intents::refuse_agent_intent(input.state, *intent);
-    }
-    return std::unexpected(payouts_text(created.error()));
+    return write_intents::arm_failure(
+        created.error(), [](const payouts::PayoutsError& error) { return payouts_text(error); });
   }
-  write_intents::settle_agent_intent(input.state, *intent, created->id);
   return ok_outcome(fmt::format("Auszahlung über {} angelegt.",
                                 amount_text(created->amount_cents, created->currency)),
                     Json{{"payout_id", created->id},

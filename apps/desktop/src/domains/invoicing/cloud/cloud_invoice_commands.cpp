@@ -28,14 +28,34 @@ CloudAccount account_of(const SignedInCloud& cloud) {
   return {cloud.settings, cloud.session.access_token.view()};
 }
 
+// The signed-in account's list, or null while the cloud is switched off.
+template <typename Read, typename Write>
+commands::Outcome account_list(commands::Call& call, Read read, Write write) {
+  MIREVAST_TRY(const auto cloud, commands::signed_in_cloud_if_enabled(call));
+  if (!cloud) {
+    return Json(nullptr);
+  }
+  MIREVAST_TRY(const auto rows, read(account_of(*cloud)));
+  return json_list(rows, write);
+}
+
+// The rows of the invoice the call names (its items, its payments).
+template <typename Read, typename Write>
+commands::Outcome invoice_list(commands::Call& call, Read read, Write write) {
+  MIREVAST_TRY(const std::string invoice_id, commands::required_text(call, "invoiceId"));
+  MIREVAST_TRY(const SignedInCloud cloud, commands::signed_in_cloud(call));
+  MIREVAST_TRY(const auto rows, read(account_of(cloud), invoice_id));
+  return json_list(rows, write);
+}
+
 commands::Outcome create_cloud_invoice_command(commands::Call& call) {
   MIREVAST_TRY(const NewInvoiceRequest request, read_new_invoice_request(call));
   MIREVAST_TRY(const auto payout_id, commands::optional_text(call, "payoutId"));
   MIREVAST_TRY(const auto operation_id, commands::optional_text(call, "agentOperationId"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const commerce::InvoiceRow invoice,
+  MIREVAST_TRY(const InvoiceRow invoice,
                create_cloud_invoice(*state, request, payout_id, operation_id));
-  return commerce::invoice_row_json(invoice);
+  return invoice_row_json(invoice);
 }
 
 commands::Outcome generate_cloud_invoice_pdf_command(commands::Call& call) {
@@ -50,17 +70,13 @@ commands::Outcome generate_cloud_invoice_pdf_command(commands::Call& call) {
 }
 
 commands::Outcome record_cloud_invoice_payment_command(commands::Call& call) {
-  commerce::NewCloudInvoicePayment payment;
+  NewCloudInvoicePayment payment;
   MIREVAST_TRY(payment.invoice_id, commands::required_text(call, "invoiceId"));
-  MIREVAST_TRY(payment.paid_on, commands::required_text(call, "paidOn"));
-  MIREVAST_TRY(payment.amount_cents, commands::required_int(call, "amountCents"));
-  MIREVAST_TRY(payment.method, commands::required_text(call, "method"));
-  MIREVAST_TRY(payment.note, commands::optional_text(call, "note"));
+  MIREVAST_TRY(payment, read_payment_details(call, std::move(payment)));
   MIREVAST_TRY(payment.agent_operation_id, commands::optional_text(call, "agentOperationId"));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
-  MIREVAST_TRY(const commerce::InvoicePaymentRow stored,
-               record_cloud_invoice_payment(*state, payment));
-  return commerce::invoice_payment_row_json(stored);
+  MIREVAST_TRY(const InvoicePaymentRow stored, record_cloud_invoice_payment(*state, payment));
+  return invoice_payment_row_json(stored);
 }
 
 commands::Outcome delete_cloud_invoice_payment_command(commands::Call& call) {
@@ -72,35 +88,19 @@ commands::Outcome delete_cloud_invoice_payment_command(commands::Call& call) {
 }
 
 commands::Outcome list_cloud_invoice_payments_command(commands::Call& call) {
-  MIREVAST_TRY(const std::string invoice_id, commands::required_text(call, "invoiceId"));
-  MIREVAST_TRY(const SignedInCloud cloud, commands::signed_in_cloud(call));
-  MIREVAST_TRY(const auto payments, list_cloud_invoice_payments(account_of(cloud), invoice_id));
-  return json_list(payments, commerce::invoice_payment_row_json);
+  return invoice_list(call, list_cloud_invoice_payments, invoice_payment_row_json);
 }
 
 commands::Outcome list_cloud_invoices_command(commands::Call& call) {
-  MIREVAST_TRY(const auto cloud, commands::signed_in_cloud_if_enabled(call));
-  if (!cloud) {
-    return Json(nullptr);
-  }
-  MIREVAST_TRY(const auto invoices, list_cloud_invoices(account_of(*cloud)));
-  return json_list(invoices, commerce::invoice_row_json);
+  return account_list(call, list_cloud_invoices, invoice_row_json);
 }
 
 commands::Outcome list_cloud_invoices_with_payments_command(commands::Call& call) {
-  MIREVAST_TRY(const auto cloud, commands::signed_in_cloud_if_enabled(call));
-  if (!cloud) {
-    return Json(nullptr);
-  }
-  MIREVAST_TRY(const auto entries, list_cloud_invoices_with_payments(account_of(*cloud)));
-  return json_list(entries, cloud_invoice_with_payments_json);
+  return account_list(call, list_cloud_invoices_with_payments, cloud_invoice_with_payments_json);
 }
 
 commands::Outcome list_cloud_invoice_items_command(commands::Call& call) {
-  MIREVAST_TRY(const std::string invoice_id, commands::required_text(call, "invoiceId"));
-  MIREVAST_TRY(const SignedInCloud cloud, commands::signed_in_cloud(call));
-  MIREVAST_TRY(const auto items, list_cloud_invoice_items(account_of(cloud), invoice_id));
-  return json_list(items, commerce::invoice_item_row_json);
+  return invoice_list(call, list_cloud_invoice_items, invoice_item_row_json);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "base/try.hpp"
 #include "db/pool.hpp"
-#include "domains/commerce/cloud_invoice_calls.hpp"
-#include "domains/commerce/cloud_invoice_reads.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_calls.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_reads.hpp"
 #include "domains/invoicing/invoice_settings.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
 #include "runtime/app_state.hpp"
@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kDefaultCountry = "DE";
 
-IssuedInvoice cloud_issued(const commerce::InvoiceRow& row, bool reused) {
+IssuedInvoice cloud_issued(const InvoiceRow& row, bool reused) {
   return {row.invoice_number, row.currency,    row.id, row.subtotal_cents,
           row.tax_cents,      row.total_cents, reused};
 }
@@ -33,11 +33,10 @@ std::expected<PreparedInvoice, InvoicingError> prepared_invoice(runtime::AppStat
   return std::move(*prepared);
 }
 
-commerce::NewCloudInvoice cloud_invoice(const NewInvoiceRequest& request,
-                                        const PreparedInvoice& prepared,
-                                        std::optional<std::string_view> payout_id,
-                                        std::optional<std::string_view> operation_id) {
-  commerce::NewCloudInvoice invoice;
+NewCloudInvoice cloud_invoice(const NewInvoiceRequest& request, const PreparedInvoice& prepared,
+                              std::optional<std::string_view> payout_id,
+                              std::optional<std::string_view> operation_id) {
+  NewCloudInvoice invoice;
   invoice.number_prefix = prepared.number_prefix;
   invoice.issued_on = request.issued_on;
   invoice.customer_name = request.customer_name;
@@ -81,20 +80,20 @@ std::expected<IssuedInvoice, InvoicingError> issue_cloud_invoice(
     std::optional<std::string_view> operation_id) {
   MIREVAST_TRY(const PreparedInvoice prepared, prepared_invoice(state, request));
   if (operation_id) {
-    MIREVAST_TRY(const auto earlier, from_result(commerce::find_cloud_invoice_by_operation(
+    MIREVAST_TRY(const auto earlier, from_result(find_cloud_invoice_by_operation(
                                          settings, access_token, *operation_id)));
     if (earlier) {
       return cloud_issued(*earlier, true);
     }
   }
   MIREVAST_TRY(
-      const commerce::InvoiceRow created,
-      from_result(commerce::insert_cloud_invoice(
-          settings, access_token, cloud_invoice(request, prepared, payout_id, operation_id))));
+      const InvoiceRow created,
+      from_result(insert_cloud_invoice(settings, access_token,
+                                       cloud_invoice(request, prepared, payout_id, operation_id))));
   return cloud_issued(created, false);
 }
 
-std::expected<commerce::InvoiceRow, InvoicingError> create_cloud_invoice(
+std::expected<InvoiceRow, InvoicingError> create_cloud_invoice(
     runtime::AppState& state, const NewInvoiceRequest& request,
     std::optional<std::string_view> payout_id, std::optional<std::string_view> operation_id) {
   MIREVAST_TRY(const auto authorisation, from_result(write_intents::authorise_money_write(
@@ -106,8 +105,7 @@ std::expected<commerce::InvoiceRow, InvoicingError> create_cloud_invoice(
   MIREVAST_TRY(const IssuedInvoice invoice,
                issue_cloud_invoice(state, authorisation.settings, *access_token, request, payout_id,
                                    operation_id));
-  MIREVAST_TRY(auto row,
-               from_result(commerce::fetch_cloud_invoice(authorisation.settings, *access_token,
+  MIREVAST_TRY(auto row, from_result(fetch_cloud_invoice(authorisation.settings, *access_token,
                                                          std::get<std::string>(invoice.id))));
   if (!row) {
     return std::unexpected(invoicing_error(InvoicingError::Kind::invoice_not_found));

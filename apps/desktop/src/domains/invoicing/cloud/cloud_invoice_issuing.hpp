@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "cloud/hosted_settings.hpp"
-#include "domains/commerce/invoice_rows.hpp"
+#include "domains/invoicing/cloud/invoice_rows.hpp"
 #include "domains/invoicing/invoice_issuing.hpp"
 #include "domains/invoicing/invoicing_error.hpp"
 #include "domains/invoicing/new_invoice.hpp"
@@ -31,7 +31,7 @@ std::expected<IssuedInvoice, InvoicingError> issue_cloud_invoice(
 
 // The cloud create command's body: the money-write guard, then issue_cloud_invoice, then the
 // invoice as read back within the organisation.
-std::expected<commerce::InvoiceRow, InvoicingError> create_cloud_invoice(
+std::expected<InvoiceRow, InvoicingError> create_cloud_invoice(
     runtime::AppState& state, const NewInvoiceRequest& request,
     std::optional<std::string_view> payout_id, std::optional<std::string_view> operation_id);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/try.hpp"
-#include "domains/commerce/cloud_invoice_reads.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_reads.hpp"
 
 namespace mirevast::invoicing {
 
@@ -21,13 +21,13 @@ bool is_cloud_invoice_id(std::string_view id) {
   return !id.empty() && id.size() <= kLongestId && std::ranges::all_of(id, is_id_character);
 }
 
-std::expected<commerce::InvoiceRow, InvoicingError> require_cloud_invoice(
-    const CloudAccount& account, std::string_view invoice_id) {
+std::expected<InvoiceRow, InvoicingError> require_cloud_invoice(const CloudAccount& account,
+                                                                std::string_view invoice_id) {
   if (!is_cloud_invoice_id(invoice_id)) {
     return std::unexpected(invoicing_error(InvoicingError::Kind::invoice_not_found));
   }
-  MIREVAST_TRY(auto invoice, from_result(commerce::fetch_cloud_invoice(
-                                 account.settings, account.access_token, invoice_id)));
+  MIREVAST_TRY(auto invoice, from_result(fetch_cloud_invoice(account.settings, account.access_token,
+                                                             invoice_id)));
   if (!invoice) {
     return std::unexpected(invoicing_error(InvoicingError::Kind::invoice_not_found));
   }

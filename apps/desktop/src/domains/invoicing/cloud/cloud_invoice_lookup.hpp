@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "cloud/hosted_settings.hpp"
-#include "domains/commerce/invoice_rows.hpp"
+#include "domains/invoicing/cloud/invoice_rows.hpp"
 #include "domains/invoicing/invoicing_error.hpp"
 
 namespace mirevast::invoicing {
@@ -24,7 +24,7 @@ bool is_cloud_invoice_id(std::string_view id);
 
 // The organisation's invoice; an unknown id, another organisation's or one of another form is
 // `invoice_not_found`.
-std::expected<commerce::InvoiceRow, InvoicingError> require_cloud_invoice(
-    const CloudAccount& account, std::string_view invoice_id);
+std::expected<InvoiceRow, InvoicingError> require_cloud_invoice(const CloudAccount& account,
+                                                                std::string_view invoice_id);
 
 }  // namespace mirevast::invoicing

@@ -1,7 +1,7 @@
 #include "domains/invoicing/cloud/cloud_invoice_payments.hpp"
 
 #include "base/try.hpp"
-#include "domains/commerce/cloud_invoice_reads.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_reads.hpp"
 #include "domains/invoicing/payments/payment_request.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
 #include "logging/correlation.hpp"
@@ -12,7 +12,7 @@ namespace {
 
 // The guard and the amount, before anything is asked of the backend.
 std::expected<write_intents::WriteAuthorisation, InvoicingError> authorised_booking(
-    runtime::AppState& state, const commerce::NewCloudInvoicePayment& payment) {
+    runtime::AppState& state, const NewCloudInvoicePayment& payment) {
   MIREVAST_TRY(auto authorisation,
                from_result(write_intents::authorise_money_write(state, payment.agent_operation_id,
                                                                 "invoice_payment_cloud")));
@@ -20,8 +20,8 @@ std::expected<write_intents::WriteAuthorisation, InvoicingError> authorised_book
   return authorisation;
 }
 
-std::expected<commerce::InvoicePaymentRow, InvoicingError> book_cloud_payment(
-    const CloudAccount& account, const commerce::NewCloudInvoicePayment& payment) {
+std::expected<InvoicePaymentRow, InvoicingError> book_cloud_payment(
+    const CloudAccount& account, const NewCloudInvoicePayment& payment) {
   auto invoice = require_cloud_invoice(account, payment.invoice_id);
   if (!invoice) {
     if (invoice.error().kind == InvoicingError::Kind::invoice_not_found) {
@@ -29,14 +29,13 @@ std::expected<commerce::InvoicePaymentRow, InvoicingError> book_cloud_payment(
     }
     return std::unexpected(std::move(invoice).error());
   }
-  return from_result(
-      commerce::insert_cloud_invoice_payment(account.settings, account.access_token, payment));
+  return from_result(insert_cloud_invoice_payment(account.settings, account.access_token, payment));
 }
 
 }  // namespace
 
-std::expected<commerce::InvoicePaymentRow, InvoicingError> record_cloud_invoice_payment(
-    runtime::AppState& state, const commerce::NewCloudInvoicePayment& payment) {
+std::expected<InvoicePaymentRow, InvoicingError> record_cloud_invoice_payment(
+    runtime::AppState& state, const NewCloudInvoicePayment& payment) {
   const auto flow = logging::start_correlation_flow(logging::CorrelationFlow::invoice_operation);
   const logging::SpanScope entered(flow.span);
   MIREVAST_TRY(const auto authorisation, authorised_booking(state, payment));
@@ -58,14 +57,14 @@ std::expected<void, InvoicingError> delete_cloud_invoice_payment(const CloudAcco
     return std::unexpected(invoicing_error(InvoicingError::Kind::deletion_unconfirmed));
   }
   return from_result(
-      commerce::delete_cloud_invoice_payment(account.settings, account.access_token, payment_id));
+      delete_cloud_invoice_payment(account.settings, account.access_token, payment_id));
 }
 
-std::expected<std::vector<commerce::InvoicePaymentRow>, InvoicingError> list_cloud_invoice_payments(
+std::expected<std::vector<InvoicePaymentRow>, InvoicingError> list_cloud_invoice_payments(
     const CloudAccount& account, std::string_view invoice_id) {
   MIREVAST_TRY(require_cloud_invoice(account, invoice_id));
   return from_result(
-      commerce::fetch_cloud_invoice_payments(account.settings, account.access_token, invoice_id));
+      fetch_cloud_invoice_payments(account.settings, account.access_token, invoice_id));
 }
 
 }  // namespace mirevast::invoicing

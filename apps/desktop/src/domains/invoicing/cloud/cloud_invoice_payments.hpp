@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "domains/commerce/cloud_invoice_calls.hpp"
-#include "domains/commerce/invoice_rows.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_calls.hpp"
 #include "domains/invoicing/cloud/cloud_invoice_lookup.hpp"
+#include "domains/invoicing/cloud/invoice_rows.hpp"
 #include "domains/invoicing/invoicing_error.hpp"
 
 namespace mirevast::runtime {
@@ -22,8 +22,8 @@ namespace mirevast::invoicing {
 
 // The payment is booked only on an invoice of the account's organisation. `payment`'s
 // operation id is the write's.
-std::expected<commerce::InvoicePaymentRow, InvoicingError> record_cloud_invoice_payment(
-    runtime::AppState& state, const commerce::NewCloudInvoicePayment& payment);
+std::expected<InvoicePaymentRow, InvoicingError> record_cloud_invoice_payment(
+    runtime::AppState& state, const NewCloudInvoicePayment& payment);
 
 // Refused unless confirmed, like the local deletion.
 std::expected<void, InvoicingError> delete_cloud_invoice_payment(const CloudAccount& account,
@@ -31,7 +31,7 @@ std::expected<void, InvoicingError> delete_cloud_invoice_payment(const CloudAcco
                                                                  bool confirm);
 
 // Ascending payment date, of an invoice of the account's organisation.
-std::expected<std::vector<commerce::InvoicePaymentRow>, InvoicingError> list_cloud_invoice_payments(
+std::expected<std::vector<InvoicePaymentRow>, InvoicingError> list_cloud_invoice_payments(
     const CloudAccount& account, std::string_view invoice_id);
 
 }  // namespace mirevast::invoicing

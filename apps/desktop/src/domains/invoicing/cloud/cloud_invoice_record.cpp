@@ -2,8 +2,7 @@
 
 namespace mirevast::invoicing {
 
-InvoiceRecord invoice_record_of(const commerce::InvoiceRow& row,
-                                const commerce::InvoiceBuyerRow& buyer) {
+InvoiceRecord invoice_record_of(const InvoiceRow& row, const InvoiceBuyerRow& buyer) {
   InvoiceRecord r;
   r.invoice_number = row.invoice_number;
   r.issued_on = row.issued_on;
@@ -32,11 +31,11 @@ InvoiceRecord invoice_record_of(const commerce::InvoiceRow& row,
   return r;
 }
 
-std::vector<InvoiceItemRecord> invoice_item_records_of(
-    std::span<const commerce::InvoiceItemRow> rows, std::int64_t invoice_tax_rate_bp) {
+std::vector<InvoiceItemRecord> invoice_item_records_of(std::span<const InvoiceItemRow> rows,
+                                                       std::int64_t invoice_tax_rate_bp) {
   std::vector<InvoiceItemRecord> items;
   items.reserve(rows.size());
-  for (const commerce::InvoiceItemRow& row : rows) {
+  for (const InvoiceItemRow& row : rows) {
     items.push_back({.description = row.description,
                      .quantity = row.quantity,
                      .unit_price_cents = row.unit_price_cents,

@@ -8,17 +8,16 @@
 #include <span>
 #include <vector>
 
-#include "domains/commerce/invoice_rows.hpp"
+#include "domains/invoicing/cloud/invoice_rows.hpp"
 #include "domains/invoicing/invoice_records.hpp"
 
 namespace mirevast::invoicing {
 
 // The buyer's address is left empty when not given; the documents need it only for an
 // XRechnung.
-InvoiceRecord invoice_record_of(const commerce::InvoiceRow& row,
-                                const commerce::InvoiceBuyerRow& buyer = {});
+InvoiceRecord invoice_record_of(const InvoiceRow& row, const InvoiceBuyerRow& buyer = {});
 
-std::vector<InvoiceItemRecord> invoice_item_records_of(
-    std::span<const commerce::InvoiceItemRow> rows, std::int64_t invoice_tax_rate_bp);
+std::vector<InvoiceItemRecord> invoice_item_records_of(std::span<const InvoiceItemRow> rows,
+                                                       std::int64_t invoice_tax_rate_bp);
 
 }  // namespace mirevast::invoicing

@@ -1,7 +1,7 @@
 // The hosted invoice records read from the backend's answers (objects by name, arrays by
 // position) and written for the front end with every member present.
 
-#include "domains/commerce/invoice_rows.hpp"
+#include "domains/invoicing/cloud/invoice_rows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "cloud/hosted_rows.hpp"
 
-namespace mirevast::commerce {
+namespace mirevast::invoicing {
 namespace {
 
 constexpr std::string_view kRequiredInvoice =
@@ -152,4 +152,4 @@ TEST(InvoiceRows, ItemsAndPaymentsAreWrittenWithEveryMember) {
 }
 
 }  // namespace
-}  // namespace mirevast::commerce
+}  // namespace mirevast::invoicing

@@ -1,6 +1,6 @@
-#include "domains/commerce/invoice_rows.hpp"
+#include "domains/invoicing/cloud/invoice_rows.hpp"
 
-namespace mirevast::commerce {
+namespace mirevast::invoicing {
 
 namespace {
 
@@ -128,4 +128,4 @@ Json invoice_payment_row_json(const InvoicePaymentRow& row) {
   return camel_case_json(invoice_payment_row_form(), row);
 }
 
-}  // namespace mirevast::commerce
+}  // namespace mirevast::invoicing

@@ -15,9 +15,9 @@
 #include "base/json.hpp"
 #include "cloud/cloud_error.hpp"
 #include "cloud/hosted_settings.hpp"
-#include "domains/commerce/invoice_rows.hpp"
+#include "domains/invoicing/cloud/invoice_rows.hpp"
 
-namespace mirevast::commerce {
+namespace mirevast::invoicing {
 
 struct NewCloudInvoiceItem {
   std::string description;
@@ -87,4 +87,4 @@ std::expected<void, cloud::CloudError> delete_cloud_invoice_payment(
     const cloud::CloudSettings& settings, std::string_view access_token,
     std::string_view payment_id);
 
-}  // namespace mirevast::commerce
+}  // namespace mirevast::invoicing

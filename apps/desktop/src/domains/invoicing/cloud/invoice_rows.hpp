@@ -12,7 +12,7 @@
 #include "base/json.hpp"
 #include "base/record_form.hpp"
 
-namespace mirevast::commerce {
+namespace mirevast::invoicing {
 
 struct InvoiceRow {
   std::string id;
@@ -100,4 +100,4 @@ Json invoice_item_row_json(const InvoiceItemRow& row);
 // "id", "invoiceId", "paidOn", "amountCents", "method", "note", "createdAt".
 Json invoice_payment_row_json(const InvoicePaymentRow& row);
 
-}  // namespace mirevast::commerce
+}  // namespace mirevast::invoicing

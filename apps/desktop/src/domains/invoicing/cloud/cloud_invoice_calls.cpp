@@ -1,10 +1,10 @@
-#include "domains/commerce/cloud_invoice_calls.hpp"
+#include "domains/invoicing/cloud/cloud_invoice_calls.hpp"
 
 #include "base/try.hpp"
 #include "cloud/hosted_rows.hpp"
 #include "cloud/organization_calls.hpp"
 
-namespace mirevast::commerce {
+namespace mirevast::invoicing {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::expected<void, cloud::CloudError> delete_cloud_invoice_payment(
   return {};
 }
 
-}  // namespace mirevast::commerce
+}  // namespace mirevast::invoicing

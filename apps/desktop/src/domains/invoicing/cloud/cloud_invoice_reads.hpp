@@ -12,17 +12,23 @@
 #include <vector>
 
 #include "cloud/cloud_error.hpp"
+#include "cloud/every_page.hpp"
 #include "cloud/hosted_settings.hpp"
-#include "domains/commerce/invoice_rows.hpp"
+#include "domains/invoicing/cloud/invoice_rows.hpp"
 
-namespace mirevast::commerce {
+namespace mirevast::invoicing {
 
 // Newest first: by creation time, then id, both descending (ids are UUIDs, not a sequence).
 std::expected<std::vector<InvoiceRow>, cloud::CloudError> fetch_cloud_invoices(
     const cloud::CloudSettings& settings, std::string_view access_token);
 
-// The first `limit` invoices of that order and how many the organisation holds, as the backend
-// counted them (none when it did not say).
+// Every invoice of the organisation, whatever its status, by id descending, page after page,
+// and whether the pages held every row the backend counted.
+std::expected<cloud::WholeList<InvoiceRow>, cloud::CloudError> fetch_all_cloud_invoices(
+    const cloud::CloudSettings& settings, std::string_view access_token);
+
+// The first `limit` invoices of the newest-first order and how many the organisation holds, as the
+// backend counted them (none when it did not say).
 struct InvoicePage {
   std::vector<InvoiceRow> rows;
   std::optional<std::int64_t> total;
@@ -59,4 +65,4 @@ std::expected<std::vector<InvoicePaymentRow>, cloud::CloudError> fetch_cloud_inv
 std::expected<std::vector<CloudPaidTotal>, cloud::CloudError> fetch_invoice_paid_totals(
     const cloud::CloudSettings& settings, std::string_view access_token);
 
-}  // namespace mirevast::commerce
+}  // namespace mirevast::invoicing
