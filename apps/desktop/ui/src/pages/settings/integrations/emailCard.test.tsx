@@ -11,6 +11,7 @@ afterEach(() => {
 // The integrations category with the e-mail key stored or not and the cloud on or off; the
 // trading cards see nothing.
 function renderCard(configured: boolean, send: (args: Record<string, unknown>) => unknown, cloudEnabled = true) {
+  let last4 = configured ? "abcd" : null;
   return renderSettings(
     {
       get_cloud_session_status: () => ({ cloudEnabled, authenticated: false, email: null }),
@@ -20,8 +21,11 @@ function renderCard(configured: boolean, send: (args: Record<string, unknown>) =
       get_tradingview_connection: () => null,
       get_tradingview_status: () => "not_connected",
       list_tradingview_streams: () => [],
-      get_provider_status: () => ({ provider: "resend", configured, last4: configured ? "abcd" : null }),
-      save_provider_api_key: () => ({ provider: "resend", configured: true, last4: "wxyz" }),
+      get_provider_status: () => ({ provider: "resend", configured: last4 !== null, last4 }),
+      save_provider_api_key: () => {
+        last4 = "wxyz";
+        return { provider: "resend", configured: true, last4 };
+      },
       send_test_email: send,
     },
     { category: "integrations" },
