@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { useChatStore } from "../../../client/chat/chatStore";
 import { useIdentityStore } from "../../../client/identityStore";
 import { resetStores } from "../../../testing/resetStores";
-import { renderSettings } from "../settingsHarness";
+import { renderSettings } from "../testing/renderSettings";
 
 afterEach(resetStores);
 

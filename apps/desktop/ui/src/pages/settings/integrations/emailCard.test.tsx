@@ -2,7 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { resetStores } from "../../../testing/resetStores";
-import { renderSettings } from "../settingsHarness";
+import { renderSettings } from "../testing/renderSettings";
 
 afterEach(() => {
   resetStores();
