@@ -1,3 +1,4 @@
+import { useDomainQuery } from "../refresh/useDomainQuery";
 import { Channel } from "./channel";
 import type { ChatMessage, ChatStreamEvent, Confirmation, Conversation, VoiceEvent } from "./chatTypes";
 import type { AiIdentity, CloudSessionStatus, CustomerVoice, GeneralSettings, ProviderSettings, RuntimeMode } from "./types";
@@ -96,3 +97,13 @@ export const api = {
   previewLocalVoice: (text: string, speed: number, voiceId: string) =>
     invoke<string>("preview_local_voice", { text, speed, voiceId }),
 };
+
+// The reads of these commands that views show, each on useDomainQuery: again when its domain
+// changes, and never overwritten by a late answer. What does not change while the program runs
+// is read on mount and for each account only.
+export const useGeneralSettings = () => useDomainQuery("settings", api.getGeneralSettings);
+export const useProviderSettings = () => useDomainQuery("settings", api.getProviderSettings);
+export const useAiIdentity = () => useDomainQuery("settings", api.getAiIdentity);
+export const useRuntimeMode = () => useDomainQuery([], api.getRuntimeMode);
+export const useLocalBackendTestBuild = () => useDomainQuery([], api.isLocalBackendTestBuild, { retry: false });
+export const useCalendarProviders = () => useDomainQuery("calendar", api.calendarProviders);

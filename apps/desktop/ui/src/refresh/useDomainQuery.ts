@@ -16,7 +16,8 @@ export interface DomainQuery<T> {
   pending: boolean;
   // Reads again at once; true when the read answered (or was overtaken by a later one).
   reload: () => Promise<boolean>;
-  // What the view itself knows changed, shown until the next answer.
+  // What the view itself knows changed (a write's answer, say), shown instead of the last
+  // failure until the next answer; a read under way began before it, so it is asked again.
   set: (data: T) => void;
 }
 
@@ -36,19 +37,23 @@ export function useDomainQuery<T>(domains: Domains, read: (() => Promise<T>) | n
   const [shown, setShown] = useState<Shown<T>>({ data: null, error: null, loading: true, pending: false });
   const guard = useRequestGuard();
   const waitedOnCloud = useRef(false);
+  const underWay = useRef(false);
   const reload = useCallback(async () => {
     if (read === null) return true;
     const current = guard();
+    underWay.current = true;
     setShown((before) => ({ ...before, pending: true }));
     try {
       const data = await read();
       if (!current()) return true;
+      underWay.current = false;
       setShown({ data, error: null, loading: false, pending: false });
       if (waitedOnCloud.current) noteCloudBack();
       waitedOnCloud.current = false;
       return true;
     } catch (failure) {
       if (!current()) return true;
+      underWay.current = false;
       setShown((before) => ({ ...before, error: errorMessage(failure), loading: false, pending: false }));
       waitedOnCloud.current = isCloudUnreachable(failure);
       if (waitedOnCloud.current) noteCloudAway();
@@ -57,6 +62,12 @@ export function useDomainQuery<T>(domains: Domains, read: (() => Promise<T>) | n
   }, [read, guard]);
   const readOnChange = useCallback(async () => (await reload()) || !retry, [reload, retry]);
   useDomainReload(domains, readOnChange);
-  const set = useCallback((data: T) => setShown((before) => ({ ...before, data })), []);
+  const set = useCallback(
+    (data: T) => {
+      setShown((before) => ({ ...before, data, error: null }));
+      if (underWay.current) void reload();
+    },
+    [reload],
+  );
   return { ...shown, reload, set };
 }

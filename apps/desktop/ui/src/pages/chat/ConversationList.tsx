@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { api } from "../../client/api";
 import { rememberedConversation } from "../../client/chat/chatMemory";
 import { useChatStore, type ChatState } from "../../client/chat/chatStore";
+import { useLatestRequest } from "../../refresh/useLatestRequest";
 import { chatApi } from "./chatApi";
 import { groupConversations } from "./conversationGroups";
 import { ConversationRow } from "./ConversationRow";
@@ -61,9 +62,11 @@ export function ConversationList() {
   const conversations = useChatStore((s) => s.conversations);
   const activeId = useChatStore((s) => s.activeConversationId);
   const [failed, setFailed] = useState(false);
+  const request = useLatestRequest();
   const load = useCallback(() => {
     const { accountScope } = useChatStore.getState();
-    api.listConversations().then(
+    void request.start(
+      api.listConversations(),
       (list) => {
         if (useChatStore.getState().accountScope !== accountScope) return;
         useChatStore.getState().setConversations(list);
@@ -71,7 +74,7 @@ export function ConversationList() {
       },
       () => setFailed(true),
     );
-  }, []);
+  }, [request]);
   const unlisted = activeId !== null && !conversations.some((c) => c.id === activeId);
 
   useEffect(load, [load]);

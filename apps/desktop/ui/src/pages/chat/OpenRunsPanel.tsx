@@ -4,6 +4,7 @@ import { useChatStore } from "../../client/chat/chatStore";
 import type { OpenRun } from "../../client/chatTypes";
 import { useSessionStore } from "../../client/sessionStore";
 import { useVoiceActionsStore } from "../../client/voice/voiceStores";
+import { useLatestRequest } from "../../refresh/useLatestRequest";
 import { chatApi } from "./chatApi";
 import { openConversation } from "./ConversationList";
 import { toolStepLabels } from "./turnStepText";
@@ -26,30 +27,21 @@ function OpenRunsOfAccount() {
   const [failed, setFailed] = useState(false);
   const [putAside, setPutAside] = useState<ReadonlySet<string>>(new Set());
   const [resuming, setResuming] = useState<string | null>(null);
-  const latestLoad = useRef(0);
-  const mounted = useRef(true);
+  const request = useLatestRequest();
 
   const load = useCallback(() => {
-    const load = ++latestLoad.current;
-    chatApi.agentOpenRuns().then(
+    void request.start(
+      chatApi.agentOpenRuns(),
       (listed) => {
-        if (!mounted.current || load !== latestLoad.current) return;
         setRuns(listed);
         setFailed(false);
       },
-      () => {
-        if (!mounted.current || load !== latestLoad.current) return;
-        setFailed(true);
-      },
+      () => setFailed(true),
     );
-  }, []);
+  }, [request]);
 
-  useEffect(() => {
-    mounted.current = true;
-    return () => {
-      mounted.current = false;
-    };
-  }, []);
+  // An answer after the panel went is not shown.
+  useEffect(() => request.drop, [request]);
 
   // On mounting, and each time a turn stops streaming.
   useEffect(() => {

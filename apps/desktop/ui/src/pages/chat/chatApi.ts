@@ -1,5 +1,6 @@
 import type { Conversation, OpenRun } from "../../client/chatTypes";
 import { invoke } from "../../client/transport";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 
 // The chat page's own commands; the turn and the conversation list are the frame's (client/api).
 export const chatApi = {
@@ -9,3 +10,7 @@ export const chatApi = {
   agentOpenRuns: () => invoke<OpenRun[]>("agent_open_runs"),
   checkLocalBackendHealth: () => invoke<boolean>("check_local_backend_health"),
 };
+
+// The hosted back end's health, asked only while `watched` (a development or test build).
+export const useLocalBackendHealth = (watched: boolean) =>
+  useDomainQuery([], watched ? chatApi.checkLocalBackendHealth : null, { retry: false });

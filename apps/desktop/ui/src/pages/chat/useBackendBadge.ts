@@ -1,9 +1,8 @@
-import { useEffect, useState } from "react";
-import { api } from "../../client/api";
+import { useLocalBackendTestBuild, useProviderSettings } from "../../client/api";
 import { useSessionStore } from "../../client/sessionStore";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
-import { chatApi } from "./chatApi";
+import { useLocalBackendHealth } from "./chatApi";
 
 export type BackendBadge = "offline" | "connected" | "local" | null;
 
@@ -13,38 +12,13 @@ export type BackendBadge = "offline" | "connected" | "local" | null;
 // (and not before the session is known).
 export function useBackendBadge(): BackendBadge {
   const runtimeMode = useSessionStore((s) => s.runtimeMode);
-  const [local, setLocal] = useState(false);
-  const [testBuild, setTestBuild] = useState(false);
-  const [healthy, setHealthy] = useState<boolean | null>(null);
+  const providers = useProviderSettings();
+  const testBuild = useLocalBackendTestBuild().data === true;
   const session = useCloudSession();
   const watched = runtimeMode === "development" || testBuild;
-
-  useEffect(() => {
-    let mounted = true;
-    api.getProviderSettings().then(
-      (settings) => mounted && setLocal(settings.activeProvider === "ollama"),
-      () => {},
-    );
-    api.isLocalBackendTestBuild().then(
-      (answer) => mounted && setTestBuild(answer === true),
-      () => {},
-    );
-    return () => {
-      mounted = false;
-    };
-  }, []);
-
-  useEffect(() => {
-    if (!watched) return;
-    let mounted = true;
-    chatApi.checkLocalBackendHealth().then(
-      (answer) => mounted && setHealthy(answer === true),
-      () => mounted && setHealthy(false),
-    );
-    return () => {
-      mounted = false;
-    };
-  }, [watched]);
+  const health = useLocalBackendHealth(watched);
+  const healthy = health.error !== null ? false : health.data === null ? null : health.data === true;
+  const local = providers.data?.activeProvider === "ollama";
 
   if (watched) return healthy === null ? null : healthy ? "connected" : "offline";
   return local && !session.loading && !isCloudActive(session) ? "local" : null;

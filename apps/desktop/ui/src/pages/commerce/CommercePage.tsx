@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { isCloudActive } from "../../client/types";
@@ -13,7 +13,6 @@ import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { todayIso } from "../../texts/todayIso";
 import { commerceApi } from "./commerceApi";
 import { CommerceOverview } from "./CommerceOverview";
-import type { RevenueGoal } from "./commerceTypes";
 import { ConnectionCard } from "./ConnectionCard";
 import { CustomerList } from "./CustomerList";
 import { goalInsight } from "./goalInsight";
@@ -38,10 +37,7 @@ export function CommercePage() {
   const subscriptions = useSubscriptions(cloud, !session.loading);
   const seller = useDomainQuery("settings", commerceApi.sellerCountry);
   const customers = useShopCustomers(connection !== null);
-  const [goals, setGoals] = useState<RevenueGoal[]>([]);
-  useEffect(() => {
-    commerceApi.goals().then(setGoals, () => setGoals([]));
-  }, []);
+  const goals = useDomainQuery("goals", commerceApi.goals).data ?? [];
   const { mrr } = subscriptions;
   const insight = goalInsight(revenueGoal(goals, todayIso()), mrr, connection !== null, t);
 

@@ -1,32 +1,11 @@
-import { useCallback, useEffect, useState } from "react";
-import { errorMessage } from "../../client/errors";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { commerceApi } from "./commerceApi";
-import type { ShopCustomer } from "./commerceTypes";
 
-// The connected shop's customers, read once the shop is known and again on request; a failed
-// read is not repeated by itself.
+// The connected shop's customers, read once the shop is known, when the shop changes and again
+// on request; a failed read is not repeated by itself, and is not shown while it is asked again.
 export function useShopCustomers(connected: boolean) {
-  const [customers, setCustomers] = useState<ShopCustomer[] | null>(null);
-  const [loading, setLoading] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-
-  const load = useCallback(async () => {
-    setLoading(true);
-    setError(null);
-    try {
-      setCustomers(await commerceApi.customers());
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setLoading(false);
-    }
-  }, []);
-  const autoLoad = connected && customers === null && !loading && error === null;
-  useEffect(() => {
-    if (autoLoad) void load();
-  }, [autoLoad, load]);
-
-  return { customers, loading, error, load };
+  const query = useDomainQuery("commerce", connected ? commerceApi.customers : null, { retry: false });
+  return { customers: query.data, loading: query.pending, error: query.pending ? null : query.error, load: query.reload };
 }
 
 export type ShopCustomers = ReturnType<typeof useShopCustomers>;

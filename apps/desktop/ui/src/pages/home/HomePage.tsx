@@ -1,8 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
-import { api } from "../../client/api";
-import type { AiIdentity } from "../../client/types";
+import { useAiIdentity } from "../../client/api";
 import { useOrbAction, useOrbState } from "../../client/voice/orbState";
 import { CrystalHero } from "../../components/crystal/CrystalHero";
 import { LevelReadout } from "../../components/crystal/LevelReadout";
@@ -15,6 +14,7 @@ import { useResponsiveSize } from "../../components/useResponsiveSize";
 import { useUserActivity } from "../../components/useUserActivity";
 import { VoiceControls } from "../../components/voice/VoiceControls";
 import { VoiceOrb } from "../../components/VoiceOrb";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { activeLanguage, formatLocale } from "../../texts/language";
 import { brainGraphOfMonth } from "./homeApi";
 import { BrainMiniCard, KpiTrendCard, type BrainGraph } from "./HomeCards";
@@ -65,6 +65,9 @@ function useLevelPulse(stage: number | null): { reached: number | null; pulse: n
   return { reached, pulse };
 }
 
+const readGraph = () => brainGraphOfMonth<BrainGraph>();
+const readBriefing = async () => (await startupBriefing()).text;
+
 // The owner's overview: greeting, first steps, the crystal among five module panes, voice,
 // level, briefing, the brain and the payouts' weeks. It only reads.
 export function HomePage() {
@@ -73,9 +76,9 @@ export function HomePage() {
   const locale = formatLocale(activeLanguage());
   const now = useClock();
   const data = useHomeData();
-  const [identity, setIdentity] = useState<AiIdentity | null>(null);
-  const [graph, setGraph] = useState<BrainGraph | null>(null);
-  const [briefing, setBriefing] = useState<string | null>(null);
+  const identity = useAiIdentity().data;
+  const graph = useDomainQuery("memory", readGraph, { retry: false }).data;
+  const briefing = useDomainQuery([], readBriefing, { retry: false }).data;
   const [docking, setDocking] = useState<PaneName | null>(null);
   const dockTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const active = useUserActivity();
@@ -96,12 +99,7 @@ export function HomePage() {
   const { orbState, orbLevel } = useOrbState();
   const orbAction = useOrbAction(orbState);
 
-  useEffect(() => {
-    api.getAiIdentity().then(setIdentity, () => undefined);
-    brainGraphOfMonth<BrainGraph>().then(setGraph, () => undefined);
-    startupBriefing().then(({ text }) => setBriefing(text), () => undefined);
-    return () => clearTimeout(dockTimer.current);
-  }, []);
+  useEffect(() => () => clearTimeout(dockTimer.current), []);
 
   // A failed or absent summary is income 0: the hero stands at level 1.
   const progress = useMemo(

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { errorMessage } from "../../client/errors";
+import { useLatestRequest } from "../../refresh/useLatestRequest";
 import { todayIso } from "../../texts/todayIso";
 import { emptyBuyerFields, type BuyerFields } from "./invoiceRequest";
 import { invoicesApi } from "./invoicesApi";
@@ -34,12 +35,14 @@ export function useInvoiceDraft(settings: InvoiceSettings | null, onError: (text
   const location = useLocation();
   const navigate = useNavigate();
   const handedOver = handedOverPayout(location.state);
+  const request = useLatestRequest();
 
   // The payout is taken once: the state is dropped so that coming back does not draft it again.
   useEffect(() => {
     if (handedOver === null) return;
     void navigate(location.pathname, { replace: true, state: null });
-    invoicesApi.draftFromPayout(handedOver).then(
+    void request.start(
+      invoicesApi.draftFromPayout(handedOver),
       ({ customerName, customerAddress, issuedOn, taxRateBp, items, currency, payoutId }) => {
         setBuyer(emptyBuyerFields);
         setDraft({ customerName, customerAddress, issuedOn, taxRateBp, items: items.map((item) => ({ ...item, key: newLineKey() })), currency, payoutId });
@@ -48,7 +51,7 @@ export function useInvoiceDraft(settings: InvoiceSettings | null, onError: (text
     );
     // The error line is the page's; only a new hand-over drafts again.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [handedOver, navigate, location.pathname]);
+  }, [handedOver, navigate, location.pathname, request]);
 
   return {
     draft,

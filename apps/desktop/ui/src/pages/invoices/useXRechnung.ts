@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 import { errorMessage } from "../../client/errors";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { invoicesApi } from "./invoicesApi";
 import type { InvoiceId, ListedInvoice, XRechnungIssue } from "./invoiceTypes";
 
@@ -10,25 +11,30 @@ export interface XRechnungState {
   clear: () => void;
 }
 
-// Readiness is asked once for every listed invoice without a result (a failed check is left
-// without one); clearing the results asks again, as after the settings changed.
+// What each invoice still lacks for the export; an invoice whose check failed has no entry.
+async function readinessOf(ids: readonly InvoiceId[]): Promise<Record<string, XRechnungIssue[]>> {
+  const checked = await Promise.all(
+    ids.map((id) =>
+      invoicesApi.xrechnungReadiness(id).then(
+        (found) => [[String(id), found] as const],
+        () => [],
+      ),
+    ),
+  );
+  return Object.fromEntries(checked.flat());
+}
+
+// Readiness is asked for the listed invoices whenever the list's invoices change (a failed check
+// is left without a result); clearing the results asks again, as after the settings changed.
 export function useXRechnung(invoices: readonly ListedInvoice[], enabled: boolean, onError: (text: string) => void): XRechnungState {
-  const [issues, setIssues] = useState<Record<string, XRechnungIssue[]>>({});
   const [paths, setPaths] = useState<Record<string, string>>({});
-  const asked = useRef(new Set<string>());
-
-  const check = useCallback((id: InvoiceId) => {
-    asked.current.add(String(id));
-    invoicesApi.xrechnungReadiness(id).then(
-      (found) => setIssues((known) => ({ ...known, [String(id)]: found })),
-      () => undefined,
-    );
-  }, []);
-
-  useEffect(() => {
-    if (!enabled) return;
-    for (const invoice of invoices) if (!asked.current.has(String(invoice.id))) check(invoice.id);
-  }, [invoices, enabled, issues, check]);
+  const listed = invoices.map((invoice) => String(invoice.id)).join("\n");
+  // A list read again with the same invoices asks nothing.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const ids = useMemo(() => invoices.map((invoice) => invoice.id), [listed]);
+  const read = useCallback(() => readinessOf(ids), [ids]);
+  const readiness = useDomainQuery([], enabled ? read : null, { retry: false });
+  const { reload } = readiness;
 
   const generate = useCallback(
     async (id: InvoiceId) => {
@@ -38,17 +44,14 @@ export function useXRechnung(invoices: readonly ListedInvoice[], enabled: boolea
         return path;
       } catch (failure) {
         onError(errorMessage(failure));
-        check(id);
+        void reload();
         return null;
       }
     },
-    [check, onError],
+    [reload, onError],
   );
 
-  const clear = useCallback(() => {
-    asked.current.clear();
-    setIssues({});
-  }, []);
+  const clear = useCallback(() => void reload(), [reload]);
 
-  return { issues, paths, generate, clear };
+  return { issues: readiness.data ?? {}, paths, generate, clear };
 }

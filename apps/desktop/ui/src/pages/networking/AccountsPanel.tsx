@@ -1,8 +1,9 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
 import { bumpDomains } from "../../refresh/domainStore";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { shownHandle } from "./handle";
 import { networkingApi } from "./networkingApi";
 import type { AccountConnection, SocialPlatform } from "./networkingTypes";
@@ -49,17 +50,13 @@ async function loadConnections(): Promise<Connections> {
   return { instagram, tiktok };
 }
 
+const noConnections: Connections = { instagram: null, tiktok: null };
+
 export function useConnections() {
-  const [connections, setConnections] = useState<Connections>({ instagram: null, tiktok: null });
-  const reload = useCallback(async () => setConnections(await loadConnections()), []);
-  useEffect(() => {
-    let live = true;
-    loadConnections().then((found) => live && setConnections(found));
-    return () => {
-      live = false;
-    };
-  }, []);
-  return { connections, reload };
+  const query = useDomainQuery("settings", loadConnections);
+  const { reload: readAgain } = query;
+  const reload = useCallback(async () => void (await readAgain()), [readAgain]);
+  return { connections: query.data ?? noConnections, reload };
 }
 
 interface Props {

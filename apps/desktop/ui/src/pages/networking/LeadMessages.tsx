@@ -5,6 +5,7 @@ import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
 import { Select } from "../../components/Select";
 import { bumpDomains } from "../../refresh/domainStore";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { networkingApi } from "./networkingApi";
 import type { Lead, OutreachMessage, OutreachTemplate } from "./networkingTypes";
 
@@ -17,25 +18,23 @@ interface Props {
 
 const statusTone = (status: string) => (status === "sent_manually" ? "success" : status === "approved" ? "accent" : "neutral");
 
+const noMessages: OutreachMessage[] = [];
+
 // The drafts of one lead: a new one from a template, then approve or discard, copy and mark as
 // sent by hand. The list is read again after every step.
 export function LeadMessages({ cloud, lead, templates, platformName }: Props) {
   const { t } = useTranslation("networking");
-  const [messages, setMessages] = useState<OutreachMessage[]>([]);
+  const read = useCallback(() => networkingApi.messages(cloud, lead.id), [cloud, lead.id]);
+  const query = useDomainQuery("networking", read, { retry: false });
+  const messages = query.data ?? noMessages;
   const [templateId, setTemplateId] = useState<string>(templates[0] ? String(templates[0].id) : "");
-  const [error, setError] = useState<string | null>(null);
-
+  const [stepError, setError] = useState<string | null>(null);
+  const error = stepError ?? query.error;
+  const { reload: readAgain } = query;
+  // A step's failure stays until the list is read again.
   const reload = useCallback(async () => {
-    try {
-      setMessages(await networkingApi.messages(cloud, lead.id));
-      setError(null);
-    } catch (failure) {
-      setError(errorMessage(failure));
-    }
-  }, [cloud, lead.id]);
-  useEffect(() => {
-    void reload();
-  }, [reload]);
+    if (await readAgain()) setError(null);
+  }, [readAgain]);
   useEffect(() => {
     if (templateId === "" && templates[0]) setTemplateId(String(templates[0].id));
   }, [templates, templateId]);

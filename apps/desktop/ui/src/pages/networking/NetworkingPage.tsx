@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { shownError, type ShownError } from "../../client/errors";
@@ -6,6 +6,7 @@ import { isCloudActive, type RecordId } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
 import { Badge } from "../../components/Badge";
 import { classNames } from "../../components/classNames";
+import { useDebounced } from "../../components/useDebounced";
 import { ErrorAlert } from "../../components/ErrorAlert";
 import { EmptyState } from "../../components/EmptyState";
 import { Input } from "../../components/Input";
@@ -34,15 +35,6 @@ registerNetworkingTexts();
 export const searchDelayMs = 300;
 
 const bump = () => bumpDomains("networking");
-
-function useDebounced(value: string, delay: number): string {
-  const [settled, setSettled] = useState(value);
-  useEffect(() => {
-    const timer = setTimeout(() => setSettled(value), delay);
-    return () => clearTimeout(timer);
-  }, [value, delay]);
-  return settled;
-}
 
 // The lead pipeline: profiles taken in by hand, moved through their stages, drafts prepared
 // from templates and sent by the user in the platform's own app; the default message with

@@ -1,9 +1,10 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorMessage } from "../../client/errors";
+import { useDebounced } from "../../components/useDebounced";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { networkingApi } from "./networkingApi";
-import type { Lead, Preview } from "./networkingTypes";
+import type { Lead } from "./networkingTypes";
 
 export type SaveState = "idle" | "dirty" | "saving" | "saved" | "error";
 
@@ -21,7 +22,6 @@ export function useOutreachComposer(selected: Lead | null) {
   const [saveState, setSaveState] = useState<SaveState>("idle");
   const [savedAt, setSavedAt] = useState<Date | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [preview, setPreview] = useState<Preview | null>(null);
   const [readOnly, setReadOnly] = useState(false);
   const typed = useRef(false);
   const latest = useRef("");
@@ -44,6 +44,9 @@ export function useOutreachComposer(selected: Lead | null) {
     else setError(readFailure);
   }, [readFailure]);
 
+  // Typing saves 700 ms after the last change; a failed save drops what was typed during it
+  // from the autosave, to be saved by the next change or the retry.
+  const autosave = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const save = useCallback(async (text: string) => {
     setSaveState("saving");
     try {
@@ -56,6 +59,7 @@ export function useOutreachComposer(selected: Lead | null) {
       setError(null);
       bumpDomains("networking");
     } catch (failure) {
+      clearTimeout(autosave.current);
       if (waitsForUpdate(errorMessage(failure))) {
         setReadOnly(true);
         setSaveState("idle");
@@ -66,25 +70,13 @@ export function useOutreachComposer(selected: Lead | null) {
     }
   }, []);
 
-  useEffect(() => {
-    if (saveState !== "dirty") return;
-    const timer = setTimeout(() => void save(body), autosaveDelayMs);
-    return () => clearTimeout(timer);
-  }, [body, saveState, save]);
+  useEffect(() => () => clearTimeout(autosave.current), []);
 
-  useEffect(() => {
-    let current = true;
-    const timer = setTimeout(() => {
-      networkingApi.preview(body, selected).then(
-        (rendered) => current && setPreview(rendered),
-        () => current && setPreview(null),
-      );
-    }, previewDelayMs);
-    return () => {
-      current = false;
-      clearTimeout(timer);
-    };
-  }, [body, selected]);
+  const previewed = useDebounced(body, previewDelayMs);
+  const previewedFor = useDebounced(selected, previewDelayMs);
+  const readPreview = useCallback(() => networkingApi.preview(previewed, previewedFor), [previewed, previewedFor]);
+  const rendered = useDomainQuery([], readPreview, { retry: false });
+  const preview = rendered.error === null ? rendered.data : null;
 
   const change = (text: string) => {
     if (readOnly) return;
@@ -92,6 +84,8 @@ export function useOutreachComposer(selected: Lead | null) {
     latest.current = text;
     setBody(text);
     setSaveState("dirty");
+    clearTimeout(autosave.current);
+    autosave.current = setTimeout(() => void save(text), autosaveDelayMs);
   };
 
   return { body, loaded: !template.loading, saveState, savedAt, error, preview, readOnly, change, retry: () => void save(body) };

@@ -1,5 +1,5 @@
-import { useEffect, useState } from "react";
-import { api } from "../../client/api";
+import { useState } from "react";
+import { useAiIdentity } from "../../client/api";
 import { errorMessage } from "../../client/errors";
 import { bumpDomains } from "../../refresh/domainStore";
 import { invitationAnswered, rememberInvitationAnswered } from "./optInStorage";
@@ -18,19 +18,13 @@ interface Typed {
 // board answered (the name proposed from how the user wants to be addressed while none is
 // chosen), saving a change, and the one-time invitation's answer.
 export function useRankingProfile(own: RankingMe | null, showSaved: (saved: RankingMe) => void) {
-  const [proposedName, setProposedName] = useState("");
+  const proposedName = useAiIdentity().data?.preferredAddress.trim().slice(0, maxNameLength) ?? "";
   const [typed, setTyped] = useState<Typed>({ own: null });
   const [saving, setSaving] = useState(false);
   const [saveError, setSaveError] = useState<string | null>(null);
   const [answered, setAnswered] = useState(invitationAnswered);
   const [postponed, setPostponed] = useState(false);
 
-  useEffect(() => {
-    api.getAiIdentity().then(
-      (identity) => setProposedName(identity.preferredAddress.trim().slice(0, maxNameLength)),
-      () => undefined,
-    );
-  }, []);
   // What was typed holds only for the placement it was typed against; a fresh one refills.
   const edited = typed.own === own ? typed : { own };
   const name = edited.name ?? (own ? (own.alias ?? proposedName) : "");

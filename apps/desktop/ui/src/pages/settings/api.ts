@@ -1,8 +1,10 @@
+import { useCallback } from "react";
 import { Channel } from "../../client/channel";
 import { invoke } from "../../client/transport";
 import type { DownloadedFile } from "../../components/fileApi";
 import type { CloudSessionStatus, GeneralSettings, ProviderSettings, RecordId } from "../../client/types";
 import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 
 export type { SpeechMessage, TtsSettings, VoiceSettings, WakeWordSettings } from "../../client/voice/voiceSettingsApi";
 
@@ -197,3 +199,25 @@ export const settingsApi = {
   installUpdate: () => invoke<null>("plugin:updater|install"),
   restart: () => invoke<null>("plugin:process|restart"),
 };
+
+// The reads the cards show, each on useDomainQuery: a setting again whenever settings change,
+// what the machine reports (devices, models, local data) on mount and on the card's own ask.
+export const useVoiceSettings = () => useDomainQuery("settings", settingsApi.getVoiceSettings);
+export const useTtsSettings = () => useDomainQuery("settings", settingsApi.getTtsSettings);
+export const useWakeWordSettings = () => useDomainQuery("settings", settingsApi.getWakeWordSettings);
+export const useSpeechModelStatus = () => useDomainQuery([], settingsApi.speechModelStatus, { retry: false });
+export const useInputDevices = () => useDomainQuery([], settingsApi.listInputDevices, { retry: false });
+export const useOutputDevices = () => useDomainQuery([], settingsApi.listOutputDevices, { retry: false });
+export const useCloudSettings = () => useDomainQuery("settings", settingsApi.getCloudSettings);
+export const useLocalDataFound = () => useDomainQuery([], settingsApi.detectLocalData, { retry: false });
+export const useUnattributedData = () => useDomainQuery("account", settingsApi.unattributedDataStatus, { retry: false });
+export const useClientErrors = () => useDomainQuery([], settingsApi.listClientErrors);
+export const useMirevastAdmin = () => useDomainQuery([], settingsApi.isMirevastAdmin, { retry: false });
+export const useAutostartEnabled = (shell: boolean) => useDomainQuery([], shell ? settingsApi.autostartEnabled : null, { retry: false });
+export const useOllamaModels = () => useDomainQuery([], settingsApi.listOllamaModels, { retry: false });
+
+// Whether a provider's key is stored, and its last four characters.
+export function useProviderStatus(provider: string) {
+  const read = useCallback(() => settingsApi.getProviderStatus(provider), [provider]);
+  return useDomainQuery("settings", read, { retry: false });
+}

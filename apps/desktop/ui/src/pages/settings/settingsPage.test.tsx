@@ -3,7 +3,7 @@ import i18n from "i18next";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { resetStores } from "../../testing/resetStores";
 import { applyLanguage } from "../../texts/language";
-import { renderSettings } from "./settingsHarness";
+import { renderSettings } from "./testing/renderSettings";
 import { findEnabledButton } from "../../testing/enabledButton";
 
 afterEach(() => {

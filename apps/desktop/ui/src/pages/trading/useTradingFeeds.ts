@@ -1,4 +1,5 @@
 import { useEffect, useState } from "react";
+import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { todayIso } from "../../texts/todayIso";
 import { calendarWindow } from "./calendarRegions";
 import { tradingApi } from "./tradingApi";
@@ -48,18 +49,12 @@ export function useOrderflow(symbol: string, timeframe: string) {
   return { snapshot, bias, loading };
 }
 
-// The calendar's provider once and its next 36 hours now and every five minutes.
+// The calendar's provider (again when settings change) and its next 36 hours now and every five minutes.
 export function useEconomicCalendar() {
-  const [providerId, setProviderId] = useState<string | null>(null);
+  const providerId = useDomainQuery("settings", tradingApi.newsSettings).data?.providerId ?? null;
   const [events, setEvents] = useState<EconomicEvent[]>([]);
   const [failed, setFailed] = useState(false);
   const [now, setNow] = useState(() => new Date());
-  useEffect(() => {
-    tradingApi.newsSettings().then(
-      (settings) => setProviderId(settings.providerId),
-      () => setProviderId(null),
-    );
-  }, []);
   useRepeated(
     calendarEveryMs,
     async (stale) => {

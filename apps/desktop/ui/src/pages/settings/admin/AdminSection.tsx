@@ -1,14 +1,13 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { api } from "../../../client/api";
-import { errorMessage } from "../../../client/errors";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { classNames } from "../../../components/classNames";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { settingsApi } from "../api";
-import { useLoaded } from "../useLoaded";
 import { useTransientFlag } from "../useTransientFlag";
-import { adminApi, type AdminMember } from "./adminApi";
+import { useAdminOverview, useRecentAuditEntries, type AdminMember } from "./adminApi";
 import { adminErrorText } from "./adminFormat";
 import { AuditLogTab } from "./AuditLogTab";
 import { adminTabs, firstChip, isListTab, type AdminTab, type MemberChip } from "./memberFilters";
@@ -18,23 +17,18 @@ import { OverviewTab } from "./OverviewTab";
 
 type Access = { state: "checking" } | { state: "denied"; reason: string | null } | { state: "granted"; email: string | null };
 
-// The operator check and the operator's own address, asked together.
+async function readAccess(): Promise<Access> {
+  const [admin, status] = await Promise.all([settingsApi.isMirevastAdmin(), api.getCloudSessionStatus()]);
+  return admin ? { state: "granted", email: status.email } : { state: "denied", reason: null };
+}
+
+// The operator check and the operator's own address, asked together, and again for another
+// account.
 function useAccess(): [Access, () => void] {
-  const [access, setAccess] = useState<Access>({ state: "checking" });
-  const [round, setRound] = useState(0);
-  useEffect(() => {
-    let live = true;
-    setAccess({ state: "checking" });
-    Promise.all([settingsApi.isMirevastAdmin(), api.getCloudSessionStatus()]).then(
-      ([admin, status]) =>
-        live && setAccess(admin ? { state: "granted", email: status.email } : { state: "denied", reason: null }),
-      (failure) => live && setAccess({ state: "denied", reason: errorMessage(failure) }),
-    );
-    return () => {
-      live = false;
-    };
-  }, [round]);
-  return [access, () => setRound((n) => n + 1)];
+  const { data, error, pending, loading, reload } = useDomainQuery([], readAccess, { retry: false });
+  const access: Access =
+    loading || pending ? { state: "checking" } : error !== null ? { state: "denied", reason: error } : (data ?? { state: "checking" });
+  return [access, () => void reload()];
 }
 
 // The operator console of the hosted service. The back end checks, runs and records every
@@ -62,9 +56,15 @@ function AdminConsole({ ownEmail }: { ownEmail: string | null }) {
   const [openMember, setOpenMember] = useState<AdminMember | null>(null);
   const [message, setMessage] = useState<string | null>(null);
   const note = useTransientFlag(6000);
-  const [overview] = useLoaded(adminApi.overview, reloadKey);
-  const [recent] = useLoaded(() => adminApi.auditLog(noFilters, 10, 0).then((answer) => answer.entries), reloadKey);
-  const reload = useCallback(() => setReloadKey((n) => n + 1), []);
+  const overview = useAdminOverview();
+  const recent = useRecentAuditEntries();
+  const readOverview = overview.reload;
+  const readRecent = recent.reload;
+  const reload = useCallback(() => {
+    setReloadKey((n) => n + 1);
+    void readOverview();
+    void readRecent();
+  }, [readOverview, readRecent]);
 
   const choose = (next: AdminTab, nextChip: MemberChip = firstChip(next)) => {
     setTab(next);
@@ -75,7 +75,7 @@ function AdminConsole({ ownEmail }: { ownEmail: string | null }) {
     note.show();
     reload();
   };
-  const overviewError = overview.state === "failed" ? overview.error : null;
+  const overviewError = overview.error;
 
   return (
     <Card className="mv-settings-card mv-admin">
@@ -115,7 +115,7 @@ function AdminConsole({ ownEmail }: { ownEmail: string | null }) {
           tab={tab}
           chip={chip}
           onChip={setChip}
-          overview={overview.state === "ready" ? overview.value : null}
+          overview={overviewError === null ? overview.data : null}
           reloadKey={reloadKey}
           onOpen={setOpenMember}
         />
@@ -135,5 +135,3 @@ function AdminConsole({ ownEmail }: { ownEmail: string | null }) {
     </Card>
   );
 }
-
-const noFilters = { actorEmail: null, targetEmail: null, action: null, result: null, since: null, until: null };

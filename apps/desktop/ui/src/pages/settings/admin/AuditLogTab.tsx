@@ -12,7 +12,7 @@ import { adminApi, auditActions, type AuditEntry, type AuditFilters } from "./ad
 import { adminErrorText } from "./adminFormat";
 import { auditActionLabel, resultTone } from "./auditLabels";
 import { Pager } from "./Pager";
-import { useDebounced } from "./useDebounced";
+import { useDebounced } from "../../../components/useDebounced";
 import { usePagedList } from "./usePagedList";
 
 const pageSize = 50;

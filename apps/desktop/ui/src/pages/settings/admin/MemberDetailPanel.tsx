@@ -4,8 +4,7 @@ import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { formatGermanTime } from "../../../texts/formatTime";
-import { useLoaded } from "../useLoaded";
-import { adminApi, type AdminMember, type MemberDetail } from "./adminApi";
+import { useAdminMember, type AdminMember, type MemberDetail } from "./adminApi";
 import { adminErrorText, providerLabel } from "./adminFormat";
 import { ActionDialog, type DialogRequest } from "./ActionDialog";
 
@@ -78,8 +77,9 @@ export function MemberDetailPanel({
   onActionDone: (message: string) => void;
 }) {
   const { t } = useTranslation("settingsSecurity");
-  const [round, setRound] = useState(0);
-  const [detail] = useLoaded(() => adminApi.getMember(userId), `${userId}-${round}`);
+  const asked = useAdminMember(userId);
+  // A failed read shows its failure, not what an earlier one answered.
+  const detail = asked.error === null ? asked.data : null;
   const [dialog, setDialog] = useState<DialogRequest | null>(null);
 
   useEffect(() => {
@@ -91,7 +91,7 @@ export function MemberDetailPanel({
 
   const done = (request: DialogRequest, member: AdminMember, answer: unknown) => {
     setDialog(null);
-    setRound((n) => n + 1);
+    void asked.reload();
     onActionDone(successText(request, member, answer, t));
   };
 
@@ -101,27 +101,27 @@ export function MemberDetailPanel({
         <Button variant="ghost" className="mv-admin__close" onClick={onClose}>
           {t("admin.detail.close")}
         </Button>
-        {detail.state === "loading" && <p className="mv-settings-muted">{t("admin.detail.loading")}</p>}
-        {detail.state === "failed" && (
+        {asked.loading && <p className="mv-settings-muted">{t("admin.detail.loading")}</p>}
+        {asked.error !== null && (
           <div className="mv-settings-notice">
-            <p className="mv-settings-error">{adminErrorText({ message: detail.error }, t)}</p>
-            <Button onClick={() => setRound((n) => n + 1)}>{t("admin.retry")}</Button>
+            <p className="mv-settings-error">{adminErrorText({ message: asked.error }, t)}</p>
+            <Button onClick={() => void asked.reload()}>{t("admin.retry")}</Button>
           </div>
         )}
-        {detail.state === "ready" && (
+        {detail && (
           <MemberDetailBody
-            detail={detail.value}
-            own={ownEmail !== null && ownEmail.toLowerCase() === detail.value.member.email.toLowerCase()}
+            detail={detail}
+            own={ownEmail !== null && ownEmail.toLowerCase() === detail.member.email.toLowerCase()}
             onAction={setDialog}
           />
         )}
       </aside>
-      {dialog && detail.state === "ready" && (
+      {dialog && detail && (
         <ActionDialog
           request={dialog}
-          member={detail.value.member}
-          ownAccount={ownEmail !== null && ownEmail.toLowerCase() === detail.value.member.email.toLowerCase()}
-          onDone={(answer) => done(dialog, detail.value.member, answer)}
+          member={detail.member}
+          ownAccount={ownEmail !== null && ownEmail.toLowerCase() === detail.member.email.toLowerCase()}
+          onDone={(answer) => done(dialog, detail.member, answer)}
           onClose={() => setDialog(null)}
         />
       )}

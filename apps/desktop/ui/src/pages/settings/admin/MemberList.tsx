@@ -10,7 +10,7 @@ import { adminErrorText, relativeTime, shortId } from "./adminFormat";
 import { chipQuery, chipsOfTab, type ListTab, type MemberChip } from "./memberFilters";
 import { Pager } from "./Pager";
 import { StatTile } from "./StatTile";
-import { useDebounced } from "./useDebounced";
+import { useDebounced } from "../../../components/useDebounced";
 import { usePagedList } from "./usePagedList";
 
 const pageSize = 25;

@@ -1,25 +1,29 @@
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
-import type { Loaded } from "../useLoaded";
+import type { DomainQuery } from "../../../refresh/useDomainQuery";
 import type { AdminOverview, AuditEntry } from "./adminApi";
 import { relativeTime } from "./adminFormat";
 import { auditActionLabel, resultTone } from "./auditLabels";
 import { StatTile } from "./StatTile";
+
+// A read as the tab shows it: its failure before what it answered earlier.
+type Shown<T> = Pick<DomainQuery<T>, "data" | "error">;
 
 export function OverviewTab({
   overview,
   recent,
   onViewSuspended,
 }: {
-  overview: Loaded<AdminOverview>;
-  recent: Loaded<AuditEntry[]>;
+  overview: Shown<AdminOverview>;
+  recent: Shown<AuditEntry[]>;
   onViewSuspended: () => void;
 }) {
   const { t } = useTranslation("settingsSecurity");
-  if (overview.state === "loading") return <p className="mv-settings-muted">{t("admin.overview.loading")}</p>;
-  if (overview.state === "failed") return <p className="mv-settings-error">{overview.error}</p>;
-  const o = overview.value.overview;
+  if (overview.error !== null) return <p className="mv-settings-error">{overview.error}</p>;
+  if (overview.data === null) return <p className="mv-settings-muted">{t("admin.overview.loading")}</p>;
+  const o = overview.data.overview;
+  const entries = recent.error === null ? recent.data : null;
   return (
     <div className="mv-admin__overview">
       <section className="mv-settings-panel">
@@ -59,13 +63,13 @@ export function OverviewTab({
       <section className="mv-settings-panel">
         <h4 className="mv-settings-card__title">{t("admin.overview.recent")}</h4>
         <p className="mv-settings-muted">{t("admin.overview.recentHint")}</p>
-        {recent.state === "failed" && <p className="mv-settings-error">{recent.error}</p>}
-        {recent.state === "ready" && recent.value.length === 0 && (
+        {recent.error !== null && <p className="mv-settings-error">{recent.error}</p>}
+        {entries?.length === 0 && (
           <p className="mv-settings-muted">{t("admin.overview.noActions")}</p>
         )}
-        {recent.state === "ready" && recent.value.length > 0 && (
+        {entries && entries.length > 0 && (
           <ul className="mv-admin__recent">
-            {recent.value.slice(0, 6).map((entry) => (
+            {entries.slice(0, 6).map((entry) => (
               <li key={entry.id}>
                 <span>
                   {auditActionLabel(entry.action, t)}

@@ -1,4 +1,6 @@
+import { useCallback } from "react";
 import { invoke } from "../../../client/transport";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 
 // The operator console's commands. Absent filters are sent as null.
 
@@ -121,3 +123,16 @@ export const adminApi = {
     invoke<{ entries: AuditEntry[]; total: number }>("admin_audit_log", { ...filters, limit, offset }),
   exportAuditLog: (filters: AuditFilters) => invoke<string>("admin_export_audit_log", { ...filters }),
 };
+
+const noFilters = { actorEmail: null, targetEmail: null, action: null, result: null, since: null, until: null };
+const recentEntries = () => adminApi.auditLog(noFilters, 10, 0).then((answer) => answer.entries);
+
+// The console's reads are the hosted service's: asked again when the operator refreshes or acts,
+// and for another account, not when something changes here.
+export const useAdminOverview = () => useDomainQuery([], adminApi.overview, { retry: false });
+export const useRecentAuditEntries = () => useDomainQuery([], recentEntries, { retry: false });
+
+export function useAdminMember(userId: string) {
+  const read = useCallback(() => adminApi.getMember(userId), [userId]);
+  return useDomainQuery([], read, { retry: false });
+}

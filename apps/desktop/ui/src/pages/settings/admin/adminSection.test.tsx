@@ -1,7 +1,7 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { resetStores } from "../../../testing/resetStores";
-import { renderSettings } from "../settingsHarness";
+import { renderSettings } from "../testing/renderSettings";
 import { findEnabledButton } from "../../../testing/enabledButton";
 
 afterEach(resetStores);

@@ -1,8 +1,8 @@
-import { api } from "../../../client/api";
+import { useProviderSettings } from "../../../client/api";
 import type { ProviderSettings } from "../../../client/types";
 import { settingsApi } from "../api";
 import { SettingsGroup } from "../SettingsGroup";
-import { useLoadedSetting } from "../useLoadedSetting";
+import { useOptimisticSetting } from "../useOptimisticSetting";
 import { LocalAiCard } from "./LocalAiCard";
 import { PersonaCard } from "./PersonaCard";
 import { PrimaryAiCard } from "./PrimaryAiCard";
@@ -11,7 +11,7 @@ import { ProviderKeyCard } from "./ProviderKeyCard";
 // The primary AI choice and the local model choice both save the whole provider settings, so
 // they share one copy: neither writes back a value the other has just changed.
 export function AssistantCategory() {
-  const providers = useLoadedSetting<ProviderSettings>(api.getProviderSettings, settingsApi.saveProviderSettings);
+  const providers = useOptimisticSetting<ProviderSettings>(useProviderSettings(), settingsApi.saveProviderSettings);
 
   return (
     <>

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useChatStore } from "../../../client/chat/chatStore";
 import type { ProviderSettings } from "../../../client/types";
@@ -6,23 +6,18 @@ import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Select } from "../../../components/Select";
-import { settingsApi } from "../api";
+import { settingsApi, useOllamaModels } from "../api";
 import type { OptimisticSetting } from "../useOptimisticSetting";
 
 type Models = { state: "checking" } | { state: "failed" } | { state: "listed"; names: string[] };
 
 const pullCommand = "ollama pull llama3.1";
 
-function useOllamaModels(): [Models, () => void] {
-  const [models, setModels] = useState<Models>({ state: "checking" });
-  const reload = useCallback(() => {
-    settingsApi.listOllamaModels().then(
-      (names) => setModels({ state: "listed", names }),
-      () => setModels({ state: "failed" }),
-    );
-  }, []);
-  useEffect(reload, [reload]);
-  return [models, reload];
+// The local server's models as the card tells them: a failed list is a server not set up.
+function useLocalModels(): [Models, () => void] {
+  const { data, error, reload } = useOllamaModels();
+  const models: Models = error !== null ? { state: "failed" } : data !== null ? { state: "listed", names: data } : { state: "checking" };
+  return [models, () => void reload()];
 }
 
 function badgeOf(models: Models): { key: string; tone: "neutral" | "success" | "warning" } {
@@ -40,7 +35,7 @@ function testOutcomeKey(status: string): string {
 // Ollama is optional; without it the card explains how to set it up.
 export function LocalAiCard({ setting }: { setting: OptimisticSetting<ProviderSettings> }) {
   const { t } = useTranslation("settingsAi");
-  const [models, reload] = useOllamaModels();
+  const [models, reload] = useLocalModels();
   const [testing, setTesting] = useState(false);
   const [tested, setTested] = useState<string | null>(null);
   const current = setting.value;

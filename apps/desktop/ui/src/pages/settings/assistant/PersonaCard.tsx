@@ -12,40 +12,34 @@ import { classNames } from "../../../components/classNames";
 import { Input } from "../../../components/Input";
 import { VoicePicker } from "../../../components/voice/VoicePicker";
 import { bumpDomains } from "../../../refresh/domainStore";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { useTransientFlag } from "../useTransientFlag";
 
 const genders = ["male", "female"] as const;
 
 const isValidAddress = (address: string) => address.trim() === "" || isValidIdentityName(address);
 
+async function readPersona(): Promise<{ identity: AiIdentity; voices: CustomerVoice[] }> {
+  const [identity, voices] = await Promise.all([api.getAiIdentity(), api.listCustomerVoices()]);
+  return { identity, voices };
+}
+
 // The fields are sent as typed; the card then shows what the back end kept.
 export function PersonaCard() {
   const { t } = useTranslation("settingsAi");
-  const [identity, setIdentity] = useState<AiIdentity | null>(null);
-  const [voices, setVoices] = useState<CustomerVoice[]>([]);
-  const [loadError, setLoadError] = useState<string | null>(null);
+  // The fields are the read's answer as edited; a save elsewhere does not read them again.
+  const persona = useDomainQuery([], readPersona, { retry: false });
+  const identity = persona.data?.identity ?? null;
+  const voices = persona.data?.voices ?? [];
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const saved = useTransientFlag(2500);
 
-  useEffect(() => {
-    let live = true;
-    Promise.all([api.getAiIdentity(), api.listCustomerVoices()]).then(
-      ([loaded, catalogue]) => {
-        if (!live) return;
-        setIdentity(loaded);
-        setVoices(catalogue);
-      },
-      (failure) => live && setLoadError(errorMessage(failure)),
-    );
-    return () => {
-      live = false;
-      stopVoicePreview();
-    };
-  }, []);
+  useEffect(() => stopVoicePreview, []);
 
-  if (!identity) return <Card className="mv-settings-card">{loadError ?? t("persona.loading")}</Card>;
+  if (!identity) return <Card className="mv-settings-card">{persona.error ?? t("persona.loading")}</Card>;
 
+  const setIdentity = (next: AiIdentity) => persona.set({ identity: next, voices });
   const edit = (change: Partial<AiIdentity>) => setIdentity({ ...identity, ...change });
   const nameInvalid = identity.assistantName !== "" && !isValidIdentityName(identity.assistantName);
   const addressInvalid = !isValidAddress(identity.preferredAddress);

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useChatStore } from "../../../client/chat/chatStore";
 import { Badge } from "../../../components/Badge";
@@ -6,7 +6,7 @@ import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { bumpDomains } from "../../../refresh/domainStore";
-import { settingsApi, type ProviderKeyStatus } from "../api";
+import { settingsApi, useProviderStatus } from "../api";
 import { keyTestOutcome } from "./connectionBadge";
 
 type Busy = "saving" | "testing" | "deleting" | null;
@@ -15,22 +15,11 @@ type Busy = "saving" | "testing" | "deleting" | null;
 // `active`: the chat answers with this provider.
 export function ProviderKeyCard({ provider, active }: { provider: "anthropic" | "openai"; active: boolean }) {
   const { t } = useTranslation("settingsAi");
-  const [status, setStatus] = useState<ProviderKeyStatus | null>(null);
+  const { data: status, set: setStatus } = useProviderStatus(provider);
   const [key, setKey] = useState("");
   const [busy, setBusy] = useState<Busy>(null);
   const [tested, setTested] = useState<string | null>(null);
   const label = t(`keys.${provider}.label`);
-
-  useEffect(() => {
-    let live = true;
-    settingsApi.getProviderStatus(provider).then(
-      (answer) => live && setStatus(answer),
-      () => live && setStatus(null),
-    );
-    return () => {
-      live = false;
-    };
-  }, [provider]);
 
   const configured = status?.configured === true;
   const run = async (kind: Exclude<Busy, null>, action: () => Promise<void>) => {

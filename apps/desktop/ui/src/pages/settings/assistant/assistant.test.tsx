@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { useChatStore } from "../../../client/chat/chatStore";
 import { useIdentityStore } from "../../../client/identityStore";
 import { resetStores } from "../../../testing/resetStores";
-import { renderSettings } from "../settingsHarness";
+import { renderSettings } from "../testing/renderSettings";
 
 afterEach(resetStores);
 
@@ -93,7 +93,14 @@ describe("the provider cards", () => {
   });
 
   it("saves the primary provider with the other fields unchanged", async () => {
-    const { calls } = renderAssistant({ save_provider_settings: () => null });
+    let stored = providerSettings;
+    const { calls } = renderAssistant({
+      get_provider_settings: () => stored,
+      save_provider_settings: ({ settings }) => {
+        stored = settings as typeof providerSettings;
+        return null;
+      },
+    });
     fireEvent.change(await screen.findByRole("combobox", { name: "Primäre KI" }), { target: { value: "ollama" } });
     await waitFor(() => expect(calls("save_provider_settings")).toHaveLength(1));
     expect(calls("save_provider_settings")[0][1]).toEqual({ settings: { ...providerSettings, activeProvider: "ollama" } });

@@ -1,6 +1,6 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { api, type CalendarProvider } from "../../../client/api";
+import { useCalendarProviders, type CalendarProvider } from "../../../client/api";
 import { errorMessage } from "../../../client/errors";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
@@ -57,16 +57,13 @@ function ProviderHints({ providers }: { providers: CalendarProvider[] }) {
 export function CalendarSubscriptionsCard() {
   const { t } = useTranslation("settingsCalendar");
   const locale = formatLocale(activeLanguage());
-  const [providers, setProviders] = useState<CalendarProvider[]>([]);
+  const providers = useCalendarProviders().data ?? [];
   const [name, setName] = useState("");
   const [address, setAddress] = useState("");
   const [busy, setBusy] = useState<Busy>(null);
   const [notice, setNotice] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
 
-  useEffect(() => {
-    api.calendarProviders().then(setProviders, () => setProviders([]));
-  }, []);
   const listed = useDomainQuery("calendar", calendarSubscriptionsApi.list);
   const subscriptions = listed.data;
   const load = listed.reload;

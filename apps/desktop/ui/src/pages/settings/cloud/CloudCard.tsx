@@ -1,13 +1,12 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { api } from "../../../client/api";
+import { useRuntimeMode } from "../../../client/api";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Toggle } from "../../../components/Toggle";
 import { bumpDomains, domainNames } from "../../../refresh/domainStore";
-import { settingsApi, type CloudSettings } from "../api";
-import { useLoaded } from "../useLoaded";
+import { settingsApi, useCloudSettings, type CloudSettings } from "../api";
 import { ConnectionFields } from "./ConnectionFields";
 import { LocalDataPanel } from "./LocalDataPanel";
 import { SignInPanel } from "./SignInPanel";
@@ -50,19 +49,19 @@ function OverrideHead({ settings, onSave }: { settings: CloudSettings; onSave: (
 
 export function CloudCard() {
   const { t } = useTranslation("settingsCloud");
-  const [loaded, setSettings] = useLoaded(settingsApi.getCloudSettings);
-  const [mode] = useLoaded(api.getRuntimeMode);
+  const loaded = useCloudSettings();
+  const mode = useRuntimeMode().data;
   const session = useCloudSession();
   const [saving, setSaving] = useState(false);
 
-  if (loaded.state !== "ready") return <Card className="mv-settings-card">{t("loading")}</Card>;
-  const settings = loaded.value;
+  const settings = loaded.data;
+  if (settings === null) return <Card className="mv-settings-card">{t("loading")}</Card>;
 
   // A failed save changes nothing and shows nothing.
   const save = async (next: CloudSettings) => {
     setSaving(true);
     try {
-      setSettings(await settingsApi.saveCloudSettings(next));
+      loaded.set(await settingsApi.saveCloudSettings(next));
       await session.read();
       bumpDomains(domainNames);
     } catch {
@@ -71,7 +70,7 @@ export function CloudCard() {
       setSaving(false);
     }
   };
-  const development = mode.state === "ready" && mode.value !== "production_cloud";
+  const development = mode !== null && mode !== "production_cloud";
   const signedIn = session.status?.authenticated === true;
 
   return (

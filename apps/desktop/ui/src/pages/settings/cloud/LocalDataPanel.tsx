@@ -2,20 +2,19 @@ import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
-import { settingsApi, type MigrationReport } from "../api";
+import { settingsApi, useLocalDataFound, type MigrationReport } from "../api";
 import { SettingError } from "../SettingError";
 import { useAction } from "../useAction";
-import { useLoaded } from "../useLoaded";
 import { foundItems, hasMigrationFailures, migrationSummary } from "./migrationText";
 
 // What local data exists to copy into the cloud account; a failed check shows nothing.
 export function LocalDataPanel() {
   const { t } = useTranslation("settingsCloud");
-  const [found] = useLoaded(settingsApi.detectLocalData);
+  const found = useLocalDataFound().data;
   const { running, error, run } = useAction();
   const [report, setReport] = useState<MigrationReport | null>(null);
-  if (found.state !== "ready") return null;
-  const items = foundItems(found.value, t);
+  if (found === null) return null;
+  const items = foundItems(found, t);
   if (items.length === 0) return null;
 
   const migrate = async () => setReport((await run(settingsApi.migrateLocalData)) ?? report);

@@ -1,9 +1,8 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect } from "react";
 import { api } from "../../../client/api";
-import { errorMessage } from "../../../client/errors";
 import { useSessionStore } from "../../../client/sessionStore";
 import type { CloudSessionStatus } from "../../../client/types";
-import { useAccountEpoch } from "../../../refresh/domainStore";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 
 export interface CloudSession {
   status: CloudSessionStatus | null;
@@ -16,23 +15,17 @@ export interface CloudSession {
 // Every status this card learns is handed to the frame's session store too; an account change
 // made elsewhere makes it read again.
 export function useCloudSession(): CloudSession {
-  const [status, setStatus] = useState<CloudSessionStatus | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  const take = useCallback((next: CloudSessionStatus) => {
-    setStatus(next);
-    setError(null);
-    useSessionStore.getState().takeSessionStatus(next);
-  }, []);
-  const read = useCallback(async () => {
-    try {
-      take(await api.getCloudSessionStatus());
-    } catch (failure) {
-      setError(errorMessage(failure));
-    }
-  }, [take]);
-  const epoch = useAccountEpoch();
+  const { data: status, error, reload, set } = useDomainQuery([], api.getCloudSessionStatus, { retry: false });
   useEffect(() => {
-    void read();
-  }, [read, epoch]);
+    if (status !== null) useSessionStore.getState().takeSessionStatus(status);
+  }, [status]);
+  const read = useCallback(async () => void (await reload()), [reload]);
+  const take = useCallback(
+    (next: CloudSessionStatus) => {
+      set(next);
+      useSessionStore.getState().takeSessionStatus(next);
+    },
+    [set],
+  );
   return { status, error, read, take };
 }

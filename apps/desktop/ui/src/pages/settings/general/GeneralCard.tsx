@@ -1,6 +1,6 @@
-import { useCallback, useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
-import { api } from "../../../client/api";
+import { useGeneralSettings } from "../../../client/api";
 import { errorMessage } from "../../../client/errors";
 import { hasWindowShell } from "../../../client/transport";
 import type { GeneralSettings } from "../../../client/types";
@@ -9,8 +9,8 @@ import { Card } from "../../../components/Card";
 import { classNames } from "../../../components/classNames";
 import { Toggle } from "../../../components/Toggle";
 import { activeLanguage, applyLanguage, type Language } from "../../../texts/language";
-import { settingsApi } from "../api";
-import { useLoadedSetting } from "../useLoadedSetting";
+import { settingsApi, useAutostartEnabled } from "../api";
+import { useOptimisticSetting } from "../useOptimisticSetting";
 
 const languages: { id: Language; labelKey: string }[] = [
   { id: "de", labelKey: "general.german" },
@@ -20,12 +20,8 @@ const languages: { id: Language; labelKey: string }[] = [
 // Autostart is the operating system's (through the window shell), read back after each change.
 function useAutostart(): { enabled: boolean | null; toggle: (on: boolean) => Promise<void>; error: string | null } {
   const shell = hasWindowShell();
-  const [enabled, setEnabled] = useState<boolean | null>(null);
+  const read = useAutostartEnabled(shell);
   const [error, setError] = useState<string | null>(null);
-  const readBack = useCallback(() => settingsApi.autostartEnabled().then(setEnabled, () => setEnabled(false)), []);
-  useEffect(() => {
-    if (shell) void readBack();
-  }, [shell, readBack]);
   const toggle = async (on: boolean) => {
     setError(null);
     try {
@@ -33,14 +29,16 @@ function useAutostart(): { enabled: boolean | null; toggle: (on: boolean) => Pro
     } catch (failure) {
       setError(errorMessage(failure));
     }
-    await readBack();
+    await read.reload();
   };
-  return { enabled: shell ? enabled : null, toggle, error };
+  // A read that failed shows autostart as off.
+  const enabled = !shell ? null : read.error !== null ? false : read.data;
+  return { enabled, toggle, error };
 }
 
 export function GeneralCard() {
   const { t } = useTranslation("settings");
-  const settings = useLoadedSetting<GeneralSettings>(api.getGeneralSettings, settingsApi.saveGeneralSettings);
+  const settings = useOptimisticSetting<GeneralSettings>(useGeneralSettings(), settingsApi.saveGeneralSettings);
   const autostart = useAutostart();
 
   const current = settings.value;

@@ -2,7 +2,7 @@ import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { useDomainStore } from "../../../refresh/domainStore";
 import { resetStores } from "../../../testing/resetStores";
-import { renderSettings } from "../settingsHarness";
+import { renderSettings } from "../testing/renderSettings";
 import type { BusinessGoal } from "./goalsApi";
 import { findEnabledButton } from "../../../testing/enabledButton";
 

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { useCloudSession } from "../../../client/useCloudSession";
@@ -7,7 +7,7 @@ import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { bumpDomains } from "../../../refresh/domainStore";
-import { settingsApi, type ProviderKeyStatus } from "../api";
+import { settingsApi, useProviderStatus } from "../api";
 
 const provider = "resend";
 
@@ -19,15 +19,12 @@ type SendResult = { sent: true } | { sent: false; message: string };
 export function EmailCard() {
   const { t } = useTranslation("settingsIntegrations");
   const { cloudEnabled } = useCloudSession();
-  const [status, setStatus] = useState<ProviderKeyStatus | null>(null);
+  const { data: status, set: setStatus } = useProviderStatus(provider);
   const [key, setKey] = useState("");
   const [from, setFrom] = useState("");
   const [to, setTo] = useState("");
   const [sending, setSending] = useState(false);
   const [result, setResult] = useState<SendResult | null>(null);
-
-  const reload = () => settingsApi.getProviderStatus(provider).then(setStatus, () => setStatus(null));
-  useEffect(() => void reload(), []);
 
   const saveKey = async () => {
     const saved = await settingsApi.saveProviderApiKey(provider, key.trim()).catch(() => null);

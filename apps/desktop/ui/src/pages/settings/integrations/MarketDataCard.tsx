@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Badge } from "../../../components/Badge";
@@ -7,34 +7,28 @@ import { Card } from "../../../components/Card";
 import { Select } from "../../../components/Select";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { SecretField } from "./CredentialFields";
-import { tradingApi, type MarketDataMode, type MarketDataSettings, type OrderflowProvider } from "./tradingApi";
+import { tradingApi, useMarketDataSettings, useOrderflowProviders, type MarketDataMode, type MarketDataSettings } from "./tradingApi";
 
 const modes: MarketDataMode[] = ["estimated", "real"];
+const noSettings: MarketDataSettings = { mode: "estimated", providerId: null, hasApiKey: false };
 
 // Whether the analysis estimates pressure from price movement or asks an order-flow provider;
 // the provider's key never comes back, only whether one is stored.
 export function MarketDataCard() {
   const { t } = useTranslation("settingsIntegrations");
-  const [providers, setProviders] = useState<OrderflowProvider[]>([]);
-  const [settings, setSettings] = useState<MarketDataSettings>({ mode: "estimated", providerId: null, hasApiKey: false });
-  const [mode, setMode] = useState<MarketDataMode>("estimated");
-  const [chosen, setChosen] = useState("");
+  const providers = useOrderflowProviders().data ?? [];
+  const stored = useMarketDataSettings();
+  const settings = stored.data ?? noSettings;
+  // What the user picked since the last answer; until then the form shows what is stored.
+  const [picked, setPicked] = useState<{ mode?: MarketDataMode; chosen?: string }>({});
+  const mode = picked.mode ?? settings.mode;
+  const chosen = picked.chosen ?? settings.providerId ?? "";
+  const setMode = (next: MarketDataMode) => setPicked({ ...picked, mode: next });
+  const setChosen = (next: string) => setPicked({ ...picked, chosen: next });
   const [key, setKey] = useState("");
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
 
-  const reload = async () => {
-    const loaded = await tradingApi.getMarketDataSettings().catch(() => null);
-    if (loaded) {
-      setSettings(loaded);
-      setMode(loaded.mode);
-      setChosen(loaded.providerId ?? "");
-    }
-  };
-  useEffect(() => {
-    tradingApi.listOrderflowProviders().then(setProviders, () => setProviders([]));
-    void reload();
-  }, []);
 
   const save = async () => {
     setSaving(true);
@@ -44,7 +38,7 @@ export function MarketDataCard() {
       await tradingApi.saveMarketDataSettings(mode, mode === "real" && chosen !== "" ? chosen : null, trimmed === "" ? null : trimmed);
       setKey("");
       bumpDomains(["settings", "trading"]);
-      await reload();
+      if (await stored.reload()) setPicked({});
     } catch (failure) {
       setError(errorMessage(failure));
     } finally {

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Badge } from "../../../components/Badge";
@@ -7,30 +7,27 @@ import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { Select } from "../../../components/Select";
 import { bumpDomains } from "../../../refresh/domainStore";
-import { tradingApi, type NewsProvider, type NewsSettings } from "./tradingApi";
+import { tradingApi, useNewsProviders, useNewsSettings, type NewsSettings } from "./tradingApi";
+
+const noSettings: NewsSettings = { providerId: null, hasApiKey: false };
 
 // The economic calendar's provider and its key; the key never comes back, only whether one is
 // stored.
 export function NewsCard() {
   const { t } = useTranslation("settingsIntegrations");
-  const [providers, setProviders] = useState<NewsProvider[]>([]);
-  const [settings, setSettings] = useState<NewsSettings>({ providerId: null, hasApiKey: false });
-  const [chosen, setChosen] = useState("");
+  const providers = useNewsProviders().data ?? [];
+  const stored = useNewsSettings();
+  const settings = stored.data ?? noSettings;
   const [key, setKey] = useState("");
   const [busy, setBusy] = useState<"saving" | "disconnecting" | null>(null);
   const [error, setError] = useState<string | null>(null);
 
+  // The provider picked since the last step; until then the one stored.
+  const [picked, setChosen] = useState<string | null>(null);
+  const chosen = picked ?? settings.providerId ?? "";
   const reload = async () => {
-    const loaded = await tradingApi.getNewsSettings().catch(() => null);
-    if (loaded) {
-      setSettings(loaded);
-      setChosen(loaded.providerId ?? "");
-    }
+    if (await stored.reload()) setChosen(null);
   };
-  useEffect(() => {
-    tradingApi.listNewsProviders().then(setProviders, () => setProviders([]));
-    void reload();
-  }, []);
 
   const run = async (kind: "saving" | "disconnecting", work: () => Promise<unknown>) => {
     setBusy(kind);

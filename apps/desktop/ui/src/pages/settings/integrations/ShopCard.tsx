@@ -44,8 +44,8 @@ export function ShopCard() {
   const [clientId, setClientId] = useState("");
   const [secret, setSecret] = useState("");
   const { loaded, busy, error, run } = useConnectionCard<Loaded, Busy>(() => loadCard(cloud), cloud, commerceDomains, (first) => {
-    setDomain(first.settings.shopDomain);
-    setClientId(first.settings.clientId);
+    setDomain((typed) => typed || first.settings.shopDomain);
+    setClientId((typed) => typed || first.settings.clientId);
   });
   const text = (key: string, options?: Record<string, unknown>) => t(`shop.${key}`, options);
 

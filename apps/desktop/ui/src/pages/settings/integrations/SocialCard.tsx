@@ -71,7 +71,7 @@ export function SocialCard({ platform }: { platform: SocialPlatform }) {
   const [secret, setSecret] = useState("");
   const [account, setAccount] = useState<SocialAccount | null>(null);
   const { loaded, busy, error, run } = useConnectionCard<Loaded, Busy>(() => loadCard(platform), platform, networkingDomains, (first) =>
-    setId(first.settings.id),
+    setId((typed) => typed || first.settings.id),
   );
   const text = (key: string, options?: Record<string, unknown>) => t(`social.${key}`, options);
   const own = (key: string) => t(`social.${platform}.${key}`);

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Badge, type BadgeTone } from "../../../components/Badge";
@@ -6,6 +6,7 @@ import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { bumpDomains } from "../../../refresh/domainStore";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { localTime } from "./localTime";
 import { SetupPanel } from "./SetupPanel";
 import { StreamList, streamKey } from "./StreamList";
@@ -47,14 +48,20 @@ async function loadBridge(): Promise<Loaded> {
   return { settings, connection, status: status in statusTones ? status : "not_connected", streams };
 }
 
+const notLoaded: Loaded = { settings: null, connection: null, status: "not_connected", streams: [] };
+
 type Busy = "saving" | "connecting" | "rotating" | "disconnecting" | "adding" | "testing" | null;
 
 // The bridge from the user's own relay to TradingView: where the relay runs and its admin key,
 // connecting (which shows the webhook address and secret once), the alert streams and their test.
 export function TradingViewCard() {
   const { t } = useTranslation("settingsIntegrations");
-  const [loaded, setLoaded] = useState<Loaded>({ settings: null, connection: null, status: "not_connected", streams: [] });
+  // Read on mount and after each step; the address field follows the first answer and the one
+  // after a save (with what was typed where none is stored), not a read in between.
+  const bridge = useDomainQuery([], loadBridge, { retry: false });
+  const loaded = bridge.data ?? notLoaded;
   const [url, setUrl] = useState("");
+  const fillUrl = useRef<string | null>("");
   const [adminKey, setAdminKey] = useState("");
   const [setup, setSetup] = useState<SetupInfo | null>(null);
   const [results, setResults] = useState<Record<string, TestEventResult>>({});
@@ -62,52 +69,40 @@ export function TradingViewCard() {
   const [busy, setBusy] = useState<Busy>(null);
   const [error, setError] = useState<string | null>(null);
 
-  const reload = async () => {
-    const next = await loadBridge();
-    setLoaded(next);
-    return next;
-  };
+  const answer = bridge.data;
   useEffect(() => {
-    let live = true;
-    loadBridge().then((next) => {
-      if (!live) return;
-      setLoaded(next);
-      setUrl(next.settings?.relayBaseUrl ?? "");
-    });
-    return () => {
-      live = false;
-    };
-  }, []);
+    if (answer === null || fillUrl.current === null) return;
+    const saved = fillUrl.current;
+    fillUrl.current = null;
+    // Where no address is stored, what was typed stays.
+    setUrl((typed) => answer.settings?.relayBaseUrl || saved || typed);
+  }, [answer]);
 
-  // A write's failure is the card's error badge; either way the card is loaded again, and a
-  // success answers what it loaded.
+  // A write's failure is the card's error badge; either way the card is loaded again.
   const run = async (kind: Exclude<Busy, null>, work: () => Promise<void>, bumps: boolean) => {
     setBusy(kind);
     setError(null);
-    let done = false;
     try {
       await work();
-      done = true;
       if (bumps) bumpDomains(["settings", "trading"]);
     } catch (failure) {
       setError(errorMessage(failure));
     } finally {
       setBusy(null);
     }
-    const next = await reload();
-    return done ? next : null;
+    await bridge.reload();
   };
-  const save = async () => {
+  const save = () => {
     const key = adminKey.trim();
-    const next = await run(
+    return run(
       "saving",
       async () => {
         await tradingApi.saveRelaySettings(url.trim(), key === "" ? null : key);
         setAdminKey("");
+        fillUrl.current = url.trim();
       },
       true,
     );
-    if (next) setUrl(next.settings?.relayBaseUrl ?? url.trim());
   };
   const connect = () => run("connecting", async () => setSetup(await tradingApi.connect()), true);
   const rotate = () => run("rotating", async () => setSetup(await tradingApi.rotateSecret()), false);

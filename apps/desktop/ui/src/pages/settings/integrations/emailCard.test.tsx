@@ -1,7 +1,8 @@
-import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { bumpDomains } from "../../../refresh/domainStore";
 import { resetStores } from "../../../testing/resetStores";
-import { renderSettings } from "../settingsHarness";
+import { renderSettings } from "../testing/renderSettings";
 
 afterEach(() => {
   resetStores();
@@ -10,7 +11,13 @@ afterEach(() => {
 
 // The integrations category with the e-mail key stored or not and the cloud on or off; the
 // trading cards see nothing.
-function renderCard(configured: boolean, send: (args: Record<string, unknown>) => unknown, cloudEnabled = true) {
+function renderCard(
+  configured: boolean,
+  send: (args: Record<string, unknown>) => unknown,
+  cloudEnabled = true,
+  answers: Parameters<typeof renderSettings>[0] = {},
+) {
+  let last4 = configured ? "abcd" : null;
   return renderSettings(
     {
       get_cloud_session_status: () => ({ cloudEnabled, authenticated: false, email: null }),
@@ -20,9 +27,13 @@ function renderCard(configured: boolean, send: (args: Record<string, unknown>) =
       get_tradingview_connection: () => null,
       get_tradingview_status: () => "not_connected",
       list_tradingview_streams: () => [],
-      get_provider_status: () => ({ provider: "resend", configured, last4: configured ? "abcd" : null }),
-      save_provider_api_key: () => ({ provider: "resend", configured: true, last4: "wxyz" }),
+      get_provider_status: () => ({ provider: "resend", configured: last4 !== null, last4 }),
+      save_provider_api_key: () => {
+        last4 = "wxyz";
+        return { provider: "resend", configured: true, last4 };
+      },
       send_test_email: send,
+      ...answers,
     },
     { category: "integrations" },
   );
@@ -75,5 +86,18 @@ describe("the e-mail card", () => {
     fireEvent.click(within(card).getByRole("button", { name: "Test-E-Mail senden" }));
     await within(card).findByText("Gesendet");
     expect(calls("send_test_email")[0][1]).toEqual({ from: "a@b.de", to: "c@d.de" });
+  });
+
+  it("keeps the key stored meanwhile when the card's earlier read answers late", async () => {
+    let answerFirst: (status: unknown) => void = () => undefined;
+    const first = new Promise((resolve) => (answerFirst = resolve));
+    const reads: unknown[] = [first, { provider: "resend", configured: true, last4: "wxyz" }];
+    renderCard(false, () => null, false, { get_provider_status: () => reads.shift() });
+    const card = (await screen.findByText("Resend (E-Mail)")).closest(".mv-settings-card") as HTMLElement;
+    act(() => bumpDomains("settings"));
+    await within(card).findByText("Konfiguriert (••••wxyz)");
+    await act(async () => answerFirst({ provider: "resend", configured: false, last4: null }));
+    expect(within(card).getByText("Konfiguriert (••••wxyz)")).toBeTruthy();
+    expect(within(card).queryByText("Nicht konfiguriert")).toBeNull();
   });
 });

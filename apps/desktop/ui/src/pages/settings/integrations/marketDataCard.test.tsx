@@ -2,7 +2,7 @@ import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { useDomainStore } from "../../../refresh/domainStore";
 import { resetStores } from "../../../testing/resetStores";
-import { renderSettings } from "../settingsHarness";
+import { renderSettings } from "../testing/renderSettings";
 import type { MarketDataSettings } from "./tradingApi";
 
 afterEach(() => resetStores());

@@ -1,4 +1,5 @@
 import { invoke } from "../../../client/transport";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 
 // The commands of the trading cards: the news provider, the market data provider and the
 // TradingView bridge. Keys and
@@ -108,3 +109,10 @@ export const tradingApi = {
   verifyTestEvent: (symbol: string, timeframe: string) =>
     invoke<TestEventResult>("verify_tradingview_test_event", { symbol, timeframe }),
 };
+
+// The cards' reads fill their forms: read on mount and after the card's own step, not when
+// another card saves.
+export const useNewsProviders = () => useDomainQuery([], tradingApi.listNewsProviders, { retry: false });
+export const useNewsSettings = () => useDomainQuery([], tradingApi.getNewsSettings, { retry: false });
+export const useOrderflowProviders = () => useDomainQuery([], tradingApi.listOrderflowProviders, { retry: false });
+export const useMarketDataSettings = () => useDomainQuery([], tradingApi.getMarketDataSettings, { retry: false });

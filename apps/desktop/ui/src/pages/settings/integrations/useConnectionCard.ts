@@ -1,34 +1,33 @@
-import { useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { errorMessage } from "../../../client/errors";
 import { bumpDomains, type DomainName } from "../../../refresh/domainStore";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 
-// What a connection card loads and runs: its data, loaded when the card mounts (and again when
-// `key` changes; `first` sees that load alone, to fill the form), and its actions, one at a
-// time, each followed by a reload and a bump of the card's data domains. A failure becomes the
-// card's error text; the form keeps what was typed.
+// What a connection card loads and runs: its data, read when the card mounts, when `key`
+// changes and whenever its data domains change (`first` sees the first answer for a key alone,
+// to fill what the form has not been given yet), and its actions, one at a time, each followed by a bump of the card's data
+// domains, which reads the card again too. A failure becomes the card's error text; the form
+// keeps what was typed.
 export function useConnectionCard<T, Busy extends string>(
   load: () => Promise<T>,
   key: unknown,
   domains: readonly DomainName[],
   first: (value: T) => void,
 ) {
-  const [loaded, setLoaded] = useState<T | null>(null);
+  // The loader is the caller's; `key` says when to ask again.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const read = useCallback(async () => ({ key, value: await load() }), [key]);
+  const { data } = useDomainQuery(domains, read, { retry: false });
   const [busy, setBusy] = useState<Busy | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const reload = async () => setLoaded(await load());
+  const filledFor = useRef<{ key: unknown } | null>(null);
   useEffect(() => {
-    let live = true;
-    load().then((next) => {
-      if (!live) return;
-      setLoaded(next);
-      first(next);
-    });
-    return () => {
-      live = false;
-    };
-    // The loader is the caller's; `key` says when to ask again.
+    if (data === null || (filledFor.current !== null && filledFor.current.key === data.key)) return;
+    filledFor.current = { key: data.key };
+    first(data.value);
+    // Only a new answer fills the form.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [key]);
+  }, [data]);
   const run = async (kind: Busy, work: () => Promise<void>) => {
     setBusy(kind);
     setError(null);
@@ -39,8 +38,7 @@ export function useConnectionCard<T, Busy extends string>(
     } finally {
       setBusy(null);
     }
-    await reload();
     bumpDomains(domains);
   };
-  return { loaded, busy, error, run };
+  return { loaded: data?.value ?? null, busy, error, run };
 }

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { resetStores } from "../../../testing/resetStores";
 import { formatMediumDate } from "../../../texts/formatTime";
-import { renderSettings } from "../settingsHarness";
+import { renderSettings } from "../testing/renderSettings";
 import { findEnabledButton } from "../../../testing/enabledButton";
 
 afterEach(() => {

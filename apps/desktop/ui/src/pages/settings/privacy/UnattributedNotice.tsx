@@ -1,14 +1,13 @@
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
-import { settingsApi } from "../api";
-import { useLoaded } from "../useLoaded";
+import { useUnattributedData } from "../api";
 
 // Shown only when older entries without an account exist; a failed check shows nothing.
 export function UnattributedNotice() {
   const { t } = useTranslation("privacy");
-  const [status] = useLoaded(settingsApi.unattributedDataStatus);
-  if (status.state !== "ready" || status.value.total <= 0) return null;
-  const { kinds, total, canBeClaimed } = status.value;
+  const status = useUnattributedData().data;
+  if (status === null || status.total <= 0) return null;
+  const { kinds, total, canBeClaimed } = status;
   return (
     <section className="mv-settings-panel">
       <div className="mv-settings-card__head">

@@ -6,9 +6,8 @@ import { Card } from "../../../components/Card";
 import { openFileDialog } from "../../../components/fileDialogs";
 import { SettingError } from "../SettingError";
 import { useAction } from "../useAction";
-import { useLoaded } from "../useLoaded";
 import { ProgramRow, type RowActions } from "./ProgramRow";
-import { programsApi, type AppAccessEntry, type AppKind } from "./programsApi";
+import { programsApi, useProgramList, type AppAccessEntry, type AppKind } from "./programsApi";
 import { ShellReleaseDialog } from "./ShellReleaseDialog";
 import "./programs.css";
 
@@ -35,7 +34,8 @@ function Intro() {
 // Which programs the assistant may use on this device and for what; every decision is audited.
 export function ProgramAccessCard() {
   const { t } = useTranslation("appAccess");
-  const [loaded, setList] = useLoaded(programsApi.list);
+  const listed = useProgramList();
+  const programs = listed.data;
   const { error, run } = useAction();
   const [busyKey, setBusyKey] = useState<string | null>(null);
   const [tested, setTested] = useState<Record<string, string>>({});
@@ -44,7 +44,7 @@ export function ProgramAccessCard() {
     setBusyKey(key);
     const list = await run(work);
     setBusyKey(null);
-    if (list) setList(list);
+    if (list) listed.set(list);
   };
   const test = async (entry: AppAccessEntry) => {
     setBusyKey(entry.appKey);
@@ -82,11 +82,11 @@ export function ProgramAccessCard() {
       <h4 className="mv-settings-card__title">{t("title")}</h4>
       <p className="mv-settings-card__description">{t("description")}</p>
       <Intro />
-      <SettingError error={loaded.state === "failed" ? loaded.error : error} />
-      {loaded.state === "loading" && <p className="mv-settings-muted">{t("loading")}</p>}
-      {loaded.state === "ready" &&
+      <SettingError error={listed.error ?? error} />
+      {listed.loading && <p className="mv-settings-muted">{t("loading")}</p>}
+      {programs !== null &&
         groupOrder.map((kind) => {
-          const entries = loaded.value.filter((entry) => entry.kind === kind);
+          const entries = programs.filter((entry) => entry.kind === kind);
           if (entries.length === 0 && kind !== "custom") return null;
           return (
             <section key={kind} className="mv-programs__group" aria-label={t(`group.${kind}`)}>
@@ -116,7 +116,7 @@ export function ProgramAccessCard() {
           capabilities={shellRelease.capabilities}
           onDone={(list) => {
             setShellRelease(null);
-            setList(list);
+            listed.set(list);
           }}
           onClose={() => setShellRelease(null)}
         />

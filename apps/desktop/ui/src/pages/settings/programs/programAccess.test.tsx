@@ -1,6 +1,6 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { renderSettings } from "../settingsHarness";
+import { renderSettings } from "../testing/renderSettings";
 import type { AppAccessEntry } from "./programsApi";
 
 function entry(overrides: Partial<AppAccessEntry>): AppAccessEntry {

@@ -1,4 +1,5 @@
 import { invoke } from "../../../client/transport";
+import { useDomainQuery } from "../../../refresh/useDomainQuery";
 
 export type AppStatus = "not_asked" | "allowed" | "denied";
 export type AppKind = "browser" | "file_manager" | "desktop_app" | "web_app" | "custom";
@@ -51,3 +52,5 @@ export const programsApi = {
   // What the tried program answered: the window brought forward or the program started.
   test: (appKey: string) => invoke<string>("app_control_test", { appKey }),
 };
+
+export const useProgramList = () => useDomainQuery("appControl", programsApi.list);

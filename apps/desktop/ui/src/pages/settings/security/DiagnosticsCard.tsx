@@ -1,12 +1,11 @@
-import { useCallback, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
-import { settingsApi, type ClientErrorEntry } from "../api";
+import { settingsApi, useClientErrors, type ClientErrorEntry } from "../api";
 import { formatGermanTime } from "../../../texts/formatTime";
 import { SettingError } from "../SettingError";
-import { useLoaded } from "../useLoaded";
 
 function EntryList({ entries }: { entries: ClientErrorEntry[] }) {
   const { t } = useTranslation("settingsSecurity");
@@ -29,11 +28,12 @@ function EntryList({ entries }: { entries: ClientErrorEntry[] }) {
 // come with their commands.
 export function DiagnosticsCard() {
   const { t } = useTranslation("settingsSecurity");
-  const [round, setRound] = useState(0);
-  const [entries] = useLoaded(settingsApi.listClientErrors, round);
+  const listed = useClientErrors();
+  // A failed read shows its failure, not what an earlier one answered.
+  const entries = listed.error === null ? listed.data : null;
   const [open, setOpen] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const reload = useCallback(() => setRound((n) => n + 1), []);
+  const reload = () => void listed.reload();
   const clear = async () => {
     setError(null);
     try {
@@ -53,23 +53,23 @@ export function DiagnosticsCard() {
         </Button>
       </div>
       <p className="mv-settings-card__description">{t("diagnostics.description")}</p>
-      <SettingError error={entries.state === "failed" ? entries.error : error} />
-      {entries.state === "loading" && <p className="mv-settings-muted">{t("diagnostics.loading")}</p>}
-      {entries.state === "ready" && entries.value.length === 0 && (
+      <SettingError error={listed.error ?? error} />
+      {listed.loading && <p className="mv-settings-muted">{t("diagnostics.loading")}</p>}
+      {entries?.length === 0 && (
         <p className="mv-settings-muted">{t("diagnostics.none")}</p>
       )}
-      {entries.state === "ready" && entries.value.length > 0 && (
+      {entries && entries.length > 0 && (
         <>
           <div className="mv-settings-actions">
             <Button onClick={() => setOpen(!open)}>
-              {t("diagnostics.count", { count: entries.value.length })}
+              {t("diagnostics.count", { count: entries.length })}
               {open ? t("diagnostics.hide") : t("diagnostics.show")}
             </Button>
             <Button variant="ghost" onClick={() => void clear()}>
               {t("diagnostics.clear")}
             </Button>
           </div>
-          {open && <EntryList entries={entries.value} />}
+          {open && <EntryList entries={entries} />}
         </>
       )}
     </Card>

@@ -4,13 +4,13 @@ import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Toggle } from "../../../components/Toggle";
-import { settingsApi, type TtsSettings } from "../api";
+import { settingsApi, useOutputDevices, useTtsSettings, type TtsSettings } from "../api";
 import { SettingError } from "../SettingError";
-import { useLoadedSetting } from "../useLoadedSetting";
+import { useOptimisticSetting } from "../useOptimisticSetting";
 import { ListBox } from "./ListBox";
 import { isMicrophoneChannel } from "./microphoneChannel";
 import { SliderField } from "./SliderField";
-import { deviceOptions, useDeviceNames } from "./useDeviceNames";
+import { deviceOptions } from "./deviceOptions";
 import { VoiceTest } from "./VoiceTest";
 import { decimalText } from "../../../texts/percent";
 import { useSpeechStore } from "../../../client/voice/voiceStores";
@@ -26,8 +26,8 @@ function autoSpeakNote(on: boolean, voiceChosen: boolean, unavailable: string | 
 
 export function SpeechOutputCard() {
   const { t } = useTranslation("settingsVoice");
-  const setting = useLoadedSetting(settingsApi.getTtsSettings, settingsApi.saveTtsSettings);
-  const speakers = useDeviceNames(settingsApi.listOutputDevices);
+  const setting = useOptimisticSetting(useTtsSettings(), settingsApi.saveTtsSettings);
+  const speakers = useOutputDevices().data ?? [];
   const unavailable = useSpeechStore((s) => s.unavailable);
   const voiceChosen = useIdentityStore((s) => hasChosenVoice(s.identity));
   const current = setting.value;

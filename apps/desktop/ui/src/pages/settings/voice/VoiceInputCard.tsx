@@ -1,40 +1,31 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect } from "react";
 import { useTranslation } from "react-i18next";
 import { Badge } from "../../../components/Badge";
 import { Card } from "../../../components/Card";
 import { Toggle } from "../../../components/Toggle";
 import { configuredVoiceServiceUrl } from "../../../client/voice/voiceService";
 import type { SpeechModelStatus } from "../../../client/voice/voiceSettingsApi";
-import { settingsApi, type VoiceSettings } from "../api";
+import { settingsApi, useInputDevices, useSpeechModelStatus, useVoiceSettings, type VoiceSettings } from "../api";
 import { SettingError } from "../SettingError";
-import { useLoadedSetting } from "../useLoadedSetting";
+import { useOptimisticSetting } from "../useOptimisticSetting";
 import { ListBox } from "./ListBox";
 import { MicrophoneTest } from "./MicrophoneTest";
 import { PushToTalkKey } from "./PushToTalkKey";
 import { SliderField } from "./SliderField";
-import { deviceOptions, useDeviceNames } from "./useDeviceNames";
+import { deviceOptions } from "./deviceOptions";
 import { decimalText } from "../../../texts/percent";
 
 // Where the offline recognition model belongs and whether it has loaded; none while it is being
 // checked (or the question failed). Asked again when the window gains focus: a file put there
 // meanwhile is loaded then.
 function useSpeechModel(): SpeechModelStatus | null {
-  const [status, setStatus] = useState<SpeechModelStatus | null>(null);
+  const { data, reload } = useSpeechModelStatus();
   useEffect(() => {
-    let live = true;
-    const check = () =>
-      settingsApi.speechModelStatus().then(
-        (answer) => live && setStatus(answer),
-        () => undefined,
-      );
-    void check();
+    const check = () => void reload();
     window.addEventListener("focus", check);
-    return () => {
-      live = false;
-      window.removeEventListener("focus", check);
-    };
-  }, []);
-  return status;
+    return () => window.removeEventListener("focus", check);
+  }, [reload]);
+  return data;
 }
 
 // What the model's state means for push-to-talk and the wake word, with the file's place.
@@ -66,8 +57,8 @@ function SpeechModelNotice({ model }: { model: SpeechModelStatus | null }) {
 
 export function VoiceInputCard() {
   const { t } = useTranslation("settingsVoice");
-  const setting = useLoadedSetting(settingsApi.getVoiceSettings, settingsApi.saveVoiceSettings);
-  const microphones = useDeviceNames(settingsApi.listInputDevices);
+  const setting = useOptimisticSetting(useVoiceSettings(), settingsApi.saveVoiceSettings);
+  const microphones = useInputDevices().data ?? [];
   const model = useSpeechModel();
   const current = setting.value;
   const { change } = setting;

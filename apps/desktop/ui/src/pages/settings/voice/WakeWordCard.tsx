@@ -7,12 +7,12 @@ import { Badge } from "../../../components/Badge";
 import { Card } from "../../../components/Card";
 import { Select } from "../../../components/Select";
 import { Toggle } from "../../../components/Toggle";
-import { settingsApi, type WakeWordSettings } from "../api";
+import { settingsApi, useInputDevices, useWakeWordSettings, type WakeWordSettings } from "../api";
 import { SettingError } from "../SettingError";
-import { useLoadedSetting } from "../useLoadedSetting";
+import { useOptimisticSetting } from "../useOptimisticSetting";
 import { ListBox } from "./ListBox";
 import { SliderField } from "./SliderField";
-import { deviceOptions, useDeviceNames } from "./useDeviceNames";
+import { deviceOptions } from "./deviceOptions";
 import { WakeWordTest } from "./WakeWordTest";
 
 const acknowledgments: WakeWordSettings["acknowledgment"][] = ["none", "sound", "voice", "both"];
@@ -39,14 +39,15 @@ function WakeStatusNotice({ status }: { status: WakeStatus | null }) {
 // card reads the section again then.
 export function WakeWordCard() {
   const { t } = useTranslation("settingsVoice");
-  const setting = useLoadedSetting(settingsApi.getWakeWordSettings, settingsApi.saveWakeWordSettings);
-  const microphones = useDeviceNames(settingsApi.listInputDevices);
+  const wake = useWakeWordSettings();
+  const setting = useOptimisticSetting(wake, settingsApi.saveWakeWordSettings);
+  const microphones = useInputDevices().data ?? [];
   const status = useVoiceActionsStore((s) => s.wakeStatus);
-  const { setValue } = setting;
   const modelMissing = status?.state === "failed" && status.reason === "model_missing";
+  const readAgain = wake.reload;
   useEffect(() => {
-    if (modelMissing) settingsApi.getWakeWordSettings().then(setValue, () => undefined);
-  }, [modelMissing, setValue]);
+    if (modelMissing) void readAgain();
+  }, [modelMissing, readAgain]);
   const current = setting.value;
   if (!current) return <Card className="mv-settings-card">{setting.loadError ?? t("wake.loading")}</Card>;
   const save = (next: Partial<WakeWordSettings>) => void setting.change({ ...current, ...next });

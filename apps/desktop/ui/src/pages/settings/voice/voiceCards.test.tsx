@@ -2,7 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from "@testing-library/react"
 import { afterEach, describe, expect, it } from "vitest";
 import { useVoiceActionsStore } from "../../../client/voice/voiceStores";
 import { resetStores } from "../../../testing/resetStores";
-import { renderSettings } from "../settingsHarness";
+import { renderSettings } from "../testing/renderSettings";
 import { findEnabledButton } from "../../../testing/enabledButton";
 
 afterEach(() => {

@@ -1,9 +1,9 @@
 import { render } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
-import type { InvokeName } from "../../client/transport";
-import { installFakeTransport } from "../../testing/fakeTransport";
-import type { CategoryId } from "./categories";
-import { SettingsPage } from "./SettingsPage";
+import type { InvokeName } from "../../../client/transport";
+import { installFakeTransport } from "../../../testing/fakeTransport";
+import type { CategoryId } from "../categories";
+import { SettingsPage } from "../SettingsPage";
 
 type Answers = Partial<Record<InvokeName, (args: Record<string, unknown>) => unknown>>;
 
