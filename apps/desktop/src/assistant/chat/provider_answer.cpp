@@ -72,7 +72,7 @@ StreamEnd relay_stream(ai::ChatStream stream, StreamedReply& reply, const ChatEv
 
 std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
                                                     const ChatEventSink& sink,
-                                                    const ProviderTurn& turn) {
+                                                    const ProviderAnswerBasis& turn) {
   const std::int64_t conversation_id = turn.conversation.id;
   const AnswerProvider chosen =
       choose_answer_provider(state.providers, turn.conversation, turn.provider);
@@ -91,15 +91,7 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     send_chat_event(sink, event::Error{"no_api_key", std::string(kNoApiKey)});
     return {};
   }
-  MIREVAST_TRY(TurnContext context,
-               model_turn_context(state, {.conversation = turn.conversation,
-                                          .content = turn.content,
-                                          .shop_data_unavailable = turn.shop_data_unavailable,
-                                          .research_off = turn.research_off,
-                                          .candidate_hint = turn.candidate_hint,
-                                          .trace = turn.trace,
-                                          .account = turn.account,
-                                          .programs = turn.programs}));
+  MIREVAST_TRY(TurnContext context, model_turn_context(state, turn, turn.account));
 
   auto started =
       chosen.provider->chat_stream(key->view(), {chosen.model, std::move(context.messages), {}})
@@ -158,8 +150,8 @@ StageResult provider_answer_stage(const AnswerView& turn) {
   const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
   MIREVAST_TRY(answer_with_provider(
       staged.state, staged.sink,
-      ProviderTurn{answered_turn(turn), staged.provider,
-                   TurnAccount{cloud_settings, session ? &*session : nullptr}}));
+      ProviderAnswerBasis{answer_basis(turn), staged.provider,
+                          TurnAccount{cloud_settings, session ? &*session : nullptr}}));
   return StageEnd::answered;
 }
 
