@@ -68,12 +68,71 @@ StreamEnd relay_stream(ai::ChatStream stream, StreamedReply& reply, const ChatEv
   return StreamEnd::stopped;
 }
 
+// The answer as the stream left it: none when nothing is left to settle (a failure the page was
+// told, a stop kept as it was shown, a cut-off before any words).
+std::expected<std::optional<std::string>, ChatError> relayed_answer(runtime::AppState& state,
+                                                                    const ChatEventSink& sink,
+                                                                    const ProviderAnswerBasis& turn,
+                                                                    ai::ChatStream stream) {
+  StreamedReply reply(sink);
+  const StreamEnd ended = relay_stream(std::move(stream), reply, sink);
+  switch (ended) {
+    case StreamEnd::failed:
+      return std::nullopt;
+    case StreamEnd::stopped:
+      MIREVAST_TRY(with_turn_connection(state, [&](sqlite3* db) {
+        return finish_stopped_generation(db, sink, reply.shown(), turn.conversation.id,
+                                         turn.input_mode);
+      }));
+      return std::nullopt;
+    case StreamEnd::cut_off:
+    case StreamEnd::finished:
+      break;
+  }
+  std::string answer = reply.text();
+  if (ended == StreamEnd::cut_off) {
+    if (answer.empty()) {
+      send_chat_event(sink, event::Error{"answer_interrupted", std::string(kInterruptedAnswer)});
+      return std::nullopt;
+    }
+    answer += kInterruptedNote;
+    send_chat_event(sink, event::Token{std::string(kInterruptedNote)});
+  }
+  return answer;
+}
+
+// The trading note and what the checks add follow what was shown; the stored text is the
+// checked one, closed with "done" and the turn's completion line.
+std::expected<void, ChatError> settle_provider_answer(runtime::AppState& state,
+                                                      const ChatEventSink& sink,
+                                                      const ProviderAnswerBasis& turn,
+                                                      TurnContext& context, std::string answer) {
+  const std::int64_t conversation_id = turn.conversation.id;
+  const turn::AnswerChecks& checks = state.service<ChatService>().checks;
+  flag_trading_advice(checks.trading, context.trading_rule_added, answer, sink, conversation_id,
+                      *state.pool);
+  const turn::CheckedAnswer checked = checks.answer(
+      strip_context_tags(answer), {.question = turn.content,
+                                   .memory = turn.memory,
+                                   .fact_domains = context.domain_modules,
+                                   .concerns_memory = false,
+                                   .complexity = turn_complexity_name(context.budget.complexity)});
+  for (const std::string& note : checked.tokens) {
+    send_chat_event(sink, event::Token{note});
+  }
+  MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
+                 return store_answer(db, conversation_id, checked.text, turn.input_mode);
+               }));
+  send_chat_event(sink, event::Done{stored.id, conversation_id, std::move(context.modules)});
+  emit_turn_complete(turn.trace, turn.cost_class, true);
+  return {};
+}
+
 }  // namespace
 
 std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
                                                     const ChatEventSink& sink,
                                                     const ProviderAnswerBasis& turn) {
-  const std::int64_t conversation_id = turn.conversation.id;
   const AnswerProvider chosen =
       choose_answer_provider(state.providers, turn.conversation, turn.provider);
   if (chosen.provider == nullptr) {
@@ -92,7 +151,6 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     return {};
   }
   MIREVAST_TRY(TurnContext context, model_turn_context(state, turn, turn.account));
-
   auto started =
       chosen.provider->chat_stream(key->view(), {chosen.model, std::move(context.messages), {}})
           .get();
@@ -100,48 +158,12 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
     send_chat_event(sink, provider_error_event(started.error()));
     return {};
   }
-  StreamedReply reply(sink);
-  const StreamEnd ended = relay_stream(std::move(*started), reply, sink);
-  switch (ended) {
-    case StreamEnd::failed:
-      return {};
-    case StreamEnd::stopped:
-      return with_turn_connection(state, [&](sqlite3* db) {
-        return finish_stopped_generation(db, sink, reply.shown(), conversation_id, turn.input_mode);
-      });
-    case StreamEnd::cut_off:
-    case StreamEnd::finished:
-      break;
+  MIREVAST_TRY(std::optional<std::string> answer,
+               relayed_answer(state, sink, turn, std::move(*started)));
+  if (!answer) {
+    return {};
   }
-
-  std::string answer = reply.text();
-  if (ended == StreamEnd::cut_off) {
-    if (answer.empty()) {
-      send_chat_event(sink, event::Error{"answer_interrupted", std::string(kInterruptedAnswer)});
-      return {};
-    }
-    answer += kInterruptedNote;
-    send_chat_event(sink, event::Token{std::string(kInterruptedNote)});
-  }
-  const turn::AnswerChecks& checks = state.service<ChatService>().checks;
-  flag_trading_advice(checks.trading, context.trading_rule_added, answer, sink, conversation_id,
-                      *state.pool);
-  // What the checks add follows what was shown; the stored text is the checked one.
-  const turn::CheckedAnswer checked = checks.answer(
-      strip_context_tags(answer), {.question = turn.content,
-                                   .memory = turn.memory,
-                                   .fact_domains = context.domain_modules,
-                                   .concerns_memory = false,
-                                   .complexity = turn_complexity_name(context.budget.complexity)});
-  for (const std::string& note : checked.tokens) {
-    send_chat_event(sink, event::Token{note});
-  }
-  MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
-                 return store_answer(db, conversation_id, checked.text, turn.input_mode);
-               }));
-  send_chat_event(sink, event::Done{stored.id, conversation_id, std::move(context.modules)});
-  emit_turn_complete(turn.trace, turn.cost_class, true);
-  return {};
+  return settle_provider_answer(state, sink, turn, context, std::move(*answer));
 }
 
 StageResult provider_answer_stage(const AnswerView& turn) {
