@@ -12,18 +12,24 @@
 
 namespace mirevast::app {
 
-std::vector<chat::TurnStage> chat_turn_stages() {
+chat::TurnStages chat_turn_stages() {
   return {
-      turn::declare_stage<chat::resumed_run_stage>("resumed_run"),
-      turn::declare_stage<chat::session_stage>("session"),
-      chat::answering_stage_before_trace<memory::memory_request_stage>("memory_requests"),
-      turn::declare_stage<chat::turn_trace_stage>("turn_trace"),
-      chat::answering_stage<learning::profile_statement_stage>("profile_statements"),
-      chat::answering_stage<app_control::pc_action_stage>("pc_actions"),
-      chat::answering_stage<shopify::shop_answer_stage>("shop_answer"),
-      chat::answering_stage<routing::routing_stage>("routing"),
-      turn::declare_stage<chat::cloud_answer_stage>("cloud_answer"),
-      turn::declare_stage<chat::provider_answer_stage>("provider_answer"),
+      .providers =
+          {
+              turn::declare_provider<turn::SessionSlot, chat::turn_session>(),
+              turn::declare_provider<turn::TraceSlot, chat::turn_trace, chat::ChatError>(),
+              chat::message_provider<routing::ShopAnswerSlot, shopify::shop_answer_reader>(),
+          },
+      .stages =
+          {
+              turn::declare_stage<chat::resumed_run_stage>("resumed_run"),
+              chat::answering_stage<memory::memory_request_stage>("memory_requests"),
+              chat::answering_stage<learning::profile_statement_stage>("profile_statements"),
+              chat::answering_stage<app_control::pc_action_stage>("pc_actions"),
+              chat::answering_stage<routing::routing_stage>("routing"),
+              turn::declare_stage<chat::cloud_answer_stage>("cloud_answer"),
+              turn::declare_stage<chat::provider_answer_stage>("provider_answer"),
+          },
   };
 }
 

@@ -1,16 +1,15 @@
 #pragma once
-// The stages of a chat turn in their order, declared once here: a paused agent run answered,
-// the session, the memory requests, the trace, the profile statements, the program actions,
-// the shop's answer, the router's answer, the hosted chat, the provider on this device. The first
-// that answers ends the turn; each stage's view names what it reads and leaves, and a test holds
-// every read to an earlier stage.
-
-#include <vector>
+// A chat turn's list, declared once here. First the providers of the values a stage asks for by
+// type: the session, the trace, the shop's reader. Then the stages in their order: a paused agent
+// run answered, the memory requests, the profile statements, the program actions, the router's
+// answer, the hosted chat, the provider on this device. The first that answers ends the turn;
+// each view names what it reads and leaves, and a test holds every read to a provider or an
+// earlier stage.
 
 #include "assistant/chat/turn_stage_result.hpp"
 
 namespace mirevast::app {
 
-std::vector<chat::TurnStage> chat_turn_stages();
+chat::TurnStages chat_turn_stages();
 
 }  // namespace mirevast::app

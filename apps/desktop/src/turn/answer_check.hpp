@@ -22,7 +22,7 @@ namespace mirevast::turn {
 
 struct AnswerFacts {
   std::string_view question;  // the user's message of the turn
-  MemoryTurnOutcome memory;
+  MemoryOutcome memory;
   std::span<const std::string> fact_domains;  // one entry per domain fact in the context
   bool concerns_memory = false;  // the turn was about memory (a memory request or hint)
   std::string_view complexity;   // the turn's reasoning class, for the log

@@ -21,18 +21,18 @@ enum class MemoryOutcomeKind : std::uint64_t {
 };
 
 // What the turn did to the user's memory.
-struct MemoryTurnOutcome {
+struct MemoryOutcome {
   MemoryOutcomeKind kind = MemoryOutcomeKind::none;
   std::uint64_t count = 0;  // deleted memories; the checks never read it
 };
 
-struct TurnMemory {
-  MemoryTurnOutcome outcome;
+struct MemoryFacts {
+  MemoryOutcome outcome;
   std::optional<std::string> candidate_hint;  // for the model, when a proposal was kept
 };
 
 struct MemorySlot {
-  using Value = TurnMemory;
+  using Value = MemoryFacts;
   static constexpr std::string_view name = "memory";
 };
 

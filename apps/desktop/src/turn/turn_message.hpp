@@ -1,9 +1,9 @@
 #pragma once
-// What a stage defined in a domain sees of its turn: the engines, the user's message, the
-// account's cloud settings and the storing of the turn's answer, lent by the part running the
-// turn for the stage's run. A domain never sees the chat's own turn (its conversation, its
-// channel), so its stage cannot send an answer itself, nor store one but in the commit of its
-// own writes (answer_store.hpp).
+// What a provider or a stage defined in a domain sees of its turn: the engines, the user's
+// message and the account's cloud settings, lent by the part running the turn for the run; a
+// stage that may answer also gets the storing of the turn's answer. A domain never sees the
+// chat's own turn (its conversation, its channel), so its stage cannot send an answer itself,
+// nor store one but in the commit of its own writes (answer_store.hpp).
 
 #include <string_view>
 
@@ -20,6 +20,10 @@ struct TurnMessage {
   std::string_view module;      // the conversation's module ("chat", "trading", …)
   std::string_view scope;       // the account's, which the turn reads and writes under
   const cloud::CloudSettings& cloud;
+};
+
+// The message as a stage that may answer sees it: with the storing of its answer.
+struct AnsweringMessage : TurnMessage {
   AnswerStore& answers;
 };
 

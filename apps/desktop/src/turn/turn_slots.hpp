@@ -1,6 +1,6 @@
 #pragma once
-// The values the part running a turn leaves for every stage, whichever part defines it: the
-// signed-in session and the turn's trace.
+// The values the part running a turn provides for every stage and provider, whichever part
+// defines it: the signed-in session and the turn's trace.
 
 #include <optional>
 #include <string_view>

@@ -2,12 +2,12 @@
 
 namespace mirevast::turn {
 
-bool Board::holds(std::string_view name) const {
+bool SlotValues::holds(std::string_view name) const {
   return std::any_of(values_.begin(), values_.end(),
                      [&](const Entry& held) { return held.name == name; });
 }
 
-Board::Entry* Board::find(std::string_view name) {
+SlotValues::Entry* SlotValues::find(std::string_view name) {
   for (Entry& held : values_) {
     if (held.name == name) {
       return &held;

@@ -1,5 +1,6 @@
-// The stage frame: the order check finds a read that no earlier stage writes, what a stage
-// leaves reaches the later ones, and a stage that goes on without leaving its slot stops the
+// The turn frame: the order check finds a read that no provider makes and no earlier stage
+// writes, what a provider makes and a stage leaves reaches the later ones, a provider's failure
+// ends the turn before any stage, and a stage that goes on without leaving its slot stops the
 // program instead of handing a later stage nothing.
 
 #include "turn/turn_stage.hpp"
@@ -26,8 +27,14 @@ struct Mood {
   static constexpr std::string_view name = "mood";
 };
 
+struct Name {
+  using Value = std::string;
+  static constexpr std::string_view name = "name";
+};
+
 using Result = std::expected<StageEnd, std::string>;
 using TestStage = Stage<Given, std::string>;
+using TestList = StageList<Given, std::string>;
 
 Result count_words(const StageView<Given, Reads<>, Writes<Words>>& stage) {
   stage.put<Words>(3);
@@ -61,15 +68,25 @@ StageEnd forget_words_plainly(const StageView<Given, Reads<>, Writes<Words>>&) {
   return StageEnd::go_on;
 }
 
-Result run(const std::vector<TestStage>& stages, Given& given) {
-  Board board;
-  for (const TestStage& stage : stages) {
-    const Result end = stage.run(given, board);
-    if (!end || *end == StageEnd::answered) {
-      return end;
-    }
+// Provides the words the turn was given so far, or fails on a turn given nothing.
+std::expected<int, std::string> given_words(const ProviderView<Given, Reads<>>& turn) {
+  if (turn.turn().seen.empty()) {
+    return std::unexpected("nothing given");
   }
-  return StageEnd::go_on;
+  return static_cast<int>(turn.turn().seen.size());
+}
+
+std::string name_of(const ProviderView<Given, Reads<Words>>& turn) {
+  return "words " + std::to_string(turn.get<Words>());
+}
+
+Result answer_with_name(const StageView<Given, Reads<Name>, Writes<>>& stage) {
+  stage.turn().seen.push_back(stage.get<Name>());
+  return StageEnd::answered;
+}
+
+Result run(const std::vector<TestStage>& stages, Given& given) {
+  return run_stage_list(TestList{.stages = stages}, given);
 }
 
 TEST(TurnStages, OrderCheckNamesEveryReadNoEarlierStageWrites) {
@@ -87,8 +104,40 @@ TEST(TurnStages, OrderCheckNamesEveryReadNoEarlierStageWrites) {
       {{reply}, {"answer reads words", "answer reads mood"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(unmet_reads(c.stages), c.unmet);
+    EXPECT_EQ(unmet_reads(TestList{.stages = c.stages}), c.unmet);
   }
+}
+
+TEST(TurnStages, OrderCheckCountsProvidedValuesBeforeEveryStage) {
+  const auto words = declare_provider<Words, given_words>();
+  const auto name = declare_provider<Name, name_of, std::string>();
+  const TestStage reply = declare_stage<answer_with_name>("answer");
+  const TestStage counted = declare_stage<read_mood>("mood");
+  struct Case {
+    TestList list;
+    std::vector<std::string> unmet;
+  };
+  const std::vector<Case> cases = {
+      {{{words, name}, {counted, reply}}, {}},
+      {{{name, words}, {reply}}, {"name reads words"}},
+      {{{words}, {reply}}, {"answer reads name"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(unmet_reads(c.list), c.unmet);
+  }
+}
+
+TEST(TurnStages, StagesReadWhatProvidersMadeAndAFailedProviderEndsTheTurn) {
+  const TestList list{
+      {declare_provider<Words, given_words>(), declare_provider<Name, name_of, std::string>()},
+      {declare_stage<answer_with_name>("answer")}};
+  Given given{.seen = {"a", "b"}};
+  EXPECT_EQ(run_stage_list(list, given), Result(StageEnd::answered));
+  EXPECT_EQ(given.seen, (std::vector<std::string>{"a", "b", "words 2"}));
+
+  Given nothing;
+  EXPECT_EQ(run_stage_list(list, nothing), Result(std::unexpected("nothing given")));
+  EXPECT_TRUE(nothing.seen.empty());
 }
 
 TEST(TurnStages, LaterStagesReadWhatEarlierOnesLeft) {
@@ -109,13 +158,13 @@ TEST(TurnStagesDeathTest, StageThatGoesOnWithoutItsSlotStopsTheProgram) {
 
 TEST(TurnStages, StageThatCannotFailLeavesItsAnswerOrItsSlots) {
   Given quiet;
-  Board going_on;
+  SlotValues going_on;
   EXPECT_EQ(run_declared<answer_in_words>(quiet, going_on), StageEnd::go_on);
   EXPECT_EQ(going_on.at<Words>(), 0);
   EXPECT_FALSE(going_on.holds(AnswerSlot::name));
 
   Given counted{.seen = {"3"}};
-  Board answered;
+  SlotValues answered;
   EXPECT_EQ(run_declared<answer_in_words>(counted, answered), StageEnd::answered);
   EXPECT_EQ(answered.at<AnswerSlot>().text, "counted");
   EXPECT_FALSE(answered.holds(Words::name));
@@ -123,8 +172,8 @@ TEST(TurnStages, StageThatCannotFailLeavesItsAnswerOrItsSlots) {
 
 TEST(TurnStagesDeathTest, StageThatCannotFailIsHeldToItsSlotsToo) {
   Given given;
-  Board board;
-  EXPECT_DEATH(run_declared<forget_words_plainly>(given, board),
+  SlotValues values;
+  EXPECT_DEATH(run_declared<forget_words_plainly>(given, values),
                "a stage went on without leaving words");
 }
 

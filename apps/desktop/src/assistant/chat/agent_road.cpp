@@ -122,7 +122,7 @@ std::string run_answer(const std::string& shown, const agent::RunReport& report)
 }
 
 agent::TaskRequest leg_request(const AgentRoad& road) {
-  const CloudTurn& turn = road.turn;
+  const CloudAnswerBasis& turn = road.turn;
   if (turn.resumed) {
     return {.prompt = std::string(turn.content),
             .run_id = turn.resumed->run_id,

@@ -34,7 +34,7 @@ inline constexpr std::string_view kCloudUnavailableKind = "cloud_unavailable";
 bool is_waiting_note(std::string_view answer);
 
 struct AgentRoad {
-  const CloudTurn& turn;
+  const CloudAnswerBasis& turn;
   const cloud::CloudSettings& settings;
   const cloud::CloudSession& session;
   const Json& messages;  // the turn's context as the hosted chat reads it: a new run's start

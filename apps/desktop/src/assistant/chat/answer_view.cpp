@@ -6,10 +6,10 @@
 
 namespace mirevast::chat {
 
-AnsweredTurn answered_turn(const AnswerView& turn) {
+AnswerBasis answer_basis(const AnswerView& turn) {
   const StagedTurn& staged = turn.turn();
   const turn::RouteFacts& routed = turn.get<turn::RouteSlot>();
-  turn::TurnMemory& memory = turn.get<turn::MemorySlot>();
+  turn::MemoryFacts& memory = turn.get<turn::MemorySlot>();
   return {.conversation = staged.conversation,
           .content = staged.input.content,
           .input_mode = staged.input_mode,

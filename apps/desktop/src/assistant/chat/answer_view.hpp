@@ -20,7 +20,7 @@ using AnswerView = TurnView<
     turn::Reads<SessionSlot, TraceSlot, turn::MemorySlot, turn::ProgramsSlot, turn::RouteSlot>,
     turn::Writes<>>;
 
-struct AnsweredTurn {
+struct AnswerBasis {
   const ConversationRecord& conversation;
   std::string_view content;  // the user's message, already stored
   std::string_view input_mode;
@@ -31,11 +31,11 @@ struct AnsweredTurn {
   // A memory proposal kept from the message: the model is told it is not yet in force, and the
   // checks hold the answer to that.
   std::optional<std::string> candidate_hint = std::nullopt;
-  turn::MemoryTurnOutcome memory = {};
+  turn::MemoryOutcome memory = {};
   TurnPrograms programs = std::nullopt;
 };
 
 // The turn's message and what the earlier stages left; the memory's hint is taken from its slot.
-AnsweredTurn answered_turn(const AnswerView& turn);
+AnswerBasis answer_basis(const AnswerView& turn);
 
 }  // namespace mirevast::chat

@@ -25,7 +25,7 @@ constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
 // Whether a message for a conversation the scope does not have goes into a new one: the
 // conversation is another account's, left open on a page that had not yet heard of the change.
 // A resumed run stays with its own conversation, and a deleted one stays gone.
-std::expected<bool, ChatError> starts_afresh(sqlite3* db, const TurnInput& input,
+std::expected<bool, ChatError> starts_afresh(sqlite3* db, const SentMessage& input,
                                              std::string_view scope) {
   if (resume_requested(input)) {
     return false;
@@ -42,7 +42,7 @@ std::expected<bool, ChatError> starts_afresh(sqlite3* db, const TurnInput& input
 // The continued conversation of the account, or a new one with the active provider, titled
 // from the message.
 std::expected<ConversationRecord, ChatError> open_conversation(
-    sqlite3* db, const TurnInput& input, const runtime::ProviderChoice& provider,
+    sqlite3* db, const SentMessage& input, const runtime::ProviderChoice& provider,
     std::string_view module, std::string_view scope) {
   if (input.conversation_id) {
     auto continued = get_conversation(db, *input.conversation_id, scope);
@@ -62,7 +62,7 @@ std::expected<ConversationRecord, ChatError> open_conversation(
 }
 
 // A decision on a held step or a plain "continue" says nothing the conversation should keep.
-bool silent_continuation(const TurnInput& input) {
+bool silent_continuation(const SentMessage& input) {
   return resume_requested(input) && base::is_blank(input.content);
 }
 
@@ -70,7 +70,7 @@ bool silent_continuation(const TurnInput& input) {
 // behind without its first message, and the turn waits for the disk once before the model
 // is asked. The message must be stored before then: a failed or killed answer keeps it.
 std::expected<ConversationRecord, ChatError> store_user_message(
-    sqlite3* db, const TurnInput& input, const runtime::ProviderChoice& provider,
+    sqlite3* db, const SentMessage& input, const runtime::ProviderChoice& provider,
     std::string_view module, std::string_view scope, std::string_view input_mode) {
   return in_turn_transaction(db, [&]() -> std::expected<ConversationRecord, ChatError> {
     MIREVAST_TRY(ConversationRecord conversation,
@@ -82,45 +82,34 @@ std::expected<ConversationRecord, ChatError> store_user_message(
   });
 }
 
-// Each stage in the chat service's order, until one answers.
+// The provided values made, then each stage in the chat service's order, until one answers.
 std::expected<void, ChatError> run_stages(StagedTurn& turn) {
-  turn::Board left;
-  for (const TurnStage& stage : turn.state.service<ChatService>().stages) {
-    MIREVAST_TRY(const StageEnd end, stage.run(turn, left));
-    if (end == StageEnd::answered) {
-      break;
-    }
-  }
+  MIREVAST_TRY(turn::run_stage_list(turn.state.service<ChatService>().stages, turn));
   return {};
 }
 
 }  // namespace
 
-bool resume_requested(const TurnInput& input) {
+bool resume_requested(const SentMessage& input) {
   return input.resume_run_id && !base::trim_white_space(*input.resume_run_id).empty();
 }
 
-StageResult session_stage(const TurnView<turn::Reads<>, turn::Writes<SessionSlot>>& turn) {
+std::expected<std::optional<cloud::CloudSession>, ChatError> turn_session(
+    const TurnProviderView<turn::Reads<>>& turn) {
   turn::ResolvedAccount& read = turn.turn().account;
   if (read.settings.enabled) {
-    turn.put<SessionSlot>(std::move(read.session));
-    return StageEnd::go_on;
+    return std::move(read.session);
   }
-  MIREVAST_TRY(
-      std::optional<cloud::CloudSession> session,
-      in_chat_terms(cloud::current_cloud_session(*turn.turn().state.secrets, read.settings)));
-  turn.put<SessionSlot>(std::move(session));
-  return StageEnd::go_on;
+  return in_chat_terms(cloud::current_cloud_session(*turn.turn().state.secrets, read.settings));
 }
 
-StageResult turn_trace_stage(const TurnView<turn::Reads<>, turn::Writes<TraceSlot>>& turn) {
-  turn.put<TraceSlot>(turn::start_turn_trace());
-  return StageEnd::go_on;
+turn::TurnTraceIds turn_trace(const TurnProviderView<turn::Reads<>>&) {
+  return turn::start_turn_trace();
 }
 
 std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                                              std::shared_ptr<runtime::Channel> channel,
-                                             TurnInput input) {
+                                             SentMessage input) {
   // Registered before anything is sent, released on every way out.
   const GenerationRegistration registration =
       register_generation(resolve_generation_id(input.generation_id));

@@ -20,7 +20,7 @@
 namespace mirevast::chat {
 
 // The arguments of send_message; an absent one gets the turn's default.
-struct TurnInput {
+struct SentMessage {
   std::optional<std::int64_t> conversation_id;          // none: a new conversation
   std::string content;                                  // stored and answered as written
   std::optional<std::string> input_mode;                // "text"; "voice" for spoken input
@@ -36,6 +36,6 @@ struct TurnInput {
 // store and account failures end it with their error and send nothing.
 std::expected<void, ChatError> run_chat_turn(runtime::AppState& state,
                                              std::shared_ptr<runtime::Channel> channel,
-                                             TurnInput input);
+                                             SentMessage input);
 
 }  // namespace mirevast::chat

@@ -46,7 +46,8 @@ std::optional<ChatStreamEvent> settling_event(const std::string& reply,
 }
 
 std::expected<void, ChatError> finish_cloud_answer(runtime::AppState& state,
-                                                   const ChatEventSink& sink, const CloudTurn& turn,
+                                                   const ChatEventSink& sink,
+                                                   const CloudAnswerBasis& turn,
                                                    const TurnContext& context, CloudAnswer answer,
                                                    AnswerTiming timing) {
   using Clock = std::chrono::steady_clock;

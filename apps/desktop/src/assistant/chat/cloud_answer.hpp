@@ -32,7 +32,8 @@ struct AnswerTiming {
 };
 
 std::expected<void, ChatError> finish_cloud_answer(runtime::AppState& state,
-                                                   const ChatEventSink& sink, const CloudTurn& turn,
+                                                   const ChatEventSink& sink,
+                                                   const CloudAnswerBasis& turn,
                                                    const TurnContext& context, CloudAnswer answer,
                                                    AnswerTiming timing);
 

@@ -86,7 +86,7 @@ std::optional<CloudAnswer> streamed_answer(
 
 // One answer without tools, shown while it streams.
 std::expected<std::optional<CloudAnswer>, ChatError> answer_by_stream(
-    runtime::AppState& state, const ChatEventSink& sink, const CloudTurn& turn,
+    runtime::AppState& state, const ChatEventSink& sink, const CloudAnswerBasis& turn,
     const cloud::CloudSettings& settings, const cloud::CloudSession& session, Json messages) {
   const auto flow = logging::start_correlation_flow(logging::CorrelationFlow::provider_call);
   logging::info(kTarget, "provider call started",
@@ -143,7 +143,7 @@ std::optional<TurnCloud> turn_cloud(const cloud::CloudSettings& settings,
 
 std::expected<void, ChatError> run_cloud_chat_turn(runtime::AppState& state,
                                                    const ChatEventSink& sink,
-                                                   const CloudTurn& turn) {
+                                                   const CloudAnswerBasis& turn) {
   MIREVAST_TRY(const cloud::CloudSettings settings, with_turn_connection(state, [](sqlite3* db) {
                  return cloud::load_cloud_settings(db);
                }));
@@ -157,21 +157,14 @@ std::expected<void, ChatError> run_cloud_chat_turn(runtime::AppState& state,
 }
 
 std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
-                                                 const ChatEventSink& sink, const CloudTurn& turn,
+                                                 const ChatEventSink& sink,
+                                                 const CloudAnswerBasis& turn,
                                                  const cloud::CloudSettings& settings,
                                                  const cloud::CloudSession& session) {
   const auto started = TurnClock::now();
   const std::optional<TurnCloud> cloud = turn_cloud(settings, session);
   MIREVAST_TRY(const TurnContext context,
-               model_turn_context(state, {.conversation = turn.conversation,
-                                          .content = turn.content,
-                                          .shop_data_unavailable = turn.shop_data_unavailable,
-                                          .research_off = turn.research_off,
-                                          .candidate_hint = turn.candidate_hint,
-                                          .trace = turn.trace,
-                                          .cloud = cloud ? &*cloud : nullptr,
-                                          .account = {settings, &session},
-                                          .programs = turn.programs}));
+               model_turn_context(state, turn, {settings, &session}, cloud ? &*cloud : nullptr));
   AnswerTiming timing;
   timing.latency.domain = TurnClock::now() - started;
   Json messages = hosted_chat_messages(context.messages);
@@ -190,21 +183,20 @@ std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
   return finish_cloud_answer(state, sink, turn, context, std::move(*answer), timing);
 }
 
-StageResult resumed_run_stage(const TurnView<turn::Reads<>, turn::Writes<>>& turn) {
+StageResult resumed_run_stage(const TurnView<turn::Reads<TraceSlot>, turn::Writes<>>& turn) {
   const StagedTurn& staged = turn.turn();
   if (!resume_requested(staged.input)) {
     return StageEnd::go_on;
   }
-  const turn::TurnTraceIds trace = turn::start_turn_trace();
   MIREVAST_TRY(run_cloud_chat_turn(
       staged.state, staged.sink,
-      CloudTurn{{.conversation = staged.conversation,
-                 .content = staged.input.content,
-                 .input_mode = staged.input_mode,
-                 .trace = trace,
-                 .cost_class = turn::cost_class_name(turn::RouteFacts{}.cost_class)},
-                ResumedRun{std::string(base::trim_white_space(*staged.input.resume_run_id)),
-                           staged.input.confirmations}}));
+      CloudAnswerBasis{{.conversation = staged.conversation,
+                        .content = staged.input.content,
+                        .input_mode = staged.input_mode,
+                        .trace = turn.get<TraceSlot>(),
+                        .cost_class = turn::cost_class_name(turn::RouteFacts{}.cost_class)},
+                       ResumedRun{std::string(base::trim_white_space(*staged.input.resume_run_id)),
+                                  staged.input.confirmations}}));
   return StageEnd::answered;
 }
 
@@ -215,7 +207,7 @@ StageResult cloud_answer_stage(const AnswerView& turn) {
   if (!session || !cloud::functions_configured(cloud_settings)) {
     return StageEnd::go_on;
   }
-  MIREVAST_TRY(stream_cloud_chat(staged.state, staged.sink, CloudTurn{answered_turn(turn)},
+  MIREVAST_TRY(stream_cloud_chat(staged.state, staged.sink, CloudAnswerBasis{answer_basis(turn)},
                                  cloud_settings, *session));
   return StageEnd::answered;
 }

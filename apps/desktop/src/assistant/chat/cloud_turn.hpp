@@ -33,23 +33,24 @@ struct ResumedRun {
   const std::vector<agent::ConfirmationInput>& confirmations;
 };
 
-struct CloudTurn : AnsweredTurn {
+struct CloudAnswerBasis : AnswerBasis {
   std::optional<ResumedRun> resumed = std::nullopt;
 };
 
 // Nobody signed in: the "cloud_auth_required" event and nothing else.
 std::expected<void, ChatError> run_cloud_chat_turn(runtime::AppState& state,
                                                    const ChatEventSink& sink,
-                                                   const CloudTurn& turn);
+                                                   const CloudAnswerBasis& turn);
 
 // The settings and the session were read; the session is the signed-in user's.
 std::expected<void, ChatError> stream_cloud_chat(runtime::AppState& state,
-                                                 const ChatEventSink& sink, const CloudTurn& turn,
+                                                 const ChatEventSink& sink,
+                                                 const CloudAnswerBasis& turn,
                                                  const cloud::CloudSettings& settings,
                                                  const cloud::CloudSession& session);
 
 // The stage of a paused agent run that the user answers: continued through the hosted chat.
-StageResult resumed_run_stage(const TurnView<turn::Reads<>, turn::Writes<>>& turn);
+StageResult resumed_run_stage(const TurnView<turn::Reads<TraceSlot>, turn::Writes<>>& turn);
 
 // The stage of the hosted AI chat, which answers whoever is signed in where its functions
 // address is set.

@@ -69,18 +69,27 @@ std::expected<void, turn::StageError> StagedAnswerStore::store_with(const Writes
   return {};
 }
 
-std::expected<void, ChatError> give_stage_answer(const StagedTurn& turn, turn::Board& board,
+std::expected<void, ChatError> give_stage_answer(const StagedTurn& turn, turn::SlotValues& values,
                                                  std::optional<std::int64_t> stored_answer) {
-  const turn::Answer& answer = board.at<turn::AnswerSlot>();
+  const turn::Answer& answer = values.at<turn::AnswerSlot>();
   if (stored_answer) {
     send_direct_answer(turn, answer, *stored_answer);
   } else {
     MIREVAST_TRY(finish_direct_answer(turn, answer));
   }
   if (answer.cost_class) {
-    emit_turn_complete(board.at<TraceSlot>(), *answer.cost_class, true);
+    emit_turn_complete(values.at<TraceSlot>(), *answer.cost_class, true);
   }
   return {};
+}
+
+turn::TurnMessage turn_message(const StagedTurn& turn) {
+  return {.state = turn.state,
+          .content = turn.input.content,
+          .input_mode = turn.input_mode,
+          .module = turn.conversation.module,
+          .scope = turn.account.scope,
+          .cloud = turn.account.settings};
 }
 
 }  // namespace mirevast::chat

@@ -1,7 +1,8 @@
 #pragma once
 // An answer a stage gives without a model (a memory request carried out, program actions, the
 // router's answer): stored as the assistant's message, then sent as its events. Any stage may
-// end the turn with one, so it sits beside the turn's input rather than with one stage.
+// end the turn with one, so it sits beside the turn's input rather than with one stage, as do
+// the runs of a domain's stages and providers on the turn's message.
 
 #include <cstdint>
 #include <expected>
@@ -47,8 +48,11 @@ class StagedAnswerStore final : public turn::AnswerStore {
 
 // The answer a domain's stage ended the turn with, stored (unless it was with the stage's
 // writes) and sent, then its turn.complete when it names a cost class.
-std::expected<void, ChatError> give_stage_answer(const StagedTurn& turn, turn::Board& board,
+std::expected<void, ChatError> give_stage_answer(const StagedTurn& turn, turn::SlotValues& values,
                                                  std::optional<std::int64_t> stored_answer);
+
+// What a domain's provider or stage sees of the chat's turn.
+turn::TurnMessage turn_message(const StagedTurn& turn);
 
 // A domain stage's end in the chat's terms; a stage that cannot fail only ends.
 inline StageResult in_chat_terms(StageEnd end) {
@@ -56,38 +60,37 @@ inline StageResult in_chat_terms(StageEnd end) {
 }
 
 template <auto Run>
-StageResult run_answering_stage(StagedTurn& turn, turn::Board& board) {
+StageResult run_answering_stage(StagedTurn& turn, turn::SlotValues& values) {
   StagedAnswerStore answers(turn);
-  turn::TurnMessage message{.state = turn.state,
-                            .content = turn.input.content,
-                            .input_mode = turn.input_mode,
-                            .module = turn.conversation.module,
-                            .scope = turn.account.scope,
-                            .cloud = turn.account.settings,
-                            .answers = answers};
-  MIREVAST_TRY(const StageEnd end, in_chat_terms(turn::run_declared<Run>(message, board)));
+  turn::AnsweringMessage message{turn_message(turn), answers};
+  MIREVAST_TRY(const StageEnd end, in_chat_terms(turn::run_declared<Run>(message, values)));
   if (end == StageEnd::go_on) {
     return StageEnd::go_on;
   }
-  MIREVAST_TRY(give_stage_answer(turn, board, answers.stored_answer()));
+  MIREVAST_TRY(give_stage_answer(turn, values, answers.stored_answer()));
   return StageEnd::answered;
 }
 
-// A stage a domain defines on the turn's message that runs before the turn's trace: its
-// answer ends the turn without the completion line, which needs the trace.
-template <auto Run>
-TurnStage answering_stage_before_trace(std::string_view name) {
-  using Function = turn::StageFunction<decltype(Run)>;
-  return {name, Function::reads(), Function::writes(), run_answering_stage<Run>};
-}
-
 // A stage a domain defines on the turn's message, as the chat runs it: its answer is given
-// here, after the turn's trace, which it reads for that.
+// here with the turn's trace, which it reads for that.
 template <auto Run>
 TurnStage answering_stage(std::string_view name) {
-  TurnStage stage = answering_stage_before_trace<Run>(name);
+  using Function = turn::StageFunction<decltype(Run)>;
+  TurnStage stage{name, Function::reads(), Function::writes(), run_answering_stage<Run>};
   stage.reads.push_back(TraceSlot::name);
   return stage;
+}
+
+template <turn::Slot S, auto Make>
+std::expected<void, ChatError> provide_from_message(StagedTurn& turn, turn::SlotValues& values) {
+  turn::TurnMessage message = turn_message(turn);
+  return in_chat_terms(turn::provide_declared<S, Make, turn::StageError>(message, values));
+}
+
+// A provider a domain defines on the turn's message, as the chat makes its value.
+template <turn::Slot S, auto Make>
+TurnProvider message_provider() {
+  return {S::name, turn::ProviderFunction<decltype(Make)>::reads(), provide_from_message<S, Make>};
 }
 
 }  // namespace mirevast::chat

@@ -8,7 +8,9 @@
 namespace mirevast::chat {
 
 std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& state,
-                                                         const ModelTurnBasis& basis) {
+                                                         const AnswerBasis& basis,
+                                                         TurnAccount account,
+                                                         const TurnCloud* cloud) {
   MIREVAST_TRY(const auto history, with_turn_connection(state, [&](sqlite3* db) {
                  return read_turn_history(db, basis.conversation.id, basis.content,
                                           state.service<ChatService>().context_sources);
@@ -17,12 +19,12 @@ std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& stat
       state.service<ChatService>().outside_fetch({.question = basis.content,
                                                   .module = basis.conversation.module,
                                                   .research_off = basis.research_off,
-                                                  .cloud = basis.cloud});
+                                                  .cloud = cloud});
   TurnContext context =
       build_turn_context(state, {.message = basis.content,
                                  .history = history,
-                                 .account = basis.account,
-                                 .cloud = basis.cloud,
+                                 .account = account,
+                                 .cloud = cloud,
                                  .module = basis.conversation.module,
                                  .domain_brains = true,
                                  .shop_data_unavailable = basis.shop_data_unavailable,

@@ -4,32 +4,19 @@
 // the memory proposal's hint after it, and the "context.built" line.
 
 #include <expected>
-#include <optional>
-#include <string>
-#include <string_view>
 
+#include "assistant/chat/answer_view.hpp"
 #include "assistant/chat/chat_error.hpp"
 #include "assistant/chat/context/turn_context.hpp"
-#include "assistant/chat/conversations/conversation_record.hpp"
 #include "runtime/app_state.hpp"
-#include "turn/turn_telemetry.hpp"
 
 namespace mirevast::chat {
 
-struct ModelTurnBasis {
-  const ConversationRecord& conversation;
-  std::string_view content;  // the user's message, already stored
-  bool shop_data_unavailable = false;
-  bool research_off = false;  // the research budget is used up
-  const std::optional<std::string>& candidate_hint;
-  const turn::TurnTraceIds& trace;
-  const TurnCloud* cloud = nullptr;  // cloud mode with a signed-in account
-  TurnAccount account = {};
-  TurnPrograms programs = std::nullopt;
-};
-
-// Only reading the history can fail.
+// Read for the sign-in the turn started with; the knowledge graph only with the cloud's context
+// (cloud mode with a signed-in account). Only reading the history can fail.
 std::expected<TurnContext, ChatError> model_turn_context(runtime::AppState& state,
-                                                         const ModelTurnBasis& basis);
+                                                         const AnswerBasis& basis,
+                                                         TurnAccount account,
+                                                         const TurnCloud* cloud = nullptr);
 
 }  // namespace mirevast::chat

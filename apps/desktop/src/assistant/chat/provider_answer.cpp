@@ -68,73 +68,49 @@ StreamEnd relay_stream(ai::ChatStream stream, StreamedReply& reply, const ChatEv
   return StreamEnd::stopped;
 }
 
-}  // namespace
-
-std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
-                                                    const ChatEventSink& sink,
-                                                    const ProviderTurn& turn) {
-  const std::int64_t conversation_id = turn.conversation.id;
-  const AnswerProvider chosen =
-      choose_answer_provider(state.providers, turn.conversation, turn.provider);
-  if (chosen.provider == nullptr) {
-    send_chat_event(sink, event::Error{"unknown", std::string(kUnknownProvider)});
-    return {};
-  }
-  // Read in place: moving the optional key through in_chat_terms trips g++ 12's
-  // maybe-uninitialized warning when this file is compiled in a batch.
-  const auto read_key = state.service<ChatService>().provider.key(*state.secrets, *chosen.provider);
-  if (!read_key) {
-    return std::unexpected(chat_error(read_key.error()));
-  }
-  const auto& key = *read_key;
-  if (!key) {
-    send_chat_event(sink, event::Error{"no_api_key", std::string(kNoApiKey)});
-    return {};
-  }
-  MIREVAST_TRY(TurnContext context,
-               model_turn_context(state, {.conversation = turn.conversation,
-                                          .content = turn.content,
-                                          .shop_data_unavailable = turn.shop_data_unavailable,
-                                          .research_off = turn.research_off,
-                                          .candidate_hint = turn.candidate_hint,
-                                          .trace = turn.trace,
-                                          .account = turn.account,
-                                          .programs = turn.programs}));
-
-  auto started =
-      chosen.provider->chat_stream(key->view(), {chosen.model, std::move(context.messages), {}})
-          .get();
-  if (!started) {
-    send_chat_event(sink, provider_error_event(started.error()));
-    return {};
-  }
+// The answer as the stream left it: none when nothing is left to settle (a failure the page was
+// told, a stop kept as it was shown, a cut-off before any words).
+std::expected<std::optional<std::string>, ChatError> relayed_answer(runtime::AppState& state,
+                                                                    const ChatEventSink& sink,
+                                                                    const ProviderAnswerBasis& turn,
+                                                                    ai::ChatStream stream) {
   StreamedReply reply(sink);
-  const StreamEnd ended = relay_stream(std::move(*started), reply, sink);
+  const StreamEnd ended = relay_stream(std::move(stream), reply, sink);
   switch (ended) {
     case StreamEnd::failed:
-      return {};
+      return std::nullopt;
     case StreamEnd::stopped:
-      return with_turn_connection(state, [&](sqlite3* db) {
-        return finish_stopped_generation(db, sink, reply.shown(), conversation_id, turn.input_mode);
-      });
+      MIREVAST_TRY(with_turn_connection(state, [&](sqlite3* db) {
+        return finish_stopped_generation(db, sink, reply.shown(), turn.conversation.id,
+                                         turn.input_mode);
+      }));
+      return std::nullopt;
     case StreamEnd::cut_off:
     case StreamEnd::finished:
       break;
   }
-
   std::string answer = reply.text();
   if (ended == StreamEnd::cut_off) {
     if (answer.empty()) {
       send_chat_event(sink, event::Error{"answer_interrupted", std::string(kInterruptedAnswer)});
-      return {};
+      return std::nullopt;
     }
     answer += kInterruptedNote;
     send_chat_event(sink, event::Token{std::string(kInterruptedNote)});
   }
+  return answer;
+}
+
+// The trading note and what the checks add follow what was shown; the stored text is the
+// checked one, closed with "done" and the turn's completion line.
+std::expected<void, ChatError> settle_provider_answer(runtime::AppState& state,
+                                                      const ChatEventSink& sink,
+                                                      const ProviderAnswerBasis& turn,
+                                                      TurnContext& context, std::string answer) {
+  const std::int64_t conversation_id = turn.conversation.id;
   const turn::AnswerChecks& checks = state.service<ChatService>().checks;
   flag_trading_advice(checks.trading, context.trading_rule_added, answer, sink, conversation_id,
                       *state.pool);
-  // What the checks add follows what was shown; the stored text is the checked one.
   const turn::CheckedAnswer checked = checks.answer(
       strip_context_tags(answer), {.question = turn.content,
                                    .memory = turn.memory,
@@ -152,14 +128,52 @@ std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
   return {};
 }
 
+}  // namespace
+
+std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
+                                                    const ChatEventSink& sink,
+                                                    const ProviderAnswerBasis& turn) {
+  const AnswerProvider chosen =
+      choose_answer_provider(state.providers, turn.conversation, turn.provider);
+  if (chosen.provider == nullptr) {
+    send_chat_event(sink, event::Error{"unknown", std::string(kUnknownProvider)});
+    return {};
+  }
+  // Read in place: moving the optional key through in_chat_terms trips g++ 12's
+  // maybe-uninitialized warning when this file is compiled in a batch.
+  const auto read_key = state.service<ChatService>().provider.key(*state.secrets, *chosen.provider);
+  if (!read_key) {
+    return std::unexpected(chat_error(read_key.error()));
+  }
+  const auto& key = *read_key;
+  if (!key) {
+    send_chat_event(sink, event::Error{"no_api_key", std::string(kNoApiKey)});
+    return {};
+  }
+  MIREVAST_TRY(TurnContext context, model_turn_context(state, turn, turn.account));
+  auto started =
+      chosen.provider->chat_stream(key->view(), {chosen.model, std::move(context.messages), {}})
+          .get();
+  if (!started) {
+    send_chat_event(sink, provider_error_event(started.error()));
+    return {};
+  }
+  MIREVAST_TRY(std::optional<std::string> answer,
+               relayed_answer(state, sink, turn, std::move(*started)));
+  if (!answer) {
+    return {};
+  }
+  return settle_provider_answer(state, sink, turn, context, std::move(*answer));
+}
+
 StageResult provider_answer_stage(const AnswerView& turn) {
   const StagedTurn& staged = turn.turn();
   const cloud::CloudSettings& cloud_settings = staged.account.settings;
   const std::optional<cloud::CloudSession>& session = turn.get<SessionSlot>();
   MIREVAST_TRY(answer_with_provider(
       staged.state, staged.sink,
-      ProviderTurn{answered_turn(turn), staged.provider,
-                   TurnAccount{cloud_settings, session ? &*session : nullptr}}));
+      ProviderAnswerBasis{answer_basis(turn), staged.provider,
+                          TurnAccount{cloud_settings, session ? &*session : nullptr}}));
   return StageEnd::answered;
 }
 

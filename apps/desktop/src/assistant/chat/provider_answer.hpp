@@ -24,7 +24,7 @@
 namespace mirevast::chat {
 
 // The conversation's own provider and model are preferred to the active pair.
-struct ProviderTurn : AnsweredTurn {
+struct ProviderAnswerBasis : AnswerBasis {
   const runtime::ProviderChoice& provider;  // the active pair, when the conversation's
                                             // provider is not registered
   TurnAccount account = {};                 // the sign-in the turn started with
@@ -35,7 +35,7 @@ struct ProviderTurn : AnsweredTurn {
 // failure is, and sends nothing.
 std::expected<void, ChatError> answer_with_provider(runtime::AppState& state,
                                                     const ChatEventSink& sink,
-                                                    const ProviderTurn& turn);
+                                                    const ProviderAnswerBasis& turn);
 
 // The last stage: the provider set up on this device answers a signed-out user.
 StageResult provider_answer_stage(const AnswerView& turn);

@@ -27,8 +27,8 @@ commands::Arg<std::vector<agent::ConfirmationInput>> read_confirmations(
 
 // In the order the turn's arguments are documented: the first that fails refuses the call
 // before the turn starts and before anything is sent.
-commands::Arg<TurnInput> read_turn_input(const commands::Call& call) {
-  TurnInput input;
+commands::Arg<SentMessage> read_sent_message(const commands::Call& call) {
+  SentMessage input;
   MIREVAST_TRY(input.conversation_id, commands::optional_int(call, "conversationId"));
   MIREVAST_TRY(input.content, commands::required_text(call, "content"));
   MIREVAST_TRY(input.input_mode, commands::optional_text(call, "inputMode"));
@@ -41,7 +41,7 @@ commands::Arg<TurnInput> read_turn_input(const commands::Call& call) {
 
 commands::Outcome send_message(commands::Call& call) {
   MIREVAST_TRY(auto channel, commands::required_channel(call));
-  MIREVAST_TRY(TurnInput input, read_turn_input(call));
+  MIREVAST_TRY(SentMessage input, read_sent_message(call));
   MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
   MIREVAST_TRY(run_chat_turn(*state, std::move(channel), std::move(input)));
   return Json(nullptr);

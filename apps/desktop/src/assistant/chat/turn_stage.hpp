@@ -1,9 +1,12 @@
 #pragma once
-// One chat turn as its stages see it: the turn stores the user's message, then hands its input
-// to each stage in the order the chat service holds (app/ fills it), until one answers. What a
-// stage leaves for the later ones travels in a slot the writer defines beside its stage
-// (turn_stage_result.hpp holds the session's and the trace's).
+// One chat turn as its providers and stages see it: the turn stores the user's message, makes
+// the provided values, then hands its input to each stage in the order the chat service holds
+// (app/ fills both lists), until one answers. A provided value, or what a stage leaves for the
+// later ones, travels in a slot its maker defines beside it (turn/turn_slots.hpp holds the
+// session's and the trace's, which the chat provides).
 
+#include <expected>
+#include <optional>
 #include <string>
 
 #include "assistant/chat/chat_error.hpp"
@@ -11,6 +14,7 @@
 #include "assistant/chat/chat_turn.hpp"
 #include "assistant/chat/conversations/conversation_record.hpp"
 #include "assistant/chat/turn_stage_result.hpp"
+#include "cloud/cloud_session.hpp"
 #include "runtime/model_provider.hpp"
 #include "turn/turn_account.hpp"
 #include "turn/turn_telemetry.hpp"
@@ -20,7 +24,7 @@ namespace mirevast::chat {
 struct StagedTurn {
   runtime::AppState& state;
   const ChatEventSink& sink;
-  const TurnInput& input;
+  const SentMessage& input;
   std::string input_mode;            // "text" unless given
   runtime::ProviderChoice provider;  // the settings' active pair
   turn::ResolvedAccount account;
@@ -28,13 +32,14 @@ struct StagedTurn {
 };
 
 // A paused agent run is to be continued: its id is not blank.
-bool resume_requested(const TurnInput& input);
+bool resume_requested(const SentMessage& input);
 
-// The turn's own stage: the session the scope was resolved from; with the cloud switched off the
-// scope needed none, and a signed-in user is looked up for the hosted chat.
-StageResult session_stage(const TurnView<turn::Reads<>, turn::Writes<SessionSlot>>& turn);
+// The session the scope was resolved from; with the cloud switched off the scope needed none,
+// and a signed-in user is looked up for the hosted chat.
+std::expected<std::optional<cloud::CloudSession>, ChatError> turn_session(
+    const TurnProviderView<turn::Reads<>>& turn);
 
-// The turn's trace ids and start, for the telemetry of every later stage.
-StageResult turn_trace_stage(const TurnView<turn::Reads<>, turn::Writes<TraceSlot>>& turn);
+// The turn's trace ids and start, for the telemetry of every stage.
+turn::TurnTraceIds turn_trace(const TurnProviderView<turn::Reads<>>& turn);
 
 }  // namespace mirevast::chat

@@ -15,12 +15,12 @@
 namespace mirevast::answer_checks {
 
 // What the turn did to the user's memory, as the caller reports it: the turn's own terms.
+using turn::MemoryOutcome;
 using turn::MemoryOutcomeKind;
-using turn::MemoryTurnOutcome;
 
 // Borrowed from the caller for one verification.
 struct ReplyFacts {
-  MemoryTurnOutcome memory;
+  MemoryOutcome memory;
   std::string_view user_message;              // empty for direct answers
   std::span<const std::string> fact_domains;  // one entry per domain fact in the context
   // Whether the turn was about memory at all: a model answering on invoices or files may well

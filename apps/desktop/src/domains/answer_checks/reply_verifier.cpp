@@ -78,7 +78,7 @@ VerificationResult validate_reply(std::string_view reply, const ReplyFacts& fact
   return result;
 }
 
-std::string validate_direct_reply(std::string reply, MemoryTurnOutcome memory) {
+std::string validate_direct_reply(std::string reply, MemoryOutcome memory) {
   ReplyFacts facts{
       .memory = memory, .user_message = {}, .fact_domains = {}, .concerns_memory = true};
   return validate_reply(reply, facts, "deterministic").text;

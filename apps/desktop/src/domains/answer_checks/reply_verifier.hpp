@@ -21,6 +21,6 @@ VerificationResult validate_reply(std::string_view reply, const ReplyFacts& fact
 
 // A direct answer the turn composed itself for a memory request, checked against what the
 // request did; the findings are not needed since the text is shown only once.
-std::string validate_direct_reply(std::string reply, MemoryTurnOutcome memory);
+std::string validate_direct_reply(std::string reply, MemoryOutcome memory);
 
 }  // namespace mirevast::answer_checks

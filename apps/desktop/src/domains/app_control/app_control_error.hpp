@@ -7,7 +7,7 @@
 #include <string>
 
 #include "db/db_error.hpp"
-#include "domains/app_control/guard/action_error.hpp"
+#include "domains/app_control/action_error.hpp"
 
 namespace mirevast::app_control {
 

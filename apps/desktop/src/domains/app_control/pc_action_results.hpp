@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "domains/app_control/guard/request.hpp"
 #include "domains/app_control/intent/app_command.hpp"
 #include "domains/app_control/intent/message_split.hpp"
+#include "domains/app_control/request.hpp"
 
 namespace mirevast::app_control {
 

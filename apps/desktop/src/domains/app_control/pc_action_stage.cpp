@@ -133,7 +133,7 @@ std::optional<std::string> answer_pc_actions(
   return summarize_app_results(results);
 }
 
-turn::StageEnd pc_action_stage(const turn::StageView<turn::TurnMessage, turn::Reads<>,
+turn::StageEnd pc_action_stage(const turn::StageView<turn::AnsweringMessage, turn::Reads<>,
                                                      turn::Writes<turn::ProgramsSlot>>& turn) {
   const turn::TurnMessage& message = turn.turn();
   const auto programs = read_program_list(message.state);

@@ -29,7 +29,7 @@ std::optional<std::string> answer_pc_actions(
 
 // The stage of the program actions: the released programs the list names, for the model's
 // instructions, and a message that is one or more actions carried out and answered.
-turn::StageEnd pc_action_stage(const turn::StageView<turn::TurnMessage, turn::Reads<>,
+turn::StageEnd pc_action_stage(const turn::StageView<turn::AnsweringMessage, turn::Reads<>,
                                                      turn::Writes<turn::ProgramsSlot>>& turn);
 
 }  // namespace mirevast::app_control

@@ -11,6 +11,7 @@
 #include "db/statement.hpp"
 #include "domains/documents/arrival_facts.hpp"
 #include "domains/documents/original_files.hpp"
+#include "domains/documents/source_store.hpp"
 #include "platform/file_error_text.hpp"
 
 namespace mirevast::documents {
@@ -296,6 +297,13 @@ std::expected<StoredOriginal, SourceError> store_document_original(db::Pool& poo
     return StoredOriginal{held->id, true};
   }
   return StoredOriginal{std::get<NewDocument>(outcome).id, false};
+}
+
+std::expected<KeptOriginal, SourceError> keep_original(db::Pool& pool, const fs::path& data_dir,
+                                                       const DocumentArrival& arrival) {
+  MIREVAST_TRY(const StoredOriginal stored, store_document_original(pool, data_dir, arrival));
+  MIREVAST_TRY(Source source, load_source(pool, arrival.scope, stored.id));
+  return KeptOriginal{std::move(source), stored.already_held};
 }
 
 std::expected<void, db::DbError> withdraw_import(db::Pool& pool, const fs::path& data_dir,

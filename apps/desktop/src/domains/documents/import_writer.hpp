@@ -15,6 +15,7 @@
 
 #include "db/pool.hpp"
 #include "domains/documents/source_error.hpp"
+#include "domains/documents/source_record.hpp"
 
 namespace mirevast::documents {
 
@@ -36,9 +37,25 @@ struct StoredOriginal {
   bool already_held = false;  // the account held these bytes before
 };
 
-// The entry point for importers; the record itself is then read with get_source.
+// The storing alone, for the documents' own upload, which audits the arrival before it reads
+// the record back.
 std::expected<StoredOriginal, SourceError> store_document_original(
     db::Pool& pool, const std::filesystem::path& data_dir, const DocumentArrival& arrival);
+
+// An original in the account's archive, and its record as it stood once kept.
+struct KeptOriginal {
+  Source source;
+  bool already_held = false;
+
+  // Its text is still to be read (read_document_later).
+  bool unread() const { return source.state == source_state_name(SourceState::stored); }
+};
+
+// Keeping an original, the entry point for importers of other domains: all it needs is the
+// database and the data folder the archive lies in.
+std::expected<KeptOriginal, SourceError> keep_original(db::Pool& pool,
+                                                       const std::filesystem::path& data_dir,
+                                                       const DocumentArrival& arrival);
 
 struct NewDocument {
   std::string id;

@@ -45,7 +45,7 @@ void observe_profile_statements(runtime::AppState& state, std::string_view scope
 }
 
 turn::StageEnd profile_statement_stage(
-    const turn::StageView<turn::TurnMessage, turn::Reads<turn::SessionSlot>, turn::Writes<>>&
+    const turn::StageView<turn::AnsweringMessage, turn::Reads<turn::SessionSlot>, turn::Writes<>>&
         turn) {
   const turn::TurnMessage& message = turn.turn();
   observe_profile_statements(message.state, message.scope, !turn.get<turn::SessionSlot>(),

@@ -20,6 +20,7 @@ void observe_profile_statements(runtime::AppState& state, std::string_view scope
                                 bool memories_on_device, std::string_view message);
 
 turn::StageEnd profile_statement_stage(
-    const turn::StageView<turn::TurnMessage, turn::Reads<turn::SessionSlot>, turn::Writes<>>& turn);
+    const turn::StageView<turn::AnsweringMessage, turn::Reads<turn::SessionSlot>, turn::Writes<>>&
+        turn);
 
 }  // namespace mirevast::learning

@@ -30,12 +30,12 @@ long long whole_percent(double percent) {
   return std::isfinite(percent) ? std::llround(percent) : 0;
 }
 
-UsageRead read_usage(const RoutedTurn& turn) {
+UsageRead read_usage(const RouteRequest& turn) {
   return read_usage_status({turn.api_base, *turn.access_token, turn.client});
 }
 
 // Signed out the service is not asked: it would only learn who is asking from the token.
-std::string usage_answer(const RoutedTurn& turn) {
+std::string usage_answer(const RouteRequest& turn) {
   if (!turn.access_token) {
     return std::string(cloud::kSignInRequired);
   }
@@ -62,7 +62,7 @@ void note_shop_unavailable(RoutedOutcome& outcome) {
 
 // The shop's answer ends the turn; without one the model answers, told that the shop's figures
 // are missing.
-void answer_shop_question(const RoutedTurn& turn, RoutedOutcome& outcome) {
+void answer_shop_question(const RouteRequest& turn, RoutedOutcome& outcome) {
   if (turn.shop_answer) {
     if (std::optional<std::string> text = turn.shop_answer()) {
       outcome.answer = route_answer(outcome.decision, std::move(*text));
@@ -72,7 +72,7 @@ void answer_shop_question(const RoutedTurn& turn, RoutedOutcome& outcome) {
   note_shop_unavailable(outcome);
 }
 
-bool budget_is_used_up(const RoutedTurn& turn) {
+bool budget_is_used_up(const RouteRequest& turn) {
   if (!turn.access_token) {
     return false;
   }
@@ -109,7 +109,7 @@ std::string usage_answer_text(const UsageRead& status) {
          "% verfügbar." + note;
 }
 
-RoutedOutcome route_turn(const turn::TurnTraceIds& trace, const RoutedTurn& turn) {
+RoutedOutcome route_turn(const turn::TurnTraceIds& trace, const RouteRequest& turn) {
   RoutedOutcome outcome{route_chat_message(turn.content), std::nullopt, false, false};
   const RouteDecision& decision = outcome.decision;
   emit_router_plan(trace, decision, {turn.access_token.has_value()});
@@ -147,7 +147,7 @@ RoutedOutcome route_turn(const turn::TurnTraceIds& trace, const RoutedTurn& turn
 }
 
 turn::StageEnd routing_stage(
-    const turn::StageView<turn::TurnMessage,
+    const turn::StageView<turn::AnsweringMessage,
                           turn::Reads<turn::SessionSlot, turn::TraceSlot, ShopAnswerSlot>,
                           turn::Writes<turn::RouteSlot>>& turn) {
   const turn::TurnMessage& message = turn.turn();

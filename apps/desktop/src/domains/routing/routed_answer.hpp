@@ -27,13 +27,13 @@ namespace mirevast::routing {
 // figures could not be read.
 using ShopAnswerReader = std::function<std::optional<std::string>()>;
 
-// Left by the shop's stage before the router's, which asks only for a shop question.
+// Provided by the shop for the router's stage, which calls it only for a shop question.
 struct ShopAnswerSlot {
   using Value = ShopAnswerReader;
   static constexpr std::string_view name = "shop_answer";
 };
 
-struct RoutedTurn {
+struct RouteRequest {
   std::string_view content;  // the user's message
   std::string_view module;   // the conversation's module ("chat", "trading", …)
   // The signed-in session's access token; none when nobody is signed in.
@@ -53,7 +53,7 @@ struct RoutedOutcome {
 
 // Routes the message, logs "router.plan" and "tool execution started", and reads the usage
 // status where the route needs it. Never fails: a usage failure becomes an answer or is ignored.
-RoutedOutcome route_turn(const turn::TurnTraceIds& trace, const RoutedTurn& turn);
+RoutedOutcome route_turn(const turn::TurnTraceIds& trace, const RouteRequest& turn);
 
 // The German answer to a usage question for the outcome of the status read.
 std::string usage_answer_text(const std::expected<UsageStatusPayload, UsageReadError>& status);
@@ -61,7 +61,7 @@ std::string usage_answer_text(const std::expected<UsageStatusPayload, UsageReadE
 // The stage of the router: a routed answer given, or its decision and what it found missing
 // kept for the model that answers after it.
 turn::StageEnd routing_stage(
-    const turn::StageView<turn::TurnMessage,
+    const turn::StageView<turn::AnsweringMessage,
                           turn::Reads<turn::SessionSlot, turn::TraceSlot, ShopAnswerSlot>,
                           turn::Writes<turn::RouteSlot>>& turn);
 

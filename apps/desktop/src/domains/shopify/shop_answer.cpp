@@ -39,22 +39,21 @@ std::optional<std::string> read_shop_answer(const turn::TurnTraceIds& trace,
   return std::nullopt;
 }
 
-turn::StageEnd shop_answer_stage(
-    const turn::StageView<turn::TurnMessage, turn::Reads<turn::SessionSlot, turn::TraceSlot>,
-                          turn::Writes<routing::ShopAnswerSlot>>& turn) {
+routing::ShopAnswerReader shop_answer_reader(
+    const turn::ProviderView<turn::TurnMessage, turn::Reads<turn::SessionSlot, turn::TraceSlot>>&
+        turn) {
+  // The account's settings, the session and the trace stay until the turn ends, past any call
+  // of the reader.
   const cloud::CloudSettings& settings = turn.turn().cloud;
   const std::optional<cloud::CloudSession>& session = turn.get<turn::SessionSlot>();
   if (!settings.enabled || !session) {
-    turn.put<routing::ShopAnswerSlot>({});
-    return turn::StageEnd::go_on;
+    return {};
   }
-  // The session and the trace stay on the board until the turn ends, past any call of the reader.
   const turn::TurnTraceIds& trace = turn.get<turn::TraceSlot>();
-  turn.put<routing::ShopAnswerSlot>([&trace, &settings, &session] {
+  return [&trace, &settings, &session] {
     return read_shop_answer(trace, settings, session->access_token.view(),
                             net::general_http_client());
-  });
-  return turn::StageEnd::go_on;
+  };
 }
 
 }  // namespace mirevast::shopify

@@ -1,7 +1,7 @@
 #pragma once
-// The chat's answer to a question about the shop's figures, from the hosted snapshot. The
-// shop's stage runs before the router's and only leaves a reader: the snapshot is fetched when
-// the router has named a shop question, never on another turn.
+// The chat's answer to a question about the shop's figures, from the hosted snapshot. The shop
+// only provides a reader, which the router's stage asks for: the snapshot is fetched when the
+// router has named a shop question, never on another turn.
 
 #include <optional>
 #include <string>
@@ -28,8 +28,8 @@ std::optional<std::string> read_shop_answer(const turn::TurnTraceIds& trace,
                                             const net::HttpClient& client);
 
 // In cloud mode (switched on, somebody signed in) a reader of the shop's answer; none otherwise.
-turn::StageEnd shop_answer_stage(
-    const turn::StageView<turn::TurnMessage, turn::Reads<turn::SessionSlot, turn::TraceSlot>,
-                          turn::Writes<routing::ShopAnswerSlot>>& turn);
+routing::ShopAnswerReader shop_answer_reader(
+    const turn::ProviderView<turn::TurnMessage, turn::Reads<turn::SessionSlot, turn::TraceSlot>>&
+        turn);
 
 }  // namespace mirevast::shopify

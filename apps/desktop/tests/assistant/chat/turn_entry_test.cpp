@@ -22,8 +22,8 @@
 namespace mirevast::chat {
 namespace {
 
-TurnInput typed(std::string content, std::optional<std::string> generation_id = std::nullopt) {
-  TurnInput input;
+SentMessage typed(std::string content, std::optional<std::string> generation_id = std::nullopt) {
+  SentMessage input;
   input.content = std::move(content);
   input.generation_id = std::move(generation_id);
   return input;

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "domains/app_control/actions/credential_path.hpp"
+#include "domains/app_control/credential_path.hpp"
 #include "domains/app_control/guard/action_risk.hpp"
-#include "domains/app_control/guard/open_target.hpp"
-#include "domains/app_control/guard/request.hpp"
+#include "domains/app_control/open_target.hpp"
+#include "domains/app_control/request.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::app_control {

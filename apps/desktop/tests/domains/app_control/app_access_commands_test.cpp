@@ -15,7 +15,7 @@
 
 #include "assistant/chat/context/turn_context.hpp"
 #include "domains/app_control/app_access_fixture.hpp"
-#include "domains/app_control/guard/app_audit.hpp"
+#include "domains/app_control/app_audit.hpp"
 #include "domains/app_control/guard/guard.hpp"
 #include "domains/app_control/programs/app_access_store.hpp"
 #include "support/test_database.hpp"

@@ -51,6 +51,27 @@ TEST_F(ImportWriterTest, TheSameBytesTwiceAreHeldOnceWithTwoArrivals) {
             "Bericht.txt,Kopie.txt");
 }
 
+TEST_F(ImportWriterTest, AKeptOriginalComesWithItsRecordStillToBeRead) {
+  const DocumentArrival arrival{.scope = "local",
+                                .file = arrived("Datum;Betrag\n01.02.2024;12,50\n"),
+                                .origin = kBankingOrigin,
+                                .file_name = "konto.csv",
+                                .declared_media_type = "text/csv"};
+  auto kept = keep_original(live.pool(), live.data_dir(), arrival);
+  ASSERT_TRUE(kept) << describe(kept.error());
+  EXPECT_FALSE(kept->already_held);
+  EXPECT_TRUE(kept->unread());
+  EXPECT_EQ(kept->source.stored_path, "sources/" + kept->source.id);
+  EXPECT_EQ(kept->source.original_filename, "konto.csv");
+  EXPECT_TRUE(original_exists(kept->source.id));
+
+  auto again = keep_original(live.pool(), live.data_dir(), arrival);
+  ASSERT_TRUE(again) << describe(again.error());
+  EXPECT_TRUE(again->already_held);
+  EXPECT_EQ(again->source.id, kept->source.id);
+  EXPECT_EQ(folder_names(originals()), std::vector<std::string>{kept->source.id});
+}
+
 TEST_F(ImportWriterTest, OtherBytesUnderAKnownNameBecomeItsNextVersion) {
   const StoredOriginal first = store("Fassung eins", "Bericht.txt");
   const StoredOriginal second = store("Fassung zwei", "Bericht.txt");

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "domains/memory/cloud/memory_cloud_link.hpp"
 #include "domains/memory/memory_store.hpp"
+#include "domains/memory/mirror/memory_cloud_link.hpp"
 #include "support/live_database.hpp"
 
 namespace mirevast::memory {

@@ -15,7 +15,7 @@
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
 #include "base/write_all.hpp"
-#include "domains/app_control/actions/credential_path.hpp"
+#include "domains/app_control/credential_path.hpp"
 #include "platform/file_error_text.hpp"
 
 namespace mirevast::app_control {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "domains/app_control/guard/action_outcome.hpp"
+#include "domains/app_control/action_outcome.hpp"
 #include "platform/desktop_control.hpp"
 
 namespace mirevast::app_control {

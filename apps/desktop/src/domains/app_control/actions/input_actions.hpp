@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domains/app_control/guard/action_outcome.hpp"
+#include "domains/app_control/action_outcome.hpp"
 #include "domains/app_control/programs/app_access_entry.hpp"
 #include "platform/desktop_control.hpp"
 

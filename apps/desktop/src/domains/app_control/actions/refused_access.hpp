@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "domains/app_control/actions/shell_reach.hpp"
+#include "domains/app_control/shell_reach.hpp"
 
 namespace mirevast::app_control {
 

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "base/json.hpp"
-#include "domains/app_control/actions/shell_reach.hpp"
-#include "domains/app_control/guard/action_error.hpp"
+#include "domains/app_control/action_error.hpp"
+#include "domains/app_control/shell_reach.hpp"
 #include "platform/desktop_control.hpp"
 
 namespace mirevast::app_control {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/try.hpp"
-#include "domains/app_control/guard/app_audit.hpp"
+#include "domains/app_control/app_audit.hpp"
 #include "domains/app_control/programs/app_access_store.hpp"
 
 namespace mirevast::app_control {

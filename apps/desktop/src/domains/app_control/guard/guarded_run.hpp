@@ -11,7 +11,7 @@
 #include "domains/app_control/actions/shell_runner.hpp"
 #include "domains/app_control/app_control_error.hpp"
 #include "domains/app_control/app_control_service.hpp"
-#include "domains/app_control/guard/request.hpp"
+#include "domains/app_control/request.hpp"
 
 namespace mirevast::app_control {
 

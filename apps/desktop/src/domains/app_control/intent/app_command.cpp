@@ -9,9 +9,9 @@
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
 #include "base/word_character.hpp"
-#include "domains/app_control/guard/open_target.hpp"
 #include "domains/app_control/intent/negation.hpp"
 #include "domains/app_control/intent/text_forms.hpp"
+#include "domains/app_control/open_target.hpp"
 
 namespace mirevast::app_control {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "domains/app_control/guard/app_capability.hpp"
+#include "domains/app_control/app_capability.hpp"
 
 namespace mirevast::app_control {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/json.hpp"
-#include "domains/app_control/guard/app_capability.hpp"
+#include "domains/app_control/app_capability.hpp"
 #include "domains/app_control/programs/catalog.hpp"
 
 namespace mirevast::app_control {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "domains/app_control/guard/app_capability.hpp"
+#include "domains/app_control/app_capability.hpp"
 
 namespace mirevast::app_control {
 

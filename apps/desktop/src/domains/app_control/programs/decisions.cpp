@@ -6,8 +6,8 @@
 
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
-#include "domains/app_control/actions/credential_path.hpp"
-#include "domains/app_control/guard/app_audit.hpp"
+#include "domains/app_control/app_audit.hpp"
+#include "domains/app_control/credential_path.hpp"
 #include "domains/app_control/programs/app_access_store.hpp"
 #include "logging/correlation.hpp"
 #include "logging/logging.hpp"

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "domains/app_control/actions/shell_reach.hpp"
 #include "domains/app_control/app_control_error.hpp"
 #include "domains/app_control/programs/app_access_entry.hpp"
+#include "domains/app_control/shell_reach.hpp"
 #include "platform/program_lookup.hpp"
 
 namespace mirevast::app_control {

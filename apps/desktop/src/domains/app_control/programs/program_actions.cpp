@@ -14,7 +14,7 @@
 #include "base/try.hpp"
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
-#include "domains/app_control/guard/open_target.hpp"
+#include "domains/app_control/open_target.hpp"
 #include "domains/app_control/programs/program_windows.hpp"
 
 namespace mirevast::app_control {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "domains/app_control/guard/action_outcome.hpp"
+#include "domains/app_control/action_outcome.hpp"
 #include "domains/app_control/programs/app_access_entry.hpp"
 #include "platform/desktop_control.hpp"
 

@@ -6,7 +6,6 @@
 #include "domains/banking/banking_service.hpp"
 #include "domains/documents/document_reading.hpp"
 #include "domains/documents/import_writer.hpp"
-#include "domains/documents/source_store.hpp"
 #include "runtime/app_state.hpp"
 
 namespace mirevast::banking {
@@ -21,23 +20,20 @@ constexpr std::string_view kWorkbookType =
 std::expected<StatementOriginal, BankingError> store_statement_original(
     runtime::AppState& state, const std::filesystem::path& path, const StatementFile& statement) {
   MIREVAST_TRY(const std::string scope, from_result(account::require_memory_scope(state)));
-  db::Pool& pool = *state.pool;
-  MIREVAST_TRY(const documents::StoredOriginal stored,
-               from_result(documents::store_document_original(
-                   pool, state.data_dir,
+  MIREVAST_TRY(const documents::KeptOriginal kept,
+               from_result(documents::keep_original(
+                   *state.pool, state.data_dir,
                    {.scope = scope,
                     .file = path,
                     .origin = documents::kBankingOrigin,
                     .file_name = statement.original_filename,
                     .declared_media_type = statement.format == "csv" ? kCsvType : kWorkbookType})));
-  MIREVAST_TRY(const documents::Source kept,
-               from_result(documents::load_source(pool, scope, stored.id)));
   return StatementOriginal{
-      .source_id = kept.id,
-      .stored_path = kept.stored_path,
-      .full_path = base::to_valid_utf8((state.data_dir / kept.stored_path).string()),
+      .source_id = kept.source.id,
+      .stored_path = kept.source.stored_path,
+      .full_path = base::to_valid_utf8((state.data_dir / kept.source.stored_path).string()),
       .scope = scope,
-      .unread = kept.state == documents::source_state_name(documents::SourceState::stored)};
+      .unread = kept.unread()};
 }
 
 }  // namespace

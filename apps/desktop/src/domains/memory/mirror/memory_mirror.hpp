@@ -16,7 +16,7 @@
 
 #include "db/db_error.hpp"
 #include "db/pool.hpp"
-#include "domains/memory/cloud/memory_cloud_link.hpp"
+#include "domains/memory/mirror/memory_cloud_link.hpp"
 #include "domains/memory/mirror/mirror_backlog_store.hpp"
 
 namespace mirevast::memory {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "db/db_error.hpp"
-#include "domains/memory/cloud/memory_cloud_link.hpp"
+#include "domains/memory/mirror/memory_cloud_link.hpp"
 
 namespace mirevast::memory {
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "domains/memory/cloud/memory_cloud_link.hpp"
+#include "domains/memory/mirror/memory_cloud_link.hpp"
 
 namespace mirevast::memory {
 

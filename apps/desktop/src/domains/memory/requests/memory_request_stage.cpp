@@ -27,7 +27,7 @@ std::expected<MemoryRequestOutcome, turn::StageError> cloud_memory_requests(
 
 // The device's memory writes, their audit and the answer they give in one commit.
 std::expected<MemoryRequestOutcome, turn::StageError> local_memory_requests(
-    const turn::TurnMessage& message) {
+    const turn::AnsweringMessage& message) {
   MIREVAST_TRY(const account::AccountLookup memory_scope,
                in_stage_terms(account::lookup_account_scope(message.cloud, nullptr)));
   MemoryRequestOutcome outcome;
@@ -43,9 +43,9 @@ std::expected<MemoryRequestOutcome, turn::StageError> local_memory_requests(
 }  // namespace
 
 std::expected<turn::StageEnd, turn::StageError> memory_request_stage(
-    const turn::StageView<turn::TurnMessage, turn::Reads<turn::SessionSlot>,
+    const turn::StageView<turn::AnsweringMessage, turn::Reads<turn::SessionSlot>,
                           turn::Writes<turn::MemorySlot>>& turn) {
-  const turn::TurnMessage& message = turn.turn();
+  const turn::AnsweringMessage& message = turn.turn();
   const bool signed_in = turn.get<turn::SessionSlot>().has_value();
   MIREVAST_TRY(MemoryRequestOutcome handled,
                signed_in ? cloud_memory_requests(message.state, message.content)

@@ -17,7 +17,7 @@ namespace mirevast::memory {
 // On this device the memory's writes, their audit and the answer share one commit; the cloud's
 // answer is stored after the hosted service decided.
 std::expected<turn::StageEnd, turn::StageError> memory_request_stage(
-    const turn::StageView<turn::TurnMessage, turn::Reads<turn::SessionSlot>,
+    const turn::StageView<turn::AnsweringMessage, turn::Reads<turn::SessionSlot>,
                           turn::Writes<turn::MemorySlot>>& turn);
 
 }  // namespace mirevast::memory

@@ -17,8 +17,8 @@ namespace mirevast::memory {
 
 namespace {
 
+using turn::MemoryOutcome;
 using turn::MemoryOutcomeKind;
-using turn::MemoryTurnOutcome;
 
 constexpr std::size_t kListedMemories = 5;
 
@@ -36,7 +36,7 @@ constexpr std::string_view kProtectedStatement =
 
 using StageResult = std::expected<std::optional<MemoryRequestOutcome>, turn::StageError>;
 
-MemoryRequestOutcome answered(std::string text, MemoryTurnOutcome memory = {}) {
+MemoryRequestOutcome answered(std::string text, MemoryOutcome memory = {}) {
   return {std::move(text), memory, std::nullopt};
 }
 
@@ -90,13 +90,13 @@ StageResult forget(MemoryRequestStore& store, std::string_view message) {
     return std::nullopt;
   }
   MIREVAST_TRY(const ForgetReport report, store.forget(*subject));
-  const MemoryTurnOutcome nothing{MemoryOutcomeKind::nothing_deleted, 0};
+  const MemoryOutcome nothing{MemoryOutcomeKind::nothing_deleted, 0};
   if (!report.ambiguous.empty()) {
     return answered(ambiguous_forget_reply(report.ambiguous), nothing);
   }
   const std::vector<std::string>& contents = report.forgotten;
-  const MemoryTurnOutcome memory =
-      contents.empty() ? nothing : MemoryTurnOutcome{MemoryOutcomeKind::deleted, contents.size()};
+  const MemoryOutcome memory =
+      contents.empty() ? nothing : MemoryOutcome{MemoryOutcomeKind::deleted, contents.size()};
   return answered(
       answer_checks::validate_direct_reply(
           compose_forget_reply(*subject, contents) + unfinished_deletions(report), memory),
@@ -190,12 +190,12 @@ StageResult remember(MemoryRequestStore& store, std::string_view message) {
   }
   if (const auto domain = protected_domain_of(*statement)) {
     warn_protected("explicit memory write refused: touches a protected domain", *domain);
-    const MemoryTurnOutcome refused{MemoryOutcomeKind::refused, 0};
+    const MemoryOutcome refused{MemoryOutcomeKind::refused, 0};
     return answered(answer_checks::validate_direct_reply(std::string(kProtectedStatement), refused),
                     refused);
   }
   MIREVAST_TRY(store.remember(*statement));
-  const MemoryTurnOutcome saved{MemoryOutcomeKind::saved, 0};
+  const MemoryOutcome saved{MemoryOutcomeKind::saved, 0};
   return answered(
       answer_checks::validate_direct_reply(fmt::format("Gemerkt: „{}“", *statement), saved), saved);
 }

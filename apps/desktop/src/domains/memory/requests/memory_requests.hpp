@@ -19,7 +19,7 @@ namespace mirevast::memory {
 
 struct MemoryRequestOutcome {
   std::optional<std::string> answer;  // the turn ends with it
-  turn::MemoryTurnOutcome memory;
+  turn::MemoryOutcome memory;
   std::optional<std::string> candidate_hint;  // for the model, when a proposal was kept
 };
 

@@ -1,4 +1,4 @@
-#include "domains/app_control/guard/app_capability.hpp"
+#include "domains/app_control/app_capability.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "domains/app_control/guard/action_error.hpp"
+#include "domains/app_control/action_error.hpp"
 
 #include "base/echoed_value.hpp"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "domains/app_control/guard/action_error.hpp"
+#include "domains/app_control/action_error.hpp"
 
 namespace mirevast::app_control {
 

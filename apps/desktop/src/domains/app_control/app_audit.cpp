@@ -1,4 +1,4 @@
-#include "domains/app_control/guard/app_audit.hpp"
+#include "domains/app_control/app_audit.hpp"
 
 #include "base/json.hpp"
 

@@ -1,4 +1,4 @@
-#include "domains/app_control/guard/request.hpp"
+#include "domains/app_control/request.hpp"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "domains/app_control/actions/shell_reach.hpp"
+#include "domains/app_control/shell_reach.hpp"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "domains/app_control/guard/app_capability.hpp"
+#include "domains/app_control/app_capability.hpp"
 #include "domains/audit/audit_log.hpp"
 
 namespace mirevast::app_control {

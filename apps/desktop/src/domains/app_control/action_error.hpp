@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "domains/app_control/guard/app_capability.hpp"
+#include "domains/app_control/app_capability.hpp"
 #include "domains/audit/audit_log.hpp"
 
 namespace mirevast::app_control {

@@ -3,8 +3,8 @@
 
 #include <expected>
 
-#include "domains/app_control/guard/action_error.hpp"
-#include "domains/app_control/guard/request.hpp"
+#include "domains/app_control/action_error.hpp"
+#include "domains/app_control/request.hpp"
 
 namespace mirevast::app_control {
 

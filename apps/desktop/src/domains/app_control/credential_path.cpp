@@ -1,4 +1,4 @@
-#include "domains/app_control/actions/credential_path.hpp"
+#include "domains/app_control/credential_path.hpp"
 
 #include <algorithm>
 #include <array>

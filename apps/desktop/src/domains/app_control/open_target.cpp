@@ -1,10 +1,10 @@
-#include "domains/app_control/guard/open_target.hpp"
+#include "domains/app_control/open_target.hpp"
 
 #include <string>
 
 #include "base/unicode_case.hpp"
 #include "base/unicode_space.hpp"
-#include "domains/app_control/actions/credential_path.hpp"
+#include "domains/app_control/credential_path.hpp"
 
 namespace mirevast::app_control {
 

@@ -1,4 +1,4 @@
-#include "domains/memory/cloud/memory_cloud_link.hpp"
+#include "domains/memory/mirror/memory_cloud_link.hpp"
 
 #include <cstdint>
 
