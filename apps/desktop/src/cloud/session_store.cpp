@@ -12,7 +12,7 @@ namespace mirevast::cloud {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::cloud::session";
+constexpr std::string_view kTarget = "mirevast::cloud::session_store";
 
 std::mutex& refresh_lock() {
   static std::mutex lock;

@@ -11,7 +11,7 @@ namespace mirevast::write_intents {
 
 namespace {
 
-constexpr std::string_view kIntentLog = "mirevast::agent::money_intents";
+constexpr std::string_view kIntentLog = "mirevast::write_intents::agent_intents";
 
 std::string intent_failure_text(const write_intents::WriteIntentError& error) {
   return write_intents::to_failure(error).message;
